@@ -1,0 +1,62 @@
+# One helper per kind of target, so that warnings, sanitizers and output folders are set in one place.
+
+set(VKR_WARNINGS -Wall -Wextra)
+
+function(vkr_apply_common target)
+  target_compile_options(${target} PRIVATE ${VKR_WARNINGS})
+  target_compile_definitions(${target} PRIVATE
+    VKR_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+    VKR_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+    VKR_VERSION_PATCH=${PROJECT_VERSION_PATCH}
+    VKR_VERSION_TWEAK=${PROJECT_VERSION_TWEAK})
+  if(VKR_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# vkr_add_library(name [SHARED] SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+function(vkr_add_library name)
+  cmake_parse_arguments(ARG "SHARED" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  if(ARG_SHARED)
+    add_library(${name} SHARED ${ARG_SOURCES})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  vkr_apply_common(${name})
+endfunction()
+
+# vkr_add_executable(name SOURCES ... DEPS ...)
+function(vkr_add_executable name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  vkr_apply_common(${name})
+endfunction()
+
+# vkr_add_plugin(name SOURCES ... DEPS ...): a module in plugins/ beside the executable whose
+# static copies of our libraries stay private to it.
+function(vkr_add_plugin name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" LIBRARY_OUTPUT_DIRECTORY "${VKR_PLUGIN_DIR}"
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+  vkr_apply_common(${name})
+endfunction()
+
+# vkr_add_test(name SOURCES ... DEPS ...): a GoogleTest binary in bin/, each test its own CTest case.
+function(vkr_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} vkr_test_main GTest::gtest GTest::gmock)
+  vkr_apply_common(${name})
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY "${VKR_BIN_DIR}"
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${VKR_TEST_ENVIRONMENT}" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace Utilities::IO {
+
+// A file stream over the C runtime with an optional write buffer; capacity 0 writes straight through.
+// Every error is a std::runtime_error.
+class BufferedWriteStream {
+public:
+    explicit BufferedWriteStream(size_t capacity);
+    virtual ~BufferedWriteStream();
+    BufferedWriteStream(const BufferedWriteStream&) = delete;
+    BufferedWriteStream& operator=(const BufferedWriteStream&) = delete;
+
+    void Open(const char* path, const char* mode);
+    void Close();
+    void Flush();
+    void FlushBuffer();
+
+    void Write(const void* bytes, size_t length);
+    void Write(const std::vector<uint8_t>& bytes);
+    void DirectWrite(const void* bytes, size_t length);
+    // Writes what it can and returns the count of bytes that reached the file; throws nothing for a short write.
+    size_t DirectWritePartial(const void* bytes, size_t length);
+
+    size_t Read(size_t count, std::vector<uint8_t>& bytes);
+    size_t Read(size_t count, void* memory);
+    bool Eof();
+    uint32_t Tell() const;
+    bool IsOpen() const { return file_ != nullptr; }
+
+    static bool RenameFile(const char* oldPath, const char* newPath);
+
+private:
+    static void AssertFileName(const char* path);
+    static void AssertPointer(const void* pointer);
+    void AssertIsOpen() const;
+
+    FILE* file_ = nullptr;
+    std::vector<uint8_t> buffer_;
+    size_t capacity_;
+};
+
+} // namespace Utilities::IO

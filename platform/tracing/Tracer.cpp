@@ -1,0 +1,333 @@
+#include "platform/tracing/Tracer.h"
+
+#include "platform/sync/CriticalSection.h"
+#include "platform/text/Utf16.h"
+#include "platform/tracing/Log.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace Tracer {
+
+namespace {
+
+constexpr size_t MessageBufferSize = 65536;
+constexpr int64_t InitialRotationLimit = 2147483647;
+constexpr int64_t DefaultRotationLimit = 26214400;
+
+struct LogSlot {
+    std::unique_ptr<Log> log;
+    std::string firstPart;
+    std::string secondPart;
+};
+
+struct TracerState {
+    LogSlot text;
+    LogSlot dump;
+    std::atomic<int> level{0};
+    std::atomic<int> indentation{1};
+    std::atomic<bool> rotationEnabled{false};
+    std::atomic<int64_t> rotationLimit{InitialRotationLimit};
+    bool headerWritten = false;
+    ScramblerKeyProvider keyProvider = nullptr;
+};
+
+// Never destroyed: threads may still log while static objects are torn down at exit. Every line is
+// flushed at once, so nothing is lost by leaving the files to the system.
+Platform::CriticalSection& ProcessLock()
+{
+    static auto* lock = new Platform::CriticalSection;
+    return *lock;
+}
+
+TracerState& State()
+{
+    static auto* state = new TracerState;
+    return *state;
+}
+
+// Each thread formats into its own buffer, so concurrent lines never share one.
+char* MessageBuffer()
+{
+    thread_local std::unique_ptr<char[]> buffer(new char[MessageBufferSize]());
+    return buffer.get();
+}
+
+void VPrint(const char* format, va_list arguments)
+{
+    try {
+        Log* log = State().text.log.get();
+        if (!log || !format)
+            return;
+        char* message = MessageBuffer();
+        vsnprintf(message, MessageBufferSize, format, arguments);
+        message[MessageBufferSize - 1] = '\0';
+        log->WriteLine(State().indentation.load(), message);
+    } catch (...) {
+        // The line is lost; logging never fails its caller.
+    }
+}
+
+void VPrintLevel(int level, const char* format, va_list arguments)
+{
+    if (level > State().level.load())
+        return;
+    VPrint(format, arguments);
+}
+
+std::string ExecutableFolder()
+{
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(".") : executable.parent_path().string();
+}
+
+void RemoveIfExists(const std::string& path)
+{
+    if (std::remove(path.c_str()) != 0 && errno != ENOENT)
+        throw std::system_error(errno, std::generic_category(), "cannot delete " + path);
+}
+
+void OpenSlot(LogSlot& slot, const std::string& base, const char* extension, const ScramblerKey& key)
+{
+    slot.firstPart = base + "_part1" + extension;
+    slot.secondPart = base + "_part2" + extension;
+    RemoveIfExists(slot.firstPart);
+    RemoveIfExists(slot.secondPart);
+    slot.log = std::make_unique<Log>(key);
+    slot.log->Open(base + extension);
+}
+
+void RotateIfNeeded(LogSlot& slot)
+{
+    if (!State().rotationEnabled.load())
+        return;
+    Platform::AutoCriticalSection guard(ProcessLock());
+    Log* log = slot.log.get();
+    if (!log || static_cast<int64_t>(log->Tell()) <= State().rotationLimit.load())
+        return;
+    log->Close();
+    log->Rename(slot.firstPart);
+    log->Open(slot.secondPart);
+    std::swap(slot.firstPart, slot.secondPart);
+}
+
+void WriteDateTimeLines()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    PrintLevel(1, "  date:\t\t%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    PrintLevel(1, "  time:\t\t%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+void DumpExchange(const char* label, const uint8_t* bytes, size_t length)
+{
+    LogSlot& slot = State().dump;
+    if (!slot.log || !label || !bytes || length == 0)
+        return;
+    try {
+        const std::string elapsed = slot.log->GetElapsedTime();
+        const std::string stamp = slot.log->GetTimeStamp();
+        {
+            Platform::AutoCriticalSection guard(slot.log->Lock());
+            slot.log->Printf("%s: %s (+%s seconds)\n\n", label, stamp.c_str(), elapsed.c_str());
+            slot.log->HexDump(1, bytes, length);
+            slot.log->Printf("\n");
+        }
+        slot.log->Flush();
+        RotateIfNeeded(slot);
+    } catch (...) {
+    }
+}
+
+const uint8_t* BytesOf(const std::string& text) { return reinterpret_cast<const uint8_t*>(text.data()); }
+
+} // namespace
+
+void SetScramblerKeyProvider(ScramblerKeyProvider provider)
+{
+    Platform::AutoCriticalSection guard(ProcessLock());
+    State().keyProvider = provider;
+}
+
+std::string GetLogFilePath(const std::string& file)
+{
+    const std::string folder = ExecutableFolder() + "/logs/";
+    ::mkdir(folder.c_str(), 0755);
+    return folder + file;
+}
+
+void Initialize(const char* name, int level, int flags)
+{
+    Platform::AutoCriticalSection guard(ProcessLock());
+    TracerState& state = State();
+    const std::string base = GetLogFilePath(name ? name : "");
+    const ScramblerKey key = state.keyProvider ? state.keyProvider() : DefaultScramblerKey();
+    if ((flags & TextLog) && !state.text.log)
+        OpenSlot(state.text, base, ".log", key);
+    if ((flags & DumpLog) && !state.dump.log)
+        OpenSlot(state.dump, base, ".dump", key);
+    SetRotationLimit(DefaultRotationLimit);
+    state.level = level;
+}
+
+void Uninitialize(int flags)
+{
+    WriteFooter();
+    Platform::AutoCriticalSection guard(ProcessLock());
+    TracerState& state = State();
+    if ((flags & DumpLog) && state.dump.log) {
+        state.dump.log->Close();
+        state.dump.log.reset();
+    }
+    if ((flags & TextLog) && state.text.log) {
+        state.text.log->Close();
+        state.text.log.reset();
+        state.headerWritten = false;
+    }
+}
+
+void SetLevel(int level) { State().level = level; }
+int GetLevel() { return State().level; }
+
+void SetRotationLimit(int64_t limit)
+{
+    State().rotationLimit = limit;
+    State().rotationEnabled = true;
+}
+
+int GetIndentation() { return State().indentation.load(); }
+void AddIndentation(int delta) { State().indentation += delta; }
+
+#define VKR_FORWARD_VARIADIC(call)  \
+    va_list arguments;              \
+    va_start(arguments, format);    \
+    call;                           \
+    va_end(arguments)
+
+int PrintError(const char* format, ...)
+{
+    VKR_FORWARD_VARIADIC(VPrint(format, arguments));
+    return 0;
+}
+
+void PrintErrorSync(const char* format, ...)
+{
+    Platform::AutoCriticalSection guard(ProcessLock());
+    VKR_FORWARD_VARIADIC(VPrint(format, arguments));
+}
+
+void PrintLevel(int level, const char* format, ...)
+{
+    VKR_FORWARD_VARIADIC(VPrintLevel(level, format, arguments));
+}
+
+void PrintLevelSync(int level, const char* format, ...)
+{
+    Platform::AutoCriticalSection guard(ProcessLock());
+    VKR_FORWARD_VARIADIC(VPrintLevel(level, format, arguments));
+}
+
+int PrintLevel1(const char* format, ...)
+{
+    VKR_FORWARD_VARIADIC(VPrintLevel(1, format, arguments));
+    return 0;
+}
+
+#define VKR_DEFINE_FIXED_LEVEL(number)                                               \
+    void PrintLevel##number(const char* format, ...)                                 \
+    {                                                                                \
+        VKR_FORWARD_VARIADIC(VPrintLevel(number, format, arguments));                \
+    }
+VKR_DEFINE_FIXED_LEVEL(2)
+VKR_DEFINE_FIXED_LEVEL(3)
+VKR_DEFINE_FIXED_LEVEL(4)
+VKR_DEFINE_FIXED_LEVEL(5)
+
+#define VKR_DEFINE_FIXED_LEVEL_SYNC(number)                                          \
+    void PrintLevel##number##Sync(const char* format, ...)                           \
+    {                                                                                \
+        Platform::AutoCriticalSection guard(ProcessLock());                          \
+        VKR_FORWARD_VARIADIC(VPrintLevel(number, format, arguments));                \
+    }
+VKR_DEFINE_FIXED_LEVEL_SYNC(1)
+VKR_DEFINE_FIXED_LEVEL_SYNC(2)
+VKR_DEFINE_FIXED_LEVEL_SYNC(3)
+VKR_DEFINE_FIXED_LEVEL_SYNC(4)
+VKR_DEFINE_FIXED_LEVEL_SYNC(5)
+
+void DumpBlock(int indent, const uint8_t* bytes, size_t length)
+{
+    LogSlot& slot = State().text;
+    if (!slot.log || !bytes || length == 0)
+        return;
+    try {
+        {
+            Platform::AutoCriticalSection guard(slot.log->Lock());
+            const std::string head = slot.log->GetElapsedTime() + std::string(indent > 0 ? static_cast<size_t>(indent) : 0, ' ') +
+                                     "DUMP[" + std::to_string(length) + "]\n";
+            slot.log->Printf("%s", head.c_str());
+            slot.log->HexDump(indent + GetIndentation() + 9, bytes, length);
+        }
+        slot.log->Flush();
+        RotateIfNeeded(slot);
+    } catch (...) {
+    }
+}
+
+void DumpBlockIfLevel(int indent, const uint8_t* bytes, size_t length, int level)
+{
+    if (level <= GetLevel() && bytes && length > 0)
+        DumpBlock(indent, bytes, length);
+}
+
+void DumpBlockIfLevel(int indent, const std::string& text, int level)
+{
+    DumpBlockIfLevel(indent, BytesOf(text), text.size(), level);
+}
+
+void DumpBlockIfLevel(int indent, const std::vector<uint8_t>& bytes, int level)
+{
+    DumpBlockIfLevel(indent, bytes.data(), bytes.size(), level);
+}
+
+void DumpRequest(const uint8_t* bytes, size_t length) { DumpExchange("Request", bytes, length); }
+void DumpRequest(const std::string& text) { DumpExchange("Request", BytesOf(text), text.size()); }
+void DumpRequest(const std::vector<uint8_t>& bytes) { DumpExchange("Request", bytes.data(), bytes.size()); }
+void DumpAnswer(const uint8_t* bytes, size_t length) { DumpExchange("Answer", bytes, length); }
+void DumpAnswer(const std::string& text) { DumpExchange("Answer", BytesOf(text), text.size()); }
+void DumpAnswer(const std::vector<uint8_t>& bytes) { DumpExchange("Answer", bytes.data(), bytes.size()); }
+
+void WriteHeader(const char* caller, int pluginVersion1, int pluginVersion2, const std::u16string& pluginPath,
+                 const int guiVersion[4])
+{
+    {
+        Platform::AutoCriticalSection guard(ProcessLock());
+        if (State().headerWritten)
+            return;
+        State().headerWritten = true;
+    }
+    PrintLevel(1, "%s", caller ? caller : "");
+    PrintLevel(1, "Plugin version:\t%d.%d.%d.%d", pluginVersion1, pluginVersion2, 0, 0);
+    PrintLevel(1, "  built:\t\t%s/%s", __DATE__, __TIME__);
+    WriteDateTimeLines();
+    PrintLevel(1, "Quenfel Pro GUI version: %d.%d.%d.%d", guiVersion[0], guiVersion[1], guiVersion[2], guiVersion[3]);
+    const std::string path = Platform::Utf16ToUtf8(pluginPath);
+    PrintLevel(1, "Plugin path: %s", path.c_str());
+}
+
+void WriteFooter()
+{
+    PrintLevel(1, "Log finished! ");
+    WriteDateTimeLines();
+}
+
+} // namespace Tracer

@@ -1,0 +1,285 @@
+#include "platform/tracing/ScramblerKeySetting.h"
+#include "platform/tracing/Tracer.h"
+#include "platform/tracing/Tracing.h"
+#include "tests/support/LogReader.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+
+#include <cstdio>
+#include <regex>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+bool FileExists(const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file)
+        std::fclose(file);
+    return file != nullptr;
+}
+
+class TracerTest : public ::testing::Test {
+protected:
+    void SetUp() override { Start(5); }
+
+    void TearDown() override
+    {
+        Tracer::Uninitialize(Tracer::TextLog | Tracer::DumpLog);
+        Tracer::SetScramblerKeyProvider(nullptr);
+        for (const auto& suffix : {".log", "_part1.log", "_part2.log", ".dump"})
+            std::remove(Tracer::GetLogFilePath(name_ + suffix).c_str());
+    }
+
+    void Start(int level, int flags = Tracer::TextLog)
+    {
+        Tracer::Initialize(name_.c_str(), level, flags);
+    }
+
+    std::string PathOf(const char* suffix) const { return Tracer::GetLogFilePath(name_ + suffix); }
+
+    std::vector<std::string> Lines(const char* suffix = ".log") const
+    {
+        std::vector<std::string> lines;
+        for (const auto& line : SplitLines(ReadDescrambledLog(PathOf(suffix))))
+            lines.push_back(WithoutElapsedTime(line));
+        return lines;
+    }
+
+    std::string name_ = UniqueName("TracerTest");
+};
+
+void InnerTraced()
+{
+    TRACE_METHOD("Outer::Inner");
+    Tracer::PrintLevel3("inside %d", 7);
+}
+
+void OuterTraced()
+{
+    TRACE_METHOD("Outer::Run");
+    InnerTraced();
+}
+
+void ThrowingTraced()
+{
+    TRACE_METHOD("Failing::Run");
+    throw std::logic_error("boom");
+}
+
+void CatchingTraced()
+{
+    TRACE_METHOD("Catching::Run");
+    try {
+        throw std::runtime_error("handled");
+    } catch (const std::runtime_error&) {
+    }
+}
+
+} // namespace
+
+TEST_F(TracerTest, NestedScopesIndentByTwoBlanksPerOpenScope)
+{
+    OuterTraced();
+    const std::vector<std::string> expected = {
+        " Outer::Run [BEGIN]", "   Outer::Inner [BEGIN]", "     inside 7", "   Outer::Inner [END]", " Outer::Run [END]",
+    };
+    EXPECT_EQ(Lines(), expected);
+    EXPECT_EQ(Tracer::GetIndentation(), 1);
+}
+
+TEST_F(TracerTest, ExceptionLeavingScopeIsReportedAndPassesOnUnchanged)
+{
+    EXPECT_THROW(
+        {
+            TRACE_METHOD("Caller::Run");
+            ThrowingTraced();
+        },
+        std::logic_error);
+    CatchingTraced();
+    const std::vector<std::string> expected = {
+        " Caller::Run [BEGIN]",
+        "   Failing::Run [BEGIN]",
+        "   [ERROR]: DETECT EXCEPTION IN [Failing::Run]",
+        "   Failing::Run [END]",
+        " [ERROR]: DETECT EXCEPTION IN [Caller::Run]",
+        " Caller::Run [END]",
+        " Catching::Run [BEGIN]",
+        " Catching::Run [END]",
+    };
+    EXPECT_EQ(Lines(), expected);
+}
+
+TEST_F(TracerTest, LevelFilterPassesLinesUpToTheLevelAndErrorsAlways)
+{
+    Tracer::SetLevel(2);
+    Tracer::PrintLevel3("dropped at two");
+    Tracer::PrintLevel(2, "kept at two");
+    Tracer::SetLevel(3);
+    Tracer::PrintLevel3("kept at three");
+    Tracer::PrintLevel3Sync("kept sync");
+    Tracer::SetLevel(0);
+    Tracer::PrintLevel1("dropped at zero");
+    Tracer::PrintError("error at zero");
+    Tracer::PrintErrorSync("sync error at zero");
+    const std::vector<std::string> expected = {" kept at two", " kept at three", " kept sync", " error at zero",
+                                               " sync error at zero"};
+    EXPECT_EQ(Lines(), expected);
+}
+
+TEST_F(TracerTest, LongMessageIsCutTo511Bytes)
+{
+    const std::string message(600, 'x');
+    Tracer::PrintLevel1("%s", message.c_str());
+    Tracer::PrintLevel1("after");
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], " " + std::string(511, 'x'));
+    EXPECT_EQ(lines[1], " after");
+}
+
+TEST_F(TracerTest, ConcurrentLinesNeverMix)
+{
+    constexpr int threadCount = 8;
+    constexpr int lineCount = 300;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < lineCount; ++i) {
+                if (i % 2)
+                    Tracer::PrintLevel4("thread %d line %d with some payload to widen the window", t, i);
+                else
+                    Tracer::PrintLevel4Sync("thread %d line %d with some payload to widen the window", t, i);
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+
+    const std::regex pattern(R"(^\d+\.\d{5} thread (\d) line (\d+) with some payload to widen the window$)");
+    std::vector<int> nextLine(threadCount, 0);
+    const auto lines = SplitLines(ReadDescrambledLog(PathOf(".log")));
+    ASSERT_EQ(lines.size(), static_cast<size_t>(threadCount * lineCount));
+    for (const auto& line : lines) {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(line, match, pattern)) << line;
+        const int thread = std::stoi(match[1]);
+        EXPECT_EQ(std::stoi(match[2]), nextLine[thread]++);
+    }
+}
+
+TEST_F(TracerTest, DumpBlockRotatesPastTheLimitAlternatingParts)
+{
+    Tracer::SetRotationLimit(300);
+    for (int i = 0; i < 20; ++i)
+        Tracer::PrintLevel1("plain line %d never rotates", i);
+    EXPECT_FALSE(FileExists(PathOf("_part1.log")));
+
+    const std::vector<uint8_t> bytes(20, 0x41);
+    Tracer::DumpBlock(0, bytes.data(), bytes.size());
+    ASSERT_TRUE(FileExists(PathOf("_part1.log")));
+    EXPECT_FALSE(FileExists(PathOf(".log")));
+    auto first = Lines("_part1.log");
+    EXPECT_EQ(first.front(), " plain line 0 never rotates");
+    EXPECT_EQ(first[20], "DUMP[20]");
+
+    Tracer::PrintLevel1("first line of part two");
+    Tracer::DumpBlock(0, bytes.data(), bytes.size());   // part two is still under the limit
+    EXPECT_EQ(Lines("_part2.log").front(), " first line of part two");
+    for (int i = 0; i < 5; ++i)
+        Tracer::PrintLevel1("filling part two %d", i);
+    Tracer::DumpBlock(0, bytes.data(), bytes.size());   // part two is now over it: back to part one
+    Tracer::PrintLevel1("part one again");
+
+    const auto second = Lines("_part2.log");
+    EXPECT_EQ(second.front(), " first line of part two");
+    const auto again = Lines("_part1.log");
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again.front(), " part one again");
+}
+
+TEST_F(TracerTest, DumpBlockWritesHeadAndIndentedHexRows)
+{
+    const uint8_t bytes[] = {0x41, 0x00, 0xFF};
+    Tracer::DumpBlock(2, bytes, sizeof bytes);
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "  DUMP[3]");
+    EXPECT_EQ(lines[1].substr(0, 12 + 9), std::string(12, ' ') + "41 00 FF ");
+    Tracer::DumpBlockIfLevel(2, std::string(), 1);
+    Tracer::DumpBlockIfLevel(2, std::string("x"), 6);
+    EXPECT_EQ(Lines().size(), 2u);
+}
+
+TEST_F(TracerTest, SecondInitializeKeepsTheFileAndChangesTheLevel)
+{
+    Tracer::PrintLevel5("before");
+    Tracer::Initialize(name_.c_str(), 2, Tracer::TextLog);
+    EXPECT_EQ(Tracer::GetLevel(), 2);
+    Tracer::PrintLevel5("dropped");
+    Tracer::PrintLevel2("after");
+    const std::vector<std::string> expected = {" before", " after"};
+    EXPECT_EQ(Lines(), expected);
+}
+
+TEST_F(TracerTest, HeaderIsWrittenOnce)
+{
+    const int version[4] = {1, 2, 3, 4};
+    Tracer::WriteHeader("caller", 5, 6, u"/opt/plugins/\u00e9", version);
+    Tracer::WriteHeader("caller", 5, 6, u"/opt/plugins", version);
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], " caller");
+    EXPECT_EQ(lines[1], " Plugin version:\t5.6.0.0");
+    EXPECT_EQ(lines[5], " Quenfel Pro GUI version: 1.2.3.4");
+    EXPECT_EQ(lines[6], " Plugin path: /opt/plugins/\xc3\xa9");
+}
+
+TEST_F(TracerTest, DumpExchangesNeedTheDumpLogAndBytes)
+{
+    Tracer::DumpRequest(std::vector<uint8_t>{1, 2});
+    EXPECT_FALSE(FileExists(PathOf(".dump")));
+    Start(5, Tracer::DumpLog);
+    Tracer::DumpRequest(std::vector<uint8_t>{});
+    Tracer::DumpAnswer(std::string("OK"));
+    const auto lines = SplitLines(ReadDescrambledLog(PathOf(".dump")));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].rfind("Answer: ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[2], " 4F 4B " + std::string(14 * 3, ' ') + "  OK" + std::string(14, ' '));
+}
+
+TEST(TracerWithoutLog, EntriesWriteNothingAndDoNotFail)
+{
+    Tracer::PrintError("nothing %d", 1);
+    Tracer::DumpBlock(0, reinterpret_cast<const uint8_t*>("ab"), 2);
+    TRACE_METHOD("Nobody::Listens");
+    SUCCEED();
+}
+
+TEST(TracerKeySetting, KeyComesFromSettingsAndToolsNeedIt)
+{
+    const std::string name = UniqueName("TracerKey");
+    QSettings().setValue(Tracer::ScramblerKeySettingName, "00112233445566778899");
+    Tracer::SetScramblerKeyProvider(&Tracer::ScramblerKeyFromSettings);
+    Tracer::Initialize(name.c_str(), 5, Tracer::TextLog);
+    Tracer::PrintLevel1("keyed line");
+    Tracer::Uninitialize(Tracer::TextLog);
+    Tracer::SetScramblerKeyProvider(nullptr);
+    QSettings().remove(Tracer::ScramblerKeySettingName);
+
+    const std::string path = Tracer::GetLogFilePath(name + ".log");
+    const auto key = Tracer::ParseScramblerKey("00112233445566778899");
+    ASSERT_TRUE(key.has_value());
+    EXPECT_EQ(WithoutElapsedTime(SplitLines(ReadDescrambledLog(path, *key)).at(0)), " keyed line");
+    EXPECT_EQ(ReadDescrambledLog(path).find("keyed line"), std::string::npos);
+    std::remove(path.c_str());
+}
+
+TEST(TracerKeySetting, MalformedKeysAreRefused)
+{
+    for (const char* text : {"", "0011", "zz112233445566778899", "001122334455667788990"})
+        EXPECT_FALSE(Tracer::ParseScramblerKey(text).has_value()) << text;
+}

@@ -1,0 +1,32 @@
+#include "tests/support/LogReader.h"
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+
+std::string ReadDescrambledLog(const std::string& path, const Tracer::ScramblerKey& key)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Tracer::Cryptor cryptor(key);
+    auto* data = reinterpret_cast<uint8_t*>(bytes.data());
+    cryptor.Crypt(data, data, bytes.size());
+    return bytes;
+}
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string WithoutElapsedTime(const std::string& line)
+{
+    static const std::regex prefix(R"(^\d+\.\d{5})");
+    std::smatch match;
+    return std::regex_search(line, match, prefix) ? match.suffix().str() : line;
+}
