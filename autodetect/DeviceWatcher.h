@@ -1,0 +1,33 @@
+#pragma once
+
+#include "autodetect/ADeviceWatcher.h"
+#include "autodetect/IWatcherFactory.h"
+
+#include <memory>
+
+namespace Autodetect {
+
+// The watcher of this program: the event thread, the USB interface, mass-storage and Windows Mobile
+// enumerators, all made by the factory at each start and released at each stop.
+class DeviceWatcher : public ADeviceWatcher {
+public:
+    DeviceWatcher(IDeviceWatcherObserver* observer, std::shared_ptr<IWatcherFactory> factory);
+    ~DeviceWatcher() override;
+
+    void InterfaceArrival(const UsbInterfaceClass& interfaceClass) override;
+    void InterfaceRemoved(const std::u16string& interfacePath) override;
+    void VolumeArrival(const std::u16string& volume) override;
+    void VolumeRemoved(const std::u16string& volume) override;
+
+protected:
+    void StartEnumerators() override;
+    void StopEnumerators() override;
+
+private:
+    std::shared_ptr<IWatcherFactory> factory_;
+    std::shared_ptr<IUsbInterfaceEnumerator> usbEnumerator_;
+    std::shared_ptr<IVolumeEnumerator> volumeEnumerator_;
+    std::shared_ptr<IEnumerator> mobileEnumerator_;
+};
+
+} // namespace Autodetect
