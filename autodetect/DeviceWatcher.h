@@ -4,6 +4,7 @@
 #include "autodetect/IWatcherFactory.h"
 
 #include <memory>
+#include <mutex>
 
 namespace Autodetect {
 
@@ -24,7 +25,12 @@ protected:
     void StopEnumerators() override;
 
 private:
+    // The event thread takes its own reference, so the GUI thread may set or release one meanwhile.
+    std::shared_ptr<IUsbInterfaceEnumerator> CurrentUsbEnumerator();
+    std::shared_ptr<IVolumeEnumerator> CurrentVolumeEnumerator();
+
     std::shared_ptr<IWatcherFactory> factory_;
+    std::mutex enumeratorsMutex_;
     std::shared_ptr<IUsbInterfaceEnumerator> usbEnumerator_;
     std::shared_ptr<IVolumeEnumerator> volumeEnumerator_;
     std::shared_ptr<IEnumerator> mobileEnumerator_;
