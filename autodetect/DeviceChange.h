@@ -1,7 +1,7 @@
 #pragma once
 
 #include "autodetect/IDeviceChanged.h"
-#include "autodetect/MountTable.h"
+#include "autodetect/MountedDeviceSet.h"
 #include "autodetect/UsbInterfaceClass.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "autodetect/NotifyWindow.h"
 
 #include "autodetect/DeviceChange.h"
-#include "autodetect/MountTable.h"
+#include "autodetect/MountedDeviceSet.h"
 #include "platform/sync/AutoHandle.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"

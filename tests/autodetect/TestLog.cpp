@@ -1,0 +1,36 @@
+#include "tests/autodetect/TestLog.h"
+
+#include "platform/tracing/Tracer.h"
+#include "tests/support/LogReader.h"
+#include "tests/support/TempFolder.h"
+
+#include <algorithm>
+#include <cstdio>
+
+TestLog::TestLog(const std::string& stem) : name_(UniqueName(stem))
+{
+    Tracer::Initialize(name_.c_str(), 5, Tracer::TextLog);
+}
+
+TestLog::~TestLog()
+{
+    Tracer::Uninitialize(Tracer::TextLog);
+    std::remove(Tracer::GetLogFilePath(name_ + ".log").c_str());
+}
+
+std::vector<std::string> TestLog::Lines() const
+{
+    std::vector<std::string> lines;
+    for (const auto& line : SplitLines(ReadDescrambledLog(Tracer::GetLogFilePath(name_ + ".log")))) {
+        const std::string text = WithoutElapsedTime(line);
+        const auto first = text.find_first_not_of(' ');
+        lines.push_back(first == std::string::npos ? std::string() : text.substr(first));
+    }
+    return lines;
+}
+
+size_t TestLog::Count(const std::string& line) const
+{
+    const auto lines = Lines();
+    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+}
