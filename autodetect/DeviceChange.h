@@ -14,7 +14,7 @@ namespace Autodetect {
 // One device change as the event thread hands it on; its codes are those the log has always shown.
 struct DeviceChange {
     enum Event : uint32_t { Arrival = 0x8000, RemoveComplete = 0x8004 };
-    enum Type : uint32_t { Volume = 2, Interface = 5 };
+    enum Type { Volume, Interface };
 
     uint32_t event = Arrival;
     Type type = Volume;

@@ -92,6 +92,8 @@ NotifyWindow::NotifyWindow(IDeviceChanged* sink, const EventSources& sources)
     while (::poll(events, 2, -1) < 0 && errno == EINTR) {
     }
     if ((events[0].revents & POLLIN) == 0) {
+        closing_ = true;
+        stop_.Set();
         thread_.Wait(Platform::Infinite);
         instance = nullptr;
         std::lock_guard<std::mutex> lock(failureMutex_);
@@ -110,7 +112,15 @@ NotifyWindow::~NotifyWindow()
 
 void NotifyWindow::ThreadFunction(void* argument)
 {
-    static_cast<NotifyWindow*>(argument)->Run();
+    auto* window = static_cast<NotifyWindow*>(argument);
+    // The constructor waits for ready or failed: whatever ends the thread must answer it.
+    try {
+        window->Run();
+    } catch (const std::exception& error) {
+        window->Fail(error.what());
+    } catch (...) {
+        window->Fail("unknown error");
+    }
 }
 
 void NotifyWindow::Fail(const std::string& reason)
