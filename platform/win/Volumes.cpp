@@ -1,0 +1,124 @@
+#include "platform/win/Volumes.h"
+
+#include "platform/text/Utf16.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+
+namespace Platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool ReadsOne(const fs::path& attribute)
+{
+    std::ifstream file(attribute);
+    int value = 0;
+    return file >> value && value == 1;
+}
+
+bool IsOctalEscape(const std::string& text, size_t position)
+{
+    if (text[position] != '\\' || text.size() - position < 4)
+        return false;
+    for (size_t k = 1; k <= 3; ++k)
+        if (text[position + k] < '0' || text[position + k] > '7')
+            return false;
+    return true;
+}
+
+// Octal escapes (\040 for a blank) that the mount table uses inside paths.
+std::string UnescapeMountPath(const std::string& text)
+{
+    std::string path;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsOctalEscape(text, i)) {
+            path.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 3), nullptr, 8)));
+            i += 3;
+        } else {
+            path.push_back(text[i]);
+        }
+    }
+    return path;
+}
+
+bool IsUnder(const std::string& path, const std::string& mountPoint)
+{
+    if (mountPoint == "/")
+        return true;
+    return path.compare(0, mountPoint.size(), mountPoint) == 0 &&
+           (path.size() == mountPoint.size() || path[mountPoint.size()] == '/');
+}
+
+} // namespace
+
+bool IsRemovableDrive(const std::u16string& path, const std::string& sysfsRoot)
+{
+    struct stat status{};
+    if (::stat(Utf16ToUtf8(path).c_str(), &status) != 0)
+        return false;
+    std::error_code error;
+    const fs::path blockLink =
+        fs::path(sysfsRoot) / "dev/block" / (std::to_string(major(status.st_dev)) + ":" + std::to_string(minor(status.st_dev)));
+    fs::path device = fs::canonical(blockLink, error);
+    if (error)
+        return false;
+    // A partition carries no "removable" attribute of its own; its disk is the folder above.
+    if (fs::exists(device / "partition", error))
+        device = device.parent_path();
+    return ReadsOne(device / "removable");
+}
+
+std::u16string GetFileSystemName(const std::u16string& volumeRoot, const std::string& mountTable)
+{
+    std::error_code error;
+    const std::string folder = fs::canonical(Utf16ToUtf8(volumeRoot), error).string();
+    std::ifstream table(mountTable);
+    if (error || !table)
+        throw std::runtime_error("Unable to get drive info");
+    // The last of the longest mount points above the folder is the one that covers it.
+    std::string bestMountPoint;
+    std::string bestType;
+    bool found = false;
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream fields(line);
+        std::string id, parent, device, root, mountPoint;
+        fields >> id >> parent >> device >> root >> mountPoint;
+        std::string field;
+        while (fields >> field && field != "-") {
+        }
+        std::string type;
+        if (!(fields >> type))
+            continue;
+        mountPoint = UnescapeMountPath(mountPoint);
+        if (IsUnder(folder, mountPoint) && (!found || mountPoint.size() >= bestMountPoint.size())) {
+            bestMountPoint = mountPoint;
+            bestType = type;
+            found = true;
+        }
+    }
+    if (!found)
+        throw std::runtime_error("Unable to get drive info");
+    return Utf8ToUtf16(bestType);
+}
+
+bool QueryDiskFreeSpace(const std::u16string& path, uint64_t& freeBytesForCaller, uint64_t& totalBytes, uint64_t& totalFreeBytes)
+{
+    freeBytesForCaller = totalBytes = totalFreeBytes = 0;
+    struct statvfs status{};
+    if (::statvfs(Utf16ToUtf8(path).c_str(), &status) != 0)
+        return false;
+    const uint64_t blockSize = status.f_frsize;
+    freeBytesForCaller = status.f_bavail * blockSize;
+    totalBytes = status.f_blocks * blockSize;
+    totalFreeBytes = status.f_bfree * blockSize;
+    return true;
+}
+
+} // namespace Platform
