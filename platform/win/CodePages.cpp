@@ -127,7 +127,9 @@ int MultiByteToWideChar(uint32_t codePage, uint32_t flags, const char* source, i
     const std::string name = CodePageToIconvName(codePage);
     if (name.empty() || source == nullptr || sourceLength == 0 || sourceLength < -1 || targetLength < 0)
         return 0;
-    const size_t length = sourceLength == -1 ? std::strlen(source) + 1 : static_cast<size_t>(sourceLength);
+    // The terminator is added after the conversion: some encodings (UTF-7) have no spelling for it.
+    const bool terminated = sourceLength == -1;
+    const size_t length = terminated ? std::strlen(source) : static_cast<size_t>(sourceLength);
     Converter converter(Utf16Name, name);
     if (!converter.IsOpen())
         return 0;
@@ -136,6 +138,8 @@ int MultiByteToWideChar(uint32_t codePage, uint32_t flags, const char* source, i
     bool replaced = false;
     if (!Convert(converter, source, length, &SkipOneByte, failOnInvalid ? nullptr : &Utf16Replacement, bytes, replaced))
         return 0;
+    if (terminated)
+        bytes.append(2, '\0');
     const size_t units = bytes.size() / 2;
     if (targetLength == 0)
         return static_cast<int>(units);
@@ -152,14 +156,8 @@ int WideCharToMultiByte(uint32_t codePage, uint32_t flags, const char16_t* sourc
     const std::string name = CodePageToIconvName(codePage);
     if (name.empty() || source == nullptr || sourceLength == 0 || sourceLength < -1 || targetSize < 0)
         return 0;
-    size_t length = 0;
-    if (sourceLength == -1) {
-        while (source[length] != 0)
-            ++length;
-        ++length;
-    } else {
-        length = static_cast<size_t>(sourceLength);
-    }
+    const bool terminated = sourceLength == -1;
+    const size_t length = terminated ? std::char_traits<char16_t>::length(source) : static_cast<size_t>(sourceLength);
     std::string input;
     input.reserve(length * 2);
     for (size_t i = 0; i < length; ++i) {
@@ -183,6 +181,8 @@ int WideCharToMultiByte(uint32_t codePage, uint32_t flags, const char16_t* sourc
     if (!Convert(converter, input.data(), input.size(), &SkipOneCharacterOfUtf16, failOnInvalid ? nullptr : &replacement,
                  bytes, replaced))
         return 0;
+    if (terminated)
+        bytes.push_back('\0');
     if (usedDefaultChar != nullptr)
         *usedDefaultChar = replaced;
     if (targetSize == 0)

@@ -1,0 +1,176 @@
+#include "platform/text/Utf16.h"
+#include "platform/win/Files.h"
+#include "tests/support/TempFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+using Platform::Utf16ToUtf8;
+using Platform::Utf8ToUtf16;
+using testing::StrEq;
+using testing::ThrowsMessage;
+
+namespace {
+
+std::u16string Wide(const QString& text)
+{
+    return Utf8ToUtf16(text.toStdString());
+}
+
+void WriteFile(const std::string& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// Sets an environment variable for one scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name)
+    {
+        const char* old = std::getenv(name);
+        hadValue_ = old != nullptr;
+        if (hadValue_)
+            old_ = old;
+        value != nullptr ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnvironment() { hadValue_ ? ::setenv(name_, old_.c_str(), 1) : ::unsetenv(name_); }
+
+private:
+    const char* name_;
+    bool hadValue_ = false;
+    std::string old_;
+};
+
+} // namespace
+
+TEST(FilesTest, MakeUniqueFilePathNumbersTakenNames)
+{
+    TempFolder temp;
+    const std::u16string folder = Wide(temp.Path());
+    EXPECT_EQ(Platform::MakeUniqueFilePath(folder, u"tmpCase", u"kr"), folder + u"/tmpCase.kr");
+    WriteFile(temp.FileUtf8("tmpCase.kr"), "");
+    EXPECT_EQ(Platform::MakeUniqueFilePath(folder, u"tmpCase", u"kr"), folder + u"/tmpCase_1.kr");
+    EXPECT_EQ(Platform::MakeUniqueFilePath(folder + u"/", u"tmpCase", u".kr"), folder + u"/tmpCase_1.kr");
+    // A dangling link takes its name as much as a file does.
+    ASSERT_EQ(::symlink("/nonexistent/target", temp.FileUtf8("tmpCase_1.kr").c_str()), 0);
+    EXPECT_EQ(Platform::MakeUniqueFilePath(folder, u"tmpCase", u"kr"), folder + u"/tmpCase_2.kr");
+    EXPECT_EQ(Platform::MakeUniqueFilePath(folder, u"tmpCase", u""), folder + u"/tmpCase") << "no dot without extension";
+    EXPECT_EQ(Platform::MakeUniqueFilePath(u"", u"tmpCase", u"kr"), u"tmpCase.kr");
+}
+
+TEST(FilesTest, MakeUniqueFilePathRefusesAnEmptyNameAndOverlongPaths)
+{
+    EXPECT_THAT([] { Platform::MakeUniqueFilePath(u"/tmp", u"", u"kr"); },
+                ThrowsMessage<std::runtime_error>(StrEq("File name is empty")));
+    const std::u16string folder = u"/nonexistent/" + std::u16string(240, u'a');
+    const std::u16string fits(Platform::MaxPath - folder.size() - 1 - 3, u'n');
+    EXPECT_EQ(Platform::MakeUniqueFilePath(folder, fits, u"kr").size(), Platform::MaxPath);
+    EXPECT_THAT([&] { Platform::MakeUniqueFilePath(folder, fits + u"n", u"kr"); },
+                ThrowsMessage<std::runtime_error>(StrEq("Full file path is longer than 256 characters")));
+}
+
+TEST(FilesTest, ExistenceAndFolderCreation)
+{
+    TempFolder temp;
+    const std::string file = temp.FileUtf8("file");
+    WriteFile(file, "x");
+    ASSERT_EQ(::symlink("/nonexistent/target", temp.FileUtf8("dangling").c_str()), 0);
+    EXPECT_TRUE(Platform::FileExistsA(file));
+    EXPECT_TRUE(Platform::FileExistsW(Wide(temp.Path())));
+    EXPECT_TRUE(Platform::FileExistsW(Wide(temp.File("dangling"))));
+    EXPECT_FALSE(Platform::FileExistsA(temp.FileUtf8("missing")));
+
+    EXPECT_TRUE(Platform::MakeDirectoryW(Wide(temp.File("новая"))));
+    EXPECT_TRUE(Platform::FileExistsA(temp.FileUtf8("новая")));
+    EXPECT_FALSE(Platform::MakeDirectoryA(temp.FileUtf8("новая"))) << "exists already";
+    EXPECT_FALSE(Platform::MakeDirectoryA(temp.FileUtf8("missing/child")));
+}
+
+TEST(FilesTest, CurrentDirectoryRoundTripsAndReportsTheSizeItNeeds)
+{
+    TempFolder temp;
+    char original[4096] = {};
+    ASSERT_NE(::getcwd(original, sizeof original), nullptr);
+    const std::u16string folder = Wide(temp.Path());
+    ASSERT_TRUE(Platform::SetCurrentDirectoryW(folder));
+    char16_t tiny[2] = {u'#', u'#'};
+    EXPECT_EQ(Platform::GetCurrentDirectoryW(2, tiny), folder.size() + 1);
+    EXPECT_EQ(tiny[0], u'#');
+    std::u16string buffer(folder.size() + 1, u'#');
+    EXPECT_EQ(Platform::GetCurrentDirectoryW(static_cast<uint32_t>(buffer.size()), buffer.data()), folder.size());
+    EXPECT_EQ(buffer, folder + u'\0');
+    EXPECT_FALSE(Platform::SetCurrentDirectoryW(folder + u"/missing"));
+    ASSERT_EQ(::chdir(original), 0);
+}
+
+TEST(FilesTest, QueryFileSizeOfFilesOnly)
+{
+    TempFolder temp;
+    WriteFile(temp.FileUtf8("five"), "12345");
+    uint64_t size = 99;
+    EXPECT_TRUE(Platform::QueryFileSize(Wide(temp.File("five")), size));
+    EXPECT_EQ(size, 5u);
+    size = 99;
+    EXPECT_FALSE(Platform::QueryFileSize(Wide(temp.File("missing")), size));
+    EXPECT_EQ(size, 0u);
+    size = 99;
+    EXPECT_FALSE(Platform::QueryFileSize(Wide(temp.Path()), size));
+    EXPECT_EQ(size, 0u);
+}
+
+TEST(FilesTest, DeleteFileWithRetryDeletesOrGivesUpAfterAHundredTries)
+{
+    TempFolder temp;
+    std::vector<uint32_t> pauses;
+    const auto countPause = [&pauses](uint32_t milliseconds) { pauses.push_back(milliseconds); };
+    WriteFile(temp.FileUtf8("doomed"), "x");
+    EXPECT_TRUE(Platform::DeleteFileWithRetry(Wide(temp.File("doomed")), countPause));
+    EXPECT_FALSE(QFile::exists(temp.File("doomed")));
+    EXPECT_TRUE(pauses.empty());
+
+    EXPECT_THAT([&] { Platform::DeleteFileWithRetry(Wide(temp.File("missing")), countPause); },
+                ThrowsMessage<std::runtime_error>(StrEq("Can't delete file")));
+    EXPECT_EQ(pauses, std::vector<uint32_t>(100, 500));
+}
+
+TEST(FilesTest, SystemTempPathFollowsTmpdirAndEndsWithASlash)
+{
+    TempFolder temp;
+    {
+        ScopedEnvironment tmpdir("TMPDIR", temp.Path().toStdString().c_str());
+        EXPECT_EQ(Platform::GetSystemTempPath(), Wide(temp.Path()) + u"/");
+    }
+    {
+        ScopedEnvironment tmpdir("TMPDIR", nullptr);
+        EXPECT_EQ(Platform::GetSystemTempPath(), u"/tmp/");
+    }
+    ScopedEnvironment tmpdir("TMPDIR", temp.FileUtf8("missing").c_str());
+    EXPECT_THAT([] { Platform::GetSystemTempPath(); }, ThrowsMessage<std::runtime_error>(StrEq("Could not get system temp path")));
+}
+
+TEST(FilesTest, CreateTempFileNameCreatesADistinctEmptyFile)
+{
+    TempFolder temp;
+    const std::u16string folder = Wide(temp.Path());
+    const std::u16string first = Platform::CreateTempFileName(folder, u"kase");
+    const std::u16string second = Platform::CreateTempFileName(folder, u"kase");
+    EXPECT_NE(first, second);
+    for (const auto& path : {first, second}) {
+        EXPECT_EQ(path.rfind(folder + u"/kas", 0), 0u) << Utf16ToUtf8(path);
+        EXPECT_EQ(path.substr(path.size() - 4), u".tmp");
+        uint64_t size = 99;
+        EXPECT_TRUE(Platform::QueryFileSize(path, size));
+        EXPECT_EQ(size, 0u);
+    }
+    EXPECT_THAT([&] { Platform::CreateTempFileName(folder + u"/missing", u"kase"); },
+                ThrowsMessage<std::runtime_error>(StrEq("Unable to create the temporary file.")));
+    const std::u16string longFolder(Platform::MaxPath - 3, u'a');
+    EXPECT_THAT([&] { Platform::CreateTempFileName(longFolder, u"kase"); },
+                ThrowsMessage<std::runtime_error>(
+                    StrEq("Unable to create the temporary file because file path is more than MAX_PATH.")));
+}
