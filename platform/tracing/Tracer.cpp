@@ -3,12 +3,12 @@
 #include "platform/sync/CriticalSection.h"
 #include "platform/text/Utf16.h"
 #include "platform/tracing/Log.h"
+#include "platform/utils/ModuleFolder.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 #include <system_error>
@@ -84,9 +84,8 @@ void VPrintLevel(int level, const char* format, va_list arguments)
 
 std::string ExecutableFolder()
 {
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string(".") : executable.parent_path().string();
+    const std::string folder = Utilities::Common::GetModuleFolder();
+    return folder.empty() ? std::string(".") : folder;
 }
 
 void RemoveIfExists(const std::string& path)
