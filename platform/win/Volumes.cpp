@@ -60,10 +60,19 @@ bool IsUnder(const std::string& path, const std::string& mountPoint)
 
 bool IsRemovableDrive(const std::u16string& path, const std::string& sysfsRoot)
 {
-    struct stat status{};
-    if (::stat(Utf16ToUtf8(path).c_str(), &status) != 0)
+    if (path.empty())
         return false;
+    // A folder not made yet will lie on the device of its nearest existing parent.
     std::error_code error;
+    fs::path existing = fs::absolute(Utf16ToUtf8(path), error);
+    struct stat status{};
+    while (!error && ::stat(existing.c_str(), &status) != 0) {
+        if (!existing.has_relative_path())
+            return false;
+        existing = existing.parent_path();
+    }
+    if (error)
+        return false;
     const fs::path blockLink =
         fs::path(sysfsRoot) / "dev/block" / (std::to_string(major(status.st_dev)) + ":" + std::to_string(minor(status.st_dev)));
     fs::path device = fs::canonical(blockLink, error);

@@ -6,7 +6,8 @@
 namespace Platform {
 
 // True when the block device that holds the path (the whole disk of a partition) reports itself
-// removable through its sysfs attribute "removable"; false for paths on no block device or unknown paths.
+// removable through its sysfs attribute "removable"; false for paths on no block device. A path that
+// does not exist yet is asked about its nearest existing parent.
 bool IsRemovableDrive(const std::u16string& path, const std::string& sysfsRoot = "/sys");
 
 // The type of the file system mounted at or above the folder, such as "ext4" or "vfat", from the mount

@@ -78,6 +78,8 @@ TEST(VolumesTest, RemovableDriveIsAskedOfTheDiskThatHoldsThePath)
     sysfs.LinkTo("pci0000:00/usb1/sdb");
     WriteFile(devices / "sdb/removable", "1\n");
     EXPECT_TRUE(Platform::IsRemovableDrive(path, sysfs.RootText())) << "a whole removable disk";
+    EXPECT_TRUE(Platform::IsRemovableDrive(path + u"/Cases/not made yet", sysfs.RootText()));
+    EXPECT_FALSE(Platform::IsRemovableDrive(u"", sysfs.RootText()));
 
     sysfs.LinkTo("pci0000:00/usb1/sdb/sdb1");
     WriteFile(devices / "sdb/sdb1/partition", "1\n");
@@ -89,7 +91,6 @@ TEST(VolumesTest, RemovableDriveIsAskedOfTheDiskThatHoldsThePath)
     sysfs.LinkTo("virtual/block/dm-0");
     EXPECT_FALSE(Platform::IsRemovableDrive(path, sysfs.RootText())) << "a device without the attribute";
 
-    EXPECT_FALSE(Platform::IsRemovableDrive(path + u"/missing", sysfs.RootText()));
     TempFolder emptySysfs;
     EXPECT_FALSE(Platform::IsRemovableDrive(path, emptySysfs.Path().toStdString())) << "no device entry at all";
 }
