@@ -90,10 +90,11 @@ bool Convert(const Converter& converter, const char* input, size_t inputLength, 
     }
 }
 
+// Code pages that can spell every character, so that U+FFFD stands in for what cannot be converted.
 bool IsUnicodeCodePage(uint32_t codePage)
 {
     return codePage == CodePageUtf7 || codePage == CodePageUtf8 || codePage == CodePageAnsi || codePage == CodePageOem ||
-           codePage == 1200 || codePage == 1201 || codePage == 12000 || codePage == 12001 || codePage == 54936;
+           codePage == 54936;
 }
 
 } // namespace
@@ -101,21 +102,16 @@ bool IsUnicodeCodePage(uint32_t codePage)
 std::string CodePageToIconvName(uint32_t codePage)
 {
     static const std::map<uint32_t, std::string> names = {
-        {CodePageAnsi, "UTF-8"},   {CodePageOem, "UTF-8"},       {437, "IBM437"},       {737, "CP737"},
-        {775, "IBM775"},           {850, "IBM850"},              {852, "IBM852"},       {855, "IBM855"},
-        {857, "IBM857"},           {858, "IBM858"},              {860, "IBM860"},       {861, "IBM861"},
-        {862, "IBM862"},           {863, "IBM863"},              {864, "IBM864"},       {865, "IBM865"},
-        {866, "IBM866"},           {869, "IBM869"},              {874, "CP874"},        {932, "CP932"},
-        {936, "CP936"},            {949, "CP949"},               {950, "CP950"},        {1200, "UTF-16LE"},
-        {1201, "UTF-16BE"},        {1250, "CP1250"},             {1251, "CP1251"},      {1252, "CP1252"},
-        {1253, "CP1253"},          {1254, "CP1254"},             {1255, "CP1255"},      {1256, "CP1256"},
-        {1257, "CP1257"},          {1258, "CP1258"},             {10000, "MACINTOSH"},  {10007, "MAC-CYRILLIC"},
-        {12000, "UTF-32LE"},       {12001, "UTF-32BE"},          {20127, "ASCII"},      {20866, "KOI8-R"},
-        {20932, "EUC-JP"},         {21866, "KOI8-U"},            {28591, "ISO-8859-1"}, {28592, "ISO-8859-2"},
-        {28593, "ISO-8859-3"},     {28594, "ISO-8859-4"},        {28595, "ISO-8859-5"}, {28596, "ISO-8859-6"},
-        {28597, "ISO-8859-7"},     {28598, "ISO-8859-8"},        {28599, "ISO-8859-9"}, {28603, "ISO-8859-13"},
-        {28605, "ISO-8859-15"},    {50220, "ISO-2022-JP"},       {51932, "EUC-JP"},     {51936, "EUC-CN"},
-        {51949, "EUC-KR"},         {54936, "GB18030"},           {CodePageUtf7, "UTF-7"}, {CodePageUtf8, "UTF-8"},
+        {CodePageAnsi, "UTF-8"}, {CodePageOem, "UTF-8"}, {437, "IBM437"}, {737, "CP737"}, {775, "IBM775"}, {850, "IBM850"},
+        {852, "IBM852"}, {855, "IBM855"}, {857, "IBM857"}, {858, "IBM858"}, {860, "IBM860"}, {861, "IBM861"},
+        {862, "IBM862"}, {863, "IBM863"}, {864, "IBM864"}, {865, "IBM865"}, {866, "IBM866"}, {869, "IBM869"}, {874, "CP874"},
+        {932, "CP932"}, {936, "CP936"}, {949, "CP949"}, {950, "CP950"}, {1250, "CP1250"}, {1251, "CP1251"}, {1252, "CP1252"},
+        {1253, "CP1253"}, {1254, "CP1254"}, {1255, "CP1255"}, {1256, "CP1256"}, {1257, "CP1257"}, {1258, "CP1258"},
+        {10000, "MACINTOSH"}, {10007, "MAC-CYRILLIC"}, {20127, "ASCII"}, {20866, "KOI8-R"}, {20932, "EUC-JP"},
+        {21866, "KOI8-U"}, {28591, "ISO-8859-1"}, {28592, "ISO-8859-2"}, {28593, "ISO-8859-3"}, {28594, "ISO-8859-4"},
+        {28595, "ISO-8859-5"}, {28596, "ISO-8859-6"}, {28597, "ISO-8859-7"}, {28598, "ISO-8859-8"}, {28599, "ISO-8859-9"},
+        {28603, "ISO-8859-13"}, {28605, "ISO-8859-15"}, {50220, "ISO-2022-JP"}, {51932, "EUC-JP"}, {51936, "EUC-CN"},
+        {51949, "EUC-KR"}, {54936, "GB18030"}, {CodePageUtf7, "UTF-7"}, {CodePageUtf8, "UTF-8"},
     };
     const auto found = names.find(codePage);
     return found == names.end() ? std::string() : found->second;

@@ -133,3 +133,15 @@ TEST(CodePagesTest, MbsToWcsCountsAndStopsAtTheMaximum)
     EXPECT_EQ(Platform::MbsToWcs(buffer.data(), "a\xFF", 8), static_cast<size_t>(-1));
     Platform::SetLocale(LC_ALL, before.c_str());
 }
+
+TEST(CodePagesTest, EveryKnownCodePageHasAWorkingConverter)
+{
+    int known = 0;
+    for (uint32_t codePage = 0; codePage <= 65535; ++codePage) {
+        if (Platform::CodePageToIconvName(codePage).empty())
+            continue;
+        ++known;
+        EXPECT_EQ(MultiByteToWide("Az", codePage), u"Az") << "code page " << codePage;
+    }
+    EXPECT_GT(known, 40);
+}
