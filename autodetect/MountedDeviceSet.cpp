@@ -5,10 +5,10 @@
 
 namespace Autodetect {
 
-std::set<std::string> MountedDevices(const std::vector<MountEntry>& entries)
+std::set<std::string> MountedDevices(const std::vector<Platform::MountEntry>& entries)
 {
     std::set<std::string> devices;
-    for (const MountEntry& entry : entries)
+    for (const Platform::MountEntry& entry : entries)
         if (entry.source.size() > 5 && entry.source.compare(0, 5, "/dev/") == 0)
             devices.insert(entry.source);
     return devices;
@@ -16,7 +16,7 @@ std::set<std::string> MountedDevices(const std::vector<MountEntry>& entries)
 
 MountedDeviceSet::Changes MountedDeviceSet::Update(const std::string& mountInfoText)
 {
-    std::set<std::string> devices = MountedDevices(ParseMountInfo(mountInfoText));
+    std::set<std::string> devices = MountedDevices(Platform::ParseMountInfo(mountInfoText));
     Changes changes;
     std::set_difference(devices.begin(), devices.end(), devices_.begin(), devices_.end(), std::back_inserter(changes.mounted));
     std::set_difference(devices_.begin(), devices_.end(), devices.begin(), devices.end(), std::back_inserter(changes.unmounted));

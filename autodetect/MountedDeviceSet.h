@@ -1,6 +1,6 @@
 #pragma once
 
-#include "autodetect/MountTable.h"
+#include "platform/io/MountTable.h"
 
 #include <set>
 #include <string>
@@ -9,7 +9,7 @@
 namespace Autodetect {
 
 // The block device nodes ("/dev/…") that are the source of at least one mount.
-std::set<std::string> MountedDevices(const std::vector<MountEntry>& entries);
+std::set<std::string> MountedDevices(const std::vector<Platform::MountEntry>& entries);
 
 // The mounted device nodes between two readings of the mount table: a device counts as arriving
 // with its first mount and as removed with its last, so bind mounts and remounts change nothing.

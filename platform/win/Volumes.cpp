@@ -1,10 +1,11 @@
 #include "platform/win/Volumes.h"
 
+#include "platform/io/MountTable.h"
 #include "platform/text/Utf16.h"
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -21,31 +22,6 @@ bool ReadsOne(const fs::path& attribute)
     std::ifstream file(attribute);
     int value = 0;
     return file >> value && value == 1;
-}
-
-bool IsOctalEscape(const std::string& text, size_t position)
-{
-    if (text[position] != '\\' || text.size() - position < 4)
-        return false;
-    for (size_t k = 1; k <= 3; ++k)
-        if (text[position + k] < '0' || text[position + k] > '7')
-            return false;
-    return true;
-}
-
-// Octal escapes (\040 for a blank) that the mount table uses inside paths.
-std::string UnescapeMountPath(const std::string& text)
-{
-    std::string path;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (IsOctalEscape(text, i)) {
-            path.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 3), nullptr, 8)));
-            i += 3;
-        } else {
-            path.push_back(text[i]);
-        }
-    }
-    return path;
 }
 
 bool IsUnder(const std::string& path, const std::string& mountPoint)
@@ -92,29 +68,14 @@ std::u16string GetFileSystemName(const std::u16string& volumeRoot, const std::st
     if (error || !table)
         throw std::runtime_error("Unable to get drive info");
     // The last of the longest mount points above the folder is the one that covers it.
-    std::string bestMountPoint;
-    std::string bestType;
-    bool found = false;
-    for (std::string line; std::getline(table, line);) {
-        std::istringstream fields(line);
-        std::string id, parent, device, root, mountPoint;
-        fields >> id >> parent >> device >> root >> mountPoint;
-        std::string field;
-        while (fields >> field && field != "-") {
-        }
-        std::string type;
-        if (!(fields >> type))
-            continue;
-        mountPoint = UnescapeMountPath(mountPoint);
-        if (IsUnder(folder, mountPoint) && (!found || mountPoint.size() >= bestMountPoint.size())) {
-            bestMountPoint = mountPoint;
-            bestType = type;
-            found = true;
-        }
-    }
-    if (!found)
+    const MountEntry* covering = nullptr;
+    const std::vector<MountEntry> entries = ParseMountInfo(std::string(std::istreambuf_iterator<char>(table), {}));
+    for (const MountEntry& entry : entries)
+        if (IsUnder(folder, entry.mountPoint) && (covering == nullptr || entry.mountPoint.size() >= covering->mountPoint.size()))
+            covering = &entry;
+    if (covering == nullptr)
         throw std::runtime_error("Unable to get drive info");
-    return Utf8ToUtf16(bestType);
+    return Utf8ToUtf16(covering->fileSystem);
 }
 
 bool QueryDiskFreeSpace(const std::u16string& path, uint64_t& freeBytesForCaller, uint64_t& totalBytes, uint64_t& totalFreeBytes)

@@ -18,29 +18,9 @@ std::string WithLine(const std::string& table, const std::string& line)
 
 } // namespace
 
-TEST(MountTableTest, UndoesOnlyWellFormedEscapes)
-{
-    const struct {
-        const char* field;
-        const char* expected;
-    } cases[] = {
-        {"/media/My\\040Card", "/media/My Card"},
-        {"a\\011b\\012c", "a\tb\nc"},
-        {"back\\134slash", "back\\slash"},
-        {"\\101\\102", "AB"},
-        {"trailing\\", "trailing\\"},
-        {"short\\04", "short\\04"},
-        {"not\\089octal", "not\\089octal"},
-        {"plain", "plain"},
-        {"", ""},
-    };
-    for (const auto& entry : cases)
-        EXPECT_EQ(entry.expected, Autodetect::UnescapeMountField(entry.field)) << entry.field;
-}
-
 TEST(MountedDeviceSetTest, OnlyDeviceNodesCountAsMountedDevices)
 {
-    const auto devices = Autodetect::MountedDevices(Autodetect::ParseMountInfo(SystemTable));
+    const auto devices = Autodetect::MountedDevices(Platform::ParseMountInfo(SystemTable));
     EXPECT_EQ(std::set<std::string>{"/dev/vda1"}, devices);
 }
 

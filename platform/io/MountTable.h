@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace Autodetect {
+namespace Platform {
 
 // One line of a mount table in the kernel's mountinfo form, with its escapes undone.
 struct MountEntry {
@@ -18,4 +18,4 @@ std::string UnescapeMountField(const std::string& field);
 // The entries of a mountinfo text, in order; malformed lines are skipped.
 std::vector<MountEntry> ParseMountInfo(const std::string& text);
 
-} // namespace Autodetect
+} // namespace Platform

@@ -1,8 +1,8 @@
-#include "autodetect/MountTable.h"
+#include "platform/io/MountTable.h"
 
 #include <gtest/gtest.h>
 
-using Autodetect::ParseMountInfo;
+using Platform::ParseMountInfo;
 
 TEST(MountTableTest, ParsesFieldsWithEscapesAndOptionalFields)
 {
@@ -29,4 +29,24 @@ TEST(MountTableTest, SkipsMalformedLines)
         "7 8 8:4 / /good rw - vfat /dev/sda4 rw\n");
     ASSERT_EQ(1u, entries.size());
     EXPECT_EQ("/good", entries[0].mountPoint);
+}
+
+TEST(MountTableTest, UndoesOnlyWellFormedEscapes)
+{
+    const struct {
+        const char* field;
+        const char* expected;
+    } cases[] = {
+        {"/media/My\\040Card", "/media/My Card"},
+        {"a\\011b\\012c", "a\tb\nc"},
+        {"back\\134slash", "back\\slash"},
+        {"\\101\\102", "AB"},
+        {"trailing\\", "trailing\\"},
+        {"short\\04", "short\\04"},
+        {"not\\089octal", "not\\089octal"},
+        {"plain", "plain"},
+        {"", ""},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(entry.expected, Platform::UnescapeMountField(entry.field)) << entry.field;
 }

@@ -1,8 +1,8 @@
-#include "autodetect/MountTable.h"
+#include "platform/io/MountTable.h"
 
 #include <sstream>
 
-namespace Autodetect {
+namespace Platform {
 
 namespace {
 
@@ -50,4 +50,4 @@ std::vector<MountEntry> ParseMountInfo(const std::string& text)
     return entries;
 }
 
-} // namespace Autodetect
+} // namespace Platform
