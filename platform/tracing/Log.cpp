@@ -1,9 +1,10 @@
 #include "platform/tracing/Log.h"
 
+#include "platform/win/Time.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -15,14 +16,7 @@ namespace {
 constexpr int MaxHexIndent = 380;
 constexpr size_t HexRowBytes = 16;
 
-uint32_t SystemTick()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u);
-}
-
-TickSource currentTickSource = &SystemTick;
+TickSource currentTickSource = &Platform::GetTickCount;
 
 size_t CutToPiece(size_t length)
 {
@@ -33,7 +27,7 @@ size_t CutToPiece(size_t length)
 
 void SetTickSource(TickSource source)
 {
-    currentTickSource = source ? source : &SystemTick;
+    currentTickSource = source ? source : &Platform::GetTickCount;
 }
 
 Log::Log(const ScramblerKey& key) : cryptor_(key) {}
@@ -176,12 +170,10 @@ std::string Log::GetTimeStamp()
 {
     Platform::AutoCriticalSection guard(lock_);
     try {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
+        const Platform::SystemTime local = Platform::GetLocalTime();
         char text[64];
-        std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", local.tm_mday, local.tm_mon + 1,
-                      local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+        std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", local.day, local.month, local.year, local.hour,
+                      local.minute, local.second);
         if (std::strlen(text) != 19)
             throw std::runtime_error("time format error");
         return text;

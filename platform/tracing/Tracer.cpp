@@ -4,11 +4,11 @@
 #include "platform/text/Utf16.h"
 #include "platform/tracing/Log.h"
 #include "platform/utils/ModuleFolder.h"
+#include "platform/win/Time.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <sys/stat.h>
 #include <system_error>
@@ -120,11 +120,9 @@ void RotateIfNeeded(LogSlot& slot)
 
 void WriteDateTimeLines()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    PrintLevel(1, "  date:\t\t%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    PrintLevel(1, "  time:\t\t%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    const Platform::SystemTime local = Platform::GetLocalTime();
+    PrintLevel(1, "  date:\t\t%04d-%02d-%02d", local.year, local.month, local.day);
+    PrintLevel(1, "  time:\t\t%02d:%02d:%02d", local.hour, local.minute, local.second);
 }
 
 void DumpExchange(const char* label, const uint8_t* bytes, size_t length)
