@@ -125,6 +125,10 @@ int CopyFileWithProgress(const std::u16string& source, const std::u16string& tar
     } catch (const CopyError& failure) {
         RemovePartialTarget(targetPath, targetStatus);
         return CopyResultFromErrno(failure.error);
+    } catch (...) {
+        // A progress routine that throws still leaves no partial copy behind.
+        RemovePartialTarget(targetPath, targetStatus);
+        throw;
     }
     return CopySucceeded;
 }

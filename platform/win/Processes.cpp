@@ -48,6 +48,9 @@ int32_t FindProcessIdByName(const std::u16string& executableName)
     if (!processes)
         return -1;
     const std::string wanted = Utf16ToUtf8(executableName);
+    // Kernel threads have no executable; an empty name must not find them.
+    if (wanted.empty())
+        return 0;
     while (const dirent* entry = ::readdir(processes.get())) {
         if (!IsProcessId(entry->d_name))
             continue;

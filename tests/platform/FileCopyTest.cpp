@@ -126,6 +126,16 @@ TEST(FileCopyTest, CancelledCopyRemovesItsTarget)
     EXPECT_FALSE(QFile::exists(temp.File("target")));
 }
 
+TEST(FileCopyTest, AThrowingProgressRoutineLeavesNoTarget)
+{
+    TempFolder temp;
+    WriteFile(temp.File("source"), LargeContent());
+    const auto throwing = [](uint64_t, uint64_t, void*) -> Platform::CopyProgressAnswer { throw std::runtime_error("dialog gone"); };
+    EXPECT_THROW(Platform::CopyFileWithProgress(Wide(temp.File("source")), Wide(temp.File("target")), throwing, nullptr, 0),
+                 std::runtime_error);
+    EXPECT_FALSE(QFile::exists(temp.File("target")));
+}
+
 TEST(FileCopyTest, CopyOntoItselfKeepsTheSource)
 {
     TempFolder temp;

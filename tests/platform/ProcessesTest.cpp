@@ -74,6 +74,7 @@ TEST(ProcessesTest, FindsInspectsAndTerminatesAProcessByItsExecutableName)
 TEST(ProcessesTest, UnknownProcessesAreReportedAsSuch)
 {
     EXPECT_EQ(Platform::FindProcessIdByName(u"vkr-no-such-process"), 0);
+    EXPECT_EQ(Platform::FindProcessIdByName(u""), 0) << "kernel threads have no executable name";
     std::u16string image = u"unchanged";
     EXPECT_FALSE(Platform::GetProcessImagePath(0x3FFFFFFF, image));
     EXPECT_EQ(image, u"unchanged");
