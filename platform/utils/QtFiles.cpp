@@ -36,6 +36,9 @@ QString MakeUniqueFileName(const QString& folder, const QString& name)
 
 bool IsFolderWritable(const QString& path)
 {
+    // An empty path names no folder; probing the current folder instead would answer another question.
+    if (path.isEmpty())
+        return false;
     const QFileInfo info(path);
     const QString folder = info.isDir() ? path : info.path();
     const QString probe = MakeUniqueFileName(folder, QStringLiteral("1"));

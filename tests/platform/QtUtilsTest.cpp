@@ -31,6 +31,7 @@ TEST(QtFilesTest, FolderIsWritableWhenAProbeCanBeMadeAndRemovedInIt)
     EXPECT_EQ(QDir(temp.File("data/data")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
 
     EXPECT_FALSE(Utils::IsFolderWritable(temp.File("missing/case.kr")));
+    EXPECT_FALSE(Utils::IsFolderWritable(QString()));
     EXPECT_FALSE(Utils::IsFolderWritable("/proc/self"));
     EXPECT_FALSE(Utils::IsFolderWritable("/sys/kernel/case.kr"));
 }
