@@ -1,0 +1,72 @@
+#pragma once
+
+// The binary layout of every record that crosses between the host, the loader and the plug-ins, pinned
+// in one place. Records without pointers keep their exact sizes; records with pointers use the native
+// 64-bit layout with the same field order.
+
+#include "pluginmanager/contract/InternalInfo.h"
+#include "pluginmanager/contract/PluginInfo.h"
+#include "pluginmanager/contract/PreAcquisitionQuestion.h"
+#include "pluginmanager/contract/Status.h"
+#include "pluginmanager/pluginside/DateTime.h"
+
+#include <cstddef>
+#include <type_traits>
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the contract's records are little-endian");
+static_assert(sizeof(void*) == 8, "the contract's records use the 64-bit layout");
+
+namespace PluginManager {
+
+struct RecordLayout {
+    static_assert(std::is_standard_layout_v<Status>);
+    static_assert(sizeof(Status) == 6148);
+    static_assert(offsetof(Status, code) == 0);
+    static_assert(offsetof(Status, error) == 4);
+    static_assert(offsetof(Status, action) == 2052);
+    static_assert(offsetof(Status, advice) == 4100);
+
+    static_assert(std::is_standard_layout_v<PluginInfo>);
+    static_assert(sizeof(PluginInfo) == 8216);
+    static_assert(offsetof(PluginInfo, id_) == 0);
+    static_assert(offsetof(PluginInfo, value1_) == 4);
+    static_assert(offsetof(PluginInfo, versionMajor_) == 8);
+    static_assert(offsetof(PluginInfo, versionMinor_) == 12);
+    static_assert(offsetof(PluginInfo, value2_) == 16);
+    static_assert(offsetof(PluginInfo, flag_) == 20);
+    static_assert(offsetof(PluginInfo, name_) == 24);
+    static_assert(offsetof(PluginInfo, path_) == 2072);
+    static_assert(offsetof(PluginInfo, text3_) == 4120);
+    static_assert(offsetof(PluginInfo, text4_) == 6168);
+
+    static_assert(std::is_standard_layout_v<InternalInfo>);
+    static_assert(sizeof(InternalInfo) == 2080);
+    static_assert(offsetof(InternalInfo, reserved_) == 0);
+    static_assert(offsetof(InternalInfo, fullAcquired_) == 8);
+    static_assert(offsetof(InternalInfo, featureName_) == 12);
+    static_assert(offsetof(InternalInfo, pluginId_) == 2060);
+    static_assert(offsetof(InternalInfo, dataLength_) == 2064);
+    static_assert(offsetof(InternalInfo, data_) == 2072);
+
+    static_assert(std::is_standard_layout_v<PreAcquisitionQuestion>);
+    static_assert(sizeof(PreAcquisitionQuestion) == 24);
+    static_assert(offsetof(PreAcquisitionQuestion, key) == 0);
+    static_assert(offsetof(PreAcquisitionQuestion, state) == 8);
+    static_assert(offsetof(PreAcquisitionQuestion, answer) == 12);
+    static_assert(offsetof(PreAcquisitionQuestion, feature) == 16);
+
+    static_assert(std::is_standard_layout_v<DateTime>);
+    static_assert(std::is_trivially_copyable_v<DateTime>);
+    static_assert(sizeof(DateTime) == 36);
+    static_assert(offsetof(DateTime, year_) == 0);
+    static_assert(offsetof(DateTime, month_) == 4);
+    static_assert(offsetof(DateTime, day_) == 8);
+    static_assert(offsetof(DateTime, hour_) == 12);
+    static_assert(offsetof(DateTime, minute_) == 16);
+    static_assert(offsetof(DateTime, second_) == 20);
+    static_assert(offsetof(DateTime, millisecond_) == 24);
+    static_assert(offsetof(DateTime, timezone_) == 28);
+    static_assert(offsetof(DateTime, state_) == 32);
+};
+
+} // namespace PluginManager

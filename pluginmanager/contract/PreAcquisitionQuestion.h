@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+namespace PluginManager {
+
+// One option a plug-in offers the examiner before an acquisition. The array and everything it points to
+// belong to the plug-in; the host reads key, state and feature and writes only the answer.
+struct PreAcquisitionQuestion {
+    // NUL-terminated translation key of the option's text.
+    const char16_t* key;
+    // The check box's initial Qt check state: 0 unchecked, 2 checked.
+    int32_t state;
+    // Written by the host: 1 when the option ended checked, else 0.
+    uint8_t answer;
+    // The plug-in's feature object to acquire when the answer is 1; may be null.
+    void* feature;
+};
+
+constexpr int32_t QuestionUnchecked = 0;
+constexpr int32_t QuestionChecked = 2;
+
+} // namespace PluginManager
