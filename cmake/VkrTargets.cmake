@@ -36,13 +36,16 @@ function(vkr_add_executable name)
   vkr_apply_common(${name})
 endfunction()
 
-# vkr_add_plugin(name SOURCES ... DEPS ...): a module in plugins/ beside the executable whose
-# static copies of our libraries stay private to it.
+# vkr_add_plugin(name [OUTPUT_DIR dir] SOURCES ... DEPS ...): a module in plugins/ beside the executable
+# (or in OUTPUT_DIR, for test modules) whose static copies of our libraries stay private to it.
 function(vkr_add_plugin name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "OUTPUT_DIR" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_OUTPUT_DIR)
+    set(ARG_OUTPUT_DIR "${VKR_PLUGIN_DIR}")
+  endif()
   add_library(${name} MODULE ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES
-    PREFIX "" LIBRARY_OUTPUT_DIRECTORY "${VKR_PLUGIN_DIR}"
+    PREFIX "" LIBRARY_OUTPUT_DIRECTORY "${ARG_OUTPUT_DIR}"
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
