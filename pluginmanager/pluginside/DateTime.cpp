@@ -1,6 +1,7 @@
 #include "pluginmanager/pluginside/DateTime.h"
 
 #include "platform/text/Utf16.h"
+#include "pluginmanager/pluginside/Latin1Text.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/contract/Exception.h"
@@ -84,15 +85,6 @@ const std::u16string& NameAt(const std::array<std::u16string, 12>& names, int32_
     return names[month - 1];
 }
 
-std::u16string Latin1ToUtf16(const std::string& text)
-{
-    std::u16string wide;
-    wide.reserve(text.size());
-    for (char c : text) {
-        wide.push_back(static_cast<unsigned char>(c));
-    }
-    return wide;
-}
 
 } // namespace
 

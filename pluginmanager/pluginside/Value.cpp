@@ -1,6 +1,7 @@
 #include "pluginmanager/pluginside/Value.h"
 
 #include "platform/text/Utf16.h"
+#include "pluginmanager/pluginside/Latin1Text.h"
 #include "pluginmanager/pluginside/Serialize.h"
 
 #include <algorithm>
@@ -8,20 +9,6 @@
 #include <utility>
 
 namespace PluginManager {
-
-namespace {
-
-std::u16string Latin1ToUtf16(const std::string& text)
-{
-    std::u16string wide;
-    wide.reserve(text.size());
-    for (char c : text) {
-        wide.push_back(static_cast<unsigned char>(c));
-    }
-    return wide;
-}
-
-} // namespace
 
 Value::Value()
     : Value(std::u16string())
