@@ -4,6 +4,8 @@
 
 namespace PluginManager {
 
+class IFeature;
+
 // One option a plug-in offers the examiner before an acquisition. The array and everything it points to
 // belong to the plug-in; the host reads key, state and feature and writes only the answer.
 struct PreAcquisitionQuestion {
@@ -14,7 +16,7 @@ struct PreAcquisitionQuestion {
     // Written by the host: 1 when the option ended checked, else 0.
     uint8_t answer;
     // The plug-in's feature object to acquire when the answer is 1; may be null.
-    void* feature;
+    IFeature* feature;
 };
 
 constexpr int32_t QuestionUnchecked = 0;
