@@ -1,9 +1,9 @@
 #include "pluginmanager/pluginside/DateTime.h"
 
 #include "platform/text/Utf16.h"
-#include "pluginmanager/pluginside/Latin1Text.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
+#include "platform/utils/TextConversion.h"
 #include "pluginmanager/contract/Exception.h"
 
 #include <boost/date_time/local_time/local_time.hpp>
@@ -123,15 +123,25 @@ DateTime::DateTime(const std::tm& time)
     SetDateTime(time.tm_year + 1900, time.tm_mon + 1, time.tm_mday, time.tm_hour, time.tm_min, time.tm_sec, 0, 0);
 }
 
+DateTime::DateTime(const Platform::SystemTime& time)
+    : DateTime()
+{
+    SetDateTime(time.year, time.month, time.day, time.hour, time.minute, time.second, time.milliseconds, 0);
+}
+
+DateTime::DateTime(const Platform::FileTime& time)
+    : DateTime()
+{
+    // A file time without a calendar date leaves the value not set.
+    Platform::SystemTime systemTime{};
+    if (Platform::FileTimeToSystemTime(time, systemTime)) {
+        *this = DateTime(systemTime);
+    }
+}
+
 DateTime DateTime::Now()
 {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::tm parts{};
-    localtime_r(&now.tv_sec, &parts);
-    DateTime value(parts);
-    value.SetMillisecond(static_cast<int32_t>(now.tv_nsec / 1000000));
-    return value;
+    return DateTime(Platform::GetLocalTime());
 }
 
 DateTime DateTime::Empty()
@@ -357,7 +367,7 @@ DateTime DateTime::FromString(const std::u16string& text, const std::u16string& 
 
 DateTime DateTime::FromString(const std::string& text, const std::string& format)
 {
-    return FromString(Latin1ToUtf16(text), Latin1ToUtf16(format));
+    return FromString(Utilities::Common::WidenString(text), Utilities::Common::WidenString(format));
 }
 
 } // namespace PluginManager

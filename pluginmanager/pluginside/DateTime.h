@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win/Time.h"
+
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -23,6 +25,10 @@ public:
     // The UTC calendar breakdown of a time since the epoch; a negative time gives the default value.
     explicit DateTime(std::time_t time);
     explicit DateTime(const std::tm& time);
+    // The fields of a system time (the day of the week is ignored), zone 0.
+    explicit DateTime(const Platform::SystemTime& time);
+    // A file time through its system time; one without a calendar date gives the default value.
+    explicit DateTime(const Platform::FileTime& time);
 
     // The machine's local time, zone 0.
     static DateTime Now();

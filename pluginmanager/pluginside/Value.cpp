@@ -1,7 +1,7 @@
 #include "pluginmanager/pluginside/Value.h"
 
 #include "platform/text/Utf16.h"
-#include "pluginmanager/pluginside/Latin1Text.h"
+#include "platform/utils/TextConversion.h"
 #include "pluginmanager/pluginside/Serialize.h"
 
 #include <algorithm>
@@ -21,7 +21,7 @@ Value::Value(const std::u16string& text)
 }
 
 Value::Value(const std::string& text)
-    : Value(Latin1ToUtf16(text))
+    : Value(Utilities::Common::WidenString(text))
 {
 }
 

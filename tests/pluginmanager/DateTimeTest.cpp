@@ -145,6 +145,27 @@ TEST(DateTimeTest, ConstructionFromTimeT)
     EXPECT_EQ(DateTime(std::time_t(1392285619)), DateTime(2014, 2, 13, 10, 0, 19));
 }
 
+TEST(DateTimeTest, ConstructionFromSystemAndFileTimes)
+{
+    const Platform::SystemTime systemTime{2014, 2, 4, 13, 10, 0, 19, 250};
+    EXPECT_EQ(DateTime(systemTime), DateTime(2014, 2, 13, 10, 0, 19, 250, 0));
+
+    const struct {
+        uint64_t ticks;
+        DateTime expected;
+    } fileTimes[] = {
+        {0, DateTime(1601, 1, 1)},
+        // 2014-02-13 10:00:19.5 UTC in 100-ns intervals since 1601.
+        {130367592195000000ULL, DateTime(2014, 2, 13, 10, 0, 19, 500)},
+        // No calendar date: the value stays not set.
+        {UINT64_MAX, DateTime::Empty()},
+    };
+    for (const auto& c : fileTimes) {
+        SCOPED_TRACE(c.ticks);
+        EXPECT_EQ(DateTime(Platform::FileTime::FromTicks(c.ticks)), c.expected);
+    }
+}
+
 TEST(DateTimeTest, NowIsAValidDate)
 {
     const DateTime now = DateTime::Now();
