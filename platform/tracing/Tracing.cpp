@@ -6,35 +6,30 @@
 
 namespace __tracing__ {
 
-__method__::__method__(const char* name, int level)
-    : name_(name ? name : ""), level_(level), uncaughtAtEntry_(std::uncaught_exceptions())
+ScopeTracer::ScopeTracer(const char* name, int level, bool synchronised)
+    : name_(name ? name : ""), level_(level), synchronised_(synchronised), uncaughtAtEntry_(std::uncaught_exceptions())
 {
-    Tracer::PrintLevel(level_, "%s [BEGIN]", name_.c_str());
+    if (synchronised_)
+        Tracer::PrintLevelSync(level_, "%s [BEGIN]", name_.c_str());
+    else
+        Tracer::PrintLevel(level_, "%s [BEGIN]", name_.c_str());
     Tracer::AddIndentation(2);
 }
 
-__method__::~__method__()
+ScopeTracer::~ScopeTracer()
 {
     Tracer::AddIndentation(-2);
     // More exceptions in flight than at entry means one is leaving this scope.
-    if (std::uncaught_exceptions() > uncaughtAtEntry_)
-        Tracer::PrintError("[ERROR]: DETECT EXCEPTION IN [%s]", name_.c_str());
-    Tracer::PrintLevel(level_, "%s [END]", name_.c_str());
-}
-
-__method_sync__::__method_sync__(const char* name, int level)
-    : name_(name ? name : ""), level_(level), uncaughtAtEntry_(std::uncaught_exceptions())
-{
-    Tracer::PrintLevelSync(level_, "%s [BEGIN]", name_.c_str());
-    Tracer::AddIndentation(2);
-}
-
-__method_sync__::~__method_sync__()
-{
-    Tracer::AddIndentation(-2);
-    if (std::uncaught_exceptions() > uncaughtAtEntry_)
-        Tracer::PrintErrorSync("[ERROR]: DETECT EXCEPTION IN [%s]", name_.c_str());
-    Tracer::PrintLevelSync(level_, "%s [END]", name_.c_str());
+    const bool leavingByException = std::uncaught_exceptions() > uncaughtAtEntry_;
+    if (synchronised_) {
+        if (leavingByException)
+            Tracer::PrintErrorSync("[ERROR]: DETECT EXCEPTION IN [%s]", name_.c_str());
+        Tracer::PrintLevelSync(level_, "%s [END]", name_.c_str());
+    } else {
+        if (leavingByException)
+            Tracer::PrintError("[ERROR]: DETECT EXCEPTION IN [%s]", name_.c_str());
+        Tracer::PrintLevel(level_, "%s [END]", name_.c_str());
+    }
 }
 
 } // namespace __tracing__

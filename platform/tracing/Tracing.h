@@ -5,31 +5,33 @@
 // Scope tracers: a traced method opens one with its qualified name as its first statement.
 namespace __tracing__ {
 
-class __method__ {
+// Writes the BEGIN line, indents what the scope writes, and on leaving writes the END line, preceded by an
+// error line when an exception is leaving the scope.
+class ScopeTracer {
 public:
-    explicit __method__(const char* name, int level = 1);
-    virtual ~__method__();
-    __method__(const __method__&) = delete;
-    __method__& operator=(const __method__&) = delete;
+    virtual ~ScopeTracer();
+    ScopeTracer(const ScopeTracer&) = delete;
+    ScopeTracer& operator=(const ScopeTracer&) = delete;
+
+protected:
+    ScopeTracer(const char* name, int level, bool synchronised);
 
 private:
     std::string name_;
     int level_;
+    bool synchronised_;
     int uncaughtAtEntry_;
 };
 
-// The same, with every write and indentation change under the process-wide log lock.
-class __method_sync__ {
+class __method__ : public ScopeTracer {
 public:
-    explicit __method_sync__(const char* name, int level = 1);
-    virtual ~__method_sync__();
-    __method_sync__(const __method_sync__&) = delete;
-    __method_sync__& operator=(const __method_sync__&) = delete;
+    explicit __method__(const char* name, int level = 1) : ScopeTracer(name, level, false) {}
+};
 
-private:
-    std::string name_;
-    int level_;
-    int uncaughtAtEntry_;
+// The same, with every write under the process-wide log lock.
+class __method_sync__ : public ScopeTracer {
+public:
+    explicit __method_sync__(const char* name, int level = 1) : ScopeTracer(name, level, true) {}
 };
 
 } // namespace __tracing__
