@@ -1,29 +1,35 @@
 #include "platform/tracing/ScramblerKeySetting.h"
 
-#include <QByteArray>
-#include <QSettings>
+#include "platform/settings/HexKeySetting.h"
+
+#include <algorithm>
 
 namespace Tracer {
 
+namespace {
+
+ScramblerKey ToScramblerKey(const std::vector<uint8_t>& bytes)
+{
+    ScramblerKey key{};
+    std::copy_n(bytes.begin(), key.size(), key.begin());
+    return key;
+}
+
+} // namespace
+
 std::optional<ScramblerKey> ParseScramblerKey(const QString& text)
 {
-    const QByteArray digits = text.trimmed().toLatin1();
-    const QByteArray bytes = QByteArray::fromHex(digits);
-    ScramblerKey key{};
-    if (digits.size() != static_cast<int>(key.size() * 2) || bytes.size() != static_cast<int>(key.size()) ||
-        bytes.toHex().toLower() != digits.toLower())
+    const auto bytes = Platform::ParseHexKey(text, ScramblerKey().size());
+    if (!bytes)
         return std::nullopt;
-    for (size_t i = 0; i < key.size(); ++i)
-        key[i] = static_cast<uint8_t>(bytes[static_cast<int>(i)]);
-    return key;
+    return ToScramblerKey(*bytes);
 }
 
 ScramblerKey ScramblerKeyFromSettings()
 {
-    QSettings settings;
-    const QVariant value = settings.value(ScramblerKeySettingName);
-    // A malformed value must not make the logs unreadable: it falls back to the built-in key.
-    return value.isValid() ? ParseScramblerKey(value.toString()).value_or(DefaultScramblerKey()) : DefaultScramblerKey();
+    const ScramblerKey& fallback = DefaultScramblerKey();
+    return ToScramblerKey(Platform::ReadHexKeySetting(ScramblerKeySettingName,
+                                                      std::vector<uint8_t>(fallback.begin(), fallback.end())));
 }
 
 } // namespace Tracer

@@ -1,0 +1,136 @@
+#include "platform/settings/Settings.h"
+#include "platform/utils/ModuleFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <functional>
+
+namespace {
+
+// Every test starts from an empty store, as on a first run.
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { QSettings().clear(); }
+    void TearDown() override { QSettings().clear(); }
+};
+
+struct BoolOption {
+    const char* key;
+    std::function<bool(Settings&)> get;
+    std::function<void(Settings&, bool)> set;
+};
+
+const std::vector<BoolOption>& BoolOptions()
+{
+    static const std::vector<BoolOption> options = {
+        {"PLUGIN_LOGS", &Settings::GetPluginLogs, &Settings::SetPluginLogs},
+        {"SERIAL_LOGS", &Settings::GetSerialLogs, &Settings::SetSerialLogs},
+        {"SHOW_MESSAGE_OPEN_CASE_STATE", &Settings::GetShowMessageOpenCase, &Settings::SetShowMessageOpenCase},
+        {"SHOW_NEED_UPDATE_STATE", &Settings::GetShowNeedUpdate, &Settings::SetShowNeedUpdate},
+        {"SHOW_MESSAGE_CHANGE_CASE_FOLDER_STATE", &Settings::GetShowMessageChangeCaseFolder,
+         &Settings::SetShowMessageChangeCaseFolder},
+    };
+    return options;
+}
+
+QString DefaultCasesFolder()
+{
+    return QString::fromStdString(Utilities::Common::GetModuleFolder()) + "/Cases";
+}
+
+} // namespace
+
+TEST_F(SettingsTest, FirstRunGivesTrueFlagsAndEmptyTexts)
+{
+    Settings settings;
+    for (const BoolOption& option : BoolOptions())
+        EXPECT_TRUE(option.get(settings)) << option.key;
+    EXPECT_TRUE(settings.GetStoredCasesFolder().isEmpty());
+    EXPECT_TRUE(settings.GetLastOpenDir().isEmpty());
+    EXPECT_TRUE(settings.GetLastSaveDir().isEmpty());
+    EXPECT_TRUE(settings.GetOpenDialogState().isEmpty());
+    EXPECT_TRUE(settings.GetSaveDialogState().isEmpty());
+}
+
+TEST_F(SettingsTest, LogSwitchesAreWrittenBackWhenRead)
+{
+    Settings settings;
+    EXPECT_FALSE(QSettings().contains("PLUGIN_LOGS"));
+    EXPECT_TRUE(settings.GetPluginLogs());
+    EXPECT_TRUE(settings.GetSerialLogs());
+    EXPECT_EQ(QSettings().value("PLUGIN_LOGS"), QVariant(true));
+    EXPECT_EQ(QSettings().value("SERIAL_LOGS"), QVariant(true));
+
+    // A value stored by another record is what the getter returns and keeps.
+    QSettings().setValue("SERIAL_LOGS", false);
+    EXPECT_FALSE(settings.GetSerialLogs());
+    EXPECT_EQ(QSettings().value("SERIAL_LOGS").toBool(), false);
+}
+
+TEST_F(SettingsTest, BooleanOptionsRoundTripThroughTheStore)
+{
+    for (const BoolOption& option : BoolOptions()) {
+        Settings writer;
+        option.set(writer, false);
+        EXPECT_EQ(QSettings().value(option.key).toBool(), false) << option.key;
+        Settings reader;
+        EXPECT_FALSE(option.get(reader)) << option.key;
+        option.set(writer, true);
+        EXPECT_TRUE(option.get(reader)) << option.key;
+    }
+}
+
+TEST_F(SettingsTest, DefaultCasesFolderIsCreatedBesideTheExecutableAndStored)
+{
+    // Only an empty leftover can be removed, so creating it again is what the test then sees.
+    QDir().rmdir(DefaultCasesFolder());
+    Settings settings;
+    EXPECT_EQ(settings.GetCasesFolder(), DefaultCasesFolder());
+    EXPECT_TRUE(QFileInfo(DefaultCasesFolder()).isDir());
+    EXPECT_EQ(settings.GetStoredCasesFolder(), DefaultCasesFolder());
+
+    settings.SetCasesFolder("/somewhere/else");
+    settings.SetCasesFolder(QString());
+    EXPECT_EQ(QSettings().value("CASES_FOLDER").toString(), DefaultCasesFolder());
+}
+
+TEST_F(SettingsTest, StoredCasesFolderIsReturnedUncheckedAndNotCreated)
+{
+    const QString missing = QDir::tempPath() + "/vkr-settings-missing-" + QString::number(QCoreApplication::applicationPid());
+    QSettings().setValue("CASES_FOLDER", missing);
+    Settings settings;
+    EXPECT_EQ(settings.GetCasesFolder(), missing);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST_F(SettingsTest, DialogStatesAndFoldersAreStoredUnchanged)
+{
+    const QByteArray state("\x00\xff\x01state\x00", 10);
+    Settings settings;
+    settings.SetOpenDialogState(state);
+    settings.SetSaveDialogState(state.left(3));
+    settings.SetLastOpenDir(QString::fromUtf8("/cases/Дело 1"));
+    settings.SetLastSaveDir("/exports");
+
+    const Settings reader;
+    EXPECT_EQ(reader.GetOpenDialogState(), state);
+    EXPECT_EQ(reader.GetSaveDialogState(), state.left(3));
+    EXPECT_EQ(reader.GetLastOpenDir(), QString::fromUtf8("/cases/Дело 1"));
+    EXPECT_EQ(reader.GetLastSaveDir(), "/exports");
+}
+
+TEST_F(SettingsTest, SidebarListsCasesFolderDesktopDocumentsAndDrives)
+{
+    const QList<QUrl> urls = Settings::GetSidebarUrls();
+    ASSERT_EQ(urls.size(), 3 + QDir::drives().size());
+    EXPECT_EQ(urls[0].toLocalFile(), DefaultCasesFolder());
+    EXPECT_EQ(urls[1].toLocalFile(), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    EXPECT_EQ(urls[2].toLocalFile(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_EQ(urls[3].toLocalFile(), QDir::drives().first().absolutePath());
+}
