@@ -1,7 +1,7 @@
 #include "autodetect/DeviceChange.h"
 #include "autodetect/DeviceManager.h"
 #include "tests/autodetect/Fakes.h"
-#include "tests/autodetect/TestLog.h"
+#include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "autodetect/DeviceWatcher.h"
 #include "tests/autodetect/Fakes.h"
-#include "tests/autodetect/TestLog.h"
+#include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>
 

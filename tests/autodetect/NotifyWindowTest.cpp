@@ -1,6 +1,6 @@
 #include "autodetect/NotifyWindow.h"
 #include "tests/autodetect/Fakes.h"
-#include "tests/autodetect/TestLog.h"
+#include "tests/support/TestLog.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -15,6 +15,8 @@ public:
     std::vector<std::string> Lines() const;
     // How many lines equal the text.
     size_t Count(const std::string& line) const;
+    // How many lines hold the text.
+    size_t CountLinesWith(const std::string& text) const;
 
 private:
     std::string name_;

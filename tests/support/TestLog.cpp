@@ -1,4 +1,4 @@
-#include "tests/autodetect/TestLog.h"
+#include "tests/support/TestLog.h"
 
 #include "platform/tracing/Tracer.h"
 #include "tests/support/LogReader.h"
@@ -33,4 +33,11 @@ size_t TestLog::Count(const std::string& line) const
 {
     const auto lines = Lines();
     return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+size_t TestLog::CountLinesWith(const std::string& text) const
+{
+    const auto lines = Lines();
+    return static_cast<size_t>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
 }
