@@ -1,9 +1,9 @@
 #include "pluginmanager/LoaderWrapper.h"
 
+#include "platform/io/PathJoin.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
-
-#include <QFileInfo>
+#include "platform/utils/ModuleFolder.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -38,15 +38,10 @@ const char* const ExportNames[] = {
 // The scratch buffer of a signature that is only being discarded.
 constexpr int SignatureBufferSize = 1024;
 
-QString ExecutableFolder()
-{
-    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
-}
-
 } // namespace
 
 LoaderWrapper::LoaderWrapper()
-    : folder_(ExecutableFolder())
+    : folder_(Utilities::Common::GetModuleFolder())
 {
     static_assert(sizeof(ExportNames) / sizeof(ExportNames[0]) == static_cast<size_t>(Export::Count));
     for (auto& entry : resolved_)
@@ -57,12 +52,13 @@ LoaderWrapper::~LoaderWrapper() = default;
 
 void LoaderWrapper::SetLibraryFolder(const QString& folder)
 {
-    folder_ = folder;
+    folder_ = folder.toStdString();
 }
 
 bool LoaderWrapper::EnsureLoaded()
 {
-    setFileName(folder_ + QStringLiteral("/Oblin"));
+    // QLibrary adds the "lib" prefix and the suffix of the platform.
+    setFileName(QString::fromStdString(Platform::JoinPath(folder_, "Oblin")));
     load();
     if (isLoaded())
         return true;

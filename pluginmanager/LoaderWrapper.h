@@ -113,7 +113,7 @@ private:
     int RunBlockCipher(Export which, const char* missingText, const unsigned char* in, int reserved1, int inSize,
         unsigned char* out, int reserved2, int reserved3);
 
-    QString folder_;
+    std::string folder_;
     PluginList plugins_;
     FeatureList features_;
     // Resolved exports, kept while the library stays loaded.
