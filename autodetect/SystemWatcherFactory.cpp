@@ -1,5 +1,7 @@
 #include "autodetect/SystemWatcherFactory.h"
 
+#include "autodetect/massstorage/MSEnumerator.h"
+
 namespace Autodetect {
 
 EventSources SystemWatcherFactory::GetEventSources() const
@@ -7,17 +9,17 @@ EventSources SystemWatcherFactory::GetEventSources() const
     return EventSources::System();
 }
 
-// The enumerators below are not part of this build yet: the watcher runs without them and logs the
-// missing connection manager.
+// The USB-interface and Windows Mobile enumerators are not part of this build yet: the watcher runs
+// without them and logs the missing connection manager.
 
 std::shared_ptr<IUsbInterfaceEnumerator> SystemWatcherFactory::CreateUsbEnumerator(ICollector&, NotifyWindow&)
 {
     return nullptr;
 }
 
-std::shared_ptr<IVolumeEnumerator> SystemWatcherFactory::CreateVolumeEnumerator(ICollector&)
+std::shared_ptr<IVolumeEnumerator> SystemWatcherFactory::CreateVolumeEnumerator(ICollector& collector)
 {
-    return nullptr;
+    return std::make_shared<Connection::MSEnumerator>(collector);
 }
 
 std::shared_ptr<IEnumerator> SystemWatcherFactory::CreateMobileEnumerator(ICollector&, IDevicePathEnumerator*)
