@@ -1,18 +1,15 @@
 #include "autodetect/disk/DiskFunctions.h"
 
-#include "autodetect/MountTable.h"
-#include "autodetect/linux/SysfsReader.h"
+#include "autodetect/disk/BlockDisk.h"
 #include "platform/text/Utf16.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cinttypes>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <sys/mount.h>
 #include <thread>
@@ -31,83 +28,12 @@ constexpr uint64_t SysfsSectorSize = 512;
 // SCSI peripheral type of CD and DVD drives, which are removable but are no disks.
 const char OpticalDriveType[] = "5";
 
-struct Volume {
-    std::string node;
-    uint32_t major = 0;
-    uint32_t minor = 0;
-    uint64_t sectors = 0;
-};
-
-struct BlockDisk {
-    std::string folder;
-    Volume self;
-    std::vector<Volume> partitions;
-
-    // The volume that stands for the disk: its first partition, or the disk itself when it has none.
-    const Volume& DriveVolume() const { return partitions.empty() ? self : partitions.front(); }
-};
-
 std::string Trim(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
         return std::string();
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-std::string RequiredAttribute(const SysfsReader& sysfs, const std::string& folder, const char* name)
-{
-    auto value = sysfs.ReadAttribute(folder, name);
-    if (!value)
-        throw std::runtime_error("Can't read the attribute " + folder + "/" + name);
-    return *value;
-}
-
-uint64_t RequiredNumber(const SysfsReader& sysfs, const std::string& folder, const char* name)
-{
-    const std::string text = RequiredAttribute(sysfs, folder, name);
-    uint64_t number = 0;
-    char rest = 0;
-    if (std::sscanf(text.c_str(), "%" SCNu64 "%c", &number, &rest) != 1)
-        throw std::runtime_error("Wrong number in " + folder + "/" + name);
-    return number;
-}
-
-Volume ReadVolume(const SysfsReader& sysfs, const std::string& folder)
-{
-    Volume volume;
-    // Kernel names write the slashes of nested device nodes as '!'.
-    std::string name = std::filesystem::path(folder).filename().string();
-    std::replace(name.begin(), name.end(), '!', '/');
-    volume.node = "/dev/" + sysfs.ReadUeventValue(folder, "DEVNAME").value_or(name);
-    const std::string number = RequiredAttribute(sysfs, folder, "dev");
-    if (std::sscanf(number.c_str(), "%" SCNu32 ":%" SCNu32, &volume.major, &volume.minor) != 2)
-        throw std::runtime_error("Wrong device number in " + folder);
-    volume.sectors = RequiredNumber(sysfs, folder, "size");
-    return volume;
-}
-
-BlockDisk ReadBlockDisk(const SysfsReader& sysfs, const std::string& folder)
-{
-    BlockDisk disk;
-    disk.folder = folder;
-    disk.self = ReadVolume(sysfs, folder);
-    std::vector<std::pair<uint64_t, Volume>> numbered;
-    for (const auto& name : sysfs.ListFolders(folder)) {
-        const std::string child = folder + "/" + name;
-        if (sysfs.ReadAttribute(child, "partition"))
-            numbered.emplace_back(RequiredNumber(sysfs, child, "partition"), ReadVolume(sysfs, child));
-    }
-    std::stable_sort(numbered.begin(), numbered.end(),
-                     [](const auto& left, const auto& right) { return left.first < right.first; });
-    for (auto& entry : numbered)
-        disk.partitions.push_back(std::move(entry.second));
-    return disk;
-}
-
-int32_t NodeKindOf(const BlockDisk& disk)
-{
-    return disk.partitions.empty() ? 2 : 1;
 }
 
 // The kernel's own 32-bit form of a device number (major in the top 12 bits).
@@ -163,26 +89,6 @@ std::string UsbHardwareId(const SysfsReader& sysfs, const std::string& usbDevice
            + UpperHex(sysfs.ReadAttribute(usbDevice, "idProduct").value_or(""));
 }
 
-MountTable ReadMountTable(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (!file || (file.peek() != std::ifstream::traits_type::eof() && !(text << file.rdbuf()))) {
-        Tracer::PrintErrorSync("Can't read the mount table %s", path.c_str());
-        return MountTable();
-    }
-    return Autodetect::ParseMountInfo(text.str());
-}
-
-// Where the volume is first mounted; empty when it is not.
-std::string FindMountPoint(const MountTable& mounts, const Volume& volume)
-{
-    for (const auto& entry : mounts)
-        if (entry.source == volume.node)
-            return entry.mountPoint;
-    return std::string();
-}
-
 // Reads one disk of the listing; false when the disk is no removable disk or the mode leaves it out.
 bool ReadRemovableDisk(const Environment& environment, const SysfsReader& sysfs, const MountTable& mounts,
                        const std::string& folder, int32_t mode, bool keep, Types::RemovableDeviceInfo& record)
@@ -204,7 +110,7 @@ bool ReadRemovableDisk(const Environment& environment, const SysfsReader& sysfs,
     record.hardwareId = Platform::Utf8ToUtf16(usbDevice ? UsbHardwareId(sysfs, *usbDevice) : "");
     record.manufacturer = Platform::Utf8ToUtf16(Trim(vendor));
     record.friendlyName = FriendlyName(vendor, model);
-    record.nodeKind = NodeKindOf(disk);
+    record.nodeKind = disk.NodeKind();
     record.mountPoint = Platform::Utf8ToUtf16(FindMountPoint(mounts, volume));
 
     const std::vector<uint32_t> extents = GetHarddiskIndexes(disk);
@@ -225,25 +131,6 @@ const Environment& LiveEnvironment()
 {
     static const Environment live;
     return live;
-}
-
-std::string BlockFolder(const SysfsReader& sysfs, const std::string& name)
-{
-    return sysfs.PathOf("block/" + name);
-}
-
-// The disk whose own node or one of whose partitions' nodes is the drive root.
-std::optional<BlockDisk> FindDiskOfDrive(const SysfsReader& sysfs, const std::string& driveRoot)
-{
-    for (const auto& name : sysfs.ListFolders(sysfs.PathOf("block"))) {
-        BlockDisk disk = ReadBlockDisk(sysfs, BlockFolder(sysfs, name));
-        if (disk.self.node == driveRoot)
-            return disk;
-        for (const auto& partition : disk.partitions)
-            if (partition.node == driveRoot)
-                return disk;
-    }
-    return std::nullopt;
 }
 
 bool UnmountVolumes(const BlockDisk& disk, const MountTable& mounts)
@@ -309,7 +196,7 @@ bool UnmountRemovalDisk(const std::u16string& driveRoot, const Environment& envi
 {
     TRACE_METHOD_SYNC("Disk::Functions::UnmountRemovalDisk");
     const SysfsReader sysfs(environment.sysfsRoot);
-    const auto disk = FindDiskOfDrive(sysfs, Platform::Utf16ToUtf8(driveRoot));
+    const auto disk = FindDiskOfNode(sysfs, Platform::Utf16ToUtf8(driveRoot));
     if (!disk)
         return false;
     // The disk's SCSI device takes the request to remove it; a disk without one cannot be ejected.
@@ -332,7 +219,7 @@ int32_t GetDiskNodeKind(const std::string& diskName)
 int32_t GetDiskNodeKind(const std::string& diskName, const Environment& environment)
 {
     const SysfsReader sysfs(environment.sysfsRoot);
-    return NodeKindOf(ReadBlockDisk(sysfs, BlockFolder(sysfs, diskName)));
+    return ReadBlockDisk(sysfs, BlockFolder(sysfs, diskName)).NodeKind();
 }
 
 } // namespace Functions
