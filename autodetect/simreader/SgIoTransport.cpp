@@ -12,6 +12,9 @@ namespace Autodetect {
 
 namespace {
 
+// Host adapter states of sg(4): the device is unreachable; anything else non-zero failed on the way.
+constexpr unsigned short HostNoConnect = 0x01;
+
 class SgIoTransport : public IScsiTransport {
 public:
     int Open(const std::string& path, bool readWrite) override
@@ -37,6 +40,12 @@ public:
         request.timeout = command.timeoutSeconds * 1000u;
         if (::ioctl(handle, SG_IO, &request) != 0)
             return errno;
+        // The device's own answer (its SCSI status) is the caller's to read; the transport failed only
+        // when the command never reached the device.
+        if (request.host_status == HostNoConnect)
+            return ENODEV;
+        if (request.host_status != 0)
+            return EIO;
         return 0;
     }
 };
