@@ -1,5 +1,6 @@
 #include "autodetect/disk/BlockDisk.h"
 
+#include "platform/io/PathJoin.h"
 #include "platform/tracing/Tracer.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ Volume ReadVolume(const SysfsReader& sysfs, const std::string& folder)
     // Kernel names write the slashes of nested device nodes as '!'.
     std::string name = std::filesystem::path(folder).filename().string();
     std::replace(name.begin(), name.end(), '!', '/');
-    volume.node = "/dev/" + sysfs.ReadUeventValue(folder, "DEVNAME").value_or(name);
+    volume.node = Platform::JoinPath("/dev", sysfs.ReadUeventValue(folder, "DEVNAME").value_or(name));
     const std::string number = RequiredAttribute(sysfs, folder, "dev");
     if (std::sscanf(number.c_str(), "%" SCNu32 ":%" SCNu32, &volume.major, &volume.minor) != 2)
         throw std::runtime_error("Wrong device number in " + folder);
@@ -52,7 +53,7 @@ Volume ReadVolume(const SysfsReader& sysfs, const std::string& folder)
 
 std::string BlockFolder(const SysfsReader& sysfs, const std::string& name)
 {
-    return sysfs.PathOf("block/" + name);
+    return Platform::JoinPath(sysfs.PathOf("block"), name);
 }
 
 BlockDisk ReadBlockDisk(const SysfsReader& sysfs, const std::string& folder)
@@ -62,7 +63,7 @@ BlockDisk ReadBlockDisk(const SysfsReader& sysfs, const std::string& folder)
     disk.self = ReadVolume(sysfs, folder);
     std::vector<std::pair<uint64_t, Volume>> numbered;
     for (const auto& name : sysfs.ListFolders(folder)) {
-        const std::string child = folder + "/" + name;
+        const std::string child = Platform::JoinPath(folder, name);
         if (sysfs.ReadAttribute(child, "partition"))
             numbered.emplace_back(RequiredNumber(sysfs, child, "partition"), ReadVolume(sysfs, child));
     }
@@ -86,7 +87,7 @@ std::optional<BlockDisk> FindDiskOfNode(const SysfsReader& sysfs, const std::str
     return std::nullopt;
 }
 
-std::vector<Autodetect::MountEntry> ReadMountTable(const std::string& path)
+std::vector<Platform::MountEntry> ReadMountTable(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
@@ -94,10 +95,10 @@ std::vector<Autodetect::MountEntry> ReadMountTable(const std::string& path)
         Tracer::PrintErrorSync("Can't read the mount table %s", path.c_str());
         return {};
     }
-    return Autodetect::ParseMountInfo(text.str());
+    return Platform::ParseMountInfo(text.str());
 }
 
-std::string FindMountPoint(const std::vector<Autodetect::MountEntry>& mounts, const Volume& volume)
+std::string FindMountPoint(const std::vector<Platform::MountEntry>& mounts, const Volume& volume)
 {
     for (const auto& entry : mounts)
         if (entry.source == volume.node)

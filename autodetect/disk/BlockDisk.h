@@ -1,7 +1,7 @@
 #pragma once
 
-#include "autodetect/MountTable.h"
 #include "autodetect/linux/SysfsReader.h"
+#include "platform/io/MountTable.h"
 
 #include <cstdint>
 #include <optional>
@@ -39,8 +39,8 @@ BlockDisk ReadBlockDisk(const Autodetect::SysfsReader& sysfs, const std::string&
 std::optional<BlockDisk> FindDiskOfNode(const Autodetect::SysfsReader& sysfs, const std::string& node);
 
 // The mount table; an unreadable one is logged and counts as empty.
-std::vector<Autodetect::MountEntry> ReadMountTable(const std::string& path);
+std::vector<Platform::MountEntry> ReadMountTable(const std::string& path);
 // Where the volume is first mounted; empty when it is not.
-std::string FindMountPoint(const std::vector<Autodetect::MountEntry>& mounts, const Volume& volume);
+std::string FindMountPoint(const std::vector<Platform::MountEntry>& mounts, const Volume& volume);
 
 } // namespace Disk

@@ -1,6 +1,7 @@
 #include "autodetect/disk/DiskFunctions.h"
 
 #include "autodetect/disk/BlockDisk.h"
+#include "platform/io/PathJoin.h"
 #include "platform/text/Utf16.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
@@ -18,7 +19,7 @@ namespace Disk {
 
 namespace {
 
-using Autodetect::MountEntry;
+using Platform::MountEntry;
 using MountTable = std::vector<MountEntry>;
 using Autodetect::SysfsReader;
 
@@ -55,7 +56,7 @@ Types::DiskGeometry GetDriveGeometry(const Environment& environment, const Sysfs
                                      const BlockDisk& disk, bool removable)
 {
     const HardwareGeometry hardware = environment.readGeometry(disk.self.node);
-    const auto bytesPerSector = sysfs.ReadAttribute(disk.folder + "/queue", "logical_block_size");
+    const auto bytesPerSector = sysfs.ReadAttribute(Platform::JoinPath(disk.folder, "queue"), "logical_block_size");
     Types::DiskGeometry geometry;
     if (bytesPerSector)
         geometry.bytesPerSector = static_cast<uint32_t>(std::strtoul(bytesPerSector->c_str(), nullptr, 10));
@@ -95,7 +96,7 @@ bool ReadRemovableDisk(const Environment& environment, const SysfsReader& sysfs,
 {
     const bool removable = sysfs.ReadAttribute(folder, "removable") == std::string("1");
     const auto usbDevice = sysfs.FindAncestorWithUevent(folder, "DEVTYPE", "usb_device");
-    const std::string device = folder + "/device";
+    const std::string device = Platform::JoinPath(folder, "device");
     if ((!removable && !usbDevice) || sysfs.ReadAttribute(device, "type") == std::string(OpticalDriveType))
         return false;
 
@@ -200,7 +201,7 @@ bool UnmountRemovalDisk(const std::u16string& driveRoot, const Environment& envi
     if (!disk)
         return false;
     // The disk's SCSI device takes the request to remove it; a disk without one cannot be ejected.
-    const std::string removal = disk->folder + "/device/delete";
+    const std::string removal = Platform::JoinPath(disk->folder, "device/delete");
     if (!std::filesystem::exists(removal))
         return false;
     for (int attempt = 0; attempt < 5; ++attempt) {

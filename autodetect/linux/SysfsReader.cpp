@@ -1,5 +1,7 @@
 #include "autodetect/linux/SysfsReader.h"
 
+#include "platform/io/PathJoin.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +22,7 @@ std::string TrimRight(std::string text)
     return text;
 }
 
-std::optional<std::string> ReadFile(const fs::path& path)
+std::optional<std::string> ReadFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
@@ -38,12 +40,12 @@ SysfsReader::SysfsReader(std::string root) : root_(std::move(root)) {}
 
 std::string SysfsReader::PathOf(const std::string& relative) const
 {
-    return (fs::path(root_) / relative).string();
+    return Platform::JoinPath(root_, relative);
 }
 
 std::optional<std::string> SysfsReader::ReadAttribute(const std::string& folder, const std::string& name) const
 {
-    auto content = ReadFile(fs::path(folder) / name);
+    auto content = ReadFile(Platform::JoinPath(folder, name));
     if (!content)
         return std::nullopt;
     return TrimRight(std::move(*content));
@@ -51,7 +53,7 @@ std::optional<std::string> SysfsReader::ReadAttribute(const std::string& folder,
 
 std::optional<std::string> SysfsReader::ReadUeventValue(const std::string& folder, const std::string& key) const
 {
-    const auto content = ReadFile(fs::path(folder) / "uevent");
+    const auto content = ReadFile(Platform::JoinPath(folder, "uevent"));
     if (!content)
         return std::nullopt;
     std::istringstream lines(*content);
@@ -65,7 +67,7 @@ std::optional<std::string> SysfsReader::ReadUeventValue(const std::string& folde
 std::string SysfsReader::LinkTargetName(const std::string& folder, const std::string& link) const
 {
     std::error_code error;
-    const fs::path target = fs::read_symlink(fs::path(folder) / link, error);
+    const fs::path target = fs::read_symlink(Platform::JoinPath(folder, link), error);
     return error ? std::string() : target.filename().string();
 }
 
