@@ -1,3 +1,4 @@
+#include "autodetect/DeviceWatcher.h"
 #include "autodetect/SystemWatcherFactory.h"
 #include "autodetect/disk/DiskFunctions.h"
 #include "autodetect/massstorage/MSEnumerator.h"
@@ -5,6 +6,7 @@
 #include "platform/gps/GarminDevice.h"
 #include "platform/text/Utf16.h"
 #include "pluginmanager/contract/PluginId.h"
+#include "tests/autodetect/Fakes.h"
 #include "tests/autodetect/SysfsFixture.h"
 #include "tests/autodetect/TestLog.h"
 #include "tests/support/TempFolder.h"
@@ -300,6 +302,47 @@ TEST_F(MassStorageTest, DestroyingTheEnumeratorStopsItsCheckers)
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_EQ(2, listings_.load());
+}
+
+// The watcher's own fakes, with this mass-storage enumerator over the test's services in place of theirs.
+class MassStorageWatcherFactory : public FakeWatcherFactory {
+public:
+    MassStorageWatcherFactory(Journal& journal, MassStorageServices services)
+        : FakeWatcherFactory(journal), services_(std::move(services))
+    {
+    }
+
+    std::shared_ptr<Autodetect::IVolumeEnumerator> CreateVolumeEnumerator(Autodetect::ICollector& collector) override
+    {
+        return std::make_shared<MSEnumerator>(collector, services_);
+    }
+
+private:
+    MassStorageServices services_;
+};
+
+TEST_F(MassStorageTest, TheWatcherReportsDevicesBeforeTheirVolumesAreRemoved)
+{
+    AddMountedDrive("sdb", 16, "Garmin", true);
+    AddEmptyReader("sdd", 48);
+    readers_.insert(u"/dev/sdd");
+    Journal journal;
+    RecordingObserver observer(journal);
+    Autodetect::DeviceWatcher watcher(&observer, std::make_shared<MassStorageWatcherFactory>(journal, Services()));
+
+    watcher.Start();
+    watcher.VolumeArrival(u"/dev/sdd");
+    watcher.VolumeRemoved(u"/dev/sdd");
+    watcher.VolumeRemoved(u"/dev/sdb1");
+    watcher.Stop();
+
+    std::vector<std::string> reports;
+    for (const auto& entry : journal.Entries())
+        if (entry.rfind("appeared ", 0) == 0 || entry.rfind("disappeared ", 0) == 0)
+            reports.push_back(entry);
+    EXPECT_EQ((std::vector<std::string>{"appeared /DEV/SDB1", "appeared /DEV/SDD", "disappeared /DEV/SDD",
+                                        "disappeared /DEV/SDB1"}),
+              reports);
 }
 
 bool SetRawIoEffective(bool effective)
