@@ -8,8 +8,8 @@
 #include "pluginmanager/contract/PluginId.h"
 #include "tests/autodetect/Fakes.h"
 #include "tests/autodetect/SysfsFixture.h"
-#include "tests/autodetect/TestLog.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "autodetect/memorycard/MemoryCardDevice.h"
 #include "tests/autodetect/SysfsFixture.h"
-#include "tests/autodetect/TestLog.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "pluginmanager/contract/Exception.h"
 #include "tests/autodetect/FakeScsiTransport.h"
 #include "tests/autodetect/SysfsFixture.h"
-#include "tests/autodetect/TestLog.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>
 
