@@ -1,5 +1,6 @@
 #include "autodetect/DeviceChange.h"
 
+#include "autodetect/SimulatedDevices.h"
 #include "platform/text/Utf16.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
@@ -63,6 +64,14 @@ void HandOn(const DeviceChange& change, IDeviceChanged& sink)
             sink.VolumeRemoved(change.name);
         return;
     }
+    if (change.type == DeviceChange::SimulatedDevice) {
+        Tracer::PrintLevel3Sync("   devicetype == simulated device");
+        if (arrival)
+            sink.SimulatedDeviceArrival(change.name);
+        else
+            sink.SimulatedDeviceRemoved(change.name);
+        return;
+    }
     Tracer::PrintLevel3Sync("   devicetype == DBT_DEVTYP_DEVICEINTERFACE");
     if (arrival)
         sink.InterfaceArrival(change.interfaceClass);
@@ -88,6 +97,21 @@ std::vector<DeviceChange> MapMountChanges(const MountedDeviceSet::Changes& chang
         result.push_back(VolumeChange(DeviceChange::Arrival, node));
     for (const std::string& node : changes.unmounted)
         result.push_back(VolumeChange(DeviceChange::RemoveComplete, node));
+    return result;
+}
+
+std::vector<DeviceChange> MapSimulatedDeviceChanges(const std::vector<FolderWatch::Change>& changes)
+{
+    std::vector<DeviceChange> result;
+    for (const auto& fileChange : changes) {
+        if (!Connection::IsScenarioFile(fileChange.path))
+            continue;
+        DeviceChange change;
+        change.event = fileChange.appeared ? DeviceChange::Arrival : DeviceChange::RemoveComplete;
+        change.type = DeviceChange::SimulatedDevice;
+        change.name = Platform::Utf8ToUtf16(fileChange.path);
+        result.push_back(change);
+    }
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "autodetect/IDeviceChanged.h"
 #include "autodetect/MountedDeviceSet.h"
 #include "autodetect/UsbInterfaceClass.h"
+#include "autodetect/linux/FolderWatch.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,11 +15,11 @@ namespace Autodetect {
 // One device change as the event thread hands it on; its codes are those the log has always shown.
 struct DeviceChange {
     enum Event : uint32_t { Arrival = 0x8000, RemoveComplete = 0x8004 };
-    enum Type { Volume, Interface };
+    enum Type { Volume, Interface, SimulatedDevice };
 
     uint32_t event = Arrival;
     Type type = Volume;
-    std::u16string name;               // the volume's device node, or the interface's sysfs path
+    std::u16string name;               // the volume's device node, the interface's sysfs path or the scenario file's path
     UsbInterfaceClass interfaceClass;  // for an interface arrival
 };
 
@@ -40,6 +41,10 @@ std::optional<DeviceChange> MapDeviceEvent(const DeviceEvent& event);
 
 // A device node's first mount is a volume arrival, its last unmount a removal.
 std::vector<DeviceChange> MapMountChanges(const MountedDeviceSet::Changes& changes);
+
+// A scenario file that appears in the folder of simulated devices is a simulated device's arrival, one
+// that disappears its removal; other files are no change.
+std::vector<DeviceChange> MapSimulatedDeviceChanges(const std::vector<FolderWatch::Change>& changes);
 
 // Hands one change to the sink, logging it; a failure of the sink's work is logged and absorbed so
 // that the next change is handled.

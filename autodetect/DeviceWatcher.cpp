@@ -1,5 +1,6 @@
 #include "autodetect/DeviceWatcher.h"
 
+#include "platform/text/Utf16.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
@@ -30,6 +31,12 @@ std::shared_ptr<IVolumeEnumerator> DeviceWatcher::CurrentVolumeEnumerator()
     return volumeEnumerator_;
 }
 
+std::shared_ptr<Connection::SimulatedDeviceEnumerator> DeviceWatcher::CurrentSimulatedDeviceEnumerator()
+{
+    std::lock_guard<std::mutex> lock(enumeratorsMutex_);
+    return simulatedDeviceEnumerator_;
+}
+
 void DeviceWatcher::StartEnumerators()
 {
     TRACE_METHOD_SYNC("Autodetect::DeviceWatcher::StartEnumerators");
@@ -51,6 +58,14 @@ void DeviceWatcher::StartEnumerators()
     }
     if (volumeEnumerator)
         volumeEnumerator->Collect(DeviceInfo());
+
+    auto simulatedDeviceEnumerator = factory_->CreateSimulatedDeviceEnumerator(*this);
+    {
+        std::lock_guard<std::mutex> lock(enumeratorsMutex_);
+        simulatedDeviceEnumerator_ = simulatedDeviceEnumerator;
+    }
+    if (simulatedDeviceEnumerator)
+        simulatedDeviceEnumerator->Collect(DeviceInfo());
 
     std::shared_ptr<IEnumerator> mobileEnumerator;
     try {
@@ -75,6 +90,7 @@ void DeviceWatcher::StopEnumerators()
         std::lock_guard<std::mutex> lock(enumeratorsMutex_);
         usbEnumerator.swap(usbEnumerator_);
         volumeEnumerator.swap(volumeEnumerator_);
+        simulatedDeviceEnumerator_.reset();
     }
     // Released outside the lock and in this order: the volume enumerator waits for its workers.
     usbEnumerator.reset();
@@ -109,6 +125,19 @@ void DeviceWatcher::VolumeRemoved(const std::u16string& volume)
     if (const auto volumeEnumerator = CurrentVolumeEnumerator())
         volumeEnumerator->VolumeRemoved(volume);
     Lost(volume);
+}
+
+void DeviceWatcher::SimulatedDeviceArrival(const std::u16string& scenarioPath)
+{
+    TRACE_METHOD_SYNC("Autodetect::DeviceWatcher::SimulatedDeviceArrival");
+    if (const auto simulatedDeviceEnumerator = CurrentSimulatedDeviceEnumerator())
+        simulatedDeviceEnumerator->OnScenarioArrival(Platform::Utf16ToUtf8(scenarioPath));
+}
+
+void DeviceWatcher::SimulatedDeviceRemoved(const std::u16string& scenarioPath)
+{
+    TRACE_METHOD_SYNC("Autodetect::DeviceWatcher::SimulatedDeviceRemoved");
+    Lost(scenarioPath);
 }
 
 } // namespace Autodetect

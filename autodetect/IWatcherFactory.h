@@ -6,6 +6,7 @@
 #include "autodetect/IEnumerator.h"
 #include "autodetect/IUsbInterfaceEnumerator.h"
 #include "autodetect/IVolumeEnumerator.h"
+#include "autodetect/SimulatedDevices.h"
 
 #include <memory>
 
@@ -23,6 +24,8 @@ public:
     virtual std::shared_ptr<IVolumeEnumerator> CreateVolumeEnumerator(ICollector& collector) = 0;
     // The lookup may be null. Throws (or answers null) when the connection manager is missing.
     virtual std::shared_ptr<IEnumerator> CreateMobileEnumerator(ICollector& collector, IDevicePathEnumerator* lookup) = 0;
+    // Reads the folder that GetEventSources names for simulated devices.
+    virtual std::shared_ptr<Connection::SimulatedDeviceEnumerator> CreateSimulatedDeviceEnumerator(ICollector& collector) = 0;
     virtual ~IWatcherFactory() = default;
 };
 

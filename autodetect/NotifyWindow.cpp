@@ -2,6 +2,7 @@
 
 #include "autodetect/DeviceChange.h"
 #include "autodetect/MountedDeviceSet.h"
+#include "autodetect/linux/FolderWatch.h"
 #include "platform/sync/AutoHandle.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
@@ -159,12 +160,23 @@ void NotifyWindow::Run()
         mountedDevices.Update(text);
     }
 
+    // Simulated devices are a convenience: without their folder the real devices are still watched.
+    std::unique_ptr<FolderWatch> simulatedDevices;
+    if (!sources_.simulatedDevices.empty()) {
+        try {
+            simulatedDevices = std::make_unique<FolderWatch>(sources_.simulatedDevices);
+        } catch (const std::exception& error) {
+            Tracer::PrintErrorSync("ERROR: No simulated devices (%s)", error.what());
+        }
+    }
+
     ready_.Set();
-    pollfd watched[3] = {{stop_.Get(), POLLIN, 0},
+    pollfd watched[4] = {{stop_.Get(), POLLIN, 0},
                          {monitor ? udev_monitor_get_fd(monitor.get()) : -1, POLLIN, 0},
-                         {mountTable.Get(), POLLPRI, 0}};
+                         {mountTable.Get(), POLLPRI, 0},
+                         {simulatedDevices ? simulatedDevices->Descriptor() : -1, POLLIN, 0}};
     for (;;) {
-        if (::poll(watched, 3, -1) < 0) {
+        if (::poll(watched, 4, -1) < 0) {
             if (errno == EINTR)
                 continue;
             Tracer::PrintErrorSync("ERROR: Waiting for device changes failed (%s)", std::strerror(errno));
@@ -185,6 +197,10 @@ void NotifyWindow::Run()
                 continue;
             }
             for (const DeviceChange& change : MapMountChanges(mountedDevices.Update(text)))
+                DispatchDeviceChange(change, *sink_);
+        }
+        if (watched[3].revents & POLLIN) {
+            for (const DeviceChange& change : MapSimulatedDeviceChanges(simulatedDevices->ReadChanges()))
                 DispatchDeviceChange(change, *sink_);
         }
     }

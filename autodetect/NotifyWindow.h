@@ -11,8 +11,9 @@
 
 namespace Autodetect {
 
-// The device event thread: polls the libudev monitor, the mount table and its stop event, and hands
-// what it sees to the sink as volume and interface arrivals and removals. Every sink call runs on
+// The device event thread: polls the libudev monitor, the mount table, the folder of simulated devices
+// and its stop event, and hands what it sees to the sink as volume, interface and simulated-device
+// arrivals and removals. Every sink call runs on
 // this thread, one change at a time. At most one exists in the process.
 class NotifyWindow {
 public:

@@ -1,20 +1,28 @@
 #include "autodetect/SystemWatcherFactory.h"
 
+#include "autodetect/UsbEnumerator.h"
+#include "autodetect/WinCEEnumerator.h"
 #include "autodetect/massstorage/MSEnumerator.h"
 
 namespace Autodetect {
 
-EventSources SystemWatcherFactory::GetEventSources() const
+SystemWatcherFactory::SystemWatcherFactory(std::string simulatedDevicesFolder)
+    : simulatedDevicesFolder_(std::move(simulatedDevicesFolder))
 {
-    return EventSources::System();
 }
 
-// The USB-interface and Windows Mobile enumerators are not part of this build yet: the watcher runs
-// without them and logs the missing connection manager.
-
-std::shared_ptr<IUsbInterfaceEnumerator> SystemWatcherFactory::CreateUsbEnumerator(ICollector&, NotifyWindow&)
+EventSources SystemWatcherFactory::GetEventSources() const
 {
-    return nullptr;
+    EventSources sources = EventSources::System();
+    sources.simulatedDevices = simulatedDevicesFolder_;
+    return sources;
+}
+
+// The USB interface events reach every enumerator through the event thread, so the window needs no
+// registration for the enumerator's classes.
+std::shared_ptr<IUsbInterfaceEnumerator> SystemWatcherFactory::CreateUsbEnumerator(ICollector& collector, NotifyWindow&)
+{
+    return std::make_shared<Connection::UsbEnumerator>(&collector);
 }
 
 std::shared_ptr<IVolumeEnumerator> SystemWatcherFactory::CreateVolumeEnumerator(ICollector& collector)
@@ -22,9 +30,15 @@ std::shared_ptr<IVolumeEnumerator> SystemWatcherFactory::CreateVolumeEnumerator(
     return std::make_shared<Connection::MSEnumerator>(collector);
 }
 
-std::shared_ptr<IEnumerator> SystemWatcherFactory::CreateMobileEnumerator(ICollector&, IDevicePathEnumerator*)
+// Linux has no connection manager: the enumerator's constructor fails and the watcher logs it.
+std::shared_ptr<IEnumerator> SystemWatcherFactory::CreateMobileEnumerator(ICollector& collector, IDevicePathEnumerator* lookup)
 {
-    return nullptr;
+    return std::make_shared<Connection::WinCEEnumerator>(&collector, lookup);
+}
+
+std::shared_ptr<Connection::SimulatedDeviceEnumerator> SystemWatcherFactory::CreateSimulatedDeviceEnumerator(ICollector& collector)
+{
+    return std::make_shared<Connection::SimulatedDeviceEnumerator>(&collector, simulatedDevicesFolder_);
 }
 
 } // namespace Autodetect

@@ -25,6 +25,8 @@ public:
     void InterfaceRemoved(const std::u16string& path) override { Record("interface removed " + Narrow(path)); }
     void VolumeArrival(const std::u16string& volume) override { Record("volume arrival " + Narrow(volume)); }
     void VolumeRemoved(const std::u16string& volume) override { Record("volume removed " + Narrow(volume)); }
+    void SimulatedDeviceArrival(const std::u16string& path) override { Record("simulated arrival " + Narrow(path)); }
+    void SimulatedDeviceRemoved(const std::u16string& path) override { Record("simulated removed " + Narrow(path)); }
 
     bool fail = false;
 

@@ -121,6 +121,10 @@ public:
             throw std::runtime_error("CoCreateInstance failed");
         return std::make_shared<FakeMobileEnumerator>();
     }
+    std::shared_ptr<Autodetect::Connection::SimulatedDeviceEnumerator> CreateSimulatedDeviceEnumerator(Autodetect::ICollector&) override
+    {
+        return nullptr;
+    }
 
     std::vector<Autodetect::DeviceInfo> presentUsbDevices;
     bool failUsb = false;

@@ -27,6 +27,8 @@ public:
     void InterfaceRemoved(const std::u16string& path) override { journal_.Add("interface removed " + Narrow(path)); }
     void VolumeArrival(const std::u16string& volume) override { journal_.Add("volume arrival " + Narrow(volume)); }
     void VolumeRemoved(const std::u16string& volume) override { journal_.Add("volume removed " + Narrow(volume)); }
+    void SimulatedDeviceArrival(const std::u16string& path) override { journal_.Add("simulated arrival " + Narrow(path)); }
+    void SimulatedDeviceRemoved(const std::u16string& path) override { journal_.Add("simulated removed " + Narrow(path)); }
 
 private:
     Journal& journal_;
