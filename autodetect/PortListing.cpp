@@ -29,8 +29,8 @@ std::vector<PluginManager::ConnectionInfo> SortedByFriendlyName(std::vector<Plug
     return records;
 }
 
-// What the port's device calls itself: the USB interface's text, the USB device's product, or the driver's name.
-std::string PortLabel(const SysfsReader& sysfs, const std::string& deviceFolder, const std::optional<std::string>& interfaceFolder,
+// What a USB port's device calls itself: its interface's text or its product; other ports have no name of their own.
+std::string PortLabel(const SysfsReader& sysfs, const std::optional<std::string>& interfaceFolder,
                       const std::optional<std::string>& usbDeviceFolder)
 {
     std::string label;
@@ -38,8 +38,6 @@ std::string PortLabel(const SysfsReader& sysfs, const std::string& deviceFolder,
         label = sysfs.ReadAttribute(*interfaceFolder, "interface").value_or("");
     if (label.empty() && usbDeviceFolder)
         label = sysfs.ReadAttribute(*usbDeviceFolder, "product").value_or("");
-    if (label.empty())
-        label = sysfs.LinkTargetName(deviceFolder, "driver");
     return label;
 }
 
@@ -76,7 +74,7 @@ std::optional<PluginManager::ConnectionInfo> ReadPortDevice(const SysfsReader& s
     const std::string nodeName = std::filesystem::path(entry).filename().string();
     const auto interfaceFolder = sysfs.FindAncestorWithUevent(deviceFolder, "DEVTYPE", "usb_interface");
     const auto usbDeviceFolder = sysfs.FindAncestorWithUevent(deviceFolder, "DEVTYPE", "usb_device");
-    const std::string label = PortLabel(sysfs, deviceFolder, interfaceFolder, usbDeviceFolder);
+    const std::string label = PortLabel(sysfs, interfaceFolder, usbDeviceFolder);
 
     PluginManager::ConnectionInfo record;
     const bool isModem = interfaceFolder && sysfs.ReadAttribute(*interfaceFolder, "bInterfaceClass") == UsbCommunicationsClass;

@@ -15,7 +15,7 @@ namespace Autodetect {
 const std::vector<std::u16string>& DiagnosticPortNames();
 
 // The record of one entry of class/tty: kind 2 for a USB communications (modem) interface, otherwise 1;
-// friendly name "<what the device calls itself> (<node name>)"; device path the /dev node; the USB hardware
+// friendly name "<what the USB device calls itself> (<node name>)", or the node name of another port; device path the /dev node; the USB hardware
 // identifier, or empty; the device's resolved sysfs path as the address. None for an entry with no device behind
 // it, a serial-core port with no hardware, or a friendly name that does not contain the filter text.
 std::optional<PluginManager::ConnectionInfo> ReadPortDevice(const SysfsReader& sysfs, const std::string& entry,

@@ -24,7 +24,6 @@ public:
     PortTree()
     {
         Attribute("devices/pnp0/00:00", "id", "PNP0501");
-        Link("devices/pnp0/00:00/driver", "bus/pnp/drivers/serial");
         Link("class/tty/ttyS0", "devices/pnp0/00:00/tty/ttyS0");
         Link("devices/pnp0/00:00/tty/ttyS0/device", "devices/pnp0/00:00");
         Attribute("devices/pnp0/00:00/tty/ttyS0", "type", "4");
@@ -69,7 +68,7 @@ TEST(PortListingTest, ListsPresentPortsWithTheirRecords)
     const auto ports = Autodetect::ListPorts(u"", tree.Reader());
 
     EXPECT_EQ(FriendlyNames(ports), (std::vector<std::u16string>{u"SAMSUNG CDMA Modem Diagnostic Serial Port (ttyACM0)",
-                                                                 u"serial (ttyS0)", u"LGE Mobile USB Serial Port (ttyUSB0)",
+                                                                 u"ttyS0", u"LGE Mobile USB Serial Port (ttyUSB0)",
                                                                  u"LGE Mobile USB Modem (ttyUSB1)"}));
     const auto& acm = ports[0];
     EXPECT_EQ(acm.kind, 2);
@@ -102,7 +101,7 @@ TEST(PortListingTest, SplitsDiagnosticFromOtherPortsByName)
               (std::vector<std::u16string>{u"LGE Mobile USB Serial Port (ttyUSB0)",
                                            u"SAMSUNG CDMA Modem Diagnostic Serial Port (ttyACM0)"}));
     EXPECT_EQ(FriendlyNames(Autodetect::ListNonDiagnosticPorts(tree.Reader())),
-              (std::vector<std::u16string>{u"LGE Mobile USB Modem (ttyUSB1)", u"serial (ttyS0)"}));
+              (std::vector<std::u16string>{u"LGE Mobile USB Modem (ttyUSB1)", u"ttyS0"}));
 }
 
 TEST(PortListingTest, FindsTheDiagnosticPortOfAModem)
