@@ -1,5 +1,6 @@
 #include "autodetect/DeviceInterfaceListing.h"
 
+#include "platform/io/PathJoin.h"
 #include "platform/tracing/Tracer.h"
 
 #include <exception>
@@ -45,7 +46,7 @@ std::vector<PluginManager::ConnectionInfo> ListDeviceInterfaces(const SysfsReade
     std::vector<PluginManager::ConnectionInfo> records;
     for (const auto& entry : entries) {
         try {
-            const auto record = reader((std::filesystem::path(folder) / entry).string(), filter);
+            const auto record = reader(Platform::JoinPath(folder, entry), filter);
             if (record && IsAcceptedDevice(*record))
                 records.push_back(*record);
         } catch (const std::exception&) {

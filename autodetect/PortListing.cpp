@@ -2,6 +2,7 @@
 
 #include "autodetect/DeviceInterfaceListing.h"
 #include "autodetect/UsbHardwareId.h"
+#include "platform/io/PathJoin.h"
 #include "platform/text/Utf16.h"
 #include "platform/tracing/Tracer.h"
 
@@ -67,10 +68,11 @@ std::optional<PluginManager::ConnectionInfo> ReadPortDevice(const SysfsReader& s
                                                             const std::u16string& filter)
 {
     // Most terminals (consoles, pseudo-terminals) have no device behind them.
+    const std::string deviceLink = Platform::JoinPath(entry, "device");
     std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::path(entry) / "device", error) || sysfs.ReadAttribute(entry, "type") == UnknownPortType)
+    if (!std::filesystem::exists(deviceLink, error) || sysfs.ReadAttribute(entry, "type") == UnknownPortType)
         return std::nullopt;
-    const std::string deviceFolder = sysfs.CanonicalFolder((std::filesystem::path(entry) / "device").string());
+    const std::string deviceFolder = sysfs.CanonicalFolder(deviceLink);
     const std::string nodeName = std::filesystem::path(entry).filename().string();
     const auto interfaceFolder = sysfs.FindAncestorWithUevent(deviceFolder, "DEVTYPE", "usb_interface");
     const auto usbDeviceFolder = sysfs.FindAncestorWithUevent(deviceFolder, "DEVTYPE", "usb_device");

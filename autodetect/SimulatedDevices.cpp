@@ -1,8 +1,10 @@
 #include "autodetect/SimulatedDevices.h"
 
+#include "platform/io/PathJoin.h"
 #include "platform/text/Utf16.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
+#include "platform/utils/ModuleFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -43,9 +45,7 @@ void LogUnusable(const std::string& path, const char* reason)
 
 std::string SimulatedDevicesFolder()
 {
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return ((error ? std::filesystem::current_path() : executable.parent_path()) / "devices").string();
+    return Platform::JoinPath(Utilities::Common::GetModuleFolder(), "devices");
 }
 
 bool IsScenarioFile(const std::string& path)
@@ -96,8 +96,10 @@ void SimulatedDeviceEnumerator::Collect(const DeviceInfo&)
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder_, error), end; !error && entry != end; entry.increment(error)) {
         std::error_code kindError;
-        if (entry->is_regular_file(kindError) && IsScenarioFile(entry->path().string()))
-            paths.push_back(entry->path().string());
+        // Named as the folder watch names a file, so that both give the same key.
+        const std::string path = Platform::JoinPath(folder_, entry->path().filename().string());
+        if (entry->is_regular_file(kindError) && IsScenarioFile(path))
+            paths.push_back(path);
     }
     if (error && error != std::errc::no_such_file_or_directory)
         Tracer::PrintErrorSync("Cannot list the simulated devices in %s (%s)", folder_.c_str(), error.message().c_str());

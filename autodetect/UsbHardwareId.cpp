@@ -1,25 +1,12 @@
 #include "autodetect/UsbHardwareId.h"
 
 #include "platform/text/Utf16.h"
+#include "platform/utils/Strings.h"
 
 #include <cstdlib>
 #include <stdexcept>
 
 namespace Autodetect {
-
-namespace {
-
-// Hardware identifiers are ASCII; sysfs writes their hex numbers in lower case.
-template <typename Text>
-Text UpperCased(Text text)
-{
-    for (auto& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<typename Text::value_type>(c - 'a' + 'A');
-    return text;
-}
-
-} // namespace
 
 std::u16string UsbHardwareId(const SysfsReader& sysfs, const std::string& deviceFolder, const std::string& interfaceFolder)
 {
@@ -37,12 +24,13 @@ std::u16string UsbHardwareId(const SysfsReader& sysfs, const std::string& device
         if (number && interfaces && std::strtoul(interfaces->c_str(), nullptr, 10) > 1)
             id += "&MI_" + *number;
     }
-    return Platform::Utf8ToUtf16(UpperCased(id));
+    // Sysfs writes the hex numbers in lower case.
+    return Platform::Utf8ToUtf16(Utilities::Common::ToUpper(id));
 }
 
 std::u16string GetIdValue(const std::u16string& key, const std::u16string& hardwareId)
 {
-    const std::u16string id = UpperCased(hardwareId);
+    const std::u16string id = Utilities::Common::ToUpper(hardwareId);
     const auto keyAt = id.find(key);
     if (keyAt == std::u16string::npos)
         throw std::runtime_error("ID not found!");

@@ -1,5 +1,6 @@
 #include "autodetect/linux/FolderWatch.h"
 
+#include "platform/io/PathJoin.h"
 #include "platform/tracing/Tracer.h"
 
 #include <cerrno>
@@ -36,7 +37,7 @@ std::vector<FolderWatch::Change> ParseEvents(const std::string& folder, const ch
         const std::string file = event.len > 0 ? std::string(name, strnlen(name, event.len)) : std::string();
         if (file.empty() || (event.mask & IN_ISDIR))
             continue;
-        const std::string path = (std::filesystem::path(folder) / file).string();
+        const std::string path = Platform::JoinPath(folder, file);
         if (event.mask & AppearEvents)
             changes.push_back(FolderWatch::Change{true, path});
         else if (event.mask & DisappearEvents)
