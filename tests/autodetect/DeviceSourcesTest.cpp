@@ -7,7 +7,7 @@
 #include "platform/text/Utf16.h"
 #include "tests/autodetect/Fakes.h"
 #include "tests/autodetect/SysfsTree.h"
-#include "tests/autodetect/TestLog.h"
+#include "tests/support/TestLog.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "pluginmanager/contract/PluginId.h"
 #include "autodetect/WinCEEnumerator.h"
 #include "tests/autodetect/RecordingCollector.h"
-#include "tests/autodetect/TestLog.h"
+#include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>
 
