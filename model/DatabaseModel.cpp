@@ -12,19 +12,6 @@ namespace Model {
 
 namespace {
 
-// Pool work must not leave its connection open: the file's mode can only be switched while no
-// other attachment exists.
-class ThreadConnectionCloser {
-public:
-    explicit ThreadConnectionCloser(DatabaseModel& database) : database_(database) {}
-    ~ThreadConnectionCloser() { database_.CloseThreadConnection(); }
-    ThreadConnectionCloser(const ThreadConnectionCloser&) = delete;
-    ThreadConnectionCloser& operator=(const ThreadConnectionCloser&) = delete;
-
-private:
-    DatabaseModel& database_;
-};
-
 void MakeWritable(const QString& path)
 {
     QFile file(path);
@@ -50,14 +37,33 @@ bool DatabaseModel::Create(const QString& casePath, int productId)
     TRACE_METHOD("Model::DatabaseModel::Create");
     Close();
     Platform::AutoCriticalSection guard(lock_);
-    ThreadConnectionCloser closer(*this);
     rootNodeCreated_ = false;
     if (!CopyTemplate(casePath))
         return false;
     casePath_ = casePath;
     connectionPath_ = GetLinkPath(casePath);
     MakeWritable(casePath);
-    return CreateSchema(productId);
+    SetForcedWrites(connectionPath_, false);
+    bool created = false;
+    try {
+        created = CreateSchema(productId);
+    } catch (...) {
+        try {
+            FinishSchemaBuild();
+        } catch (const std::exception&) {
+            // Its error line is written; the caller hears of the first failure.
+        }
+        throw;
+    }
+    FinishSchemaBuild();
+    return created;
+}
+
+void DatabaseModel::FinishSchemaBuild()
+{
+    // Creation runs on a pool thread, whose connection would keep Open from switching the file.
+    connections_.CloseCurrentThread();
+    SetForcedWrites(connectionPath_, true);
 }
 
 bool DatabaseModel::CopyTemplate(const QString& casePath)

@@ -81,8 +81,15 @@ public slots:
 private:
     // Returns false when the case stays open because Close failed.
     bool CloseCase();
+    // Writes are synchronous in every case; only while the schema of a new, still empty case is
+    // built are they not, which makes creating a case several times faster.
+    void SetForcedWrites(const QString& path, bool forced);
+    // Attaches with one switch item of the parameter block and detaches at once.
+    void SwitchDatabaseMode(const QString& path, char item, bool on, const char* failure, const char* errorLine)
+        __attribute__((format(printf, 6, 0)));
     bool CopyTemplate(const QString& casePath);
     bool CreateSchema(int productId);
+    void FinishSchemaBuild();
     FireBirdDatabase& CurrentConnection();
     bool OpenCurrentConnection();
     bool HasRows(const char* table);

@@ -44,6 +44,19 @@ private:
 void DatabaseModel::SetReadOnlyMode(const QString& path, bool readOnly)
 {
     TRACE_METHOD("Model::DatabaseModel::SetReadOnlyMode");
+    SwitchDatabaseMode(path, isc_dpb_set_db_readonly, readOnly, "Invalid database mode (read-only)",
+                       "DatabaseModel::SetReadOnlyMode failed. Error message=%s");
+}
+
+void DatabaseModel::SetForcedWrites(const QString& path, bool forced)
+{
+    SwitchDatabaseMode(path, isc_dpb_force_write, forced, "Invalid database mode (forced writes)",
+                       "DatabaseModel::SetForcedWrites failed. Error message=%s");
+}
+
+void DatabaseModel::SwitchDatabaseMode(const QString& path, char item, bool on, const char* failure,
+                                       const char* errorLine)
+{
     Platform::AutoCriticalSection guard(lock_);
     if (path.isEmpty() || !QFile::exists(path))
         return;
@@ -51,7 +64,7 @@ void DatabaseModel::SetReadOnlyMode(const QString& path, bool readOnly)
     block.Add(isc_dpb_user_name, account_.userName.toLocal8Bit());
     block.Add(isc_dpb_password, account_.password.toLocal8Bit());
     block.Add(isc_dpb_lc_ctype, QByteArrayLiteral("UNICODE_FSS"));
-    block.Add(isc_dpb_set_db_readonly, QByteArray(1, readOnly ? 1 : 0));
+    block.Add(item, QByteArray(1, on ? 1 : 0));
 
     const QByteArray fileName = QFile::encodeName(path);
     ISC_STATUS_ARRAY status = {};
@@ -60,10 +73,10 @@ void DatabaseModel::SetReadOnlyMode(const QString& path, bool readOnly)
     QString message;
     int sqlCode = 0;
     if (GetStatusText(status, message, sqlCode)) {
-        Tracer::PrintError("DatabaseModel::SetReadOnlyMode failed. Error message=%s", message.toUtf8().constData());
+        Tracer::PrintError(errorLine, message.toUtf8().constData());
         // Lets the caller tell a file that is no case database from other failures.
         lastErrorCode_ = sqlCode;
-        throw std::runtime_error("Invalid database mode (read-only)");
+        throw std::runtime_error(failure);
     }
     isc_detach_database(status, &attachment);
 }

@@ -2,6 +2,7 @@
 #include "tests/model/CaseFixture.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QThreadPool>
@@ -10,6 +11,8 @@
 #include <atomic>
 #include <stdexcept>
 #include <thread>
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -273,4 +276,28 @@ TEST(ScriptVersionTest, IsReadFromTheOneVersionStatement)
             EXPECT_THROW(Model::DatabaseModel::ParseScriptVersion(QString::fromLatin1(entry.script)), std::runtime_error);
         }
     }
+}
+
+TEST_F(DatabaseModelTest, FullDiskIsReportedAsSuch)
+{
+    const QString disk = folder_.File(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=6m") != 0)
+        GTEST_SKIP() << "mounting a small file system is not permitted here";
+    {
+        auto database = CreateOpenCase(disk + QStringLiteral("/case.kr"));
+        const QByteArray chunk(256 * 1024, 'x');
+        bool full = false;
+        for (int i = 0; i < 64 && !full; ++i) {
+            try {
+                Execute(*database, QStringLiteral("EXECUTE PROCEDURE INSERT_RAW_DATA (?, ?, ?, ?)"), {-1, 4, chunk, 0});
+            } catch (const std::runtime_error& error) {
+                EXPECT_STREQ(error.what(), "Not Enough Disk Space");
+                full = true;
+            }
+        }
+        EXPECT_TRUE(full);
+        EXPECT_TRUE(LogHas("Error while trying to write to file"));
+    }
+    ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH);
 }
