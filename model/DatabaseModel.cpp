@@ -1,6 +1,7 @@
 #include "model/DatabaseModel.h"
 
 #include "model/CaseResources.h"
+#include "platform/links/SymbolicLinkHelper.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
@@ -239,12 +240,17 @@ QString DatabaseModel::GetLinkPath(const QString& path)
     linked_ = true;
     if (!connectionPath_.isEmpty())
         return connectionPath_;
-    throw std::runtime_error("Unable to get symbolic link");
+    SymbolicLinkHelper links;
+    return QString::fromStdU16String(links.CreateLink(path.toStdU16String())).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
 void DatabaseModel::RemoveLink(const QString& connectionPath)
 {
-    (void)connectionPath;
+    if (linked_) {
+        SymbolicLinkHelper links;
+        if (!links.DeleteLink(connectionPath.toStdU16String()))
+            Tracer::PrintError("Failed to delete file link: %s", connectionPath.toUtf8().constData());
+    }
     linked_ = false;
     connectionPath_.clear();
 }

@@ -2,6 +2,7 @@
 #include "model/QueryError.h"
 
 #include "platform/tracing/Tracer.h"
+#include "pluginmanager/contract/Exception.h"
 
 #include <QString>
 
@@ -33,8 +34,13 @@ void DatabaseModel::ReportQueryError(const QSqlQuery& query, const char* context
 void DatabaseModel::ReportQueryError(const QSqlError& error, const char* context)
 {
     LogQueryError(error, context);
-    if (error.text().contains(QLatin1String(WriteFailureText)))
-        throw std::runtime_error("Not Enough Disk Space");
+    if (error.text().contains(QLatin1String(WriteFailureText))) {
+        PluginManager::IOException full("Not Enough Disk Space");
+        full.SetError(u"Plugin.Error.IOError");
+        full.SetAction(u"Plugin.Action.WriteDatabase");
+        full.SetAdvice(u"Plugin.Advice.CheckFreeSpace");
+        throw full;
+    }
     throw std::runtime_error(QueryFailedText);
 }
 

@@ -5,16 +5,25 @@
 
 #include <QSqlQuery>
 
+#include <clocale>
 #include <cstdio>
+#include <iostream>
 
 void CaseFixture::SetUp()
 {
+    // The engine converts file names by the process locale, which the program's application object
+    // takes from the environment; the test main makes no such object.
+    setlocale(LC_ALL, "");
     logName_ = UniqueName("ModelTest");
     Tracer::Initialize(logName_.c_str(), 5, Tracer::TextLog);
 }
 
 void CaseFixture::TearDown()
 {
+    // The log tells what the case database saw; a failed test shows it.
+    if (HasFailure())
+        for (const auto& line : LogLines())
+            std::cerr << line << '\n';
     Tracer::Uninitialize(Tracer::TextLog);
     std::remove(Tracer::GetLogFilePath(logName_ + ".log").c_str());
 }

@@ -1,8 +1,12 @@
 #include "model/FireBirdDatabase.h"
+#include "platform/links/SymbolicLinkHelper.h"
+#include "pluginmanager/contract/Exception.h"
 #include "tests/model/CaseFixture.h"
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QSignalSpy>
 #include <QThreadPool>
@@ -291,8 +295,11 @@ TEST_F(DatabaseModelTest, FullDiskIsReportedAsSuch)
         for (int i = 0; i < 64 && !full; ++i) {
             try {
                 Execute(*database, QStringLiteral("EXECUTE PROCEDURE INSERT_RAW_DATA (?, ?, ?, ?)"), {-1, 4, chunk, 0});
-            } catch (const std::runtime_error& error) {
-                EXPECT_STREQ(error.what(), "Not Enough Disk Space");
+            } catch (const PluginManager::IOException& error) {
+                EXPECT_EQ(error.GetMessage(), "Not Enough Disk Space");
+                EXPECT_EQ(error.GetError(), u"Plugin.Error.IOError");
+                EXPECT_EQ(error.GetAction(), u"Plugin.Action.WriteDatabase");
+                EXPECT_EQ(error.GetAdvice(), u"Plugin.Advice.CheckFreeSpace");
                 full = true;
             }
         }
@@ -300,4 +307,38 @@ TEST_F(DatabaseModelTest, FullDiskIsReportedAsSuch)
         EXPECT_TRUE(LogHas("Error while trying to write to file"));
     }
     ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH);
+}
+
+namespace {
+
+// The links in the links folder that lead to the file.
+QStringList LinksTo(const QString& path)
+{
+    QStringList links;
+    QDirIterator entries(QString::fromStdU16String(SymbolicLinkHelper::GetLinksFolder()), QDir::System | QDir::Hidden | QDir::Files);
+    while (entries.hasNext()) {
+        const QFileInfo entry(entries.next());
+        if (entry.isSymLink() && entry.symLinkTarget() == path)
+            links.append(entry.filePath());
+    }
+    return links;
+}
+
+} // namespace
+
+TEST_F(DatabaseModelTest, PathOutsideLatin1IsReachedThroughALink)
+{
+    const QString path = folder_.File(QString::fromUtf8("\xD0\x94\xD0\xB5\xD0\xBB\xD0\xBE \xE6\xA1\x88.kr"));
+    Model::DatabaseModel database(nullptr);
+    ASSERT_TRUE(database.Create(path, 9));
+    ASSERT_TRUE(database.Open(path, 9));
+    EXPECT_EQ(database.GetDatabasePath(), path);
+    EXPECT_EQ(database.GetVersion().first, QStringLiteral("1.0.1.7"));
+    EXPECT_EQ(LinksTo(path).size(), 1);
+
+    database.Close();
+    EXPECT_TRUE(LinksTo(path).isEmpty());
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    ASSERT_TRUE(database.Open(path, 9));
+    EXPECT_EQ(LinksTo(path).size(), 1);
 }
