@@ -2,6 +2,7 @@
 
 #include "model/CaseResources.h"
 #include "platform/links/SymbolicLinkHelper.h"
+#include "pluginmanager/LoaderWrapper.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
@@ -90,6 +91,7 @@ bool DatabaseModel::CreateSchema(int productId)
         return false;
     }
     SetDatabaseCreator(productId);
+    Loader::Instance()->SetService(productId, GetScriptVersion().toStdU16String());
     return true;
 }
 
@@ -115,8 +117,7 @@ bool DatabaseModel::Open(const QString& casePath, int productId)
             caseOpen_ = false;
             return false;
         }
-        (void)productId;
-        GetVersion();
+        Loader::Instance()->SetService(productId, GetVersion().first.toStdU16String());
         return true;
     } catch (const std::runtime_error& error) {
         Tracer::PrintError("Error opening database. Error=%s", error.what());

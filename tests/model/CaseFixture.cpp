@@ -1,6 +1,7 @@
 #include "tests/model/CaseFixture.h"
 
 #include "platform/tracing/Tracer.h"
+#include "pluginmanager/LoaderWrapper.h"
 #include "tests/support/LogReader.h"
 
 #include <QSqlQuery>
@@ -14,6 +15,7 @@ void CaseFixture::SetUp()
     // The engine converts file names by the process locale, which the program's application object
     // takes from the environment; the test main makes no such object.
     setlocale(LC_ALL, "");
+    Loader::Instance()->SetLibraryFolder(StandInLoaderFolder());
     logName_ = UniqueName("ModelTest");
     Tracer::Initialize(logName_.c_str(), 5, Tracer::TextLog);
 }
@@ -26,6 +28,11 @@ void CaseFixture::TearDown()
             std::cerr << line << '\n';
     Tracer::Uninitialize(Tracer::TextLog);
     std::remove(Tracer::GetLogFilePath(logName_ + ".log").c_str());
+}
+
+QString StandInLoaderFolder()
+{
+    return QStringLiteral(VKR_COMPLETE_LOADER_FOLDER);
 }
 
 std::unique_ptr<Model::DatabaseModel> CaseFixture::CreateOpenCase(const QString& path)

@@ -29,6 +29,8 @@ protected:
     std::string logName_;
 };
 
+// The folder of the stand-in loader library that the case tests use.
+QString StandInLoaderFolder();
 // Runs a statement with positional values on the calling thread's connection; throws on failure.
 QSqlQuery Execute(Model::DatabaseModel& database, const QString& statement, const QVariantList& values = {});
 // The first value of the first row of a statement.

@@ -1,6 +1,7 @@
 #include "model/FireBirdDatabase.h"
 #include "platform/links/SymbolicLinkHelper.h"
 #include "pluginmanager/contract/Exception.h"
+#include "tests/pluginmanager/fixtures/FixtureCalls.h"
 #include "tests/model/CaseFixture.h"
 
 #include <QByteArray>
@@ -48,7 +49,10 @@ QByteArray NotADatabase()
 
 TEST_F(DatabaseModelTest, CreatedCaseHoldsTheSchemaVersionAndThisProduct)
 {
+    FixtureCalls loaderCalls(StandInLoaderFolder());
     auto database = CreateOpenCase(CasePath());
+    // Both creating and opening tell the loader the product and the case's version.
+    EXPECT_EQ(loaderCalls.Text(), "SetService 9 '1.0.1.7'\nSetService 9 '1.0.1.7'\n");
     const auto version = database->GetVersion();
     EXPECT_EQ(version.first, QStringLiteral("1.0.1.7"));
     EXPECT_EQ(version.second, QStringLiteral("9"));
