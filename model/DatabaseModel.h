@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <cstdint>
+
 class QTextCodec;
 
 namespace Model {

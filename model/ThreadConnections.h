@@ -12,6 +12,8 @@ namespace Model {
 
 // The connections of one case file, one per thread: a Qt connection may only be used by the thread
 // that opened it. Not locked itself; the case database object calls it under its own lock.
+// A thread that ends without closing its connection leaves it here until CloseAll; a later thread
+// that gets the same identifier takes it over, which is harmless for the same reason.
 class ThreadConnections {
 public:
     ThreadConnections() = default;

@@ -18,6 +18,9 @@ file(WRITE "${work}/create.sql"
   "SET LIST ON;\n"
   "SELECT MON$PAGE_SIZE AS PAGE_SIZE, MON$SQL_DIALECT AS DIALECT, MON$FORCED_WRITES AS FORCED_WRITES FROM MON$DATABASE;\n")
 
+# The embedded engine's lock files go to the work folder: the shared default folder may belong to
+# another user.
+set(ENV{FIREBIRD_LOCK} "${work}/lock")
 execute_process(
   COMMAND "${ISQL}" -q -bail -i "${work}/create.sql"
   WORKING_DIRECTORY "${work}"
