@@ -36,6 +36,12 @@ QString NextConnectionName()
     return QString::fromLatin1(ConnectionNameStem) + QString::number(counter++);
 }
 
+// Qt's Firebird driver is installed with Qt's other SQL driver plug-ins, not beside the executable.
+QString QtDriverFolder()
+{
+    return QLibraryInfo::location(QLibraryInfo::PluginsPath) + QStringLiteral("/sqldrivers");
+}
+
 } // namespace
 
 FireBirdDatabase::FireBirdDatabase()
@@ -89,7 +95,7 @@ bool FireBirdDatabase::Initialize(const QString& folder)
 
 bool FireBirdDatabase::InitializeDefault()
 {
-    return Initialize(driverFolder_.isEmpty() ? GetQtDriverFolder() : driverFolder_);
+    return Initialize(driverFolder_.isEmpty() ? QtDriverFolder() : driverFolder_);
 }
 
 bool FireBirdDatabase::Open(const QString& databasePath, const QString& userName, const QString& password)
@@ -186,11 +192,6 @@ bool FireBirdDatabase::Rollback()
 QSqlError FireBirdDatabase::GetLastError() const
 {
     return database_.lastError();
-}
-
-QString FireBirdDatabase::GetQtDriverFolder()
-{
-    return QLibraryInfo::location(QLibraryInfo::PluginsPath) + QStringLiteral("/sqldrivers");
 }
 
 } // namespace Model

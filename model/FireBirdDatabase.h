@@ -38,9 +38,6 @@ public:
     bool Rollback();
     QSqlError GetLastError() const;
 
-    // The folder of Qt's own SQL driver plug-ins, where the Firebird driver is installed.
-    static QString GetQtDriverFolder();
-
 private:
     QPluginLoader driverLoader_;
     QString driverFolder_;

@@ -194,7 +194,7 @@ TEST_F(SchemaTest, CleanBinaryEmptiesOnlyABinaryWithHash)
     Execute(*database_, QStringLiteral("EXECUTE PROCEDURE CLEAN_BINARY(?)"), {binary});
     EXPECT_EQ(Count(chunks, {binary}), 0);
     EXPECT_TRUE(Scalar(*database_, QStringLiteral("SELECT \"HASH\" FROM BINARIES WHERE ID = ?"), {binary}).isNull());
-    EXPECT_EQ(AddData(binary, "again") > 0, true);
+    EXPECT_GT(AddData(binary, "again"), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT MIN(SEQUENCE_NUMBER) FROM DATAS WHERE ID_BINARY = ?"), {binary}), 0);
 }
 
