@@ -179,7 +179,7 @@ TEST_F(DatabaseModelTest, ThreadsWriteAndReadThroughConnectionsOfTheirOwn)
                              {QVariant(QVariant::Int), QStringLiteral("root"), 0, 2, 0, 0});
     const int perThread = 25;
     std::atomic<int> failures{0};
-    auto writer = [&](const QString& prefix) {
+    auto writer = [&](const QString& prefix, bool closeConnection) {
         try {
             for (int i = 0; i < perThread; ++i) {
                 Platform::AutoCriticalSection guard(database->GetLock());
@@ -193,18 +193,20 @@ TEST_F(DatabaseModelTest, ThreadsWriteAndReadThroughConnectionsOfTheirOwn)
         } catch (const std::exception&) {
             ++failures;
         }
-        database->CloseThreadConnection();
+        if (closeConnection)
+            database->CloseThreadConnection();
     };
-    std::thread first(writer, QStringLiteral("first-"));
-    std::thread second(writer, QStringLiteral("second-"));
+    std::thread first(writer, QStringLiteral("first-"), true);
+    // This one forgets its connection; closing the case must close it all the same.
+    std::thread second(writer, QStringLiteral("second-"), false);
     first.join();
     second.join();
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(Scalar(*database, QStringLiteral("SELECT COUNT(*) FROM KRITEMS WHERE ID_PARENT = ?"), {rootId}).toInt(),
               2 * perThread);
-    // Every worker connection is gone, so the file can be switched.
     database->Close();
     EXPECT_FALSE(LogHas("Error closing database."));
+    EXPECT_TRUE(database->Open(CasePath(), 9));
 }
 
 TEST_F(DatabaseModelTest, FailedStatementFollowsTheQueryErrorRule)
