@@ -58,8 +58,12 @@ function(vkr_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vkr_test_main GTest::gtest GTest::gmock)
   vkr_apply_common(${name})
+  # Discovery splits a list-valued ENVIRONMENT property into separate properties, so all but its first
+  # entry would be lost; the test environment is set by running each test (and its discovery) through env.
+  find_program(VKR_ENV_PROGRAM env REQUIRED)
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${VKR_ENV_PROGRAM};${VKR_TEST_ENVIRONMENT}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${VKR_BIN_DIR}"
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${VKR_TEST_ENVIRONMENT}" TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()

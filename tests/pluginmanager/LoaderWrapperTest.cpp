@@ -1,4 +1,5 @@
 #include "pluginmanager/LoaderWrapper.h"
+#include "tests/pluginmanager/fixtures/FixtureCalls.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestLog.h"
 
@@ -15,28 +16,6 @@ namespace {
 const QString FixtureFolder = QStringLiteral(VKR_FIXTURE_FOLDER);
 const QString CompleteLoaderFolder = FixtureFolder + "/complete-loader";
 const QString PartialLoaderFolder = FixtureFolder + "/partial-loader";
-
-// The calls a fixture loader recorded. Its own handle on the library (not shared with the wrapper's
-// QLibrary) keeps the record while the wrapper loads and unloads.
-class FixtureCalls {
-public:
-    explicit FixtureCalls(const QString& folder)
-        : handle_(dlopen((folder + "/libOblin.so").toUtf8().constData(), RTLD_NOW | RTLD_LOCAL))
-    {
-        if (!handle_)
-            throw std::runtime_error(std::string("fixture loader not found: ") + dlerror());
-        Clear();
-    }
-    ~FixtureCalls() { dlclose(handle_); }
-    FixtureCalls(const FixtureCalls&) = delete;
-    FixtureCalls& operator=(const FixtureCalls&) = delete;
-
-    std::string Text() const { return reinterpret_cast<const char* (*)()>(dlsym(handle_, "FixtureCallLog"))(); }
-    void Clear() const { reinterpret_cast<void (*)()>(dlsym(handle_, "FixtureClearCallLog"))(); }
-
-private:
-    void* handle_;
-};
 
 std::string ErrorOf(const std::function<void()>& operation)
 {

@@ -1,0 +1,259 @@
+#include "model/DatabaseModel.h"
+
+#include "model/CaseResources.h"
+#include "platform/links/SymbolicLinkHelper.h"
+#include "pluginmanager/LoaderWrapper.h"
+#include "platform/tracing/Tracer.h"
+#include "platform/tracing/Tracing.h"
+
+#include <QFile>
+
+#include <stdexcept>
+
+namespace Model {
+
+namespace {
+
+void MakeWritable(const QString& path)
+{
+    QFile file(path);
+    file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+}
+
+} // namespace
+
+DatabaseModel::DatabaseModel(IModel* model) : model_(model), account_(DatabaseAccount::Load())
+{
+    TRACE_METHOD("Model::DatabaseModel::DatabaseModel");
+    CaseResources::Ensure();
+}
+
+DatabaseModel::~DatabaseModel()
+{
+    TRACE_METHOD("Model::DatabaseModel::~DatabaseModel");
+    Close();
+}
+
+bool DatabaseModel::Create(const QString& casePath, int productId)
+{
+    TRACE_METHOD("Model::DatabaseModel::Create");
+    Close();
+    Platform::AutoCriticalSection guard(lock_);
+    rootNodeCreated_ = false;
+    if (!CopyTemplate(casePath))
+        return false;
+    casePath_ = casePath;
+    connectionPath_ = GetLinkPath(casePath);
+    MakeWritable(casePath);
+    SetForcedWrites(connectionPath_, false);
+    bool created = false;
+    try {
+        created = CreateSchema(productId);
+    } catch (...) {
+        try {
+            FinishSchemaBuild();
+        } catch (const std::exception&) {
+            // Its error line is written; the caller hears of the first failure.
+        }
+        throw;
+    }
+    FinishSchemaBuild();
+    return created;
+}
+
+void DatabaseModel::FinishSchemaBuild()
+{
+    // Creation runs on a pool thread, whose connection would keep Open from switching the file.
+    connections_.CloseCurrentThread();
+    SetForcedWrites(connectionPath_, true);
+}
+
+bool DatabaseModel::CopyTemplate(const QString& casePath)
+{
+    QFile templateFile(QString::fromLatin1(CaseResources::TemplateDatabase));
+    if (!templateFile.open(QIODevice::ReadOnly)) {
+        Tracer::PrintError("The Resource file was not opened.");
+        return false;
+    }
+    templateFile.close();
+    // QFile::copy refuses an existing target and leaves it untouched.
+    if (!templateFile.copy(casePath)) {
+        Tracer::PrintError("The file was not copied.");
+        return false;
+    }
+    return true;
+}
+
+bool DatabaseModel::CreateSchema(int productId)
+{
+    if (!ExecuteScriptForDatabase(QString::fromLatin1(CaseResources::SchemaScript))) {
+        Tracer::PrintError("Error during generating database from script.");
+        return false;
+    }
+    SetDatabaseCreator(productId);
+    Loader::Instance()->SetService(productId, GetScriptVersion().toStdU16String());
+    return true;
+}
+
+bool DatabaseModel::Open(const QString& casePath, int productId)
+{
+    TRACE_METHOD("Model::DatabaseModel::Open");
+    Platform::AutoCriticalSection guard(lock_);
+    try {
+        connections_.CloseAll();
+        caseOpen_ = false;
+        lastErrorCode_ = 0;
+        rootNodeCreated_ = false;
+        // A link made by Create leads to this same file and is used again; any other goes.
+        if (casePath != casePath_)
+            RemoveLink(connectionPath_);
+        casePath_ = casePath;
+        linked_ = false;
+        MakeWritable(casePath);
+        connectionPath_ = GetLinkPath(casePath);
+        SetReadOnlyMode(connectionPath_, false);
+        caseOpen_ = true;
+        if (!OpenCurrentConnection()) {
+            caseOpen_ = false;
+            return false;
+        }
+        Loader::Instance()->SetService(productId, GetVersion().first.toStdU16String());
+        return true;
+    } catch (const std::runtime_error& error) {
+        Tracer::PrintError("Error opening database. Error=%s", error.what());
+    } catch (...) {
+        Tracer::PrintError("Error opening database. Unhanded exception.");
+    }
+    return false;
+}
+
+void DatabaseModel::Close()
+{
+    TRACE_METHOD("Model::DatabaseModel::Close");
+    if (CloseCase())
+        emit signalDatabaseClosed();
+}
+
+bool DatabaseModel::CloseCase()
+{
+    Platform::AutoCriticalSection guard(lock_);
+    try {
+        connections_.CloseAll();
+        caseOpen_ = false;
+        SetReadOnlyMode(connectionPath_, true);
+        RemoveLink(connectionPath_);
+        rootNodeCreated_ = false;
+        return true;
+    } catch (const std::exception& error) {
+        Tracer::PrintError("Error closing database. Error=%s", error.what());
+    }
+    return false;
+}
+
+QSqlQuery DatabaseModel::GetQuery()
+{
+    Platform::AutoCriticalSection guard(lock_);
+    return CurrentConnection().GetQuery();
+}
+
+FireBirdDatabase& DatabaseModel::CurrentConnection()
+{
+    FireBirdDatabase& connection = connections_.ForCurrentThread();
+    if (caseOpen_ && !connection.IsOpen())
+        OpenCurrentConnection();
+    return connection;
+}
+
+bool DatabaseModel::OpenCurrentConnection()
+{
+    FireBirdDatabase& connection = connections_.ForCurrentThread();
+    if (connection.Open(connectionPath_, account_.userName, account_.password))
+        return true;
+    lastErrorCode_ = connection.GetLastErrorCode();
+    return false;
+}
+
+bool DatabaseModel::IsEmpty()
+{
+    Platform::AutoCriticalSection guard(lock_);
+    if (!caseOpen_)
+        return true;
+    return !HasRows("KRITEMS") && !HasRows("CASEINFO");
+}
+
+bool DatabaseModel::HasRows(const char* table)
+{
+    QSqlQuery query = GetQuery();
+    if (!query.exec(QStringLiteral("SELECT FIRST 1 1 FROM %1").arg(QString::fromLatin1(table))))
+        ReportQueryError(query, "Model::DatabaseModel::IsEmpty");
+    return query.next();
+}
+
+bool DatabaseModel::IsRootNodeCreated() const
+{
+    Platform::AutoCriticalSection guard(lock_);
+    return rootNodeCreated_;
+}
+
+QString DatabaseModel::GetDatabasePath() const
+{
+    Platform::AutoCriticalSection guard(lock_);
+    return casePath_;
+}
+
+int DatabaseModel::GetLastErrorCode() const
+{
+    Platform::AutoCriticalSection guard(lock_);
+    return lastErrorCode_;
+}
+
+void DatabaseModel::SetDriverFolder(const QString& folder)
+{
+    Platform::AutoCriticalSection guard(lock_);
+    connections_.SetDriverFolder(folder);
+}
+
+void DatabaseModel::CloseThreadConnection()
+{
+    Platform::AutoCriticalSection guard(lock_);
+    connections_.CloseCurrentThread();
+}
+
+Platform::CriticalSection& DatabaseModel::GetLock() const
+{
+    return lock_;
+}
+
+IModel* DatabaseModel::GetModel() const
+{
+    return model_;
+}
+
+void DatabaseModel::slotOnChangeValidationProgress(int progress)
+{
+    emit signalOnChangeValidationProgress(progress);
+}
+
+QString DatabaseModel::GetLinkPath(const QString& path)
+{
+    if (QString::fromLatin1(path.toLatin1()) == path)
+        return path;
+    linked_ = true;
+    if (!connectionPath_.isEmpty())
+        return connectionPath_;
+    SymbolicLinkHelper links;
+    return QString::fromStdU16String(links.CreateLink(path.toStdU16String())).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+void DatabaseModel::RemoveLink(const QString& connectionPath)
+{
+    if (linked_) {
+        SymbolicLinkHelper links;
+        if (!links.DeleteLink(connectionPath.toStdU16String()))
+            Tracer::PrintError("Failed to delete file link: %s", connectionPath.toUtf8().constData());
+    }
+    linked_ = false;
+    connectionPath_.clear();
+}
+
+} // namespace Model

@@ -1,0 +1,100 @@
+#include "model/DatabaseModel.h"
+
+#include "platform/tracing/Tracer.h"
+#include "platform/tracing/Tracing.h"
+
+#include <QFile>
+#include <QTextCodec>
+
+#include <ibase.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace Model {
+
+namespace {
+
+const int MaximumItemLength = 255;
+const int InterpretBufferSize = 512;
+
+// A database parameter block: the version byte, then items of a code, a length byte and the bytes.
+// Four items of at most 255 bytes each always fit the engine's limit of 1,024 bytes.
+class ParameterBlock {
+public:
+    ParameterBlock() { bytes_.push_back(static_cast<char>(isc_dpb_version1)); }
+
+    void Add(char code, const QByteArray& value)
+    {
+        const QByteArray item = value.left(MaximumItemLength);
+        bytes_.push_back(code);
+        bytes_.push_back(static_cast<char>(item.size()));
+        bytes_.append(item.constData(), static_cast<size_t>(item.size()));
+    }
+
+    const char* Data() const { return bytes_.data(); }
+    short Size() const { return static_cast<short>(bytes_.size()); }
+
+private:
+    std::string bytes_;
+};
+
+} // namespace
+
+void DatabaseModel::SetReadOnlyMode(const QString& path, bool readOnly)
+{
+    TRACE_METHOD("Model::DatabaseModel::SetReadOnlyMode");
+    SwitchDatabaseMode(path, isc_dpb_set_db_readonly, readOnly, "Invalid database mode (read-only)",
+                       "DatabaseModel::SetReadOnlyMode failed. Error message=%s");
+}
+
+void DatabaseModel::SetForcedWrites(const QString& path, bool forced)
+{
+    SwitchDatabaseMode(path, isc_dpb_force_write, forced, "Invalid database mode (forced writes)",
+                       "DatabaseModel::SetForcedWrites failed. Error message=%s");
+}
+
+void DatabaseModel::SwitchDatabaseMode(const QString& path, char item, bool on, const char* failure,
+                                       const char* errorLine)
+{
+    Platform::AutoCriticalSection guard(lock_);
+    if (path.isEmpty() || !QFile::exists(path))
+        return;
+    ParameterBlock block;
+    block.Add(isc_dpb_user_name, account_.userName.toLocal8Bit());
+    block.Add(isc_dpb_password, account_.password.toLocal8Bit());
+    block.Add(isc_dpb_lc_ctype, QByteArrayLiteral("UNICODE_FSS"));
+    block.Add(item, QByteArray(1, on ? 1 : 0));
+
+    const QByteArray fileName = QFile::encodeName(path);
+    ISC_STATUS_ARRAY status = {};
+    isc_db_handle attachment = 0;
+    isc_attach_database(status, 0, fileName.constData(), &attachment, block.Size(), block.Data());
+    QString message;
+    int sqlCode = 0;
+    if (GetStatusText(status, message, sqlCode)) {
+        Tracer::PrintError(errorLine, message.toUtf8().constData());
+        // Lets the caller tell a file that is no case database from other failures.
+        lastErrorCode_ = sqlCode;
+        throw std::runtime_error(failure);
+    }
+    isc_detach_database(status, &attachment);
+}
+
+bool DatabaseModel::GetStatusText(const intptr_t* status, QString& message, int& sqlCode, QTextCodec* codec)
+{
+    if (status[0] != 1 || status[1] <= 0)
+        return false;
+    sqlCode = isc_sqlcode(status);
+    message.clear();
+    char buffer[InterpretBufferSize];
+    const ISC_STATUS* cursor = status;
+    while (fb_interpret(buffer, sizeof(buffer), &cursor)) {
+        if (!message.isEmpty())
+            message += QStringLiteral(" - ");
+        message += codec ? codec->toUnicode(buffer) : QString::fromUtf8(buffer);
+    }
+    return true;
+}
+
+} // namespace Model

@@ -1,0 +1,13 @@
+#include "model/IModel.h"
+
+namespace Model {
+
+IModel::IModel() = default;
+
+IModel::~IModel() = default;
+
+void IModel::slotFillAllModels() {}
+
+void IModel::slotGetTable(int, CustomTableWidget**) {}
+
+} // namespace Model

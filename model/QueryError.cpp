@@ -1,0 +1,47 @@
+#include "model/DatabaseModel.h"
+#include "model/QueryError.h"
+
+#include "platform/tracing/Tracer.h"
+#include "pluginmanager/contract/Exception.h"
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace Model {
+
+const char* const QueryFailedText = "Error executing Query.";
+
+namespace {
+
+// The engine's text for a failed page write, which is reported as a full disk.
+const char* const WriteFailureText = "Error while trying to write to file";
+
+} // namespace
+
+void LogQueryError(const QSqlError& error, const char* context)
+{
+    const QByteArray text = error.text().toUtf8();
+    Tracer::PrintError("%s ERROR = %s", context, text.constData());
+    Tracer::PrintError("%s ERROR Code= %d", context, error.nativeErrorCode().toInt());
+}
+
+void DatabaseModel::ReportQueryError(const QSqlQuery& query, const char* context)
+{
+    ReportQueryError(query.lastError(), context);
+}
+
+void DatabaseModel::ReportQueryError(const QSqlError& error, const char* context)
+{
+    LogQueryError(error, context);
+    if (error.text().contains(QLatin1String(WriteFailureText))) {
+        PluginManager::IOException full("Not Enough Disk Space");
+        full.SetError(u"Plugin.Error.IOError");
+        full.SetAction(u"Plugin.Action.WriteDatabase");
+        full.SetAdvice(u"Plugin.Advice.CheckFreeSpace");
+        throw full;
+    }
+    throw std::runtime_error(QueryFailedText);
+}
+
+} // namespace Model

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "model/records/AcquiredFeature.h"
+
+#include <QMetaType>
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+
+namespace Model {
+
+// The summary of one acquisition.
+struct AcquisitionResult {
+    QVector<AcquiredFeature> features;
+    QString duration; // "hh:mm:ss"
+    QString action;
+    QString result;
+    QString advice;
+    int32_t rootItemId = 0;
+};
+
+} // namespace Model
+
+Q_DECLARE_METATYPE(Model::AcquisitionResult)

@@ -1,0 +1,350 @@
+#include "model/FireBirdDatabase.h"
+#include "platform/links/SymbolicLinkHelper.h"
+#include "pluginmanager/contract/Exception.h"
+#include "tests/pluginmanager/fixtures/FixtureCalls.h"
+#include "tests/model/CaseFixture.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QFile>
+#include <QSignalSpy>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrent>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+#include <sys/mount.h>
+
+namespace {
+
+using DatabaseModelTest = CaseFixture;
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Bytes that no engine takes for a database header.
+QByteArray NotADatabase()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 4096; ++i)
+        bytes.append(static_cast<char>((i * 37 + 11) % 251));
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(DatabaseModelTest, CreatedCaseHoldsTheSchemaVersionAndThisProduct)
+{
+    FixtureCalls loaderCalls(StandInLoaderFolder());
+    auto database = CreateOpenCase(CasePath());
+    // Both creating and opening tell the loader the product and the case's version.
+    EXPECT_EQ(loaderCalls.Text(), "SetService 9 '1.0.1.7'\nSetService 9 '1.0.1.7'\n");
+    const auto version = database->GetVersion();
+    EXPECT_EQ(version.first, QStringLiteral("1.0.1.7"));
+    EXPECT_EQ(version.second, QStringLiteral("9"));
+    EXPECT_EQ(Model::DatabaseModel::GetScriptVersion(), QStringLiteral("1.0.1.7"));
+    EXPECT_TRUE(database->IsEmpty());
+    EXPECT_EQ(database->GetDatabasePath(), CasePath());
+    EXPECT_FALSE(database->IsRootNodeCreated());
+}
+
+TEST_F(DatabaseModelTest, CaseFileHasTheEngineSettingsOfTheFormat)
+{
+    auto database = CreateOpenCase(CasePath());
+    QSqlQuery query = Execute(*database, QStringLiteral(
+        "SELECT MON$PAGE_SIZE, MON$SQL_DIALECT, MON$FORCED_WRITES, MON$ODS_MAJOR, MON$READ_ONLY FROM MON$DATABASE"));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toInt(), 16384);
+    EXPECT_EQ(query.value(1).toInt(), 3);
+    EXPECT_EQ(query.value(2).toInt(), 1);
+    EXPECT_EQ(query.value(3).toInt(), 12);
+    EXPECT_EQ(query.value(4).toInt(), 0);
+}
+
+TEST_F(DatabaseModelTest, CreateOverAnExistingFileFailsAndLeavesItUnchanged)
+{
+    const QByteArray original("an examiner's earlier file");
+    WriteFile(CasePath(), original);
+    Model::DatabaseModel database(nullptr);
+    EXPECT_FALSE(database.Create(CasePath(), 9));
+    EXPECT_TRUE(LogHas("The file was not copied."));
+    EXPECT_EQ(ReadFile(CasePath()), original);
+}
+
+TEST_F(DatabaseModelTest, CaseCreatedOnAPoolThreadOpensOnTheCallingThread)
+{
+    Model::DatabaseModel database(nullptr);
+    QSignalSpy progress(&database, &Model::DatabaseModel::signalCreateCaseProgress);
+    {
+        // A pool of the test's own, whose threads end with it: the log keeps a buffer per thread.
+        QThreadPool pool;
+        QFuture<bool> created = QtConcurrent::run(&pool, [&] { return database.Create(CasePath(), 9); });
+        created.waitForFinished();
+        ASSERT_TRUE(created.result());
+    }
+    ASSERT_TRUE(database.Open(CasePath(), 9));
+    EXPECT_EQ(database.GetVersion().first, QStringLiteral("1.0.1.7"));
+
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.first().at(0).toInt(), 0);
+    EXPECT_LT(progress.last().at(0).toInt(), 100);
+}
+
+TEST_F(DatabaseModelTest, ClosedCaseIsReadOnlyUntilOpenedAgain)
+{
+    auto database = CreateOpenCase(CasePath());
+    QSignalSpy closed(database.get(), &Model::DatabaseModel::signalDatabaseClosed);
+    database->Close();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(database->IsEmpty());
+
+    Model::FireBirdDatabase raw;
+    ASSERT_TRUE(raw.Open(CasePath(), QStringLiteral("SYSDBA"), QString()));
+    {
+        QSqlQuery query = raw.GetQuery();
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT MON$READ_ONLY FROM MON$DATABASE")));
+        ASSERT_TRUE(query.next());
+        EXPECT_EQ(query.value(0).toInt(), 1);
+        EXPECT_FALSE(query.exec(QStringLiteral("EXECUTE PROCEDURE SET_VERSION('1.0.1.7', 6)")));
+    }
+    raw.Close();
+
+    ASSERT_TRUE(database->Open(CasePath(), 9));
+    EXPECT_NO_THROW(database->SetDatabaseCreator(6));
+    EXPECT_EQ(database->GetVersion().second, QStringLiteral("6"));
+}
+
+TEST_F(DatabaseModelTest, CloseTwiceEmitsTheSignalBothTimes)
+{
+    auto database = CreateOpenCase(CasePath());
+    QSignalSpy closed(database.get(), &Model::DatabaseModel::signalDatabaseClosed);
+    database->Close();
+    database->Close();
+    EXPECT_EQ(closed.count(), 2);
+    EXPECT_EQ(database->GetDatabasePath(), CasePath());
+}
+
+TEST_F(DatabaseModelTest, OpenOfAFileThatIsNoDatabaseFailsInTheReadOnlySwitch)
+{
+    WriteFile(CasePath(), NotADatabase());
+    Model::DatabaseModel database(nullptr);
+    EXPECT_FALSE(database.Open(CasePath(), 9));
+    EXPECT_TRUE(LogHas("Error opening database. Error=Invalid database mode (read-only)"));
+    EXPECT_EQ(database.GetLastErrorCode(), -922);
+}
+
+TEST_F(DatabaseModelTest, OpenOfACaseWithoutVersionRowFails)
+{
+    {
+        auto database = CreateOpenCase(CasePath());
+        Execute(*database, QStringLiteral("DELETE FROM \"VERSION\""));
+    }
+    Model::DatabaseModel database(nullptr);
+    EXPECT_FALSE(database.Open(CasePath(), 9));
+    EXPECT_TRUE(LogHas("Model::DatabaseModel::GetVersionThere is no data in Version table"));
+    EXPECT_TRUE(LogHas("Error opening database. Error=Unable to get version from case"));
+    EXPECT_THROW(database.GetVersion(), std::runtime_error);
+}
+
+TEST_F(DatabaseModelTest, FourByteCharacterSurvivesTheRoundTrip)
+{
+    auto database = CreateOpenCase(CasePath());
+    const QString name = QString::fromUtf8("Grinning \xF0\x9F\x98\x80 face");
+    const int id = NewId(*database, QStringLiteral("EXECUTE PROCEDURE INSERT_KRITEM (?, ?, ?, ?, ?, ?)"),
+                         {QVariant(QVariant::Int), name, 0, 2, 0, 0});
+    database->Close();
+    ASSERT_TRUE(database->Open(CasePath(), 9));
+    EXPECT_EQ(Scalar(*database, QStringLiteral("SELECT NAME FROM KRITEMS WHERE ID = ?"), {id}).toString(), name);
+    EXPECT_FALSE(database->IsEmpty());
+}
+
+TEST_F(DatabaseModelTest, ThreadsWriteAndReadThroughConnectionsOfTheirOwn)
+{
+    auto database = CreateOpenCase(CasePath());
+    const int rootId = NewId(*database, QStringLiteral("EXECUTE PROCEDURE INSERT_KRITEM (?, ?, ?, ?, ?, ?)"),
+                             {QVariant(QVariant::Int), QStringLiteral("root"), 0, 2, 0, 0});
+    const int perThread = 25;
+    std::atomic<int> failures{0};
+    auto writer = [&](const QString& prefix, bool closeConnection) {
+        try {
+            for (int i = 0; i < perThread; ++i) {
+                Platform::AutoCriticalSection guard(database->GetLock());
+                NewId(*database, QStringLiteral("EXECUTE PROCEDURE INSERT_KRITEM (?, ?, ?, ?, ?, ?)"),
+                      {rootId, prefix + QString::number(i), 0, 3, 0, 0});
+                const int seen = Scalar(*database, QStringLiteral("SELECT COUNT(*) FROM KRITEMS WHERE NAME STARTING WITH ?"),
+                                        {prefix}).toInt();
+                if (seen != i + 1)
+                    ++failures;
+            }
+        } catch (const std::exception&) {
+            ++failures;
+        }
+        if (closeConnection)
+            database->CloseThreadConnection();
+    };
+    std::thread first(writer, QStringLiteral("first-"), true);
+    // This one forgets its connection; closing the case must close it all the same.
+    std::thread second(writer, QStringLiteral("second-"), false);
+    first.join();
+    second.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(Scalar(*database, QStringLiteral("SELECT COUNT(*) FROM KRITEMS WHERE ID_PARENT = ?"), {rootId}).toInt(),
+              2 * perThread);
+    database->Close();
+    EXPECT_FALSE(LogHas("Error closing database."));
+    EXPECT_TRUE(database->Open(CasePath(), 9));
+}
+
+TEST_F(DatabaseModelTest, FailedStatementFollowsTheQueryErrorRule)
+{
+    auto database = CreateOpenCase(CasePath());
+    QSqlQuery query = database->GetQuery();
+    EXPECT_FALSE(query.exec(QStringLiteral("SELECT NO_SUCH_COLUMN FROM KRITEMS")));
+    try {
+        Model::DatabaseModel::ReportQueryError(query, "Model::Test::Context");
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Error executing Query.");
+    }
+    EXPECT_TRUE(LogHas("Model::Test::Context ERROR = "));
+    EXPECT_TRUE(LogHas("Model::Test::Context ERROR Code= -206"));
+}
+
+TEST_F(DatabaseModelTest, ScriptStopsAtTheFirstFailingStatementAndKeepsTheOnesBefore)
+{
+    auto database = CreateOpenCase(CasePath());
+    const QString script = folder_.File(QStringLiteral("script.sql"));
+    WriteFile(script, QByteArray("CREATE GENERATOR FIRST_OF_SCRIPT;\n#\nCREATE TABLE BROKEN (;\n#\n"
+                                 "CREATE GENERATOR AFTER_FAILURE;\n#\n"));
+    QSignalSpy progress(database.get(), &Model::DatabaseModel::signalCreateCaseProgress);
+    EXPECT_FALSE(database->ExecuteScriptForDatabase(script));
+    EXPECT_TRUE(LogHas("Error during preparing query. Index=1"));
+    EXPECT_TRUE(LogHas("DatabaseModel::ExecuteScriptForDatabase (2) ERROR Code= -104"));
+    ASSERT_EQ(progress.count(), 2);
+    EXPECT_EQ(progress.at(1).at(0).toInt(), 25);
+    const QString generators = QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?");
+    EXPECT_EQ(Scalar(*database, generators, {QStringLiteral("FIRST_OF_SCRIPT")}).toInt(), 1);
+    EXPECT_EQ(Scalar(*database, generators, {QStringLiteral("AFTER_FAILURE")}).toInt(), 0);
+}
+
+TEST_F(DatabaseModelTest, MissingScriptFails)
+{
+    auto database = CreateOpenCase(CasePath());
+    EXPECT_FALSE(database->ExecuteScriptForDatabase(folder_.File(QStringLiteral("missing.sql"))));
+    EXPECT_TRUE(LogHas("Error opening script file resource."));
+}
+
+TEST_F(DatabaseModelTest, TableInfoDescribesTheColumnsInOrder)
+{
+    auto database = CreateOpenCase(CasePath());
+    QSqlQuery info = database->GetTableInfo(QStringLiteral("CASEINFO"));
+    const QStringList expected = {
+        "DEVICE_INFORMATION", "EXAMINER", "ADDRESS1", "ADDRESS2", "CITY", "STATE", "COUNTRY", "PHONE",
+        "FAX", "CASE_NUMBER", "ZIP", "EMAIL", "COMPANY", "EVIDENCE_NUMBER", "EXAMINERINFO"};
+    QStringList names;
+    while (info.next()) {
+        names.append(info.value(1).toString().trimmed());
+        EXPECT_EQ(info.value(5).toInt(), 100);
+        EXPECT_EQ(info.value(7).toString().trimmed(), QStringLiteral("varchar"));
+    }
+    EXPECT_EQ(names, expected);
+    EXPECT_THROW(database->GetTableInfo(QString()), std::runtime_error);
+}
+
+TEST(ScriptVersionTest, IsReadFromTheOneVersionStatement)
+{
+    struct Case {
+        const char* script;
+        const char* version; // null: the script names no version
+    };
+    const Case cases[] = {
+        {"CREATE GENERATOR G;\n#\nEXECUTE PROCEDURE SET_VERSION('1.0.1.7', 6);\n#\n", "1.0.1.7"},
+        {"CREATE GENERATOR G;\n#\n", nullptr},
+        {"A;\nEXECUTE PROCEDURE SET_VERSION('1.0.1.6', 6);\nEXECUTE PROCEDURE SET_VERSION('1.0.1.7', 6);\n", nullptr},
+        {"A;\nEXECUTE PROCEDURE SET_VERSION('''", nullptr},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.script);
+        if (entry.version) {
+            EXPECT_EQ(Model::DatabaseModel::ParseScriptVersion(QString::fromLatin1(entry.script)),
+                      QString::fromLatin1(entry.version));
+        } else {
+            EXPECT_THROW(Model::DatabaseModel::ParseScriptVersion(QString::fromLatin1(entry.script)), std::runtime_error);
+        }
+    }
+}
+
+TEST_F(DatabaseModelTest, FullDiskIsReportedAsSuch)
+{
+    const QString disk = folder_.File(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=6m") != 0)
+        GTEST_SKIP() << "mounting a small file system is not permitted here";
+    {
+        auto database = CreateOpenCase(disk + QStringLiteral("/case.kr"));
+        const QByteArray chunk(256 * 1024, 'x');
+        bool full = false;
+        for (int i = 0; i < 64 && !full; ++i) {
+            try {
+                Execute(*database, QStringLiteral("EXECUTE PROCEDURE INSERT_RAW_DATA (?, ?, ?, ?)"), {-1, 4, chunk, 0});
+            } catch (const PluginManager::IOException& error) {
+                EXPECT_EQ(error.GetMessage(), "Not Enough Disk Space");
+                EXPECT_EQ(error.GetError(), u"Plugin.Error.IOError");
+                EXPECT_EQ(error.GetAction(), u"Plugin.Action.WriteDatabase");
+                EXPECT_EQ(error.GetAdvice(), u"Plugin.Advice.CheckFreeSpace");
+                full = true;
+            }
+        }
+        EXPECT_TRUE(full);
+        EXPECT_TRUE(LogHas("Error while trying to write to file"));
+    }
+    ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH);
+}
+
+namespace {
+
+// The links in the links folder that lead to the file.
+QStringList LinksTo(const QString& path)
+{
+    QStringList links;
+    QDirIterator entries(QString::fromStdU16String(SymbolicLinkHelper::GetLinksFolder()), QDir::System | QDir::Hidden | QDir::Files);
+    while (entries.hasNext()) {
+        const QFileInfo entry(entries.next());
+        if (entry.isSymLink() && entry.symLinkTarget() == path)
+            links.append(entry.filePath());
+    }
+    return links;
+}
+
+} // namespace
+
+TEST_F(DatabaseModelTest, PathOutsideLatin1IsReachedThroughALink)
+{
+    const QString path = folder_.File(QString::fromUtf8("\xD0\x94\xD0\xB5\xD0\xBB\xD0\xBE \xE6\xA1\x88.kr"));
+    Model::DatabaseModel database(nullptr);
+    ASSERT_TRUE(database.Create(path, 9));
+    ASSERT_TRUE(database.Open(path, 9));
+    EXPECT_EQ(database.GetDatabasePath(), path);
+    EXPECT_EQ(database.GetVersion().first, QStringLiteral("1.0.1.7"));
+    EXPECT_EQ(LinksTo(path).size(), 1);
+
+    database.Close();
+    EXPECT_TRUE(LinksTo(path).isEmpty());
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    ASSERT_TRUE(database.Open(path, 9));
+    EXPECT_EQ(LinksTo(path).size(), 1);
+}
