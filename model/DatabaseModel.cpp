@@ -1,6 +1,7 @@
 #include "model/DatabaseModel.h"
 
 #include "model/CaseResources.h"
+#include "model/tree/FolderWrapper.h"
 #include "platform/links/SymbolicLinkHelper.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "platform/tracing/Tracer.h"
@@ -40,6 +41,7 @@ bool DatabaseModel::Create(const QString& casePath, int productId)
     Close();
     Platform::AutoCriticalSection guard(lock_);
     rootNodeCreated_ = false;
+    root_.reset();
     if (!CopyTemplate(casePath))
         return false;
     casePath_ = casePath;
@@ -104,6 +106,7 @@ bool DatabaseModel::Open(const QString& casePath, int productId)
         caseOpen_ = false;
         lastErrorCode_ = 0;
         rootNodeCreated_ = false;
+        root_.reset();
         // A link made by Create leads to this same file and is used again; any other goes.
         if (casePath != casePath_)
             RemoveLink(connectionPath_);
@@ -143,6 +146,7 @@ bool DatabaseModel::CloseCase()
         SetReadOnlyMode(connectionPath_, true);
         RemoveLink(connectionPath_);
         rootNodeCreated_ = false;
+        root_.reset();
         return true;
     } catch (const std::exception& error) {
         Tracer::PrintError("Error closing database. Error=%s", error.what());

@@ -5,18 +5,31 @@
 #include "platform/sync/CriticalSection.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPair>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include <cstdint>
 
 class QTextCodec;
 
+namespace PluginManager {
+struct CaptionData;
+struct PropertyData;
+} // namespace PluginManager
+
 namespace Model {
 
+class FolderWrapper;
 class IModel;
 
 // One case: a Firebird database file made from the template and the schema script. A closed case
@@ -68,6 +81,59 @@ public:
     Platform::CriticalSection& GetLock() const;
     IModel* GetModel() const;
 
+    // The evidence tree's writes. Each is one statement (or a few) on the calling thread's connection,
+    // committed at once, with every value bound as a parameter; a failed statement is reported as
+    // ReportQueryError describes. Values stored in DATAS pass the cell cryptor first. The forms that take
+    // a query run on the caller's query, which must already hold the statement when it says so.
+    int AddKRItem(const QString& name, int icon, int meaning, int dataType, const QVariant& parentId);
+    int AddGridItem(int itemId);
+    int AddBinaryItem(int itemId);
+    // Query prepared with InsertRawDataStatement. binaryId null: a value of no binary (-1).
+    int AddDatasItem(QSqlQuery& query, const int* binaryId, int type, int crypted, const void* data, int size);
+    int AddDatasItem(const int* binaryId, int type, int crypted, const void* data, int size);
+    int AddPropertyCell(QSqlQuery& query, int dataId);
+    int InsertProperty(const PluginManager::PropertyData& property, QSqlQuery& query, int itemId);
+    // Adds each property, or updates the value of the item's first property of that exact name. The ID
+    // of the last property inserted, -1 when none was.
+    int AddPropertiesItems(int itemId, const PluginManager::PropertyData* properties, int count);
+    // Replaces all properties of the item; the ID of the last one inserted, -1 when none was.
+    int SetPropertiesItems(int itemId, const PluginManager::PropertyData* properties, int count);
+    // The new text of a stored property value, whose row must carry method 6.
+    void UpdatePropertyCellsData(int propertyCellId, const QString& value);
+    int AddColumnsItems(int gridId, const PluginManager::CaptionData* captions, int count);
+    // Query prepared with InsertRowStatement; the row index is not stored (the rows are numbered in order).
+    int AddRowsItems(QSqlQuery& query, int gridId, int rowIndex, bool checked);
+    // Query prepared with InsertCellStatement.
+    int AddCellsItems(QSqlQuery& query, int rowId, int columnId, int dataId);
+    // The internal information of a fresh acquisition: only the plug-in identifier is the plug-in's.
+    int AddInternalInfo(int itemId, int pluginId);
+    // Removes the item with its whole subtree; the DATAS rows of their values stay.
+    void RemoveNode(int itemId);
+    // Erases the chunks of a completely written binary (one with a hash); others stay as they are.
+    void CleanBinary(const QVariant& binaryId);
+    // Rewrites one data row, enciphered with the given method.
+    void UpdateData(int dataId, int type, const QByteArray& data, int crypted);
+    static const char* const InsertRawDataStatement;
+    static const char* const InsertRowStatement;
+    static const char* const InsertCellStatement;
+
+    // The item's property names with their value cells, in no defined order; names stored empty are left out.
+    std::vector<std::pair<QString, int>> GetPropertiesNamesAndCellValueID(int itemId);
+    // The item's properties in order, one single-entry hash (name -> value) each.
+    QList<QHash<QString, QString>> GetProperties(int itemId);
+    // Stores a value as a new property cell of no binary; the cell's ID.
+    int AddPropertyCellData(int type, int crypted, const void* data, int size);
+    // Column name -> character length of a table's columns.
+    QHash<QString, int> GetColumnsLength(const QString& tableName);
+    // Puts apostrophes around the text where it has none.
+    static void QuoteString(QString& text);
+
+    // The stored root folder, or null when the case has none; found once and then held.
+    std::shared_ptr<FolderWrapper> GetRootNode();
+    // Releases the held root with every table handed out under it and stores a new root item, stamped
+    // with the property "Program timestamp".
+    std::shared_ptr<FolderWrapper> CreateRootNode(const QString& name);
+
     // Whether a Firebird status vector holds an error; fills its message and SQL code when it does.
     static bool GetStatusText(const intptr_t* status, QString& message, int& sqlCode, QTextCodec* codec = nullptr);
 
@@ -109,6 +175,8 @@ private:
     bool caseOpen_ = false;
     int lastErrorCode_ = 0;
     DatabaseAccount account_;
+    // Owns the evidence tree's wrappers and the tables handed to plug-ins.
+    std::shared_ptr<FolderWrapper> root_;
 };
 
 } // namespace Model

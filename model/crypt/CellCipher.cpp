@@ -1,0 +1,7 @@
+#include "model/crypt/CellCipher.h"
+
+namespace Model {
+
+CellCipher::~CellCipher() = default;
+
+} // namespace Model

@@ -1,0 +1,117 @@
+#include "model/crypt/DatabaseCryptor.h"
+
+#include "model/CaseCorruptedException.h"
+#include "model/crypt/CellCipher.h"
+#include "model/crypt/LoaderCellCipher.h"
+#include "platform/tracing/Tracer.h"
+
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace Model {
+
+namespace {
+
+// Services the loader selects around the calls of methods 2 and 8.
+const int PreviousKeyService = 9;
+const int CurrentKeyService = 6;
+
+} // namespace
+
+DatabaseCryptor::DatabaseCryptor() : cipher_(MakeLoaderCellCipher())
+{
+}
+
+DatabaseCryptor& DatabaseCryptor::Instance()
+{
+    static DatabaseCryptor instance;
+    return instance;
+}
+
+QByteArray DatabaseCryptor::Encrypt(int crypted, const void* data, int size)
+{
+    return Instance().Run(Direction::Encrypt, crypted, static_cast<const unsigned char*>(data), size);
+}
+
+QByteArray DatabaseCryptor::Decrypt(int crypted, const void* data, int size)
+{
+    return Instance().Run(Direction::Decrypt, crypted, static_cast<const unsigned char*>(data), size);
+}
+
+void DatabaseCryptor::SetCipher(std::shared_ptr<CellCipher> cipher)
+{
+    QMutexLocker guard(&lock_);
+    cipher_ = std::move(cipher);
+}
+
+CellCipher& DatabaseCryptor::Cipher()
+{
+    if (!cipher_)
+        throw std::runtime_error("No cell cipher");
+    return *cipher_;
+}
+
+DatabaseCryptor::Span DatabaseCryptor::SpanOf(Direction direction, int crypted)
+{
+    switch (crypted) {
+    case Crypt_Service_Final:
+    case Crypt_Final:
+        return Span::Whole;
+    case Crypt_Block_4K:
+        return Span::Prefix;
+    case Crypt_Service_Block_4K:
+        // Only read: values of the older key are never written again.
+        return direction == Direction::Decrypt ? Span::Prefix : Span::None;
+    default:
+        return Span::None;
+    }
+}
+
+QByteArray DatabaseCryptor::Run(Direction direction, int crypted, const unsigned char* data, int size)
+{
+    if (size <= 0)
+        return {};
+    const Span span = SpanOf(direction, crypted);
+    if (span == Span::None)
+        return QByteArray(reinterpret_cast<const char*>(data), size);
+
+    const int cipherSize = span == Span::Prefix ? std::min(PrefixSize, size) : size;
+    const int rest = size - cipherSize;
+    QByteArray output(size + 16, Qt::Uninitialized);
+    auto* out = reinterpret_cast<unsigned char*>(output.data());
+    const bool switchService = crypted == Crypt_Service_Final || crypted == Crypt_Service_Block_4K;
+    int written = -1;
+    {
+        QMutexLocker guard(&lock_);
+        CellCipher& cipher = Cipher();
+        if (switchService)
+            cipher.SetService(PreviousKeyService);
+        if (direction == Direction::Encrypt)
+            written = span == Span::Whole ? cipher.EncryptFinalBlock(data, cipherSize, out)
+                                          : cipher.EncryptBlock(data, cipherSize, out);
+        else
+            written = span == Span::Whole ? cipher.DecryptFinalBlock(data, cipherSize, out)
+                                          : cipher.DecryptBlock(data, cipherSize, out);
+        if (switchService)
+            cipher.SetService(CurrentKeyService);
+    }
+    // The block cipher keeps the length; anything else would leave no room for the unciphered rest.
+    if (written < 0 || written > cipherSize + 16 || (span == Span::Prefix && written != cipherSize)) {
+        if (direction == Direction::Decrypt) {
+            Tracer::PrintError("Cannot decrypt data");
+            throw Utils::CaseCorruptedException();
+        }
+        // Storing an empty value in place of the evidence would lose it without a word.
+        Tracer::PrintError("Cannot encrypt data");
+        throw std::runtime_error("Cannot encrypt data");
+    }
+    if (rest > 0)
+        std::memcpy(out + written, data + cipherSize, static_cast<size_t>(rest));
+    output.resize(written + rest);
+    return output;
+}
+
+} // namespace Model
