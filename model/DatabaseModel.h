@@ -24,6 +24,7 @@ class QTextCodec;
 
 namespace PluginManager {
 struct CaptionData;
+class InternalInfo;
 struct PropertyData;
 } // namespace PluginManager
 
@@ -107,6 +108,8 @@ public:
     int AddCellsItems(QSqlQuery& query, int rowId, int columnId, int dataId);
     // The internal information of a fresh acquisition: only the plug-in identifier is the plug-in's.
     int AddInternalInfo(int itemId, int pluginId);
+    // A default record with the stored plug-in identifier (0 when the item has no internal information).
+    PluginManager::InternalInfo GetInternalInfo(int itemId);
     // Removes the item with its whole subtree; the DATAS rows of their values stay.
     void RemoveNode(int itemId);
     // Erases the chunks of a completely written binary (one with a hash); others stay as they are.

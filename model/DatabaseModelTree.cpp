@@ -3,6 +3,7 @@
 #include "model/Statement.h"
 #include "model/StoredText.h"
 #include "model/crypt/DatabaseCryptor.h"
+#include "pluginmanager/contract/InternalInfo.h"
 #include "pluginmanager/contract/NodeCallbacks.h"
 #include "platform/tracing/Tracing.h"
 
@@ -178,6 +179,19 @@ int DatabaseModel::AddInternalInfo(int itemId, int pluginId)
     QSqlQuery query = GetQuery();
     return Statement::Insert(query, Text("EXECUTE PROCEDURE INSERT_INTERNALINFO (?, ?, ?, ?, ?, ?)"),
         {itemId, -1, QByteArray(), 1, QString(), pluginId}, "Model::DatabaseModel::AddInternalInfo");
+}
+
+PluginManager::InternalInfo DatabaseModel::GetInternalInfo(int itemId)
+{
+    const char* const context = "Model::DatabaseModel::GetInternalInfo";
+    Platform::AutoCriticalSection guard(lock_);
+    QSqlQuery query = GetQuery();
+    Statement::Prepare(query, QStringLiteral("SELECT PLUGIN_ID FROM INTERNALINFO WHERE ID_KRITEM = ?"), context);
+    Statement::Run(query, {itemId}, context);
+    PluginManager::InternalInfo info;
+    if (query.next())
+        info.SetPluginId(static_cast<int32_t>(query.value(0).toUInt()));
+    return info;
 }
 
 void DatabaseModel::RemoveNode(int itemId)

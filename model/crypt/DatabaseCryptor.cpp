@@ -18,6 +18,8 @@ namespace {
 // Services the loader selects around the calls of methods 2 and 8.
 const int PreviousKeyService = 9;
 const int CurrentKeyService = 6;
+// The most that a cipher call adds to its input.
+const int CipherGrowth = 16;
 
 } // namespace
 
@@ -80,7 +82,7 @@ QByteArray DatabaseCryptor::Run(Direction direction, int crypted, const unsigned
 
     const int cipherSize = span == Span::Prefix ? std::min(PrefixSize, size) : size;
     const int rest = size - cipherSize;
-    QByteArray output(size + 16, Qt::Uninitialized);
+    QByteArray output(size + CipherGrowth, Qt::Uninitialized);
     auto* out = reinterpret_cast<unsigned char*>(output.data());
     const bool switchService = crypted == Crypt_Service_Final || crypted == Crypt_Service_Block_4K;
     int written = -1;
@@ -99,7 +101,7 @@ QByteArray DatabaseCryptor::Run(Direction direction, int crypted, const unsigned
             cipher.SetService(CurrentKeyService);
     }
     // The block cipher keeps the length; anything else would leave no room for the unciphered rest.
-    if (written < 0 || written > cipherSize + 16 || (span == Span::Prefix && written != cipherSize)) {
+    if (written < 0 || written > cipherSize + CipherGrowth || (span == Span::Prefix && written != cipherSize)) {
         if (direction == Direction::Decrypt) {
             Tracer::PrintError("Cannot decrypt data");
             throw Utils::CaseCorruptedException();

@@ -3,6 +3,7 @@
 #include "model/DatabaseModel.h"
 #include "model/QueryError.h"
 #include "model/Statement.h"
+#include "pluginmanager/contract/InternalInfo.h"
 #include "platform/tracing/Tracing.h"
 
 #include <QSqlQuery>
@@ -57,7 +58,7 @@ void INodeWrapper::FillNodeTable()
     table->SetProperties = &INodeWrapper::OnSetProperties;
     table->UpdateProperties = &INodeWrapper::OnUpdateProperties;
     table->GetInternalInfo = &INodeWrapper::OnGetInternalInfo;
-    table->SetInternalInfo = nullptr; // TEMPORARY until the internal information record is in the contract.
+    table->SetInternalInfo = &INodeWrapper::OnSetInternalInfo;
     table->GetParent = &INodeWrapper::OnGetParent;
     table->HasParent = &INodeWrapper::OnHasParent;
     table->Remove = &INodeWrapper::OnRemove;
@@ -244,6 +245,12 @@ int32_t INodeWrapper::OnUpdateProperties(void* userData, const PluginManager::Pr
 int32_t INodeWrapper::OnGetInternalInfo(void*, PluginManager::InternalInfo*)
 {
     // The host keeps no internal information per node.
+    return 1;
+}
+
+int32_t INodeWrapper::OnSetInternalInfo(void*, PluginManager::InternalInfo)
+{
+    // Only the acquisition records the plug-in of a case, on its root.
     return 1;
 }
 

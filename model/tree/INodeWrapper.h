@@ -84,6 +84,7 @@ private:
     static int32_t OnSetProperties(void* userData, const PluginManager::PropertyData* items, int32_t count);
     static int32_t OnUpdateProperties(void* userData, const PluginManager::PropertyData* items, int32_t count);
     static int32_t OnGetInternalInfo(void* userData, PluginManager::InternalInfo* info);
+    static int32_t OnSetInternalInfo(void* userData, PluginManager::InternalInfo info);
     static int32_t OnGetParent(void* userData, PluginManager::FolderCallbacks** parentTable);
     static int32_t OnHasParent(void* userData);
     static int32_t OnRemove(void* userData);

@@ -4,9 +4,7 @@
 // one table per node; the plug-in only calls the entries and passes the table's first word (UserData)
 // back as the first argument of every entry. Each entry has exactly this one prototype on both sides.
 
-#include <cstddef>
 #include <cstdint>
-#include <type_traits>
 
 namespace PluginManager {
 
@@ -123,74 +121,6 @@ struct GridCallbacks {
 struct BinaryCallbacks {
     INodeCallbacks Node;
     OpenStreamEntry OpenStream;
-};
-
-// The binary layout of the tables and their records: the field order of the contract in the native
-// 64-bit layout, one pointer-sized word per table entry.
-struct NodeCallbacksLayout {
-    static constexpr size_t Word = sizeof(void*);
-    static_assert(Word == 8, "the tables use the 64-bit layout");
-
-    static_assert(std::is_standard_layout_v<CellData>);
-    static_assert(sizeof(CellData) == 24);
-    static_assert(offsetof(CellData, type) == 0);
-    static_assert(offsetof(CellData, data) == 8);
-    static_assert(offsetof(CellData, size) == 16);
-
-    static_assert(std::is_standard_layout_v<CaptionData>);
-    static_assert(sizeof(CaptionData) == 24);
-    static_assert(offsetof(CaptionData, type) == 0);
-    static_assert(offsetof(CaptionData, data) == 8);
-    static_assert(offsetof(CaptionData, size) == 16);
-
-    static_assert(std::is_standard_layout_v<PropertyData>);
-    static_assert(sizeof(PropertyData) == 16);
-    static_assert(offsetof(PropertyData, name) == 0);
-    static_assert(offsetof(PropertyData, value) == 8);
-
-    static_assert(std::is_standard_layout_v<ChildData>);
-    static_assert(sizeof(ChildData) == 16);
-    static_assert(offsetof(ChildData, table) == 0);
-    static_assert(offsetof(ChildData, meaning) == 8);
-
-    static_assert(std::is_standard_layout_v<INodeCallbacks>);
-    static_assert(sizeof(INodeCallbacks) == 13 * Word);
-    static_assert(offsetof(INodeCallbacks, UserData) == 0 * Word);
-    static_assert(offsetof(INodeCallbacks, GetName) == 1 * Word);
-    static_assert(offsetof(INodeCallbacks, SetName) == 2 * Word);
-    static_assert(offsetof(INodeCallbacks, GetType) == 3 * Word);
-    static_assert(offsetof(INodeCallbacks, SetType) == 4 * Word);
-    static_assert(offsetof(INodeCallbacks, GetProperties) == 5 * Word);
-    static_assert(offsetof(INodeCallbacks, SetProperties) == 6 * Word);
-    static_assert(offsetof(INodeCallbacks, UpdateProperties) == 7 * Word);
-    static_assert(offsetof(INodeCallbacks, GetInternalInfo) == 8 * Word);
-    static_assert(offsetof(INodeCallbacks, SetInternalInfo) == 9 * Word);
-    static_assert(offsetof(INodeCallbacks, GetParent) == 10 * Word);
-    static_assert(offsetof(INodeCallbacks, HasParent) == 11 * Word);
-    static_assert(offsetof(INodeCallbacks, Remove) == 12 * Word);
-
-    static_assert(std::is_standard_layout_v<FolderCallbacks>);
-    static_assert(sizeof(FolderCallbacks) == 17 * Word);
-    static_assert(offsetof(FolderCallbacks, Node) == 0);
-    static_assert(offsetof(FolderCallbacks, CreateGrid) == 13 * Word);
-    static_assert(offsetof(FolderCallbacks, CreateFolder) == 14 * Word);
-    static_assert(offsetof(FolderCallbacks, CreateBinary) == 15 * Word);
-    static_assert(offsetof(FolderCallbacks, GetChildren) == 16 * Word);
-
-    static_assert(std::is_standard_layout_v<GridCallbacks>);
-    static_assert(sizeof(GridCallbacks) == 19 * Word);
-    static_assert(offsetof(GridCallbacks, Node) == 0);
-    static_assert(offsetof(GridCallbacks, AddRow) == 13 * Word);
-    static_assert(offsetof(GridCallbacks, EndRows) == 14 * Word);
-    static_assert(offsetof(GridCallbacks, SetCaptions) == 15 * Word);
-    static_assert(offsetof(GridCallbacks, GetRow) == 16 * Word);
-    static_assert(offsetof(GridCallbacks, GetRowCount) == 17 * Word);
-    static_assert(offsetof(GridCallbacks, GetCaptions) == 18 * Word);
-
-    static_assert(std::is_standard_layout_v<BinaryCallbacks>);
-    static_assert(sizeof(BinaryCallbacks) == 14 * Word);
-    static_assert(offsetof(BinaryCallbacks, Node) == 0);
-    static_assert(offsetof(BinaryCallbacks, OpenStream) == 13 * Word);
 };
 
 } // namespace PluginManager

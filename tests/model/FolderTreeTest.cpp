@@ -1,4 +1,5 @@
 #include "model/tree/FolderWrapper.h"
+#include "pluginmanager/contract/InternalInfo.h"
 #include "tests/model/TablePlugin.h"
 #include "tests/model/TreeFixture.h"
 
@@ -165,6 +166,19 @@ TEST_F(FolderTreeTest, ParentsOfTheRootAndOfAFolder)
     auto children = root_->GetSubNodes();
     ASSERT_EQ(children.size(), 1u);
     EXPECT_EQ(children[0]->GetParent().GetName(), QStringLiteral("Device"));
+}
+
+TEST_F(FolderTreeTest, InternalInformationEntriesStoreNothing)
+{
+    FolderCallbacks* folder = TablePlugin::CreateFolder(rootTable_, u"Folder");
+    PluginManager::InternalInfo info;
+    info.SetPluginId(37);
+    info.SetFeatureName(u"Contacts");
+    EXPECT_EQ(folder->Node.SetInternalInfo(folder->Node.UserData, info), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM INTERNALINFO")), 0);
+    EXPECT_EQ(folder->Node.GetInternalInfo(folder->Node.UserData, &info), 1);
+    EXPECT_EQ(info.GetPluginId(), 37);
+    EXPECT_EQ(info.GetFeatureName(), u"Contacts");
 }
 
 TEST_F(FolderTreeTest, TableWordsOfAFolderRepeatItsNodeTable)

@@ -1,5 +1,6 @@
 #include "model/crypt/DatabaseCryptor.h"
 #include "model/StoredText.h"
+#include "pluginmanager/contract/InternalInfo.h"
 #include "pluginmanager/contract/NodeCallbacks.h"
 #include "tests/model/TreeFixture.h"
 
@@ -224,6 +225,17 @@ TEST_F(TreeWritesTest, InternalInformationOfAFreshAcquisition)
     EXPECT_TRUE(query.value(3).toString().isEmpty());
     EXPECT_EQ(query.value(4).toInt(), 37);
     EXPECT_TRUE(query.value(5).toByteArray().isEmpty());
+}
+
+TEST_F(TreeWritesTest, InternalInformationReadBackHoldsOnlyThePlugin)
+{
+    const int rootId = AddRoot();
+    const PluginManager::InternalInfo none = database_->GetInternalInfo(rootId);
+    EXPECT_EQ(none.GetPluginId(), 0);
+    EXPECT_TRUE(none.IsFullAcquired());
+    EXPECT_EQ(none.GetData().size(), 1u);
+    database_->AddInternalInfo(rootId, 28);
+    EXPECT_EQ(database_->GetInternalInfo(rootId).GetPluginId(), 28);
 }
 
 TEST_F(TreeWritesTest, RemovingTheRootRemovesTheTreeButKeepsTheValues)

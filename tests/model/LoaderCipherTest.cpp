@@ -1,0 +1,58 @@
+#include "model/CaseCorruptedException.h"
+#include "model/crypt/DatabaseCryptor.h"
+#include "tests/oblin/LoaderLogName.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+using Model::DatabaseCryptor;
+
+namespace {
+
+QByteArray Bytes(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int index = 0; index < size; ++index)
+        bytes[index] = static_cast<char>(index * 13 + 1);
+    return bytes;
+}
+
+// The cryptor over the loader library beside the executable, as the program runs it.
+class LoaderCipherTest : public ::testing::Test {
+protected:
+    LoaderLogName loaderLog_;
+};
+
+TEST_F(LoaderCipherTest, StoredMethodsRoundTripThroughTheLoader)
+{
+    for (int method : {2, 4, 6}) {
+        for (int size : {1, 16, 100, 20000}) {
+            SCOPED_TRACE("method " + std::to_string(method) + " size " + std::to_string(size));
+            const QByteArray plain = Bytes(size);
+            const QByteArray stored = DatabaseCryptor::Encrypt(method, plain.constData(), plain.size());
+            EXPECT_NE(stored, plain);
+            EXPECT_EQ(DatabaseCryptor::Decrypt(method, stored), plain);
+        }
+    }
+}
+
+TEST_F(LoaderCipherTest, MethodFourKeepsTheLengthAndTheTailBeyond16384Bytes)
+{
+    const QByteArray plain = Bytes(20000);
+    const QByteArray stored = DatabaseCryptor::Encrypt(DatabaseCryptor::Crypt_Block_4K, plain.constData(), plain.size());
+    ASSERT_EQ(stored.size(), 20000);
+    EXPECT_NE(stored.left(16384), plain.left(16384));
+    EXPECT_EQ(stored.mid(16384), plain.mid(16384));
+}
+
+TEST_F(LoaderCipherTest, FinalBlockValueCutToAnOddLengthIsACorruptedCase)
+{
+    const QByteArray plain = Bytes(100);
+    const QByteArray stored = DatabaseCryptor::Encrypt(DatabaseCryptor::Crypt_Final, plain.constData(), plain.size());
+    ASSERT_EQ(stored.size() % 16, 0);
+    EXPECT_THROW(DatabaseCryptor::Decrypt(DatabaseCryptor::Crypt_Final, stored.left(stored.size() - 3)),
+        Model::Utils::CaseCorruptedException);
+}
+
+} // namespace
