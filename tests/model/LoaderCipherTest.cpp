@@ -1,5 +1,7 @@
 #include "model/CaseCorruptedException.h"
 #include "model/crypt/DatabaseCryptor.h"
+#include "platform/utils/ModuleFolder.h"
+#include "pluginmanager/LoaderWrapper.h"
 #include "tests/oblin/LoaderLogName.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,13 @@ QByteArray Bytes(int size)
 // The cryptor over the loader library beside the executable, as the program runs it.
 class LoaderCipherTest : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        // Case tests of the same process may have loaded the stand-in loader.
+        Loader::Instance()->DeinitializeLoader();
+        Loader::Instance()->SetLibraryFolder(QString::fromStdString(Utilities::Common::GetModuleFolder()));
+    }
+
     LoaderLogName loaderLog_;
 };
 
