@@ -119,14 +119,28 @@ TEST_F(FolderTreeTest, RootAndFolderItemsCarryTheirCodes)
     EXPECT_TRUE(database_->IsRootNodeCreated());
 }
 
-TEST_F(FolderTreeTest, RootIsFoundOnceAndHeld)
+TEST_F(FolderTreeTest, RootIsFoundOnceAndHeldUntilReplacedOrClosed)
 {
     auto fresh = CreateOpenCase(CasePath(QStringLiteral("fresh.kr")));
     EXPECT_EQ(fresh->GetRootNode(), nullptr);
-    EXPECT_EQ(database_->GetRootNode(), root_);
+
+    // A new root and closing the case each release the whole wrapper tree.
+    TablePlugin::CreateFolder(rootTable_, u"Child");
+    std::weak_ptr<Model::INodeWrapper> child = root_->GetSubNodes().front();
+    std::weak_ptr<Model::FolderWrapper> first = root_;
+    root_.reset();
+    auto second = database_->CreateRootNode(QStringLiteral("Second"));
+    EXPECT_TRUE(first.expired());
+    EXPECT_TRUE(child.expired());
+    EXPECT_EQ(database_->GetRootNode(), second);
     // A held root answers without asking the case.
     Execute(*database_, QStringLiteral("DELETE FROM KRITEMS"));
-    EXPECT_EQ(database_->GetRootNode(), root_);
+    EXPECT_EQ(database_->GetRootNode(), second);
+
+    std::weak_ptr<Model::FolderWrapper> held = second;
+    second.reset();
+    database_->Close();
+    EXPECT_TRUE(held.expired());
 }
 
 TEST_F(FolderTreeTest, TypesAndPropertiesOfFoldersAndOfTheRoot)
