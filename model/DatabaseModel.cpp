@@ -157,7 +157,49 @@ bool DatabaseModel::CloseCase()
 QSqlQuery DatabaseModel::GetQuery()
 {
     Platform::AutoCriticalSection guard(lock_);
+    FireBirdDatabase& connection = CurrentConnection();
+    if (!connection.EndBulkWrite())
+        ReportQueryError(connection.GetLastError(), "Model::DatabaseModel::EndBulkWrite");
+    return connection.GetQuery();
+}
+
+QSqlQuery DatabaseModel::RunRead(const QString& statement, const char* context)
+{
+    QSqlQuery query = GetQuery();
+    query.setForwardOnly(true);
+    if (!query.exec(statement))
+        ReportQueryError(query, context);
+    return query;
+}
+
+uint64_t DatabaseModel::BeginBulkWrite()
+{
+    Platform::AutoCriticalSection guard(lock_);
+    FireBirdDatabase& connection = CurrentConnection();
+    uint64_t number = 0;
+    if (!connection.BeginBulkWrite(number))
+        ReportQueryError(connection.GetLastError(), "Model::DatabaseModel::BeginBulkWrite");
+    return number;
+}
+
+bool DatabaseModel::IsBulkWriteRunning(uint64_t number)
+{
+    Platform::AutoCriticalSection guard(lock_);
+    return connections_.ForCurrentThread().IsBulkWriteRunning(number);
+}
+
+QSqlQuery DatabaseModel::GetBulkWriteQuery()
+{
+    Platform::AutoCriticalSection guard(lock_);
     return CurrentConnection().GetQuery();
+}
+
+void DatabaseModel::EndBulkWrite()
+{
+    Platform::AutoCriticalSection guard(lock_);
+    FireBirdDatabase& connection = connections_.ForCurrentThread();
+    if (!connection.EndBulkWrite())
+        ReportQueryError(connection.GetLastError(), "Model::DatabaseModel::EndBulkWrite");
 }
 
 FireBirdDatabase& DatabaseModel::CurrentConnection()

@@ -12,14 +12,17 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVector>
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include <cstdint>
-
+class QTableWidgetItem;
 class QTextCodec;
 
 namespace PluginManager {
@@ -32,6 +35,7 @@ namespace Model {
 
 class FolderWrapper;
 class IModel;
+struct CaseInfo;
 
 // One case: a Firebird database file made from the template and the schema script. A closed case
 // file is kept in the engine's read-only mode. Every thread reaches the file through a connection
@@ -65,8 +69,17 @@ public:
     static QString ParseScriptVersion(const QString& scriptText);
     // One row per user column of the table, in position order.
     QSqlQuery GetTableInfo(const QString& tableName);
-    // A new query on the calling thread's connection, opened on first use while a case is open.
+    // A new query on the calling thread's connection, opened on first use while a case is open. Any
+    // statement but a bulk write's own ends the thread's bulk write first, so that it commits at once.
     QSqlQuery GetQuery();
+    // A bulk write on the calling thread's connection (a grid's rows): one transaction across many calls,
+    // committed by EndBulkWrite, by the thread's next bulk write or other statement, or when the thread's
+    // connection closes (CloseThreadConnection). Begin returns its number for IsBulkWriteRunning.
+    uint64_t BeginBulkWrite();
+    bool IsBulkWriteRunning(uint64_t number);
+    // A query that runs inside the thread's bulk write, if one runs, instead of ending it.
+    QSqlQuery GetBulkWriteQuery();
+    void EndBulkWrite();
     // Logs a failed statement and throws: PluginManager::IOException when the disk is full,
     // std::runtime_error "Error executing Query." otherwise.
     [[noreturn]] static void ReportQueryError(const QSqlQuery& query, const char* context);
@@ -131,6 +144,55 @@ public:
     // Puts apostrophes around the text where it has none.
     static void QuoteString(QString& text);
 
+    // Stores each grid's hash (hash text, GRIDS ID) in its row; inside the thread's bulk write, if one runs.
+    using GridHashList = QVector<QPair<QString, int>>;
+    void UpdateGridHashes(const GridHashList& hashes);
+
+    // Reads of grids for the table views. Numbers are written into the statements; a failed statement is
+    // reported as ReportQueryError describes unless said otherwise.
+    // COUNT (*) of a table, with a condition (a WHERE clause) when it is not empty.
+    uint32_t GetRowsInTable(const QString& table, const QString& condition);
+    // Appends the grid's row IDs in row order; stops when the flag (when given) is set.
+    void GetRowsForGrid(int gridId, QList<uint32_t>& rowIds, const std::atomic_bool* cancel);
+    bool GetRowSequenceNumber(int gridId, int rowId, int& sequenceNumber);
+    // -1 when there is no such cell.
+    int GetRowIdByCellId(int cellId);
+    // One caption per column in column order, empty where the caption is no text.
+    void GetCaptionsForGrid(int gridId, QStringList& captions);
+    // Runs on the query the cells of one row (DATA, TYPE, CELLS.ID, CRYPTED) in column order. A failure
+    // is logged and throws std::runtime_error "Error executing Query.", also on a full disk.
+    void GetGridContents(int rowId, QSqlQuery& query);
+    // One new item per cell of the row, in column order, carrying the cell's ID under Qt::UserRole.
+    QVector<QTableWidgetItem*> GetRowItems(int rowId);
+    // A new item showing a stored value: its display text or picture, the type tag under Qt::UserRole + 1
+    // unless the value is empty and, with keepBytes, the plain bytes of tags 2 to 5 under Qt::UserRole + 2.
+    // Throws std::runtime_error "Unknown data type." for a tag without a display.
+    static QTableWidgetItem* CreateTableItem(int type, const QByteArray& bytes, int crypted, bool keepBytes);
+    // The deciphered value of a cell into data, and its type tag; 0 and data untouched when there is no
+    // such cell. Failures as GetGridContents.
+    int GetCellData(int cellId, QByteArray& data);
+
+    // The case information, 15 empty texts when none is stored; it is replaced in one transaction.
+    CaseInfo GetCaseInfo();
+    void SetCaseInfo(const CaseInfo& info);
+
+    // What the case holds, as content feature flags in ascending order.
+    QList<uint32_t> GetDatabaseContents();
+    // Lookups by ICON codes: each code's grids in the order of the codes; all binaries (items) with one of
+    // the codes, or every one for no codes.
+    QList<uint32_t> GetGridsIDsByContent(const QList<int>& icons);
+    QList<QPair<uint32_t, uint32_t>> GetBinariesKrItemsIdsByContent(const QList<int>& icons);
+    QList<uint32_t> GetKRITEMSIDsByContent(const QList<int>& icons);
+    // The grid of an item and the item's ICON; 0 and ICON 0 when the item has no grid.
+    int GetGridIDsByKRItemID(int itemId, int& icon);
+    // -1 when there is no such binary.
+    int GetKRITEMSIDByBinaryID(int binaryId);
+    QString GetNameByKrItemID(int itemId);
+    // The names from the root down to the item, joined with backslashes; empty for a missing item.
+    QString GetTreePath(int itemId);
+    QList<uint32_t> GetGrids();
+    QString GetGridName(int gridId);
+
     // The stored root folder, or null when the case has none; found once and then held.
     std::shared_ptr<FolderWrapper> GetRootNode();
     // Releases the held root with every table handed out under it and stores a new root item, stamped
@@ -164,6 +226,8 @@ private:
     FireBirdDatabase& CurrentConnection();
     bool OpenCurrentConnection();
     bool HasRows(const char* table);
+    // Runs a statement without parameters on a new forward-only query.
+    QSqlQuery RunRead(const QString& statement, const char* context);
     QString GetLinkPath(const QString& path);
     void RemoveLink(const QString& connectionPath);
 

@@ -137,6 +137,9 @@ bool FireBirdDatabase::Close()
     TRACE_METHOD("Model::FireBirdDatabase::Close");
     lastErrorCode_ = 0;
     try {
+        if (!EndBulkWrite())
+            Tracer::PrintError("Model::FireBirdDatabase::Close Commit failed. Error=%s",
+                database_.lastError().text().toUtf8().constData());
         if (database_.isValid()) {
             if (database_.isOpen())
                 database_.close();
@@ -187,6 +190,32 @@ bool FireBirdDatabase::Commit()
 bool FireBirdDatabase::Rollback()
 {
     return database_.rollback();
+}
+
+bool FireBirdDatabase::BeginBulkWrite(uint64_t& number)
+{
+    if (!EndBulkWrite() || !BeginTransaction())
+        return false;
+    bulkWrite_ = ++lastBulkWrite_;
+    number = bulkWrite_;
+    return true;
+}
+
+bool FireBirdDatabase::IsBulkWriteRunning(uint64_t number) const
+{
+    return bulkWrite_ != 0 && bulkWrite_ == number;
+}
+
+bool FireBirdDatabase::EndBulkWrite()
+{
+    if (bulkWrite_ == 0)
+        return true;
+    // Whatever the outcome, the transaction is over: a failed commit leaves nothing to continue.
+    bulkWrite_ = 0;
+    if (Commit())
+        return true;
+    Rollback();
+    return false;
 }
 
 QSqlError FireBirdDatabase::GetLastError() const

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <cstdint>
+
 class QSqlDriver;
 
 namespace Model {
@@ -38,6 +40,17 @@ public:
     bool Rollback();
     QSqlError GetLastError() const;
 
+    // A bulk write keeps one transaction open across many calls of its writer. It is committed when the
+    // writer ends it, when the next one begins, when the caller ends it before any other statement on
+    // this connection, and when the connection closes. A failed statement inside it rolls nothing back.
+    // Begin commits a running one first; the number it returns tells the writer whether its own still
+    // runs. False (and no bulk write) when the driver refuses.
+    bool BeginBulkWrite(uint64_t& number);
+    bool IsBulkWriteRunning(uint64_t number) const;
+    // Commits a running bulk write; true when none runs. The queries made inside it must be prepared
+    // anew before they run again.
+    bool EndBulkWrite();
+
 private:
     QPluginLoader driverLoader_;
     QString driverFolder_;
@@ -45,6 +58,9 @@ private:
     QSqlDriver* driver_ = nullptr;
     bool initialized_ = false;
     int lastErrorCode_ = 0;
+    // Numbers the bulk writes; 0 while none runs.
+    uint64_t bulkWrite_ = 0;
+    uint64_t lastBulkWrite_ = 0;
     QSqlDatabase database_;
 };
 

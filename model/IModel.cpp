@@ -8,6 +8,6 @@ IModel::~IModel() = default;
 
 void IModel::slotFillAllModels() {}
 
-void IModel::slotGetTable(int, CustomTableWidget**) {}
+void IModel::slotGetTable(int, Model::GridTableCopy*) {}
 
 } // namespace Model

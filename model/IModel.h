@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QObject>
+#include "model/grid/GridTableCopy.h"
 
-class CustomTableWidget;
+#include <QObject>
 
 namespace Model {
 
-// What the case database asks of the application model: to refresh its grid models, and to hand over
-// the table widget that shows a grid. Both do nothing here.
+// What the case database asks of the application model: to refresh its grid models, and to copy what
+// the table widget of a grid shows. Both do nothing here.
 class IModel : public QObject {
     Q_OBJECT
 
@@ -17,8 +17,9 @@ public:
 
 public slots:
     virtual void slotFillAllModels();
-    // Writes the widget of the grid, or null when the model shows no such grid; the model keeps it.
-    virtual void slotGetTable(int gridId, CustomTableWidget** table);
+    // Copies (GridTableCopy::Read) from the widget of the first grid model that shows the grid and is
+    // not marked; leaves the copy unfound when there is none. Runs on the model's thread.
+    virtual void slotGetTable(int gridId, Model::GridTableCopy* copy);
 };
 
 } // namespace Model

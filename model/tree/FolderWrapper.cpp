@@ -2,12 +2,15 @@
 
 #include "model/DatabaseModel.h"
 #include "model/Statement.h"
+#include "model/grid/GridWrapper.h"
 #include "model/tree/ItemKind.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace Model {
@@ -15,6 +18,8 @@ namespace Model {
 namespace {
 
 const char* const UnsafeUseText = "Unsafe using of FolderWrapper.";
+// The node types of the grids that GetChildren lists: those that show a kind of content.
+const int ListedGridTypes[] = {1, 2, 3, 4, 6, 7, 11, 21, 23, 24, 25, 27, 28, 29, 30, 31, 32, 33, 34};
 const char* const ChildrenStatement = "SELECT ID, MEANING FROM KRITEMS WHERE ID_PARENT=? ORDER BY ID";
 
 [[noreturn]] void ReportUnsafeUse()
@@ -91,8 +96,14 @@ uint32_t FolderWrapper::GetOriginalBinaryID(uint32_t itemId) const
 
 FolderWrapper::Child FolderWrapper::MakeChild(const StoredChild& child)
 {
+    if (static_cast<int>(child.meaning) == ItemKind::Grid.meaning) {
+        auto grid = std::make_shared<GridWrapper>(GetModel(), modelInterface_, folderTable_);
+        grid->SetID(GetOriginalGridID(child.itemId));
+        void* table = grid->GetCallbacks();
+        return {std::move(grid), table};
+    }
     if (!ItemKind::IsFolderMeaning(static_cast<int>(child.meaning)))
-        return {}; // Grids and binaries get their wrappers with their own node kinds.
+        return {}; // Binaries get their wrappers with their own node kind.
     auto folder = std::make_shared<FolderWrapper>(GetModel(), modelInterface_, folderTable_);
     folder->SetID(child.itemId);
     void* table = folder->GetCallbacks().get();
@@ -135,7 +146,7 @@ int FolderWrapper::GetChildrenEventHandler(PluginManager::ChildData** children)
             continue;
         }
         Child child = MakeChild(row);
-        if (!child.wrapper)
+        if (!child.wrapper || !IsListable(*child.wrapper))
             continue;
         if (position < listedChildren_.size())
             ReportUnsafeUse();
@@ -151,6 +162,26 @@ int FolderWrapper::GetChildrenEventHandler(PluginManager::ChildData** children)
     return static_cast<int>(childData_.size());
 }
 
+bool FolderWrapper::IsListable(const INodeWrapper& child)
+{
+    if (!child.IsGrid())
+        return true;
+    int type = -1;
+    child.GetType(&type);
+    return std::find(std::begin(ListedGridTypes), std::end(ListedGridTypes), type) != std::end(ListedGridTypes);
+}
+
+std::shared_ptr<GridWrapper> FolderWrapper::CreateGrid(const QString& name)
+{
+    const int itemId = GetModel()->AddKRItem(
+        name, ItemKind::Grid.icon, ItemKind::Grid.meaning, ItemKind::Grid.dataType, QVariant(static_cast<int>(GetID())));
+    const int gridId = GetModel()->AddGridItem(itemId);
+    auto grid = std::make_shared<GridWrapper>(GetModel(), modelInterface_, folderTable_);
+    grid->SetID(static_cast<uint32_t>(gridId));
+    children_.push_back(grid);
+    return grid;
+}
+
 std::shared_ptr<FolderWrapper> FolderWrapper::CreateFolder(const QString& name)
 {
     const int itemId = GetModel()->AddKRItem(name, ItemKind::Folder.icon, ItemKind::Folder.meaning,
@@ -161,9 +192,12 @@ std::shared_ptr<FolderWrapper> FolderWrapper::CreateFolder(const QString& name)
     return folder;
 }
 
-int32_t FolderWrapper::OnCreateGrid(void*, const char16_t*, PluginManager::GridCallbacks**)
+int32_t FolderWrapper::OnCreateGrid(void* userData, const char16_t* name, PluginManager::GridCallbacks** gridTable)
 {
-    throw std::runtime_error("Grids cannot be stored by this build");
+    auto grid = FolderFromUserData(userData)->CreateGrid(name ? QString::fromUtf16(name) : QString());
+    if (gridTable)
+        *gridTable = grid->GetCallbacks();
+    return 0;
 }
 
 int32_t FolderWrapper::OnCreateFolder(void* userData, const char16_t* name, PluginManager::FolderCallbacks** folderTable)

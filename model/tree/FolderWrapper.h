@@ -7,6 +7,7 @@
 
 namespace Model {
 
+class GridWrapper;
 class IModel;
 
 // The wrapper of a folder of the evidence tree, the case's root included. Through its folder table a
@@ -31,8 +32,9 @@ public:
     // children added since then are appended. Throws std::runtime_error "Unsafe using of FolderWrapper."
     // when a listed child has gone or moved.
     int GetChildrenEventHandler(PluginManager::ChildData** children);
-    // Creates a folder under this one, kept among its children.
+    // Creates a folder (a grid) under this one, kept among its children.
     std::shared_ptr<FolderWrapper> CreateFolder(const QString& name);
+    std::shared_ptr<GridWrapper> CreateGrid(const QString& name);
 
 private:
     struct StoredChild {
@@ -50,6 +52,8 @@ private:
 
     // The wrapper of a stored child; no wrapper for an item that none shows.
     Child MakeChild(const StoredChild& child);
+    // Whether GetChildren hands the child to a plug-in: a grid only when it shows a kind of content.
+    static bool IsListable(const INodeWrapper& child);
     // Whether a child listed for the plug-in is the stored child.
     bool IsListedAs(const INodeWrapper& listed, const StoredChild& child) const;
 

@@ -113,5 +113,5 @@ TEST(RecordsTest, ModelInterfaceSlotsAreCallableByName)
 {
     Model::IModel model;
     EXPECT_TRUE(QMetaObject::invokeMethod(&model, "slotFillAllModels"));
-    EXPECT_GE(model.metaObject()->indexOfSlot("slotGetTable(int,CustomTableWidget**)"), 0);
+    EXPECT_GE(model.metaObject()->indexOfSlot("slotGetTable(int,Model::GridTableCopy*)"), 0);
 }

@@ -1,0 +1,158 @@
+#include "model/DatabaseModel.h"
+
+#include "model/QueryError.h"
+#include "model/Statement.h"
+#include "model/StoredText.h"
+#include "model/crypt/DatabaseCryptor.h"
+#include "platform/tracing/Tracing.h"
+
+#include <QSqlQuery>
+#include <QTableWidgetItem>
+
+#include <memory>
+#include <stdexcept>
+
+namespace Model {
+
+namespace {
+
+const int TextType = 1;
+
+// The cells of one row in column order; only the row ID (%1) changes between calls.
+const QString& GridContentsStatement()
+{
+    static const QString text = QStringLiteral(
+        "SELECT DATAS.DATA, DATAS.\"TYPE\", CELLS.ID, DATAS.CRYPTED FROM DATAS"
+        " INNER JOIN CELLS ON CELLS.ID_DATA = DATAS.ID"
+        " LEFT JOIN \"COLUMNS\" ON CELLS.ID_COLUMN = \"COLUMNS\".ID"
+        " WHERE CELLS.ID_ROW = %1 ORDER BY \"COLUMNS\".SEQUENCE_NUMBER");
+    return text;
+}
+
+const QString& CellDataStatement()
+{
+    static const QString text = QStringLiteral(
+        "SELECT DATAS.DATA, DATAS.\"TYPE\", CELLS.ID, DATAS.CRYPTED FROM DATAS"
+        " INNER JOIN CELLS ON CELLS.ID_DATA = DATAS.ID WHERE CELLS.ID = %1");
+    return text;
+}
+
+// The two statements above report a failure without the full-disk rule.
+[[noreturn]] void ReportReadFailure(const QSqlQuery& query, const char* context)
+{
+    LogQueryError(query.lastError(), context);
+    throw std::runtime_error(QueryFailedText);
+}
+
+} // namespace
+
+uint32_t DatabaseModel::GetRowsInTable(const QString& table, const QString& condition)
+{
+    Platform::AutoCriticalSection guard(lock_);
+    QString statement = QStringLiteral("SELECT COUNT (*) FROM ") + table;
+    if (!condition.isEmpty())
+        statement += QLatin1Char(' ') + condition;
+    QSqlQuery query = RunRead(statement, "Model::DatabaseModel::GetRowsInTable");
+    return query.next() ? query.value(0).toUInt() : 0;
+}
+
+void DatabaseModel::GetRowsForGrid(int gridId, QList<uint32_t>& rowIds, const std::atomic_bool* cancel)
+{
+    if (cancel && *cancel)
+        return;
+    Platform::AutoCriticalSection guard(lock_);
+    QSqlQuery query = RunRead(
+        QStringLiteral("SELECT \"ROWS\".ID FROM \"ROWS\" WHERE ID_GRID = %1 ORDER BY \"ROWS\".SEQUENCE_NUMBER").arg(gridId),
+        "Model::DatabaseModel::GetRowsForGrid");
+    while (query.next()) {
+        if (cancel && *cancel)
+            break;
+        rowIds.append(query.value(0).toUInt());
+    }
+    query.finish();
+}
+
+bool DatabaseModel::GetRowSequenceNumber(int gridId, int rowId, int& sequenceNumber)
+{
+    Platform::AutoCriticalSection guard(lock_);
+    QSqlQuery query = RunRead(
+        QStringLiteral("SELECT SEQUENCE_NUMBER FROM \"ROWS\" WHERE ID_GRID = %1 AND ID = %2").arg(gridId).arg(rowId),
+        "Model::DatabaseModel::GetRowSequenceNumber");
+    if (!query.next())
+        return false;
+    sequenceNumber = query.value(0).toInt();
+    return true;
+}
+
+int DatabaseModel::GetRowIdByCellId(int cellId)
+{
+    Platform::AutoCriticalSection guard(lock_);
+    QSqlQuery query
+        = RunRead(QStringLiteral("SELECT ID_ROW FROM CELLS WHERE ID = %1").arg(cellId), "Model::DatabaseModel::GetRowIdByCellId");
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+void DatabaseModel::GetCaptionsForGrid(int gridId, QStringList& captions)
+{
+    const char* const context = "Model::DatabaseModel::GetCaptionsForGrid";
+    Platform::AutoCriticalSection guard(lock_);
+    QSqlQuery query = GetQuery();
+    Statement::Prepare(query,
+        QStringLiteral("SELECT COLUMNS.ID, COLUMNS.COLUMN_TYPE, PROPERTY_CELLS.ID, DATAS.ID, DATAS.DATA, DATAS.\"TYPE\","
+                       " DATAS.CRYPTED FROM \"COLUMNS\""
+                       " LEFT JOIN PROPERTY_CELLS ON COLUMNS.ID_PROPERTY_CELL = PROPERTY_CELLS.ID"
+                       " LEFT JOIN DATAS ON PROPERTY_CELLS.ID_DATA = DATAS.ID"
+                       " WHERE COLUMNS.ID_GRID = ? ORDER BY COLUMNS.SEQUENCE_NUMBER"),
+        context);
+    Statement::Run(query, {gridId}, context);
+    while (query.next()) {
+        QString caption;
+        if (query.value(5).toInt() == TextType)
+            caption = StoredText::Decode(DatabaseCryptor::Decrypt(query.value(6).toInt(), query.value(4).toByteArray()));
+        captions.append(caption);
+    }
+}
+
+void DatabaseModel::GetGridContents(int rowId, QSqlQuery& query)
+{
+    Platform::AutoCriticalSection guard(lock_);
+    query.setForwardOnly(true);
+    if (!query.exec(GridContentsStatement().arg(rowId)))
+        ReportReadFailure(query, "DatabaseModel::GetGridContents");
+}
+
+QVector<QTableWidgetItem*> DatabaseModel::GetRowItems(int rowId)
+{
+    Platform::AutoCriticalSection guard(lock_);
+    QSqlQuery query = GetQuery();
+    GetGridContents(rowId, query);
+    std::vector<std::unique_ptr<QTableWidgetItem>> items;
+    while (query.next()) {
+        std::unique_ptr<QTableWidgetItem> item(CreateTableItem(static_cast<int>(query.value(1).toUInt()),
+            query.value(0).toByteArray(), static_cast<int>(query.value(3).toUInt()), false));
+        item->setData(Qt::UserRole, query.value(2).toUInt());
+        items.push_back(std::move(item));
+    }
+    query.finish();
+    QVector<QTableWidgetItem*> result;
+    result.reserve(static_cast<int>(items.size()));
+    for (auto& item : items)
+        result.append(item.release());
+    return result;
+}
+
+int DatabaseModel::GetCellData(int cellId, QByteArray& data)
+{
+    TRACE_METHOD("Model::DatabaseModel::GetCellData");
+    Platform::AutoCriticalSection guard(lock_);
+    QSqlQuery query = GetQuery();
+    if (!query.exec(CellDataStatement().arg(cellId)))
+        ReportReadFailure(query, "DatabaseModel::GetCellData (2)");
+    if (!query.next())
+        return 0;
+    const QByteArray plain = DatabaseCryptor::Decrypt(query.value(3).toInt(), query.value(0).toByteArray());
+    data = plain;
+    return query.value(1).toInt();
+}
+
+} // namespace Model

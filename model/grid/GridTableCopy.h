@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QMetaType>
+#include <QStringList>
+
+namespace Model {
+
+class ITableWidgetReads;
+
+// What a plug-in reads back of a grid, copied from the grid's table widget on the thread that owns the
+// widget, so that the plug-in's thread never touches the widget itself.
+struct GridTableCopy {
+    // Asked for: the row whose texts are copied.
+    int rowIndex = -1;
+
+    // Answered: whether the model shows the grid at all, and what its widget shows.
+    bool found = false;
+    int rowCount = 0;
+    // One text per column: the header texts, empty for a column without a header item.
+    QStringList captions;
+    // One text per column: the asked row's texts, empty where the widget has no item.
+    QStringList row;
+
+    // Copies from the widget; marks the grid as found.
+    void Read(const ITableWidgetReads& table);
+};
+
+} // namespace Model
+
+Q_DECLARE_METATYPE(Model::GridTableCopy*)

@@ -1,0 +1,279 @@
+#include "model/grid/GridWrapper.h"
+
+#include "model/DatabaseModel.h"
+#include "model/IModel.h"
+#include "model/QueryError.h"
+#include "model/Statement.h"
+#include "model/crypt/DatabaseCryptor.h"
+#include "platform/tracing/Tracer.h"
+#include "pluginmanager/LoaderWrapper.h"
+
+#include <QSqlQuery>
+#include <QThread>
+
+#include <stdexcept>
+
+namespace Model {
+
+namespace {
+
+const char* const PrepareContext = "Model::GridWrapper::PrepareQueries";
+const char* const RowContext = "Model::GridWrapper::SetRowEventHandler";
+const char* const ColumnsStatement = "SELECT ID FROM \"COLUMNS\" WHERE ID_GRID=? ORDER BY SEQUENCE_NUMBER";
+// A row is stored whole or not at all: a failed row goes back to this point of the bulk write.
+const char* const RowSavepoint = "SAVEPOINT GRID_ROW";
+const char* const UndoRow = "ROLLBACK TO SAVEPOINT GRID_ROW";
+// The signature text is 64 characters; the loader asks for room to spare.
+const int SignatureBufferSize = 1024;
+
+std::u16string ToU16(const QString& text)
+{
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+}
+
+} // namespace
+
+// The statements of one bulk write, prepared once and run for every row and cell.
+struct GridWrapper::RowStatements {
+    explicit RowStatements(DatabaseModel& model)
+        : insertCell(model.GetBulkWriteQuery()), insertRawData(model.GetBulkWriteQuery()),
+          insertRow(model.GetBulkWriteQuery()), savepoint(model.GetBulkWriteQuery()), undoRow(model.GetBulkWriteQuery())
+    {
+        Statement::Prepare(insertCell, QString::fromLatin1(DatabaseModel::InsertCellStatement), PrepareContext);
+        Statement::Prepare(insertRawData, QString::fromLatin1(DatabaseModel::InsertRawDataStatement), PrepareContext);
+        Statement::Prepare(insertRow, QString::fromLatin1(DatabaseModel::InsertRowStatement), PrepareContext);
+        Statement::Prepare(savepoint, QString::fromLatin1(RowSavepoint), PrepareContext);
+        Statement::Prepare(undoRow, QString::fromLatin1(UndoRow), PrepareContext);
+    }
+
+    QSqlQuery insertCell;
+    QSqlQuery insertRawData;
+    QSqlQuery insertRow;
+    QSqlQuery savepoint;
+    QSqlQuery undoRow;
+};
+
+GridWrapper::GridWrapper(DatabaseModel* model, IModel* modelInterface) : INodeWrapper(model), modelInterface_(modelInterface)
+{
+    FillGridTable(modelInterface);
+}
+
+GridWrapper::GridWrapper(
+    DatabaseModel* model, IModel* modelInterface, std::shared_ptr<PluginManager::FolderCallbacks> parentTable)
+    : INodeWrapper(model, std::move(parentTable)), modelInterface_(modelInterface)
+{
+    FillGridTable(modelInterface);
+}
+
+GridWrapper::~GridWrapper() = default;
+
+void GridWrapper::FillGridTable(IModel* modelInterface)
+{
+    SetKind(false, false, true);
+    auto table = std::make_shared<PluginManager::GridCallbacks>();
+    CopyNodeWords(table->Node);
+    table->AddRow = &GridWrapper::OnAddRow;
+    table->EndRows = &GridWrapper::OnEndRows;
+    table->SetCaptions = &GridWrapper::OnSetCaptions;
+    table->GetRow = &GridWrapper::OnGetRow;
+    table->GetRowCount = &GridWrapper::OnGetRowCount;
+    table->GetCaptions = &GridWrapper::OnGetCaptions;
+    gridTable_ = std::move(table);
+    if (!modelInterface)
+        return;
+    static const int copyType = qRegisterMetaType<Model::GridTableCopy*>("Model::GridTableCopy*");
+    (void)copyType;
+    connect(this, &GridWrapper::signalFillAllModels, modelInterface, &IModel::slotFillAllModels,
+        Qt::BlockingQueuedConnection);
+    connect(this, &GridWrapper::signalGetTable, modelInterface, &IModel::slotGetTable, Qt::BlockingQueuedConnection);
+}
+
+int GridWrapper::SetCaptions(const PluginManager::CaptionData* captions, int count)
+{
+    GetModel()->AddColumnsItems(static_cast<int>(GetID()), captions, count);
+    return 1;
+}
+
+int GridWrapper::SetRowEventHandler(const PluginManager::CellData* cells, int count, int rowIndex)
+{
+    DatabaseModel* model = GetModel();
+    Platform::AutoCriticalSection guard(model->GetLock());
+    // A row that comes without a series running starts one, as row 0 does.
+    if (rowIndex == 0 || !rowsStarted_)
+        StartRows();
+    else if (!statements_ || !model->IsBulkWriteRunning(bulkWrite_))
+        PrepareQueries(); // another statement on this thread has ended the bulk write; the rows go on in a new one
+    if (count < 0 || static_cast<size_t>(count) != columnIds_.size()) {
+        Tracer::PrintError("[ERROR] GridWrapper::SetRowEventHandler -> Columns count != records count.");
+        throw std::runtime_error("Columns count != records count.");
+    }
+    StoreRow(cells, count, rowIndex);
+    LoaderWrapper* loader = Loader::Instance();
+    for (int index = 0; index < count; ++index)
+        loader->Update(cells[index].data, cells[index].size);
+    return 1;
+}
+
+void GridWrapper::StartRows()
+{
+    rowsStarted_ = true;
+    // Nothing that an aborted grid or binary left in the running signature may enter this grid's hash.
+    Loader::Instance()->ResetSignature();
+    PrepareQueries();
+}
+
+void GridWrapper::PrepareQueries()
+{
+    DatabaseModel* model = GetModel();
+    statements_.reset();
+    columnIds_.clear();
+    {
+        QSqlQuery columns = model->GetQuery();
+        Statement::Prepare(columns, QString::fromLatin1(ColumnsStatement), PrepareContext);
+        Statement::Run(columns, {static_cast<int>(GetID())}, PrepareContext);
+        while (columns.next())
+            columnIds_.push_back(static_cast<int>(columns.value(0).toUInt()));
+    }
+    bulkWrite_ = model->BeginBulkWrite();
+    statements_ = std::make_unique<RowStatements>(*model);
+}
+
+void GridWrapper::StoreRow(const PluginManager::CellData* cells, int count, int rowIndex)
+{
+    DatabaseModel* model = GetModel();
+    RowStatements& statements = *statements_;
+    Statement::Run(statements.savepoint, {}, RowContext);
+    try {
+        const int rowId = model->AddRowsItems(statements.insertRow, static_cast<int>(GetID()), rowIndex, false);
+        for (int index = 0; index < count; ++index) {
+            const PluginManager::CellData& cell = cells[index];
+            const int dataId = model->AddDatasItem(
+                statements.insertRawData, nullptr, cell.type, DatabaseCryptor::Crypt_Final, cell.data, cell.size);
+            model->AddCellsItems(statements.insertCell, rowId, columnIds_[static_cast<size_t>(index)], dataId);
+        }
+    } catch (...) {
+        if (!statements.undoRow.exec())
+            LogQueryError(statements.undoRow.lastError(), RowContext);
+        throw;
+    }
+}
+
+int GridWrapper::EndRows()
+{
+    if (!rowsStarted_)
+        return 1;
+    rowsStarted_ = false;
+    DatabaseModel* model = GetModel();
+    Platform::AutoCriticalSection guard(model->GetLock());
+    char signature[SignatureBufferSize] = {};
+    Loader::Instance()->Finalize(nullptr, 0, signature, SignatureBufferSize);
+    model->UpdateGridHashes({{QString::fromLatin1(signature), static_cast<int>(GetID())}});
+    statements_.reset();
+    if (model->IsBulkWriteRunning(bulkWrite_))
+        model->EndBulkWrite();
+    return 1;
+}
+
+bool GridWrapper::CopyTable(int rowIndex, GridTableCopy& copy)
+{
+    copy.rowIndex = rowIndex;
+    if (!modelInterface_)
+        return false;
+    const int gridId = static_cast<int>(GetID());
+    // A blocking queued signal to the emitting thread itself would never return.
+    if (QThread::currentThread() == modelInterface_->thread()) {
+        modelInterface_->slotFillAllModels();
+        modelInterface_->slotGetTable(gridId, &copy);
+    } else {
+        emit signalFillAllModels();
+        emit signalGetTable(gridId, &copy);
+    }
+    return copy.found;
+}
+
+int GridWrapper::GetRow(PluginManager::CellData** cells, int* count, int rowIndex)
+{
+    GridTableCopy copy;
+    if (!CopyTable(rowIndex, copy)) {
+        *count = 0;
+        return 1;
+    }
+    const size_t columns = static_cast<size_t>(copy.row.size());
+    rowTexts_.assign(columns, std::u16string());
+    auto* records = new PluginManager::CellData[columns];
+    for (size_t column = 0; column < columns; ++column) {
+        const QString& text = copy.row[static_cast<int>(column)];
+        if (text.isEmpty())
+            continue;
+        rowTexts_[column] = ToU16(text);
+        records[column].data = rowTexts_[column].c_str();
+    }
+    *cells = records;
+    *count = static_cast<int>(columns);
+    return 1;
+}
+
+int GridWrapper::GetRowCount(int32_t** count)
+{
+    GridTableCopy copy;
+    const int rows = CopyTable(-1, copy) ? copy.rowCount : 0;
+    if (count && *count)
+        **count = rows;
+    return 1;
+}
+
+int GridWrapper::GetCaptions(PluginManager::CaptionData** captions, int* count)
+{
+    GridTableCopy copy;
+    if (!CopyTable(-1, copy)) {
+        *count = 0;
+        return 1;
+    }
+    const size_t columns = static_cast<size_t>(copy.captions.size());
+    captionTexts_.clear();
+    for (const QString& caption : copy.captions)
+        captionTexts_.push_back(ToU16(caption));
+    auto* records = new PluginManager::CaptionData[columns];
+    for (size_t column = 0; column < columns; ++column)
+        records[column].data = captionTexts_[column].c_str();
+    *captions = records;
+    *count = static_cast<int>(columns);
+    return 1;
+}
+
+GridWrapper* GridWrapper::GridFromUserData(void* userData)
+{
+    return static_cast<GridWrapper*>(FromUserData(userData));
+}
+
+int32_t GridWrapper::OnAddRow(void* userData, const PluginManager::CellData* cells, int32_t count, int32_t rowIndex)
+{
+    return GridFromUserData(userData)->SetRowEventHandler(cells, count, rowIndex);
+}
+
+int32_t GridWrapper::OnEndRows(void* userData)
+{
+    return GridFromUserData(userData)->EndRows();
+}
+
+int32_t GridWrapper::OnSetCaptions(void* userData, const PluginManager::CaptionData* captions, int32_t count)
+{
+    return GridFromUserData(userData)->SetCaptions(captions, count);
+}
+
+int32_t GridWrapper::OnGetRow(void* userData, PluginManager::CellData** cells, int32_t* count, int32_t rowIndex)
+{
+    return GridFromUserData(userData)->GetRow(cells, count, rowIndex);
+}
+
+int32_t GridWrapper::OnGetRowCount(void* userData, int32_t** count)
+{
+    return GridFromUserData(userData)->GetRowCount(count);
+}
+
+int32_t GridWrapper::OnGetCaptions(void* userData, PluginManager::CaptionData** captions, int32_t* count)
+{
+    return GridFromUserData(userData)->GetCaptions(captions, count);
+}
+
+} // namespace Model

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "model/grid/GridTableCopy.h"
+#include "model/tree/INodeWrapper.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Model {
+
+class IModel;
+
+// The wrapper of a grid of the evidence tree (GRIDS with its COLUMNS, ROWS and CELLS). A plug-in writes
+// the grid through its grid table: the captions, the rows one by one from row index 0, then the end of
+// the rows. The rows of one series go in as one bulk write (one transaction) and their cell bytes make
+// the grid's hash. A plug-in may also read the grid back as the examiner's table widget shows it.
+class GridWrapper : public QObject, public INodeWrapper {
+    Q_OBJECT
+
+public:
+    GridWrapper(DatabaseModel* model, IModel* modelInterface);
+    GridWrapper(DatabaseModel* model, IModel* modelInterface, std::shared_ptr<PluginManager::FolderCallbacks> parentTable);
+    ~GridWrapper() override;
+
+    // What a plug-in receives for this grid.
+    PluginManager::GridCallbacks* GetCallbacks() const { return gridTable_.get(); }
+
+    // The work of the grid table's entries; each returns 1 and throws on failure.
+    // Stores one column per caption, in order.
+    int SetCaptions(const PluginManager::CaptionData* captions, int count);
+    // Stores one row; row index 0 starts a new series of rows. Throws std::runtime_error "Columns count
+    // != records count." when the cells do not match the columns. A row is stored whole or not at all,
+    // and its cell bytes enter the grid's hash only once it is stored.
+    int SetRowEventHandler(const PluginManager::CellData* cells, int count, int rowIndex);
+    // Ends a series of rows: stores the grid's hash and commits the rows. Does nothing without a series.
+    int EndRows();
+    // The reads as the examiner's table widget shows the grid; count 0 when the model shows no such
+    // grid. The arrays belong to the plug-in; the texts they point to stay valid until the next call of
+    // the same read on this grid.
+    int GetRow(PluginManager::CellData** cells, int* count, int rowIndex);
+    int GetRowCount(int32_t** count);
+    int GetCaptions(PluginManager::CaptionData** captions, int* count);
+
+signals:
+    // Connected to the model interface with blocking queued connections: the emitting thread waits
+    // until the model has run the slot on its own thread.
+    void signalFillAllModels();
+    void signalGetTable(int gridId, Model::GridTableCopy* copy);
+
+private:
+    struct RowStatements;
+
+    void FillGridTable(IModel* modelInterface);
+    void StartRows();
+    // Reads the column IDs and prepares the row statements inside a new bulk write.
+    void PrepareQueries();
+    void StoreRow(const PluginManager::CellData* cells, int count, int rowIndex);
+    // Has the model refresh itself and copy what the grid's widget shows; false when it shows no grid.
+    bool CopyTable(int rowIndex, GridTableCopy& copy);
+
+    static GridWrapper* GridFromUserData(void* userData);
+    static int32_t OnAddRow(void* userData, const PluginManager::CellData* cells, int32_t count, int32_t rowIndex);
+    static int32_t OnEndRows(void* userData);
+    static int32_t OnSetCaptions(void* userData, const PluginManager::CaptionData* captions, int32_t count);
+    static int32_t OnGetRow(void* userData, PluginManager::CellData** cells, int32_t* count, int32_t rowIndex);
+    static int32_t OnGetRowCount(void* userData, int32_t** count);
+    static int32_t OnGetCaptions(void* userData, PluginManager::CaptionData** captions, int32_t* count);
+
+    IModel* modelInterface_;
+    std::shared_ptr<PluginManager::GridCallbacks> gridTable_;
+    std::vector<std::u16string> captionTexts_;
+    std::vector<std::u16string> rowTexts_;
+    // A series of rows runs from its first row to EndRows.
+    bool rowsStarted_ = false;
+    // The bulk write the statements were prepared in; they are prepared anew when it has ended.
+    uint64_t bulkWrite_ = 0;
+    std::unique_ptr<RowStatements> statements_;
+    std::vector<int> columnIds_;
+};
+
+} // namespace Model

@@ -1,0 +1,54 @@
+#include "tests/model/GridFixture.h"
+
+#include "pluginmanager/LoaderWrapper.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+
+void EnsureGuiApplication()
+{
+    static int argc = 1;
+    static char name[] = "model_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QApplication(argc, argv);
+}
+
+void GridFixture::SetUp()
+{
+    TreeFixture::SetUp();
+    // The program loads the loader library at start-up; a service call loads it the same way.
+    Loader::Instance()->SetService(21, u"");
+    root_ = database_->CreateRootNode(QStringLiteral("Device"));
+    rootTable_ = root_->GetCallbacks().get();
+}
+
+void GridFixture::TearDown()
+{
+    root_.reset();
+    TreeFixture::TearDown();
+}
+
+int GridFixture::Count(const QString& statement, const QVariantList& values)
+{
+    return Scalar(*database_, statement, values).toInt();
+}
+
+int GridFixture::GridId(PluginManager::GridCallbacks* grid) const
+{
+    return static_cast<int>(static_cast<Model::INodeWrapper*>(grid->Node.UserData)->GetID());
+}
+
+std::string GridFixture::StoredHash(PluginManager::GridCallbacks* grid)
+{
+    return Scalar(*database_, QStringLiteral("SELECT HASH FROM GRIDS WHERE ID=?"), {GridId(grid)}).toString().toStdString();
+}
+
+std::string GridFixture::HashOf(const std::vector<GridPlugin::Row>& rows)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const auto& row : rows)
+        for (const auto& cell : row)
+            hash.addData(reinterpret_cast<const char*>(cell.bytes.data()), static_cast<int>(cell.bytes.size()));
+    return hash.result().toHex().toStdString();
+}

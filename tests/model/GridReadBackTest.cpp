@@ -1,0 +1,165 @@
+#include "model/IModel.h"
+#include "model/grid/GridWrapper.h"
+#include "model/grid/ITableWidgetReads.h"
+#include "tests/model/GridFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QTableWidgetItem>
+#include <QThread>
+#include <QtConcurrent>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The examiner's table of a grid: rows of items, some missing, and header items, one missing.
+class FakeTableWidget : public Model::ITableWidgetReads {
+public:
+    FakeTableWidget()
+    {
+        headers_.push_back(std::make_unique<QTableWidgetItem>(QStringLiteral("Name")));
+        headers_.push_back(nullptr);
+        headers_.push_back(std::make_unique<QTableWidgetItem>(QStringLiteral("Phone")));
+        AddRow({QStringLiteral("Ann"), QString(), QStringLiteral("abc")});
+        AddRow({QStringLiteral("Bob"), QStringLiteral("-"), QStringLiteral("x")});
+        rows_[1][1].reset();
+    }
+    int RowCount() const override { return static_cast<int>(rows_.size()); }
+    int ColumnCount() const override { return static_cast<int>(headers_.size()); }
+    const QTableWidgetItem* HeaderItem(int column) const override
+    {
+        return column >= 0 && column < ColumnCount() ? headers_[static_cast<size_t>(column)].get() : nullptr;
+    }
+    const QTableWidgetItem* Item(int row, int column) const override
+    {
+        if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount())
+            return nullptr;
+        return rows_[static_cast<size_t>(row)][static_cast<size_t>(column)].get();
+    }
+
+private:
+    void AddRow(const std::vector<QString>& texts)
+    {
+        rows_.emplace_back();
+        for (const QString& text : texts)
+            rows_.back().push_back(std::make_unique<QTableWidgetItem>(text));
+    }
+
+    std::vector<std::unique_ptr<QTableWidgetItem>> headers_;
+    std::vector<std::vector<std::unique_ptr<QTableWidgetItem>>> rows_;
+};
+
+// The application model as the grid reads see it: it refreshes, then copies from the widget of the one
+// grid it shows. It notes on which thread it was asked.
+class FakeModel : public Model::IModel {
+public:
+    explicit FakeModel(int shownGrid) : shownGrid_(shownGrid) {}
+    void slotFillAllModels() override
+    {
+        ++fills;
+        threads.push_back(QThread::currentThread());
+    }
+    void slotGetTable(int gridId, Model::GridTableCopy* copy) override
+    {
+        // Each read follows a refresh.
+        tablesAfterFill += fills > tables ? 1 : 0;
+        ++tables;
+        threads.push_back(QThread::currentThread());
+        if (gridId == shownGrid_)
+            copy->Read(table_);
+    }
+
+    int fills = 0;
+    int tables = 0;
+    int tablesAfterFill = 0;
+    std::vector<QThread*> threads;
+
+private:
+    int shownGrid_;
+    FakeTableWidget table_;
+};
+
+struct Reads {
+    std::vector<GridPlugin::ReadCell> row0;
+    std::vector<GridPlugin::ReadCell> row1;
+    std::vector<GridPlugin::ReadCell> beyond;
+    int rowCount = -1;
+    std::vector<std::u16string> captions;
+};
+
+Reads ReadAll(PluginManager::GridCallbacks* grid)
+{
+    return {GridPlugin::GetRow(grid, 0), GridPlugin::GetRow(grid, 1), GridPlugin::GetRow(grid, 7),
+        GridPlugin::GetRowCount(grid), GridPlugin::GetCaptions(grid)};
+}
+
+// Runs the reads on a worker while this thread serves the model's slots.
+Reads ReadOnWorker(PluginManager::GridCallbacks* grid)
+{
+    QFutureWatcher<Reads> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcher<Reads>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run([grid] { return ReadAll(grid); }));
+    loop.exec();
+    return watcher.result();
+}
+
+using GridReadBackTest = GridFixture;
+
+TEST_F(GridReadBackTest, WorkerReadsTheGridAsTheModelCopiesItOnItsOwnThread)
+{
+    EnsureGuiApplication();
+    FakeModel model(17);
+    Model::GridWrapper wrapper(database_.get(), &model);
+    wrapper.SetID(17);
+
+    const Reads reads = ReadOnWorker(wrapper.GetCallbacks());
+    ASSERT_EQ(reads.row0.size(), 3u);
+    EXPECT_TRUE(reads.row0[0].hasData);
+    EXPECT_EQ(reads.row0[0].text, u"Ann");
+    EXPECT_FALSE(reads.row0[1].hasData);
+    EXPECT_EQ(reads.row0[2].text, u"abc");
+    for (const auto& cell : reads.row0) {
+        EXPECT_EQ(cell.type, 0);
+        EXPECT_EQ(cell.size, 0);
+    }
+    ASSERT_EQ(reads.row1.size(), 3u);
+    EXPECT_EQ(reads.row1[0].text, u"Bob");
+    EXPECT_FALSE(reads.row1[1].hasData);
+    ASSERT_EQ(reads.beyond.size(), 3u);
+    for (const auto& cell : reads.beyond)
+        EXPECT_FALSE(cell.hasData);
+    EXPECT_EQ(reads.rowCount, 2);
+    EXPECT_EQ(reads.captions, (std::vector<std::u16string>{u"Name", u"", u"Phone"}));
+
+    EXPECT_EQ(model.fills, 5);
+    EXPECT_EQ(model.tablesAfterFill, 5);
+    for (QThread* thread : model.threads)
+        EXPECT_EQ(thread, QThread::currentThread());
+
+    // Asked on the model's own thread, the model answers at once instead of waiting for itself.
+    EXPECT_EQ(GridPlugin::GetRowCount(wrapper.GetCallbacks()), 2);
+}
+
+TEST_F(GridReadBackTest, GridThatNoModelShowsReadsAsEmpty)
+{
+    EnsureGuiApplication();
+    FakeModel model(17);
+    Model::GridWrapper notShown(database_.get(), &model);
+    notShown.SetID(18);
+    Model::GridWrapper withoutModel(database_.get(), nullptr);
+    withoutModel.SetID(17);
+    for (Model::GridWrapper* wrapper : {&notShown, &withoutModel}) {
+        const Reads reads = ReadOnWorker(wrapper->GetCallbacks());
+        EXPECT_TRUE(reads.row0.empty());
+        EXPECT_EQ(reads.rowCount, 0);
+        EXPECT_TRUE(reads.captions.empty());
+    }
+    EXPECT_EQ(model.fills, 5);
+}
+
+} // namespace

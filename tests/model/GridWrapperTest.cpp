@@ -1,0 +1,259 @@
+#include "model/DatabaseModel.h"
+#include "model/crypt/DatabaseCryptor.h"
+#include "model/grid/GridWrapper.h"
+#include "pluginmanager/pluginside/DateTime.h"
+#include "pluginmanager/pluginside/Serialize.h"
+#include "tests/model/GridFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QTableWidgetItem>
+
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+using GridPlugin::Cell;
+using GridPlugin::Row;
+
+namespace {
+
+template <typename T> Cell Fixed(int32_t type, const T& value)
+{
+    std::vector<uint8_t> bytes(sizeof(T));
+    std::memcpy(bytes.data(), &value, sizeof(T));
+    return {type, bytes};
+}
+
+std::vector<uint8_t> PngBytes()
+{
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return std::vector<uint8_t>(png.begin(), png.end());
+}
+
+// A cipher that fails from its n-th encryption on, to break a row in the middle.
+class FailingCipher : public FakeCellCipher {
+public:
+    explicit FailingCipher(int successes) : successes_(successes) {}
+    int EncryptFinalBlock(const unsigned char* in, int size, unsigned char* out) override
+    {
+        return successes_-- > 0 ? FakeCellCipher::EncryptFinalBlock(in, size, out) : -1;
+    }
+
+private:
+    int successes_;
+};
+
+class GridWrapperTest : public GridFixture {
+protected:
+    // The display texts of the stored rows, read back for the table views.
+    std::vector<std::vector<QString>> StoredTexts(PluginManager::GridCallbacks* grid)
+    {
+        QList<uint32_t> rowIds;
+        database_->GetRowsForGrid(GridId(grid), rowIds, nullptr);
+        std::vector<std::vector<QString>> texts;
+        for (uint32_t rowId : rowIds) {
+            std::vector<QString> row;
+            for (QTableWidgetItem* item : database_->GetRowItems(static_cast<int>(rowId))) {
+                row.push_back(item->text());
+                delete item;
+            }
+            texts.push_back(row);
+        }
+        return texts;
+    }
+    int CellForeignKeys()
+    {
+        return Count(QStringLiteral("SELECT COUNT(*) FROM RDB$REF_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME STARTING WITH 'FK_CELLS_'"));
+    }
+};
+
+TEST_F(GridWrapperTest, PluginWritesEveryValueKindAndTheTablesShowIt)
+{
+    EnsureGuiApplication();
+    auto* grid = GridPlugin::CreateGrid(rootTable_, u"Everything");
+    const std::vector<std::u16string> captions{u"Text", u"Rich", u"Rich 3", u"Binary", u"Picture", u"Int", u"Double",
+        u"Date", u"Int64"};
+    GridPlugin::SetCaptions(grid, captions);
+    const std::vector<Row> rows{
+        {GridPlugin::Text(u"Пример 😀"), {2, GridPlugin::Text(u"<b>rich</b>").bytes}, {3, GridPlugin::Text(u"x").bytes}, {4, {1, 2, 3}},
+            {5, PngBytes()}, GridPlugin::Int(-42), Fixed<double>(7, 0.1),
+            Fixed(8, PluginManager::DateTime(2014, 2, 13, 10, 0, 19)), Fixed<int64_t>(11, -1)},
+        {GridPlugin::Text(u"second"), {2, {}}, {3, {}}, {4, {}}, {5, {}}, GridPlugin::Int(7), Fixed<double>(7, 1234567.0),
+            Fixed(8, PluginManager::DateTime()), Fixed<int64_t>(11, 1LL << 40)},
+    };
+    for (size_t index = 0; index < rows.size(); ++index)
+        GridPlugin::AddRow(grid, rows[index], static_cast<int>(index));
+    GridPlugin::EndRows(grid);
+
+    QStringList storedCaptions;
+    database_->GetCaptionsForGrid(GridId(grid), storedCaptions);
+    EXPECT_EQ(storedCaptions, (QStringList{"Text", "Rich", "Rich 3", "Binary", "Picture", "Int", "Double", "Date", "Int64"}));
+    const std::vector<std::vector<QString>> expected{
+        {QString::fromUtf8("Пример 😀") + QChar(0), "Data >>", "Data >>", "[BINARY DATA]", "", "-42", "0.1",
+            "02/13/2014 10:00:19", "-1"},
+        {QStringLiteral("second") + QChar(0), "", "", "", "", "7", "1.23457e+06", "", "1099511627776"},
+    };
+    EXPECT_EQ(StoredTexts(grid), expected);
+
+    // Every value is a DATAS row of its own type, enciphered whole.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DATAS D JOIN CELLS C ON C.ID_DATA = D.ID WHERE D.CRYPTED = 6")), 18);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DATAS D JOIN CELLS C ON C.ID_DATA = D.ID WHERE D.\"TYPE\" = 8")), 2);
+    EXPECT_EQ(StoredHash(grid), HashOf(rows));
+    EXPECT_EQ(CellForeignKeys(), 3);
+}
+
+TEST_F(GridWrapperTest, RowWithTheWrongNumberOfCellsIsRefusedWhole)
+{
+    auto* grid = GridPlugin::CreateGrid(rootTable_, u"Contacts");
+    GridPlugin::SetCaptions(grid, {u"Name", u"Phone", u"E-mail"});
+    const Row two{GridPlugin::Text(u"Ann"), GridPlugin::Text(u"+41")};
+    try {
+        GridPlugin::AddRow(grid, two, 0);
+        FAIL() << "a short row was stored";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Columns count != records count.");
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"ROWS\"")), 0);
+    EXPECT_TRUE(LogHas("[ERROR] GridWrapper::SetRowEventHandler -> Columns count != records count."));
+
+    // The plug-in carries on with good rows; the hash covers only them.
+    const Row three{GridPlugin::Text(u"Ann"), GridPlugin::Text(u"+41"), GridPlugin::Text(u"ann@example.org")};
+    GridPlugin::AddRow(grid, three, 1);
+    GridPlugin::EndRows(grid);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"ROWS\"")), 1);
+    EXPECT_EQ(StoredHash(grid), HashOf({three}));
+}
+
+TEST_F(GridWrapperTest, EndRowsWithoutRowsStoresNoHash)
+{
+    auto* grid = GridPlugin::CreateGrid(rootTable_, u"Empty");
+    GridPlugin::SetCaptions(grid, {u"Name"});
+    GridPlugin::EndRows(grid);
+    EXPECT_TRUE(Scalar(*database_, QStringLiteral("SELECT HASH FROM GRIDS WHERE ID=?"), {GridId(grid)}).isNull());
+
+    // A second EndRows after a finished series leaves the series' hash alone.
+    const Row row{GridPlugin::Text(u"Ann")};
+    GridPlugin::AddRow(grid, row, 0);
+    GridPlugin::EndRows(grid);
+    GridPlugin::EndRows(grid);
+    EXPECT_EQ(StoredHash(grid), HashOf({row}));
+}
+
+TEST_F(GridWrapperTest, RowFailingHalfwayLeavesNothingAndTheHashCoversTheStoredRows)
+{
+    EnsureGuiApplication();
+    auto* grid = GridPlugin::CreateGrid(rootTable_, u"Calls");
+    GridPlugin::SetCaptions(grid, {u"Number", u"Duration", u"Note"});
+    const Row first{GridPlugin::Text(u"+41 1"), GridPlugin::Int(10), GridPlugin::Text(u"a")};
+    const Row broken{GridPlugin::Text(u"+41 2"), GridPlugin::Int(20), GridPlugin::Text(u"b")};
+    const Row last{GridPlugin::Text(u"+41 3"), GridPlugin::Int(30), GridPlugin::Text(u"c")};
+    GridPlugin::AddRow(grid, first, 0);
+    const int dataBefore = Count(QStringLiteral("SELECT COUNT(*) FROM DATAS"));
+    const int itemsBefore = Count(QStringLiteral("SELECT ITEMS FROM KRITEMS WHERE MEANING = 5"));
+
+    // The second cell of the row cannot be enciphered: its row, first value and cell were stored already.
+    Model::DatabaseCryptor::Instance().SetCipher(std::make_shared<FailingCipher>(1));
+    EXPECT_THROW(GridPlugin::AddRow(grid, broken, 1), std::runtime_error);
+    Model::DatabaseCryptor::Instance().SetCipher(std::make_shared<FakeCellCipher>());
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DATAS")), dataBefore);
+    EXPECT_EQ(Count(QStringLiteral("SELECT ITEMS FROM KRITEMS WHERE MEANING = 5")), itemsBefore);
+
+    GridPlugin::AddRow(grid, last, 2);
+    GridPlugin::EndRows(grid);
+    EXPECT_EQ(StoredTexts(grid), (std::vector<std::vector<QString>>{
+                                     {QStringLiteral("+41 1") + QChar(0), "10", QStringLiteral("a") + QChar(0)},
+                                     {QStringLiteral("+41 3") + QChar(0), "30", QStringLiteral("c") + QChar(0)}}));
+    EXPECT_EQ(Count(QStringLiteral("SELECT MAX(SEQUENCE_NUMBER) FROM \"ROWS\"")), 2);
+    EXPECT_EQ(StoredHash(grid), HashOf({first, last}));
+}
+
+TEST_F(GridWrapperTest, RowsWithoutEndRowsAreCommittedByTheNextGridWhichHashesOnlyItsOwnCells)
+{
+    // Another thread has a connection of its own: it sees the rows only once they are committed.
+    auto rowsSeenElsewhere = [this] {
+        int rows = -1;
+        std::thread reader([&] {
+            rows = Count(QStringLiteral("SELECT COUNT(*) FROM \"ROWS\""));
+            database_->CloseThreadConnection();
+        });
+        reader.join();
+        return rows;
+    };
+    auto* abandoned = GridPlugin::CreateGrid(rootTable_, u"Aborted");
+    GridPlugin::SetCaptions(abandoned, {u"Name"});
+    const Row stray{GridPlugin::Text(u"never hashed")};
+    GridPlugin::AddRow(abandoned, stray, 0);
+    GridPlugin::AddRow(abandoned, stray, 1);
+    EXPECT_EQ(rowsSeenElsewhere(), 0);
+
+    auto* next = GridPlugin::CreateGrid(rootTable_, u"Next");
+    EXPECT_EQ(rowsSeenElsewhere(), 2);
+    GridPlugin::SetCaptions(next, {u"Name"});
+    const Row row{GridPlugin::Text(u"Ann")};
+    GridPlugin::AddRow(next, row, 0);
+    GridPlugin::EndRows(next);
+    EXPECT_EQ(StoredHash(next), HashOf({row}));
+    EXPECT_EQ(StoredHash(abandoned), "");
+    EXPECT_EQ(CellForeignKeys(), 3);
+}
+
+TEST_F(GridWrapperTest, RowsOfAWorkerThreadAreCommittedWhenItsConnectionCloses)
+{
+    auto* grid = GridPlugin::CreateGrid(rootTable_, u"Worker");
+    GridPlugin::SetCaptions(grid, {u"Name"});
+    std::thread worker([&] {
+        GridPlugin::AddRow(grid, {GridPlugin::Text(u"Ann")}, 0);
+        GridPlugin::AddRow(grid, {GridPlugin::Text(u"Bob")}, 1);
+        database_->CloseThreadConnection();
+    });
+    worker.join();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"ROWS\"")), 2);
+}
+
+TEST_F(GridWrapperTest, RowsGoOnInANewTransactionAfterAnotherStatementEndedTheirs)
+{
+    auto* grid = GridPlugin::CreateGrid(rootTable_, u"Interrupted");
+    GridPlugin::SetCaptions(grid, {u"Name"});
+    const std::vector<Row> rows{{GridPlugin::Text(u"Ann")}, {GridPlugin::Text(u"Bob")}};
+    GridPlugin::AddRow(grid, rows[0], 0);
+    // The plug-in renames the grid between two rows: that statement commits the rows so far.
+    grid->Node.SetName(grid->Node.UserData, u"Renamed");
+    GridPlugin::AddRow(grid, rows[1], 1);
+    GridPlugin::EndRows(grid);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"ROWS\"")), 2);
+    EXPECT_EQ(StoredHash(grid), HashOf(rows));
+}
+
+TEST_F(GridWrapperTest, GridsUnderFoldersAreListedByTheirNodeType)
+{
+    auto* contacts = GridPlugin::CreateGrid(rootTable_, u"Phonebook");
+    auto* hidden = GridPlugin::CreateGrid(rootTable_, u"Plain file");
+    hidden->Node.SetType(hidden->Node.UserData, 5);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM KRITEMS WHERE ICON = 4 AND MEANING = 5 AND DATATYPE = 9")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM GRIDS")), 2);
+
+    PluginManager::ChildData* children = nullptr;
+    ASSERT_EQ(rootTable_->GetChildren(rootTable_->Node.UserData, &children), 1);
+    EXPECT_EQ(children[0].meaning, 5);
+    auto* listed = static_cast<PluginManager::GridCallbacks*>(children[0].table);
+    EXPECT_EQ(GridId(listed), GridId(contacts));
+    EXPECT_NE(listed, contacts);
+
+    // The host's own walk sees every grid, whatever its type.
+    Model::FolderWrapper stored(database_.get(), nullptr);
+    stored.SetID(root_->GetID());
+    const auto nodes = stored.GetSubNodes();
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_TRUE(nodes[0]->IsGrid());
+    EXPECT_EQ(static_cast<int>(nodes[1]->GetID()), GridId(hidden));
+}
+
+} // namespace
