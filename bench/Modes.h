@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstring>
+#include <vector>
+
+namespace Bench {
+
+// One measurement; it prints its figures and ends with "RESULT <name> ratio=<r>[ scaling=<s>]".
+struct Mode {
+    const char* name;
+    int (*run)();
+};
+
+int RunGrid();
+
+inline const std::vector<Mode>& Modes()
+{
+    static const std::vector<Mode> modes{{"grid", &RunGrid}};
+    return modes;
+}
+
+inline const Mode* FindMode(const char* name)
+{
+    for (const Mode& mode : Modes())
+        if (std::strcmp(mode.name, name) == 0)
+            return &mode;
+    return nullptr;
+}
+
+} // namespace Bench
