@@ -1,5 +1,6 @@
 #include "tests/model/GridFixture.h"
 
+#include "platform/utils/ModuleFolder.h"
 #include "pluginmanager/LoaderWrapper.h"
 
 #include <QApplication>
@@ -17,7 +18,10 @@ void EnsureGuiApplication()
 void GridFixture::SetUp()
 {
     TreeFixture::SetUp();
-    // The program loads the loader library at start-up; a service call loads it the same way.
+    // The loader library beside the test, in place of the stand-in that the case tests use; the
+    // program loads it at start-up, and a service call loads it the same way.
+    Loader::Instance()->DeinitializeLoader();
+    Loader::Instance()->SetLibraryFolder(QString::fromStdString(Utilities::Common::GetModuleFolder()));
     Loader::Instance()->SetService(21, u"");
     root_ = database_->CreateRootNode(QStringLiteral("Device"));
     rootTable_ = root_->GetCallbacks().get();
@@ -27,6 +31,8 @@ void GridFixture::TearDown()
 {
     root_.reset();
     TreeFixture::TearDown();
+    // Later case tests of this process load their stand-in again.
+    Loader::Instance()->DeinitializeLoader();
 }
 
 int GridFixture::Count(const QString& statement, const QVariantList& values)
