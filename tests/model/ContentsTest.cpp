@@ -1,0 +1,100 @@
+#include "model/ContentFeatures.h"
+#include "model/DatabaseModel.h"
+#include "tests/model/GridFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class ContentsTest : public GridFixture {
+protected:
+    // A folder item under the root with the ICON code, as a plug-in's SetType leaves it.
+    int AddItem(int icon, const QString& name = QStringLiteral("item"), int parent = 0)
+    {
+        return NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_KRITEM (?, ?, ?, ?, ?, ?)"),
+            {parent ? parent : static_cast<int>(root_->GetID()), name, icon, 3, 0, 0});
+    }
+    int AddGrid(int icon)
+    {
+        return database_->AddGridItem(AddItem(icon));
+    }
+    int AddBinary(int icon)
+    {
+        return database_->AddBinaryItem(AddItem(icon));
+    }
+};
+
+TEST_F(ContentsTest, ItemCodesGiveEachContentFlagOnceInAscendingOrder)
+{
+    struct Case {
+        std::vector<int> icons;
+        QList<uint32_t> flags;
+    };
+    const std::vector<Case> cases{
+        {{10, 5}, {}},
+        {{4, 11}, {8}},
+        {{20, 30}, {128}},
+        {{26, 1, 36}, {1, 512, 2048}},
+        {{35, 21, 40, 0, 8, 9, 12, 19, 22}, {}},
+        {{2, 3, 6, 7, 25, 23, 24, 39}, {2, 4, 16, 32, 64, 256, 2048}},
+    };
+    for (const auto& item : cases) {
+        Execute(*database_, QStringLiteral("DELETE FROM KRITEMS WHERE ID <> ?"), {static_cast<int>(root_->GetID())});
+        for (int icon : item.icons)
+            AddItem(icon);
+        // The root's own code (0) is no content.
+        EXPECT_EQ(database_->GetDatabaseContents(), item.flags);
+    }
+    for (uint32_t icon = 0; icon < 100; ++icon)
+        EXPECT_NE(Model::ContentFeatures::FlagOfIcon(icon), 1024u);
+}
+
+TEST_F(ContentsTest, GridsBinariesAndItemsAreFoundByTheirCodes)
+{
+    const int contacts = AddGrid(1);
+    const int messages = AddGrid(2);
+    const int moreMessages = AddGrid(2);
+    EXPECT_EQ(database_->GetGridsIDsByContent({2, 1}), (QList<uint32_t>{uint32_t(messages), uint32_t(moreMessages), uint32_t(contacts)}));
+    EXPECT_TRUE(database_->GetGridsIDsByContent({}).isEmpty());
+
+    const int picture = AddBinary(6);
+    const int video = AddBinary(7);
+    const auto pictures = database_->GetBinariesKrItemsIdsByContent({6});
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_EQ(pictures[0].first, uint32_t(picture));
+    EXPECT_EQ(static_cast<int>(pictures[0].second), database_->GetKRITEMSIDByBinaryID(picture));
+    EXPECT_EQ(database_->GetBinariesKrItemsIdsByContent({6, 7}).size(), 2);
+    EXPECT_EQ(database_->GetBinariesKrItemsIdsByContent({}).size(), 2);
+    EXPECT_EQ(database_->GetKRITEMSIDByBinaryID(video + 100), -1);
+
+    EXPECT_EQ(database_->GetKRITEMSIDsByContent({1, 2}).size(), 3);
+    EXPECT_EQ(database_->GetKRITEMSIDsByContent({}).size(), 6); // the root and five items
+    EXPECT_EQ(database_->GetGrids().size(), 3);
+
+    int icon = -1;
+    const int itemOfContacts = NewId(*database_, QStringLiteral("SELECT ID_KRITEM FROM GRIDS WHERE ID = ?"), {contacts});
+    EXPECT_EQ(database_->GetGridIDsByKRItemID(itemOfContacts, icon), contacts);
+    EXPECT_EQ(icon, 1);
+    EXPECT_EQ(database_->GetGridIDsByKRItemID(static_cast<int>(root_->GetID()), icon), 0);
+    EXPECT_EQ(icon, 0);
+}
+
+TEST_F(ContentsTest, NamesAndTreePathsKeepEveryCharacter)
+{
+    const int root = static_cast<int>(root_->GetID());
+    EXPECT_EQ(database_->GetTreePath(root), QStringLiteral("Device"));
+    const int contacts = AddItem(10, QString::fromUtf8("Контакты 😀"));
+    const int unnamed = AddItem(10, QString(), contacts);
+    const int phonebook = AddItem(1, QStringLiteral("Phonebook"), unnamed);
+    EXPECT_EQ(database_->GetTreePath(phonebook), QString::fromUtf8("Device\\Контакты 😀\\Phonebook"));
+    EXPECT_EQ(database_->GetNameByKrItemID(contacts), QString::fromUtf8("Контакты 😀"));
+    EXPECT_EQ(database_->GetNameByKrItemID(phonebook + 100), QString());
+    EXPECT_EQ(database_->GetTreePath(phonebook + 100), QString());
+
+    auto* named = GridPlugin::CreateGrid(rootTable_, u"Журнал звонков");
+    EXPECT_EQ(database_->GetGridName(GridId(named)), QString::fromUtf8("Журнал звонков"));
+}
+
+} // namespace

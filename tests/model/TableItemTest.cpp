@@ -1,0 +1,145 @@
+#include "model/DatabaseModel.h"
+#include "model/crypt/DatabaseCryptor.h"
+#include "pluginmanager/pluginside/DateTime.h"
+#include "pluginmanager/pluginside/Serialize.h"
+#include "tests/model/FakeCellCipher.h"
+#include "tests/model/GridFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QTableWidgetItem>
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using Model::DatabaseModel;
+
+namespace {
+
+// The code units of a literal, embedded NULs included, without the literal's own terminator.
+template <size_t N> QByteArray Units(const char16_t (&text)[N])
+{
+    return QByteArray(reinterpret_cast<const char*>(text), static_cast<int>((N - 1) * 2));
+}
+
+template <typename T> QByteArray Raw(const T& value)
+{
+    return QByteArray(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+QByteArray DateBytes(const PluginManager::DateTime& value)
+{
+    const auto bytes = PluginManager::Serialize(value);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+}
+
+QString WithNuls(const char* text, int nuls)
+{
+    return QString::fromLatin1(text) + QString(nuls, QChar(0));
+}
+
+std::unique_ptr<QTableWidgetItem> Item(int tag, const QByteArray& bytes, bool keepBytes = false)
+{
+    return std::unique_ptr<QTableWidgetItem>(DatabaseModel::CreateTableItem(tag, bytes, 0, keepBytes));
+}
+
+struct Shown {
+    const char* what;
+    int tag;
+    QByteArray bytes;
+    QString text;
+};
+
+TEST(TableItemTest, EachValueKindShowsItsDisplayText)
+{
+    EnsureGuiApplication();
+    const std::vector<Shown> cases{
+        {"text ending in CR LF", 1, Units(u"ab\r\n\0"), WithNuls("ab", 3)},
+        {"text ending in LF", 1, Units(u"ab\n\0"), QStringLiteral("ab\n") + QChar(0)},
+        {"text ending in CR", 1, Units(u"ab\r\0"), WithNuls("ab", 2)},
+        {"CR inside the text", 1, Units(u"a\rb\0"), QStringLiteral("a\rb") + QChar(0)},
+        {"only NULs", 1, Units(u"\0\0"), WithNuls("", 2)},
+        {"text of one byte", 1, QByteArray("A"), QString()},
+        {"non-Latin text", 1, Units(u"Привет 😀"), QString::fromUtf8("Привет 😀")},
+        {"rich text", 2, Units(u"<b>x</b>"), QStringLiteral("Data >>")},
+        {"third text kind", 3, Units(u"x"), QStringLiteral("Data >>")},
+        {"binary data", 4, QByteArray("\x01\x02", 2), QStringLiteral("[BINARY DATA]")},
+        {"no picture", 5, QByteArray("not a picture"), QString()},
+        {"int", 6, Raw<int32_t>(-42), QStringLiteral("-42")},
+        {"int too short", 6, QByteArray("\x01\x02", 2), QString()},
+        {"small double", 7, Raw(0.1), QStringLiteral("0.1")},
+        {"large double", 7, Raw(1234567.0), QStringLiteral("1.23457e+06")},
+        {"int64", 11, Raw<int64_t>(-1), QStringLiteral("-1")},
+        {"default date-time", 8, DateBytes(PluginManager::DateTime()), QString()},
+        {"date-time", 8, DateBytes(PluginManager::DateTime(2014, 2, 13, 10, 0, 19, 500, 3)), QStringLiteral("02/13/2014 10:00:19")},
+        {"year 5", 8, DateBytes(PluginManager::DateTime(5, 1, 2, 3, 4, 5)), QStringLiteral("01/02/5 03:04:05")},
+    };
+    for (const auto& shown : cases) {
+        SCOPED_TRACE(shown.what);
+        const auto item = Item(shown.tag, shown.bytes);
+        EXPECT_EQ(item->text(), shown.text);
+        EXPECT_EQ(item->data(Qt::UserRole + 1).toInt(), shown.tag);
+        EXPECT_FALSE(item->data(Qt::UserRole + 2).isValid());
+    }
+}
+
+TEST(TableItemTest, EmptyValueShowsNothingWhateverItsTag)
+{
+    for (int tag : {1, 6, 8, 9, 0}) {
+        const auto item = Item(tag, QByteArray());
+        EXPECT_TRUE(item->text().isEmpty());
+        EXPECT_FALSE(item->data(Qt::UserRole + 1).isValid());
+    }
+}
+
+TEST(TableItemTest, TagsWithoutDisplayAndShortDateTimesAreRefused)
+{
+    for (int tag : {0, 9, 10, 12, -1}) {
+        try {
+            Item(tag, QByteArray("x"));
+            ADD_FAILURE() << "tag " << tag << " made an item";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "Unknown data type.");
+        }
+    }
+    try {
+        Item(8, QByteArray(20, '\1'));
+        ADD_FAILURE() << "a short date-time made an item";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "[DeSerialize]: Buffer size is too small");
+    }
+}
+
+TEST(TableItemTest, PicturesShowAsIconsAndKeptBytesAreThePlainValue)
+{
+    EnsureGuiApplication();
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    EXPECT_FALSE(Item(5, png)->icon().isNull());
+    EXPECT_TRUE(Item(5, QByteArray("not a picture"))->icon().isNull());
+
+    for (int tag : {2, 3, 4, 5})
+        EXPECT_EQ(Item(tag, png, true)->data(Qt::UserRole + 2).toByteArray(), png) << "tag " << tag;
+    for (int tag : {1, 6})
+        EXPECT_FALSE(Item(tag, Raw<int32_t>(7), true)->data(Qt::UserRole + 2).isValid()) << "tag " << tag;
+
+    // A stored value is shown deciphered.
+    ScopedFakeCipher cipher;
+    const QByteArray text = Units(u"secret\0");
+    const QByteArray stored = Model::DatabaseCryptor::Encrypt(Model::DatabaseCryptor::Crypt_Final, text.constData(), text.size());
+    ASSERT_NE(stored, text);
+    const std::unique_ptr<QTableWidgetItem> item(
+        DatabaseModel::CreateTableItem(4, stored, Model::DatabaseCryptor::Crypt_Final, true));
+    EXPECT_EQ(item->data(Qt::UserRole + 2).toByteArray(), text);
+}
+
+} // namespace
