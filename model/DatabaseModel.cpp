@@ -141,12 +141,13 @@ bool DatabaseModel::CloseCase()
 {
     Platform::AutoCriticalSection guard(lock_);
     try {
+        // The wrappers' statements go before the connections they run on.
+        rootNodeCreated_ = false;
+        root_.reset();
         connections_.CloseAll();
         caseOpen_ = false;
         SetReadOnlyMode(connectionPath_, true);
         RemoveLink(connectionPath_);
-        rootNodeCreated_ = false;
-        root_.reset();
         return true;
     } catch (const std::exception& error) {
         Tracer::PrintError("Error closing database. Error=%s", error.what());

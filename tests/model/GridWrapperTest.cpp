@@ -218,6 +218,20 @@ TEST_F(GridWrapperTest, RowsOfAWorkerThreadAreCommittedWhenItsConnectionCloses)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"ROWS\"")), 2);
 }
 
+TEST_F(GridWrapperTest, RowsWithoutEndRowsAreKeptWhenTheCaseCloses)
+{
+    auto* grid = GridPlugin::CreateGrid(rootTable_, u"Aborted");
+    GridPlugin::SetCaptions(grid, {u"Name"});
+    GridPlugin::AddRow(grid, {GridPlugin::Text(u"Ann")}, 0);
+    GridPlugin::AddRow(grid, {GridPlugin::Text(u"Bob")}, 1);
+    root_.reset();
+    const QString path = database_->GetDatabasePath();
+    database_->Close();
+    ASSERT_TRUE(database_->Open(path, 9));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"ROWS\"")), 2);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM CELLS")), 2);
+}
+
 TEST_F(GridWrapperTest, RowsGoOnInANewTransactionAfterAnotherStatementEndedTheirs)
 {
     auto* grid = GridPlugin::CreateGrid(rootTable_, u"Interrupted");
