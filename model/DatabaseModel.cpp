@@ -186,7 +186,8 @@ uint64_t DatabaseModel::BeginBulkWrite()
 bool DatabaseModel::IsBulkWriteRunning(uint64_t number)
 {
     Platform::AutoCriticalSection guard(lock_);
-    return connections_.ForCurrentThread().IsBulkWriteRunning(number);
+    const FireBirdDatabase* connection = connections_.FindForCurrentThread();
+    return connection && connection->IsBulkWriteRunning(number);
 }
 
 QSqlQuery DatabaseModel::GetBulkWriteQuery()
@@ -198,9 +199,9 @@ QSqlQuery DatabaseModel::GetBulkWriteQuery()
 void DatabaseModel::EndBulkWrite()
 {
     Platform::AutoCriticalSection guard(lock_);
-    FireBirdDatabase& connection = connections_.ForCurrentThread();
-    if (!connection.EndBulkWrite())
-        ReportQueryError(connection.GetLastError(), "Model::DatabaseModel::EndBulkWrite");
+    FireBirdDatabase* connection = connections_.FindForCurrentThread();
+    if (connection && !connection->EndBulkWrite())
+        ReportQueryError(connection->GetLastError(), "Model::DatabaseModel::EndBulkWrite");
 }
 
 FireBirdDatabase& DatabaseModel::CurrentConnection()

@@ -12,6 +12,12 @@ FireBirdDatabase& ThreadConnections::ForCurrentThread()
     return *connection;
 }
 
+FireBirdDatabase* ThreadConnections::FindForCurrentThread() const
+{
+    const auto found = connections_.find(std::this_thread::get_id());
+    return found == connections_.end() ? nullptr : found->second.get();
+}
+
 void ThreadConnections::CloseCurrentThread()
 {
     connections_.erase(std::this_thread::get_id());

@@ -22,6 +22,8 @@ public:
 
     // The calling thread's connection, made (closed) on first use.
     FireBirdDatabase& ForCurrentThread();
+    // The calling thread's connection, or null when it has none.
+    FireBirdDatabase* FindForCurrentThread() const;
     // Closes and forgets the calling thread's connection.
     void CloseCurrentThread();
     // Closes every thread's connection. The caller makes sure that no thread uses one meanwhile;

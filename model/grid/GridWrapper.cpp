@@ -180,6 +180,8 @@ bool GridWrapper::CopyTable(int rowIndex, GridTableCopy& copy)
     if (!modelInterface_)
         return false;
     const int gridId = static_cast<int>(GetID());
+    // The model reads the case on its own connection: the rows this thread has written must be committed.
+    GetModel()->EndBulkWrite();
     // A blocking queued signal to the emitting thread itself would never return.
     if (QThread::currentThread() == modelInterface_->thread()) {
         modelInterface_->slotFillAllModels();

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
-#include <QFutureWatcher>
 #include <QTableWidgetItem>
 #include <QThread>
-#include <QtConcurrent>
 
+#include <exception>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -97,15 +97,30 @@ Reads ReadAll(PluginManager::GridCallbacks* grid)
         GridPlugin::GetRowCount(grid), GridPlugin::GetCaptions(grid)};
 }
 
-// Runs the reads on a worker while this thread serves the model's slots.
+// Runs the work on a thread of its own while this thread serves the model's slots.
+template <typename Work> auto OnWorker(Work work)
+{
+    decltype(work()) result{};
+    std::exception_ptr failure;
+    QEventLoop loop;
+    std::thread worker([&] {
+        try {
+            result = work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return result;
+}
+
 Reads ReadOnWorker(PluginManager::GridCallbacks* grid)
 {
-    QFutureWatcher<Reads> watcher;
-    QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcher<Reads>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run([grid] { return ReadAll(grid); }));
-    loop.exec();
-    return watcher.result();
+    return OnWorker([grid] { return ReadAll(grid); });
 }
 
 using GridReadBackTest = GridFixture;
@@ -160,6 +175,42 @@ TEST_F(GridReadBackTest, GridThatNoModelShowsReadsAsEmpty)
         EXPECT_TRUE(reads.captions.empty());
     }
     EXPECT_EQ(model.fills, 5);
+}
+
+// A model whose refresh reads the case on its own thread, as the application model does.
+class CountingModel : public Model::IModel {
+public:
+    explicit CountingModel(Model::DatabaseModel& database) : database_(database) {}
+    void slotFillAllModels() override { rowsSeen = static_cast<int>(database_.GetRowsInTable(QStringLiteral("\"ROWS\""), QString())); }
+
+    int rowsSeen = -1;
+
+private:
+    Model::DatabaseModel& database_;
+};
+
+TEST_F(GridReadBackTest, ModelSeesTheRowsThePluginHasWrittenSoFar)
+{
+    EnsureGuiApplication();
+    CountingModel model(*database_);
+    Model::GridWrapper wrapper(database_.get(), &model);
+    wrapper.SetID(static_cast<uint32_t>(database_->AddGridItem(static_cast<int>(root_->GetID()))));
+    wrapper.SetCaptions(nullptr, 0);
+    PluginManager::GridCallbacks* grid = wrapper.GetCallbacks();
+
+    const int rowsRead = OnWorker([this, grid] {
+        GridPlugin::AddRow(grid, {}, 0);
+        GridPlugin::AddRow(grid, {}, 1);
+        const int rows = GridPlugin::GetRowCount(grid);
+        // Rows after the read go on in a transaction of their own.
+        GridPlugin::AddRow(grid, {}, 2);
+        GridPlugin::EndRows(grid);
+        database_->CloseThreadConnection();
+        return rows;
+    });
+    EXPECT_EQ(rowsRead, 0);
+    EXPECT_EQ(model.rowsSeen, 2);
+    EXPECT_EQ(database_->GetRowsInTable(QStringLiteral("\"ROWS\""), QString()), 3u);
 }
 
 } // namespace
