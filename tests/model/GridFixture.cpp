@@ -4,7 +4,9 @@
 #include "pluginmanager/LoaderWrapper.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCryptographicHash>
+#include <QImage>
 
 void EnsureGuiApplication()
 {
@@ -13,6 +15,17 @@ void EnsureGuiApplication()
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance())
         new QApplication(argc, argv);
+}
+
+QByteArray PngPicture()
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 
 void GridFixture::SetUp()

@@ -14,6 +14,8 @@
 
 // Pictures and the event loop need an application object; the test main makes none.
 void EnsureGuiApplication();
+// A small picture in PNG form.
+QByteArray PngPicture();
 
 // An open case with a root folder, whose grid hashes come from the loader library beside the test.
 class GridFixture : public TreeFixture {

@@ -1,14 +1,10 @@
 #include "model/DatabaseModel.h"
 #include "model/crypt/DatabaseCryptor.h"
-#include "model/grid/GridWrapper.h"
 #include "pluginmanager/pluginside/DateTime.h"
-#include "pluginmanager/pluginside/Serialize.h"
 #include "tests/model/GridFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImage>
 #include <QTableWidgetItem>
 
 #include <cstring>
@@ -29,12 +25,7 @@ template <typename T> Cell Fixed(int32_t type, const T& value)
 
 std::vector<uint8_t> PngBytes()
 {
-    QImage image(3, 2, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray png = PngPicture();
     return std::vector<uint8_t>(png.begin(), png.end());
 }
 

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImage>
 #include <QTableWidgetItem>
 
 #include <cstring>
@@ -118,12 +116,7 @@ TEST(TableItemTest, TagsWithoutDisplayAndShortDateTimesAreRefused)
 TEST(TableItemTest, PicturesShowAsIconsAndKeptBytesAreThePlainValue)
 {
     EnsureGuiApplication();
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(Qt::green);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray png = PngPicture();
     EXPECT_FALSE(Item(5, png)->icon().isNull());
     EXPECT_TRUE(Item(5, QByteArray("not a picture"))->icon().isNull());
 
