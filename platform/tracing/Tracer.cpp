@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -54,10 +55,53 @@ TracerState& State()
 }
 
 // Each thread formats into its own buffer, so concurrent lines never share one.
+// A thread's buffer goes back to a process-wide pool when the thread ends, so buffers are reused and
+// stay reachable from a global (threads still alive at exit are no leak).
+class MessageBufferLease {
+public:
+    MessageBufferLease()
+    {
+        std::lock_guard<std::mutex> lock(PoolMutex());
+        auto& pool = Pool();
+        if (pool.empty()) {
+            buffer_ = new char[MessageBufferSize]();
+            Owned().push_back(buffer_);
+        } else {
+            buffer_ = pool.back();
+            pool.pop_back();
+        }
+    }
+    ~MessageBufferLease()
+    {
+        std::lock_guard<std::mutex> lock(PoolMutex());
+        Pool().push_back(buffer_);
+    }
+    char* Get() const { return buffer_; }
+
+private:
+    static std::mutex& PoolMutex()
+    {
+        static auto* mutex = new std::mutex;
+        return *mutex;
+    }
+    static std::vector<char*>& Pool()
+    {
+        static auto* pool = new std::vector<char*>;
+        return *pool;
+    }
+    static std::vector<char*>& Owned()
+    {
+        static auto* owned = new std::vector<char*>;
+        return *owned;
+    }
+
+    char* buffer_;
+};
+
 char* MessageBuffer()
 {
-    thread_local std::unique_ptr<char[]> buffer(new char[MessageBufferSize]());
-    return buffer.get();
+    thread_local MessageBufferLease lease;
+    return lease.Get();
 }
 
 void VPrint(const char* format, va_list arguments)
