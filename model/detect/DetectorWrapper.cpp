@@ -16,6 +16,7 @@ namespace Model {
 namespace {
 
 DetectorWrapper* instance = nullptr;
+QString instanceFolder;
 
 // Whether the library names the file's kind "video".
 bool IsVideoIcon(Fentrix::GetIconNameFunction getIconName, int32_t fileInfo)
@@ -33,7 +34,7 @@ DetectorWrapper* DetectorWrapper::Instance()
 {
     TRACE_METHOD("Model::DetectorWrapper::Instance");
     if (!instance)
-        instance = new DetectorWrapper();
+        instance = instanceFolder.isEmpty() ? new DetectorWrapper() : new DetectorWrapper(instanceFolder);
     return instance;
 }
 
@@ -42,6 +43,11 @@ void DetectorWrapper::FreeInstance()
     TRACE_METHOD("Model::DetectorWrapper::FreeInstance");
     delete instance;
     instance = nullptr;
+}
+
+void DetectorWrapper::SetLibraryFolder(const QString& folder)
+{
+    instanceFolder = folder;
 }
 
 DetectorWrapper::DetectorWrapper() : DetectorWrapper(QString::fromStdString(Utilities::Common::GetModuleFolder())) { }

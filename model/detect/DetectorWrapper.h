@@ -25,6 +25,8 @@ public:
     static DetectorWrapper* Instance();
     // Destroys the instance, if any; the next Instance makes a new one, which tries loading again.
     static void FreeInstance();
+    // The folder the next instance loads the library from; empty means the executable's folder.
+    static void SetLibraryFolder(const QString& folder);
 
     // Loads the library from the executable's folder.
     DetectorWrapper();

@@ -64,8 +64,12 @@ void BinaryWrapper::slotStreamClosed()
     TRACE_METHOD("Model::BinaryWrapper::slotStreamClosed");
     if (!stream_ || !writing_)
         return;
-    Tracer::PrintLevel1("Detection binary file... {BEGIN}");
     writing_ = false;
+    // A stream opened over stored content wrote nothing (it is not appended to): the file keeps its
+    // type and properties.
+    if (!stream_->IsEmpty())
+        return;
+    Tracer::PrintLevel1("Detection binary file... {BEGIN}");
     int type = ItemKind::Binary.icon;
     if (DetectorWrapper::Instance()->Detect(*stream_, &type))
         SetTypeEventHandler(type);
