@@ -95,13 +95,15 @@ void Report(const char* what, int64_t bytes, double seconds)
 // Through the folder and binary tables, exactly as a plug-in writes files into a case.
 double StoreThroughStreams(Model::DatabaseModel& database, const std::vector<File>& files, const std::vector<unsigned char>& pool)
 {
-    PluginManager::FolderCallbacks* root = database.CreateRootNode(QStringLiteral("Binary benchmark"))->GetCallbacks().get();
+    auto root = database.GetRootNode();
+    if (!root)
+        root = database.CreateRootNode(QStringLiteral("Binary benchmark"));
     PluginManager::FolderCallbacks* folder = nullptr;
-    root->CreateFolder(root->Node.UserData, u"Files", &folder);
+    root->GetCallbacks()->CreateFolder(root->GetCallbacks()->Node.UserData, u"Files", &folder);
     std::vector<unsigned char> piece;
     const auto start = std::chrono::steady_clock::now();
     for (size_t i = 0; i < files.size(); ++i) {
-        const QString name = QStringLiteral("file%1").arg(i);
+        const QString name = QStringLiteral("file%1.bin").arg(i);
         PluginManager::BinaryCallbacks* binary = nullptr;
         folder->CreateBinary(folder->Node.UserData, reinterpret_cast<const char16_t*>(name.utf16()), &binary);
         PluginManager::INStream* stream = binary->OpenStream(binary->Node.UserData, 2);
@@ -115,12 +117,16 @@ double StoreThroughStreams(Model::DatabaseModel& database, const std::vector<Fil
     return Seconds(start);
 }
 
-// The engine's own ceiling: each file as one plain blob, one prepared INSERT committed per file.
-double StoreAsPlainBlobs(Model::DatabaseModel& database, const std::vector<File>& files, const std::vector<unsigned char>& pool)
+void PrepareBlobTable(Model::DatabaseModel& database)
 {
     QSqlQuery create = database.GetQuery();
     if (!create.exec(QStringLiteral("CREATE TABLE BENCH_BLOBS (ID INTEGER NOT NULL, DATA BLOB SUB_TYPE 0)")))
         throw std::runtime_error("cannot create the blob table");
+}
+
+// The engine's own ceiling: each file as one plain blob, one prepared INSERT committed per file.
+double StoreAsPlainBlobs(Model::DatabaseModel& database, const std::vector<File>& files, const std::vector<unsigned char>& pool)
+{
     QSqlQuery insert = database.GetQuery();
     if (!insert.prepare(QStringLiteral("INSERT INTO BENCH_BLOBS (ID, DATA) VALUES (?, ?)")))
         throw std::runtime_error("cannot prepare the blob insert");
@@ -168,11 +174,27 @@ int RunBinaryBench(int argc, char** argv)
     if (!database.Create(casePath, ProductId) || !database.Open(casePath, ProductId))
         throw std::runtime_error("cannot create the case");
 
-    std::printf("binary: %zu files (%lld MiB each, %lld KiB each), written in pieces of %lld KiB\n", files.size(),
-        static_cast<long long>(LargeFile / MiB), static_cast<long long>(SmallFile / 1024), static_cast<long long>(WritePiece / 1024));
-    const double streamSeconds = StoreThroughStreams(database, files, pool);
+    std::printf("binary: %lld MiB as files of %lld MiB and of %lld KiB, written in pieces of %lld KiB\n",
+        static_cast<long long>(bytes / MiB), static_cast<long long>(LargeFile / MiB), static_cast<long long>(SmallFile / 1024),
+        static_cast<long long>(WritePiece / 1024));
+    PrepareBlobTable(database);
+    double streamSeconds = 0;
+    double blobSeconds = 0;
+    for (const int64_t size : { LargeFile, SmallFile }) {
+        std::vector<File> set;
+        for (const File& file : files)
+            if (file.size == size)
+                set.push_back(file);
+        const int64_t setBytes = TotalBytes(set);
+        const std::string label = std::to_string(size >= MiB ? size / MiB : size / 1024) + (size >= MiB ? " MiB" : " KiB");
+        const double setStream = StoreThroughStreams(database, set, pool);
+        Report(("  stream, " + label).c_str(), setBytes, setStream);
+        const double setBlobs = StoreAsPlainBlobs(database, set, pool);
+        Report(("  blobs, " + label).c_str(), setBytes, setBlobs);
+        streamSeconds += setStream;
+        blobSeconds += setBlobs;
+    }
     Report("binary stream", bytes, streamSeconds);
-    const double blobSeconds = StoreAsPlainBlobs(database, files, pool);
     Report("plain blobs", bytes, blobSeconds);
     const double md5Seconds = HashWithMd5(files, pool);
     Report("MD5 alone", bytes, md5Seconds);
