@@ -1,8 +1,9 @@
-#include "bench/BinaryBench.h"
+#include "bench/BenchCase.h"
+#include "bench/Modes.h"
 
 #include "model/DatabaseModel.h"
+#include "model/detect/DetectorWrapper.h"
 #include "model/tree/FolderWrapper.h"
-#include "platform/tracing/Tracer.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "pluginmanager/contract/INStream.h"
 #include "pluginmanager/contract/NodeCallbacks.h"
@@ -11,12 +12,9 @@
 #include <cryptopp/md5.h>
 
 #include <QByteArray>
-#include <QDir>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,8 +33,7 @@ constexpr int64_t LargeFile = 16 * MiB;
 constexpr int64_t SmallFile = 256 * 1024;
 // How much a plug-in hands over per Write.
 constexpr int64_t WritePiece = 256 * 1024;
-constexpr int ProductId = 9;
-constexpr int LoaderService = 21;
+constexpr int64_t TotalSize = 1024 * MiB;
 
 // One file to store: where its bytes start in the shared pool, and how many there are.
 struct File {
@@ -76,11 +73,6 @@ int64_t TotalBytes(const std::vector<File>& files)
     return total;
 }
 
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 double Rate(int64_t bytes, double seconds)
 {
     return static_cast<double>(bytes) / MiB / seconds;
@@ -88,7 +80,8 @@ double Rate(int64_t bytes, double seconds)
 
 void Report(const char* what, int64_t bytes, double seconds)
 {
-    std::printf("%-14s %8.1f MiB in %8.2f s: %8.2f MiB/s\n", what, static_cast<double>(bytes) / MiB, seconds, Rate(bytes, seconds));
+    std::printf(
+        "%-14s %8.1f MiB in %8.2f s: %8.2f MiB/s\n", what, static_cast<double>(bytes) / MiB, seconds, Rate(bytes, seconds));
     std::fflush(stdout);
 }
 
@@ -101,20 +94,20 @@ double StoreThroughStreams(Model::DatabaseModel& database, const std::vector<Fil
     PluginManager::FolderCallbacks* folder = nullptr;
     root->GetCallbacks()->CreateFolder(root->GetCallbacks()->Node.UserData, u"Files", &folder);
     std::vector<unsigned char> piece;
-    const auto start = std::chrono::steady_clock::now();
-    for (size_t i = 0; i < files.size(); ++i) {
-        const QString name = QStringLiteral("file%1.bin").arg(i);
-        PluginManager::BinaryCallbacks* binary = nullptr;
-        folder->CreateBinary(folder->Node.UserData, reinterpret_cast<const char16_t*>(name.utf16()), &binary);
-        PluginManager::INStream* stream = binary->OpenStream(binary->Node.UserData, 2);
-        for (int64_t done = 0; done < files[i].size; done += WritePiece) {
-            const auto begin = pool.begin() + files[i].offset + done;
-            piece.assign(begin, begin + std::min(WritePiece, files[i].size - done));
-            stream->Write(piece);
+    return SecondsOf([&] {
+        for (size_t i = 0; i < files.size(); ++i) {
+            const QString name = QStringLiteral("file%1.bin").arg(i);
+            PluginManager::BinaryCallbacks* binary = nullptr;
+            folder->CreateBinary(folder->Node.UserData, reinterpret_cast<const char16_t*>(name.utf16()), &binary);
+            PluginManager::INStream* stream = binary->OpenStream(binary->Node.UserData, 2);
+            for (int64_t done = 0; done < files[i].size; done += WritePiece) {
+                const auto begin = pool.begin() + files[i].offset + done;
+                piece.assign(begin, begin + std::min(WritePiece, files[i].size - done));
+                stream->Write(piece);
+            }
+            stream->Close();
         }
-        stream->Close();
-    }
-    return Seconds(start);
+    });
 }
 
 void PrepareBlobTable(Model::DatabaseModel& database)
@@ -130,49 +123,43 @@ double StoreAsPlainBlobs(Model::DatabaseModel& database, const std::vector<File>
     QSqlQuery insert = database.GetQuery();
     if (!insert.prepare(QStringLiteral("INSERT INTO BENCH_BLOBS (ID, DATA) VALUES (?, ?)")))
         throw std::runtime_error("cannot prepare the blob insert");
-    const auto start = std::chrono::steady_clock::now();
-    for (size_t i = 0; i < files.size(); ++i) {
-        insert.bindValue(0, static_cast<int>(i));
-        insert.bindValue(1, QByteArray::fromRawData(reinterpret_cast<const char*>(pool.data() + files[i].offset), static_cast<int>(files[i].size)));
-        if (!insert.exec())
-            throw std::runtime_error("cannot insert a blob");
-    }
-    return Seconds(start);
+    return SecondsOf([&] {
+        for (size_t i = 0; i < files.size(); ++i) {
+            insert.bindValue(0, static_cast<int>(i));
+            insert.bindValue(1,
+                QByteArray::fromRawData(
+                    reinterpret_cast<const char*>(pool.data() + files[i].offset), static_cast<int>(files[i].size)));
+            if (!insert.exec())
+                throw std::runtime_error("cannot insert a blob");
+        }
+    });
 }
 
 double HashWithMd5(const std::vector<File>& files, const std::vector<unsigned char>& pool)
 {
     CryptoPP::byte digest[CryptoPP::Weak::MD5::DIGESTSIZE];
-    const auto start = std::chrono::steady_clock::now();
-    for (const File& file : files) {
-        CryptoPP::Weak::MD5 md5;
-        md5.Update(pool.data() + file.offset, static_cast<size_t>(file.size));
-        md5.Final(digest);
-    }
-    return Seconds(start);
+    return SecondsOf([&] {
+        for (const File& file : files) {
+            CryptoPP::Weak::MD5 md5;
+            md5.Update(pool.data() + file.offset, static_cast<size_t>(file.size));
+            md5.Final(digest);
+        }
+    });
 }
 
 } // namespace
 
-int RunBinaryBench(int argc, char** argv)
+// Stores 1 GiB of files, half in large and half in small ones, through the binary tables and streams as a
+// plug-in does; then the same bytes as plain blobs with one prepared INSERT each into the same case file;
+// then hashes them with MD5 alone.
+int RunBinary()
 {
-    const int64_t total = (argc > 0 ? std::max<int64_t>(std::atoll(argv[0]), 1) : 1024) * MiB;
-    const std::vector<File> files = PlanFiles(total);
+    const std::vector<File> files = PlanFiles(TotalSize);
     const std::vector<unsigned char> pool = RandomPool(LargeFile + 64 * MiB);
     const int64_t bytes = TotalBytes(files);
-
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        throw std::runtime_error("no temporary folder");
-    Tracer::Initialize("CaseBench", 1, Tracer::TextLog);
-    const QString plugins = folder.filePath(QStringLiteral("plugins"));
-    QDir().mkpath(plugins);
-    Loader::Instance()->InitializeLoader(1, 0, 0, 0, reinterpret_cast<const char16_t*>(plugins.utf16()), LoaderService);
-
-    Model::DatabaseModel database(nullptr);
-    const QString casePath = folder.filePath(QStringLiteral("Bench.kr"));
-    if (!database.Create(casePath, ProductId) || !database.Open(casePath, ProductId))
-        throw std::runtime_error("cannot create the case");
+    BenchCase benchCase;
+    Model::DatabaseModel& database = benchCase.Database();
+    Model::DetectorWrapper::Instance();
 
     std::printf("binary: %lld MiB as files of %lld MiB and of %lld KiB, written in pieces of %lld KiB\n",
         static_cast<long long>(bytes / MiB), static_cast<long long>(LargeFile / MiB), static_cast<long long>(SmallFile / 1024),
@@ -198,8 +185,6 @@ int RunBinaryBench(int argc, char** argv)
     Report("plain blobs", bytes, blobSeconds);
     const double md5Seconds = HashWithMd5(files, pool);
     Report("MD5 alone", bytes, md5Seconds);
-    database.Close();
-    Tracer::Uninitialize(Tracer::TextLog);
 
     std::printf("RESULT binary ratio=%.3f md5ratio=%.3f\n", blobSeconds / streamSeconds, md5Seconds / streamSeconds);
     return 0;
