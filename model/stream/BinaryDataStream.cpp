@@ -280,7 +280,10 @@ void BinaryDataStream::Close()
         DiscardSignature();
     else if (writeCalls_ > 0 && buffered_ > 0) {
         WriteToDatabase(buffer_.data(), buffered_, true);
-        buffered_ = 0;
+        // The buffer now holds the last chunk as stored, so reading it back (detection reads a small
+        // file whole) needs no statement.
+        currentChunk_ = static_cast<int32_t>((size_ - 1) / ChunkSize);
+        readCalls_ = 1;
     }
     emit signalStreamClosed();
     // The owner may keep the closed stream for a while; it should not keep a statement or a chunk.
