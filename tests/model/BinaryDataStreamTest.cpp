@@ -224,3 +224,18 @@ TEST_F(BinaryDataStreamTest, AClosedStreamRefusesReadsAndWrites)
     EXPECT_THROW(stream->Write(RandomBytes(1)), std::runtime_error);
     EXPECT_EQ(stream->GetSize(), 100);
 }
+
+TEST_F(BinaryDataStreamTest, AFailedReadStatementIsLoggedAndThrown)
+{
+    const int binaryId = BinaryIdOf(CreateBinary());
+    root_.reset();
+    database_->Close();
+    try {
+        Model::BinaryDataStream stream(database_.get(), binaryId, 0);
+        FAIL() << "the stream was opened on a closed case";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Error executing Query.");
+    }
+    EXPECT_TRUE(LogHas("BinaryDataStream::PrepareReadQuery ERROR = "));
+    EXPECT_TRUE(LogHas("BinaryDataStream::PrepareReadQuery ERROR Code= "));
+}
