@@ -123,8 +123,11 @@ void BinaryDataStream::MeasureStoredSize()
         return;
     Platform::AutoCriticalSection guard(model_->GetLock());
     PrepareReadQuery(0);
-    if (!readQuery_->next())
+    if (!readQuery_->next()) {
+        // An open statement would keep its transaction open while the file is written.
+        readQuery_.reset();
         return;
+    }
     empty_ = false;
     LoadCurrentRow();
     currentChunk_ = 0;
@@ -220,6 +223,7 @@ void BinaryDataStream::Write(const std::vector<unsigned char>& data)
     // The buffer now holds bytes to store, no chunk read back.
     currentChunk_ = -1;
     readCalls_ = 0;
+    readQuery_.reset();
     const unsigned char* next = data.data();
     size_t remaining = data.size();
     while (remaining > 0) {
