@@ -239,3 +239,26 @@ TEST_F(BinaryDataStreamTest, AFailedReadStatementIsLoggedAndThrown)
     EXPECT_TRUE(LogHas("BinaryDataStream::PrepareReadQuery ERROR = "));
     EXPECT_TRUE(LogHas("BinaryDataStream::PrepareReadQuery ERROR Code= "));
 }
+
+TEST_F(BinaryDataStreamTest, OneStreamWalksManyFiles)
+{
+    const Bytes first = RandomBytes(3 * MiB / 2, 1);
+    const Bytes second = RandomBytes(777, 2);
+    PluginManager::BinaryCallbacks* firstBinary = CreateBinary();
+    PluginManager::BinaryCallbacks* secondBinary = CreateBinary();
+    WriteFile(firstBinary, first);
+    WriteFile(secondBinary, second);
+
+    Model::BinaryDataStream stream(database_.get(), BinaryIdOf(firstBinary), 0);
+    EXPECT_EQ(Utils::ReadStreamData(stream), ToArray(first));
+    stream.Initialize(BinaryIdOf(secondBinary), 0);
+    EXPECT_EQ(Utils::ReadStreamData(stream), ToArray(second));
+    stream.Reopen(database_.get(), BinaryIdOf(firstBinary), 0);
+    EXPECT_EQ(ReadAt(stream, MiB - 1, 2), ToArray(first).mid(MiB - 1, 2));
+
+    // Without a case the stream is inert.
+    stream.Reopen(nullptr, BinaryIdOf(firstBinary), 0);
+    EXPECT_EQ(stream.GetSize(), 0);
+    EXPECT_TRUE(stream.IsEmpty());
+    EXPECT_EQ(ReadAt(stream, 0, 10), QByteArray());
+}
