@@ -11,11 +11,12 @@ struct Mode {
     int (*run)();
 };
 
+int RunBinary();
 int RunGrid();
 
 inline const std::vector<Mode>& Modes()
 {
-    static const std::vector<Mode> modes{{"grid", &RunGrid}};
+    static const std::vector<Mode> modes{{"binary", &RunBinary}, {"grid", &RunGrid}};
     return modes;
 }
 

@@ -3,6 +3,7 @@
 #include "model/DatabaseModel.h"
 #include "model/Statement.h"
 #include "model/grid/GridWrapper.h"
+#include "model/tree/BinaryWrapper.h"
 #include "model/tree/ItemKind.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
@@ -102,8 +103,14 @@ FolderWrapper::Child FolderWrapper::MakeChild(const StoredChild& child)
         void* table = grid->GetCallbacks();
         return {std::move(grid), table};
     }
+    if (static_cast<int>(child.meaning) == ItemKind::Binary.meaning) {
+        auto binary = std::make_shared<BinaryWrapper>(GetModel(), folderTable_);
+        binary->SetID(GetOriginalBinaryID(child.itemId));
+        void* table = binary->GetCallbacks();
+        return {std::move(binary), table};
+    }
     if (!ItemKind::IsFolderMeaning(static_cast<int>(child.meaning)))
-        return {}; // Binaries get their wrappers with their own node kind.
+        return {}; // Other meanings make no child.
     auto folder = std::make_shared<FolderWrapper>(GetModel(), modelInterface_, folderTable_);
     folder->SetID(child.itemId);
     void* table = folder->GetCallbacks().get();
@@ -192,6 +199,17 @@ std::shared_ptr<FolderWrapper> FolderWrapper::CreateFolder(const QString& name)
     return folder;
 }
 
+std::shared_ptr<BinaryWrapper> FolderWrapper::CreateBinary(const QString& name)
+{
+    const int itemId = GetModel()->AddKRItem(name, ItemKind::Binary.icon, ItemKind::Binary.meaning,
+        ItemKind::Binary.dataType, QVariant(static_cast<int>(GetID())));
+    const int binaryId = GetModel()->AddBinaryItem(itemId);
+    auto binary = std::make_shared<BinaryWrapper>(GetModel(), folderTable_);
+    binary->SetID(static_cast<uint32_t>(binaryId));
+    children_.push_back(binary);
+    return binary;
+}
+
 int32_t FolderWrapper::OnCreateGrid(void* userData, const char16_t* name, PluginManager::GridCallbacks** gridTable)
 {
     auto grid = FolderFromUserData(userData)->CreateGrid(name ? QString::fromUtf16(name) : QString());
@@ -208,9 +226,12 @@ int32_t FolderWrapper::OnCreateFolder(void* userData, const char16_t* name, Plug
     return 0;
 }
 
-int32_t FolderWrapper::OnCreateBinary(void*, const char16_t*, PluginManager::BinaryCallbacks**)
+int32_t FolderWrapper::OnCreateBinary(void* userData, const char16_t* name, PluginManager::BinaryCallbacks** binaryTable)
 {
-    throw std::runtime_error("Binaries cannot be stored by this build");
+    auto binary = FolderFromUserData(userData)->CreateBinary(name ? QString::fromUtf16(name) : QString());
+    if (binaryTable)
+        *binaryTable = binary->GetCallbacks();
+    return 0;
 }
 
 int32_t FolderWrapper::OnGetChildren(void* userData, PluginManager::ChildData** children)

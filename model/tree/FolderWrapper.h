@@ -7,6 +7,7 @@
 
 namespace Model {
 
+class BinaryWrapper;
 class GridWrapper;
 class IModel;
 
@@ -35,6 +36,8 @@ public:
     // Creates a folder (a grid) under this one, kept among its children.
     std::shared_ptr<FolderWrapper> CreateFolder(const QString& name);
     std::shared_ptr<GridWrapper> CreateGrid(const QString& name);
+    // Creates a binary under this one, kept among its children.
+    std::shared_ptr<BinaryWrapper> CreateBinary(const QString& name);
 
 private:
     struct StoredChild {

@@ -1,0 +1,335 @@
+#include "model/stream/BinaryDataStream.h"
+
+#include "model/CaseCorruptedException.h"
+#include "model/DatabaseModel.h"
+#include "model/QueryError.h"
+#include "model/Statement.h"
+#include "model/crypt/DatabaseCryptor.h"
+#include "platform/tracing/Tracer.h"
+#include "platform/tracing/Tracing.h"
+#include "pluginmanager/LoaderWrapper.h"
+
+#include <QIODevice>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace Model {
+
+namespace {
+
+// DATAS.TYPE of a chunk of a stored file.
+constexpr int ChunkValueType = 4;
+// The signature text is 64 characters; the loader asks for room to spare.
+constexpr int HashBufferSize = 1024;
+
+const char* const ReadStatement
+    = "SELECT DATA, CRYPTED FROM DATAS WHERE ID_BINARY = ? ORDER BY SEQUENCE_NUMBER OFFSET ? ROWS";
+const char* const CountStatement = "SELECT COUNT(*) FROM DATAS WHERE ID_BINARY = ?";
+const char* const LastChunkStatement
+    = "SELECT FIRST 1 DATA, CRYPTED FROM DATAS WHERE ID_BINARY = ? ORDER BY ID_BINARY DESC, SEQUENCE_NUMBER DESC";
+const char* const StoreHashStatement = "UPDATE BINARIES SET \"HASH\" = ? WHERE ID = ?";
+const char* const ReadContext = "BinaryDataStream::PrepareReadQuery";
+
+// Reads report a failed statement without the full-disk case of writes.
+void RunRead(QSqlQuery& query, const char* statement, std::initializer_list<QVariant> values)
+{
+    query.setForwardOnly(true);
+    bool ran = query.prepare(QString::fromLatin1(statement));
+    if (ran) {
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        ran = query.exec();
+    }
+    if (!ran) {
+        LogQueryError(query.lastError(), ReadContext);
+        throw std::runtime_error(QueryFailedText);
+    }
+}
+
+// A stored chunk deciphered; longer than a chunk only in a damaged case.
+QByteArray DecipheredChunk(const QSqlQuery& query)
+{
+    const QByteArray plain = DatabaseCryptor::Decrypt(query.value(1).toInt(), query.value(0).toByteArray());
+    if (plain.size() > BinaryDataStream::ChunkSize) {
+        Tracer::PrintError("BinaryDataStream: a stored chunk of %d bytes is longer than a chunk.", plain.size());
+        throw Utils::CaseCorruptedException();
+    }
+    return plain;
+}
+
+// position + offset, kept inside 0 ... limit even where the sum would overflow.
+int64_t MovedPosition(int64_t position, int64_t offset, int64_t limit)
+{
+    int64_t moved = 0;
+    if (__builtin_add_overflow(position, offset, &moved))
+        moved = offset > 0 ? limit : 0;
+    return std::clamp<int64_t>(moved, 0, limit);
+}
+
+} // namespace
+
+BinaryDataStream::BinaryDataStream(DatabaseModel* model, int binaryId, int mode) : model_(model)
+{
+    TRACE_METHOD("Model::BinaryDataStream::BinaryDataStream");
+    Initialize(binaryId, mode);
+}
+
+BinaryDataStream::~BinaryDataStream()
+{
+    TRACE_METHOD("Model::BinaryDataStream::~BinaryDataStream");
+    // Bytes still buffered are lost; a file left half-written leaves nothing in the signature.
+    DiscardSignature();
+}
+
+void BinaryDataStream::Reopen(DatabaseModel* model, int binaryId, int mode)
+{
+    model_ = model;
+    Initialize(binaryId, mode);
+}
+
+void BinaryDataStream::Initialize(int binaryId, int mode)
+{
+    DiscardSignature();
+    readQuery_.reset();
+    if (mode == EraseMode && model_)
+        model_->CleanBinary(binaryId);
+    binaryId_ = binaryId;
+    currentChunk_ = -1;
+    buffered_ = 0;
+    readCalls_ = 0;
+    writeCalls_ = 0;
+    position_ = 0;
+    size_ = 0;
+    empty_ = true;
+    failed_ = false;
+    closed_ = false;
+    buffer_.resize(ChunkSize);
+    MeasureStoredSize();
+    digests_.Reset();
+}
+
+void BinaryDataStream::PrepareReadQuery(int32_t firstChunk)
+{
+    readQuery_ = std::make_unique<QSqlQuery>(model_->GetQuery());
+    RunRead(*readQuery_, ReadStatement, {binaryId_, firstChunk});
+}
+
+void BinaryDataStream::MeasureStoredSize()
+{
+    if (!model_)
+        return;
+    Platform::AutoCriticalSection guard(model_->GetLock());
+    PrepareReadQuery(0);
+    if (!readQuery_->next()) {
+        // An open statement would keep its transaction open while the file is written.
+        readQuery_.reset();
+        return;
+    }
+    empty_ = false;
+    LoadCurrentRow();
+    currentChunk_ = 0;
+    const int64_t firstLength = buffered_;
+
+    QSqlQuery query = model_->GetQuery();
+    RunRead(query, CountStatement, {binaryId_});
+    const int64_t chunks = query.next() ? query.value(0).toLongLong() : 1;
+    if (chunks <= 1) {
+        size_ = firstLength;
+        return;
+    }
+    // Every chunk but the last is as long as the first; the last is looked up directly.
+    RunRead(query, LastChunkStatement, {binaryId_});
+    size_ = (chunks - 1) * firstLength + (query.next() ? DecipheredChunk(query).size() : 0);
+}
+
+void BinaryDataStream::LoadCurrentRow()
+{
+    const QByteArray plain = DecipheredChunk(*readQuery_);
+    std::memcpy(buffer_.data(), plain.constData(), static_cast<size_t>(plain.size()));
+    buffered_ = plain.size();
+}
+
+bool BinaryDataStream::GoToChunk(int32_t index)
+{
+    if (index == currentChunk_)
+        return true;
+    Platform::AutoCriticalSection guard(model_->GetLock());
+    // The next chunk is the statement's next row; any other is reached by running it from there.
+    const bool following = readQuery_ && currentChunk_ >= 0 && index == currentChunk_ + 1;
+    if (!following)
+        PrepareReadQuery(index);
+    if (!readQuery_->next())
+        return false;
+    LoadCurrentRow();
+    currentChunk_ = index;
+    return true;
+}
+
+int32_t BinaryDataStream::Read(unsigned char* buffer, int32_t count)
+{
+    TRACE_METHOD("Model::BinaryDataStream::Read");
+    EnsureOpen();
+    if (writeCalls_ > 0 && buffered_ > 0 && currentChunk_ < 0)
+        throw std::runtime_error("Stored file is being written.");
+    if (readCalls_++ == 0) {
+        // The first read runs the statement afresh, on the reading thread's connection.
+        readQuery_.reset();
+        currentChunk_ = -1;
+    }
+    if (count <= 0 || !model_)
+        return 0;
+    int32_t done = 0;
+    while (done < count && position_ < size_) {
+        if (!GoToChunk(static_cast<int32_t>(position_ / ChunkSize)))
+            break;
+        const auto offset = static_cast<int32_t>(position_ % ChunkSize);
+        if (offset >= buffered_)
+            break;
+        const int32_t n = std::min(buffered_ - offset, count - done);
+        std::memcpy(buffer + done, buffer_.data() + offset, static_cast<size_t>(n));
+        done += n;
+        position_ += n;
+    }
+    return done;
+}
+
+void BinaryDataStream::Seek(int64_t offset, int32_t origin, int64_t* newPosition)
+{
+    TRACE_METHOD("Model::BinaryDataStream::Seek");
+    if (origin == FromEnd)
+        position_ = MovedPosition(size_, std::min<int64_t>(offset, 0), size_);
+    else
+        position_ = MovedPosition(origin == FromBegin ? 0 : position_, offset, size_);
+    if (newPosition)
+        *newPosition = position_;
+}
+
+void BinaryDataStream::Write(const std::vector<unsigned char>& data)
+{
+    EnsureOpen();
+    if (!model_)
+        return;
+    if (!empty_) {
+        // A hash must cover the whole stored file, so a file is written in one go or not at all.
+        Tracer::PrintError("BinaryDataStream::Write: the stored file already has content and is not appended to.");
+        throw std::runtime_error("Stored file already has content.");
+    }
+    if (failed_)
+        throw std::runtime_error("Stored file is incomplete: a chunk could not be stored.");
+    ++writeCalls_;
+    // The buffer now holds bytes to store, no chunk read back.
+    currentChunk_ = -1;
+    readCalls_ = 0;
+    readQuery_.reset();
+    const unsigned char* next = data.data();
+    size_t remaining = data.size();
+    while (remaining > 0) {
+        // A full buffer waits for more bytes, so that the last chunk stored is never empty.
+        if (buffered_ == ChunkSize) {
+            WriteToDatabase(buffer_.data(), ChunkSize, false);
+            buffered_ = 0;
+        }
+        const auto take = std::min<size_t>(remaining, static_cast<size_t>(ChunkSize - buffered_));
+        std::memcpy(buffer_.data() + buffered_, next, take);
+        buffered_ += static_cast<int32_t>(take);
+        next += take;
+        remaining -= take;
+    }
+}
+
+void BinaryDataStream::WriteToDatabase(const unsigned char* data, int32_t length, bool last)
+{
+    TRACE_METHOD("Model::BinaryDataStream::WriteToDatabase");
+    const int crypted
+        = length < DatabaseCryptor::PrefixSize ? DatabaseCryptor::Crypt_Final : DatabaseCryptor::Crypt_Block_4K;
+    try {
+        model_->AddDatasItem(&binaryId_, ChunkValueType, crypted, data, length);
+        size_ += length;
+        // Only stored bytes are hashed, so that the hash never covers less or more than the file.
+        digests_.Update(data, static_cast<size_t>(length));
+        LoaderWrapper& loader = *Loader::Instance();
+        if (!signatureOpen_) {
+            // Whatever an earlier computation left in this thread's signature stays out of this one.
+            loader.ResetSignature();
+            signatureOpen_ = true;
+            signatureThread_ = std::this_thread::get_id();
+        }
+        if (!last) {
+            loader.Update(data, length);
+            return;
+        }
+        char hash[HashBufferSize] = {};
+        loader.Finalize(data, length, hash, HashBufferSize);
+        signatureOpen_ = false;
+        const char* const context = "Model::BinaryDataStream::WriteToDatabase";
+        Platform::AutoCriticalSection guard(model_->GetLock());
+        QSqlQuery query = model_->GetQuery();
+        Statement::Prepare(query, QString::fromLatin1(StoreHashStatement), context);
+        Statement::Run(query, {QString::fromLatin1(hash), binaryId_}, context);
+    } catch (...) {
+        failed_ = true;
+        throw;
+    }
+}
+
+void BinaryDataStream::Close()
+{
+    TRACE_METHOD("Model::BinaryDataStream::Close");
+    if (closed_)
+        return;
+    if (failed_)
+        DiscardSignature();
+    else if (writeCalls_ > 0 && buffered_ > 0) {
+        WriteToDatabase(buffer_.data(), buffered_, true);
+        // The buffer now holds the last chunk as stored, so reading it back (detection reads a small
+        // file whole) needs no statement.
+        currentChunk_ = static_cast<int32_t>((size_ - 1) / ChunkSize);
+        readCalls_ = 1;
+    }
+    emit signalStreamClosed();
+    // The owner may keep the closed stream for a while; it should not keep a statement or a chunk.
+    closed_ = true;
+    readQuery_.reset();
+    std::vector<unsigned char>().swap(buffer_);
+}
+
+bool BinaryDataStream::WriteToDevice(QIODevice* device)
+{
+    if (!device || !device->isWritable())
+        return false;
+    std::vector<unsigned char> piece(ChunkSize);
+    int64_t copied = 0;
+    while (copied < size_) {
+        const int32_t n = Read(piece.data(), ChunkSize);
+        if (n == 0)
+            break;
+        copied += n;
+        if (device->write(reinterpret_cast<const char*>(piece.data()), n) != n)
+            return false;
+    }
+    return true;
+}
+
+void BinaryDataStream::EnsureOpen() const
+{
+    if (closed_)
+        throw std::runtime_error("Stored file stream is closed.");
+}
+
+void BinaryDataStream::DiscardSignature() noexcept
+{
+    // The running signature belongs to the thread that fed it.
+    if (!signatureOpen_ || signatureThread_ != std::this_thread::get_id())
+        return;
+    signatureOpen_ = false;
+    try {
+        Loader::Instance()->ResetSignature();
+    } catch (...) {
+        Tracer::PrintError("BinaryDataStream: the running signature could not be reset.");
+    }
+}
+
+} // namespace Model

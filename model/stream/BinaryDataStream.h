@@ -1,0 +1,104 @@
+#pragma once
+
+#include "model/stream/FileDigests.h"
+#include "pluginmanager/contract/INStream.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+class QIODevice;
+class QSqlQuery;
+
+namespace Model {
+
+class DatabaseModel;
+
+// The byte stream over one stored file (a binary of the evidence tree). The file lives in the case as
+// an ordered run of enciphered chunks of at most ChunkSize bytes. Writing fills a chunk buffer and
+// stores each full chunk, keeping MD5, SHA-1 and the loader's running signature of the bytes stored;
+// Close stores the last chunk and then the signature as the binary's hash. Reading walks the chunks
+// and can seek anywhere within the stored size. One thread uses a stream at a time.
+class BinaryDataStream : public QObject, public PluginManager::INStream {
+    Q_OBJECT
+
+public:
+    static constexpr int32_t ChunkSize = 1024 * 1024;
+    // Mode 0 prepares reading; any other mode writing, and 2 first erases a completely stored file.
+    static constexpr int ReadMode = 0;
+    static constexpr int EraseMode = 2;
+
+    // model may be null: the stream is then inert until reopened.
+    BinaryDataStream(DatabaseModel* model, int binaryId, int mode);
+    ~BinaryDataStream() override;
+
+    // Starts over on a binary, so that one stream can walk many.
+    void Initialize(int binaryId, int mode);
+    void Reopen(DatabaseModel* model, int binaryId, int mode);
+
+    // Whether the binary had no stored chunk when the stream was opened.
+    bool IsEmpty() const { return empty_; }
+    // Digests of the bytes this stream has stored, as lower-case hexadecimal text.
+    QString GetSha1Hex() const { return digests_.Sha1Hex(); }
+    QString GetMd5Hex() const { return digests_.Md5Hex(); }
+
+    using INStream::Read;
+    int32_t Read(unsigned char* buffer, int32_t count) override;
+    // Origins: 0 the start, 2 the end (only a negative offset moves back from it), 1 or any other value
+    // the current position. The position stays between 0 and the size.
+    void Seek(int64_t offset, int32_t origin, int64_t* newPosition) override;
+    // Refused with std::runtime_error when the binary already had content: a file is written whole.
+    void Write(const std::vector<unsigned char>& data) override;
+    int64_t GetSize() override { return size_; }
+    // Stores what is buffered and the hash, then emits signalStreamClosed. Afterwards the stream holds
+    // no statement and no buffer; only a new Initialize makes it usable again.
+    void Close() override;
+
+    // Copies the file from the current position to the device; false when the device is not
+    // writable or refuses a write.
+    virtual bool WriteToDevice(QIODevice* device);
+
+signals:
+    void signalStreamClosed();
+
+private:
+    // Stores one chunk; the last one is followed by the binary's hash.
+    void WriteToDatabase(const unsigned char* data, int32_t length, bool last);
+    // Runs the read statement from the chunk at index firstChunk.
+    void PrepareReadQuery(int32_t firstChunk);
+    void MeasureStoredSize();
+    // Makes the chunk at index the one in the buffer; false when there is no such chunk.
+    bool GoToChunk(int32_t index);
+    // Deciphers the statement's current row into the buffer.
+    void LoadCurrentRow();
+    // Throws std::runtime_error once the stream is closed.
+    void EnsureOpen() const;
+    // Drops whatever this stream fed into the thread's running signature.
+    void DiscardSignature() noexcept;
+
+    DatabaseModel* model_;
+    int binaryId_ = 0;
+    std::vector<unsigned char> buffer_;
+    // Writing: bytes waiting in the buffer. Reading: deciphered length of the chunk in it.
+    int32_t buffered_ = 0;
+    int64_t position_ = 0;
+    int64_t size_ = 0;
+    int32_t currentChunk_ = -1;
+    std::unique_ptr<QSqlQuery> readQuery_;
+    bool empty_ = true;
+    int readCalls_ = 0;
+    int writeCalls_ = 0;
+    // The running signature holds bytes of this stream that no hash took yet.
+    bool signatureOpen_ = false;
+    std::thread::id signatureThread_;
+    // A chunk could not be stored: the file is incomplete and takes no more bytes.
+    bool failed_ = false;
+    bool closed_ = false;
+    FileDigests digests_;
+};
+
+} // namespace Model
