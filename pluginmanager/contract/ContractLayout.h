@@ -8,6 +8,7 @@
 #include "pluginmanager/contract/NodeCallbacks.h"
 #include "pluginmanager/contract/PluginInfo.h"
 #include "pluginmanager/contract/PreAcquisitionQuestion.h"
+#include "pluginmanager/contract/SessionCallbacks.h"
 #include "pluginmanager/contract/Status.h"
 #include "pluginmanager/pluginside/DateTime.h"
 
@@ -132,6 +133,52 @@ struct RecordLayout {
     static_assert(sizeof(BinaryCallbacks) == 14 * Word);
     static_assert(offsetof(BinaryCallbacks, Node) == 0);
     static_assert(offsetof(BinaryCallbacks, OpenStream) == 13 * Word);
+};
+
+// The session tables: one pointer-sized word per entry, in the contract's order.
+struct SessionCallbacksLayout {
+    static constexpr size_t Word = sizeof(void*);
+
+    static_assert(std::is_standard_layout_v<SessionEntries>);
+    static_assert(sizeof(SessionEntries) == 8 * Word);
+    static_assert(offsetof(SessionEntries, OnProgressChanged) == 0 * Word);
+    static_assert(offsetof(SessionEntries, OnTotalProgressChanged) == 1 * Word);
+    static_assert(offsetof(SessionEntries, OnCreateRootNode) == 2 * Word);
+    static_assert(offsetof(SessionEntries, OnGetRootNode) == 3 * Word);
+    static_assert(offsetof(SessionEntries, IsPluginLogs) == 4 * Word);
+    static_assert(offsetof(SessionEntries, IsSerialLogs) == 5 * Word);
+    static_assert(offsetof(SessionEntries, OnEnableCancel) == 6 * Word);
+    static_assert(offsetof(SessionEntries, OnCheckFreeSpace) == 7 * Word);
+
+    static_assert(std::is_standard_layout_v<SessionCallbacks>);
+    static_assert(sizeof(SessionCallbacks) == 18 * Word);
+    static_assert(offsetof(SessionCallbacks, Common) == 0);
+    static_assert(offsetof(SessionCallbacks, Reserved8) == 8 * Word);
+    static_assert(offsetof(SessionCallbacks, Reserved9) == 9 * Word);
+    static_assert(offsetof(SessionCallbacks, Reserved10) == 10 * Word);
+    static_assert(offsetof(SessionCallbacks, OnRequestPin) == 11 * Word);
+    static_assert(offsetof(SessionCallbacks, OnRequestPuk) == 12 * Word);
+    static_assert(offsetof(SessionCallbacks, Reserved13) == 13 * Word);
+    static_assert(offsetof(SessionCallbacks, Reserved14) == 14 * Word);
+    static_assert(offsetof(SessionCallbacks, OnRequestPassword) == 15 * Word);
+    static_assert(offsetof(SessionCallbacks, Reserved16) == 16 * Word);
+    static_assert(offsetof(SessionCallbacks, OnShowMessage) == 17 * Word);
+
+    static_assert(std::is_standard_layout_v<ImportCallbacks>);
+    static_assert(sizeof(ImportCallbacks) == 13 * Word);
+    static_assert(offsetof(ImportCallbacks, Common) == 0);
+    static_assert(offsetof(ImportCallbacks, GetImportSource) == 8 * Word);
+    static_assert(offsetof(ImportCallbacks, Reserved9) == 9 * Word);
+    static_assert(offsetof(ImportCallbacks, OnRequestPassword) == 10 * Word);
+    static_assert(offsetof(ImportCallbacks, Reserved11) == 11 * Word);
+    static_assert(offsetof(ImportCallbacks, OnCaseIsEmpty) == 12 * Word);
+
+    static_assert(std::is_standard_layout_v<ExportCallbacks>);
+    static_assert(sizeof(ExportCallbacks) == 9 * Word);
+    static_assert(offsetof(ExportCallbacks, OnExportProgress) == 0 * Word);
+    static_assert(offsetof(ExportCallbacks, Reserved4) == 4 * Word);
+    static_assert(offsetof(ExportCallbacks, Reserved5) == 5 * Word);
+    static_assert(offsetof(ExportCallbacks, GetExportDestination) == 8 * Word);
 };
 
 } // namespace PluginManager

@@ -11,5 +11,6 @@ IPluginModule::~IPluginModule() = default;
 IFeature::~IFeature() = default;
 IPlugin::~IPlugin() = default;
 AcquisitionPlugin::~AcquisitionPlugin() = default;
+IImportPlugin::~IImportPlugin() = default;
 
 } // namespace PluginManager

@@ -61,4 +61,17 @@ public:
     virtual void Disconnect(ASession* session) = 0;
 };
 
+// A plug-in that brings a file or folder into the case; it learns the source through the import table.
+// Each operation answers 0 on success.
+class VKR_CONTRACT_API IImportPlugin : public IPlugin {
+public:
+    ~IImportPlugin() override;
+
+    virtual int32_t Import(ASession* session) = 0;
+    virtual int32_t Initialize(ASession* session) = 0;
+    virtual int32_t Deinitialize(ASession* session) = 0;
+    // The FeatureType of what the plug-in imports.
+    virtual int32_t GetContentType() const = 0;
+};
+
 } // namespace PluginManager

@@ -52,7 +52,7 @@ TEST(SessionTest, OwnsItsModuleFromCreationToDestruction)
     for (bool throwAtEnd : { false, true }) {
         std::vector<std::string> calls;
         {
-            PluginManager::Session session(HostVersion, new RecordingModule(calls, throwAtEnd));
+            PluginManager::Session session(HostVersion, new RecordingModule(calls, throwAtEnd), nullptr);
             EXPECT_EQ(session.GetModuleToken(), 42);
             PluginManager::PluginInfo info;
             EXPECT_EQ(session.GetPluginInfo(&info), &info);
@@ -67,7 +67,7 @@ TEST(SessionTest, OwnsItsModuleFromCreationToDestruction)
 
 TEST(SessionTest, WithoutAModuleThePluginInfoCannotBeRead)
 {
-    PluginManager::Session session(HostVersion, nullptr);
+    PluginManager::Session session(HostVersion, nullptr, nullptr);
     PluginManager::PluginInfo info;
     try {
         session.GetPluginInfo(&info);
@@ -79,7 +79,7 @@ TEST(SessionTest, WithoutAModuleThePluginInfoCannotBeRead)
 
 TEST(SessionTest, AnAbortRequestMakesEveryLaterCheckThrow)
 {
-    PluginManager::Session session(HostVersion, nullptr);
+    PluginManager::Session session(HostVersion, nullptr, nullptr);
     EXPECT_NO_THROW(session.CheckAbort());
     EXPECT_EQ(session.Abort(), 1);
     EXPECT_THROW(session.CheckAbort(), PluginManager::AbortException);
@@ -89,7 +89,7 @@ TEST(SessionTest, AnAbortRequestMakesEveryLaterCheckThrow)
 
 TEST(SessionTest, KeepsTheOutcomeOfTheRun)
 {
-    PluginManager::Session session(HostVersion, nullptr);
+    PluginManager::Session session(HostVersion, nullptr, nullptr);
     EXPECT_EQ(session.GetStatus().code, PluginManager::StatusCode::Successful);
     PluginManager::Status failed;
     failed.Set(3, u"Plugin.Error.Connection", u"Plugin.Action.Connect", u"Plugin.Advice.CheckCable");
