@@ -1,0 +1,46 @@
+#pragma once
+
+#include "pluginmanager/contract/SessionCallbacks.h"
+
+#include <memory>
+
+namespace Model {
+class DatabaseModel;
+}
+
+namespace Acquisition {
+
+class IAcquisitionManager;
+
+// The process-wide object behind the acquisition table: its entries reach the open case and the
+// acquisition manager through it. Every entry catches what goes wrong, logs it and answers its failure
+// value, so that no exception unwinds into a plug-in through a C entry.
+class AcquisitionHandler {
+public:
+    // The single handler, made on the first call; it lives until the process exits.
+    static std::shared_ptr<AcquisitionHandler> Instance();
+
+    AcquisitionHandler(const AcquisitionHandler&) = delete;
+    AcquisitionHandler& operator=(const AcquisitionHandler&) = delete;
+
+    // Throws std::runtime_error "[AcquisitionHandler::GetModel()]: Model doesn't set!" when none is set.
+    Model::DatabaseModel* GetModel() const;
+    void SetModel(Model::DatabaseModel* model);
+    // Throws std::runtime_error "[AcquisitionHandler::GetManager()]: Manager doesn't set!" when none is set.
+    IAcquisitionManager* GetManager() const;
+    void SetManager(IAcquisitionManager* manager);
+    // Records the plug-in identifier for the case's root item; without a root item nothing is touched.
+    void AddInternalInfo(int pluginId);
+    // The acquisition table; it never changes.
+    const PluginManager::SessionCallbacks* GetTable() const;
+
+private:
+    AcquisitionHandler();
+
+    // Written before a worker starts, only read while it runs.
+    Model::DatabaseModel* model_ = nullptr;
+    IAcquisitionManager* manager_ = nullptr;
+    PluginManager::SessionCallbacks table_;
+};
+
+} // namespace Acquisition

@@ -1,0 +1,30 @@
+#include "acquisition/IView.h"
+
+#include "platform/win/Volumes.h"
+
+#include <QFileInfo>
+
+#include <cstdint>
+
+namespace ModelViewController {
+
+IView::IView(QObject* parent)
+    : QObject(parent)
+{
+}
+
+IView::~IView() = default;
+
+bool IView::HasEnoughFreeSpace(qint64 estimatedSize, const QString& casePath)
+{
+    const QString folder = QFileInfo(casePath).absolutePath();
+    uint64_t freeBytes = 0;
+    uint64_t totalBytes = 0;
+    uint64_t totalFreeBytes = 0;
+    if (!Platform::QueryDiskFreeSpace(folder.toStdU16String(), freeBytes, totalBytes, totalFreeBytes))
+        return true;
+    const uint64_t needed = static_cast<uint64_t>(estimatedSize < 0 ? 0 : estimatedSize) + FreeSpaceMargin;
+    return freeBytes >= needed;
+}
+
+} // namespace ModelViewController
