@@ -28,8 +28,11 @@ int32_t GetImportSource(char16_t* outFolder, char16_t* outPath, char16_t* outSuf
         const QString& path = ImportPath();
         const QFileInfo source(path);
         WriteAnswer(source.completeSuffix(), outSuffix, PluginManager::PathBufferSize);
-        WriteAnswer(QDir::toNativeSeparators(source.absolutePath() + QLatin1Char('/')), outFolder,
-            PluginManager::PathBufferSize);
+        QString folder = source.absolutePath();
+        // The root folder already ends in its separator.
+        if (!folder.endsWith(QLatin1Char('/')))
+            folder += QLatin1Char('/');
+        WriteAnswer(QDir::toNativeSeparators(folder), outFolder, PluginManager::PathBufferSize);
         WriteAnswer(path, outPath, PluginManager::PathBufferSize);
         return 1;
     });

@@ -133,8 +133,18 @@ void RelayManager::Abort()
     ++aborts_;
 }
 
+QCoreApplication& TestApplication()
+{
+    static int argc = 1;
+    static char name[] = "acquisition_tests";
+    static char* argv[] = { name, nullptr };
+    static QCoreApplication application(argc, argv);
+    return application;
+}
+
 void RunOnWorker(const std::function<void()>& work)
 {
+    TestApplication();
     std::unique_ptr<QThread> worker(QThread::create(work));
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);

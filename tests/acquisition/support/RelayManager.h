@@ -2,6 +2,7 @@
 
 #include "acquisition/IAcquisitionManager.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QObject>
 #include <QStringList>
@@ -58,6 +59,9 @@ private:
     bool serialLogs_ = false;
     bool failing_ = false;
 };
+
+// The test process's Qt application, made on the first call: event loops need one.
+QCoreApplication& TestApplication();
 
 // Runs work on a worker thread while the calling thread handles events, so that blocking queued
 // connections to objects of the calling thread are answered; returns when the work has ended.
