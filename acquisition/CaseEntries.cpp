@@ -1,13 +1,13 @@
 #include "acquisition/CaseEntries.h"
 
 #include "acquisition/AcquisitionHandler.h"
-#include "pluginmanager/EntryGuard.h"
 #include "acquisition/IAcquisitionManager.h"
-#include "pluginmanager/AnswerBuffer.h"
 #include "model/DatabaseModel.h"
 #include "model/tree/FolderWrapper.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
+#include "pluginmanager/AnswerBuffer.h"
+#include "pluginmanager/EntryGuard.h"
 
 #include <QString>
 

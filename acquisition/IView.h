@@ -39,8 +39,8 @@ public slots:
     // Shows the translated caption and message and returns once the examiner has closed them.
     virtual void slotShowMessageWithWait(QString caption, QString message, bool wait) = 0;
     // Writes every question's answer byte and whether the examiner confirmed.
-    virtual void slotShowPreAcquisitionOptionsDialog(QString titleKey, QString shortDescriptionKey,
-        PluginManager::PreAcquisitionQuestion* questions, uint count, bool* accept)
+    virtual void slotShowPreAcquisitionOptionsDialog(
+        QString titleKey, QString shortDescriptionKey, PluginManager::PreAcquisitionQuestion* questions, uint count, bool* accept)
         = 0;
     // After an export: its error text, or the success status when there is none.
     virtual void slotShowStatus() = 0;

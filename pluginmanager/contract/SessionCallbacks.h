@@ -13,9 +13,9 @@ struct FolderCallbacks;
 
 // Room the plug-in provides for each answer the host writes, terminator included. The host cuts a longer
 // answer to fit and always terminates it.
-constexpr int32_t PinBufferSize = 9;         // bytes: a PIN or PUK of up to 8 digits
+constexpr int32_t PinBufferSize = 9; // bytes: a PIN or PUK of up to 8 digits
 constexpr int32_t PasswordBufferSize = 1024; // UTF-16 code units
-constexpr int32_t PathBufferSize = 4096;     // UTF-16 code units, for each folder, path, name and suffix
+constexpr int32_t PathBufferSize = 4096; // UTF-16 code units, for each folder, path, name and suffix
 
 extern "C" {
 

@@ -65,7 +65,8 @@ Folder Folder::CreateFolder(const std::u16string& name)
 
 Folder Folder::CreateFolder(const std::u16string& name, Path path)
 {
-    return Folder(CreateChild<FolderCallbacks>(&FolderCallbacks::CreateFolder, name, "<CreateFolder> [ERROR]: Can't create folder"),
+    return Folder(
+        CreateChild<FolderCallbacks>(&FolderCallbacks::CreateFolder, name, "<CreateFolder> [ERROR]: Can't create folder"),
         std::move(path));
 }
 

@@ -1,12 +1,12 @@
 // The parts of the session base class that a plug-in runs against its own static copy of the platform
 // library: its logs reach the plug-in's tracer, its resources come from the plug-in library.
 
-#include "pluginmanager/contract/IPluginModule.h"
-#include "pluginmanager/contract/PluginInfo.h"
-#include "pluginmanager/contract/Session.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/utils/TextConversion.h"
 #include "platform/win/Resources.h"
+#include "pluginmanager/contract/IPluginModule.h"
+#include "pluginmanager/contract/PluginInfo.h"
+#include "pluginmanager/contract/Session.h"
 
 #include <stdexcept>
 

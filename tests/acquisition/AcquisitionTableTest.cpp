@@ -38,7 +38,10 @@ protected:
 // A plug-in's answer buffer, filled with a mark so that untouched bytes show.
 template <typename Unit, int Size> struct MarkedBuffer {
     MarkedBuffer() { std::fill(units, units + Size, Unit('x')); }
-    bool Untouched() const { return std::all_of(units, units + Size, [](Unit unit) { return unit == Unit('x'); }); }
+    bool Untouched() const
+    {
+        return std::all_of(units, units + Size, [](Unit unit) { return unit == Unit('x'); });
+    }
     Unit units[Size];
 };
 using PinBuffer = MarkedBuffer<char, PluginManager::PinBufferSize>;
@@ -77,8 +80,8 @@ TEST_F(AcquisitionTableTest, TotalProgressIsTruncatedTowardZeroAndKeptInRange)
         double total;
         int reported;
     };
-    for (const Case& item : { Case { 42.9, 42 }, Case { -0.5, 0 }, Case { -3.7, -3 }, Case { 100.0, 100 },
-             Case { 1e12, INT_MAX }, Case { -1e12, INT_MIN }, Case { std::nan(""), 0 } }) {
+    for (const Case& item : { Case { 42.9, 42 }, Case { -0.5, 0 }, Case { -3.7, -3 }, Case { 100.0, 100 }, Case { 1e12, INT_MAX },
+             Case { -1e12, INT_MIN }, Case { std::nan(""), 0 } }) {
         EXPECT_EQ(table_->Common.OnTotalProgressChanged(item.total), 1);
         EXPECT_EQ(manager_.Reports().last(), QStringLiteral("total %1").arg(item.reported)) << item.total;
     }
@@ -171,7 +174,8 @@ TEST_F(AcquisitionTableTest, FailuresAreLoggedAndAnsweredWithTheEntrysFailureVal
     PinBuffer second;
     PasswordBuffer password;
     const Case cases[] = {
-        { "<OnProgressChanged> Unhandled exception.", [](auto table) { return table->Common.OnProgressChanged(1, nullptr, nullptr, nullptr); } },
+        { "<OnProgressChanged> Unhandled exception.",
+            [](auto table) { return table->Common.OnProgressChanged(1, nullptr, nullptr, nullptr); } },
         { "<OnTotalProgressChanged> Unhandled exception.", [](auto table) { return table->Common.OnTotalProgressChanged(1); } },
         { "<OnEnableCancel> Unhandled exception.", [](auto table) { return table->Common.OnEnableCancel(1); } },
         { "<IsPluginLogs> Unhandled exception.", [](auto table) { return table->Common.IsPluginLogs(); } },

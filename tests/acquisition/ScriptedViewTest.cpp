@@ -1,7 +1,7 @@
 // The view's free-space rule, and the scripted view's answers that other tests rely on.
 
-#include "pluginmanager/contract/PreAcquisitionQuestion.h"
 #include "tests/acquisition/support/ScriptedView.h"
+#include "pluginmanager/contract/PreAcquisitionQuestion.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 TEST(ViewTest, FreeSpaceCountsTheMarginBesideTheEstimate)
 {
     TempFolder folder;
-    struct statvfs status {};
+    struct statvfs status { };
     ASSERT_EQ(statvfs(folder.FileUtf8("").c_str(), &status), 0);
     const qint64 freeBytes = static_cast<qint64>(status.f_bavail) * static_cast<qint64>(status.f_frsize);
     const QString casePath = folder.File("Case 1.kr");
@@ -39,7 +39,9 @@ TEST(ScriptedViewTest, FreeSpaceIsScriptedOrAskedOfTheDisk)
     EXPECT_EQ(answer, 1);
     view.slotCheckFreeSpace(INT64_MAX, folder.File("Case 1.kr"), answer);
     EXPECT_EQ(answer, 0);
-    EXPECT_EQ(view.Calls(), (QStringList { "free 10", "free 10", QStringLiteral("free %1").arg(INT64_MAX) }));
+    const QString casePath = folder.File("Case 1.kr");
+    EXPECT_EQ(view.Calls(),
+        (QStringList { "free 10 " + casePath, "free 10 " + casePath, QStringLiteral("free %1 ").arg(INT64_MAX) + casePath }));
 }
 
 TEST(ScriptedViewTest, EveryPreAcquisitionQuestionGetsItsAnswer)

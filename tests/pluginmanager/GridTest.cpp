@@ -1,7 +1,7 @@
 // The plug-in side grid over stand-in host tables: rows in memory, and the one write to the host.
 
-#include "pluginmanager/pluginside/Folder.h"
 #include "pluginmanager/pluginside/Grid.h"
+#include "pluginmanager/pluginside/Folder.h"
 #include "tests/pluginmanager/FakeNodeTables.h"
 #include "tests/support/TestLog.h"
 
@@ -97,7 +97,8 @@ TEST_F(GridTest, SaveSendsCaptionsThenEachRowOverTheValuesBytes)
     grid.AddRow({ PluginManager::Value(int32_t(3)), PluginManager::Value(std::vector<uint8_t> { 1, 2 }) });
     grid.Save();
     EXPECT_EQ(FakeNode::Calls(),
-        (std::vector<std::string> { "SetCaptions Name/1/10 Photo/5/12", "AddRow 0: 1/8 4/0/null", "AddRow 1: 6/4 4/2", "EndRows" }));
+        (std::vector<std::string> {
+            "SetCaptions Name/1/10 Photo/5/12", "AddRow 0: 1/8 4/0/null", "AddRow 1: 6/4 4/2", "EndRows" }));
 }
 
 TEST_F(GridTest, ARefusedRowStopsTheRowsButTheRowsAreStillEnded)
@@ -106,7 +107,8 @@ TEST_F(GridTest, ARefusedRowStopsTheRowsButTheRowsAreStillEnded)
         int32_t endRowsAnswer;
         const char* message;
     };
-    for (const Case& item : { Case { 1, "Can't set row number 5" }, Case { 0, "Can't set row number 5 and then save grid Calls" } }) {
+    for (const Case& item :
+        { Case { 1, "Can't set row number 5" }, Case { 0, "Can't set row number 5 and then save grid Calls" } }) {
         TestLog log("grid-refused-row");
         PluginManager::Grid grid = MakeGrid();
         GridNode().refusedRow = 5;

@@ -35,8 +35,8 @@ std::string Narrow(const char16_t* text)
 
 int32_t OnProgressChanged(int32_t progress, const char16_t* progressText, const char16_t* topicText, const char16_t* detailsText)
 {
-    host.calls.push_back("progress " + std::to_string(progress) + "|" + Narrow(progressText) + "|" + Narrow(topicText)
-        + "|" + Narrow(detailsText));
+    host.calls.push_back("progress " + std::to_string(progress) + "|" + Narrow(progressText) + "|" + Narrow(topicText) + "|"
+        + Narrow(detailsText));
     return host.answer;
 }
 
@@ -95,8 +95,8 @@ TEST_F(SessionEntriesTest, WrappedEntriesPassTheirArgumentsAndResults)
     EXPECT_EQ(session.EnableCancel(false), 7);
     EXPECT_EQ(session.CheckFreeSpace(1LL << 40), 7);
     EXPECT_EQ(host.calls,
-        (std::vector<std::string> { "progress 12|Contacts|(null)|42 of 100", "total 33.500000", "cancel 1", "cancel 0",
-            "free 1099511627776" }));
+        (std::vector<std::string> {
+            "progress 12|Contacts|(null)|42 of 100", "total 33.500000", "cancel 1", "cancel 0", "free 1099511627776" }));
 }
 
 TEST_F(SessionEntriesTest, AnEntryAnsweringZeroThrowsItsOperationsText)
@@ -141,8 +141,8 @@ TEST_F(SessionEntriesTest, ConnectProgressIsTruncatedAndLabelled)
     EXPECT_EQ(report(u"Handshake", 45.9), 1);
     EXPECT_EQ(session.ReportConnectProgress(u"", 99.99), 1);
     EXPECT_EQ(host.calls,
-        (std::vector<std::string> { "progress 45|Handshake|Connecting to device...|(null)",
-            "progress 99||Connecting to device...|(null)" }));
+        (std::vector<std::string> {
+            "progress 45|Handshake|Connecting to device...|(null)", "progress 99||Connecting to device...|(null)" }));
 }
 
 TEST_F(SessionEntriesTest, AfterAnAbortConnectProgressThrowsWithoutReachingTheHost)

@@ -1,8 +1,8 @@
 // The plug-in side wrappers of the question, import and export entries over stand-in host entries.
 
+#include "pluginmanager/pluginside/SessionQuestions.h"
 #include "pluginmanager/contract/Exception.h"
 #include "pluginmanager/contract/Session.h"
-#include "pluginmanager/pluginside/SessionQuestions.h"
 
 #include <gtest/gtest.h>
 

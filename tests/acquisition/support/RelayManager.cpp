@@ -11,10 +11,10 @@
 
 RelayManager::RelayManager(ModelViewController::IView* view)
 {
-    connect(this, &RelayManager::signalRequestPin, view, &ModelViewController::IView::slotRequestPin,
-        Qt::BlockingQueuedConnection);
-    connect(this, &RelayManager::signalRequestPuk, view, &ModelViewController::IView::slotRequestPuk,
-        Qt::BlockingQueuedConnection);
+    connect(
+        this, &RelayManager::signalRequestPin, view, &ModelViewController::IView::slotRequestPin, Qt::BlockingQueuedConnection);
+    connect(
+        this, &RelayManager::signalRequestPuk, view, &ModelViewController::IView::slotRequestPuk, Qt::BlockingQueuedConnection);
     connect(this, &RelayManager::signalRequestPassword, view, &ModelViewController::IView::slotRequestPassword,
         Qt::BlockingQueuedConnection);
     connect(this, &RelayManager::signalShowMessageWithWait, view, &ModelViewController::IView::slotShowMessageWithWait,

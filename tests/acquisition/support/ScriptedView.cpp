@@ -66,7 +66,7 @@ template <typename Answer> std::optional<Answer> ScriptedView::Next(std::deque<s
 
 void ScriptedView::slotCheckFreeSpace(qint64 estimatedSize, QString casePath, int& isEnoughSpace)
 {
-    Note(QStringLiteral("free %1").arg(estimatedSize));
+    Note(QStringLiteral("free %1 %2").arg(estimatedSize).arg(casePath));
     isEnoughSpace = 1;
     const std::optional<int> scripted = Next(freeSpace_);
     if (scripted)

@@ -35,7 +35,7 @@ public:
     void AnswerFreeSpace(int isEnoughSpace);
     void AnswerOptions(OptionsAnswer answer);
 
-    // One line per slot call, such as "pin 3", "password info 0", "message caption|text|1", "free 42".
+    // One line per slot call, such as "pin 3", "password info 0", "message caption|text|1", "free 42 /cases/Case 1.kr".
     QStringList Calls() const;
     // False when any slot ran on a thread other than the view's own.
     bool AllCallsOnOwnThread() const;
