@@ -1,15 +1,10 @@
-#include "acquisition/CaseEntries.h"
-
 #include "acquisition/AcquisitionHandler.h"
-#include "acquisition/IAcquisitionManager.h"
+#include "acquisition/CaseEntries.h"
 #include "model/DatabaseModel.h"
 #include "model/tree/FolderWrapper.h"
 #include "platform/tracing/Tracer.h"
-#include "platform/tracing/Tracing.h"
 #include "pluginmanager/AnswerBuffer.h"
 #include "pluginmanager/EntryGuard.h"
-
-#include <QString>
 
 #include <exception>
 #include <stdexcept>
@@ -50,18 +45,6 @@ int32_t OnGetRootNode(PluginManager::FolderCallbacks** outRoot)
             throw std::runtime_error("No room for the root node");
         *outRoot = root->GetCallbacks().get();
         return 0;
-    });
-}
-
-int32_t OnCheckFreeSpace(int64_t requiredBytes)
-{
-    // A failed question answers "enough": the plug-in then meets the full disk when it writes.
-    return GuardEntry("Error OnCheckFreeSpace failed", 1, [&] {
-        TRACE_METHOD("Acquisition::AcquisitionHandler::OnCheckFreeSpace");
-        const auto handler = AcquisitionHandler::Instance();
-        int isEnoughSpace = 1;
-        handler->GetManager()->OnCheckFreeSpace(requiredBytes, handler->GetModel()->GetDatabasePath(), &isEnoughSpace);
-        return isEnoughSpace;
     });
 }
 
