@@ -1,12 +1,16 @@
-// The table entries that reach the open case: the free-space question asked about the case's disk.
+// The table entries that reach the open case: the root node, the plug-in identifier of the root item and the
+// free-space question asked about the case's disk.
 
 #include "acquisition/AcquisitionHandler.h"
+#include "acquisition/ImportHandler.h"
+#include "model/tree/FolderWrapper.h"
 #include "tests/acquisition/support/RelayManager.h"
 #include "tests/acquisition/support/ScriptedView.h"
 #include "tests/model/CaseFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -30,6 +34,13 @@ protected:
         int32_t answer = -1;
         RunOnWorker([&] { answer = entry(); });
         return answer;
+    }
+
+    size_t LogCount(const std::string& text) const
+    {
+        const auto lines = LogLines();
+        return static_cast<size_t>(std::count_if(
+            lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
     }
 
     std::shared_ptr<Acquisition::AcquisitionHandler> handler_ = Acquisition::AcquisitionHandler::Instance();
@@ -65,8 +76,60 @@ TEST_F(CaseTableTest, AFailedFreeSpaceQuestionAnswersEnough)
     handler_->SetModel(nullptr);
     EXPECT_EQ(table_->Common.OnCheckFreeSpace(INT64_MAX), 1);
     EXPECT_TRUE(view_.Calls().isEmpty());
-    size_t failures = 0;
-    for (const auto& line : LogLines())
-        failures += line.find("Error OnCheckFreeSpace failed") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(failures, 2u);
+    EXPECT_EQ(LogCount("Error OnCheckFreeSpace failed"), 2u);
+}
+
+TEST_F(CaseTableTest, TheRootNodeIsCreatedOnceAndFoundAgain)
+{
+    auto database = CreateOpenCase(CasePath());
+    handler_->SetModel(database.get());
+    PluginManager::FolderCallbacks* const untouched = reinterpret_cast<PluginManager::FolderCallbacks*>(0x1);
+    PluginManager::FolderCallbacks* found = untouched;
+    EXPECT_EQ(table_->Common.OnGetRootNode(&found), 1);
+    EXPECT_EQ(found, untouched);
+    EXPECT_EQ(LogCount("<OnGetRootNode> root node doen't created"), 1u);
+
+    PluginManager::FolderCallbacks* created = nullptr;
+    EXPECT_EQ(table_->Common.OnCreateRootNode(u"Phone", &created), 0);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(table_->Common.OnGetRootNode(&found), 0);
+    EXPECT_EQ(found, created);
+    EXPECT_EQ(database->GetRootNode()->GetName(), "Phone");
+
+    PluginManager::FolderCallbacks* second = untouched;
+    EXPECT_EQ(table_->Common.OnCreateRootNode(u"Again", &second), 1);
+    EXPECT_EQ(second, untouched);
+    EXPECT_EQ(LogCount("<OnCreateRootNode> std::exception"), 1u);
+
+    // Another case without a root node gets one.
+    auto other = CreateOpenCase(CasePath("other.kr"));
+    handler_->SetModel(other.get());
+    EXPECT_EQ(table_->Common.OnCreateRootNode(u"Tablet", &second), 0);
+    EXPECT_NE(second, nullptr);
+    EXPECT_NE(second, created);
+}
+
+TEST_F(CaseTableTest, WithoutACaseTheRootEntriesFail)
+{
+    PluginManager::FolderCallbacks* root = nullptr;
+    EXPECT_EQ(table_->Common.OnCreateRootNode(u"Phone", &root), 1);
+    EXPECT_EQ(table_->Common.OnGetRootNode(&root), 1);
+    EXPECT_EQ(root, nullptr);
+    EXPECT_EQ(LogCount("<OnCreateRootNode> std::exception"), 1u);
+    EXPECT_EQ(LogCount("<OnGetRootNode> Unhandled exception."), 1u);
+}
+
+TEST_F(CaseTableTest, ThePluginIdentifierIsRecordedForTheRootItemOnly)
+{
+    auto database = CreateOpenCase(CasePath());
+    handler_->SetModel(database.get());
+    handler_->AddInternalInfo(37);
+    EXPECT_EQ(Scalar(*database, "SELECT COUNT(*) FROM INTERNALINFO").toInt(), 0);
+    EXPECT_EQ(LogCount("<AddInternalInfo> root node doen't created"), 1u);
+
+    PluginManager::FolderCallbacks* root = nullptr;
+    ASSERT_EQ(table_->Common.OnCreateRootNode(u"Phone", &root), 0);
+    Acquisition::ImportHandler().AddInternalInfo(37);
+    const int rootId = static_cast<int>(database->GetRootNode()->GetID());
+    EXPECT_EQ(Scalar(*database, "SELECT PLUGIN_ID FROM INTERNALINFO WHERE ID_KRITEM = ?", { rootId }).toInt(), 37);
 }

@@ -1,0 +1,129 @@
+// A plug-in module, loaded as the loader loads plug-ins, writes an evidence tree into a real case through
+// the acquisition table and the plug-in side classes; the case is then read back from the file.
+
+#include "acquisition/AcquisitionHandler.h"
+#include "model/tree/FolderWrapper.h"
+#include "pluginmanager/contract/PluginExports.h"
+#include "pluginmanager/contract/PluginInterfaces.h"
+#include "pluginmanager/contract/Session.h"
+#include "pluginmanager/pluginside/Folder.h"
+#include "tests/acquisition/support/RelayManager.h"
+#include "tests/acquisition/support/ScriptedView.h"
+#include "tests/model/CaseFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const int32_t HostVersion[4] = { 1, 0, 0, 7 };
+
+// The factories of the tree plug-in; the module stays loaded, as plug-ins do while the program runs.
+struct TreePluginModule {
+    TreePluginModule()
+    {
+        void* module = dlopen(TREE_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+        if (!module)
+            return;
+        createSession = reinterpret_cast<PluginManager::CreateSessionFunction>(dlsym(module, "VkrCreateSession"));
+        createPlugin = reinterpret_cast<PluginManager::CreatePluginFunction>(dlsym(module, "VkrCreatePlugin"));
+    }
+    PluginManager::CreateSessionFunction createSession = nullptr;
+    PluginManager::CreatePluginFunction createPlugin = nullptr;
+};
+
+const TreePluginModule& TreePlugin()
+{
+    static const TreePluginModule module;
+    return module;
+}
+
+// A stored folder as text: name, type and properties in name order, then its folders in name order. The
+// root's time stamp is checked for its form and shown without its value.
+QString Describe(Model::INodeWrapper& node)
+{
+    int type = -1;
+    node.GetType(&type);
+    const PluginManager::PropertyData* items = nullptr;
+    const int count = node.GetProperties(&items);
+    QStringList properties;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QString::fromUtf16(items[i].name);
+        QString value = QString::fromUtf16(items[i].value);
+        if (name == "Program timestamp"
+            && QRegularExpression("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$").match(value).hasMatch())
+            value = "*";
+        properties.append(name + '=' + value);
+    }
+    properties.sort();
+    QStringList children;
+    for (const auto& child : node.GetSubNodes())
+        children.append(Describe(*child));
+    children.sort();
+    return QStringLiteral("%1(%2){%3}[%4]").arg(node.GetName()).arg(type).arg(properties.join(';'), children.join(','));
+}
+
+class PluginTreeTest : public CaseFixture {
+protected:
+    void SetUp() override
+    {
+        CaseFixture::SetUp();
+        handler_->SetManager(&manager_);
+    }
+    void TearDown() override
+    {
+        handler_->SetManager(nullptr);
+        handler_->SetModel(nullptr);
+        CaseFixture::TearDown();
+    }
+
+    std::shared_ptr<Acquisition::AcquisitionHandler> handler_ = Acquisition::AcquisitionHandler::Instance();
+    ScriptedView view_;
+    RelayManager manager_ { &view_ };
+};
+
+} // namespace
+
+TEST_F(PluginTreeTest, APluginWritesAnEvidenceTreeIntoTheCase)
+{
+    ASSERT_NE(TreePlugin().createSession, nullptr) << dlerror();
+    const QString path = CasePath();
+    auto database = CreateOpenCase(path);
+    handler_->SetModel(database.get());
+
+    PluginManager::SessionCallbacks table = *handler_->GetTable();
+    std::unique_ptr<PluginManager::ASession> session(TreePlugin().createSession(HostVersion, &table));
+    ASSERT_NE(dynamic_cast<PluginManager::Session*>(session.get()), nullptr);
+    std::unique_ptr<PluginManager::IPlugin> plugin(TreePlugin().createPlugin(session.get()));
+    auto* acquisition = dynamic_cast<PluginManager::AcquisitionPlugin*>(plugin.get());
+    ASSERT_NE(acquisition, nullptr);
+    for (PluginManager::IFeature* feature : acquisition->GetFeatures(session.get()))
+        feature->Acquire(session.get());
+    EXPECT_EQ(manager_.Reports(), (QStringList { "progress 0|Evidence tree||", "total 100" }));
+
+    // The plug-in side reads the tree back through the tables.
+    PluginManager::Folder root = session->GetRootNode();
+    PluginManager::ChildData* children = nullptr;
+    ASSERT_EQ(root.GetChildren(&children), 2);
+    EXPECT_EQ(PluginManager::Folder(static_cast<PluginManager::FolderCallbacks*>(children[0].table)).GetName(), u"Contacts");
+    EXPECT_EQ(PluginManager::Folder(static_cast<PluginManager::FolderCallbacks*>(children[1].table)).GetName(), u"Messages");
+    plugin.reset();
+    session.reset();
+
+    // The file holds the tree.
+    database->Close();
+    Model::DatabaseModel reopened(nullptr);
+    ASSERT_TRUE(reopened.Open(path, 9));
+    const auto storedRoot = reopened.GetRootNode();
+    ASSERT_NE(storedRoot, nullptr);
+    EXPECT_EQ(Describe(*storedRoot),
+        QString::fromUtf16(u"Phone(0){IMEI=490154203237518;Program timestamp=*}"
+                           u"[Contacts(1){}[SIM(10){Owner=Zoë's \"card\";Slot=2}[]],Messages(10){}[]]"));
+}
