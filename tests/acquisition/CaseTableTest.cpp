@@ -131,5 +131,5 @@ TEST_F(CaseTableTest, ThePluginIdentifierIsRecordedForTheRootItemOnly)
     ASSERT_EQ(table_->Common.OnCreateRootNode(u"Phone", &root), 0);
     Acquisition::ImportHandler().AddInternalInfo(37);
     const int rootId = static_cast<int>(database->GetRootNode()->GetID());
-    EXPECT_EQ(Scalar(*database, "SELECT PLUGIN_ID FROM INTERNALINFO WHERE ID_KRITEM = ?", { rootId }).toInt(), 37);
+    EXPECT_EQ(database->GetInternalInfo(rootId).GetPluginId(), 37);
 }
