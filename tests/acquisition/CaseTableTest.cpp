@@ -4,9 +4,10 @@
 #include "acquisition/AcquisitionHandler.h"
 #include "acquisition/ImportHandler.h"
 #include "model/tree/FolderWrapper.h"
+#include "pluginmanager/contract/InternalInfo.h"
 #include "tests/acquisition/support/RelayManager.h"
 #include "tests/acquisition/support/ScriptedView.h"
-#include "tests/model/CaseFixture.h"
+#include "tests/acquisition/support/LoaderCaseFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,11 @@
 
 namespace {
 
-class CaseTableTest : public CaseFixture {
+class CaseTableTest : public LoaderCaseFixture {
 protected:
     void SetUp() override
     {
-        CaseFixture::SetUp();
+        LoaderCaseFixture::SetUp();
         handler_->SetManager(&manager_);
     }
     void TearDown() override

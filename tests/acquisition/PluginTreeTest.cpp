@@ -9,7 +9,7 @@
 #include "pluginmanager/pluginside/Folder.h"
 #include "tests/acquisition/support/RelayManager.h"
 #include "tests/acquisition/support/ScriptedView.h"
-#include "tests/model/CaseFixture.h"
+#include "tests/acquisition/support/LoaderCaseFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -70,11 +70,11 @@ QString Describe(Model::INodeWrapper& node)
     return QStringLiteral("%1(%2){%3}[%4]").arg(node.GetName()).arg(type).arg(properties.join(';'), children.join(','));
 }
 
-class PluginTreeTest : public CaseFixture {
+class PluginTreeTest : public LoaderCaseFixture {
 protected:
     void SetUp() override
     {
-        CaseFixture::SetUp();
+        LoaderCaseFixture::SetUp();
         handler_->SetManager(&manager_);
     }
     void TearDown() override

@@ -165,9 +165,13 @@ int32_t AddRow(void* userData, const PluginManager::CellData* cells, int32_t cou
         throw std::runtime_error("Columns count != records count.");
     if (rowIndex == node.refusedRow)
         return 0;
+    // Texts are kept as texts, up to their terminator; other values are not read back.
     std::vector<std::u16string> row;
-    for (int32_t i = 0; i < count; ++i)
-        row.push_back(cells[i].data ? std::u16string(static_cast<const char16_t*>(cells[i].data)) : std::u16string());
+    for (int32_t i = 0; i < count; ++i) {
+        const auto* units = static_cast<const char16_t*>(cells[i].data);
+        const bool text = cells[i].type >= 1 && cells[i].type <= 3 && units;
+        row.push_back(text ? std::u16string(units, static_cast<size_t>(cells[i].size) / 2).c_str() : std::u16string());
+    }
     node.storedRows.push_back(row);
     return 1;
 }

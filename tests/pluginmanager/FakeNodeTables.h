@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pluginmanager/contract/InternalInfo.h"
 #include "pluginmanager/contract/NodeCallbacks.h"
 
 #include <memory>

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -118,9 +119,11 @@ TEST_F(GridTest, ARefusedRowStopsTheRowsButTheRowsAreStillEnded)
             grid.AddRow({ PluginManager::Value(u"row") });
         EXPECT_EQ(SaveError(grid), item.message);
         EXPECT_EQ(GridNode().storedRows.size(), 5u);
+        // No row after the refused one; the rows are ended right after it.
         const auto& calls = FakeNode::Calls();
-        EXPECT_EQ(calls[calls.size() - 3], "AddRow 5: 1/8");
-        EXPECT_EQ(calls[calls.size() - 2], "EndRows");
+        const auto end = std::find(calls.begin(), calls.end(), "EndRows");
+        ASSERT_NE(end, calls.end());
+        EXPECT_EQ(*(end - 1), "AddRow 5: 1/8");
         // The refused row is logged when it happens, the outcome when Save gives up.
         EXPECT_EQ(log.Count("Can't set row number 5"), item.endRowsAnswer ? 2u : 1u);
         EXPECT_EQ(log.Count(item.message), item.endRowsAnswer ? 2u : 1u);
