@@ -5,9 +5,9 @@
 #include "acquisition/ImportHandler.h"
 #include "model/tree/FolderWrapper.h"
 #include "pluginmanager/contract/InternalInfo.h"
+#include "tests/acquisition/support/LoaderCaseFixture.h"
 #include "tests/acquisition/support/RelayManager.h"
 #include "tests/acquisition/support/ScriptedView.h"
-#include "tests/acquisition/support/LoaderCaseFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "pluginmanager/contract/PluginInterfaces.h"
 #include "pluginmanager/contract/Session.h"
 #include "pluginmanager/pluginside/Folder.h"
+#include "tests/acquisition/support/LoaderCaseFixture.h"
 #include "tests/acquisition/support/RelayManager.h"
 #include "tests/acquisition/support/ScriptedView.h"
-#include "tests/acquisition/support/LoaderCaseFixture.h"
 
 #include <gtest/gtest.h>
 
