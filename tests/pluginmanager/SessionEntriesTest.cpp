@@ -1,11 +1,16 @@
 // The session base class over a table of stand-in host entries: each wrapped entry, its refusal, the
-// abort counter's effect on connect progress and the free-space question.
+// abort counter's effect on connect progress, the free-space question, the root node and resources.
 
 #include "pluginmanager/contract/Exception.h"
 #include "pluginmanager/contract/FolderManager.h"
+#include "pluginmanager/contract/IPluginModule.h"
+#include "pluginmanager/contract/PluginInfo.h"
 #include "pluginmanager/contract/Session.h"
+#include "pluginmanager/pluginside/Folder.h"
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 #include <optional>
 #include <stdexcept>
@@ -174,4 +179,55 @@ TEST_F(SessionEntriesTest, TheFolderManagerIsMadeOnceAndShared)
     const auto second = session.GetFolderManager();
     EXPECT_EQ(first.get(), second.get());
     EXPECT_EQ(second->GetFolders().count(u"Contacts"), 1u);
+}
+
+namespace {
+
+PluginManager::FolderCallbacks standInRoot {};
+
+int32_t WriteNoRoot(PluginManager::FolderCallbacks**)
+{
+    return 0;
+}
+
+int32_t CreateRootAnsweringOne(const char16_t*, PluginManager::FolderCallbacks** outRoot)
+{
+    *outRoot = &standInRoot;
+    return 1;
+}
+
+// A module whose library is the test library with resources.
+class ResourceModule : public PluginManager::IPluginModule {
+public:
+    PluginManager::PluginInfo* GetPluginInfo(PluginManager::PluginInfo* info) override { return info; }
+    void* GetLibraryHandle() override { return dlopen(VKR_RESOURCE_MODULE_PATH, RTLD_NOW | RTLD_LOCAL); }
+    int32_t OnSessionCreated() override { return 0; }
+    void OnSessionDestroyed(int32_t) override { }
+};
+
+} // namespace
+
+TEST_F(SessionEntriesTest, OnlyTheWrittenTableTellsWhetherThereIsARoot)
+{
+    PluginManager::SessionEntries entries = Entries;
+    entries.OnGetRootNode = WriteNoRoot;
+    entries.OnCreateRootNode = CreateRootAnsweringOne;
+    PluginManager::Session session(HostVersion, nullptr, &entries);
+    EXPECT_EQ(RuntimeErrorOf([&] { session.GetRootNode(); }), "Can't get root node");
+    EXPECT_EQ(session.CreateRootNode(u"Phone").GetCallbacks(), &standInRoot);
+
+    PluginManager::Session withoutEntries(HostVersion, nullptr, nullptr);
+    EXPECT_EQ(RuntimeErrorOf([&] { withoutEntries.GetRootNode(); }), "Can't get root node");
+    EXPECT_EQ(RuntimeErrorOf([&] { withoutEntries.CreateRootNode(u"Phone"); }), "Can't create root node");
+}
+
+TEST_F(SessionEntriesTest, ResourcesComeFromThePluginsLibrary)
+{
+    PluginManager::Session session(HostVersion, new ResourceModule, nullptr);
+    std::vector<uint8_t> data;
+    session.LoadResource(101, u"RCDATA", data);
+    EXPECT_EQ(data, (std::vector<uint8_t> { 'h', 'e', 'l', 'l', 'o' }));
+    const auto missing = RuntimeErrorOf([&] { session.LoadResource(999, u"RCDATA", data); });
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_EQ(missing->rfind("Failed to find resource. ", 0), 0u) << *missing;
 }
