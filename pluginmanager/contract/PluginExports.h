@@ -19,7 +19,7 @@ struct ImportCallbacks;
 struct ExportCallbacks;
 
 // Raised whenever the layout of a type that crosses to the plug-ins changes.
-constexpr int32_t ContractVersion = 1;
+constexpr int32_t ContractVersion = 2;
 
 namespace PluginExports {
     extern "C" {

@@ -1,5 +1,6 @@
 #include "pluginmanager/LoaderWrapper.h"
 #include "pluginmanager/contract/FeatureType.h"
+#include "pluginmanager/contract/PluginExports.h"
 #include "pluginmanager/contract/PluginInterfaces.h"
 #include "pluginmanager/contract/Session.h"
 #include "tests/oblin/LoaderLogName.h"
@@ -73,7 +74,8 @@ TEST_F(PluginDiscoveryTest, ListsThePluginLibrariesOfTheFolderInFileNameOrder)
 TEST_F(PluginDiscoveryTest, SkipsAndLogsWhatIsNoPluginOfThisContract)
 {
     const std::string folder = VKR_TEST_PLUGIN_FOLDER;
-    EXPECT_TRUE(LoaderLogHas("Skipping " + folder + "/30-wrong-version.so: it was built for contract version 999, not 1"));
+    EXPECT_TRUE(LoaderLogHas("Skipping " + folder + "/30-wrong-version.so: it was built for contract version 999, not "
+        + std::to_string(PluginManager::ContractVersion)));
     EXPECT_TRUE(LoaderLogHas("Skipping " + folder + "/40-no-factories.so: it lacks the plug-in factory functions"));
     EXPECT_TRUE(LoaderLogHas("Skipping " + folder + "/50-not-a-library.so: "));
     EXPECT_FALSE(LoaderLogHas("notes.txt"));
