@@ -15,6 +15,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTableWidgetItem>
 
 #include <dlfcn.h>
 
@@ -45,9 +46,26 @@ const TreePluginModule& TreePlugin()
     return module;
 }
 
-// A stored folder as text: name, type and properties in name order, then its folders in name order. The
-// root's time stamp is checked for its form and shown without its value.
-QString Describe(Model::INodeWrapper& node)
+// A stored grid as text: its captions and the first cell of each row.
+QString DescribeGrid(Model::DatabaseModel& database, Model::INodeWrapper& grid)
+{
+    QStringList captions;
+    database.GetCaptionsForGrid(static_cast<int>(grid.GetID()), captions);
+    QList<uint32_t> rowIds;
+    database.GetRowsForGrid(static_cast<int>(grid.GetID()), rowIds, nullptr);
+    QStringList rows;
+    for (uint32_t rowId : rowIds) {
+        const QVector<QTableWidgetItem*> items = database.GetRowItems(static_cast<int>(rowId));
+        // The item's text still carries the stored text's terminator.
+        rows.append(items.isEmpty() ? QString() : items.first()->text().remove(QChar(0)));
+        qDeleteAll(items);
+    }
+    return QStringLiteral("<%1>%2").arg(captions.join(','), rows.join(','));
+}
+
+// A stored node as text: name, type and properties in name order, a grid's contents, then the node's
+// children in name order. The root's time stamp is checked for its form and shown without its value.
+QString Describe(Model::DatabaseModel& database, Model::INodeWrapper& node)
 {
     int type = -1;
     node.GetType(&type);
@@ -65,9 +83,13 @@ QString Describe(Model::INodeWrapper& node)
     properties.sort();
     QStringList children;
     for (const auto& child : node.GetSubNodes())
-        children.append(Describe(*child));
+        children.append(Describe(database, *child));
     children.sort();
-    return QStringLiteral("%1(%2){%3}[%4]").arg(node.GetName()).arg(type).arg(properties.join(';'), children.join(','));
+    const QString contents = node.IsGrid() ? DescribeGrid(database, node) : QString();
+    return QStringLiteral("%1(%2){%3}%4[%5]")
+        .arg(node.GetName())
+        .arg(type)
+        .arg(properties.join(';'), contents, children.join(','));
 }
 
 class PluginTreeTest : public LoaderCaseFixture {
@@ -123,7 +145,9 @@ TEST_F(PluginTreeTest, APluginWritesAnEvidenceTreeIntoTheCase)
     ASSERT_TRUE(reopened.Open(path, 9));
     const auto storedRoot = reopened.GetRootNode();
     ASSERT_NE(storedRoot, nullptr);
-    EXPECT_EQ(Describe(*storedRoot),
+    EXPECT_EQ(Describe(reopened, *storedRoot).toStdString(),
         QString::fromUtf16(u"Phone(0){IMEI=490154203237518;Program timestamp=*}"
-                           u"[Contacts(1){}[SIM(10){Owner=Zoë's \"card\";Slot=2}[]],Messages(10){}[]]"));
+                           u"[Contacts(1){}[SIM(10){Owner=Zoë's \"card\";Slot=2}[]],"
+                           u"Messages(10){}[Broken(4){}<Text>kept,kept,kept[],Calls(4){}<Number,Duration>555-0100,555-0199[]]]")
+            .toStdString());
 }
