@@ -13,10 +13,11 @@ struct Mode {
 
 int RunBinary();
 int RunGrid();
+int RunSearch();
 
 inline const std::vector<Mode>& Modes()
 {
-    static const std::vector<Mode> modes{{"binary", &RunBinary}, {"grid", &RunGrid}};
+    static const std::vector<Mode> modes{{"binary", &RunBinary}, {"grid", &RunGrid}, {"search", &RunSearch}};
     return modes;
 }
 

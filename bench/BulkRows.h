@@ -1,0 +1,28 @@
+#pragma once
+
+#include "model/DatabaseModel.h"
+#include "pluginmanager/contract/NodeCallbacks.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Bench {
+
+// The columns of the benchmark grids.
+inline constexpr int Columns = 10;
+
+// A text cell as a plug-in passes it: UTF-16 code units with their terminator.
+std::vector<uint8_t> TextCell(const QString& text);
+
+// A new grid under the folder with Columns text captions.
+PluginManager::GridCallbacks* NewGrid(PluginManager::FolderCallbacks* folder, const std::u16string& name);
+int GridIdOf(PluginManager::GridCallbacks* grid);
+
+// Stores rows of text cells straight into the grid's tables with prepared INSERTs in one bulk write,
+// enciphered as the grid table stores them; cell(row, column) gives each cell's bytes.
+using CellSource = std::function<const std::vector<uint8_t>&(int row, int column)>;
+void WritePlainRows(Model::DatabaseModel& database, int gridId, int rows, const CellSource& cell);
+
+} // namespace Bench

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "model/records/SearchResult.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <atomic>
+#include <cstdint>
+
+namespace Model {
+
+class DatabaseModel;
+
+// Searches the open case for a list of terms: the display text of every table cell, then the names of
+// the stored pictures and multimedia files. Each hit is one signalItemFound, which the receiver connects
+// with a blocking queued connection, so the thread goes on only once the hit has been taken over.
+class SearchThread : public QThread {
+    Q_OBJECT
+
+public:
+    explicit SearchThread(QObject* parent = nullptr);
+    // Stops a running search and waits for it.
+    ~SearchThread() override;
+
+    void SetModel(DatabaseModel* model);
+    void SetSearchList(const QStringList& terms);
+    // Asks the running search to end; it does so before the next row.
+    void Stop();
+
+    // Every term, in list order, that the text contains regardless of letter case; empty terms never match.
+    QStringList FindTerms(const QString& text) const;
+
+signals:
+    void signalItemFound(Model::SearchResult result);
+    // The percentage done, sent only when it changes.
+    void signalOnProgress(int percent);
+
+protected:
+    void run() override;
+
+private:
+    // The statements of one run, prepared once. Running one again closes its cursor; finishing it in
+    // between would make the driver forget the cursor without closing it.
+    struct Queries;
+
+    void Search();
+    uint32_t GetCellDataCount();
+    uint32_t GetBinaryCount();
+    void SearchInCells(Queries& queries, int64_t& done, int64_t total);
+    void SearchInBinaries(int64_t& done, int64_t total);
+    SearchResult GetCellResult(QSqlQuery& query, int cellId, const QString& term);
+    void ReportProgress(int64_t& done, int64_t total);
+
+    DatabaseModel* model_ = nullptr;
+    QStringList terms_;
+    std::atomic_bool stop_{false};
+    int lastProgress_ = -1;
+};
+
+} // namespace Model

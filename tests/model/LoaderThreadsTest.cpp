@@ -1,0 +1,415 @@
+#include "model/CaseResources.h"
+#include "model/crypt/DatabaseCryptor.h"
+#include "model/detect/DetectorWrapper.h"
+#include "model/loaders/BinaryLoadThread.h"
+#include "model/loaders/GraphicImageHolder.h"
+#include "model/loaders/PixmapLoadThread.h"
+#include "model/tree/INodeWrapper.h"
+#include "pluginmanager/contract/INStream.h"
+#include "tests/model/GridFixture.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QSqlQuery>
+#include "tests/model/EventWait.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+const int PictureIcon = 6;
+const int RecoveredFileIcon = 20;
+const int WaitMilliseconds = 120000;
+const int64_t MiB = 1024 * 1024;
+
+QByteArray Png(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// A picture followed by zeros up to the size: readers stop at the picture's end.
+QByteArray PaddedPng(int64_t size)
+{
+    QByteArray bytes = Png(40, 20);
+    bytes.append(QByteArray(static_cast<int>(size) - bytes.size(), '\0'));
+    return bytes;
+}
+
+QImage Placeholder(const char* resource)
+{
+    Model::CaseResources::Ensure();
+    return QImage(QString::fromLatin1(resource))
+        .scaled(Model::PixmapLoadThread::PlaceholderWidth, Model::PixmapLoadThread::PlaceholderHeight, Qt::KeepAspectRatio,
+            Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+struct Tile {
+    QImage image; // null for the default pixmap
+    QPixmap* pointer;
+    QString name;
+    int position;
+    int count;
+    int binaryId;
+    int icon;
+};
+
+// A case whose stored files are written as a plug-in writes them, read by the loader threads, whose
+// signals reach this (GUI) thread as they reach the case model.
+class LoaderThreadsTest : public GridFixture {
+protected:
+    void SetUp() override
+    {
+        GridFixture::SetUp();
+        EnsureGuiApplication();
+        receiver_ = std::make_unique<QObject>();
+    }
+
+    void TearDown() override
+    {
+        pixmaps_.reset();
+        data_.reset();
+        Model::DetectorWrapper::FreeInstance();
+        GridFixture::TearDown();
+    }
+
+    PluginManager::BinaryCallbacks* CreateBinary(PluginManager::FolderCallbacks* folder, const std::u16string& name)
+    {
+        PluginManager::BinaryCallbacks* binary = nullptr;
+        EXPECT_EQ(folder->CreateBinary(folder->Node.UserData, name.c_str(), &binary), 0);
+        return binary;
+    }
+
+    static int IdOf(PluginManager::BinaryCallbacks* binary)
+    {
+        return static_cast<int>(static_cast<Model::INodeWrapper*>(binary->Node.UserData)->GetID());
+    }
+
+    // Stores the bytes (none: a file without content) and sets the item's icon; the BINARIES ID.
+    int StoreFile(const std::u16string& name, const QByteArray& bytes, int icon = PictureIcon,
+        PluginManager::FolderCallbacks* folder = nullptr)
+    {
+        PluginManager::BinaryCallbacks* binary = CreateBinary(folder ? folder : rootTable_, name);
+        if (!bytes.isEmpty()) {
+            PluginManager::INStream* stream = binary->OpenStream(binary->Node.UserData, 2);
+            for (int64_t done = 0; done < bytes.size(); done += MiB) {
+                const int piece = static_cast<int>(std::min<int64_t>(MiB, bytes.size() - done));
+                const auto* first = reinterpret_cast<const unsigned char*>(bytes.constData()) + done;
+                stream->Write(std::vector<unsigned char>(first, first + piece));
+            }
+            stream->Close();
+        }
+        binary->Node.SetType(binary->Node.UserData, icon);
+        return IdOf(binary);
+    }
+
+    static QVector<QPair<int, int>> Items(const std::vector<int>& binaryIds)
+    {
+        QVector<QPair<int, int>> items;
+        for (int id : binaryIds)
+            items.append({id, 0});
+        return items;
+    }
+
+    Model::PixmapLoadThread& Pixmaps(const std::vector<int>& binaryIds, int pageSize)
+    {
+        pixmaps_ = std::make_unique<Model::PixmapLoadThread>(database_.get());
+        pixmaps_->SetItems(Items(binaryIds));
+        pixmaps_->SetPageSize(pageSize);
+        Connect(*pixmaps_);
+        QObject::connect(pixmaps_.get(), &Model::PixmapLoadThread::signalPixmapLoaded, receiver_.get(),
+            [this](QPixmap* pixmap, const QString& name, int position, int count, int binaryId, int icon) {
+                const bool owned = !defaultTiles_;
+                tiles_.push_back({owned ? pixmap->toImage().convertToFormat(QImage::Format_ARGB32) : QImage(), pixmap, name, position, count, binaryId, icon});
+                if (owned)
+                    delete pixmap;
+            });
+        QObject::connect(pixmaps_.get(), &Model::PixmapLoadThread::signalPageLoaded, receiver_.get(),
+            [this](int done, int count) { pages_.emplace_back(done, count); });
+        QObject::connect(pixmaps_.get(), &Model::PixmapLoadThread::signalLargeBinaryDetected, receiver_.get(),
+            [this] { ++largeSignals_; });
+        return *pixmaps_;
+    }
+
+    Model::BinaryLoadThread& Data(const std::vector<int>& binaryIds)
+    {
+        data_ = std::make_unique<Model::BinaryLoadThread>(database_.get());
+        data_->SetItems(Items(binaryIds));
+        Connect(*data_);
+        QObject::connect(data_.get(), &Model::BinaryLoadThread::signalDataLoaded, receiver_.get(),
+            [this](const QByteArray& data) { loaded_.push_back(data); });
+        return *data_;
+    }
+
+    void Connect(Model::PixmapLoadThread& thread)
+    {
+        QObject::connect(&thread, &Model::PixmapLoadThread::signalCaseCorrupted, receiver_.get(),
+            [this] { corruption_.push_back("corrupted"); }, Qt::BlockingQueuedConnection);
+        QObject::connect(&thread, &Model::PixmapLoadThread::signalCloseCaseWithoutSave, receiver_.get(),
+            [this] { corruption_.push_back("close"); });
+    }
+
+    static void WaitFinished(QThread& thread)
+    {
+        ASSERT_TRUE(WaitUntil([&] { return thread.isFinished(); }, WaitMilliseconds));
+        QCoreApplication::processEvents();
+    }
+
+    void WaitPages(size_t pages)
+    {
+        ASSERT_TRUE(WaitUntil([&] { return pages_.size() >= pages; }, WaitMilliseconds));
+    }
+
+    std::vector<int> TilePositions(size_t from) const
+    {
+        std::vector<int> positions;
+        for (size_t index = from; index < tiles_.size(); ++index)
+            positions.push_back(tiles_[index].position);
+        return positions;
+    }
+
+    // Made once the application object exists, on this thread.
+    std::unique_ptr<QObject> receiver_;
+    std::unique_ptr<Model::PixmapLoadThread> pixmaps_;
+    std::unique_ptr<Model::BinaryLoadThread> data_;
+    std::vector<Tile> tiles_;
+    std::vector<std::pair<int, int>> pages_;
+    std::vector<QByteArray> loaded_;
+    std::vector<std::string> corruption_;
+    int largeSignals_ = 0;
+    // The thread hands out its own default pixmap, which stays its own.
+    bool defaultTiles_ = false;
+};
+
+std::vector<int> Range(int first, int end)
+{
+    std::vector<int> values;
+    for (int value = first; value < end; ++value)
+        values.push_back(value);
+    return values;
+}
+
+TEST_F(LoaderThreadsTest, GalleryPausesAtEachPageEndAndGoesBackAPage)
+{
+    std::vector<int> files;
+    for (int index = 0; index < 45; ++index) {
+        // The last file of the first page is empty: its placeholder still ends the page.
+        const QByteArray bytes = index == 19 ? QByteArray() : Png(40, 30);
+        files.push_back(StoreFile(u"picture" + QString::number(index).toStdU16String() + u".png", bytes));
+    }
+    Model::PixmapLoadThread& thread = Pixmaps(files, 20);
+    thread.start();
+
+    WaitPages(1);
+    EXPECT_EQ(TilePositions(0), Range(0, 20));
+    // Paused: nothing more comes until the view asks.
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(tiles_.size(), 20u);
+    EXPECT_EQ(tiles_[3].name, QStringLiteral("picture3.png"));
+    EXPECT_EQ(tiles_[3].binaryId, files[3]);
+    EXPECT_EQ(tiles_[3].count, 45);
+    EXPECT_EQ(tiles_[3].image.size(), QSize(40, 30));
+    EXPECT_EQ(tiles_[19].image, Placeholder(Model::PixmapLoadThread::CorruptedResource));
+
+    struct Step {
+        void (Model::PixmapLoadThread::*ask)();
+        int firstPosition;
+        int endPosition;
+    };
+    const std::vector<Step> steps{
+        {&Model::PixmapLoadThread::slotLoadNextPage, 20, 40},
+        // Back from page 2 to page 1.
+        {&Model::PixmapLoadThread::slotLoadPrevPage, 0, 20},
+        {&Model::PixmapLoadThread::slotLoadNextPage, 20, 40},
+        {&Model::PixmapLoadThread::slotLoadNextPage, 40, 45},
+        // Back from the last, partial page to page 2.
+        {&Model::PixmapLoadThread::slotLoadPrevPage, 20, 40},
+    };
+    for (const Step& step : steps) {
+        const size_t tilesBefore = tiles_.size();
+        const size_t pagesBefore = pages_.size();
+        (thread.*step.ask)();
+        WaitPages(pagesBefore + 1);
+        EXPECT_EQ(TilePositions(tilesBefore), Range(step.firstPosition, step.endPosition));
+        EXPECT_EQ(pages_.back(), std::make_pair(step.endPosition, 45));
+    }
+    // A stop also ends the wait at a page end.
+    thread.Stop();
+    WaitFinished(thread);
+    EXPECT_EQ(largeSignals_, 0);
+    EXPECT_TRUE(corruption_.empty());
+}
+
+TEST(ThumbnailDecoding, SmallPicturesKeepTheirSizeWithEdgesOfAtLeast25LargeOnesFitTheBox)
+{
+    const struct {
+        QSize picture;
+        QSize thumbnail;
+    } cases[] = {
+        {{10, 10}, {25, 25}},
+        {{100, 50}, {100, 50}},
+        {{480, 180}, {240, 90}},
+        {{240, 100}, {240, 100}},
+        {{300, 400}, {135, 180}},
+    };
+    for (const auto& entry : cases) {
+        QByteArray png = Png(entry.picture.width(), entry.picture.height());
+        QBuffer device(&png);
+        device.open(QIODevice::ReadOnly);
+        QImage image;
+        EXPECT_TRUE(Model::PixmapLoadThread::DecodeThumbnail(&device, image, 240, 180));
+        EXPECT_EQ(image.size(), entry.thumbnail) << entry.picture.width() << "x" << entry.picture.height();
+    }
+    QByteArray notAPicture("no picture at all");
+    QBuffer device(&notAPicture);
+    device.open(QIODevice::ReadOnly);
+    QImage image;
+    EXPECT_FALSE(Model::PixmapLoadThread::DecodeThumbnail(&device, image, 240, 180));
+}
+
+TEST_F(LoaderThreadsTest, SizeLimitsHoldAtTheirExactBoundaries)
+{
+    const int64_t thumbnailLimit = Model::PixmapLoadThread::ThumbnailSizeLimit;
+    const int64_t fullSizeLimit = GraphicImageHolder::FullSizeLimit;
+    ASSERT_EQ(thumbnailLimit, 50 * MiB);
+    ASSERT_EQ(fullSizeLimit, 30 * MiB);
+    const QByteArray fullSize = PaddedPng(fullSizeLimit);
+    const std::vector<int> files{StoreFile(u"limit.png", PaddedPng(thumbnailLimit)),
+        StoreFile(u"above.png", PaddedPng(thumbnailLimit + 1)), StoreFile(u"full.png", fullSize),
+        StoreFile(u"fullabove.png", PaddedPng(fullSizeLimit + 1)), StoreFile(u"garbage.png", QByteArray("not a picture"))};
+
+    Model::PixmapLoadThread& thread = Pixmaps(files, 10);
+    thread.start();
+    // The last file ends the only page; the run ends when the view asks for more.
+    WaitPages(1);
+    EXPECT_EQ(largeSignals_, 0);
+    thread.slotLoadNextPage();
+    WaitFinished(thread);
+    ASSERT_EQ(tiles_.size(), files.size());
+    EXPECT_EQ(tiles_[0].image.size(), QSize(40, 20));
+    const QImage large = Placeholder(Model::PixmapLoadThread::LargeImageResource);
+    const QImage corrupted = Placeholder(Model::PixmapLoadThread::CorruptedResource);
+    EXPECT_FALSE(large.isNull());
+    EXPECT_NE(large, corrupted);
+    EXPECT_EQ(tiles_[1].image, large);
+    EXPECT_EQ(tiles_[2].image.size(), QSize(40, 20));
+    EXPECT_EQ(tiles_[3].image.size(), QSize(40, 20));
+    EXPECT_EQ(tiles_[4].image, corrupted);
+    EXPECT_EQ(largeSignals_, 1);
+    EXPECT_EQ(pages_, (std::vector<std::pair<int, int>>{{5, 5}}));
+
+    GraphicImageHolder holder;
+    QByteArray out("kept");
+    EXPECT_THROW(holder.Load(files[2], &out), std::runtime_error);
+    holder.SetModel(database_.get());
+    holder.Load(files[3], &out);
+    EXPECT_EQ(out, QByteArray("kept"));
+    holder.Load(files[2], &out);
+    EXPECT_EQ(out, QByteArray("kept") + fullSize);
+}
+
+TEST_F(LoaderThreadsTest, DefaultPixmapTilesEveryFileWithoutReadingOrPausing)
+{
+    PluginManager::FolderCallbacks* source = nullptr;
+    ASSERT_EQ(rootTable_->CreateFolder(rootTable_->Node.UserData, u"Deleted messages", &source), 0);
+    const std::vector<int> files{StoreFile(u"clip.mp4", QByteArray("video"), 7),
+        StoreFile(u"fragment.bin", QByteArray("recovered"), RecoveredFileIcon, source), StoreFile(u"empty.mp4", {}, 7)};
+    QPixmap tile(16, 16);
+    tile.fill(Qt::red);
+    Model::PixmapLoadThread& thread = Pixmaps(files, 1);
+    thread.SetDefaultPixmap(tile);
+    defaultTiles_ = true;
+    ASSERT_TRUE(thread.HasDefaultPixmap());
+    thread.start();
+    WaitFinished(thread);
+
+    ASSERT_EQ(tiles_.size(), 3u);
+    for (const Tile& tile : tiles_)
+        EXPECT_EQ(tile.pointer, tiles_[0].pointer);
+    EXPECT_EQ(tiles_[0].name, QStringLiteral("clip.mp4"));
+    EXPECT_EQ(tiles_[0].icon, 7);
+    // A recovered file is named after the item it was recovered from.
+    EXPECT_EQ(tiles_[1].name, QStringLiteral("Deleted messages"));
+    EXPECT_EQ(tiles_[1].icon, RecoveredFileIcon);
+    EXPECT_TRUE(pages_.empty());
+}
+
+TEST_F(LoaderThreadsTest, DataLoaderSkipsAFileTooLargeForOneArrayAndGoesOn)
+{
+    const QByteArray first("first file"), second("second file");
+    // A file that reads as 2 GiB: a first chunk of 1 MiB, 2047 more, the last one full. Only the first and
+    // the last chunk's lengths count for the size, so the middle ones are stored short.
+    const int huge = StoreFile(u"huge.bin", {});
+    const QByteArray chunk(static_cast<int>(MiB), 'x');
+    const int method = Model::DatabaseCryptor::Crypt_Final;
+    QSqlQuery insert = database_->GetQuery();
+    ASSERT_TRUE(insert.prepare(QStringLiteral("INSERT INTO DATAS (ID, ID_BINARY, \"TYPE\", DATA, SEQUENCE_NUMBER, CRYPTED)"
+                                              " VALUES (GEN_ID(DATASGENERATOR, 1), ?, 4, ?, ?, ?)")));
+    for (int index = 0; index < 2048; ++index) {
+        const QByteArray plain = index == 0 || index == 2047 ? chunk : QByteArray("x");
+        for (const QVariant& value :
+            {QVariant(huge), QVariant(Model::DatabaseCryptor::Encrypt(method, plain.constData(), plain.size())), QVariant(index),
+                QVariant(method)})
+            insert.addBindValue(value);
+        ASSERT_TRUE(insert.exec());
+    }
+    Model::BinaryLoadThread& thread
+        = Data({StoreFile(u"one.bin", first, 9), huge, StoreFile(u"two.bin", second, 9)});
+    thread.start();
+    WaitFinished(thread);
+
+    EXPECT_EQ(loaded_, (std::vector<QByteArray>{first, second}));
+    EXPECT_TRUE(LogHas("of 2147483648 bytes is too large to load; skipped."));
+    EXPECT_TRUE(corruption_.empty());
+}
+
+TEST_F(LoaderThreadsTest, AStoredFileThatCannotBeDecipheredReportsTheCaseCorrupted)
+{
+    const std::vector<int> files{StoreFile(u"a.png", Png(30, 30)), StoreFile(u"b.png", Png(30, 30))};
+    cipher_->FailCiphers(true);
+
+    Model::PixmapLoadThread& pixmaps = Pixmaps(files, 10);
+    pixmaps.start();
+    WaitFinished(pixmaps);
+    EXPECT_TRUE(tiles_.empty());
+    EXPECT_EQ(corruption_, (std::vector<std::string>{"corrupted", "close"}));
+
+    corruption_.clear();
+    Model::BinaryLoadThread& data = Data(files);
+    data.start();
+    WaitFinished(data);
+    EXPECT_TRUE(loaded_.empty());
+    EXPECT_EQ(corruption_, (std::vector<std::string>{"corrupted", "close"}));
+    cipher_->FailCiphers(false);
+}
+
+TEST_F(LoaderThreadsTest, StopEndsAPausedDataLoaderAndDestroyingAPausedGalleryJoinsIt)
+{
+    const std::vector<int> files{StoreFile(u"a.png", Png(30, 30)), StoreFile(u"b.png", Png(30, 30))};
+    Model::BinaryLoadThread& data = Data(files);
+    data.Pause();
+    data.start();
+    WaitUntil([] { return false; }, 200);
+    EXPECT_TRUE(loaded_.empty());
+    data.Stop();
+    WaitFinished(data);
+    EXPECT_TRUE(loaded_.empty());
+
+    Pixmaps(files, 1).start();
+    WaitPages(1);
+    // Waiting at the end of its first page; the destructor stops and joins it.
+    pixmaps_.reset();
+    EXPECT_EQ(tiles_.size(), 1u);
+}
+
+} // namespace

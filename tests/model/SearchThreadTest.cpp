@@ -1,0 +1,220 @@
+#include "model/detect/DetectorWrapper.h"
+#include "model/search/SearchThread.h"
+#include "model/stream/BinaryDataStream.h"
+#include "model/tree/INodeWrapper.h"
+#include "pluginmanager/contract/INStream.h"
+#include "tests/model/GridFixture.h"
+
+#include "tests/model/EventWait.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const int PictureIcon = 6;
+const int DocumentIcon = 8;
+const int WaitMilliseconds = 60000;
+
+// A case with two grids and three stored files, searched by a thread whose hits reach this (GUI)
+// thread through a blocking queued connection, as the application connects them.
+class SearchThreadTest : public GridFixture {
+protected:
+    void SetUp() override
+    {
+        EnsureGuiApplication();
+        GridFixture::SetUp();
+        receiver_ = std::make_unique<QObject>();
+        messages_ = GridPlugin::CreateGrid(rootTable_, u"Messages");
+        GridPlugin::SetCaptions(messages_, {u"From", u"Text", u"Count"});
+        GridPlugin::AddRow(messages_, {GridPlugin::Text(u"Anna"), GridPlugin::Text(u"See you at the HARBOUR"), GridPlugin::Int(7)}, 0);
+        GridPlugin::AddRow(messages_, {GridPlugin::Text(u"Ben"), GridPlugin::Text(u"harbour at noon, Anna?"), GridPlugin::Int(42)}, 1);
+        GridPlugin::EndRows(messages_);
+        picture_ = StoreFile(u"anna_at_the_harbour.jpg", PictureIcon);
+        StoreFile(u"anna_notes.doc", DocumentIcon);
+        secondPicture_ = StoreFile(u"Harbour.png", PictureIcon);
+        thread_ = std::make_unique<Model::SearchThread>();
+        thread_->SetModel(database_.get());
+        QObject::connect(thread_.get(), &Model::SearchThread::signalItemFound, receiver_.get(),
+            [this](const Model::SearchResult& result) { OnHit(result); }, Qt::BlockingQueuedConnection);
+        QObject::connect(thread_.get(), &Model::SearchThread::signalOnProgress, receiver_.get(),
+            [this](int percent) { progress_.push_back(percent); });
+    }
+
+    void TearDown() override
+    {
+        thread_.reset();
+        Model::DetectorWrapper::FreeInstance();
+        GridFixture::TearDown();
+    }
+
+    // A stored file of a few bytes, with its item's icon; its BINARIES ID.
+    int StoreFile(const std::u16string& name, int icon)
+    {
+        PluginManager::BinaryCallbacks* binary = nullptr;
+        EXPECT_EQ(rootTable_->CreateBinary(rootTable_->Node.UserData, name.c_str(), &binary), 0);
+        const int id = static_cast<int>(static_cast<Model::INodeWrapper*>(binary->Node.UserData)->GetID());
+        Model::BinaryDataStream stream(database_.get(), id, 2);
+        stream.Write({1, 2, 3});
+        stream.Close();
+        binary->Node.SetType(binary->Node.UserData, icon);
+        return static_cast<int>(static_cast<Model::INodeWrapper*>(binary->Node.UserData)->GetID());
+    }
+
+    int ItemOfBinary(int binaryId) { return database_->GetKRITEMSIDByBinaryID(binaryId); }
+
+    void Search(const QStringList& terms)
+    {
+        thread_->SetSearchList(terms);
+        thread_->start();
+        ASSERT_TRUE(WaitUntil([this] { return thread_->isFinished(); }, WaitMilliseconds));
+        QCoreApplication::processEvents();
+    }
+
+    virtual void OnHit(const Model::SearchResult& result) { hits_.push_back(result); }
+
+    // Made once the application object exists, on this thread.
+    std::unique_ptr<QObject> receiver_;
+    PluginManager::GridCallbacks* messages_ = nullptr;
+    int picture_ = 0;
+    int secondPicture_ = 0;
+    std::unique_ptr<Model::SearchThread> thread_;
+    std::vector<Model::SearchResult> hits_;
+    std::vector<int> progress_;
+};
+
+TEST_F(SearchThreadTest, HitsComeCellByCellInTermOrderThenFileNames)
+{
+    Search({QStringLiteral("harbour"), QStringLiteral("anna"), QStringLiteral("42")});
+
+    const int gridId = GridId(messages_);
+    const int gridItem = static_cast<int>(static_cast<Model::INodeWrapper*>(messages_->Node.UserData)->GetKRItemID());
+    struct Expected {
+        const char* term;
+        int rowIndex;
+        int columnIndex;
+    };
+    // Row 2's text holds both terms: two hits, in the order of the list, not of the text.
+    const std::vector<Expected> cells{{"anna", 0, 0}, {"harbour", 0, 1}, {"harbour", 1, 1}, {"anna", 1, 1}, {"42", 1, 2}};
+    ASSERT_EQ(hits_.size(), cells.size() + 3);
+    for (size_t index = 0; index < cells.size(); ++index) {
+        const Model::SearchResult& hit = hits_[index];
+        SCOPED_TRACE(index);
+        EXPECT_EQ(hit.term, QString::fromLatin1(cells[index].term));
+        EXPECT_EQ(hit.rowIndex, cells[index].rowIndex);
+        EXPECT_EQ(hit.columnIndex, cells[index].columnIndex);
+        EXPECT_EQ(hit.gridId, gridId);
+        EXPECT_EQ(hit.itemId, gridItem);
+        EXPECT_EQ(hit.itemName, QStringLiteral("Messages"));
+        EXPECT_EQ(hit.binaryId, -1);
+        EXPECT_EQ(hit.rowId, Scalar(*database_, QStringLiteral("SELECT ID FROM \"ROWS\" WHERE ID_GRID=? AND SEQUENCE_NUMBER=?"),
+                                 {gridId, cells[index].rowIndex + 1}).toInt());
+        EXPECT_EQ(hit.columnId, Scalar(*database_, QStringLiteral("SELECT ID FROM \"COLUMNS\" WHERE ID_GRID=? AND SEQUENCE_NUMBER=?"),
+                                    {gridId, cells[index].columnIndex + 1}).toInt());
+    }
+    // File names: pictures only, named in capitals; the document never matches by name.
+    struct ExpectedFile {
+        const char* term;
+        int binaryId;
+        const char* name;
+    };
+    const std::vector<ExpectedFile> files{{"harbour", picture_, "ANNA_AT_THE_HARBOUR.JPG"},
+        {"anna", picture_, "ANNA_AT_THE_HARBOUR.JPG"}, {"harbour", secondPicture_, "HARBOUR.PNG"}};
+    for (size_t index = 0; index < files.size(); ++index) {
+        const Model::SearchResult& hit = hits_[cells.size() + index];
+        SCOPED_TRACE(index);
+        EXPECT_EQ(hit.term, QString::fromLatin1(files[index].term));
+        EXPECT_EQ(hit.binaryId, files[index].binaryId);
+        EXPECT_EQ(hit.itemId, ItemOfBinary(files[index].binaryId));
+        EXPECT_EQ(hit.itemName, QString::fromLatin1(files[index].name));
+        EXPECT_EQ(hit.rowId, -1);
+        EXPECT_EQ(hit.columnId, -1);
+        EXPECT_EQ(hit.gridId, -1);
+    }
+    // Progress is sent as it changes, from 0, and never reaches 100 within the run.
+    ASSERT_FALSE(progress_.empty());
+    EXPECT_EQ(progress_.front(), 0);
+    for (size_t index = 1; index < progress_.size(); ++index)
+        EXPECT_GT(progress_[index], progress_[index - 1]);
+    EXPECT_LT(progress_.back(), 100);
+}
+
+TEST_F(SearchThreadTest, PagesReadEveryCellOnceInCellOrder)
+{
+    // 250 cells in one grid take three pages; every third cell holds the word.
+    auto* grid = GridPlugin::CreateGrid(rootTable_, u"Notes");
+    GridPlugin::SetCaptions(grid, {u"A", u"B", u"C", u"D", u"E"});
+    for (int row = 0; row < 50; ++row) {
+        GridPlugin::Row cells;
+        for (int column = 0; column < 5; ++column) {
+            const int index = row * 5 + column;
+            const std::u16string text = index % 3 == 0 ? u"a needle here" : u"hay";
+            cells.push_back(GridPlugin::Text(text + u" " + QString::number(index).toStdU16String()));
+        }
+        GridPlugin::AddRow(grid, cells, row);
+    }
+    GridPlugin::EndRows(grid);
+
+    Search({QStringLiteral("NEEDLE")});
+
+    std::vector<std::pair<int, int>> found;
+    for (const auto& hit : hits_)
+        if (hit.gridId == GridId(grid))
+            found.emplace_back(hit.rowIndex, hit.columnIndex);
+    std::vector<std::pair<int, int>> expected;
+    for (int index = 0; index < 250; index += 3)
+        expected.emplace_back(index / 5, index % 5);
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(hits_.size(), expected.size());
+}
+
+TEST_F(SearchThreadTest, FindTermsMatchesEachTermOnceIgnoringCase)
+{
+    thread_->SetSearchList({QStringLiteral("beta"), QStringLiteral(""), QStringLiteral("ALPHA"), QStringLiteral("gamma")});
+    const struct {
+        const char* text;
+        QStringList terms;
+    } cases[] = {
+        {"alpha Beta alpha", {QStringLiteral("beta"), QStringLiteral("ALPHA")}},
+        {"xAlPhAx", {QStringLiteral("ALPHA")}},
+        {"", {}},
+        {"delta", {}},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(thread_->FindTerms(QString::fromLatin1(entry.text)), entry.terms) << entry.text;
+}
+
+// Stops the search on its first hit, from inside the hand-over, as the examiner's stop arrives.
+class StoppedSearchTest : public SearchThreadTest {
+protected:
+    void OnHit(const Model::SearchResult& result) override
+    {
+        SearchThreadTest::OnHit(result);
+        thread_->Stop();
+    }
+};
+
+TEST_F(StoppedSearchTest, StopEndsTheSearchBeforeTheNextHit)
+{
+    Search({QStringLiteral("harbour"), QStringLiteral("anna")});
+
+    ASSERT_EQ(hits_.size(), 1u);
+    EXPECT_EQ(hits_[0].term, QStringLiteral("anna"));
+    EXPECT_EQ(hits_[0].binaryId, -1);
+}
+
+TEST_F(SearchThreadTest, DestroyingARunningSearchStopsItWhileItWaitsForTheReceiver)
+{
+    thread_->SetSearchList({QStringLiteral("harbour"), QStringLiteral("anna")});
+    thread_->start();
+    ASSERT_TRUE(WaitUntil([this] { return !hits_.empty(); }, WaitMilliseconds));
+    // The thread now waits in its next hand-over, which only this thread's events can finish.
+    const size_t delivered = hits_.size();
+    thread_.reset();
+    // The hit it waited with is delivered, then it stops.
+    EXPECT_LE(hits_.size(), delivered + 1);
+}
+
+} // namespace
