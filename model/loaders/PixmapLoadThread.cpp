@@ -48,11 +48,11 @@ void PixmapLoadThread::SetModel(DatabaseModel* model)
     model_ = model;
 }
 
-void PixmapLoadThread::SetItems(const QVector<QPair<int, int>>& items)
+void PixmapLoadThread::SetItems(const QList<QPair<uint32_t, uint32_t>>& items)
 {
     items_.clear();
     for (const auto& item : items)
-        items_.append(item.first);
+        items_.append(static_cast<int>(item.first));
 }
 
 void PixmapLoadThread::SetPageSize(int pageSize)

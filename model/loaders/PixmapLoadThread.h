@@ -8,7 +8,6 @@
 #include <QPixmap>
 #include <QString>
 #include <QThread>
-#include <QVector>
 #include <QWaitCondition>
 
 #include <atomic>
@@ -45,8 +44,9 @@ public:
     ~PixmapLoadThread() override;
 
     void SetModel(DatabaseModel* model);
-    // Takes the first number of each pair: the stored file's BINARIES ID.
-    void SetItems(const QVector<QPair<int, int>>& items);
+    // Takes the first number of each pair: the stored file's BINARIES ID (the pairs of
+    // DatabaseModel::GetBinariesKrItemsIdsByContent).
+    void SetItems(const QList<QPair<uint32_t, uint32_t>>& items);
     // Files per gallery page; a size below 1 makes the whole list one page.
     void SetPageSize(int pageSize);
     void SetDefaultPixmap(const QPixmap& pixmap);

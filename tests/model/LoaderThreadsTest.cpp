@@ -113,11 +113,11 @@ protected:
         return IdOf(binary);
     }
 
-    static QVector<QPair<int, int>> Items(const std::vector<int>& binaryIds)
+    static QList<QPair<uint32_t, uint32_t>> Items(const std::vector<int>& binaryIds)
     {
-        QVector<QPair<int, int>> items;
+        QList<QPair<uint32_t, uint32_t>> items;
         for (int id : binaryIds)
-            items.append({id, 0});
+            items.append({static_cast<uint32_t>(id), 0});
         return items;
     }
 
