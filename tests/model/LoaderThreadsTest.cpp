@@ -277,16 +277,12 @@ TEST(ThumbnailDecoding, SmallPicturesKeepTheirSizeWithEdgesOfAtLeast25LargeOnesF
     EXPECT_FALSE(Model::PixmapLoadThread::DecodeThumbnail(&device, image, 240, 180));
 }
 
-TEST_F(LoaderThreadsTest, SizeLimitsHoldAtTheirExactBoundaries)
+TEST_F(LoaderThreadsTest, ThumbnailSizeLimitHoldsAtItsExactBoundary)
 {
-    const int64_t thumbnailLimit = Model::PixmapLoadThread::ThumbnailSizeLimit;
-    const int64_t fullSizeLimit = GraphicImageHolder::FullSizeLimit;
-    ASSERT_EQ(thumbnailLimit, 50 * MiB);
-    ASSERT_EQ(fullSizeLimit, 30 * MiB);
-    const QByteArray fullSize = PaddedPng(fullSizeLimit);
-    const std::vector<int> files{StoreFile(u"limit.png", PaddedPng(thumbnailLimit)),
-        StoreFile(u"above.png", PaddedPng(thumbnailLimit + 1)), StoreFile(u"full.png", fullSize),
-        StoreFile(u"fullabove.png", PaddedPng(fullSizeLimit + 1)), StoreFile(u"garbage.png", QByteArray("not a picture"))};
+    const int64_t limit = Model::PixmapLoadThread::ThumbnailSizeLimit;
+    ASSERT_EQ(limit, 50 * MiB);
+    const std::vector<int> files{StoreFile(u"limit.png", PaddedPng(limit)), StoreFile(u"above.png", PaddedPng(limit + 1)),
+        StoreFile(u"garbage.png", QByteArray("not a picture"))};
 
     Model::PixmapLoadThread& thread = Pixmaps(files, 10);
     thread.start();
@@ -302,20 +298,27 @@ TEST_F(LoaderThreadsTest, SizeLimitsHoldAtTheirExactBoundaries)
     EXPECT_FALSE(large.isNull());
     EXPECT_NE(large, corrupted);
     EXPECT_EQ(tiles_[1].image, large);
-    EXPECT_EQ(tiles_[2].image.size(), QSize(40, 20));
-    EXPECT_EQ(tiles_[3].image.size(), QSize(40, 20));
-    EXPECT_EQ(tiles_[4].image, corrupted);
+    EXPECT_EQ(tiles_[2].image, corrupted);
     EXPECT_EQ(largeSignals_, 1);
-    EXPECT_EQ(pages_, (std::vector<std::pair<int, int>>{{5, 5}}));
+    EXPECT_EQ(pages_, (std::vector<std::pair<int, int>>{{3, 3}}));
+}
+
+TEST_F(LoaderThreadsTest, FullSizeLimitHoldsAtItsExactBoundary)
+{
+    const int64_t limit = GraphicImageHolder::FullSizeLimit;
+    ASSERT_EQ(limit, 30 * MiB);
+    const QByteArray atLimit = PaddedPng(limit);
+    const int fits = StoreFile(u"full.png", atLimit);
+    const int above = StoreFile(u"above.png", PaddedPng(limit + 1));
 
     GraphicImageHolder holder;
     QByteArray out("kept");
-    EXPECT_THROW(holder.Load(files[2], &out), std::runtime_error);
+    EXPECT_THROW(holder.Load(fits, &out), std::runtime_error);
     holder.SetModel(database_.get());
-    holder.Load(files[3], &out);
+    holder.Load(above, &out);
     EXPECT_EQ(out, QByteArray("kept"));
-    holder.Load(files[2], &out);
-    EXPECT_EQ(out, QByteArray("kept") + fullSize);
+    holder.Load(fits, &out);
+    EXPECT_EQ(out, QByteArray("kept") + atLimit);
 }
 
 TEST_F(LoaderThreadsTest, DefaultPixmapTilesEveryFileWithoutReadingOrPausing)
