@@ -14,10 +14,12 @@ struct Mode {
 int RunBinary();
 int RunGrid();
 int RunSearch();
+int RunValidate();
 
 inline const std::vector<Mode>& Modes()
 {
-    static const std::vector<Mode> modes{{"binary", &RunBinary}, {"grid", &RunGrid}, {"search", &RunSearch}};
+    static const std::vector<Mode> modes{
+        {"binary", &RunBinary}, {"grid", &RunGrid}, {"search", &RunSearch}, {"validate", &RunValidate}};
     return modes;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/CaseResources.h"
 #include "model/tree/FolderWrapper.h"
+#include "model/validate/CaseValidatorWrapper.h"
 #include "platform/links/SymbolicLinkHelper.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "platform/tracing/Tracer.h"
@@ -27,6 +28,7 @@ DatabaseModel::DatabaseModel(IModel* model) : model_(model), account_(DatabaseAc
 {
     TRACE_METHOD("Model::DatabaseModel::DatabaseModel");
     CaseResources::Ensure();
+    validator_ = std::make_shared<CaseValidatorWrapper>(this);
 }
 
 DatabaseModel::~DatabaseModel()

@@ -33,6 +33,7 @@ struct PropertyData;
 
 namespace Model {
 
+class CaseValidatorWrapper;
 class FolderWrapper;
 class IModel;
 struct CaseInfo;
@@ -144,8 +145,20 @@ public:
     // Puts apostrophes around the text where it has none.
     static void QuoteString(QString& text);
 
-    // Stores each grid's hash (hash text, GRIDS ID) in its row; inside the thread's bulk write, if one runs.
+    // The case's integrity (CaseValidatorWrapper does the work). Sealing a case is storing its global
+    // hash: UpdateTableHash(CalculateGlobalDatabaseHash()). Each check does nothing when ok is already
+    // false or cancel is set, clears ok on a mismatch and stops soon after cancel is set; a full check
+    // sets ok, clears cancel and calls them in the order global hash, binaries, grids. A value that
+    // cannot be deciphered throws Utils::CaseCorruptedException.
+    QString CalculateGlobalDatabaseHash();
+    void UpdateTableHash(const QString& hash);
+    void ValidateGlobalHash(std::atomic_bool* ok, std::atomic_bool* cancel);
+    void ValidateBinaries(std::atomic_bool* ok, std::atomic_bool* cancel);
+    void ValidateTables(std::atomic_bool* ok, std::atomic_bool* cancel);
+    // Grid hashes as (hash text, GRIDS ID): computed for every grid that has rows, and stored each in its
+    // grid's row, inside the thread's bulk write if one runs.
     using GridHashList = QVector<QPair<QString, int>>;
+    void CalculateHashForGrids(GridHashList* hashes);
     void UpdateGridHashes(const GridHashList& hashes);
 
     // Reads of grids for the table views. Numbers are written into the statements; a failed statement is
@@ -244,6 +257,7 @@ private:
     DatabaseAccount account_;
     // Owns the evidence tree's wrappers and the tables handed to plug-ins.
     std::shared_ptr<FolderWrapper> root_;
+    std::shared_ptr<CaseValidatorWrapper> validator_;
 };
 
 } // namespace Model

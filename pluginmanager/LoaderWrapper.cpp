@@ -221,6 +221,12 @@ void LoaderWrapper::ResetSignature()
     Finalize(nullptr, 0, scratch, SignatureBufferSize);
 }
 
+void LoaderWrapper::ResetVerification()
+{
+    // Any expected text ends the verification; its verdict means nothing here.
+    VerifyData(nullptr, 0, "AB");
+}
+
 void LoaderWrapper::UpdateVerify(const void* data, int size, const char* text, int textSize)
 {
     Require<Loader::UpdateVerifyFunction>(Export::UpdateVerify, "No UpdateVerifyFunction", Missing::LoggedAndThrown)(

@@ -50,6 +50,8 @@ public:
     // Drops whatever an interrupted computation left in this thread's running signature: every new
     // signature starts with it, so that no earlier bytes can leak into it.
     void ResetSignature();
+    // The same for the running verification: ends whatever an interrupted verification left open.
+    void ResetVerification();
 
     // The block cipher (loads): the number of bytes written to out, negative on failure.
     int EncryptBlock(const unsigned char* in, int reserved1, int inSize, unsigned char* out, int reserved2, int reserved3);

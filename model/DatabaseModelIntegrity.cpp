@@ -1,0 +1,50 @@
+#include "model/DatabaseModel.h"
+
+#include "model/validate/CaseValidatorWrapper.h"
+#include "platform/tracing/Tracing.h"
+
+namespace Model {
+
+QString DatabaseModel::CalculateGlobalDatabaseHash()
+{
+    TRACE_METHOD("Model::DatabaseModel::CalculateGlobalDatabaseHash");
+    return validator_->CalculateGlobalDatabaseHash();
+}
+
+void DatabaseModel::UpdateTableHash(const QString& hash)
+{
+    TRACE_METHOD("Model::DatabaseModel::UpdateTableHash");
+    validator_->UpdateTableHash(hash);
+}
+
+void DatabaseModel::ValidateGlobalHash(std::atomic_bool* ok, std::atomic_bool* cancel)
+{
+    TRACE_METHOD("Model::DatabaseModel::ValidateGlobalHash");
+    validator_->ValidateGlobalHash(ok, cancel);
+}
+
+void DatabaseModel::ValidateBinaries(std::atomic_bool* ok, std::atomic_bool* cancel)
+{
+    TRACE_METHOD("Model::DatabaseModel::ValidateBinaries");
+    validator_->ValidateBinaries(ok, cancel);
+}
+
+void DatabaseModel::ValidateTables(std::atomic_bool* ok, std::atomic_bool* cancel)
+{
+    TRACE_METHOD("Model::DatabaseModel::ValidateTables");
+    validator_->ValidateTables(ok, cancel);
+}
+
+void DatabaseModel::CalculateHashForGrids(GridHashList* hashes)
+{
+    TRACE_METHOD("Model::DatabaseModel::CalculateHashForGrids");
+    validator_->CalculateHashForGrids(hashes);
+}
+
+void DatabaseModel::UpdateGridHashes(const GridHashList& hashes)
+{
+    TRACE_METHOD("Model::DatabaseModel::UpdateGridHashes");
+    validator_->UpdateGridHashes(hashes);
+}
+
+} // namespace Model

@@ -1,0 +1,146 @@
+#include "model/validate/CaseValidator.h"
+
+#include "model/CaseCorruptedException.h"
+#include "model/DatabaseModel.h"
+#include "platform/tracing/Tracer.h"
+#include "platform/tracing/Tracing.h"
+#include "pluginmanager/LoaderWrapper.h"
+
+#include <QCoreApplication>
+
+#include <stdexcept>
+
+namespace Validator {
+
+namespace {
+
+// How long WaitForEnd waits between two rounds of event delivery, in milliseconds.
+constexpr unsigned long WaitSlice = 10;
+
+} // namespace
+
+CaseValidator::CaseValidator(Model::DatabaseModel* model, LoaderWrapper* loader) : model_(model), loader_(loader)
+{
+    TRACE_METHOD("Validator::CaseValidator::CaseValidator");
+}
+
+CaseValidator::~CaseValidator()
+{
+    TRACE_METHOD("Validator::CaseValidator::~CaseValidator");
+    if (isRunning()) {
+        cancelled_ = true;
+        WaitForEnd();
+    }
+}
+
+bool CaseValidator::SetModel(Model::DatabaseModel* model)
+{
+    Model::DatabaseModel* previous = model_.exchange(model);
+    // Connections to an earlier case (or to this one from an earlier call) are made afresh.
+    if (previous)
+        disconnect(previous, nullptr, this, nullptr);
+    if (!model)
+        return false;
+    connect(model, &Model::DatabaseModel::signalOnGetRow, this, &CaseValidator::slotOnValidateRow,
+        Qt::BlockingQueuedConnection);
+    return static_cast<bool>(
+        connect(model, &Model::DatabaseModel::signalOnChangeValidationProgress, this, &CaseValidator::slotOnSetProgress));
+}
+
+void CaseValidator::WaitForEnd()
+{
+    while (!wait(WaitSlice))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(WaitSlice));
+}
+
+void CaseValidator::slotOnValidateRow(QByteArray row, QString hash)
+{
+    TRACE_METHOD("Validator::CaseValidator::slotOnValidateRow");
+    try {
+        if (!loader_) {
+            Tracer::PrintError("loaderWrapper_ == NULL");
+            throw std::runtime_error("loaderWrapper_ == NULL");
+        }
+        ok_ = loader_->VerifyData(row.constData(), row.size(), hash.toLatin1().constData()) == 1;
+    } catch (const std::exception& error) {
+        // A slot lets nothing escape: the row counts as a mismatch.
+        Tracer::PrintError("Validator::CaseValidator::slotOnValidateRow -> %s", error.what());
+        ok_ = false;
+    }
+}
+
+void CaseValidator::slotOnCancelValidate()
+{
+    cancelled_ = true;
+}
+
+void CaseValidator::slotOnSetProgress(int progress)
+{
+    emit signalSetProgress(progress);
+}
+
+void CaseValidator::run()
+{
+    ok_ = true;
+    cancelled_ = false;
+    TRACE_METHOD("Validator::CaseValidator::run");
+    Model::DatabaseModel* model = model_;
+    Outcome outcome = Outcome::Bad;
+    try {
+        outcome = Validate(model);
+    } catch (const Model::Utils::CaseCorruptedException&) {
+        Tracer::PrintError("Validator::CaseValidator::run -> the case is corrupted.");
+        outcome = Outcome::Corrupted;
+    } catch (const std::exception& error) {
+        Tracer::PrintError("Validator::CaseValidator::run -> %s", error.what());
+    } catch (...) {
+        Tracer::PrintError("Validator::CaseValidator::run -> Unhandled exception.");
+    }
+    // The case may be closed as soon as the outcome is known; this thread's connection must be gone by then.
+    if (model) {
+        try {
+            model->CloseThreadConnection();
+        } catch (const std::exception& error) {
+            Tracer::PrintError("Validator::CaseValidator::run -> %s", error.what());
+        }
+    }
+    switch (outcome) {
+    case Outcome::Good:
+        emit signalGoodHash();
+        break;
+    case Outcome::Bad:
+        emit signalBadHash();
+        break;
+    case Outcome::Corrupted:
+        emit signalCaseCorrupted();
+        emit signalCloseCaseWithoutSave();
+        break;
+    case Outcome::Cancelled:
+        break;
+    }
+}
+
+CaseValidator::Outcome CaseValidator::Validate(Model::DatabaseModel* model)
+{
+    if (!model) {
+        Tracer::PrintError("model == NULL");
+        throw std::runtime_error("model == NULL");
+    }
+    if (model->IsEmpty())
+        return Outcome::Good;
+    emit signalSetProgress(0);
+    Tracer::PrintLevel1("Validating Global Hash");
+    model->ValidateGlobalHash(&ok_, &cancelled_);
+    Tracer::PrintLevel1("Validating binaries...");
+    model->ValidateBinaries(&ok_, &cancelled_);
+    Tracer::PrintLevel1("Validating Grids...");
+    model->ValidateTables(&ok_, &cancelled_);
+    emit signalSetProgress(100);
+    if (cancelled_) {
+        Tracer::PrintLevel1("Validation was canceled");
+        return Outcome::Cancelled;
+    }
+    return ok_ ? Outcome::Good : Outcome::Bad;
+}
+
+} // namespace Validator

@@ -1,0 +1,376 @@
+#include "model/validate/CaseValidatorWrapper.h"
+
+#include "model/QueryError.h"
+#include "model/Statement.h"
+#include "model/crypt/DatabaseCryptor.h"
+#include "model/stream/BinaryDataStream.h"
+#include "platform/tracing/Tracer.h"
+#include "platform/tracing/Tracing.h"
+#include "pluginmanager/LoaderWrapper.h"
+
+#include <QSqlQuery>
+
+#include <stdexcept>
+
+namespace Model {
+
+namespace {
+
+using RecordText::Field;
+
+// The loader writes a hash text of up to 1,023 characters and its terminator.
+constexpr int HashBufferSize = 1024;
+constexpr int ReadPieceSize = 1024 * 1024;
+
+const char* const GridListContext = "DatabaseModel::ValidateTables";
+
+// The record texts are the UTF-16 code units of the text, little-endian as QString holds them here.
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "record texts are hashed as little-endian UTF-16");
+
+const void* Utf16Bytes(const QString& text)
+{
+    return text.utf16();
+}
+
+int Utf16Size(const QString& text)
+{
+    return text.size() * 2;
+}
+
+// Runs a statement without parameters on the query, reading forward only.
+void RunStatement(QSqlQuery& query, const char* statement, const char* context)
+{
+    query.setForwardOnly(true);
+    Statement::Prepare(query, QString::fromLatin1(statement), context);
+    Statement::Run(query, {}, context);
+}
+
+} // namespace
+
+CaseValidatorWrapper::CaseValidatorWrapper(DatabaseModel* model) : model_(model)
+{
+    progress_.SetStage(ValidationProgress::ComputingGlobalHash);
+    connect(this, &CaseValidatorWrapper::signalOnChangeValidationProgress, model,
+        &DatabaseModel::slotOnChangeValidationProgress);
+}
+
+CaseValidatorWrapper::~CaseValidatorWrapper() = default;
+
+QString CaseValidatorWrapper::CalculateGlobalDatabaseHash()
+{
+    progress_.SetStage(ValidationProgress::ComputingGlobalHash);
+    LoaderWrapper& loader = *Loader::Instance();
+    loader.ResetSignature();
+    const std::atomic_bool never(false);
+    CalculateRSA_ForKRItems(nullptr, never);
+    CalculateRSA_ForBinaries(nullptr, never);
+    CalculateRSA_ForDatas(nullptr, never);
+    char hash[HashBufferSize] = {};
+    loader.Finalize(nullptr, 0, hash, HashBufferSize);
+    return QString::fromLatin1(hash);
+}
+
+void CaseValidatorWrapper::UpdateTableHash(const QString& hash)
+{
+    const char* const context = "Model::CaseValidatorWrapper::UpdateTableHash";
+    Platform::AutoCriticalSection guard(model_->GetLock());
+    QSqlQuery query = model_->GetQuery();
+    Statement::Prepare(query, QStringLiteral("EXECUTE PROCEDURE SET_DATABASE_HASH(?)"), context);
+    Statement::Run(query, {hash}, context);
+}
+
+void CaseValidatorWrapper::ValidateGlobalHash(std::atomic_bool* ok, std::atomic_bool* cancel)
+{
+    if (!*ok || *cancel)
+        return;
+    progress_.SetStage(ValidationProgress::VerifyingGlobalHash);
+    QString stored;
+    {
+        const char* const context = "Model::CaseValidatorWrapper::ValidateGlobalHash";
+        Platform::AutoCriticalSection guard(model_->GetLock());
+        QSqlQuery query = model_->GetQuery();
+        RunStatement(query, "EXECUTE PROCEDURE GET_DATABASE_HASH", context);
+        if (query.next())
+            stored = query.value(0).toString();
+    }
+    if (stored.isEmpty()) {
+        // A case that was never sealed does not validate.
+        *ok = false;
+        return;
+    }
+    LoaderWrapper& loader = *Loader::Instance();
+    loader.ResetVerification();
+    progress_.SetTotal(static_cast<int>(model_->GetRowsInTable(QStringLiteral("KRITEMS"), QString())
+        + model_->GetRowsInTable(QStringLiteral("BINARIES"), QString())
+        + model_->GetRowsInTable(QStringLiteral("DATAS"), QString())));
+    const QByteArray expected = stored.toLatin1();
+    CalculateRSA_ForKRItems(&expected, *cancel);
+    CalculateRSA_ForBinaries(&expected, *cancel);
+    CalculateRSA_ForDatas(&expected, *cancel);
+    const bool verdict = loader.VerifyData(nullptr, 0, expected.constData()) == 1;
+    if (!*cancel)
+        *ok = verdict;
+}
+
+void CaseValidatorWrapper::CalculateRSA_ForKRItems(const QByteArray* expected, const std::atomic_bool& cancel)
+{
+    TRACE_METHOD("Model::CaseValidatorWrapper::CalculateRSA_ForKRItems");
+    static const Fields fields{Field::Number, Field::Text, Field::Number, Field::Number, Field::Number, Field::Number,
+        Field::Number, Field::Number, Field::Number};
+    if (cancel)
+        return;
+    QSqlQuery query = model_->GetQuery();
+    FeedRecords(query, "SELECT * FROM GET_KRITEMS_DATA", fields, {}, expected, cancel,
+        "Model::CaseValidatorWrapper::CalculateRSA_ForKRItems");
+}
+
+void CaseValidatorWrapper::CalculateRSA_ForBinaries(const QByteArray* expected, const std::atomic_bool& cancel)
+{
+    TRACE_METHOD("Model::CaseValidatorWrapper::CalculateRSA_ForBinaries");
+    static const Fields fields{Field::Number, Field::Number, Field::Text};
+    if (cancel)
+        return;
+    QSqlQuery query = model_->GetQuery();
+    FeedRecords(query, "SELECT * FROM GET_BINARIES_DATA", fields, {}, expected, cancel,
+        "Model::CaseValidatorWrapper::CalculateRSA_ForBinaries");
+}
+
+void CaseValidatorWrapper::CalculateRSA_ForDatas(const QByteArray* expected, const std::atomic_bool& cancel)
+{
+    TRACE_METHOD("Model::CaseValidatorWrapper::CalculateRSA_ForDatas");
+    static const Fields fields{Field::Number, Field::Number, Field::Number, Field::Number, Field::Number};
+    const char* const context = "Model::CaseValidatorWrapper::CalculateRSA_ForDatas";
+    if (cancel)
+        return;
+    QSqlQuery query = model_->GetQuery();
+    // Bookmark values stay outside the hash, so that bookmarks may change after sealing.
+    QSet<int> bookmarkValues;
+    {
+        Platform::AutoCriticalSection guard(model_->GetLock());
+        RunStatement(query, "SELECT ID FROM GET_DATAS_INFO_BOOKMARKS", context);
+    }
+    while (query.next())
+        bookmarkValues.insert(query.value(0).toInt());
+    query.finish();
+    FeedRecords(query, "SELECT * FROM GET_DATAS_DATA", fields, bookmarkValues, expected, cancel, context);
+}
+
+void CaseValidatorWrapper::FeedRecords(QSqlQuery& query, const char* statement, const Fields& fields,
+    const QSet<int>& skipped, const QByteArray* expected, const std::atomic_bool& cancel, const char* context)
+{
+    {
+        Platform::AutoCriticalSection guard(model_->GetLock());
+        RunStatement(query, statement, context);
+    }
+    LoaderWrapper& loader = *Loader::Instance();
+    QString record;
+    while (!cancel && query.next()) {
+        if (!skipped.isEmpty() && skipped.contains(query.value(0).toInt()))
+            continue;
+        record.clear();
+        for (size_t column = 0; column < fields.size(); ++column)
+            RecordText::Append(record, query.value(static_cast<int>(column)), fields[column]);
+        if (expected)
+            loader.UpdateVerify(Utf16Bytes(record), Utf16Size(record), expected->constData(), expected->size());
+        else
+            loader.Update(Utf16Bytes(record), Utf16Size(record));
+        EmitProgress();
+    }
+    query.finish();
+}
+
+void CaseValidatorWrapper::ValidateBinaries(std::atomic_bool* ok, std::atomic_bool* cancel)
+{
+    if (!*ok || *cancel)
+        return;
+    progress_.SetStage(ValidationProgress::VerifyingBinaries);
+    const char* const context = "Model::CaseValidatorWrapper::ValidateBinaries";
+    QSqlQuery binaries = model_->GetQuery();
+    binaries.setForwardOnly(true);
+    {
+        Platform::AutoCriticalSection guard(model_->GetLock());
+        if (!binaries.exec(QStringLiteral("SELECT BINARIES.ID, BINARIES.\"HASH\" FROM BINARIES")))
+            DatabaseModel::ReportQueryError(binaries, context);
+    }
+    // One stream and one buffer serve every binary.
+    BinaryDataStream stream(nullptr, -1, BinaryDataStream::ReadMode);
+    progress_.SetTotal(static_cast<int>(model_->GetRowsInTable(QStringLiteral("BINARIES"), QString())));
+    Tracer::PrintLevel1("Begin validation...");
+    std::vector<unsigned char> buffer(ReadPieceSize);
+    while (*ok && !*cancel && binaries.next()) {
+        Tracer::PrintLevel1("Index = %d", progress_.Done());
+        const int binaryId = binaries.value(0).toInt();
+        const QByteArray hash = binaries.value(1).toString().toLatin1();
+        stream.Reopen(model_, binaryId, BinaryDataStream::ReadMode);
+        // A binary with stored content must have a hash; the loader refuses an empty one as well.
+        if (hash.isEmpty() && !stream.IsEmpty())
+            *ok = false;
+        if (!VerifyBinary(stream, binaryId, hash, buffer, *cancel))
+            *ok = false;
+        EmitProgress();
+    }
+    binaries.finish();
+}
+
+bool CaseValidatorWrapper::VerifyBinary(BinaryDataStream& stream, int binaryId, const QByteArray& hash,
+    std::vector<unsigned char>& buffer, const std::atomic_bool& cancel)
+{
+    const int64_t size = stream.GetSize();
+    if (size <= 0)
+        return true;
+    LoaderWrapper& loader = *Loader::Instance();
+    loader.ResetVerification();
+    int64_t remaining = size;
+    int32_t piece = 0;
+    while (remaining > 0 && !cancel) {
+        piece = stream.Read(buffer.data(), ReadPieceSize);
+        if (piece <= 0) {
+            // The chunks of a damaged case hold fewer bytes than the binary's size says.
+            Tracer::PrintError("Binary %d ends after %lld of %lld bytes.", binaryId, static_cast<long long>(size - remaining),
+                static_cast<long long>(size));
+            loader.ResetVerification();
+            return false;
+        }
+        remaining -= piece;
+        if (remaining > 0)
+            loader.UpdateVerify(buffer.data(), piece, hash.constData(), hash.size());
+    }
+    if (remaining > 0) {
+        // Cancelled part of the way through: no verdict.
+        loader.ResetVerification();
+        return true;
+    }
+    return loader.VerifyData(buffer.data(), piece, hash.constData()) == 1;
+}
+
+void CaseValidatorWrapper::ValidateTables(std::atomic_bool* ok, std::atomic_bool* cancel)
+{
+    if (!*ok || *cancel)
+        return;
+    const bool result = ProcessGrids(nullptr, *cancel);
+    if (!*cancel)
+        *ok = result;
+}
+
+void CaseValidatorWrapper::CalculateHashForGrids(GridHashList* hashes)
+{
+    const std::atomic_bool never(false);
+    ProcessGrids(hashes, never);
+}
+
+bool CaseValidatorWrapper::ProcessGrids(GridHashList* hashes, const std::atomic_bool& cancel)
+{
+    if (cancel)
+        return false;
+    progress_.SetStage(ValidationProgress::ProcessingGrids);
+    progress_.SetTotal(static_cast<int>(model_->GetRowsInTable(QStringLiteral("\"ROWS\""), QString())));
+    QSqlQuery grids = model_->GetQuery();
+    grids.setForwardOnly(true);
+    {
+        Platform::AutoCriticalSection guard(model_->GetLock());
+        if (!grids.prepare(QStringLiteral("SELECT GRIDS.ID, GRIDS.\"HASH\" FROM GRIDS"))) {
+            const QByteArray text = grids.lastError().text().toUtf8();
+            Tracer::PrintError("%s ERROR = %s", GridListContext, text.constData());
+            throw std::runtime_error(QueryFailedText);
+        }
+        if (!grids.exec()) {
+            LogQueryError(grids.lastError(), GridListContext);
+            throw std::runtime_error(QueryFailedText);
+        }
+    }
+    bool result = true;
+    while (result && !cancel && grids.next()) {
+        const int gridId = grids.value(0).toInt();
+        const QVariant storedHash = grids.value(1);
+        QList<uint32_t> rows;
+        model_->GetRowsForGrid(gridId, rows, &cancel);
+        if (hashes) {
+            GenerateHash(rows, *hashes, gridId, cancel);
+            continue;
+        }
+        if (storedHash.isNull() && !rows.isEmpty()) {
+            result = false;
+            break;
+        }
+        VerifyData(rows, storedHash.toString().toLatin1(), result, cancel);
+    }
+    grids.finish();
+    return result;
+}
+
+void CaseValidatorWrapper::GenerateHash(
+    const QList<uint32_t>& rows, GridHashList& hashes, int gridId, const std::atomic_bool& cancel)
+{
+    TRACE_METHOD("Model::CaseValidatorWrapper::GenerateHash");
+    if (cancel || rows.isEmpty())
+        return;
+    LoaderWrapper& loader = *Loader::Instance();
+    loader.ResetSignature();
+    QSqlQuery query = model_->GetQuery();
+    char hash[HashBufferSize] = {};
+    for (int index = 0; index < rows.size(); ++index) {
+        const QByteArray bytes = RowBytes(rows[index], query, cancel);
+        EmitProgress();
+        if (index + 1 < rows.size() && !cancel) {
+            loader.Update(bytes.constData(), bytes.size());
+            continue;
+        }
+        loader.Finalize(bytes.constData(), bytes.size(), hash, HashBufferSize);
+        break;
+    }
+    hashes.append({QString::fromLatin1(hash), gridId});
+}
+
+void CaseValidatorWrapper::VerifyData(
+    const QList<uint32_t>& rows, const QByteArray& hash, bool& result, const std::atomic_bool& cancel)
+{
+    TRACE_METHOD("Model::CaseValidatorWrapper::VerifyData");
+    if (cancel || rows.isEmpty())
+        return;
+    LoaderWrapper& loader = *Loader::Instance();
+    loader.ResetVerification();
+    QSqlQuery query = model_->GetQuery();
+    for (int index = 0; index < rows.size(); ++index) {
+        result = false;
+        const QByteArray bytes = RowBytes(rows[index], query, cancel);
+        EmitProgress();
+        if (index + 1 < rows.size() && !cancel) {
+            loader.UpdateVerify(bytes.constData(), bytes.size(), hash.constData(), hash.size());
+            continue;
+        }
+        result = loader.VerifyData(bytes.constData(), bytes.size(), hash.constData()) == 1;
+        break;
+    }
+}
+
+QByteArray CaseValidatorWrapper::RowBytes(uint32_t rowId, QSqlQuery& query, const std::atomic_bool& cancel)
+{
+    model_->GetGridContents(static_cast<int>(rowId), query);
+    QByteArray bytes;
+    while (!cancel && query.next())
+        bytes += DatabaseCryptor::Decrypt(query.value(3).toInt(), query.value(0).toByteArray());
+    query.finish();
+    return bytes;
+}
+
+void CaseValidatorWrapper::UpdateGridHashes(const GridHashList& hashes)
+{
+    const char* const context = "Model::CaseValidatorWrapper::UpdateGridHashes";
+    Platform::AutoCriticalSection guard(model_->GetLock());
+    QSqlQuery query = model_->GetBulkWriteQuery();
+    for (const auto& hash : hashes) {
+        Statement::Prepare(query, QStringLiteral("UPDATE \"GRIDS\" SET \"HASH\"=:a WHERE ID=%1;").arg(hash.second), context);
+        query.bindValue(QStringLiteral(":a"), hash.first);
+        if (!query.exec())
+            DatabaseModel::ReportQueryError(query, context);
+    }
+}
+
+void CaseValidatorWrapper::EmitProgress()
+{
+    const int percent = progress_.Advance();
+    if (percent >= 0)
+        emit signalOnChangeValidationProgress(percent);
+}
+
+} // namespace Model

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "model/DatabaseModel.h"
+#include "model/validate/RecordText.h"
+#include "model/validate/ValidationProgress.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+class QSqlQuery;
+
+namespace Model {
+
+class BinaryDataStream;
+
+// The integrity of a case: one hash per binary (stored while the binary is written), one per grid over
+// the deciphered bytes of its rows, and one global hash over the identifying fields of the items,
+// binaries and data rows (bookmark values excepted, so bookmarks may change after sealing). Hashes come
+// from the loader library's running signature and are checked with its running verification; both
+// belong to the calling thread, and every computation and check here starts them from a clean state, so
+// that nothing an interrupted grid, binary or check left behind can enter them.
+//
+// The checks take the caller's flags: they do nothing when ok is already false or cancel is set, clear
+// ok on a mismatch, and stop soon after cancel is set from another thread. A value that cannot be
+// deciphered throws Utils::CaseCorruptedException; a failed statement is reported as
+// DatabaseModel::ReportQueryError describes.
+class CaseValidatorWrapper : public QObject {
+    Q_OBJECT
+
+public:
+    using GridHashList = DatabaseModel::GridHashList;
+
+    explicit CaseValidatorWrapper(DatabaseModel* model);
+    ~CaseValidatorWrapper() override;
+
+    // The global hash text of the case as it is now; nothing is stored.
+    QString CalculateGlobalDatabaseHash();
+    // Stores the case's one global hash, replacing any earlier one.
+    void UpdateTableHash(const QString& hash);
+    // A case without a stored global hash fails.
+    void ValidateGlobalHash(std::atomic_bool* ok, std::atomic_bool* cancel);
+    // A binary with content but no hash fails, and so does one whose chunks hold fewer bytes than its size.
+    void ValidateBinaries(std::atomic_bool* ok, std::atomic_bool* cancel);
+    // A grid with rows but no hash fails; a grid without rows passes.
+    void ValidateTables(std::atomic_bool* ok, std::atomic_bool* cancel);
+    // Appends (hash, grid ID) for every grid that has rows.
+    void CalculateHashForGrids(GridHashList* hashes);
+    // Inside the calling thread's bulk write, if one runs, so that a grid's hash commits with its rows.
+    void UpdateGridHashes(const GridHashList& hashes);
+
+signals:
+    void signalOnChangeValidationProgress(int progress);
+
+private:
+    using Fields = std::vector<RecordText::Field>;
+
+    // Feed the record texts into the running signature, or with an expected text into the running
+    // verification.
+    void CalculateRSA_ForKRItems(const QByteArray* expected, const std::atomic_bool& cancel);
+    void CalculateRSA_ForBinaries(const QByteArray* expected, const std::atomic_bool& cancel);
+    void CalculateRSA_ForDatas(const QByteArray* expected, const std::atomic_bool& cancel);
+    void FeedRecords(QSqlQuery& query, const char* statement, const Fields& fields, const QSet<int>& skipped,
+        const QByteArray* expected, const std::atomic_bool& cancel, const char* context);
+    // Verifies one binary against its hash; false when the verdict is a mismatch.
+    bool VerifyBinary(BinaryDataStream& stream, int binaryId, const QByteArray& hash, std::vector<unsigned char>& buffer,
+        const std::atomic_bool& cancel);
+    // Computes (with a list) or verifies every grid; false when a grid fails.
+    bool ProcessGrids(GridHashList* hashes, const std::atomic_bool& cancel);
+    void GenerateHash(const QList<uint32_t>& rows, GridHashList& hashes, int gridId, const std::atomic_bool& cancel);
+    void VerifyData(const QList<uint32_t>& rows, const QByteArray& hash, bool& result, const std::atomic_bool& cancel);
+    // The deciphered values of the row's cells in column order, run on the given query.
+    QByteArray RowBytes(uint32_t rowId, QSqlQuery& query, const std::atomic_bool& cancel);
+    void EmitProgress();
+
+    DatabaseModel* model_;
+    ValidationProgress progress_;
+};
+
+} // namespace Model

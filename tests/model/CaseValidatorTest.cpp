@@ -1,0 +1,95 @@
+#include "model/validate/CaseValidator.h"
+#include "tests/model/IntegrityFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Outcomes = std::vector<std::string>;
+using CaseValidatorTest = IntegrityFixture;
+
+TEST_F(CaseValidatorTest, CaseWithNothingStoredIsGood)
+{
+    // The fixture's case holds a root item already; this one holds nothing.
+    database_ = CreateOpenCase(CasePath(QStringLiteral("fresh.kr")));
+    const RunRecord record = RunValidator();
+    EXPECT_EQ(record.outcomes, Outcomes{"good"});
+}
+
+TEST_F(CaseValidatorTest, UnsealedCaseIsBadAndSealedCaseIsGood)
+{
+    WriteSampleCase();
+    RunRecord record = RunValidator();
+    EXPECT_EQ(record.outcomes, Outcomes{"bad"});
+
+    Seal();
+    record = RunValidator();
+    EXPECT_EQ(record.outcomes, Outcomes{"good"});
+    // Progress starts at 0, passes through the stages in order and ends at 100.
+    ASSERT_GE(record.progress.size(), 3u);
+    EXPECT_EQ(record.progress.front(), 0);
+    EXPECT_EQ(record.progress.back(), 100);
+    EXPECT_TRUE(std::is_sorted(record.progress.begin(), record.progress.end()));
+    EXPECT_NE(std::find_if(record.progress.begin(), record.progress.end(), [](int value) { return value > 20 && value < 60; }),
+        record.progress.end());
+}
+
+TEST_F(CaseValidatorTest, CancelledRunHasNoOutcomeAndTheNextRunStartsAfresh)
+{
+    WriteSampleCase();
+    Seal();
+    Validator::CaseValidator* running = nullptr;
+    const RunRecord cancelled = RunValidator([&](Validator::CaseValidator& validator) {
+        running = &validator;
+        // Cancelled as the run starts, from the run's own thread, before the first check.
+        QObject::connect(&validator, &Validator::CaseValidator::signalSetProgress, [&](int progress) {
+            if (progress == 0)
+                running->slotOnCancelValidate();
+        });
+    });
+    EXPECT_TRUE(cancelled.outcomes.empty());
+    EXPECT_EQ(cancelled.progress, (std::vector<int>{0, 100}));
+
+    EXPECT_EQ(RunValidator().outcomes, Outcomes{"good"});
+}
+
+// A value that cannot be deciphered: the message first, which the run waits for on this thread, then
+// the request to close the case. Waiting for the run here must not block that message.
+TEST_F(CaseValidatorTest, UndecipherableValueReportsACorruptedCaseWithoutDeadlock)
+{
+    WriteSampleCase();
+    Seal();
+    const int cell = CellDataId(2, 0);
+    const QByteArray stored = StoredData(cell);
+    ASSERT_GE(stored.size(), 16);
+    SetStoredData(cell, stored.left(stored.size() - 1));
+
+    QObject receiver;
+    bool messageShown = false;
+    const RunRecord record = RunValidator([&](Validator::CaseValidator& validator) {
+        QObject::connect(&validator, &Validator::CaseValidator::signalCaseCorrupted, &receiver,
+            [&] { messageShown = QThread::currentThread() == receiver.thread(); }, Qt::BlockingQueuedConnection);
+    });
+    EXPECT_TRUE(messageShown);
+    EXPECT_EQ(record.outcomes, (Outcomes{"corrupted", "close"}));
+    // No final progress after a corrupted case.
+    ASSERT_FALSE(record.progress.empty());
+    EXPECT_NE(record.progress.back(), 100);
+}
+
+TEST_F(CaseValidatorTest, FailedStatementEndsTheRunAsBad)
+{
+    WriteSampleCase();
+    Seal();
+    // The global hash cannot be read back from a case that has no such table.
+    Execute(*database_, QStringLiteral("DROP PROCEDURE GET_DATABASE_HASH"));
+    EXPECT_EQ(RunValidator().outcomes, Outcomes{"bad"});
+    EXPECT_TRUE(LogHas("Model::CaseValidatorWrapper::ValidateGlobalHash ERROR = "));
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+#include "model/validate/CaseValidatorWrapper.h"
+#include "tests/model/IntegrityFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include <atomic>
+#include <functional>
+
+namespace {
+
+using IntegrityTest = IntegrityFixture;
+
+TEST_F(IntegrityTest, UnsealedCaseFailsAtTheGlobalHashAndSealedCaseIsGood)
+{
+    WriteSampleCase();
+    EXPECT_EQ(FailingCheck(), 1);
+    Seal();
+    EXPECT_EQ(FailingCheck(), 0);
+    // Sealing again replaces the hash: the case keeps exactly one.
+    Seal();
+    EXPECT_EQ(Scalar(*database_, QStringLiteral("SELECT COUNT(*) FROM \"HASH\"")).toInt(), 1);
+    EXPECT_EQ(FailingCheck(), 0);
+}
+
+TEST_F(IntegrityTest, GridHashesComputedFromTheCaseMatchTheHashesWrittenWithTheRows)
+{
+    WriteSampleCase();
+    Model::DatabaseModel::GridHashList hashes;
+    database_->CalculateHashForGrids(&hashes);
+    // The grid without rows gets none.
+    ASSERT_EQ(hashes.size(), 1);
+    EXPECT_EQ(hashes[0].second, GridId(grid_));
+    const QString written = Scalar(*database_, QStringLiteral("SELECT \"HASH\" FROM GRIDS WHERE ID = ?"), {GridId(grid_)}).toString();
+    EXPECT_EQ(hashes[0].first, written);
+    EXPECT_EQ(written.size(), 64);
+}
+
+// Each alteration of a sealed case is found by the check named; undoing it makes the case good again.
+TEST_F(IntegrityTest, AlterationsAfterSealingAreFoundByTheirCheck)
+{
+    WriteSampleCase();
+    Seal();
+    ASSERT_EQ(FailingCheck(), 0);
+    const int smallItem = ItemIdOf(small_);
+    const int smallBinary = BinaryIdOf(small_);
+    const int largeBinary = BinaryIdOf(large_);
+    const QString smallHash = StoredHash(smallBinary).toString();
+    const QString gridHash = Scalar(*database_, QStringLiteral("SELECT \"HASH\" FROM GRIDS WHERE ID = ?"), {GridId(grid_)}).toString();
+    const int firstCell = CellDataId(0, 0);
+    const int secondCell = CellDataId(1, 0);
+    const int chunkAfterPrefix = ChunkDataId(smallBinary, 0);
+    const int middleChunk = ChunkDataId(largeBinary, 1);
+    const QString smallName = Scalar(*database_, QStringLiteral("SELECT NAME FROM KRITEMS WHERE ID = ?"), {smallItem}).toString();
+
+    auto run = [&](const QString& statement, const QVariantList& values) { Execute(*database_, statement, values); };
+    auto swapCells = [&] {
+        const QByteArray first = StoredData(firstCell);
+        SetStoredData(firstCell, StoredData(secondCell));
+        SetStoredData(secondCell, first);
+    };
+    auto flipByte = [&] {
+        // Past the enciphered prefix of 16 KiB, the chunk's bytes are stored as they are.
+        QByteArray data = StoredData(chunkAfterPrefix);
+        data[20000] = static_cast<char>(data[20000] ^ 0x5a);
+        SetStoredData(chunkAfterPrefix, data);
+    };
+    QByteArray middle;
+    struct Alteration {
+        const char* name;
+        std::function<void()> alter;
+        std::function<void()> undo;
+        int failingCheck;
+    };
+    const std::vector<Alteration> alterations{
+        {"item number field",
+            [&] { run(QStringLiteral("UPDATE KRITEMS SET CHECK_STATE = CHECK_STATE + 1 WHERE ID = ?"), {smallItem}); },
+            [&] { run(QStringLiteral("UPDATE KRITEMS SET CHECK_STATE = CHECK_STATE - 1 WHERE ID = ?"), {smallItem}); }, 1},
+        {"item name", [&] { run(QStringLiteral("UPDATE KRITEMS SET NAME = ? WHERE ID = ?"), {QStringLiteral("other.bin"), smallItem}); },
+            [&] { run(QStringLiteral("UPDATE KRITEMS SET NAME = ? WHERE ID = ?"), {smallName, smallItem}); }, 1},
+        {"data row field", [&] { run(QStringLiteral("UPDATE DATAS SET \"TYPE\" = 2 WHERE ID = ?"), {firstCell}); },
+            [&] { run(QStringLiteral("UPDATE DATAS SET \"TYPE\" = 1 WHERE ID = ?"), {firstCell}); }, 1},
+        {"two cells swapped", swapCells, swapCells, 3},
+        {"byte of a binary chunk", flipByte, flipByte, 2},
+        {"grid hash removed", [&] { run(QStringLiteral("UPDATE GRIDS SET \"HASH\" = NULL WHERE ID = ?"), {GridId(grid_)}); },
+            [&] { run(QStringLiteral("UPDATE GRIDS SET \"HASH\" = ? WHERE ID = ?"), {gridHash, GridId(grid_)}); }, 3},
+        // Sealed again without the hash, so that the binary check itself must refuse it.
+        {"binary hash removed",
+            [&] {
+                run(QStringLiteral("UPDATE BINARIES SET \"HASH\" = NULL WHERE ID = ?"), {smallBinary});
+                Seal();
+            },
+            [&] {
+                run(QStringLiteral("UPDATE BINARIES SET \"HASH\" = ? WHERE ID = ?"), {smallHash, smallBinary});
+                Seal();
+            },
+            2},
+        // The chunks then hold fewer bytes than the binary's size: reading ends early, and the check with it.
+        {"chunk cut short",
+            [&] {
+                middle = StoredData(middleChunk);
+                SetStoredData(middleChunk, middle.left(middle.size() / 2));
+            },
+            [&] { SetStoredData(middleChunk, middle); }, 2},
+    };
+    for (const Alteration& alteration : alterations) {
+        SCOPED_TRACE(alteration.name);
+        alteration.alter();
+        EXPECT_EQ(FailingCheck(), alteration.failingCheck);
+        alteration.undo();
+        EXPECT_EQ(FailingCheck(), 0);
+    }
+}
+
+TEST_F(IntegrityTest, BookmarksMayChangeAfterSealing)
+{
+    WriteSampleCase();
+    Seal();
+    auto textCell = [&](const QString& text) {
+        const QByteArray bytes(reinterpret_cast<const char*>(text.utf16()), (text.size() + 1) * 2);
+        return database_->AddPropertyCellData(1, 6, bytes.constData(), bytes.size());
+    };
+    const int bookmark = NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_BOOKMARK(?, ?, ?, ?, ?, ?)"),
+        {0, ItemIdOf(small_), 0, 0, QStringLiteral("Mark"), QStringLiteral("Why")});
+    QVariantList properties{bookmark};
+    std::vector<int> cells;
+    for (int index = 0; index < 14; ++index) {
+        cells.push_back(textCell(QStringLiteral("value %1").arg(index)));
+        properties.append(cells.back());
+    }
+    NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_BOOKMARK_PROPERTIES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        properties);
+    EXPECT_EQ(FailingCheck(), 0);
+
+    Execute(*database_, QStringLiteral("EXECUTE PROCEDURE UPDATE_BOOKMARK(?, ?, ?, ?, ?)"),
+        {1, 5, QStringLiteral("Renamed"), QStringLiteral("Other"), bookmark});
+    database_->UpdatePropertyCellsData(cells[3], QStringLiteral("edited"));
+    EXPECT_EQ(FailingCheck(), 0);
+
+    Execute(*database_, QStringLiteral("EXECUTE PROCEDURE REMOVE_BOOKMARK(?)"), {bookmark});
+    EXPECT_EQ(FailingCheck(), 0);
+}
+
+// Whatever an aborted grid left in this thread's running signature stays out of the seal.
+TEST_F(IntegrityTest, GridAbortedBeforeItsEndLeavesTheSealOnTheSameThreadGood)
+{
+    WriteSampleCase();
+    auto* aborted = GridPlugin::CreateGrid(folder_, u"Aborted");
+    GridPlugin::SetCaptions(aborted, {u"Name"});
+    GridPlugin::AddRow(aborted, {GridPlugin::Text(u"left over")}, 0);
+    GridPlugin::AddRow(aborted, {GridPlugin::Text(u"and more")}, 1);
+    // The plug-in stops here; its grid goes with its item, its bytes stay in the running signature.
+    const int item = Scalar(*database_, QStringLiteral("SELECT ID_KRITEM FROM GRIDS WHERE ID = ?"), {GridId(aborted)}).toInt();
+    database_->RemoveNode(item);
+    Seal();
+    EXPECT_EQ(FailingCheck(), 0);
+}
+
+// The checks stop between rows once cancel is set; the cancelled step writes no verdict.
+TEST_F(IntegrityTest, CancelDuringTheBinaryCheckStopsItWithoutAVerdict)
+{
+    WriteSampleCase();
+    Seal();
+    std::atomic_bool ok(true);
+    std::atomic_bool cancel(false);
+    std::vector<int> progress;
+    QObject::connect(database_.get(), &Model::DatabaseModel::signalOnChangeValidationProgress, [&](int value) {
+        progress.push_back(value);
+        if (value > 20)
+            cancel = true;
+    });
+    database_->ValidateGlobalHash(&ok, &cancel);
+    ASSERT_TRUE(ok);
+    ASSERT_FALSE(cancel);
+    database_->ValidateBinaries(&ok, &cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_TRUE(ok);
+    // One binary of three was checked.
+    ASSERT_FALSE(progress.empty());
+    EXPECT_LT(progress.back(), 60);
+    const size_t reported = progress.size();
+    database_->ValidateTables(&ok, &cancel);
+    EXPECT_EQ(progress.size(), reported);
+    EXPECT_TRUE(ok);
+}
+
+} // namespace
