@@ -18,9 +18,9 @@ std::vector<File> PlanFiles(int64_t total)
     std::vector<File> files;
     const int64_t half = total / 2;
     for (int64_t stored = 0; stored < half; stored += LargeFile)
-        files.push_back({static_cast<int64_t>(files.size() % 7) * 4096, LargeFile});
+        files.push_back({ static_cast<int64_t>(files.size() % 7) * 4096, LargeFile });
     for (int64_t stored = 0; stored < total - half; stored += SmallFile)
-        files.push_back({static_cast<int64_t>(files.size() % 61) * 65536, SmallFile});
+        files.push_back({ static_cast<int64_t>(files.size() % 61) * 65536, SmallFile });
     return files;
 }
 

@@ -29,6 +29,7 @@ int64_t TotalBytes(const std::vector<File>& files);
 void Report(const char* what, int64_t bytes, double seconds);
 // Seconds taken to store the files through the folder and binary tables, exactly as a plug-in writes
 // files into a case.
-double StoreThroughStreams(Model::DatabaseModel& database, const std::vector<File>& files, const std::vector<unsigned char>& pool);
+double StoreThroughStreams(
+    Model::DatabaseModel& database, const std::vector<File>& files, const std::vector<unsigned char>& pool);
 
 } // namespace Bench

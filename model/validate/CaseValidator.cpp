@@ -14,12 +14,14 @@ namespace Validator {
 
 namespace {
 
-// How long WaitForEnd waits between two rounds of event delivery, in milliseconds.
-constexpr unsigned long WaitSlice = 10;
+    // How long WaitForEnd waits between two rounds of event delivery, in milliseconds.
+    constexpr unsigned long WaitSlice = 10;
 
 } // namespace
 
-CaseValidator::CaseValidator(Model::DatabaseModel* model, LoaderWrapper* loader) : model_(model), loader_(loader)
+CaseValidator::CaseValidator(Model::DatabaseModel* model, LoaderWrapper* loader)
+    : model_(model)
+    , loader_(loader)
 {
     TRACE_METHOD("Validator::CaseValidator::CaseValidator");
 }
@@ -41,8 +43,7 @@ bool CaseValidator::SetModel(Model::DatabaseModel* model)
         disconnect(previous, nullptr, this, nullptr);
     if (!model)
         return false;
-    connect(model, &Model::DatabaseModel::signalOnGetRow, this, &CaseValidator::slotOnValidateRow,
-        Qt::BlockingQueuedConnection);
+    connect(model, &Model::DatabaseModel::signalOnGetRow, this, &CaseValidator::slotOnValidateRow, Qt::BlockingQueuedConnection);
     return static_cast<bool>(
         connect(model, &Model::DatabaseModel::signalOnChangeValidationProgress, this, &CaseValidator::slotOnSetProgress));
 }

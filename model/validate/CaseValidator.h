@@ -59,8 +59,8 @@ private:
     std::atomic<Model::DatabaseModel*> model_;
     LoaderWrapper* loader_;
     // Read and written by the run's checks and by the GUI thread's cancel request.
-    std::atomic_bool ok_{true};
-    std::atomic_bool cancelled_{false};
+    std::atomic_bool ok_ { true };
+    std::atomic_bool cancelled_ { false };
 };
 
 } // namespace Validator

@@ -16,42 +16,42 @@ namespace Model {
 
 namespace {
 
-using RecordText::Field;
+    using RecordText::Field;
 
-// The loader writes a hash text of up to 1,023 characters and its terminator.
-constexpr int HashBufferSize = 1024;
-constexpr int ReadPieceSize = 1024 * 1024;
+    // The loader writes a hash text of up to 1,023 characters and its terminator.
+    constexpr int HashBufferSize = 1024;
+    constexpr int ReadPieceSize = 1024 * 1024;
 
-const char* const GridListContext = "DatabaseModel::ValidateTables";
+    const char* const GridListContext = "DatabaseModel::ValidateTables";
 
-// The record texts are the UTF-16 code units of the text, little-endian as QString holds them here.
-static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "record texts are hashed as little-endian UTF-16");
+    // The record texts are the UTF-16 code units of the text, little-endian as QString holds them here.
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "record texts are hashed as little-endian UTF-16");
 
-const void* Utf16Bytes(const QString& text)
-{
-    return text.utf16();
-}
+    const void* Utf16Bytes(const QString& text)
+    {
+        return text.utf16();
+    }
 
-int Utf16Size(const QString& text)
-{
-    return text.size() * 2;
-}
+    int Utf16Size(const QString& text)
+    {
+        return text.size() * 2;
+    }
 
-// Runs a statement without parameters on the query, reading forward only.
-void RunStatement(QSqlQuery& query, const char* statement, const char* context)
-{
-    query.setForwardOnly(true);
-    Statement::Prepare(query, QString::fromLatin1(statement), context);
-    Statement::Run(query, {}, context);
-}
+    // Runs a statement without parameters on the query, reading forward only.
+    void RunStatement(QSqlQuery& query, const char* statement, const char* context)
+    {
+        query.setForwardOnly(true);
+        Statement::Prepare(query, QString::fromLatin1(statement), context);
+        Statement::Run(query, {}, context);
+    }
 
 } // namespace
 
-CaseValidatorWrapper::CaseValidatorWrapper(DatabaseModel* model) : model_(model)
+CaseValidatorWrapper::CaseValidatorWrapper(DatabaseModel* model)
+    : model_(model)
 {
     progress_.SetStage(ValidationProgress::ComputingGlobalHash);
-    connect(this, &CaseValidatorWrapper::signalOnChangeValidationProgress, model,
-        &DatabaseModel::slotOnChangeValidationProgress);
+    connect(this, &CaseValidatorWrapper::signalOnChangeValidationProgress, model, &DatabaseModel::slotOnChangeValidationProgress);
 }
 
 CaseValidatorWrapper::~CaseValidatorWrapper() = default;
@@ -76,7 +76,7 @@ void CaseValidatorWrapper::UpdateTableHash(const QString& hash)
     Platform::AutoCriticalSection guard(model_->GetLock());
     QSqlQuery query = model_->GetQuery();
     Statement::Prepare(query, QStringLiteral("EXECUTE PROCEDURE SET_DATABASE_HASH(?)"), context);
-    Statement::Run(query, {hash}, context);
+    Statement::Run(query, { hash }, context);
 }
 
 void CaseValidatorWrapper::ValidateGlobalHash(std::atomic_bool* ok, std::atomic_bool* cancel)
@@ -115,8 +115,8 @@ void CaseValidatorWrapper::ValidateGlobalHash(std::atomic_bool* ok, std::atomic_
 void CaseValidatorWrapper::CalculateRSA_ForKRItems(const QByteArray* expected, const std::atomic_bool& cancel)
 {
     TRACE_METHOD("Model::CaseValidatorWrapper::CalculateRSA_ForKRItems");
-    static const Fields fields{Field::Number, Field::Text, Field::Number, Field::Number, Field::Number, Field::Number,
-        Field::Number, Field::Number, Field::Number};
+    static const Fields fields { Field::Number, Field::Text, Field::Number, Field::Number, Field::Number, Field::Number,
+        Field::Number, Field::Number, Field::Number };
     if (cancel)
         return;
     QSqlQuery query = model_->GetQuery();
@@ -127,7 +127,7 @@ void CaseValidatorWrapper::CalculateRSA_ForKRItems(const QByteArray* expected, c
 void CaseValidatorWrapper::CalculateRSA_ForBinaries(const QByteArray* expected, const std::atomic_bool& cancel)
 {
     TRACE_METHOD("Model::CaseValidatorWrapper::CalculateRSA_ForBinaries");
-    static const Fields fields{Field::Number, Field::Number, Field::Text};
+    static const Fields fields { Field::Number, Field::Number, Field::Text };
     if (cancel)
         return;
     QSqlQuery query = model_->GetQuery();
@@ -138,7 +138,7 @@ void CaseValidatorWrapper::CalculateRSA_ForBinaries(const QByteArray* expected, 
 void CaseValidatorWrapper::CalculateRSA_ForDatas(const QByteArray* expected, const std::atomic_bool& cancel)
 {
     TRACE_METHOD("Model::CaseValidatorWrapper::CalculateRSA_ForDatas");
-    static const Fields fields{Field::Number, Field::Number, Field::Number, Field::Number, Field::Number};
+    static const Fields fields { Field::Number, Field::Number, Field::Number, Field::Number, Field::Number };
     const char* const context = "Model::CaseValidatorWrapper::CalculateRSA_ForDatas";
     if (cancel)
         return;
@@ -155,8 +155,8 @@ void CaseValidatorWrapper::CalculateRSA_ForDatas(const QByteArray* expected, con
     FeedRecords(query, "SELECT * FROM GET_DATAS_DATA", fields, bookmarkValues, expected, cancel, context);
 }
 
-void CaseValidatorWrapper::FeedRecords(QSqlQuery& query, const char* statement, const Fields& fields,
-    const QSet<int>& skipped, const QByteArray* expected, const std::atomic_bool& cancel, const char* context)
+void CaseValidatorWrapper::FeedRecords(QSqlQuery& query, const char* statement, const Fields& fields, const QSet<int>& skipped,
+    const QByteArray* expected, const std::atomic_bool& cancel, const char* context)
 {
     {
         Platform::AutoCriticalSection guard(model_->GetLock());
@@ -318,7 +318,7 @@ void CaseValidatorWrapper::GenerateHash(
         loader.Finalize(bytes.constData(), bytes.size(), hash, HashBufferSize);
         break;
     }
-    hashes.append({QString::fromLatin1(hash), gridId});
+    hashes.append({ QString::fromLatin1(hash), gridId });
 }
 
 void CaseValidatorWrapper::VerifyData(

@@ -18,18 +18,18 @@ TEST_F(CaseValidatorTest, CaseWithNothingStoredIsGood)
     // The fixture's case holds a root item already; this one holds nothing.
     database_ = CreateOpenCase(CasePath(QStringLiteral("fresh.kr")));
     const RunRecord record = RunValidator();
-    EXPECT_EQ(record.outcomes, Outcomes{"good"});
+    EXPECT_EQ(record.outcomes, Outcomes { "good" });
 }
 
 TEST_F(CaseValidatorTest, UnsealedCaseIsBadAndSealedCaseIsGood)
 {
     WriteSampleCase();
     RunRecord record = RunValidator();
-    EXPECT_EQ(record.outcomes, Outcomes{"bad"});
+    EXPECT_EQ(record.outcomes, Outcomes { "bad" });
 
     Seal();
     record = RunValidator();
-    EXPECT_EQ(record.outcomes, Outcomes{"good"});
+    EXPECT_EQ(record.outcomes, Outcomes { "good" });
     // Progress starts at 0, passes through the stages in order and ends at 100.
     ASSERT_GE(record.progress.size(), 3u);
     EXPECT_EQ(record.progress.front(), 0);
@@ -53,9 +53,9 @@ TEST_F(CaseValidatorTest, CancelledRunHasNoOutcomeAndTheNextRunStartsAfresh)
         });
     });
     EXPECT_TRUE(cancelled.outcomes.empty());
-    EXPECT_EQ(cancelled.progress, (std::vector<int>{0, 100}));
+    EXPECT_EQ(cancelled.progress, (std::vector<int> { 0, 100 }));
 
-    EXPECT_EQ(RunValidator().outcomes, Outcomes{"good"});
+    EXPECT_EQ(RunValidator().outcomes, Outcomes { "good" });
 }
 
 // A value that cannot be deciphered: the message first, which the run waits for on this thread, then
@@ -72,11 +72,12 @@ TEST_F(CaseValidatorTest, UndecipherableValueReportsACorruptedCaseWithoutDeadloc
     QObject receiver;
     bool messageShown = false;
     const RunRecord record = RunValidator([&](Validator::CaseValidator& validator) {
-        QObject::connect(&validator, &Validator::CaseValidator::signalCaseCorrupted, &receiver,
+        QObject::connect(
+            &validator, &Validator::CaseValidator::signalCaseCorrupted, &receiver,
             [&] { messageShown = QThread::currentThread() == receiver.thread(); }, Qt::BlockingQueuedConnection);
     });
     EXPECT_TRUE(messageShown);
-    EXPECT_EQ(record.outcomes, (Outcomes{"corrupted", "close"}));
+    EXPECT_EQ(record.outcomes, (Outcomes { "corrupted", "close" }));
     // No final progress after a corrupted case.
     ASSERT_FALSE(record.progress.empty());
     EXPECT_NE(record.progress.back(), 100);
@@ -88,7 +89,7 @@ TEST_F(CaseValidatorTest, FailedStatementEndsTheRunAsBad)
     Seal();
     // The global hash cannot be read back from a case that has no such table.
     Execute(*database_, QStringLiteral("DROP PROCEDURE GET_DATABASE_HASH"));
-    EXPECT_EQ(RunValidator().outcomes, Outcomes{"bad"});
+    EXPECT_EQ(RunValidator().outcomes, Outcomes { "bad" });
     EXPECT_TRUE(LogHas("Model::CaseValidatorWrapper::ValidateGlobalHash ERROR = "));
 }
 

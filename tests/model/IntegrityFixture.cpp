@@ -16,7 +16,7 @@ void EnsureApplication()
 {
     static int argc = 1;
     static char name[] = "integrity_tests";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = { name, nullptr };
     if (!QCoreApplication::instance())
         new QCoreApplication(argc, argv);
 }
@@ -39,15 +39,15 @@ void IntegrityFixture::WriteSampleCase()
     WriteFile(large_, RandomBytes(LargeSize, 3), 300 * 1000);
 
     grid_ = GridPlugin::CreateGrid(folder_, u"Contacts");
-    GridPlugin::SetCaptions(grid_, {u"Name", u"Age"});
-    const std::vector<GridPlugin::Row> rows{{GridPlugin::Text(u"Anna"), GridPlugin::Int(31)},
-        {GridPlugin::Text(u"Bert"), GridPlugin::Int(45)}, {GridPlugin::Text(u"Carla"), GridPlugin::Int(27)}};
+    GridPlugin::SetCaptions(grid_, { u"Name", u"Age" });
+    const std::vector<GridPlugin::Row> rows { { GridPlugin::Text(u"Anna"), GridPlugin::Int(31) },
+        { GridPlugin::Text(u"Bert"), GridPlugin::Int(45) }, { GridPlugin::Text(u"Carla"), GridPlugin::Int(27) } };
     for (size_t index = 0; index < rows.size(); ++index)
         GridPlugin::AddRow(grid_, rows[index], static_cast<int>(index));
     GridPlugin::EndRows(grid_);
 
     emptyGrid_ = GridPlugin::CreateGrid(folder_, u"Nothing");
-    GridPlugin::SetCaptions(emptyGrid_, {u"Column"});
+    GridPlugin::SetCaptions(emptyGrid_, { u"Column" });
 }
 
 void IntegrityFixture::Seal()
@@ -108,24 +108,24 @@ int IntegrityFixture::CellDataId(int row, int column)
     return Scalar(*database_,
         QStringLiteral("SELECT CELLS.ID_DATA FROM CELLS JOIN \"COLUMNS\" ON CELLS.ID_COLUMN = \"COLUMNS\".ID"
                        " WHERE CELLS.ID_ROW = ? ORDER BY \"COLUMNS\".SEQUENCE_NUMBER OFFSET ? ROWS FETCH NEXT 1 ROW ONLY"),
-        {rows.at(row), column})
+        { rows.at(row), column })
         .toInt();
 }
 
 QByteArray IntegrityFixture::StoredData(int dataId)
 {
-    return Scalar(*database_, QStringLiteral("SELECT DATA FROM DATAS WHERE ID = ?"), {dataId}).toByteArray();
+    return Scalar(*database_, QStringLiteral("SELECT DATA FROM DATAS WHERE ID = ?"), { dataId }).toByteArray();
 }
 
 void IntegrityFixture::SetStoredData(int dataId, const QByteArray& data)
 {
-    Execute(*database_, QStringLiteral("UPDATE DATAS SET DATA = ? WHERE ID = ?"), {data, dataId});
+    Execute(*database_, QStringLiteral("UPDATE DATAS SET DATA = ? WHERE ID = ?"), { data, dataId });
 }
 
 int IntegrityFixture::ChunkDataId(int binaryId, int chunk)
 {
     return Scalar(*database_,
         QStringLiteral("SELECT ID FROM DATAS WHERE ID_BINARY = ? ORDER BY SEQUENCE_NUMBER OFFSET ? ROWS FETCH NEXT 1 ROW ONLY"),
-        {binaryId, chunk})
+        { binaryId, chunk })
         .toInt();
 }

@@ -32,7 +32,8 @@ TEST_F(IntegrityTest, GridHashesComputedFromTheCaseMatchTheHashesWrittenWithTheR
     // The grid without rows gets none.
     ASSERT_EQ(hashes.size(), 1);
     EXPECT_EQ(hashes[0].second, GridId(grid_));
-    const QString written = Scalar(*database_, QStringLiteral("SELECT \"HASH\" FROM GRIDS WHERE ID = ?"), {GridId(grid_)}).toString();
+    const QString written
+        = Scalar(*database_, QStringLiteral("SELECT \"HASH\" FROM GRIDS WHERE ID = ?"), { GridId(grid_) }).toString();
     EXPECT_EQ(hashes[0].first, written);
     EXPECT_EQ(written.size(), 64);
 }
@@ -47,12 +48,14 @@ TEST_F(IntegrityTest, AlterationsAfterSealingAreFoundByTheirCheck)
     const int smallBinary = BinaryIdOf(small_);
     const int largeBinary = BinaryIdOf(large_);
     const QString smallHash = StoredHash(smallBinary).toString();
-    const QString gridHash = Scalar(*database_, QStringLiteral("SELECT \"HASH\" FROM GRIDS WHERE ID = ?"), {GridId(grid_)}).toString();
+    const QString gridHash
+        = Scalar(*database_, QStringLiteral("SELECT \"HASH\" FROM GRIDS WHERE ID = ?"), { GridId(grid_) }).toString();
     const int firstCell = CellDataId(0, 0);
     const int secondCell = CellDataId(1, 0);
     const int chunkAfterPrefix = ChunkDataId(smallBinary, 0);
     const int middleChunk = ChunkDataId(largeBinary, 1);
-    const QString smallName = Scalar(*database_, QStringLiteral("SELECT NAME FROM KRITEMS WHERE ID = ?"), {smallItem}).toString();
+    const QString smallName
+        = Scalar(*database_, QStringLiteral("SELECT NAME FROM KRITEMS WHERE ID = ?"), { smallItem }).toString();
 
     auto run = [&](const QString& statement, const QVariantList& values) { Execute(*database_, statement, values); };
     auto swapCells = [&] {
@@ -73,36 +76,45 @@ TEST_F(IntegrityTest, AlterationsAfterSealingAreFoundByTheirCheck)
         std::function<void()> undo;
         int failingCheck;
     };
-    const std::vector<Alteration> alterations{
-        {"item number field",
-            [&] { run(QStringLiteral("UPDATE KRITEMS SET CHECK_STATE = CHECK_STATE + 1 WHERE ID = ?"), {smallItem}); },
-            [&] { run(QStringLiteral("UPDATE KRITEMS SET CHECK_STATE = CHECK_STATE - 1 WHERE ID = ?"), {smallItem}); }, 1},
-        {"item name", [&] { run(QStringLiteral("UPDATE KRITEMS SET NAME = ? WHERE ID = ?"), {QStringLiteral("other.bin"), smallItem}); },
-            [&] { run(QStringLiteral("UPDATE KRITEMS SET NAME = ? WHERE ID = ?"), {smallName, smallItem}); }, 1},
-        {"data row field", [&] { run(QStringLiteral("UPDATE DATAS SET \"TYPE\" = 2 WHERE ID = ?"), {firstCell}); },
-            [&] { run(QStringLiteral("UPDATE DATAS SET \"TYPE\" = 1 WHERE ID = ?"), {firstCell}); }, 1},
-        {"two cells swapped", swapCells, swapCells, 3},
-        {"byte of a binary chunk", flipByte, flipByte, 2},
-        {"grid hash removed", [&] { run(QStringLiteral("UPDATE GRIDS SET \"HASH\" = NULL WHERE ID = ?"), {GridId(grid_)}); },
-            [&] { run(QStringLiteral("UPDATE GRIDS SET \"HASH\" = ? WHERE ID = ?"), {gridHash, GridId(grid_)}); }, 3},
+    const std::vector<Alteration> alterations {
+        { "item number field",
+            [&] { run(QStringLiteral("UPDATE KRITEMS SET CHECK_STATE = CHECK_STATE + 1 WHERE ID = ?"), { smallItem }); },
+            [&] { run(QStringLiteral("UPDATE KRITEMS SET CHECK_STATE = CHECK_STATE - 1 WHERE ID = ?"), { smallItem }); }, 1 },
+        { "item name",
+            [&] {
+                run(QStringLiteral("UPDATE KRITEMS SET NAME = ? WHERE ID = ?"), { QStringLiteral("other.bin"), smallItem });
+            },
+            [&] {
+                run(QStringLiteral("UPDATE KRITEMS SET NAME = ? WHERE ID = ?"), { smallName, smallItem });
+            },
+            1 },
+        { "data row field", [&] { run(QStringLiteral("UPDATE DATAS SET \"TYPE\" = 2 WHERE ID = ?"), { firstCell }); },
+            [&] { run(QStringLiteral("UPDATE DATAS SET \"TYPE\" = 1 WHERE ID = ?"), { firstCell }); }, 1 },
+        { "two cells swapped", swapCells, swapCells, 3 },
+        { "byte of a binary chunk", flipByte, flipByte, 2 },
+        { "grid hash removed", [&] { run(QStringLiteral("UPDATE GRIDS SET \"HASH\" = NULL WHERE ID = ?"), { GridId(grid_) }); },
+            [&] {
+                run(QStringLiteral("UPDATE GRIDS SET \"HASH\" = ? WHERE ID = ?"), { gridHash, GridId(grid_) });
+            },
+            3 },
         // Sealed again without the hash, so that the binary check itself must refuse it.
-        {"binary hash removed",
+        { "binary hash removed",
             [&] {
-                run(QStringLiteral("UPDATE BINARIES SET \"HASH\" = NULL WHERE ID = ?"), {smallBinary});
+                run(QStringLiteral("UPDATE BINARIES SET \"HASH\" = NULL WHERE ID = ?"), { smallBinary });
                 Seal();
             },
             [&] {
-                run(QStringLiteral("UPDATE BINARIES SET \"HASH\" = ? WHERE ID = ?"), {smallHash, smallBinary});
+                run(QStringLiteral("UPDATE BINARIES SET \"HASH\" = ? WHERE ID = ?"), { smallHash, smallBinary });
                 Seal();
             },
-            2},
+            2 },
         // The chunks then hold fewer bytes than the binary's size: reading ends early, and the check with it.
-        {"chunk cut short",
+        { "chunk cut short",
             [&] {
                 middle = StoredData(middleChunk);
                 SetStoredData(middleChunk, middle.left(middle.size() / 2));
             },
-            [&] { SetStoredData(middleChunk, middle); }, 2},
+            [&] { SetStoredData(middleChunk, middle); }, 2 },
     };
     for (const Alteration& alteration : alterations) {
         SCOPED_TRACE(alteration.name);
@@ -122,8 +134,8 @@ TEST_F(IntegrityTest, BookmarksMayChangeAfterSealing)
         return database_->AddPropertyCellData(1, 6, bytes.constData(), bytes.size());
     };
     const int bookmark = NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_BOOKMARK(?, ?, ?, ?, ?, ?)"),
-        {0, ItemIdOf(small_), 0, 0, QStringLiteral("Mark"), QStringLiteral("Why")});
-    QVariantList properties{bookmark};
+        { 0, ItemIdOf(small_), 0, 0, QStringLiteral("Mark"), QStringLiteral("Why") });
+    QVariantList properties { bookmark };
     std::vector<int> cells;
     for (int index = 0; index < 14; ++index) {
         cells.push_back(textCell(QStringLiteral("value %1").arg(index)));
@@ -134,11 +146,11 @@ TEST_F(IntegrityTest, BookmarksMayChangeAfterSealing)
     EXPECT_EQ(FailingCheck(), 0);
 
     Execute(*database_, QStringLiteral("EXECUTE PROCEDURE UPDATE_BOOKMARK(?, ?, ?, ?, ?)"),
-        {1, 5, QStringLiteral("Renamed"), QStringLiteral("Other"), bookmark});
+        { 1, 5, QStringLiteral("Renamed"), QStringLiteral("Other"), bookmark });
     database_->UpdatePropertyCellsData(cells[3], QStringLiteral("edited"));
     EXPECT_EQ(FailingCheck(), 0);
 
-    Execute(*database_, QStringLiteral("EXECUTE PROCEDURE REMOVE_BOOKMARK(?)"), {bookmark});
+    Execute(*database_, QStringLiteral("EXECUTE PROCEDURE REMOVE_BOOKMARK(?)"), { bookmark });
     EXPECT_EQ(FailingCheck(), 0);
 }
 
@@ -147,11 +159,11 @@ TEST_F(IntegrityTest, GridAbortedBeforeItsEndLeavesTheSealOnTheSameThreadGood)
 {
     WriteSampleCase();
     auto* aborted = GridPlugin::CreateGrid(folder_, u"Aborted");
-    GridPlugin::SetCaptions(aborted, {u"Name"});
-    GridPlugin::AddRow(aborted, {GridPlugin::Text(u"left over")}, 0);
-    GridPlugin::AddRow(aborted, {GridPlugin::Text(u"and more")}, 1);
+    GridPlugin::SetCaptions(aborted, { u"Name" });
+    GridPlugin::AddRow(aborted, { GridPlugin::Text(u"left over") }, 0);
+    GridPlugin::AddRow(aborted, { GridPlugin::Text(u"and more") }, 1);
     // The plug-in stops here; its grid goes with its item, its bytes stay in the running signature.
-    const int item = Scalar(*database_, QStringLiteral("SELECT ID_KRITEM FROM GRIDS WHERE ID = ?"), {GridId(aborted)}).toInt();
+    const int item = Scalar(*database_, QStringLiteral("SELECT ID_KRITEM FROM GRIDS WHERE ID = ?"), { GridId(aborted) }).toInt();
     database_->RemoveNode(item);
     Seal();
     EXPECT_EQ(FailingCheck(), 0);

@@ -1,5 +1,5 @@
-#include "model/validate/RecordText.h"
 #include "model/validate/ValidationProgress.h"
+#include "model/validate/RecordText.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +37,9 @@ TEST(ValidationProgressTest, LargeStageReportsAboutOncePerPercentOfItsRange)
 TEST(ValidationProgressTest, SmallStagesReportEveryRowAndComputingReportsNothing)
 {
     const auto grids = Reports(ValidationProgress::ProcessingGrids, 4);
-    EXPECT_EQ(grids, (std::vector<std::pair<int, int>>{{1, 70}, {2, 80}, {3, 90}, {4, 100}}));
+    EXPECT_EQ(grids, (std::vector<std::pair<int, int>> { { 1, 70 }, { 2, 80 }, { 3, 90 }, { 4, 100 } }));
     const auto global = Reports(ValidationProgress::VerifyingGlobalHash, 3);
-    EXPECT_EQ(global, (std::vector<std::pair<int, int>>{{1, 6}, {2, 13}, {3, 20}}));
+    EXPECT_EQ(global, (std::vector<std::pair<int, int>> { { 1, 6 }, { 2, 13 }, { 3, 20 } }));
     EXPECT_TRUE(Reports(ValidationProgress::ComputingGlobalHash, 500).empty());
 }
 
