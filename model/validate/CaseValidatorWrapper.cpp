@@ -3,7 +3,6 @@
 #include "model/QueryError.h"
 #include "model/Statement.h"
 #include "model/crypt/DatabaseCryptor.h"
-#include "model/stream/BinaryDataStream.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/LoaderWrapper.h"
@@ -20,7 +19,7 @@ namespace {
 
     // The loader writes a hash text of up to 1,023 characters and its terminator.
     constexpr int HashBufferSize = 1024;
-    constexpr int ReadPieceSize = 1024 * 1024;
+    const char* const ChunksStatement = "SELECT DATA, CRYPTED FROM DATAS WHERE ID_BINARY = ? ORDER BY SEQUENCE_NUMBER";
 
     const char* const GridListContext = "DatabaseModel::ValidateTables";
 
@@ -192,55 +191,50 @@ void CaseValidatorWrapper::ValidateBinaries(std::atomic_bool* ok, std::atomic_bo
         if (!binaries.exec(QStringLiteral("SELECT BINARIES.ID, BINARIES.\"HASH\" FROM BINARIES")))
             DatabaseModel::ReportQueryError(binaries, context);
     }
-    // One stream and one buffer serve every binary.
-    BinaryDataStream stream(nullptr, -1, BinaryDataStream::ReadMode);
+    // One prepared statement walks the chunks of every binary: preparing statements per binary would cost
+    // more than reading small files.
+    QSqlQuery chunks = model_->GetQuery();
+    chunks.setForwardOnly(true);
+    Statement::Prepare(chunks, QString::fromLatin1(ChunksStatement), context);
     progress_.SetTotal(static_cast<int>(model_->GetRowsInTable(QStringLiteral("BINARIES"), QString())));
     Tracer::PrintLevel1("Begin validation...");
-    std::vector<unsigned char> buffer(ReadPieceSize);
     while (*ok && !*cancel && binaries.next()) {
         Tracer::PrintLevel1("Index = %d", progress_.Done());
         const int binaryId = binaries.value(0).toInt();
         const QByteArray hash = binaries.value(1).toString().toLatin1();
-        stream.Reopen(model_, binaryId, BinaryDataStream::ReadMode);
-        // A binary with stored content must have a hash; the loader refuses an empty one as well.
-        if (hash.isEmpty() && !stream.IsEmpty())
-            *ok = false;
-        if (!VerifyBinary(stream, binaryId, hash, buffer, *cancel))
+        {
+            Platform::AutoCriticalSection guard(model_->GetLock());
+            Statement::Run(chunks, { binaryId }, context);
+        }
+        if (!VerifyBinary(chunks, hash, *cancel))
             *ok = false;
         EmitProgress();
     }
     binaries.finish();
 }
 
-bool CaseValidatorWrapper::VerifyBinary(BinaryDataStream& stream, int binaryId, const QByteArray& hash,
-    std::vector<unsigned char>& buffer, const std::atomic_bool& cancel)
+bool CaseValidatorWrapper::VerifyBinary(QSqlQuery& chunks, const QByteArray& hash, const std::atomic_bool& cancel)
 {
-    const int64_t size = stream.GetSize();
-    if (size <= 0)
+    // A binary without content passes, with or without a hash.
+    if (!chunks.next())
         return true;
+    // One with content must have a hash; the loader refuses an empty one as well.
+    if (hash.isEmpty())
+        return false;
     LoaderWrapper& loader = *Loader::Instance();
     loader.ResetVerification();
-    int64_t remaining = size;
-    int32_t piece = 0;
-    while (remaining > 0 && !cancel) {
-        piece = stream.Read(buffer.data(), ReadPieceSize);
-        if (piece <= 0) {
-            // The chunks of a damaged case hold fewer bytes than the binary's size says.
-            Tracer::PrintError("Binary %d ends after %lld of %lld bytes.", binaryId, static_cast<long long>(size - remaining),
-                static_cast<long long>(size));
-            loader.ResetVerification();
-            return false;
-        }
-        remaining -= piece;
-        if (remaining > 0)
-            loader.UpdateVerify(buffer.data(), piece, hash.constData(), hash.size());
+    // Every chunk but the last goes to the running verification, the last one to its verdict; the stored
+    // hash covers the chunks in order, so a chunk cut short or missing is a mismatch.
+    QByteArray piece = DatabaseCryptor::Decrypt(chunks.value(1).toInt(), chunks.value(0).toByteArray());
+    while (!cancel) {
+        if (!chunks.next())
+            return loader.VerifyData(piece.constData(), piece.size(), hash.constData()) == 1;
+        loader.UpdateVerify(piece.constData(), piece.size(), hash.constData(), hash.size());
+        piece = DatabaseCryptor::Decrypt(chunks.value(1).toInt(), chunks.value(0).toByteArray());
     }
-    if (remaining > 0) {
-        // Cancelled part of the way through: no verdict.
-        loader.ResetVerification();
-        return true;
-    }
-    return loader.VerifyData(buffer.data(), piece, hash.constData()) == 1;
+    // Cancelled part of the way through: no verdict.
+    loader.ResetVerification();
+    return true;
 }
 
 void CaseValidatorWrapper::ValidateTables(std::atomic_bool* ok, std::atomic_bool* cancel)

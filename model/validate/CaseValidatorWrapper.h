@@ -18,8 +18,6 @@ class QSqlQuery;
 
 namespace Model {
 
-class BinaryDataStream;
-
 // The integrity of a case: one hash per binary (stored while the binary is written), one per grid over
 // the deciphered bytes of its rows, and one global hash over the identifying fields of the items,
 // binaries and data rows (bookmark values excepted, so bookmarks may change after sealing). Hashes come
@@ -46,7 +44,7 @@ public:
     void UpdateTableHash(const QString& hash);
     // A case without a stored global hash fails.
     void ValidateGlobalHash(std::atomic_bool* ok, std::atomic_bool* cancel);
-    // A binary with content but no hash fails, and so does one whose chunks hold fewer bytes than its size.
+    // A binary with content but no hash fails.
     void ValidateBinaries(std::atomic_bool* ok, std::atomic_bool* cancel);
     // A grid with rows but no hash fails; a grid without rows passes.
     void ValidateTables(std::atomic_bool* ok, std::atomic_bool* cancel);
@@ -68,9 +66,9 @@ private:
     void CalculateRSA_ForDatas(const QByteArray* expected, const std::atomic_bool& cancel);
     void FeedRecords(QSqlQuery& query, const char* statement, const Fields& fields, const QSet<int>& skipped,
         const QByteArray* expected, const std::atomic_bool& cancel, const char* context);
-    // Verifies one binary against its hash; false when the verdict is a mismatch.
-    bool VerifyBinary(BinaryDataStream& stream, int binaryId, const QByteArray& hash, std::vector<unsigned char>& buffer,
-        const std::atomic_bool& cancel);
+    // Verifies the chunks that the query has just selected against the binary's hash; false when the
+    // verdict is a mismatch.
+    bool VerifyBinary(QSqlQuery& chunks, const QByteArray& hash, const std::atomic_bool& cancel);
     // Computes (with a list) or verifies every grid; false when a grid fails.
     bool ProcessGrids(GridHashList* hashes, const std::atomic_bool& cancel);
     void GenerateHash(const QList<uint32_t>& rows, GridHashList& hashes, int gridId, const std::atomic_bool& cancel);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <atomic>
 #include <functional>
@@ -36,6 +38,33 @@ TEST_F(IntegrityTest, GridHashesComputedFromTheCaseMatchTheHashesWrittenWithTheR
         = Scalar(*database_, QStringLiteral("SELECT \"HASH\" FROM GRIDS WHERE ID = ?"), { GridId(grid_) }).toString();
     EXPECT_EQ(hashes[0].first, written);
     EXPECT_EQ(written.size(), 64);
+}
+
+// Each record is its fields in decimal or as stored text, one after the other; the hash is the signature
+// of their UTF-16 bytes, items, binaries and data rows each in identifier order.
+TEST_F(IntegrityTest, GlobalHashIsTheSignatureOfTheRecordTextsInIdentifierOrder)
+{
+    WriteSampleCase();
+    // The rules for null numbers and values of no binary are both exercised.
+    ASSERT_EQ(Scalar(*database_, QStringLiteral("SELECT COUNT(*) FROM KRITEMS WHERE ID_PARENT IS NULL")).toInt(), 1);
+    ASSERT_GT(Scalar(*database_, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE ID_BINARY = -1")).toInt(), 0);
+    QString records;
+    auto append = [&](const QString& statement, int textColumn) {
+        QSqlQuery query = Execute(*database_, statement);
+        while (query.next())
+            for (int column = 0; column < query.record().count(); ++column)
+                records += column == textColumn
+                    ? query.value(column).toString()
+                    : QString::number(query.value(column).isNull() ? 0 : query.value(column).toLongLong());
+    };
+    append(QStringLiteral(
+               "SELECT ID, NAME, MEANING, ICON, DATATYPE, ID_PARENT, PRIVATE_ITEMS, ITEMS, CHECK_STATE FROM KRITEMS ORDER BY ID"),
+        1);
+    append(QStringLiteral("SELECT ID, ID_KRITEM, \"HASH\" FROM BINARIES ORDER BY ID"), 2);
+    append(QStringLiteral("SELECT ID, ID_BINARY, \"TYPE\", SEQUENCE_NUMBER, CRYPTED FROM DATAS ORDER BY ID"), -1);
+    const QByteArray bytes(reinterpret_cast<const char*>(records.utf16()), records.size() * 2);
+    EXPECT_EQ(database_->CalculateGlobalDatabaseHash(),
+        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
 }
 
 // Each alteration of a sealed case is found by the check named; undoing it makes the case good again.
@@ -108,7 +137,7 @@ TEST_F(IntegrityTest, AlterationsAfterSealingAreFoundByTheirCheck)
                 Seal();
             },
             2 },
-        // The chunks then hold fewer bytes than the binary's size: reading ends early, and the check with it.
+        // A chunk cut short no longer matches the hash of the file.
         { "chunk cut short",
             [&] {
                 middle = StoredData(middleChunk);
