@@ -14,8 +14,8 @@ namespace Validator {
 
 namespace {
 
-    // How long WaitForEnd waits between two rounds of event delivery, in milliseconds.
-    constexpr unsigned long WaitSlice = 10;
+// How long WaitForEnd waits between two rounds of event delivery, in milliseconds.
+constexpr unsigned long WaitSlice = 10;
 
 } // namespace
 

@@ -15,34 +15,34 @@ namespace Model {
 
 namespace {
 
-    using RecordText::Field;
+using RecordText::Field;
 
-    // The loader writes a hash text of up to 1,023 characters and its terminator.
-    constexpr int HashBufferSize = 1024;
-    const char* const ChunksStatement = "SELECT DATA, CRYPTED FROM DATAS WHERE ID_BINARY = ? ORDER BY SEQUENCE_NUMBER";
+// The loader writes a hash text of up to 1,023 characters and its terminator.
+constexpr int HashBufferSize = 1024;
+const char* const ChunksStatement = "SELECT DATA, CRYPTED FROM DATAS WHERE ID_BINARY = ? ORDER BY SEQUENCE_NUMBER";
 
-    const char* const GridListContext = "DatabaseModel::ValidateTables";
+const char* const GridListContext = "DatabaseModel::ValidateTables";
 
-    // The record texts are the UTF-16 code units of the text, little-endian as QString holds them here.
-    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "record texts are hashed as little-endian UTF-16");
+// The record texts are the UTF-16 code units of the text, little-endian as QString holds them here.
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "record texts are hashed as little-endian UTF-16");
 
-    const void* Utf16Bytes(const QString& text)
-    {
-        return text.utf16();
-    }
+const void* Utf16Bytes(const QString& text)
+{
+    return text.utf16();
+}
 
-    int Utf16Size(const QString& text)
-    {
-        return text.size() * 2;
-    }
+int Utf16Size(const QString& text)
+{
+    return text.size() * 2;
+}
 
-    // Runs a statement without parameters on the query, reading forward only.
-    void RunStatement(QSqlQuery& query, const char* statement, const char* context)
-    {
-        query.setForwardOnly(true);
-        Statement::Prepare(query, QString::fromLatin1(statement), context);
-        Statement::Run(query, {}, context);
-    }
+// Runs a statement without parameters on the query, reading forward only.
+void RunStatement(QSqlQuery& query, const char* statement, const char* context)
+{
+    query.setForwardOnly(true);
+    Statement::Prepare(query, QString::fromLatin1(statement), context);
+    Statement::Run(query, {}, context);
+}
 
 } // namespace
 
