@@ -16,7 +16,8 @@
 #include <vector>
 
 // Writes a case of files as the binary mode does, seals and validates it, then reads the same stored bytes
-// with one plain statement per file and computes their signatures alone, for comparison.
+// with one plain statement per file and computes their signatures alone, for comparison. One untimed
+// reading pass goes first, so that neither measurement pays alone for the first read after writing.
 namespace Bench {
 
 namespace {
@@ -85,6 +86,8 @@ int RunValidate()
     Report("written", bytes, StoreThroughStreams(database, files, pool));
     const double sealSeconds = SecondsOf([&] { database.UpdateTableHash(database.CalculateGlobalDatabaseHash()); });
     std::printf("sealed in %.2f s\n", sealSeconds);
+    // Both measurements read a case whose pages have been read once since they were written.
+    SignStoredFiles(database);
     const double validateSeconds = Validate(database);
     Report("validation", bytes, validateSeconds);
     const double signSeconds = SignStoredFiles(database);
