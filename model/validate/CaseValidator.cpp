@@ -14,8 +14,8 @@ namespace Validator {
 
 namespace {
 
-// How long WaitForEnd waits between two rounds of event delivery, in milliseconds.
-constexpr unsigned long WaitSlice = 10;
+    // How long WaitForEnd waits between two rounds of event delivery, in milliseconds.
+    constexpr unsigned long WaitSlice = 10;
 
 } // namespace
 
@@ -37,10 +37,11 @@ CaseValidator::~CaseValidator()
 
 bool CaseValidator::SetModel(Model::DatabaseModel* model)
 {
-    Model::DatabaseModel* previous = model_.exchange(model);
+    model_ = model;
     // Connections to an earlier case (or to this one from an earlier call) are made afresh.
-    if (previous)
-        disconnect(previous, nullptr, this, nullptr);
+    if (connected_)
+        disconnect(connected_, nullptr, this, nullptr);
+    connected_ = model;
     if (!model)
         return false;
     connect(model, &Model::DatabaseModel::signalOnGetRow, this, &CaseValidator::slotOnValidateRow, Qt::BlockingQueuedConnection);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <QThread>
 
@@ -57,6 +58,8 @@ private:
     Outcome Validate(Model::DatabaseModel* model);
 
     std::atomic<Model::DatabaseModel*> model_;
+    // The case whose signals reach this object; null once that case object is gone.
+    QPointer<Model::DatabaseModel> connected_;
     LoaderWrapper* loader_;
     // Read and written by the run's checks and by the GUI thread's cancel request.
     std::atomic_bool ok_ { true };

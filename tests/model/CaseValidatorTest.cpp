@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,23 @@ TEST_F(CaseValidatorTest, CancelledRunHasNoOutcomeAndTheNextRunStartsAfresh)
     EXPECT_EQ(cancelled.progress, (std::vector<int> { 0, 100 }));
 
     EXPECT_EQ(RunValidator().outcomes, Outcomes { "good" });
+}
+
+// Handing over a case again replaces its connections, also when the earlier case object is gone.
+TEST_F(CaseValidatorTest, SetModelAgainKeepsOneConnectionPerCase)
+{
+    WriteSampleCase();
+    Seal();
+    const size_t reports = RunValidator().progress.size();
+    const RunRecord again = RunValidator([&](Validator::CaseValidator& validator) {
+        auto gone = std::make_unique<Model::DatabaseModel>(nullptr);
+        EXPECT_TRUE(validator.SetModel(gone.get()));
+        gone.reset();
+        EXPECT_TRUE(validator.SetModel(database_.get()));
+        EXPECT_TRUE(validator.SetModel(database_.get()));
+    });
+    EXPECT_EQ(again.outcomes, Outcomes { "good" });
+    EXPECT_EQ(again.progress.size(), reports);
 }
 
 // A value that cannot be deciphered: the message first, which the run waits for on this thread, then
