@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace Model {
 
@@ -184,33 +186,35 @@ void CaseValidatorWrapper::ValidateBinaries(std::atomic_bool* ok, std::atomic_bo
         return;
     progress_.SetStage(ValidationProgress::VerifyingBinaries);
     const char* const context = "Model::CaseValidatorWrapper::ValidateBinaries";
-    QSqlQuery binaries = model_->GetQuery();
-    binaries.setForwardOnly(true);
+    // The list is read whole first: a cursor left open beside the chunk reads makes every one of them slower.
+    std::vector<std::pair<int, QByteArray>> binaries;
     {
         Platform::AutoCriticalSection guard(model_->GetLock());
-        if (!binaries.exec(QStringLiteral("SELECT BINARIES.ID, BINARIES.\"HASH\" FROM BINARIES")))
-            DatabaseModel::ReportQueryError(binaries, context);
+        QSqlQuery list = model_->GetQuery();
+        list.setForwardOnly(true);
+        if (!list.exec(QStringLiteral("SELECT BINARIES.ID, BINARIES.\"HASH\" FROM BINARIES")))
+            DatabaseModel::ReportQueryError(list, context);
+        while (list.next())
+            binaries.emplace_back(list.value(0).toInt(), list.value(1).toString().toLatin1());
     }
     // One prepared statement walks the chunks of every binary: preparing statements per binary would cost
     // more than reading small files.
     QSqlQuery chunks = model_->GetQuery();
     chunks.setForwardOnly(true);
     Statement::Prepare(chunks, QString::fromLatin1(ChunksStatement), context);
-    progress_.SetTotal(static_cast<int>(model_->GetRowsInTable(QStringLiteral("BINARIES"), QString())));
+    progress_.SetTotal(static_cast<int>(binaries.size()));
     Tracer::PrintLevel1("Begin validation...");
-    while (*ok && !*cancel && binaries.next()) {
+    for (size_t index = 0; index < binaries.size() && *ok && !*cancel; ++index) {
         Tracer::PrintLevel1("Index = %d", progress_.Done());
-        const int binaryId = binaries.value(0).toInt();
-        const QByteArray hash = binaries.value(1).toString().toLatin1();
+        const QByteArray& hash = binaries[index].second;
         {
             Platform::AutoCriticalSection guard(model_->GetLock());
-            Statement::Run(chunks, { binaryId }, context);
+            Statement::Run(chunks, { binaries[index].first }, context);
         }
         if (!VerifyBinary(chunks, hash, *cancel))
             *ok = false;
         EmitProgress();
     }
-    binaries.finish();
 }
 
 bool CaseValidatorWrapper::VerifyBinary(QSqlQuery& chunks, const QByteArray& hash, const std::atomic_bool& cancel)
