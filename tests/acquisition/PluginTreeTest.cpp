@@ -56,8 +56,7 @@ QString DescribeGrid(Model::DatabaseModel& database, Model::INodeWrapper& grid)
     QStringList rows;
     for (uint32_t rowId : rowIds) {
         const QVector<QTableWidgetItem*> items = database.GetRowItems(static_cast<int>(rowId));
-        // The item's text still carries the stored text's terminator.
-        rows.append(items.isEmpty() ? QString() : items.first()->text().remove(QChar(0)));
+        rows.append(items.isEmpty() ? QString() : items.first()->text());
         qDeleteAll(items);
     }
     return QStringLiteral("<%1>%2").arg(captions.join(','), rows.join(','));
