@@ -7,9 +7,7 @@
 #include "pluginmanager/contract/PluginInterfaces.h"
 #include "pluginmanager/contract/Session.h"
 #include "pluginmanager/pluginside/Folder.h"
-#include "tests/acquisition/support/LoaderCaseFixture.h"
-#include "tests/acquisition/support/RelayManager.h"
-#include "tests/acquisition/support/ScriptedView.h"
+#include "tests/acquisition/support/HandlerCaseFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -91,24 +89,7 @@ QString Describe(Model::DatabaseModel& database, Model::INodeWrapper& node)
         .arg(properties.join(';'), contents, children.join(','));
 }
 
-class PluginTreeTest : public LoaderCaseFixture {
-protected:
-    void SetUp() override
-    {
-        LoaderCaseFixture::SetUp();
-        handler_->SetManager(&manager_);
-    }
-    void TearDown() override
-    {
-        handler_->SetManager(nullptr);
-        handler_->SetModel(nullptr);
-        CaseFixture::TearDown();
-    }
-
-    std::shared_ptr<Acquisition::AcquisitionHandler> handler_ = Acquisition::AcquisitionHandler::Instance();
-    ScriptedView view_;
-    RelayManager manager_ { &view_ };
-};
+using PluginTreeTest = HandlerCaseFixture;
 
 } // namespace
 
