@@ -7,10 +7,12 @@
 #include "pluginmanager/contract/PluginInterfaces.h"
 #include "pluginmanager/contract/Session.h"
 #include "pluginmanager/pluginside/Folder.h"
+#include "tests/acquisition/fixtures/TreeFiles.h"
 #include "tests/acquisition/support/HandlerCaseFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTableWidgetItem>
@@ -89,6 +91,26 @@ QString Describe(Model::DatabaseModel& database, Model::INodeWrapper& node)
         .arg(properties.join(';'), contents, children.join(','));
 }
 
+// The stored form of the plug-in's files: their item codes from detection (a picture 6, a video 25, other
+// data keeps 5) and the size and digests of exactly the bytes written.
+QString DescribeFiles()
+{
+    const QHash<QString, int> codes { { "photo.png", 6 }, { "clip.mp4", 25 }, { "data.bin", 5 } };
+    QStringList files;
+    for (const TreeFiles::File& file : TreeFiles::All()) {
+        const QString name = QString::fromStdU16String(file.name);
+        const QByteArray bytes(reinterpret_cast<const char*>(file.bytes.data()), static_cast<int>(file.bytes.size()));
+        files.append(QStringLiteral("%1(%2){Acquired file size =%3;MD5=%4;SHA1=%5}[]")
+                         .arg(name)
+                         .arg(codes.value(name, -1))
+                         .arg(bytes.size())
+                         .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()),
+                             QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex())));
+    }
+    files.sort();
+    return QStringLiteral("Files(10){}[%1]").arg(files.join(','));
+}
+
 using PluginTreeTest = HandlerCaseFixture;
 
 } // namespace
@@ -113,9 +135,10 @@ TEST_F(PluginTreeTest, APluginWritesAnEvidenceTreeIntoTheCase)
     // The plug-in side reads the tree back through the tables.
     PluginManager::Folder root = session->GetRootNode();
     PluginManager::ChildData* children = nullptr;
-    ASSERT_EQ(root.GetChildren(&children), 2);
+    ASSERT_EQ(root.GetChildren(&children), 3);
     EXPECT_EQ(PluginManager::Folder(static_cast<PluginManager::FolderCallbacks*>(children[0].table)).GetName(), u"Contacts");
     EXPECT_EQ(PluginManager::Folder(static_cast<PluginManager::FolderCallbacks*>(children[1].table)).GetName(), u"Messages");
+    EXPECT_EQ(PluginManager::Folder(static_cast<PluginManager::FolderCallbacks*>(children[2].table)).GetName(), u"Files");
     plugin.reset();
     session.reset();
 
@@ -127,7 +150,8 @@ TEST_F(PluginTreeTest, APluginWritesAnEvidenceTreeIntoTheCase)
     ASSERT_NE(storedRoot, nullptr);
     EXPECT_EQ(Describe(reopened, *storedRoot).toStdString(),
         QString::fromUtf16(u"Phone(0){IMEI=490154203237518;Program timestamp=*}"
-                           u"[Contacts(1){}[SIM(10){Owner=Zoë's \"card\";Slot=2}[]],"
+                           u"[Contacts(1){}[SIM(10){Owner=Zoë's \"card\";Slot=2}[]],%1,"
                            u"Messages(10){}[Broken(4){}<Text>kept,kept,kept[],Calls(4){}<Number,Duration>555-0100,555-0199[]]]")
+            .arg(DescribeFiles())
             .toStdString());
 }
