@@ -1,5 +1,7 @@
 #include "bench/Modes.h"
 
+#include "platform/tracing/Tracer.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -18,10 +20,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "\n");
         return 2;
     }
+    // A failed statement names the database's own error only in the log; errors alone keep the figures clean.
+    Tracer::Initialize("CaseBench", 0, Tracer::TextLog);
+    int result = 1;
     try {
-        return mode->run();
+        result = mode->run();
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "case-bench %s failed: %s\n", mode->name, error.what());
+        std::fprintf(stderr, "case-bench %s failed: %s (the database's error is in %s)\n", mode->name, error.what(),
+            Tracer::GetLogFilePath("CaseBench.log").c_str());
     }
-    return 1;
+    Tracer::Uninitialize(Tracer::TextLog);
+    return result;
 }

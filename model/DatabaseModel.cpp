@@ -161,7 +161,7 @@ QSqlQuery DatabaseModel::GetQuery()
 {
     Platform::AutoCriticalSection guard(lock_);
     FireBirdDatabase& connection = CurrentConnection();
-    if (!connection.EndBulkWrite())
+    if (!connection.IsBulkWriteJoined() && !connection.EndBulkWrite())
         ReportQueryError(connection.GetLastError(), "Model::DatabaseModel::EndBulkWrite");
     return connection.GetQuery();
 }
@@ -204,6 +204,20 @@ void DatabaseModel::EndBulkWrite()
     FireBirdDatabase* connection = connections_.FindForCurrentThread();
     if (connection && !connection->EndBulkWrite())
         ReportQueryError(connection->GetLastError(), "Model::DatabaseModel::EndBulkWrite");
+}
+
+bool DatabaseModel::JoinBulkWrite(uint64_t number)
+{
+    Platform::AutoCriticalSection guard(lock_);
+    FireBirdDatabase* connection = connections_.FindForCurrentThread();
+    return connection && connection->JoinBulkWrite(number);
+}
+
+void DatabaseModel::LeaveBulkWrite()
+{
+    Platform::AutoCriticalSection guard(lock_);
+    if (FireBirdDatabase* connection = connections_.FindForCurrentThread())
+        connection->LeaveBulkWrite();
 }
 
 FireBirdDatabase& DatabaseModel::CurrentConnection()

@@ -81,6 +81,10 @@ public:
     // A query that runs inside the thread's bulk write, if one runs, instead of ending it.
     QSqlQuery GetBulkWriteQuery();
     void EndBulkWrite();
+    // While the thread's numbered bulk write is joined, every query of the thread runs inside it (see
+    // JoinedBulkWrite). Join is false when that bulk write no longer runs.
+    bool JoinBulkWrite(uint64_t number);
+    void LeaveBulkWrite();
     // Logs a failed statement and throws: PluginManager::IOException when the disk is full,
     // std::runtime_error "Error executing Query." otherwise.
     [[noreturn]] static void ReportQueryError(const QSqlQuery& query, const char* context);

@@ -24,7 +24,8 @@ enum Tag { Text = 1, Text2 = 2, Text3 = 3, Binary = 4, Picture = 5, Int32 = 6, D
 const char* const RichTextIcon = ":/VelmoraKR/Resources/Images/text_rich.png";
 
 // A text ends with its terminator, often after a line end: a CR before the trailing line feeds and NULs
-// would show as a stray mark, so the CR and the unit after it become NUL.
+// would show as a stray mark, so the CR and the unit after it become NUL. The trailing NULs are no part
+// of the text that is shown and searched.
 QString DisplayText(const QByteArray& bytes)
 {
     std::u16string units(static_cast<size_t>(bytes.size() / 2), u'\0');
@@ -37,6 +38,8 @@ QString DisplayText(const QByteArray& bytes)
         if (index < units.size())
             units[index] = u'\0';
     }
+    const size_t end = units.find_last_not_of(u'\0');
+    units.resize(end == std::u16string::npos ? 0 : end + 1);
     return QString::fromUtf16(units.data(), static_cast<int>(units.size()));
 }
 

@@ -212,10 +212,30 @@ bool FireBirdDatabase::EndBulkWrite()
         return true;
     // Whatever the outcome, the transaction is over: a failed commit leaves nothing to continue.
     bulkWrite_ = 0;
+    bulkWriteJoins_ = 0;
     if (Commit())
         return true;
     Rollback();
     return false;
+}
+
+bool FireBirdDatabase::JoinBulkWrite(uint64_t number)
+{
+    if (!IsBulkWriteRunning(number))
+        return false;
+    ++bulkWriteJoins_;
+    return true;
+}
+
+void FireBirdDatabase::LeaveBulkWrite()
+{
+    if (bulkWriteJoins_ > 0)
+        --bulkWriteJoins_;
+}
+
+bool FireBirdDatabase::IsBulkWriteJoined() const
+{
+    return bulkWrite_ != 0 && bulkWriteJoins_ > 0;
 }
 
 QSqlError FireBirdDatabase::GetLastError() const

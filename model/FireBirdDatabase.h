@@ -50,6 +50,12 @@ public:
     // Commits a running bulk write; true when none runs. The queries made inside it must be prepared
     // anew before they run again.
     bool EndBulkWrite();
+    // While the running bulk write is joined, other statements on this connection run inside it instead
+    // of ending it. Joins nest; the bulk write's end leaves them all. Join is false when the numbered
+    // bulk write no longer runs.
+    bool JoinBulkWrite(uint64_t number);
+    void LeaveBulkWrite();
+    bool IsBulkWriteJoined() const;
 
 private:
     QPluginLoader driverLoader_;
@@ -61,6 +67,7 @@ private:
     // Numbers the bulk writes; 0 while none runs.
     uint64_t bulkWrite_ = 0;
     uint64_t lastBulkWrite_ = 0;
+    int bulkWriteJoins_ = 0;
     QSqlDatabase database_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "model/CaseCorruptedException.h"
 #include "model/DatabaseModel.h"
+#include "model/JoinedBulkWrite.h"
 #include "model/QueryError.h"
 #include "model/Statement.h"
 #include "model/crypt/DatabaseCryptor.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace Model {
@@ -94,6 +96,14 @@ void BinaryDataStream::Initialize(int binaryId, int mode)
 {
     DiscardSignature();
     readQuery_.reset();
+    writer_ = false;
+    std::optional<JoinedBulkWrite> joined;
+    if (mode != ReadMode && model_) {
+        // A file's write starts afresh, committing whatever ran before on this thread.
+        writer_ = true;
+        bulkWrite_ = model_->BeginBulkWrite();
+        joined.emplace(*model_, bulkWrite_);
+    }
     if (mode == EraseMode && model_)
         model_->CleanBinary(binaryId);
     binaryId_ = binaryId;
@@ -246,6 +256,8 @@ void BinaryDataStream::WriteToDatabase(const unsigned char* data, int32_t length
     const int crypted
         = length < DatabaseCryptor::PrefixSize ? DatabaseCryptor::Crypt_Final : DatabaseCryptor::Crypt_Block_4K;
     try {
+        EnsureBulkWrite();
+        JoinedBulkWrite joined(*model_, bulkWrite_);
         model_->AddDatasItem(&binaryId_, ChunkValueType, crypted, data, length);
         size_ += length;
         // Only stored bytes are hashed, so that the hash never covers less or more than the file.
@@ -280,20 +292,30 @@ void BinaryDataStream::Close()
     TRACE_METHOD("Model::BinaryDataStream::Close");
     if (closed_)
         return;
-    if (failed_)
-        DiscardSignature();
-    else if (writeCalls_ > 0 && buffered_ > 0) {
-        WriteToDatabase(buffer_.data(), buffered_, true);
-        // The buffer now holds the last chunk as stored, so reading it back (detection reads a small
-        // file whole) needs no statement.
-        currentChunk_ = static_cast<int32_t>((size_ - 1) / ChunkSize);
-        readCalls_ = 1;
+    {
+        // What the owner stores for a written file on closing commits with the file.
+        std::optional<JoinedBulkWrite> joined;
+        if (writer_) {
+            EnsureBulkWrite();
+            joined.emplace(*model_, bulkWrite_);
+        }
+        if (failed_)
+            DiscardSignature();
+        else if (writeCalls_ > 0 && buffered_ > 0) {
+            WriteToDatabase(buffer_.data(), buffered_, true);
+            // The buffer now holds the last chunk as stored, so reading it back (detection reads a small
+            // file whole) needs no statement.
+            currentChunk_ = static_cast<int32_t>((size_ - 1) / ChunkSize);
+            readCalls_ = 1;
+        }
+        emit signalStreamClosed();
     }
-    emit signalStreamClosed();
     // The owner may keep the closed stream for a while; it should not keep a statement or a chunk.
     closed_ = true;
     readQuery_.reset();
     std::vector<unsigned char>().swap(buffer_);
+    if (writer_ && model_->IsBulkWriteRunning(bulkWrite_))
+        model_->EndBulkWrite();
 }
 
 bool BinaryDataStream::WriteToDevice(QIODevice* device)
@@ -317,6 +339,13 @@ void BinaryDataStream::EnsureOpen() const
 {
     if (closed_)
         throw std::runtime_error("Stored file stream is closed.");
+}
+
+void BinaryDataStream::EnsureBulkWrite()
+{
+    writer_ = true;
+    if (!model_->IsBulkWriteRunning(bulkWrite_))
+        bulkWrite_ = model_->BeginBulkWrite();
 }
 
 void BinaryDataStream::DiscardSignature() noexcept

@@ -23,6 +23,10 @@ class DatabaseModel;
 // stores each full chunk, keeping MD5, SHA-1 and the loader's running signature of the bytes stored;
 // Close stores the last chunk and then the signature as the binary's hash. Reading walks the chunks
 // and can seek anywhere within the stored size. One thread uses a stream at a time.
+// A stream that writes is one bulk write, from its opening (or first write) to Close: the erasing, the
+// chunks, the hash and what the owner stores on closing commit together when Close ends. Other writes on
+// the thread in between commit what is stored so far, and the stream goes on in a new bulk write; without
+// Close, the thread's next write or the end of its connection commits it.
 class BinaryDataStream : public QObject, public PluginManager::INStream {
     Q_OBJECT
 
@@ -77,6 +81,8 @@ private:
     void LoadCurrentRow();
     // Throws std::runtime_error once the stream is closed.
     void EnsureOpen() const;
+    // Makes the stream a writer whose bulk write runs, beginning a new one when the last has ended.
+    void EnsureBulkWrite();
     // Drops whatever this stream fed into the thread's running signature.
     void DiscardSignature() noexcept;
 
@@ -98,6 +104,9 @@ private:
     // A chunk could not be stored: the file is incomplete and takes no more bytes.
     bool failed_ = false;
     bool closed_ = false;
+    // The stream writes: its statements run in its bulk write, which Close ends.
+    bool writer_ = false;
+    uint64_t bulkWrite_ = 0;
     FileDigests digests_;
 };
 

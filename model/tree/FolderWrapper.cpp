@@ -1,6 +1,7 @@
 #include "model/tree/FolderWrapper.h"
 
 #include "model/DatabaseModel.h"
+#include "model/JoinedBulkWrite.h"
 #include "model/Statement.h"
 #include "model/grid/GridWrapper.h"
 #include "model/tree/BinaryWrapper.h"
@@ -201,9 +202,19 @@ std::shared_ptr<FolderWrapper> FolderWrapper::CreateFolder(const QString& name)
 
 std::shared_ptr<BinaryWrapper> FolderWrapper::CreateBinary(const QString& name)
 {
-    const int itemId = GetModel()->AddKRItem(name, ItemKind::Binary.icon, ItemKind::Binary.meaning,
-        ItemKind::Binary.dataType, QVariant(static_cast<int>(GetID())));
-    const int binaryId = GetModel()->AddBinaryItem(itemId);
+    // The item and its binary row commit as one: a plug-in stores many small files, and every commit
+    // waits for the disk.
+    DatabaseModel& model = *GetModel();
+    const uint64_t write = model.BeginBulkWrite();
+    int binaryId = 0;
+    {
+        JoinedBulkWrite joined(model, write);
+        const int itemId = model.AddKRItem(name, ItemKind::Binary.icon, ItemKind::Binary.meaning,
+            ItemKind::Binary.dataType, QVariant(static_cast<int>(GetID())));
+        binaryId = model.AddBinaryItem(itemId);
+    }
+    if (model.IsBulkWriteRunning(write))
+        model.EndBulkWrite();
     auto binary = std::make_shared<BinaryWrapper>(GetModel(), folderTable_);
     binary->SetID(static_cast<uint32_t>(binaryId));
     children_.push_back(binary);

@@ -5,9 +5,7 @@
 #include "acquisition/ImportHandler.h"
 #include "model/tree/FolderWrapper.h"
 #include "pluginmanager/contract/InternalInfo.h"
-#include "tests/acquisition/support/LoaderCaseFixture.h"
-#include "tests/acquisition/support/RelayManager.h"
-#include "tests/acquisition/support/ScriptedView.h"
+#include "tests/acquisition/support/HandlerCaseFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,20 +14,8 @@
 
 namespace {
 
-class CaseTableTest : public LoaderCaseFixture {
+class CaseTableTest : public HandlerCaseFixture {
 protected:
-    void SetUp() override
-    {
-        LoaderCaseFixture::SetUp();
-        handler_->SetManager(&manager_);
-    }
-    void TearDown() override
-    {
-        handler_->SetManager(nullptr);
-        handler_->SetModel(nullptr);
-        CaseFixture::TearDown();
-    }
-
     int32_t OnWorker(const std::function<int32_t()>& entry)
     {
         int32_t answer = -1;
@@ -44,10 +30,7 @@ protected:
             lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
     }
 
-    std::shared_ptr<Acquisition::AcquisitionHandler> handler_ = Acquisition::AcquisitionHandler::Instance();
     const PluginManager::SessionCallbacks* table_ = handler_->GetTable();
-    ScriptedView view_;
-    RelayManager manager_ { &view_ };
 };
 
 } // namespace

@@ -7,12 +7,12 @@
 #include "pluginmanager/contract/PluginInterfaces.h"
 #include "pluginmanager/contract/Session.h"
 #include "pluginmanager/pluginside/Folder.h"
-#include "tests/acquisition/support/LoaderCaseFixture.h"
-#include "tests/acquisition/support/RelayManager.h"
-#include "tests/acquisition/support/ScriptedView.h"
+#include "tests/acquisition/fixtures/TreeFiles.h"
+#include "tests/acquisition/support/HandlerCaseFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTableWidgetItem>
@@ -56,8 +56,7 @@ QString DescribeGrid(Model::DatabaseModel& database, Model::INodeWrapper& grid)
     QStringList rows;
     for (uint32_t rowId : rowIds) {
         const QVector<QTableWidgetItem*> items = database.GetRowItems(static_cast<int>(rowId));
-        // The item's text still carries the stored text's terminator.
-        rows.append(items.isEmpty() ? QString() : items.first()->text().remove(QChar(0)));
+        rows.append(items.isEmpty() ? QString() : items.first()->text());
         qDeleteAll(items);
     }
     return QStringLiteral("<%1>%2").arg(captions.join(','), rows.join(','));
@@ -92,24 +91,27 @@ QString Describe(Model::DatabaseModel& database, Model::INodeWrapper& node)
         .arg(properties.join(';'), contents, children.join(','));
 }
 
-class PluginTreeTest : public LoaderCaseFixture {
-protected:
-    void SetUp() override
-    {
-        LoaderCaseFixture::SetUp();
-        handler_->SetManager(&manager_);
+// The stored form of the plug-in's files: their item codes from detection (a picture 6, a video 25, other
+// data keeps 5) and the size and digests of exactly the bytes written.
+QString DescribeFiles()
+{
+    const QHash<QString, int> codes { { "photo.png", 6 }, { "clip.mp4", 25 }, { "data.bin", 5 } };
+    QStringList files;
+    for (const TreeFiles::File& file : TreeFiles::All()) {
+        const QString name = QString::fromStdU16String(file.name);
+        const QByteArray bytes(reinterpret_cast<const char*>(file.bytes.data()), static_cast<int>(file.bytes.size()));
+        files.append(QStringLiteral("%1(%2){Acquired file size =%3;MD5=%4;SHA1=%5}[]")
+                         .arg(name)
+                         .arg(codes.value(name, -1))
+                         .arg(bytes.size())
+                         .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()),
+                             QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex())));
     }
-    void TearDown() override
-    {
-        handler_->SetManager(nullptr);
-        handler_->SetModel(nullptr);
-        CaseFixture::TearDown();
-    }
+    files.sort();
+    return QStringLiteral("Files(10){}[%1]").arg(files.join(','));
+}
 
-    std::shared_ptr<Acquisition::AcquisitionHandler> handler_ = Acquisition::AcquisitionHandler::Instance();
-    ScriptedView view_;
-    RelayManager manager_ { &view_ };
-};
+using PluginTreeTest = HandlerCaseFixture;
 
 } // namespace
 
@@ -133,9 +135,10 @@ TEST_F(PluginTreeTest, APluginWritesAnEvidenceTreeIntoTheCase)
     // The plug-in side reads the tree back through the tables.
     PluginManager::Folder root = session->GetRootNode();
     PluginManager::ChildData* children = nullptr;
-    ASSERT_EQ(root.GetChildren(&children), 2);
+    ASSERT_EQ(root.GetChildren(&children), 3);
     EXPECT_EQ(PluginManager::Folder(static_cast<PluginManager::FolderCallbacks*>(children[0].table)).GetName(), u"Contacts");
     EXPECT_EQ(PluginManager::Folder(static_cast<PluginManager::FolderCallbacks*>(children[1].table)).GetName(), u"Messages");
+    EXPECT_EQ(PluginManager::Folder(static_cast<PluginManager::FolderCallbacks*>(children[2].table)).GetName(), u"Files");
     plugin.reset();
     session.reset();
 
@@ -147,7 +150,8 @@ TEST_F(PluginTreeTest, APluginWritesAnEvidenceTreeIntoTheCase)
     ASSERT_NE(storedRoot, nullptr);
     EXPECT_EQ(Describe(reopened, *storedRoot).toStdString(),
         QString::fromUtf16(u"Phone(0){IMEI=490154203237518;Program timestamp=*}"
-                           u"[Contacts(1){}[SIM(10){Owner=Zoë's \"card\";Slot=2}[]],"
+                           u"[Contacts(1){}[SIM(10){Owner=Zoë's \"card\";Slot=2}[]],%1,"
                            u"Messages(10){}[Broken(4){}<Text>kept,kept,kept[],Calls(4){}<Number,Duration>555-0100,555-0199[]]]")
+            .arg(DescribeFiles())
             .toStdString());
 }

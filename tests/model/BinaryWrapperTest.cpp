@@ -9,12 +9,34 @@
 
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
 constexpr int BinaryIcon = 5;
 
-using BinaryWrapperTest = BinaryFixture;
+class BinaryWrapperTest : public BinaryFixture {
+protected:
+    // What another connection sees of a file: its chunks, whether it has a hash, its properties and its
+    // type. Reading on this thread would itself commit what the thread has written.
+    std::string SeenElsewhere(int binaryId, int itemId)
+    {
+        QString seen;
+        std::thread reader([&] {
+            const int chunks
+                = Scalar(*database_, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE ID_BINARY=?"), {binaryId}).toInt();
+            const int icon = Scalar(*database_, QStringLiteral("SELECT ICON FROM KRITEMS WHERE ID=?"), {itemId}).toInt();
+            seen = QStringLiteral("chunks=%1 hash=%2 properties=%3 icon=%4")
+                       .arg(chunks)
+                       .arg(StoredHash(binaryId).isNull() ? 0 : 1)
+                       .arg(database_->GetProperties(itemId).size())
+                       .arg(icon);
+            database_->CloseThreadConnection();
+        });
+        reader.join();
+        return seen.toStdString();
+    }
+};
 
 } // namespace
 
@@ -149,4 +171,46 @@ TEST_F(BinaryWrapperTest, FoldersHoldBinaries)
     ASSERT_EQ(nodes.size(), 1u);
     EXPECT_TRUE(nodes[0]->IsBinary());
     EXPECT_EQ(static_cast<int>(nodes[0]->GetID()), BinaryIdOf(binary));
+}
+
+TEST_F(BinaryWrapperTest, AFileCommitsWithItsHashTypeAndPropertiesAtClose)
+{
+    PluginManager::BinaryCallbacks* binary = CreateBinary(u"picture.png");
+    const int binaryId = BinaryIdOf(binary);
+    const int itemId = ItemIdOf(binary);
+    // A picture of two chunks: the first is stored while the plug-in still writes.
+    Bytes bytes = MediaSamples::Png();
+    const Bytes tail = RandomBytes(3 * 1024 * 1024 / 2);
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+
+    PluginManager::INStream* stream = Open(binary, 2);
+    stream->Write(bytes);
+    EXPECT_EQ(SeenElsewhere(binaryId, itemId), "chunks=0 hash=0 properties=0 icon=5");
+    stream->Close();
+    EXPECT_EQ(SeenElsewhere(binaryId, itemId), "chunks=2 hash=1 properties=3 icon=6");
+    EXPECT_EQ(StoredContent(binaryId), ToArray(bytes));
+}
+
+TEST_F(BinaryWrapperTest, AnUnclosedFileIsCommittedByTheThreadsNextWriteAndCloseGoesOn)
+{
+    PluginManager::BinaryCallbacks* binary = CreateBinary();
+    const int binaryId = BinaryIdOf(binary);
+    const int itemId = ItemIdOf(binary);
+    const Bytes first = RandomBytes(3 * 1024 * 1024 / 2, 1);
+    const Bytes second = RandomBytes(1000, 2);
+
+    PluginManager::INStream* stream = Open(binary, 2);
+    stream->Write(first);
+    CreateBinary(u"next.bin");
+    EXPECT_EQ(SeenElsewhere(binaryId, itemId), "chunks=1 hash=0 properties=0 icon=5");
+
+    // The rest of the file goes on in a transaction of its own; the hash covers the whole file.
+    stream->Write(second);
+    stream->Close();
+    EXPECT_EQ(SeenElsewhere(binaryId, itemId), "chunks=2 hash=1 properties=3 icon=5");
+    Bytes whole = first;
+    whole.insert(whole.end(), second.begin(), second.end());
+    EXPECT_EQ(StoredContent(binaryId), ToArray(whole));
+    EXPECT_EQ(StoredHash(binaryId).toString(), Sha256Hex(whole));
+    EXPECT_EQ(PropertiesOf(binary).value(QStringLiteral("Acquired file size ")), QString::number(whole.size()));
 }

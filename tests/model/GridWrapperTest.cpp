@@ -88,9 +88,9 @@ TEST_F(GridWrapperTest, PluginWritesEveryValueKindAndTheTablesShowIt)
     database_->GetCaptionsForGrid(GridId(grid), storedCaptions);
     EXPECT_EQ(storedCaptions, (QStringList{"Text", "Rich", "Rich 3", "Binary", "Picture", "Int", "Double", "Date", "Int64"}));
     const std::vector<std::vector<QString>> expected{
-        {QString::fromUtf8("Пример 😀") + QChar(0), "Data >>", "Data >>", "[BINARY DATA]", "", "-42", "0.1",
+        {QString::fromUtf8("Пример 😀"), "Data >>", "Data >>", "[BINARY DATA]", "", "-42", "0.1",
             "02/13/2014 10:00:19", "-1"},
-        {QStringLiteral("second") + QChar(0), "", "", "", "", "7", "1.23457e+06", "", "1099511627776"},
+        {QStringLiteral("second"), "", "", "", "", "7", "1.23457e+06", "", "1099511627776"},
     };
     EXPECT_EQ(StoredTexts(grid), expected);
 
@@ -160,8 +160,8 @@ TEST_F(GridWrapperTest, RowFailingHalfwayLeavesNothingAndTheHashCoversTheStoredR
     GridPlugin::AddRow(grid, last, 2);
     GridPlugin::EndRows(grid);
     EXPECT_EQ(StoredTexts(grid), (std::vector<std::vector<QString>>{
-                                     {QStringLiteral("+41 1") + QChar(0), "10", QStringLiteral("a") + QChar(0)},
-                                     {QStringLiteral("+41 3") + QChar(0), "30", QStringLiteral("c") + QChar(0)}}));
+                                     {"+41 1", "10", "a"},
+                                     {"+41 3", "30", "c"}}));
     EXPECT_EQ(Count(QStringLiteral("SELECT MAX(SEQUENCE_NUMBER) FROM \"ROWS\"")), 2);
     EXPECT_EQ(StoredHash(grid), HashOf({first, last}));
 }

@@ -36,11 +36,6 @@ QByteArray DateBytes(const PluginManager::DateTime& value)
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
 }
 
-QString WithNuls(const char* text, int nuls)
-{
-    return QString::fromLatin1(text) + QString(nuls, QChar(0));
-}
-
 std::unique_ptr<QTableWidgetItem> Item(int tag, const QByteArray& bytes, bool keepBytes = false)
 {
     return std::unique_ptr<QTableWidgetItem>(DatabaseModel::CreateTableItem(tag, bytes, 0, keepBytes));
@@ -57,11 +52,13 @@ TEST(TableItemTest, EachValueKindShowsItsDisplayText)
 {
     EnsureGuiApplication();
     const std::vector<Shown> cases{
-        {"text ending in CR LF", 1, Units(u"ab\r\n\0"), WithNuls("ab", 3)},
-        {"text ending in LF", 1, Units(u"ab\n\0"), QStringLiteral("ab\n") + QChar(0)},
-        {"text ending in CR", 1, Units(u"ab\r\0"), WithNuls("ab", 2)},
-        {"CR inside the text", 1, Units(u"a\rb\0"), QStringLiteral("a\rb") + QChar(0)},
-        {"only NULs", 1, Units(u"\0\0"), WithNuls("", 2)},
+        {"text with its terminator", 1, Units(u"kept\0"), QStringLiteral("kept")},
+        {"text ending in CR LF", 1, Units(u"ab\r\n\0"), QStringLiteral("ab")},
+        {"text ending in LF", 1, Units(u"ab\n\0"), QStringLiteral("ab\n")},
+        {"text ending in CR", 1, Units(u"ab\r\0"), QStringLiteral("ab")},
+        {"CR inside the text", 1, Units(u"a\rb\0"), QStringLiteral("a\rb")},
+        {"NUL inside the text", 1, Units(u"a\0b\0"), QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
+        {"only NULs", 1, Units(u"\0\0"), QString()},
         {"text of one byte", 1, QByteArray("A"), QString()},
         {"non-Latin text", 1, Units(u"Привет 😀"), QString::fromUtf8("Привет 😀")},
         {"rich text", 2, Units(u"<b>x</b>"), QStringLiteral("Data >>")},

@@ -1,0 +1,18 @@
+#include "model/JoinedBulkWrite.h"
+
+#include "model/DatabaseModel.h"
+
+namespace Model {
+
+JoinedBulkWrite::JoinedBulkWrite(DatabaseModel& model, uint64_t number)
+    : model_(model), joined_(model.JoinBulkWrite(number))
+{
+}
+
+JoinedBulkWrite::~JoinedBulkWrite()
+{
+    if (joined_)
+        model_.LeaveBulkWrite();
+}
+
+} // namespace Model
