@@ -1,0 +1,167 @@
+#include "plugins/export/WorkbookWriter.h"
+
+#include "plugins/export/TextCut.h"
+
+#include <xlsxwriter.h>
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace WorkbookExport {
+
+namespace {
+
+void Check(lxw_error error, const char* what)
+{
+    if (error != LXW_NO_ERROR)
+        throw std::runtime_error(std::string(what) + ": " + lxw_strerror(error));
+}
+
+// The file format reads _xHHHH_ as an escaped character, so an underscore that would begin such a
+// sequence is itself escaped; otherwise a cell holding "_x0041_" would read back as "A".
+QString EscapeUnderscores(const QString& text)
+{
+    static const QRegularExpression escapeLike(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
+    QString escaped = text;
+    return escaped.replace(escapeLike, QStringLiteral("_x005F_"));
+}
+
+// A text as the cell stores it: escaped, and cut to the cell's limit without splitting a surrogate pair.
+std::string CellText(const QString& text)
+{
+    QString kept = CutToLength(text, WorkbookWriter::CellTextLimit);
+    QString escaped = EscapeUnderscores(kept);
+    // An escape at most doubles the text, so dropping half the excess never drops much more than needed.
+    while (escaped.size() > WorkbookWriter::CellTextLimit) {
+        const int excess = escaped.size() - WorkbookWriter::CellTextLimit;
+        kept = CutToLength(kept, kept.size() - (excess + 1) / 2);
+        escaped = EscapeUnderscores(kept);
+    }
+    return escaped.toStdString();
+}
+
+const QStringList CaseInformationCaptions = { QStringLiteral("Field"), QStringLiteral("Value") };
+const QStringList BinariesCaptions
+    = { QStringLiteral("Path"), QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("MD5"), QStringLiteral("SHA-1") };
+constexpr uint16_t BinarySizeColumn = 2;
+
+} // namespace
+
+const QString WorkbookWriter::CaseInformationSheetName = QStringLiteral("Case information");
+const QString WorkbookWriter::BinariesSheetName = QStringLiteral("Binaries");
+
+WorkbookWriter::WorkbookWriter(const QString& path, uint32_t sheetRowLimit)
+    : sheetRowLimit_(sheetRowLimit < 2 ? 2 : sheetRowLimit)
+{
+    // Constant memory: each row goes to a temporary file once the next row begins.
+    lxw_workbook_options options {};
+    options.constant_memory = LXW_TRUE;
+    options.use_zip64 = LXW_TRUE;
+    workbook_ = workbook_new_opt(path.toStdString().c_str(), &options);
+    if (!workbook_)
+        throw std::runtime_error("The workbook could not be created.");
+    captionFormat_ = workbook_add_format(workbook_);
+    format_set_bold(captionFormat_);
+    // The fixed sheets keep their names whatever the grids are called.
+    names_.Take(CaseInformationSheetName);
+    names_.Take(BinariesSheetName);
+}
+
+WorkbookWriter::~WorkbookWriter()
+{
+    if (workbook_)
+        lxw_workbook_free(workbook_);
+}
+
+lxw_workbook* WorkbookWriter::Workbook() const
+{
+    if (!workbook_)
+        throw std::runtime_error("The workbook is already closed.");
+    return workbook_;
+}
+
+void WorkbookWriter::BeginSheet(const QString& name, const QStringList& captions)
+{
+    sheet_ = workbook_add_worksheet(Workbook(), name.toStdString().c_str());
+    if (!sheet_)
+        throw std::runtime_error("The worksheet could not be added.");
+    WriteTextRow(0, captions, captionFormat_);
+    nextRow_ = 1;
+}
+
+void WorkbookWriter::WriteText(uint32_t row, uint16_t column, const QString& text, lxw_format* format)
+{
+    // An empty cell stays blank.
+    if (text.isEmpty())
+        return;
+    Check(worksheet_write_string(sheet_, row, column, CellText(text).c_str(), format), "Writing a cell failed");
+}
+
+void WorkbookWriter::WriteTextRow(uint32_t row, const QStringList& cells, lxw_format* format)
+{
+    const int columns = std::min<int>(cells.size(), SheetColumnLimit);
+    for (int column = 0; column < columns; ++column)
+        WriteText(row, static_cast<uint16_t>(column), cells.at(column), format);
+}
+
+void WorkbookWriter::BeginTable(const QString& sheetName, const QString& name, const QStringList& captions)
+{
+    tableName_ = name;
+    tableCaptions_ = captions;
+    BeginSheet(sheetName, captions);
+}
+
+uint32_t WorkbookWriter::NextRow()
+{
+    if (!sheet_)
+        throw std::runtime_error("A row came before its grid.");
+    if (nextRow_ >= sheetRowLimit_)
+        BeginSheet(names_.Take(tableName_), tableCaptions_);
+    return nextRow_++;
+}
+
+void WorkbookWriter::AddCaseInformation(const std::vector<CaseInformationLine>& lines)
+{
+    // The fixed sheets took their names at construction.
+    BeginTable(CaseInformationSheetName, CaseInformationSheetName, CaseInformationCaptions);
+    for (const auto& [label, text] : lines) {
+        const uint32_t row = NextRow();
+        WriteText(row, 0, label, captionFormat_);
+        WriteText(row, 1, text, nullptr);
+    }
+}
+
+void WorkbookWriter::BeginGrid(const QString& name, const QStringList& captions)
+{
+    BeginTable(names_.Take(name), name, captions);
+}
+
+void WorkbookWriter::AddRow(const QStringList& cells)
+{
+    WriteTextRow(NextRow(), cells, nullptr);
+}
+
+void WorkbookWriter::AddBinaries(const std::vector<BinaryEntry>& binaries)
+{
+    BeginTable(BinariesSheetName, BinariesSheetName, BinariesCaptions);
+    for (const BinaryEntry& binary : binaries) {
+        const uint32_t row = NextRow();
+        WriteTextRow(row, { binary.path, binary.name, QString(), binary.md5, binary.sha1 }, nullptr);
+        Check(worksheet_write_number(sheet_, row, BinarySizeColumn, static_cast<double>(binary.size), nullptr),
+            "Writing a cell failed");
+    }
+}
+
+void WorkbookWriter::Close()
+{
+    lxw_workbook* workbook = Workbook();
+    workbook_ = nullptr;
+    sheet_ = nullptr;
+    // Closing frees the workbook whatever its result.
+    Check(workbook_close(workbook), "Saving the workbook failed");
+}
+
+} // namespace WorkbookExport

@@ -1,0 +1,131 @@
+#include "plugins/export/WorkbookWriter.h"
+#include "tests/plugins/XlsxReader.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using WorkbookExport::BinaryEntry;
+using WorkbookExport::WorkbookWriter;
+
+namespace {
+
+std::vector<QString> Names(const std::vector<Worksheet>& sheets)
+{
+    std::vector<QString> names;
+    for (const Worksheet& sheet : sheets)
+        names.push_back(sheet.name);
+    return names;
+}
+
+} // namespace
+
+TEST(WorkbookWriter, WritesCaseInformationGridsAndBinaries)
+{
+    TempFolder folder;
+    const QString path = folder.File("case.xlsx");
+    const QString unicode = QString::fromUtf8("Zo\xC3\xAB \xD0\x96 \xE4\xB8\xAD \xF0\x9F\x98\x80");
+    {
+        WorkbookWriter writer(path);
+        writer.AddCaseInformation({ { "Case number", "2026-17" }, { "Examiner", unicode }, { "Company", "" } });
+        writer.BeginGrid("Contacts", { "Name", "Phone", "Notes" });
+        writer.AddRow({ "Anna", "+49 30 1234", "<b>&amp; \"quoted\" 'x'" });
+        writer.AddRow({ "Bo", "", "last column only" });
+        writer.AddRow({ unicode, "line one\nline two", "" });
+        writer.AddRow({ "bell\x07", "unit \x1F separator", "looks escaped _x0041_" });
+        writer.BeginGrid("Binaries", { "Grid named like a fixed sheet" });
+        writer.AddRow({ "kept apart" });
+        writer.BeginGrid("Calls/SMS", { "Number" });
+        writer.AddBinaries({ { "Root\\Pictures", "a.jpg", 123456789012, "d41d8cd98f00b204e9800998ecf8427e",
+                                 "da39a3ee5e6b4b0d3255bfef95601890afd80709" },
+            { "Root", "empty.bin", 0, "m", "s" } });
+        writer.Close();
+    }
+
+    const std::vector<Worksheet> sheets = ReadWorkbook(path);
+    ASSERT_EQ(Names(sheets),
+        (std::vector<QString> { "Case information", "Contacts", "Binaries (2)", "Calls_SMS", "Binaries" }));
+    EXPECT_EQ(sheets[0].rows,
+        (std::vector<QStringList> { { "Field", "Value" }, { "Case number", "2026-17" }, { "Examiner", unicode },
+            { "Company" } }));
+    EXPECT_EQ(sheets[1].rows,
+        (std::vector<QStringList> { { "Name", "Phone", "Notes" }, { "Anna", "+49 30 1234", "<b>&amp; \"quoted\" 'x'" },
+            { "Bo", "", "last column only" }, { unicode, "line one\nline two" },
+            { "bell\x07", "unit \x1F separator", "looks escaped _x0041_" } }));
+    EXPECT_EQ(sheets[2].rows, (std::vector<QStringList> { { "Grid named like a fixed sheet" }, { "kept apart" } }));
+    EXPECT_EQ(sheets[3].rows, (std::vector<QStringList> { { "Number" } }));
+    EXPECT_EQ(sheets[4].rows,
+        (std::vector<QStringList> { { "Path", "Name", "Size", "MD5", "SHA-1" },
+            { "Root\\Pictures", "a.jpg", "123456789012", "d41d8cd98f00b204e9800998ecf8427e",
+                "da39a3ee5e6b4b0d3255bfef95601890afd80709" },
+            { "Root", "empty.bin", "0", "m", "s" } }));
+}
+
+TEST(WorkbookWriter, LongTablesGoOnInFurtherSheetsWithTheirCaptions)
+{
+    TempFolder folder;
+    const QString path = folder.File("long.xlsx");
+    {
+        // Three rows per sheet: the captions and two rows.
+        WorkbookWriter writer(path, 3);
+        writer.BeginGrid("Messages", { "From", "Text" });
+        for (int row = 1; row <= 5; ++row)
+            writer.AddRow({ QString::number(row), QStringLiteral("text %1").arg(row) });
+        writer.BeginGrid("Exactly full", { "N" });
+        writer.AddRow({ "1" });
+        writer.AddRow({ "2" });
+        writer.AddBinaries({ { "p", "1", 1, "", "" }, { "p", "2", 2, "", "" }, { "p", "3", 3, "", "" } });
+        writer.Close();
+    }
+
+    const std::vector<Worksheet> sheets = ReadWorkbook(path);
+    ASSERT_EQ(Names(sheets),
+        (std::vector<QString> { "Messages", "Messages (2)", "Messages (3)", "Exactly full", "Binaries", "Binaries (2)" }));
+    EXPECT_EQ(sheets[0].rows, (std::vector<QStringList> { { "From", "Text" }, { "1", "text 1" }, { "2", "text 2" } }));
+    EXPECT_EQ(sheets[1].rows, (std::vector<QStringList> { { "From", "Text" }, { "3", "text 3" }, { "4", "text 4" } }));
+    EXPECT_EQ(sheets[2].rows, (std::vector<QStringList> { { "From", "Text" }, { "5", "text 5" } }));
+    EXPECT_EQ(sheets[3].rows, (std::vector<QStringList> { { "N" }, { "1" }, { "2" } }));
+    ASSERT_EQ(sheets[5].rows.size(), 2u);
+    EXPECT_EQ(sheets[5].rows[1], (QStringList { "p", "3", "3" }));
+}
+
+TEST(WorkbookWriter, CellTextsAreCutToTheCellLimit)
+{
+    TempFolder folder;
+    const QString path = folder.File("cut.xlsx");
+    const QString smiley = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString longText = QString(WorkbookWriter::CellTextLimit + 100, QChar('x'));
+    // A surrogate pair that straddles the limit is dropped whole.
+    const QString straddling = QString(WorkbookWriter::CellTextLimit - 1, QChar('y')) + smiley;
+    // Escaped underscores count towards the limit too.
+    const QString escapeLike = QStringLiteral("_x0041_").repeated(5000);
+    {
+        WorkbookWriter writer(path);
+        writer.BeginGrid("Long", { "Text" });
+        writer.AddRow({ longText });
+        writer.AddRow({ straddling });
+        writer.AddRow({ escapeLike });
+        writer.Close();
+    }
+    const std::vector<Worksheet> sheets = ReadWorkbook(path);
+    ASSERT_EQ(sheets.size(), 1u);
+    ASSERT_EQ(sheets[0].rows.size(), 4u);
+    EXPECT_EQ(sheets[0].rows[1].value(0), longText.left(WorkbookWriter::CellTextLimit));
+    EXPECT_EQ(sheets[0].rows[2].value(0), straddling.left(WorkbookWriter::CellTextLimit - 1));
+    const QString keptEscapeLike = sheets[0].rows[3].value(0);
+    EXPECT_TRUE(escapeLike.startsWith(keptEscapeLike));
+    EXPECT_GT(keptEscapeLike.size(), WorkbookWriter::CellTextLimit / 2 - 14);
+}
+
+TEST(WorkbookWriter, FailuresThrow)
+{
+    TempFolder folder;
+    WorkbookWriter unsaved(folder.File("missing-folder/case.xlsx"));
+    unsaved.BeginGrid("Grid", { "A" });
+    EXPECT_THROW(unsaved.Close(), std::runtime_error);
+    EXPECT_THROW(unsaved.BeginGrid("After close", {}), std::runtime_error);
+
+    WorkbookWriter rowFirst(folder.File("row-first.xlsx"));
+    EXPECT_THROW(rowFirst.AddRow({ "no grid yet" }), std::runtime_error);
+}
