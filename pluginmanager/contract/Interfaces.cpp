@@ -12,5 +12,6 @@ IFeature::~IFeature() = default;
 IPlugin::~IPlugin() = default;
 AcquisitionPlugin::~AcquisitionPlugin() = default;
 IImportPlugin::~IImportPlugin() = default;
+IExportPlugin::~IExportPlugin() = default;
 
 } // namespace PluginManager

@@ -13,6 +13,7 @@ namespace PluginManager {
 
 class ASession;
 struct ConnectionInfo;
+struct FolderCallbacks;
 
 // One acquirable kind of content of an acquisition plug-in. Features stay owned by their plug-in.
 class VKR_CONTRACT_API IFeature {
@@ -72,6 +73,19 @@ public:
     virtual int32_t Deinitialize(ASession* session) = 0;
     // The FeatureType of what the plug-in imports.
     virtual int32_t GetContentType() const = 0;
+};
+
+// A plug-in that writes the whole case into a document; it learns the destination through the export
+// table. Each operation answers 0 on success.
+class VKR_CONTRACT_API IExportPlugin : public IPlugin {
+public:
+    ~IExportPlugin() override;
+
+    // root: the table of the case's root folder; caseInformation: a CaseInformationBlock's data, or null
+    // when the case information is not to be exported. Both stay valid until the call returns.
+    virtual int32_t Export(ASession* session, FolderCallbacks* root, const char16_t* caseInformation) = 0;
+    virtual int32_t Initialize(ASession* session) = 0;
+    virtual int32_t Deinitialize(ASession* session) = 0;
 };
 
 } // namespace PluginManager

@@ -1,0 +1,220 @@
+#include "pluginmanager/ExportManager.h"
+
+#include "pluginmanager/DocumentOpener.h"
+#include "pluginmanager/LoaderWrapper.h"
+#include "pluginmanager/contract/Exception.h"
+#include "pluginmanager/contract/PluginId.h"
+#include "pluginmanager/contract/PluginInterfaces.h"
+#include "pluginmanager/contract/Session.h"
+#include "platform/tracing/Tracer.h"
+#include "platform/tracing/Tracing.h"
+
+#include <stdexcept>
+
+namespace {
+
+// The process-wide values of the last export: written on the GUI thread before it starts (the path) or
+// on the export thread before finished() (the error text), and read from either.
+std::mutex valuesLock;
+QString destinationPath;
+QString errorText;
+ExportManager* instance = nullptr;
+
+void SetErrorText(const QString& text)
+{
+    std::lock_guard<std::mutex> guard(valuesLock);
+    errorText = text;
+}
+
+} // namespace
+
+ExportManager* ExportManager::Instance()
+{
+    if (!instance)
+        instance = new ExportManager;
+    return instance;
+}
+
+ExportManager* ExportManager::Existing()
+{
+    if (!instance)
+        throw std::runtime_error("The export manager does not exist.");
+    return instance;
+}
+
+void ExportManager::DeleteInstance()
+{
+    if (!instance)
+        return;
+    instance->wait();
+    delete instance;
+    instance = nullptr;
+}
+
+ExportManager::ExportManager()
+    : table_ {}
+    , opener_(std::make_shared<DesktopDocumentOpener>())
+{
+    table_.OnExportProgress = &ExportManager::OnExportProgress;
+    table_.Reserved4 = &ExportManager::Reserved4;
+    table_.Reserved5 = &ExportManager::Reserved5;
+    table_.GetExportDestination = &ExportManager::GetExportDestination;
+}
+
+ExportManager::~ExportManager() = default;
+
+void ExportManager::SetModel(ICaseModel* model)
+{
+    model_ = model;
+}
+
+ICaseModel* ExportManager::GetModel() const
+{
+    return model_;
+}
+
+void ExportManager::SetExportPath(const QString& path, bool openWhenDone)
+{
+    {
+        std::lock_guard<std::mutex> guard(valuesLock);
+        destinationPath = path;
+    }
+    openWhenDone_ = openWhenDone;
+}
+
+QString ExportManager::GetExportPath() const
+{
+    std::lock_guard<std::mutex> guard(valuesLock);
+    return destinationPath;
+}
+
+void ExportManager::SetIncludeCaseInfo(bool include)
+{
+    includeCaseInfo_ = include;
+}
+
+bool ExportManager::GetIncludeCaseInfo() const
+{
+    return includeCaseInfo_;
+}
+
+QString ExportManager::GetErrorText() const
+{
+    std::lock_guard<std::mutex> guard(valuesLock);
+    return errorText;
+}
+
+void ExportManager::SetOpener(std::shared_ptr<IDocumentOpener> opener)
+{
+    opener_ = std::move(opener);
+}
+
+void ExportManager::SetCaseReader(CaseReader reader)
+{
+    caseReader_ = std::move(reader);
+}
+
+void ExportManager::Abort()
+{
+    std::lock_guard<std::mutex> guard(sessionLock_);
+    if (session_)
+        session_->Abort();
+}
+
+void ExportManager::slotOnAbortExport()
+{
+    Abort();
+}
+
+void ExportManager::slotExport(QString path)
+{
+    {
+        std::lock_guard<std::mutex> guard(valuesLock);
+        destinationPath = path;
+    }
+    start(QThread::InheritPriority);
+}
+
+void ExportManager::RunExport(PluginManager::IExportPlugin*& initialized)
+{
+    LoaderWrapper* loader = Loader::Instance();
+    PluginManager::ASession* session = loader->CreateExportSessionInstance(PluginManager::PluginIdExport, &table_);
+    {
+        std::lock_guard<std::mutex> guard(sessionLock_);
+        session_ = session;
+    }
+    if (!session)
+        throw std::runtime_error("Session was not created.");
+    auto* plugin = dynamic_cast<PluginManager::IExportPlugin*>(loader->GetPluginInstance(session));
+    if (!plugin)
+        throw std::runtime_error("Plugin instance was not created.");
+
+    // From here the plug-in is deinitialised whatever Initialize answers.
+    initialized = plugin;
+    if (plugin->Initialize(session) != 0)
+        throw std::runtime_error("Plugin Initialize failed.");
+
+    const CaseContents contents = caseReader_ ? caseReader_(model_, includeCaseInfo_) : CaseContents {};
+    if (!contents.rootFolder)
+        throw std::runtime_error("No folder callbacks");
+    const char16_t* information = contents.information ? contents.information->Data() : nullptr;
+    if (plugin->Export(session, contents.rootFolder, information) != 0)
+        throw std::runtime_error("Plugin Export failed.");
+
+    initialized = nullptr;
+    if (plugin->Deinitialize(session) != 0)
+        throw std::runtime_error("Plugin Deinitialize failed.");
+}
+
+void ExportManager::DeinitializeQuietly(PluginManager::IExportPlugin* plugin)
+{
+    try {
+        plugin->Deinitialize(session_);
+    } catch (...) {
+        Tracer::PrintError("[ExportManager::run] Deinitialize of the export plug-in failed.");
+    }
+}
+
+void ExportManager::FreeSession()
+{
+    std::lock_guard<std::mutex> guard(sessionLock_);
+    if (!session_)
+        return;
+    try {
+        Loader::Instance()->FreeInstance(session_);
+    } catch (...) {
+        Tracer::PrintError("[ExportManager::run] The export session could not be freed.");
+    }
+    session_ = nullptr;
+}
+
+void ExportManager::OpenDocument()
+{
+    if (!openWhenDone_)
+        return;
+    if (!opener_ || !opener_->Open(GetExportPath()))
+        SetErrorText(tr("ExportManager.Error.Open"));
+}
+
+void ExportManager::run()
+{
+    TRACE_METHOD("ExportManager::run");
+    PluginManager::IExportPlugin* initialized = nullptr;
+    try {
+        RunExport(initialized);
+        SetErrorText(QString());
+    } catch (const std::runtime_error& error) {
+        openWhenDone_ = false;
+        SetErrorText(QString::fromUtf8(error.what()));
+    } catch (const PluginManager::AbortException&) {
+        openWhenDone_ = false;
+        SetErrorText(tr("ExportManager.Error.Aborted"));
+    } catch (...) {
+        openWhenDone_ = false;
+        SetErrorText(tr("ExportManager.Error.Enexpected"));
+    }
+    if (initialized)
+        DeinitializeQuietly(initialized);
+    FreeSession();
+    OpenDocument();
+}

@@ -1,0 +1,3 @@
+#include "pluginmanager/ICaseModel.h"
+
+ICaseModel::~ICaseModel() = default;

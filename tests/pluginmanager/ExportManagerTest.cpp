@@ -1,0 +1,269 @@
+#include "pluginmanager/DocumentOpener.h"
+#include "pluginmanager/ExportDestination.h"
+#include "pluginmanager/ExportManager.h"
+#include "pluginmanager/LoaderWrapper.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <dlfcn.h>
+
+#include <stdexcept>
+
+namespace {
+
+using PluginManager::CaseInformationBlock;
+
+const QString ExportPluginFolder = QStringLiteral(VKR_EXPORT_PLUGIN_FOLDER);
+
+enum Behaviour : int32_t {
+    Succeed,
+    FailInitialize,
+    FailExport,
+    FailDeinitialize,
+    ThrowRuntimeError,
+    ThrowIOException,
+    WaitForAbort,
+};
+
+// The fixture plug-in's control functions, through a handle of our own on the library the loader opens.
+class ExportFixture {
+public:
+    ExportFixture()
+        : handle_(dlopen((ExportPluginFolder + "/export-fixture.so").toUtf8().constData(), RTLD_NOW | RTLD_LOCAL))
+    {
+        if (!handle_)
+            throw std::runtime_error(std::string("export fixture not found: ") + dlerror());
+    }
+    ~ExportFixture() { dlclose(handle_); }
+    ExportFixture(const ExportFixture&) = delete;
+    ExportFixture& operator=(const ExportFixture&) = delete;
+
+    void Reset(Behaviour behaviour) const { Function<void (*)(int32_t)>("ExportFixtureReset")(behaviour); }
+    std::string Calls() const { return Function<const char* (*)()>("ExportFixtureCalls")(); }
+    std::string Slot(CaseInformationBlock::Slot slot) const { return Function<const char* (*)(int32_t)>("ExportFixtureSlot")(slot); }
+    int LiveSessions() const { return Function<int (*)()>("ExportFixtureLiveSessions")(); }
+
+private:
+    template <typename F> F Function(const char* name) const { return reinterpret_cast<F>(dlsym(handle_, name)); }
+
+    void* handle_;
+};
+
+class FakeOpener : public IDocumentOpener {
+public:
+    explicit FakeOpener(bool answer)
+        : answer_(answer)
+    {
+    }
+    bool Open(const QString& path) override
+    {
+        opened.append(path);
+        return answer_;
+    }
+    QStringList opened;
+
+private:
+    bool answer_;
+};
+
+QCoreApplication& Application()
+{
+    static int argc = 1;
+    static char name[] = "pluginmanager_tests";
+    static char* argv[] = { name, nullptr };
+    static QCoreApplication application(argc, argv);
+    return application;
+}
+
+class ExportManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Application();
+        fixture_.Reset(Succeed);
+        manager_ = ExportManager::Instance();
+        manager_->SetOpener(opener_);
+        manager_->SetCaseReader([this](ICaseModel*, bool withInformation) {
+            readWithInformation_ = withInformation;
+            ExportManager::CaseContents contents;
+            contents.rootFolder = rootFolder_;
+            if (withInformation)
+                contents.information = std::make_unique<CaseInformationBlock>(information_);
+            return contents;
+        });
+        manager_->SetExportPath(folder_.File("case.report.xlsx"), true);
+    }
+
+    void TearDown() override { ExportManager::DeleteInstance(); }
+
+    static void InitializeLoader(const QString& pluginFolder)
+    {
+        ASSERT_EQ(Loader::Instance()->InitializeLoader(1, 0, 0, 1, pluginFolder.toStdU16String().c_str(), 21), 0);
+    }
+
+    // Runs an export to its end while the main thread keeps its event loop going.
+    void Export()
+    {
+        QEventLoop loop;
+        QObject::connect(manager_, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QObject::connect(manager_, &ExportManager::signalOnProgressExport, &loop,
+            [this](const QString& text) { progress_.append(text); });
+        QTimer::singleShot(30000, &loop, [&loop] {
+            ADD_FAILURE() << "the export did not finish";
+            loop.quit();
+        });
+        manager_->start();
+        loop.exec();
+        manager_->wait();
+    }
+
+    TempFolder folder_;
+    ExportFixture fixture_;
+    std::shared_ptr<FakeOpener> opener_ = std::make_shared<FakeOpener>(true);
+    ExportManager* manager_ = nullptr;
+    // Any address: the fixture plug-in only tells whether it got one.
+    PluginManager::FolderCallbacks* rootFolder_ = reinterpret_cast<PluginManager::FolderCallbacks*>(&rootFolder_);
+    CaseInformationBlock information_;
+    bool readWithInformation_ = false;
+    QStringList progress_;
+};
+
+} // namespace
+
+TEST_F(ExportManagerTest, ExportsTheCaseWithItsInformationAndOpensTheDocument)
+{
+    InitializeLoader(ExportPluginFolder);
+    const std::u16string hundred(100, u'x');
+    information_.Set(CaseInformationBlock::Examiner, hundred);
+    information_.Set(CaseInformationBlock::CaseNumber, u"2026/17");
+    information_.Set(CaseInformationBlock::ExaminerNotes, std::u16string(3000, u'n'));
+
+    Export();
+
+    EXPECT_EQ(manager_->GetErrorText(), "");
+    EXPECT_TRUE(readWithInformation_);
+    EXPECT_EQ(fixture_.Calls(),
+        "Initialize;Export(root given, information given);Destination 1 (" + folder_.Path().toStdString()
+            + "|case|report.xlsx);Progress 1;Deinitialize;");
+    EXPECT_EQ(fixture_.Slot(CaseInformationBlock::Examiner), std::string(100, 'x'));
+    EXPECT_EQ(fixture_.Slot(CaseInformationBlock::CaseNumber), "2026/17");
+    EXPECT_EQ(fixture_.Slot(CaseInformationBlock::ExaminerNotes), std::string(CaseInformationBlock::SlotLength - 1, 'n'));
+    EXPECT_EQ(fixture_.Slot(CaseInformationBlock::Company), "");
+    EXPECT_EQ(progress_, QStringList { "Exporting the case" });
+    EXPECT_EQ(opener_->opened, QStringList { folder_.File("case.report.xlsx") });
+    // The session of the run is freed, so a later abort request touches nothing.
+    EXPECT_EQ(fixture_.LiveSessions(), 0);
+    manager_->slotOnAbortExport();
+}
+
+TEST_F(ExportManagerTest, CaseInformationSwitchedOffSendsNoBlock)
+{
+    InitializeLoader(ExportPluginFolder);
+    manager_->SetIncludeCaseInfo(false);
+    EXPECT_FALSE(manager_->GetIncludeCaseInfo());
+    Export();
+    EXPECT_EQ(manager_->GetErrorText(), "");
+    EXPECT_FALSE(readWithInformation_);
+    EXPECT_NE(fixture_.Calls().find("Export(root given, information null)"), std::string::npos) << fixture_.Calls();
+}
+
+TEST_F(ExportManagerTest, FailuresGiveTheirTextDeinitializeOnceAndOpenNothing)
+{
+    InitializeLoader(ExportPluginFolder);
+    const struct {
+        Behaviour behaviour;
+        bool hasRoot;
+        const char* error;
+        const char* calls;
+    } cases[] = {
+        { FailInitialize, true, "Plugin Initialize failed.", "Initialize;Deinitialize;" },
+        { Succeed, false, "No folder callbacks", "Initialize;Deinitialize;" },
+        { FailExport, true, "Plugin Export failed.", "Export(root given, information given);" },
+        { FailDeinitialize, true, "Plugin Deinitialize failed.", "Progress 1;Deinitialize;" },
+        { ThrowRuntimeError, true, "The document could not be written.", "Progress 1;Deinitialize;" },
+        { ThrowIOException, true, "ExportManager.Error.Enexpected", "Progress 1;Deinitialize;" },
+    };
+    for (const auto& c : cases) {
+        fixture_.Reset(c.behaviour);
+        rootFolder_ = c.hasRoot ? reinterpret_cast<PluginManager::FolderCallbacks*>(&rootFolder_) : nullptr;
+        opener_->opened.clear();
+        manager_->SetExportPath(folder_.File("case.xlsx"), true);
+        Export();
+        const std::string calls = fixture_.Calls();
+        EXPECT_EQ(manager_->GetErrorText().toStdString(), c.error);
+        EXPECT_NE(calls.find(c.calls), std::string::npos) << c.error << ": " << calls;
+        size_t deinitialized = 0;
+        for (size_t at = calls.find("Deinitialize"); at != std::string::npos; at = calls.find("Deinitialize", at + 1))
+            ++deinitialized;
+        EXPECT_EQ(deinitialized, 1u) << c.error << ": " << calls;
+        EXPECT_TRUE(opener_->opened.isEmpty()) << c.error;
+        EXPECT_EQ(fixture_.LiveSessions(), 0) << c.error;
+    }
+}
+
+TEST_F(ExportManagerTest, AnAbortRequestStopsThePlugin)
+{
+    InitializeLoader(ExportPluginFolder);
+    // Before any export there is no session to abort.
+    manager_->slotOnAbortExport();
+    fixture_.Reset(WaitForAbort);
+    QObject::connect(manager_, &ExportManager::signalOnProgressExport, manager_, &ExportManager::slotOnAbortExport,
+        Qt::QueuedConnection);
+    Export();
+    EXPECT_EQ(manager_->GetErrorText(), "ExportManager.Error.Aborted");
+    EXPECT_EQ(fixture_.Calls().find("No abort came"), std::string::npos);
+    EXPECT_TRUE(opener_->opened.isEmpty());
+}
+
+TEST_F(ExportManagerTest, WithoutTheExportPluginNoSessionIsCreated)
+{
+    TempFolder emptyPluginFolder;
+    InitializeLoader(emptyPluginFolder.Path());
+    Export();
+    EXPECT_EQ(manager_->GetErrorText(), "Session was not created.");
+    EXPECT_EQ(fixture_.Calls(), "");
+    EXPECT_TRUE(opener_->opened.isEmpty());
+}
+
+TEST_F(ExportManagerTest, AnOpenerThatFailsGivesTheOpenError)
+{
+    InitializeLoader(ExportPluginFolder);
+    manager_->SetOpener(std::make_shared<FakeOpener>(false));
+    Export();
+    EXPECT_EQ(manager_->GetErrorText(), "ExportManager.Error.Open");
+}
+
+TEST_F(ExportManagerTest, TheDestinationMustFitThePluginsBuffers)
+{
+    InitializeLoader(ExportPluginFolder);
+    manager_->SetExportPath("/" + QString(PluginManager::PathBufferSize, QChar('d')) + "/case.xlsx", false);
+    Export();
+    EXPECT_NE(fixture_.Calls().find("Destination 0 (untouched|untouched|untouched)"), std::string::npos) << fixture_.Calls();
+}
+
+TEST(ExportDestination, SplitsThePathIntoFolderBaseNameAndSuffix)
+{
+    const struct {
+        QString path;
+        QString folder;
+        QString baseName;
+        QString suffix;
+    } cases[] = {
+        { "/out/case.report.xls", "/out", "case", "report.xls" },
+        { "/out/sub/case.xlsx", "/out/sub", "case", "xlsx" },
+        { "/no-suffix", "/", "no-suffix", "" },
+        { "relative/case.xlsx", QDir::currentPath() + "/relative", "case", "xlsx" },
+    };
+    for (const auto& c : cases) {
+        const ExportDestination destination = ExportDestination::FromPath(c.path);
+        EXPECT_EQ(destination.folder, c.folder) << c.path.toStdString();
+        EXPECT_EQ(destination.baseName, c.baseName) << c.path.toStdString();
+        EXPECT_EQ(destination.suffix, c.suffix) << c.path.toStdString();
+    }
+}
