@@ -1,0 +1,43 @@
+#pragma once
+
+#include "pluginmanager/contract/IPluginModule.h"
+#include "pluginmanager/contract/PluginInterfaces.h"
+#include "pluginmanager/contract/Session.h"
+#include "pluginmanager/contract/SessionCallbacks.h"
+
+#include <QString>
+
+namespace WorkbookExport {
+
+// The plug-in library's description of itself.
+class ExportModule : public PluginManager::IPluginModule {
+public:
+    PluginManager::PluginInfo* GetPluginInfo(PluginManager::PluginInfo* info) override;
+    void* GetLibraryHandle() override { return nullptr; }
+    int32_t OnSessionCreated() override { return 0; }
+    void OnSessionDestroyed(int32_t) override { }
+};
+
+// The session of an export: it keeps the host's export table for the plug-in.
+class ExportSession : public PluginManager::Session {
+public:
+    ExportSession(const int32_t hostVersion[HostVersionParts], PluginManager::ExportCallbacks* table);
+    ~ExportSession() override;
+
+    // The document's path as the host gives it; "Can't get export destination" when it gives none.
+    QString GetDestination() const;
+    void ReportProgress(const QString& text) const;
+
+private:
+    PluginManager::ExportCallbacks* table_;
+};
+
+// Exports the whole case to an .xlsx workbook at the host's destination.
+class ExportPlugin : public PluginManager::IExportPlugin {
+public:
+    int32_t Export(PluginManager::ASession* session, PluginManager::FolderCallbacks* root, const char16_t* caseInformation) override;
+    int32_t Initialize(PluginManager::ASession* session) override;
+    int32_t Deinitialize(PluginManager::ASession* session) override;
+};
+
+} // namespace WorkbookExport

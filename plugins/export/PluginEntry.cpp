@@ -1,0 +1,38 @@
+// The factories through which the loader reaches the export plug-in; it serves export sessions only.
+
+#include "plugins/export/ExportPlugin.h"
+#include "pluginmanager/contract/PluginExports.h"
+
+namespace PluginManager::PluginExports {
+
+int32_t VkrPluginContractVersion()
+{
+    return ContractVersion;
+}
+
+IPluginModule* VkrCreatePluginModule()
+{
+    return new WorkbookExport::ExportModule;
+}
+
+ASession* VkrCreateSession(const int32_t[4], SessionCallbacks*)
+{
+    return nullptr;
+}
+
+ASession* VkrCreateImportSession(const int32_t[4], ImportCallbacks*)
+{
+    return nullptr;
+}
+
+ASession* VkrCreateExportSession(const int32_t hostVersion[4], ExportCallbacks* callbacks)
+{
+    return new WorkbookExport::ExportSession(hostVersion, callbacks);
+}
+
+IPlugin* VkrCreatePlugin(ASession*)
+{
+    return new WorkbookExport::ExportPlugin;
+}
+
+} // namespace PluginManager::PluginExports
