@@ -239,6 +239,15 @@ TEST_F(ExportManagerTest, AnOpenerThatFailsGivesTheOpenError)
     EXPECT_EQ(manager_->GetErrorText(), "ExportManager.Error.Open");
 }
 
+TEST_F(ExportManagerTest, TheDesktopOpenerIsAskedOnTheGuiThread)
+{
+    InitializeLoader(ExportPluginFolder);
+    // Nothing here can open a workbook, so the export thread waits for the GUI thread's answer "no".
+    manager_->SetOpener(std::make_shared<DesktopDocumentOpener>());
+    Export();
+    EXPECT_EQ(manager_->GetErrorText(), "ExportManager.Error.Open");
+}
+
 TEST_F(ExportManagerTest, TheDestinationMustFitThePluginsBuffers)
 {
     InitializeLoader(ExportPluginFolder);
