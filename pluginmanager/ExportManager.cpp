@@ -9,6 +9,8 @@
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
+#include <QEventLoop>
+
 #include <stdexcept>
 
 namespace {
@@ -46,6 +48,12 @@ void ExportManager::DeleteInstance()
 {
     if (!instance)
         return;
+    // The export may be waiting for the GUI thread (the opener), so the wait keeps its events going.
+    instance->Abort();
+    QEventLoop loop;
+    connect(instance, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    if (instance->isRunning())
+        loop.exec();
     instance->wait();
     delete instance;
     instance = nullptr;

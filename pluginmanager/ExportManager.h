@@ -36,7 +36,7 @@ public:
 
     // The single object, made on the first call without a parent.
     static ExportManager* Instance();
-    // Deletes the single object when one exists; a running export is waited for.
+    // Deletes the single object when one exists; a running export is asked to stop and waited for.
     static void DeleteInstance();
 
     void SetModel(ICaseModel* model);

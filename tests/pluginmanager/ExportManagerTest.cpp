@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -219,6 +220,22 @@ TEST_F(ExportManagerTest, AnAbortRequestStopsThePlugin)
     EXPECT_EQ(manager_->GetErrorText(), "ExportManager.Error.Aborted");
     EXPECT_EQ(fixture_.Calls().find("No abort came"), std::string::npos);
     EXPECT_TRUE(opener_->opened.isEmpty());
+}
+
+TEST_F(ExportManagerTest, DeletingTheManagerStopsARunningExport)
+{
+    InitializeLoader(ExportPluginFolder);
+    fixture_.Reset(WaitForAbort);
+    manager_->start();
+    for (int wait = 0; wait < 500 && fixture_.Calls().find("Progress") == std::string::npos; ++wait)
+        QThread::msleep(10);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    ExportManager::DeleteInstance();
+    EXPECT_LT(elapsed.elapsed(), 5000);
+    EXPECT_EQ(fixture_.Calls().find("No abort came"), std::string::npos);
+    EXPECT_NE(fixture_.Calls().find("Progress 1;Deinitialize;"), std::string::npos) << fixture_.Calls();
+    EXPECT_EQ(fixture_.LiveSessions(), 0);
 }
 
 TEST_F(ExportManagerTest, WithoutTheExportPluginNoSessionIsCreated)
