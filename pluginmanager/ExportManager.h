@@ -2,6 +2,7 @@
 
 #include "pluginmanager/contract/CaseInformationBlock.h"
 #include "pluginmanager/contract/SessionCallbacks.h"
+#include "platform/utils/ScopedAction.h"
 
 #include <QString>
 #include <QThread>
@@ -27,10 +28,12 @@ class ExportManager : public QThread {
 
 public:
     // What an export reads of the open case: the root folder's table (null when no case is open or it has
-    // no root folder) and, when asked for, the case information.
+    // no root folder), when asked for the case information, and what ends the export thread's use of the
+    // case once the plug-in is done (its connection, so that the case can be switched read-only).
     struct CaseContents {
         PluginManager::FolderCallbacks* rootFolder = nullptr;
         std::unique_ptr<PluginManager::CaseInformationBlock> information;
+        std::unique_ptr<Utilities::Common::ScopedAction> release;
     };
     using CaseReader = std::function<CaseContents(ICaseModel* model, bool withInformation)>;
 

@@ -96,6 +96,10 @@ protected:
             contents.rootFolder = rootFolder_;
             if (withInformation)
                 contents.information = std::make_unique<CaseInformationBlock>(information_);
+            contents.release = std::make_unique<Utilities::Common::ScopedAction>([this] {
+                releasedAfter_ = fixture_.Calls();
+                releasedOn_ = QThread::currentThread();
+            });
             return contents;
         });
         manager_->SetExportPath(folder_.File("case.report.xlsx"), true);
@@ -132,6 +136,9 @@ protected:
     PluginManager::FolderCallbacks* rootFolder_ = reinterpret_cast<PluginManager::FolderCallbacks*>(&rootFolder_);
     CaseInformationBlock information_;
     bool readWithInformation_ = false;
+    // What the plug-in had done when the export thread let go of the case, and on which thread.
+    std::string releasedAfter_;
+    QThread* releasedOn_ = nullptr;
     QStringList progress_;
 };
 
@@ -157,6 +164,8 @@ TEST_F(ExportManagerTest, ExportsTheCaseWithItsInformationAndOpensTheDocument)
     EXPECT_EQ(fixture_.Slot(CaseInformationBlock::ExaminerNotes), std::string(CaseInformationBlock::SlotLength - 1, 'n'));
     EXPECT_EQ(fixture_.Slot(CaseInformationBlock::Company), "");
     EXPECT_EQ(progress_, QStringList { "Exporting the case" });
+    EXPECT_EQ(releasedAfter_, fixture_.Calls());
+    EXPECT_EQ(releasedOn_, manager_);
     EXPECT_EQ(opener_->opened, QStringList { folder_.File("case.report.xlsx") });
     // The session of the run is freed, so a later abort request touches nothing.
     EXPECT_EQ(fixture_.LiveSessions(), 0);
