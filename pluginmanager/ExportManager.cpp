@@ -1,6 +1,7 @@
 #include "pluginmanager/ExportManager.h"
 
 #include "pluginmanager/DocumentOpener.h"
+#include "pluginmanager/ExportCaseReader.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "pluginmanager/contract/Exception.h"
 #include "pluginmanager/contract/PluginId.h"
@@ -62,6 +63,7 @@ void ExportManager::DeleteInstance()
 ExportManager::ExportManager()
     : table_ {}
     , opener_(std::make_shared<DesktopDocumentOpener>())
+    , caseReader_(&ReadCaseForExport)
 {
     table_.OnExportProgress = &ExportManager::OnExportProgress;
     table_.Reserved4 = &ExportManager::Reserved4;

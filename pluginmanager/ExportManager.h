@@ -55,7 +55,8 @@ public:
     // Asks a running export's plug-in to stop; nothing happens without a session.
     void Abort();
 
-    // Replace how the document is opened and how the case is read (tests).
+    // Replace how the document is opened and how the case is read (tests); by default the desktop opens
+    // the document and the case is read from the model's case database.
     void SetOpener(std::shared_ptr<IDocumentOpener> opener);
     void SetCaseReader(CaseReader reader);
 

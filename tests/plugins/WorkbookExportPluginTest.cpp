@@ -2,12 +2,12 @@
 #include "pluginmanager/ExportManager.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "tests/plugins/FakeCaseTree.h"
+#include "tests/plugins/TestApplication.h"
 #include "tests/plugins/XlsxReader.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
@@ -23,21 +23,12 @@ public:
     bool Open(const QString&) override { return true; }
 };
 
-QCoreApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "plugin_tests";
-    static char* argv[] = { name, nullptr };
-    static QCoreApplication application(argc, argv);
-    return application;
-}
-
 // The program's export manager and loader over the installed plug-ins, exporting a hand-made case.
 class WorkbookExportPluginTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Application();
+        TestApplication();
         ASSERT_EQ(Loader::Instance()->InitializeLoader(1, 0, 0, 1, PluginFolder.toStdU16String().c_str(), 21), 0);
         manager_ = ExportManager::Instance();
         manager_->SetOpener(std::make_shared<NoOpener>());

@@ -1,0 +1,248 @@
+// A case written into a real case file the way an acquisition plug-in writes it, exported by the
+// program's export manager through the installed export plug-in, and its workbook read back.
+
+#include "model/DatabaseModel.h"
+#include "model/IModel.h"
+#include "model/grid/GridTableCopy.h"
+#include "model/grid/ITableWidgetReads.h"
+#include "model/records/CaseInfo.h"
+#include "model/tree/FolderWrapper.h"
+#include "pluginmanager/DocumentOpener.h"
+#include "pluginmanager/ExportManager.h"
+#include "pluginmanager/ICaseModel.h"
+#include "pluginmanager/LoaderWrapper.h"
+#include "pluginmanager/contract/NodeCallbacks.h"
+#include "tests/plugins/TestApplication.h"
+#include "tests/plugins/XlsxReader.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTableWidgetItem>
+#include <QTimer>
+
+#include <clocale>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+const QString PluginFolder = QStringLiteral(VKR_PLUGIN_FOLDER);
+
+// The examiner's table of one grid, filled from the case on the GUI thread as the program's model does.
+class CaseTable : public Model::ITableWidgetReads {
+public:
+    CaseTable(Model::DatabaseModel& database, int gridId)
+    {
+        QStringList captions;
+        database.GetCaptionsForGrid(gridId, captions);
+        for (const QString& caption : captions)
+            headers_.push_back(std::make_unique<QTableWidgetItem>(caption));
+        QList<uint32_t> rowIds;
+        database.GetRowsForGrid(gridId, rowIds, nullptr);
+        for (uint32_t rowId : rowIds) {
+            rows_.emplace_back();
+            for (QTableWidgetItem* item : database.GetRowItems(static_cast<int>(rowId)))
+                rows_.back().emplace_back(item);
+        }
+    }
+    int RowCount() const override { return static_cast<int>(rows_.size()); }
+    int ColumnCount() const override { return static_cast<int>(headers_.size()); }
+    const QTableWidgetItem* HeaderItem(int column) const override
+    {
+        return column >= 0 && column < ColumnCount() ? headers_[static_cast<size_t>(column)].get() : nullptr;
+    }
+    const QTableWidgetItem* Item(int row, int column) const override
+    {
+        if (row < 0 || row >= RowCount() || column < 0 || column >= static_cast<int>(rows_[static_cast<size_t>(row)].size()))
+            return nullptr;
+        return rows_[static_cast<size_t>(row)][static_cast<size_t>(column)].get();
+    }
+
+private:
+    std::vector<std::unique_ptr<QTableWidgetItem>> headers_;
+    std::vector<std::vector<std::unique_ptr<QTableWidgetItem>>> rows_;
+};
+
+// The application model as the export sees it: it gives the case database, and serves the grid reads
+// on the GUI thread from the case's stored rows.
+class FakeCaseModel : public Model::IModel, public ICaseModel {
+public:
+    Model::DatabaseModel* GetDatabaseModel() override { return database; }
+    void slotGetTable(int gridId, Model::GridTableCopy* copy) override
+    {
+        guiThreadReads += QThread::currentThread() == thread() ? 1 : 0;
+        copy->Read(CaseTable(*database, gridId));
+    }
+
+    Model::DatabaseModel* database = nullptr;
+    int guiThreadReads = 0;
+};
+
+class NoOpener : public IDocumentOpener {
+public:
+    bool Open(const QString&) override { return true; }
+};
+
+std::vector<uint8_t> TextBytes(const std::u16string& text)
+{
+    std::vector<uint8_t> bytes((text.size() + 1) * 2, 0);
+    std::memcpy(bytes.data(), text.c_str(), text.size() * 2);
+    return bytes;
+}
+
+void Check(bool ok, const char* what)
+{
+    if (!ok)
+        throw std::runtime_error(what);
+}
+
+// What an acquisition plug-in does with the node tables.
+PluginManager::FolderCallbacks* CreateFolder(PluginManager::FolderCallbacks* parent, const std::u16string& name)
+{
+    PluginManager::FolderCallbacks* folder = nullptr;
+    parent->CreateFolder(parent->Node.UserData, name.c_str(), &folder);
+    Check(folder, "CreateFolder");
+    return folder;
+}
+
+void WriteGrid(PluginManager::FolderCallbacks* parent, const std::u16string& name, const std::vector<std::u16string>& captions,
+    const std::vector<std::vector<std::u16string>>& rows)
+{
+    PluginManager::GridCallbacks* grid = nullptr;
+    parent->CreateGrid(parent->Node.UserData, name.c_str(), &grid);
+    Check(grid, "CreateGrid");
+    std::vector<PluginManager::CaptionData> records;
+    for (const auto& caption : captions)
+        records.push_back({ 1, caption.c_str(), static_cast<int32_t>((caption.size() + 1) * 2) });
+    Check(grid->SetCaptions(grid->Node.UserData, records.data(), static_cast<int32_t>(records.size())) == 1, "SetCaptions");
+    for (size_t row = 0; row < rows.size(); ++row) {
+        std::vector<std::vector<uint8_t>> bytes;
+        std::vector<PluginManager::CellData> cells;
+        for (const auto& text : rows[row])
+            bytes.push_back(TextBytes(text));
+        for (const auto& value : bytes)
+            cells.push_back({ 1, value.data(), static_cast<int32_t>(value.size()) });
+        Check(grid->AddRow(grid->Node.UserData, cells.data(), static_cast<int32_t>(cells.size()), static_cast<int32_t>(row)) == 1,
+            "AddRow");
+    }
+    grid->EndRows(grid->Node.UserData);
+}
+
+class CaseExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestApplication();
+        setlocale(LC_ALL, "");
+        ASSERT_EQ(Loader::Instance()->InitializeLoader(1, 0, 0, 1, PluginFolder.toStdU16String().c_str(), 21), 0);
+        database_ = std::make_unique<Model::DatabaseModel>(&model_);
+        ASSERT_TRUE(database_->Create(folder_.File("case.kr"), 9));
+        ASSERT_TRUE(database_->Open(folder_.File("case.kr"), 9));
+        model_.database = database_.get();
+        manager_ = ExportManager::Instance();
+        manager_->SetModel(&model_);
+        manager_->SetOpener(std::make_shared<NoOpener>());
+    }
+
+    void TearDown() override
+    {
+        ExportManager::DeleteInstance();
+        database_->Close();
+    }
+
+    void Export(const QString& path)
+    {
+        QEventLoop loop;
+        QObject::connect(manager_, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QTimer::singleShot(120000, &loop, [&loop] {
+            ADD_FAILURE() << "the export did not finish";
+            loop.quit();
+        });
+        manager_->SetExportPath(path, false);
+        manager_->slotExport(path);
+        loop.exec();
+        manager_->wait();
+    }
+
+    // The case's grids as the examiner's tables show them: captions, then rows. A stored text keeps the
+    // terminator the plug-in wrote with it; the text ends there, as it does for the export plug-in.
+    static QString Shown(const QTableWidgetItem* item)
+    {
+        if (!item)
+            return QString();
+        const QString text = item->text();
+        return text.left(text.indexOf(QChar(0)));
+    }
+
+    std::vector<QStringList> StoredGrid(int gridId)
+    {
+        CaseTable table(*database_, gridId);
+        std::vector<QStringList> rows(1);
+        for (int column = 0; column < table.ColumnCount(); ++column)
+            rows[0].append(Shown(table.HeaderItem(column)));
+        for (int row = 0; row < table.RowCount(); ++row) {
+            rows.emplace_back();
+            for (int column = 0; column < table.ColumnCount(); ++column)
+                rows.back().append(Shown(table.Item(row, column)));
+        }
+        // The workbook leaves trailing blank cells out.
+        for (QStringList& row : rows)
+            while (!row.isEmpty() && row.last().isEmpty())
+                row.removeLast();
+        return rows;
+    }
+
+    TempFolder folder_;
+    FakeCaseModel model_;
+    std::unique_ptr<Model::DatabaseModel> database_;
+    ExportManager* manager_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(CaseExportTest, TheWorkbookHoldsTheCasesGridsAndInformation)
+{
+    auto root = database_->CreateRootNode(QStringLiteral("Phone"));
+    PluginManager::FolderCallbacks* rootTable = root->GetCallbacks().get();
+    WriteGrid(rootTable, u"Contacts", { u"Name", u"Number", u"Note" },
+        { { u"Anna", u"+1 555 0100", u"" }, { u"Bo", u"+1 555 0101", u"met at [work]" } });
+    PluginManager::FolderCallbacks* messages = CreateFolder(rootTable, u"Messages");
+    WriteGrid(messages, u"SMS", { u"From", u"Text" }, { { u"Anna", QStringLiteral("Zo\u00EB \u4E2D").toStdU16String() } });
+    WriteGrid(CreateFolder(messages, u"Deleted"), u"SMS", { u"From", u"Text" }, { { u"Bo", u"gone" } });
+    CreateFolder(rootTable, u"Pictures");
+
+    Model::CaseInfo info;
+    info.caseNumber = QStringLiteral("2026-17");
+    info.company = QStringLiteral("Lab");
+    info.deviceInformation = QStringLiteral("Phone X");
+    info.examiner = QString(100, QChar('e'));
+    database_->SetCaseInfo(info);
+
+    const QString path = folder_.File("case.xlsx");
+    Export(path);
+    ASSERT_EQ(manager_->GetErrorText(), "");
+
+    const std::vector<Worksheet> sheets = ReadWorkbook(path);
+    ASSERT_EQ(sheets.size(), 5u);
+    EXPECT_EQ(sheets[0].name, "Case information");
+    EXPECT_EQ(sheets[0].rows.at(1), (QStringList { "Case number", "2026-17" }));
+    EXPECT_EQ(sheets[0].rows.at(3), (QStringList { "Device information", "Phone X" }));
+    EXPECT_EQ(sheets[0].rows.at(4), (QStringList { "Company", "Lab" }));
+    EXPECT_EQ(sheets[0].rows.at(5), (QStringList { "Examiner", QString(100, QChar('e')) }));
+
+    const QList<uint32_t> grids = database_->GetGrids();
+    ASSERT_EQ(grids.size(), 3);
+    const char* const names[] = { "Contacts", "SMS", "SMS (2)" };
+    for (int grid = 0; grid < 3; ++grid) {
+        EXPECT_EQ(sheets[grid + 1].name, names[grid]);
+        EXPECT_EQ(sheets[grid + 1].rows, StoredGrid(static_cast<int>(grids[grid]))) << names[grid];
+    }
+    EXPECT_EQ(sheets[1].rows.at(2), (QStringList { "Bo", "+1 555 0101", "met at [work]" }));
+
+    EXPECT_EQ(sheets[4].name, "Binaries");
+    EXPECT_EQ(sheets[4].rows, (std::vector<QStringList> { { "Path", "Name", "Size", "MD5", "SHA-1" } }));
+    EXPECT_GT(model_.guiThreadReads, 0);
+}
