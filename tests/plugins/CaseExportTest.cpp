@@ -11,12 +11,19 @@
 #include "pluginmanager/ExportManager.h"
 #include "pluginmanager/ICaseModel.h"
 #include "pluginmanager/LoaderWrapper.h"
+#include "pluginmanager/contract/INStream.h"
 #include "pluginmanager/contract/NodeCallbacks.h"
 #include "tests/plugins/TestApplication.h"
 #include "tests/plugins/XlsxReader.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
+#include <cryptopp/filters.h>
+#include <cryptopp/hex.h>
+#include <cryptopp/md5.h>
+#include <cryptopp/sha.h>
 
 #include <QEventLoop>
 #include <QTableWidgetItem>
@@ -131,6 +138,26 @@ void WriteGrid(PluginManager::FolderCallbacks* parent, const std::u16string& nam
     grid->EndRows(grid->Node.UserData);
 }
 
+void WriteBinary(PluginManager::FolderCallbacks* parent, const std::u16string& name, const std::vector<unsigned char>& content)
+{
+    PluginManager::BinaryCallbacks* binary = nullptr;
+    parent->CreateBinary(parent->Node.UserData, name.c_str(), &binary);
+    Check(binary, "CreateBinary");
+    PluginManager::INStream* stream = binary->OpenStream(binary->Node.UserData, 2);
+    Check(stream, "OpenStream");
+    stream->Write(content);
+    stream->Close();
+}
+
+template <typename Hash> QString HexDigest(const std::vector<unsigned char>& bytes)
+{
+    std::string digest;
+    Hash hash;
+    CryptoPP::StringSource(bytes.data(), bytes.size(), true,
+        new CryptoPP::HashFilter(hash, new CryptoPP::HexEncoder(new CryptoPP::StringSink(digest), false)));
+    return QString::fromStdString(digest);
+}
+
 class CaseExportTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -203,7 +230,7 @@ protected:
 
 } // namespace
 
-TEST_F(CaseExportTest, TheWorkbookHoldsTheCasesGridsAndInformation)
+TEST_F(CaseExportTest, TheWorkbookHoldsTheCasesGridsInformationAndFiles)
 {
     auto root = database_->CreateRootNode(QStringLiteral("Phone"));
     PluginManager::FolderCallbacks* rootTable = root->GetCallbacks().get();
@@ -212,7 +239,8 @@ TEST_F(CaseExportTest, TheWorkbookHoldsTheCasesGridsAndInformation)
     PluginManager::FolderCallbacks* messages = CreateFolder(rootTable, u"Messages");
     WriteGrid(messages, u"SMS", { u"From", u"Text" }, { { u"Anna", QStringLiteral("Zo\u00EB \u4E2D").toStdU16String() } });
     WriteGrid(CreateFolder(messages, u"Deleted"), u"SMS", { u"From", u"Text" }, { { u"Bo", u"gone" } });
-    CreateFolder(rootTable, u"Pictures");
+    const std::vector<unsigned char> picture(70000, 0x5A);
+    WriteBinary(CreateFolder(rootTable, u"Pictures"), u"a.jpg", picture);
 
     Model::CaseInfo info;
     info.caseNumber = QStringLiteral("2026-17");
@@ -243,6 +271,9 @@ TEST_F(CaseExportTest, TheWorkbookHoldsTheCasesGridsAndInformation)
     EXPECT_EQ(sheets[1].rows.at(2), (QStringList { "Bo", "+1 555 0101", "met at [work]" }));
 
     EXPECT_EQ(sheets[4].name, "Binaries");
-    EXPECT_EQ(sheets[4].rows, (std::vector<QStringList> { { "Path", "Name", "Size", "MD5", "SHA-1" } }));
+    ASSERT_EQ(sheets[4].rows.size(), 2u);
+    EXPECT_EQ(sheets[4].rows[1],
+        (QStringList { "Phone\\Pictures", "a.jpg", "70000", HexDigest<CryptoPP::Weak::MD5>(picture),
+            HexDigest<CryptoPP::SHA1>(picture) }));
     EXPECT_GT(model_.guiThreadReads, 0);
 }
