@@ -33,15 +33,10 @@ void SetErrorText(const QString& text)
 
 ExportManager* ExportManager::Instance()
 {
-    if (!instance)
+    if (!instance) {
         instance = new ExportManager;
-    return instance;
-}
-
-ExportManager* ExportManager::Existing()
-{
-    if (!instance)
-        throw std::runtime_error("The export manager does not exist.");
+        PluginManager::SetExportHost(instance);
+    }
     return instance;
 }
 
@@ -56,19 +51,16 @@ void ExportManager::DeleteInstance()
     if (instance->isRunning())
         loop.exec();
     instance->wait();
+    PluginManager::SetExportHost(nullptr);
     delete instance;
     instance = nullptr;
 }
 
 ExportManager::ExportManager()
-    : table_ {}
+    : table_(PluginManager::MakeExportCallbacks())
     , opener_(std::make_shared<DesktopDocumentOpener>())
     , caseReader_(&ReadCaseForExport)
 {
-    table_.OnExportProgress = &ExportManager::OnExportProgress;
-    table_.Reserved4 = &ExportManager::Reserved4;
-    table_.Reserved5 = &ExportManager::Reserved5;
-    table_.GetExportDestination = &ExportManager::GetExportDestination;
 }
 
 ExportManager::~ExportManager() = default;
@@ -129,6 +121,11 @@ void ExportManager::Abort()
     std::lock_guard<std::mutex> guard(sessionLock_);
     if (session_)
         session_->Abort();
+}
+
+void ExportManager::OnExportProgress(const QString& text)
+{
+    emit signalOnProgressExport(text);
 }
 
 void ExportManager::slotOnAbortExport()

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "pluginmanager/ExportCallbackTable.h"
 #include "pluginmanager/contract/CaseInformationBlock.h"
-#include "pluginmanager/contract/SessionCallbacks.h"
 #include "platform/utils/ScopedAction.h"
 
 #include <QString>
@@ -22,8 +22,9 @@ class IExportPlugin;
 // The single worker that exports the whole open case through the export plug-in: on its own thread it
 // makes an export session, hands the plug-in the case's root folder table and, when wanted, the case
 // information, lets it write its document, keeps an error text for the examiner (empty after a success)
-// and may open the finished document. finished() tells that the error text is ready.
-class ExportManager : public QThread {
+// and may open the finished document. finished() tells that the error text is ready. While it exists it
+// is the host whose path and progress the export table's entries use.
+class ExportManager : public QThread, public PluginManager::IExportHost {
     Q_OBJECT
 
 public:
@@ -46,7 +47,7 @@ public:
     ICaseModel* GetModel() const;
     // Set on the GUI thread before the export starts.
     void SetExportPath(const QString& path, bool openWhenDone);
-    QString GetExportPath() const;
+    QString GetExportPath() const override;
     void SetIncludeCaseInfo(bool include);
     bool GetIncludeCaseInfo() const;
     // The outcome of the last export: empty after a success.
@@ -76,8 +77,6 @@ private:
     ExportManager();
     ~ExportManager() override;
 
-    // The single object for the table's entries, which must never make one.
-    static ExportManager* Existing();
     // The steps that make up one export; every failure throws.
     void RunExport(PluginManager::IExportPlugin*& initialized);
     // Deinitialises a plug-in whose Deinitialize has not run yet; nothing it throws leaves.
@@ -86,11 +85,8 @@ private:
     void FreeSession();
     void OpenDocument();
 
-    // Entries of the export table.
-    static int32_t OnExportProgress(int32_t unused, const char16_t* text);
-    static int32_t Reserved4();
-    static int32_t Reserved5();
-    static int32_t GetExportDestination(char16_t* outFolder, char16_t* outBaseName, char16_t* outSuffix);
+    // The plug-in's progress, from the export table on the export thread.
+    void OnExportProgress(const QString& text) override;
 
     bool openWhenDone_ = false;
     bool includeCaseInfo_ = true;

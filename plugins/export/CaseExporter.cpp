@@ -1,20 +1,48 @@
 #include "plugins/export/CaseExporter.h"
 
-#include "plugins/export/NodeTables.h"
 #include "pluginmanager/contract/CaseInformationBlock.h"
+#include "pluginmanager/pluginside/Binary.h"
+#include "pluginmanager/pluginside/Grid.h"
+
+#include <QStringList>
 
 namespace WorkbookExport {
 
-const QString CaseExporter::SizeProperty = QStringLiteral("Acquired file size ");
-const QString CaseExporter::Md5Property = QStringLiteral("MD5");
-const QString CaseExporter::Sha1Property = QStringLiteral("SHA1");
+const std::u16string CaseExporter::SizeProperty = u"Acquired file size ";
+const std::u16string CaseExporter::Md5Property = u"MD5";
+const std::u16string CaseExporter::Sha1Property = u"SHA1";
 
 namespace {
 
-// Tree paths are shown joined with backslashes, as the program shows them.
-QString ChildPath(const QString& path, const QString& name)
+QString Text(const std::u16string& text)
 {
-    return path.isEmpty() ? name : path + '\\' + name;
+    return QString::fromStdU16String(text);
+}
+
+// Tree paths are shown joined with backslashes, as the program shows them.
+QString PathText(const PluginManager::Folder::Path& path)
+{
+    QStringList names;
+    for (const std::u16string& name : path)
+        names.append(Text(name));
+    return names.join('\\');
+}
+
+// A copy of the folder's child records, which the host may reuse on its next call.
+std::vector<PluginManager::ChildData> ChildrenOf(PluginManager::Folder& folder)
+{
+    PluginManager::ChildData* children = nullptr;
+    const int32_t count = folder.GetChildren(&children);
+    if (count <= 0 || !children)
+        return {};
+    return std::vector<PluginManager::ChildData>(children, children + count);
+}
+
+// The folder over the table; its path is the parent's path followed by its own name.
+PluginManager::Folder NamedFolder(PluginManager::FolderCallbacks* table, PluginManager::Folder::Path parentPath)
+{
+    parentPath.push_back(PluginManager::Folder(table).GetName());
+    return PluginManager::Folder(table, std::move(parentPath));
 }
 
 } // namespace
@@ -27,31 +55,35 @@ CaseExporter::CaseExporter(
 {
 }
 
-void CaseExporter::Export(const PluginManager::FolderCallbacks& root)
+void CaseExporter::Export(PluginManager::FolderCallbacks* root)
 {
     binaries_.clear();
-    ExportFolder(root, NodeTables::NameOf(root.Node));
+    PluginManager::Folder rootFolder = NamedFolder(root, {});
+    ExportFolder(rootFolder);
     writer_.AddBinaries(binaries_);
 }
 
-void CaseExporter::ExportFolder(const PluginManager::FolderCallbacks& folder, const QString& path)
+void CaseExporter::ExportFolder(PluginManager::Folder& folder)
 {
-    for (const PluginManager::ChildData& child : NodeTables::ChildrenOf(folder)) {
+    for (const PluginManager::ChildData& child : ChildrenOf(folder)) {
         checkAbort_();
         if (!child.table)
             continue;
         switch (child.meaning) {
         case FolderMeaning:
         case SubFolderMeaning: {
-            const auto& subFolder = *static_cast<const PluginManager::FolderCallbacks*>(child.table);
-            ExportFolder(subFolder, ChildPath(path, NodeTables::NameOf(subFolder.Node)));
+            PluginManager::Folder subFolder
+                = NamedFolder(static_cast<PluginManager::FolderCallbacks*>(child.table), folder.GetPath());
+            ExportFolder(subFolder);
             break;
         }
-        case GridMeaning:
-            ExportGrid(*static_cast<const PluginManager::GridCallbacks*>(child.table));
+        case GridMeaning: {
+            PluginManager::Grid grid(static_cast<PluginManager::GridCallbacks*>(child.table));
+            ExportGrid(grid);
             break;
+        }
         case BinaryMeaning:
-            AddBinary(*static_cast<const PluginManager::BinaryCallbacks*>(child.table), path);
+            AddBinary(PluginManager::Binary(static_cast<PluginManager::BinaryCallbacks*>(child.table)), folder.GetPath());
             break;
         default:
             break;
@@ -59,31 +91,33 @@ void CaseExporter::ExportFolder(const PluginManager::FolderCallbacks& folder, co
     }
 }
 
-void CaseExporter::ExportGrid(const PluginManager::GridCallbacks& grid)
+void CaseExporter::ExportGrid(PluginManager::Grid& grid)
 {
-    const QString name = NodeTables::NameOf(grid.Node);
+    const QString name = Text(grid.GetName());
     progress_(name);
-    writer_.BeginGrid(name, NodeTables::CaptionsOf(grid));
-    const int32_t rows = NodeTables::RowCountOf(grid);
-    for (int32_t row = 0; row < rows; ++row) {
+    QStringList captions;
+    for (const PluginManager::Grid::Column& column : grid.ReadCaptions())
+        captions.append(Text(column.caption));
+    writer_.BeginGrid(name, captions);
+    const int32_t rows = grid.ReadRowCount();
+    for (int32_t index = 0; index < rows; ++index) {
         checkAbort_();
-        writer_.AddRow(NodeTables::RowOf(grid, row));
+        QStringList cells;
+        for (const PluginManager::Value& cell : grid.ReadRow(index))
+            cells.append(Text(cell.ToString()));
+        writer_.AddRow(cells);
     }
 }
 
-void CaseExporter::AddBinary(const PluginManager::BinaryCallbacks& binary, const QString& path)
+void CaseExporter::AddBinary(const PluginManager::Binary& binary, const PluginManager::Folder::Path& path)
 {
+    const PluginManager::PropertiesGrid properties = binary.GetProperties();
     BinaryEntry entry;
-    entry.path = path;
-    entry.name = NodeTables::NameOf(binary.Node);
-    for (const Property& property : NodeTables::PropertiesOf(binary.Node)) {
-        if (property.name == SizeProperty)
-            entry.size = property.value.toLongLong();
-        else if (property.name == Md5Property)
-            entry.md5 = property.value;
-        else if (property.name == Sha1Property)
-            entry.sha1 = property.value;
-    }
+    entry.path = PathText(path);
+    entry.name = Text(binary.GetName());
+    entry.size = Text(properties.GetProperty(SizeProperty)).toLongLong();
+    entry.md5 = Text(properties.GetProperty(Md5Property));
+    entry.sha1 = Text(properties.GetProperty(Sha1Property));
     binaries_.push_back(std::move(entry));
 }
 

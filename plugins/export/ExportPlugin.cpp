@@ -8,8 +8,6 @@
 
 #include <QDir>
 
-#include <stdexcept>
-
 namespace WorkbookExport {
 
 PluginManager::PluginInfo* ExportModule::GetPluginInfo(PluginManager::PluginInfo* info)
@@ -20,9 +18,9 @@ PluginManager::PluginInfo* ExportModule::GetPluginInfo(PluginManager::PluginInfo
     return info;
 }
 
-ExportSession::ExportSession(const int32_t hostVersion[HostVersionParts], PluginManager::ExportCallbacks* table)
-    : Session(hostVersion, new ExportModule)
-    , table_(table)
+ExportSession::ExportSession(const int32_t hostVersion[HostVersionParts], const PluginManager::ExportCallbacks* table)
+    : Session(hostVersion, new ExportModule, nullptr)
+    , host_(table)
 {
 }
 
@@ -30,22 +28,16 @@ ExportSession::~ExportSession() = default;
 
 QString ExportSession::GetDestination() const
 {
-    char16_t folder[PluginManager::PathBufferSize] = {};
-    char16_t baseName[PluginManager::PathBufferSize] = {};
-    char16_t suffix[PluginManager::PathBufferSize] = {};
-    if (!table_ || !table_->GetExportDestination || table_->GetExportDestination(folder, baseName, suffix) == 0)
-        throw std::runtime_error("Can't get export destination");
-    QString name = QString::fromUtf16(baseName);
-    const QString extension = QString::fromUtf16(suffix);
-    if (!extension.isEmpty())
-        name += '.' + extension;
-    return QDir(QString::fromUtf16(folder)).filePath(name);
+    const PluginManager::ExportDestination::Destination destination = host_.GetDestination();
+    QString name = QString::fromStdU16String(destination.baseName);
+    if (!destination.suffix.empty())
+        name += '.' + QString::fromStdU16String(destination.suffix);
+    return QDir(QString::fromStdU16String(destination.folder)).filePath(name);
 }
 
-void ExportSession::ReportProgress(const QString& text) const
+void ExportSession::ReportProgress(const QString& text)
 {
-    if (table_ && table_->OnExportProgress)
-        table_->OnExportProgress(0, text.toStdU16String().c_str());
+    host_.ReportProgress(text.toStdU16String());
 }
 
 int32_t ExportPlugin::Initialize(PluginManager::ASession*)
@@ -68,7 +60,7 @@ int32_t ExportPlugin::Export(PluginManager::ASession* session, PluginManager::Fo
         writer.AddCaseInformation(CaseInformationLines(caseInformation));
     CaseExporter exporter(
         writer, [session] { session->CheckAbort(); }, [exportSession](const QString& grid) { exportSession->ReportProgress(grid); });
-    exporter.Export(*root);
+    exporter.Export(root);
     writer.Close();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "pluginmanager/contract/PluginInterfaces.h"
 #include "pluginmanager/contract/Session.h"
 #include "pluginmanager/contract/SessionCallbacks.h"
+#include "pluginmanager/pluginside/SessionQuestions.h"
 
 #include <QString>
 
@@ -18,18 +19,19 @@ public:
     void OnSessionDestroyed(int32_t) override { }
 };
 
-// The session of an export: it keeps the host's export table for the plug-in.
+// The session of an export: it reaches the host through the export table alone.
 class ExportSession : public PluginManager::Session {
 public:
-    ExportSession(const int32_t hostVersion[HostVersionParts], PluginManager::ExportCallbacks* table);
+    ExportSession(const int32_t hostVersion[HostVersionParts], const PluginManager::ExportCallbacks* table);
     ~ExportSession() override;
 
     // The document's path as the host gives it; "Can't get export destination" when it gives none.
     QString GetDestination() const;
-    void ReportProgress(const QString& text) const;
+    // "Can't report export progress" when the host refuses.
+    void ReportProgress(const QString& text);
 
 private:
-    PluginManager::ExportCallbacks* table_;
+    PluginManager::ExportDestination host_;
 };
 
 // Exports the whole case to an .xlsx workbook at the host's destination.

@@ -1,5 +1,4 @@
 #include "pluginmanager/DocumentOpener.h"
-#include "pluginmanager/ExportDestination.h"
 #include "pluginmanager/ExportManager.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "tests/support/TempFolder.h"
@@ -7,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -272,33 +270,4 @@ TEST_F(ExportManagerTest, TheDesktopOpenerIsAskedOnTheGuiThread)
     manager_->SetOpener(std::make_shared<DesktopDocumentOpener>());
     Export();
     EXPECT_EQ(manager_->GetErrorText(), "ExportManager.Error.Open");
-}
-
-TEST_F(ExportManagerTest, TheDestinationMustFitThePluginsBuffers)
-{
-    InitializeLoader(ExportPluginFolder);
-    manager_->SetExportPath("/" + QString(PluginManager::PathBufferSize, QChar('d')) + "/case.xlsx", false);
-    Export();
-    EXPECT_NE(fixture_.Calls().find("Destination 0 (untouched|untouched|untouched)"), std::string::npos) << fixture_.Calls();
-}
-
-TEST(ExportDestination, SplitsThePathIntoFolderBaseNameAndSuffix)
-{
-    const struct {
-        QString path;
-        QString folder;
-        QString baseName;
-        QString suffix;
-    } cases[] = {
-        { "/out/case.report.xls", "/out", "case", "report.xls" },
-        { "/out/sub/case.xlsx", "/out/sub", "case", "xlsx" },
-        { "/no-suffix", "/", "no-suffix", "" },
-        { "relative/case.xlsx", QDir::currentPath() + "/relative", "case", "xlsx" },
-    };
-    for (const auto& c : cases) {
-        const ExportDestination destination = ExportDestination::FromPath(c.path);
-        EXPECT_EQ(destination.folder, c.folder) << c.path.toStdString();
-        EXPECT_EQ(destination.baseName, c.baseName) << c.path.toStdString();
-        EXPECT_EQ(destination.suffix, c.suffix) << c.path.toStdString();
-    }
 }

@@ -53,7 +53,7 @@ TEST(CaseExporter, WritesEveryGridAndStoredFileOfTheTree)
         WorkbookWriter writer(path);
         writer.AddCaseInformation(WorkbookExport::CaseInformationLines(information.Data()));
         CaseExporter exporter(writer, [&] { ++abortChecks; }, [&](const QString& text) { progress.append(text); });
-        exporter.Export(*root->FolderTable());
+        exporter.Export(root->FolderTable());
         writer.Close();
     }
 
@@ -98,7 +98,7 @@ TEST(CaseExporter, AStopRequestOrAFailingEntryEndsTheExportWithoutADocument)
                     throw PluginManager::AbortException();
             },
             [](const QString&) {});
-        EXPECT_THROW(exporter.Export(*root->FolderTable()), PluginManager::AbortException);
+        EXPECT_THROW(exporter.Export(root->FolderTable()), PluginManager::AbortException);
     }
     EXPECT_FALSE(QFileInfo::exists(folder.File("stopped.xlsx")));
 
@@ -106,5 +106,5 @@ TEST(CaseExporter, AStopRequestOrAFailingEntryEndsTheExportWithoutADocument)
     failing->AddFolder(u"Broken").FailName();
     WorkbookWriter writer(folder.File("failed.xlsx"));
     CaseExporter exporter(writer, [] {}, [](const QString&) {});
-    EXPECT_THROW(exporter.Export(*failing->FolderTable()), std::runtime_error);
+    EXPECT_THROW(exporter.Export(failing->FolderTable()), std::runtime_error);
 }
