@@ -12,7 +12,9 @@
 #include "pluginmanager/ICaseModel.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "pluginmanager/contract/INStream.h"
-#include "pluginmanager/contract/NodeCallbacks.h"
+#include "pluginmanager/pluginside/Binary.h"
+#include "pluginmanager/pluginside/Folder.h"
+#include "pluginmanager/pluginside/Grid.h"
 #include "tests/plugins/TestApplication.h"
 #include "tests/plugins/XlsxReader.h"
 #include "tests/support/TempFolder.h"
@@ -30,9 +32,7 @@
 #include <QTimer>
 
 #include <clocale>
-#include <cstring>
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -93,58 +93,21 @@ public:
     bool Open(const QString&) override { return true; }
 };
 
-std::vector<uint8_t> TextBytes(const std::u16string& text)
-{
-    std::vector<uint8_t> bytes((text.size() + 1) * 2, 0);
-    std::memcpy(bytes.data(), text.c_str(), text.size() * 2);
-    return bytes;
-}
-
-void Check(bool ok, const char* what)
-{
-    if (!ok)
-        throw std::runtime_error(what);
-}
-
-// What an acquisition plug-in does with the node tables.
-PluginManager::FolderCallbacks* CreateFolder(PluginManager::FolderCallbacks* parent, const std::u16string& name)
-{
-    PluginManager::FolderCallbacks* folder = nullptr;
-    parent->CreateFolder(parent->Node.UserData, name.c_str(), &folder);
-    Check(folder, "CreateFolder");
-    return folder;
-}
-
-void WriteGrid(PluginManager::FolderCallbacks* parent, const std::u16string& name, const std::vector<std::u16string>& captions,
+// What an acquisition plug-in does, through the plug-in side classes over the case's node tables.
+void WriteGrid(PluginManager::Folder& parent, const std::u16string& name, const std::vector<std::u16string>& captions,
     const std::vector<std::vector<std::u16string>>& rows)
 {
-    PluginManager::GridCallbacks* grid = nullptr;
-    parent->CreateGrid(parent->Node.UserData, name.c_str(), &grid);
-    Check(grid, "CreateGrid");
-    std::vector<PluginManager::CaptionData> records;
+    PluginManager::Grid grid = parent.CreateGrid(name);
     for (const auto& caption : captions)
-        records.push_back({ 1, caption.c_str(), static_cast<int32_t>((caption.size() + 1) * 2) });
-    Check(grid->SetCaptions(grid->Node.UserData, records.data(), static_cast<int32_t>(records.size())) == 1, "SetCaptions");
-    for (size_t row = 0; row < rows.size(); ++row) {
-        std::vector<std::vector<uint8_t>> bytes;
-        std::vector<PluginManager::CellData> cells;
-        for (const auto& text : rows[row])
-            bytes.push_back(TextBytes(text));
-        for (const auto& value : bytes)
-            cells.push_back({ 1, value.data(), static_cast<int32_t>(value.size()) });
-        Check(grid->AddRow(grid->Node.UserData, cells.data(), static_cast<int32_t>(cells.size()), static_cast<int32_t>(row)) == 1,
-            "AddRow");
-    }
-    grid->EndRows(grid->Node.UserData);
+        grid.AddColumn(caption, PluginManager::ValueText);
+    for (const auto& row : rows)
+        grid.AddRow(PluginManager::Grid::Row(row.begin(), row.end()));
+    grid.Save();
 }
 
-void WriteBinary(PluginManager::FolderCallbacks* parent, const std::u16string& name, const std::vector<unsigned char>& content)
+void WriteBinary(PluginManager::Folder& parent, const std::u16string& name, const std::vector<unsigned char>& content)
 {
-    PluginManager::BinaryCallbacks* binary = nullptr;
-    parent->CreateBinary(parent->Node.UserData, name.c_str(), &binary);
-    Check(binary, "CreateBinary");
-    PluginManager::INStream* stream = binary->OpenStream(binary->Node.UserData, 2);
-    Check(stream, "OpenStream");
+    PluginManager::INStream* stream = parent.CreateBinary(name).GetWriteStream(2);
     stream->Write(content);
     stream->Close();
 }
@@ -233,14 +196,16 @@ protected:
 TEST_F(CaseExportTest, TheWorkbookHoldsTheCasesGridsInformationAndFiles)
 {
     auto root = database_->CreateRootNode(QStringLiteral("Phone"));
-    PluginManager::FolderCallbacks* rootTable = root->GetCallbacks().get();
-    WriteGrid(rootTable, u"Contacts", { u"Name", u"Number", u"Note" },
+    PluginManager::Folder rootFolder(root->GetCallbacks().get());
+    WriteGrid(rootFolder, u"Contacts", { u"Name", u"Number", u"Note" },
         { { u"Anna", u"+1 555 0100", u"" }, { u"Bo", u"+1 555 0101", u"met at [work]" } });
-    PluginManager::FolderCallbacks* messages = CreateFolder(rootTable, u"Messages");
+    PluginManager::Folder messages = rootFolder.CreateFolder(u"Messages");
     WriteGrid(messages, u"SMS", { u"From", u"Text" }, { { u"Anna", QStringLiteral("Zo\u00EB \u4E2D").toStdU16String() } });
-    WriteGrid(CreateFolder(messages, u"Deleted"), u"SMS", { u"From", u"Text" }, { { u"Bo", u"gone" } });
+    PluginManager::Folder deleted = messages.CreateFolder(u"Deleted");
+    WriteGrid(deleted, u"SMS", { u"From", u"Text" }, { { u"Bo", u"gone" } });
     const std::vector<unsigned char> picture(70000, 0x5A);
-    WriteBinary(CreateFolder(rootTable, u"Pictures"), u"a.jpg", picture);
+    PluginManager::Folder pictures = rootFolder.CreateFolder(u"Pictures");
+    WriteBinary(pictures, u"a.jpg", picture);
 
     Model::CaseInfo info;
     info.caseNumber = QStringLiteral("2026-17");
