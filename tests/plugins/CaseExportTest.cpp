@@ -31,6 +31,7 @@
 #include <QTableWidgetItem>
 #include <QTimer>
 
+#include <algorithm>
 #include <clocale>
 #include <memory>
 
@@ -226,7 +227,9 @@ TEST_F(CaseExportTest, TheWorkbookHoldsTheCasesGridsInformationAndFiles)
     EXPECT_EQ(sheets[0].rows.at(4), (QStringList { "Company", "Lab" }));
     EXPECT_EQ(sheets[0].rows.at(5), (QStringList { "Examiner", QString(100, QChar('e')) }));
 
-    const QList<uint32_t> grids = database_->GetGrids();
+    // The case lists its grids in no set order; they were made in the order of the tree's walk.
+    QList<uint32_t> grids = database_->GetGrids();
+    std::sort(grids.begin(), grids.end());
     ASSERT_EQ(grids.size(), 3);
     const char* const names[] = { "Contacts", "SMS", "SMS (2)" };
     for (int grid = 0; grid < 3; ++grid) {
