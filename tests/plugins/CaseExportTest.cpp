@@ -2,19 +2,15 @@
 // program's export manager through the installed export plug-in, and its workbook read back.
 
 #include "model/DatabaseModel.h"
-#include "model/IModel.h"
-#include "model/grid/GridTableCopy.h"
-#include "model/grid/ITableWidgetReads.h"
 #include "model/records/CaseInfo.h"
 #include "model/tree/FolderWrapper.h"
-#include "pluginmanager/DocumentOpener.h"
 #include "pluginmanager/ExportManager.h"
-#include "pluginmanager/ICaseModel.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "pluginmanager/contract/INStream.h"
 #include "pluginmanager/pluginside/Binary.h"
 #include "pluginmanager/pluginside/Folder.h"
 #include "pluginmanager/pluginside/Grid.h"
+#include "tests/plugins/CaseExportSupport.h"
 #include "tests/plugins/TestApplication.h"
 #include "tests/plugins/XlsxReader.h"
 #include "tests/support/TempFolder.h"
@@ -27,10 +23,6 @@
 #include <cryptopp/md5.h>
 #include <cryptopp/sha.h>
 
-#include <QEventLoop>
-#include <QTableWidgetItem>
-#include <QTimer>
-
 #include <algorithm>
 #include <clocale>
 #include <memory>
@@ -38,61 +30,6 @@
 namespace {
 
 const QString PluginFolder = QStringLiteral(VKR_PLUGIN_FOLDER);
-
-// The examiner's table of one grid, filled from the case on the GUI thread as the program's model does.
-class CaseTable : public Model::ITableWidgetReads {
-public:
-    CaseTable(Model::DatabaseModel& database, int gridId)
-    {
-        QStringList captions;
-        database.GetCaptionsForGrid(gridId, captions);
-        for (const QString& caption : captions)
-            headers_.push_back(std::make_unique<QTableWidgetItem>(caption));
-        QList<uint32_t> rowIds;
-        database.GetRowsForGrid(gridId, rowIds, nullptr);
-        for (uint32_t rowId : rowIds) {
-            rows_.emplace_back();
-            for (QTableWidgetItem* item : database.GetRowItems(static_cast<int>(rowId)))
-                rows_.back().emplace_back(item);
-        }
-    }
-    int RowCount() const override { return static_cast<int>(rows_.size()); }
-    int ColumnCount() const override { return static_cast<int>(headers_.size()); }
-    const QTableWidgetItem* HeaderItem(int column) const override
-    {
-        return column >= 0 && column < ColumnCount() ? headers_[static_cast<size_t>(column)].get() : nullptr;
-    }
-    const QTableWidgetItem* Item(int row, int column) const override
-    {
-        if (row < 0 || row >= RowCount() || column < 0 || column >= static_cast<int>(rows_[static_cast<size_t>(row)].size()))
-            return nullptr;
-        return rows_[static_cast<size_t>(row)][static_cast<size_t>(column)].get();
-    }
-
-private:
-    std::vector<std::unique_ptr<QTableWidgetItem>> headers_;
-    std::vector<std::vector<std::unique_ptr<QTableWidgetItem>>> rows_;
-};
-
-// The application model as the export sees it: it gives the case database, and serves the grid reads
-// on the GUI thread from the case's stored rows.
-class FakeCaseModel : public Model::IModel, public ICaseModel {
-public:
-    Model::DatabaseModel* GetDatabaseModel() override { return database; }
-    void slotGetTable(int gridId, Model::GridTableCopy* copy) override
-    {
-        guiThreadReads += QThread::currentThread() == thread() ? 1 : 0;
-        copy->Read(CaseTable(*database, gridId));
-    }
-
-    Model::DatabaseModel* database = nullptr;
-    int guiThreadReads = 0;
-};
-
-class NoOpener : public IDocumentOpener {
-public:
-    bool Open(const QString&) override { return true; }
-};
 
 // What an acquisition plug-in does, through the plug-in side classes over the case's node tables.
 void WriteGrid(PluginManager::Folder& parent, const std::u16string& name, const std::vector<std::u16string>& captions,
@@ -135,7 +72,7 @@ protected:
         model_.database = database_.get();
         manager_ = ExportManager::Instance();
         manager_->SetModel(&model_);
-        manager_->SetOpener(std::make_shared<NoOpener>());
+        manager_->SetOpener(std::make_shared<AcceptingOpener>());
     }
 
     void TearDown() override
@@ -144,50 +81,8 @@ protected:
         database_->Close();
     }
 
-    void Export(const QString& path)
-    {
-        QEventLoop loop;
-        QObject::connect(manager_, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-        QTimer::singleShot(120000, &loop, [&loop] {
-            ADD_FAILURE() << "the export did not finish";
-            loop.quit();
-        });
-        manager_->SetExportPath(path, false);
-        manager_->slotExport(path);
-        loop.exec();
-        manager_->wait();
-    }
-
-    // The case's grids as the examiner's tables show them: captions, then rows. A stored text keeps the
-    // terminator the plug-in wrote with it; the text ends there, as it does for the export plug-in.
-    static QString Shown(const QTableWidgetItem* item)
-    {
-        if (!item)
-            return QString();
-        const QString text = item->text();
-        return text.left(text.indexOf(QChar(0)));
-    }
-
-    std::vector<QStringList> StoredGrid(int gridId)
-    {
-        CaseTable table(*database_, gridId);
-        std::vector<QStringList> rows(1);
-        for (int column = 0; column < table.ColumnCount(); ++column)
-            rows[0].append(Shown(table.HeaderItem(column)));
-        for (int row = 0; row < table.RowCount(); ++row) {
-            rows.emplace_back();
-            for (int column = 0; column < table.ColumnCount(); ++column)
-                rows.back().append(Shown(table.Item(row, column)));
-        }
-        // The workbook leaves trailing blank cells out.
-        for (QStringList& row : rows)
-            while (!row.isEmpty() && row.last().isEmpty())
-                row.removeLast();
-        return rows;
-    }
-
     TempFolder folder_;
-    FakeCaseModel model_;
+    ExportCaseModel model_;
     std::unique_ptr<Model::DatabaseModel> database_;
     ExportManager* manager_ = nullptr;
 };
@@ -216,7 +111,7 @@ TEST_F(CaseExportTest, TheWorkbookHoldsTheCasesGridsInformationAndFiles)
     database_->SetCaseInfo(info);
 
     const QString path = folder_.File("case.xlsx");
-    Export(path);
+    RunExport(*manager_, path);
     ASSERT_EQ(manager_->GetErrorText(), "");
 
     const std::vector<Worksheet> sheets = ReadWorkbook(path);
@@ -234,7 +129,7 @@ TEST_F(CaseExportTest, TheWorkbookHoldsTheCasesGridsInformationAndFiles)
     const char* const names[] = { "Contacts", "SMS", "SMS (2)" };
     for (int grid = 0; grid < 3; ++grid) {
         EXPECT_EQ(sheets[grid + 1].name, names[grid]);
-        EXPECT_EQ(sheets[grid + 1].rows, StoredGrid(static_cast<int>(grids[grid]))) << names[grid];
+        EXPECT_EQ(sheets[grid + 1].rows, ShownGrid(*database_, static_cast<int>(grids[grid]))) << names[grid];
     }
     EXPECT_EQ(sheets[1].rows.at(2), (QStringList { "Bo", "+1 555 0101", "met at [work]" }));
 

@@ -1,6 +1,6 @@
-#include "pluginmanager/DocumentOpener.h"
 #include "pluginmanager/ExportManager.h"
 #include "pluginmanager/LoaderWrapper.h"
+#include "tests/plugins/CaseExportSupport.h"
 #include "tests/plugins/FakeCaseTree.h"
 #include "tests/plugins/TestApplication.h"
 #include "tests/plugins/XlsxReader.h"
@@ -8,20 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QTimer>
 
 namespace {
 
 using PluginManager::CaseInformationBlock;
 
 const QString PluginFolder = QStringLiteral(VKR_PLUGIN_FOLDER);
-
-class NoOpener : public IDocumentOpener {
-public:
-    bool Open(const QString&) override { return true; }
-};
 
 // The program's export manager and loader over the installed plug-ins, exporting a hand-made case.
 class WorkbookExportPluginTest : public ::testing::Test {
@@ -31,7 +24,7 @@ protected:
         TestApplication();
         ASSERT_EQ(Loader::Instance()->InitializeLoader(1, 0, 0, 1, PluginFolder.toStdU16String().c_str(), 21), 0);
         manager_ = ExportManager::Instance();
-        manager_->SetOpener(std::make_shared<NoOpener>());
+        manager_->SetOpener(std::make_shared<AcceptingOpener>());
         manager_->SetCaseReader([this](ICaseModel*, bool withInformation) {
             ExportManager::CaseContents contents;
             contents.rootFolder = root_->FolderTable();
@@ -45,18 +38,11 @@ protected:
 
     void Export(const QString& path)
     {
-        QEventLoop loop;
-        QObject::connect(manager_, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-        QObject::connect(manager_, &ExportManager::signalOnProgressExport, &loop,
-            [this](const QString& text) { progress_.append(text); });
-        QTimer::singleShot(60000, &loop, [&loop] {
-            ADD_FAILURE() << "the export did not finish";
-            loop.quit();
-        });
-        manager_->SetExportPath(path, false);
-        manager_->slotExport(path);
-        loop.exec();
-        manager_->wait();
+        // Queued to this thread, where the progress arrives before the end of the export.
+        const QMetaObject::Connection progress = QObject::connect(manager_, &ExportManager::signalOnProgressExport,
+            manager_, [this](const QString& text) { progress_.append(text); });
+        RunExport(*manager_, path, 60000);
+        QObject::disconnect(progress);
     }
 
     TempFolder folder_;

@@ -1,0 +1,96 @@
+#include "tests/plugins/CaseExportSupport.h"
+
+#include "model/DatabaseModel.h"
+#include "model/grid/GridTableCopy.h"
+#include "pluginmanager/ExportManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTimer>
+
+CaseTable::CaseTable(Model::DatabaseModel& database, int gridId)
+{
+    QStringList captions;
+    database.GetCaptionsForGrid(gridId, captions);
+    for (const QString& caption : captions)
+        headers_.push_back(std::make_unique<QTableWidgetItem>(caption));
+    QList<uint32_t> rowIds;
+    database.GetRowsForGrid(gridId, rowIds, nullptr);
+    for (uint32_t rowId : rowIds) {
+        rows_.emplace_back();
+        for (QTableWidgetItem* item : database.GetRowItems(static_cast<int>(rowId)))
+            rows_.back().emplace_back(item);
+    }
+}
+
+int CaseTable::RowCount() const
+{
+    return static_cast<int>(rows_.size());
+}
+
+int CaseTable::ColumnCount() const
+{
+    return static_cast<int>(headers_.size());
+}
+
+const QTableWidgetItem* CaseTable::HeaderItem(int column) const
+{
+    return column >= 0 && column < ColumnCount() ? headers_[static_cast<size_t>(column)].get() : nullptr;
+}
+
+const QTableWidgetItem* CaseTable::Item(int row, int column) const
+{
+    if (row < 0 || row >= RowCount() || column < 0 || column >= static_cast<int>(rows_[static_cast<size_t>(row)].size()))
+        return nullptr;
+    return rows_[static_cast<size_t>(row)][static_cast<size_t>(column)].get();
+}
+
+void ExportCaseModel::slotGetTable(int gridId, Model::GridTableCopy* copy)
+{
+    guiThreadReads += QThread::currentThread() == thread() ? 1 : 0;
+    copy->Read(CaseTable(*database, gridId));
+}
+
+namespace {
+
+QString Shown(const QTableWidgetItem* item)
+{
+    if (!item)
+        return QString();
+    const QString text = item->text();
+    return text.left(text.indexOf(QChar(0)));
+}
+
+} // namespace
+
+std::vector<QStringList> ShownGrid(Model::DatabaseModel& database, int gridId)
+{
+    const CaseTable table(database, gridId);
+    std::vector<QStringList> rows(1);
+    for (int column = 0; column < table.ColumnCount(); ++column)
+        rows[0].append(Shown(table.HeaderItem(column)));
+    for (int row = 0; row < table.RowCount(); ++row) {
+        rows.emplace_back();
+        for (int column = 0; column < table.ColumnCount(); ++column)
+            rows.back().append(Shown(table.Item(row, column)));
+    }
+    for (QStringList& row : rows)
+        while (!row.isEmpty() && row.last().isEmpty())
+            row.removeLast();
+    return rows;
+}
+
+void RunExport(ExportManager& manager, const QString& path, int timeoutMs)
+{
+    QEventLoop loop;
+    QObject::connect(&manager, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    QTimer::singleShot(timeoutMs, &loop, [&loop] {
+        ADD_FAILURE() << "the export did not finish";
+        loop.quit();
+    });
+    manager.SetExportPath(path, false);
+    manager.slotExport(path);
+    loop.exec();
+    manager.wait();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "model/IModel.h"
+#include "model/grid/ITableWidgetReads.h"
+#include "pluginmanager/DocumentOpener.h"
+#include "pluginmanager/ICaseModel.h"
+
+#include <QStringList>
+#include <QTableWidgetItem>
+
+#include <memory>
+#include <vector>
+
+class ExportManager;
+
+namespace Model {
+class DatabaseModel;
+}
+
+// The examiner's table of one grid, filled from the case as the program's model fills it.
+class CaseTable : public Model::ITableWidgetReads {
+public:
+    CaseTable(Model::DatabaseModel& database, int gridId);
+
+    int RowCount() const override;
+    int ColumnCount() const override;
+    const QTableWidgetItem* HeaderItem(int column) const override;
+    const QTableWidgetItem* Item(int row, int column) const override;
+
+private:
+    std::vector<std::unique_ptr<QTableWidgetItem>> headers_;
+    std::vector<std::vector<std::unique_ptr<QTableWidgetItem>>> rows_;
+};
+
+// The application model as the export sees it: it gives the case database, and serves the grid reads on
+// its thread (the GUI thread) from the case's stored rows.
+class ExportCaseModel : public Model::IModel, public ICaseModel {
+public:
+    Model::DatabaseModel* GetDatabaseModel() override { return database; }
+    void slotGetTable(int gridId, Model::GridTableCopy* copy) override;
+
+    Model::DatabaseModel* database = nullptr;
+    int guiThreadReads = 0;
+};
+
+// Says that every document was opened.
+class AcceptingOpener : public IDocumentOpener {
+public:
+    bool Open(const QString&) override { return true; }
+};
+
+// A grid of the case as the examiner's table shows it: captions, then rows, without the trailing blank
+// cells that a workbook leaves out. A stored text ends at the terminator a plug-in may have stored with it,
+// as it does for the export plug-in.
+std::vector<QStringList> ShownGrid(Model::DatabaseModel& database, int gridId);
+
+// Exports the manager's case to path and returns once the export thread is done, keeping this thread's
+// events going meanwhile (the grid reads and the opener need them). A test failure when it takes longer
+// than timeoutMs.
+void RunExport(ExportManager& manager, const QString& path, int timeoutMs = 120000);
