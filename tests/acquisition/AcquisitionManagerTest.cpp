@@ -1,0 +1,176 @@
+#include "acquisition/AcquisitionManager.h"
+#include "tests/acquisition/AcquisitionHarness.h"
+#include "tests/acquisition/QuestionResponder.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class AcquisitionManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Harness::Application();
+        Harness::InstallScriptedLoader();
+    }
+
+    void Script(const std::string& scenario)
+    {
+        Harness::Script script;
+        script.scenario = Harness::ParseScenario(scenario);
+        Harness::SetScript(script);
+    }
+};
+
+// Holds the acquisition inside a message until the test lets it go on.
+const char* const WaitingScenario = R"({ "pluginId": 3, "connect": [ { "step": "message", "text": "hold" } ],
+    "features": [ { "name": "A", "contentType": 1, "steps": [ { "step": "delay", "ms": 100 } ] } ] })";
+
+TEST_F(AcquisitionManagerTest, ASecondStartIsRefusedWhileAWorkerRuns)
+{
+    Acquisition::AcquisitionManager manager;
+    QuestionResponder examiner(manager);
+    bool refusedWhileRunning = false;
+    examiner.onMessage = [&] {
+        refusedWhileRunning = !manager.StartAcqusitionAllData(Harness::SomeCase()) && !manager.StartAcqusitionTextualData(Harness::SomeCase())
+            && !manager.StartImportAllData("/backup", Harness::SomeCase(), 8198) && manager.IsAcquisitionRunning();
+    };
+    Script(WaitingScenario);
+    manager.slotDeviceSelected(Harness::Device(3));
+    ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::SomeCase()));
+    PluginManager::Status status;
+    ASSERT_TRUE(Harness::WaitForCompletion(manager, &status));
+    EXPECT_TRUE(refusedWhileRunning);
+    EXPECT_EQ(status.code, PluginManager::StatusCode::Successful);
+    EXPECT_EQ(Harness::LastRecord().sessionsMade, 1);
+
+    // Once it has finished, the next one starts.
+    ASSERT_TRUE(manager.StartAcqusitionTextualData(Harness::SomeCase()));
+    ASSERT_TRUE(Harness::WaitForCompletion(manager));
+}
+
+TEST_F(AcquisitionManagerTest, AnImportRefusesAnAcquisitionStart)
+{
+    Acquisition::AcquisitionManager manager;
+    Harness::Script script;
+    Harness::SetScript(script);
+    ASSERT_TRUE(manager.StartImportAllData("/backup", Harness::SomeCase(), 8198));
+    EXPECT_FALSE(manager.StartAcqusitionAllData(Harness::SomeCase()));
+    EXPECT_FALSE(manager.StartImportAllData("/backup", Harness::SomeCase(), 8198));
+    ASSERT_TRUE(Harness::WaitForCompletion(manager));
+    EXPECT_FALSE(manager.IsAcquisitionRunning());
+}
+
+TEST_F(AcquisitionManagerTest, AStartWithoutACaseIsRefusedAndStartsNoClock)
+{
+    Acquisition::AcquisitionManager manager;
+    QSignalSpy ticks(&manager, &Acquisition::AcquisitionManager::signalUpdateElapsedTimeAcquisition);
+    manager.slotDeviceSelected(Harness::Device(3));
+    EXPECT_FALSE(manager.StartAcqusitionAllData(nullptr));
+    EXPECT_FALSE(manager.StartImportAllData("/backup", nullptr, 8198));
+    EXPECT_FALSE(manager.IsAcquisitionRunning());
+    EXPECT_FALSE(ticks.wait(1300));
+}
+
+TEST_F(AcquisitionManagerTest, TheDurationCountsTheClocksTicks)
+{
+    Acquisition::AcquisitionManager manager;
+    QuestionResponder examiner(manager);
+    QSignalSpy ticks(&manager, &Acquisition::AcquisitionManager::signalUpdateElapsedTimeAcquisition);
+    examiner.onMessage = [&] {
+        for (int i = 0; i < 65; ++i)
+            manager.slotUpdateElapsedTimeAcquisition();
+    };
+    Script(WaitingScenario);
+    manager.slotDeviceSelected(Harness::Device(3));
+    ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::SomeCase()));
+    QString duration;
+    ASSERT_TRUE(Harness::WaitForCompletion(manager, nullptr, &duration));
+    EXPECT_EQ(duration, "00:01:05");
+    ASSERT_EQ(ticks.size(), 65);
+    EXPECT_EQ(ticks.last().at(0).toTime(), QTime(0, 1, 5));
+}
+
+TEST_F(AcquisitionManagerTest, TheOutcomeCarriesTheStatusTexts)
+{
+    Acquisition::AcquisitionManager manager;
+    QSignalSpy results(&manager, &Acquisition::AcquisitionManager::signalAddAcquisitionResult);
+    QSignalSpy completed(&manager, &Acquisition::AcquisitionManager::signalAcquisitionCompleted);
+    Script(R"({ "pluginId": 3, "connect": [ { "step": "fail", "failure": { "kind": "exception", "code": 3, "error": "E", "action": "A", "advice": "V" } } ] })");
+    manager.slotDeviceSelected(Harness::Device(3));
+    ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::SomeCase()));
+    ASSERT_TRUE(completed.wait(20000));
+    EXPECT_EQ(results.size(), 1);
+    const QList<QVariant> outcome = completed.takeFirst();
+    EXPECT_EQ(outcome.at(0).value<PluginManager::Status>().code, 3);
+    EXPECT_EQ(outcome.at(1).toString(), "E");
+    EXPECT_EQ(outcome.at(2).toString(), "A");
+    EXPECT_EQ(outcome.at(3).toString(), "V");
+    EXPECT_EQ(outcome.at(4).toString(), "00:00:00");
+}
+
+TEST_F(AcquisitionManagerTest, AbortStopsARunningAcquisition)
+{
+    Acquisition::AcquisitionManager manager;
+    QuestionResponder examiner(manager);
+    examiner.onMessage = [&] { manager.Abort(); };
+    Script(R"({ "pluginId": 3, "features": [ { "name": "A", "contentType": 1, "steps": [ { "step": "message", "text": "x" },
+        { "step": "delay", "ms": 60000 } ] } ] })");
+    manager.slotDeviceSelected(Harness::Device(3));
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::SomeCase()));
+    PluginManager::Status status;
+    ASSERT_TRUE(Harness::WaitForCompletion(manager, &status));
+    EXPECT_EQ(status.code, PluginManager::StatusCode::Aborted);
+    EXPECT_LT(timer.elapsed(), 20000);
+}
+
+TEST_F(AcquisitionManagerTest, TheTerminatedSlotClearsRunningWithoutACompletion)
+{
+    Acquisition::AcquisitionManager manager;
+    QSignalSpy completed(&manager, &Acquisition::AcquisitionManager::signalAcquisitionCompleted);
+    Script(WaitingScenario);
+    manager.slotDeviceSelected(Harness::Device(3));
+    QuestionResponder examiner(manager);
+    examiner.onMessage = [&] {
+        manager.slotAcqusitionThreadTerminated();
+        EXPECT_FALSE(manager.IsAcquisitionRunning());
+        EXPECT_EQ(completed.size(), 0);
+    };
+    ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::SomeCase()));
+    ASSERT_TRUE(completed.wait(20000));
+}
+
+// The manager goes away while its worker waits for the examiner: the pending question is still answered,
+// the next one is cancelled without being shown, and the worker ends without being terminated.
+TEST_F(AcquisitionManagerTest, DestroyingTheManagerEndsAWorkerThatWaitsForAQuestion)
+{
+    auto manager = std::make_unique<Acquisition::AcquisitionManager>();
+    QuestionResponder examiner(*manager);
+    examiner.pins = { "1", "2" };
+    Script(R"({ "pluginId": 3, "connect": [ { "step": "pin", "tries": 3, "expect": "9" } ], "features": [ { "name": "A", "contentType": 1 } ] })");
+    manager->slotDeviceSelected(Harness::Device(3));
+    QSignalSpy aboutToStart(manager.get(), &Acquisition::AcquisitionManager::signalAcquisitionIsAboutToStart);
+    ASSERT_TRUE(manager->StartAcqusitionAllData(Harness::SomeCase()));
+    ASSERT_TRUE(aboutToStart.wait(20000));
+    // Without running the event loop, so that the worker is left waiting for its first question.
+    QThread::msleep(1000);
+    QElapsedTimer timer;
+    timer.start();
+    manager.reset();
+    EXPECT_LT(timer.elapsed(), 20000);
+    EXPECT_EQ(examiner.asked, (Lines { "pin 3" }));
+    EXPECT_EQ(Harness::LastRecord().sessionsFreed, 1);
+    EXPECT_EQ(Harness::LastRecord().hostCalls, (Lines { "cancelled" }));
+}
+
+} // namespace
