@@ -8,6 +8,8 @@
 
 namespace Scenario {
 
+IContentSource::~IContentSource() = default;
+
 ContentReader::ContentReader(const Content& content)
     : media_(content.kind == Content::Kind::Media ? Media::Find(content.media) : nullptr)
     , size_(content.size)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugins/scenario/IContentSource.h"
 #include "plugins/scenario/Scenario.h"
 
 #include <cstddef>
@@ -9,14 +10,13 @@ namespace Scenario {
 
 // Reads a binary's content from its start, in pieces of any size. Pattern content is computed, never
 // held: byte i of seed s is byte (i mod 8), little-endian, of splitmix64(s * 2^40 + floor(i / 8)).
-class ContentReader {
+class ContentReader : public IContentSource {
 public:
     explicit ContentReader(const Content& content);
 
-    uint64_t Size() const { return size_; }
+    uint64_t Size() const override { return size_; }
     uint64_t Position() const { return position_; }
-    // Copies up to capacity bytes into out; 0 once everything was read.
-    size_t Read(uint8_t* out, size_t capacity);
+    size_t Read(uint8_t* out, size_t capacity) override;
 
     static uint64_t SplitMix64(uint64_t value);
 

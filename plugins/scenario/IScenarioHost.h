@@ -7,7 +7,7 @@
 
 namespace Scenario {
 
-class ContentReader;
+class IContentSource;
 
 // What a scenario does to the world outside the plug-in: the evidence tree below the current folder,
 // the examiner's questions and the progress display. Every operation may throw the contract's
@@ -24,7 +24,7 @@ public:
     virtual void OpenFolder(const std::u16string& name, const Properties& properties) = 0;
     virtual void CloseFolder() noexcept = 0;
     virtual void WriteGrid(const GridStep& grid) = 0;
-    virtual void WriteBinary(const std::u16string& name, const Properties& properties, ContentReader& content) = 0;
+    virtual void WriteBinary(const std::u16string& name, const Properties& properties, IContentSource& content) = 0;
     virtual void WriteDeviceProperties(const Properties& properties) = 0;
 
     virtual void Progress(int32_t value, const std::u16string& text, const std::u16string& topic, const std::u16string& details) = 0;
@@ -40,6 +40,22 @@ public:
     virtual void CheckFreeSpace(int64_t bytes) = 0;
     // Throws PluginManager::AbortException once the examiner asked to stop.
     virtual void CheckAbort() = 0;
+};
+
+// A folder open for the life of the scope: closed at its end, also when a failure unwinds.
+class FolderScope {
+public:
+    FolderScope(IScenarioHost& host, const std::u16string& name, const Properties& properties)
+        : host_(host)
+    {
+        host_.OpenFolder(name, properties);
+    }
+    ~FolderScope() { host_.CloseFolder(); }
+    FolderScope(const FolderScope&) = delete;
+    FolderScope& operator=(const FolderScope&) = delete;
+
+private:
+    IScenarioHost& host_;
 };
 
 } // namespace Scenario

@@ -14,22 +14,6 @@ namespace {
     // How often a delay looks at the abort request.
     constexpr int32_t DelaySliceMilliseconds = 10;
 
-    // Closes the folder when its steps end, whether they succeed or throw.
-    class OpenedFolder {
-    public:
-        OpenedFolder(IScenarioHost& host, const FolderStep& step)
-            : host_(host)
-        {
-            host_.OpenFolder(step.name, step.properties);
-        }
-        ~OpenedFolder() { host_.CloseFolder(); }
-        OpenedFolder(const OpenedFolder&) = delete;
-        OpenedFolder& operator=(const OpenedFolder&) = delete;
-
-    private:
-        IScenarioHost& host_;
-    };
-
     // Matches an answer against its expectation; no expectation takes any answer.
     bool Matches(const std::optional<std::u16string>& expected, const std::u16string& answer)
     {
@@ -73,7 +57,7 @@ void ScenarioRunner::Throw(const Failure& failure)
 
 void ScenarioRunner::Play(const FolderStep& step)
 {
-    OpenedFolder folder(host_, step);
+    FolderScope folder(host_, step.name, step.properties);
     Run(step.steps);
 }
 

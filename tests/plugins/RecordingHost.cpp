@@ -1,7 +1,7 @@
 #include "tests/plugins/RecordingHost.h"
 
 #include "pluginmanager/contract/Exception.h"
-#include "plugins/scenario/ContentReader.h"
+#include "plugins/scenario/IContentSource.h"
 
 #include <QCryptographicHash>
 #include <QString>
@@ -11,7 +11,7 @@ std::string Narrow(const std::u16string& text)
     return QString::fromStdU16String(text).toStdString();
 }
 
-std::string Sha256Of(Scenario::ContentReader& content, size_t pieceSize)
+std::string Sha256Of(Scenario::IContentSource& content, size_t pieceSize)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     std::vector<uint8_t> piece(pieceSize);
@@ -47,7 +47,7 @@ void RecordingHost::WriteGrid(const Scenario::GridStep& grid)
     calls.push_back("grid " + Narrow(grid.name) + " " + std::to_string(grid.columns.size()) + "x" + std::to_string(grid.rows.size()));
 }
 
-void RecordingHost::WriteBinary(const std::u16string& name, const Scenario::Properties& properties, Scenario::ContentReader& content)
+void RecordingHost::WriteBinary(const std::u16string& name, const Scenario::Properties& properties, Scenario::IContentSource& content)
 {
     const uint64_t size = content.Size();
     calls.push_back("binary " + Narrow(name) + Joined(properties) + " " + std::to_string(size) + " " + Sha256Of(content, 4096));

@@ -26,7 +26,7 @@ public:
     void OpenFolder(const std::u16string& name, const Scenario::Properties& properties) override;
     void CloseFolder() noexcept override;
     void WriteGrid(const Scenario::GridStep& grid) override;
-    void WriteBinary(const std::u16string& name, const Scenario::Properties& properties, Scenario::ContentReader& content) override;
+    void WriteBinary(const std::u16string& name, const Scenario::Properties& properties, Scenario::IContentSource& content) override;
     void WriteDeviceProperties(const Scenario::Properties& properties) override;
     void Progress(int32_t value, const std::u16string& text, const std::u16string& topic, const std::u16string& details) override;
     void TotalProgress(int32_t value) override;
@@ -41,4 +41,4 @@ public:
 
 std::string Narrow(const std::u16string& text);
 // The SHA-256 of what a reader yields, read in pieces of the given size.
-std::string Sha256Of(Scenario::ContentReader& content, size_t pieceSize);
+std::string Sha256Of(Scenario::IContentSource& content, size_t pieceSize);
