@@ -3,6 +3,7 @@
 #include "acquisition/AcquisitionMetaTypes.h"
 #include "acquisition/PendingContract.h"
 #include "autodetect/DeviceInfo.h"
+#include "model/records/AcquisitionResult.h"
 #include "pluginmanager/contract/Status.h"
 
 #include <QObject>
