@@ -172,13 +172,13 @@ bool AcquisitionManager::IsAcquisitionRunning() const
     return running_;
 }
 
-bool AcquisitionManager::IsPluginLogs() const
+bool AcquisitionManager::IsPluginLogs()
 {
     TRACE_METHOD("Acquisition::AcquisitionManager::IsPluginLogs");
     return pluginLogs_;
 }
 
-bool AcquisitionManager::IsSerialLogs() const
+bool AcquisitionManager::IsSerialLogs()
 {
     TRACE_METHOD("Acquisition::AcquisitionManager::IsSerialLogs");
     return serialLogs_;

@@ -22,7 +22,7 @@ class ImportThread;
 
 // The controller's single entry to acquisitions and imports. Lives on the GUI thread: starts one worker at
 // a time, times it, relays its signals and the plug-in's questions, and emits the outcome when it ends.
-class AcquisitionManager : public QObject {
+class AcquisitionManager : public QObject, public IAcquisitionManager {
     Q_OBJECT
 
 public:
@@ -34,18 +34,18 @@ public:
     bool StartAcqusitionAllData(Model::DatabaseModel* database);
     bool StartAcqusitionTextualData(Model::DatabaseModel* database);
     bool StartImportAllData(const QString& path, Model::DatabaseModel* database, int pluginId);
-    void Abort();
+    void Abort() override;
     bool IsAcquisitionRunning() const;
 
     // Called on the worker thread by the session callback tables.
-    bool IsPluginLogs() const;
-    bool IsSerialLogs() const;
-    void EnableCancel(bool value);
-    void OnRequestPin(int* abort, int triesLeft, QString* pin);
-    void OnRequestPuk(int* abort, int triesLeft, QString* pin, QString* puk);
-    void OnRequestPassword(int* abort, const QString& info, QString* password, uint passwordLength);
-    void OnShowMessage(const QString& caption, const QString& message, bool wait);
-    void OnCheckFreeSpace(qint64 estimatedSize, const QString& casePath, int* isEnoughSpace);
+    bool IsPluginLogs() override;
+    bool IsSerialLogs() override;
+    void EnableCancel(bool value) override;
+    void OnRequestPin(int* abort, int triesLeft, QString* pin) override;
+    void OnRequestPuk(int* abort, int triesLeft, QString* pin, QString* puk) override;
+    void OnRequestPassword(int* abort, const QString& info, QString* password, uint passwordLength) override;
+    void OnShowMessage(const QString& caption, const QString& message, bool wait) override;
+    void OnCheckFreeSpace(qint64 estimatedSize, const QString& casePath, int* isEnoughSpace) override;
 
 signals:
     void signalAddAcquisitionResult(Model::AcquisitionResult& resultInfo);
@@ -80,15 +80,15 @@ public slots:
     void slotContentFeatureFound(int type);
     void slotFeatureAcquired(int index);
     void slotContentFeatureAcquired(int type);
-    void slotOnProgress(int progress, QString progressText, QString topicText, QString detailsText);
-    void slotOnTotalProgress(int progress);
+    void slotOnProgress(int progress, QString progressText, QString topicText, QString detailsText) override;
+    void slotOnTotalProgress(int progress) override;
     void slotFeatureFailed(int index);
     void slotPropertiesAcquired();
     void slotAcquisitionIsAboutToStart(int pluginID);
     void slotShowPreAcquisitionOptions(
         QString title, QString shortDescription, PluginManager::PreAcquisitionQuestion* optionsText, uint size, bool* accept);
     void slotUpdateElapsedTimeAcquisition();
-    void slotCaseIsEmpty();
+    void slotCaseIsEmpty() override;
 
 private:
     bool StartAcqusition(int mode);

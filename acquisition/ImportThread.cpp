@@ -34,9 +34,7 @@ void ImportThread::run()
         Tracer::PrintLevel1("Creating session...");
         // The session reads the table until it is freed, so the table outlives it.
         ImportHandler handler;
-        PluginManager::ImportCallbacks table;
-        table.handlerEntries = handler.GetTable();
-        table.OnCaseIsEmpty = &OnCaseIsEmpty;
+        PluginManager::ImportCallbacks table = *handler.GetTable();
         LoaderWrapper* loader = Loader::Instance();
         PluginManager::ASession* session = loader->CreateImportSessionInstance(pluginId_, &table);
         if (!session) {

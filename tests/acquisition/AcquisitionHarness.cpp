@@ -29,7 +29,7 @@ namespace {
     // Writes of a run's host, kept when its plug-in goes with its session.
     std::vector<std::string>* liveHostCalls = nullptr;
 
-    Acquisition::AcquisitionManager& Manager()
+    Acquisition::IAcquisitionManager& Manager()
     {
         return *Acquisition::AcquisitionHandler::Instance()->GetManager();
     }
@@ -142,7 +142,7 @@ namespace {
             Note("deinitialize");
             return script_.deinitializeResult;
         }
-        int32_t GetContentType() override { return script_.importContentType; }
+        int32_t GetContentType() const override { return script_.importContentType; }
 
     private:
         static void Note(const char* call)
