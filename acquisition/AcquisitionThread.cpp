@@ -129,8 +129,15 @@ void AcquisitionThread::FreeSession()
         QMutexLocker lock(&sessionLock_);
         std::swap(session, session_);
     }
-    if (session)
+    if (!session)
+        return;
+    try {
         Loader::Instance()->FreeInstance(session);
+    } catch (const std::exception& error) {
+        Tracer::PrintError("Free session instance failed: %s", error.what());
+    } catch (...) {
+        Tracer::PrintError("Free session instance failed");
+    }
 }
 
 void AcquisitionThread::TakeSessionStatus()
@@ -167,8 +174,12 @@ void AcquisitionThread::run()
         // The session reads the table until it is freed, so the copy outlives it.
         PluginManager::SessionCallbacks table = *AcquisitionHandler::Instance()->GetTable();
         LoaderWrapper* loader = Loader::Instance();
-        auto* session = dynamic_cast<PluginManager::Session*>(loader->CreateSessionInstance(pluginId_, &table));
+        PluginManager::ASession* created = loader->CreateSessionInstance(pluginId_, &table);
+        auto* session = dynamic_cast<PluginManager::Session*>(created);
         if (!session) {
+            // A session of another kind is not used, but it is released.
+            if (created)
+                loader->FreeInstance(created);
             Tracer::PrintError("Session was not created.");
             throw std::runtime_error("Session was not created.");
         }

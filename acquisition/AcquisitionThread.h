@@ -74,6 +74,7 @@ protected:
     // Session handling shared with the import thread; the lock keeps Abort off a session being freed.
     void SetSession(PluginManager::ASession* session);
     PluginManager::ASession* GetSession() const;
+    // Never throws: it also runs while a failure is handled.
     void FreeSession();
     // Copies the session's record into the status.
     void TakeSessionStatus();

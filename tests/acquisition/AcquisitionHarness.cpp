@@ -163,6 +163,8 @@ namespace {
         if (!script.makeSession)
             return nullptr;
         ++record.sessionsMade;
+        if (script.makeBaseSession)
+            return new PluginManager::ASession(HostVersion, nullptr);
         return new PluginManager::Session(HostVersion, nullptr);
     }
 

@@ -25,6 +25,8 @@ void InstallScriptedLoader();
 struct Script {
     Scenario::Scenario scenario;
     bool makeSession = true;
+    // A session of the base kind, which an acquisition does not accept.
+    bool makeBaseSession = false;
     bool makePlugin = true;
     // The import plug-in's results and behaviour.
     int32_t importContentType = 1;

@@ -189,19 +189,32 @@ TEST_F(AcquisitionThreadTest, ACancelledPinAbortsTheRun)
 
 TEST_F(AcquisitionThreadTest, ARunWithoutSessionOrPluginFails)
 {
-    for (bool makeSession : { false, true }) {
+    struct Case {
+        bool makeSession;
+        bool makeBaseSession;
+        const char* logged;
+        int freed;
+    };
+    const Case cases[] = {
+        { false, false, "Session was not created.", 0 },
+        // A session of the wrong kind is not used, but it is released.
+        { true, true, "Session was not created.", 1 },
+        { true, false, "Plugin instance was not created.", 1 },
+    };
+    for (const Case& c : cases) {
         TestLog log("acquisition-no-session");
         Harness::Script script;
         script.scenario = Harness::ParseScenario(R"({ "pluginId": 3 })");
-        script.makeSession = makeSession;
+        script.makeSession = c.makeSession;
+        script.makeBaseSession = c.makeBaseSession;
         script.makePlugin = false;
         Harness::SetScript(script);
         manager.slotDeviceSelected(Harness::Device(3));
         ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::SomeCase()));
         ASSERT_TRUE(Harness::WaitForCompletion(manager, &status));
-        EXPECT_EQ(Texts(status), "3 Plugin.Error.Initialize/Plugin.Action.Acquisition/Plugin.Advice.SendLogs");
-        EXPECT_EQ(log.Count(makeSession ? "Plugin instance was not created." : "Session was not created."), 1u);
-        EXPECT_EQ(Harness::LastRecord().sessionsFreed, makeSession ? 1 : 0);
+        EXPECT_EQ(Texts(status), "3 Plugin.Error.Initialize/Plugin.Action.Acquisition/Plugin.Advice.SendLogs") << c.logged;
+        EXPECT_EQ(log.Count(c.logged), 1u) << c.logged;
+        EXPECT_EQ(Harness::LastRecord().sessionsFreed, c.freed) << c.logged;
     }
 }
 
