@@ -134,6 +134,29 @@ TEST_F(AcquisitionManagerTest, AbortStopsARunningAcquisition)
     EXPECT_LT(timer.elapsed(), 20000);
 }
 
+TEST_F(AcquisitionManagerTest, AbortingWhileTheSessionIsFreedIsSafe)
+{
+    // Aborts keep coming while runs create and free their sessions; a freed session must never be touched
+    // (the sanitizers of the test build would report it).
+    Acquisition::AcquisitionManager manager;
+    QSignalSpy completed(&manager, &Acquisition::AcquisitionManager::signalAcquisitionCompleted);
+    Script(R"({ "pluginId": 3, "features": [ { "name": "A", "contentType": 1, "steps": [ { "step": "abortPoint" } ] } ] })");
+    manager.slotDeviceSelected(Harness::Device(3));
+    for (int run = 0; run < 20; ++run) {
+        ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::SomeCase()));
+        QElapsedTimer timer;
+        timer.start();
+        while (completed.size() <= run && timer.elapsed() < 20000) {
+            manager.Abort();
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(completed.size(), run + 1);
+        const int code = completed.at(run).at(0).value<PluginManager::Status>().code;
+        EXPECT_TRUE(code == PluginManager::StatusCode::Aborted || code == PluginManager::StatusCode::Successful) << code;
+    }
+    EXPECT_EQ(Harness::LastRecord().sessionsFreed, Harness::LastRecord().sessionsMade);
+}
+
 TEST_F(AcquisitionManagerTest, TheTerminatedSlotClearsRunningWithoutACompletion)
 {
     Acquisition::AcquisitionManager manager;
