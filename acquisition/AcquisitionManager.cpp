@@ -2,9 +2,9 @@
 
 #include "acquisition/AcquisitionThread.h"
 #include "acquisition/ImportThread.h"
-#include "pluginmanager/contract/Exception.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
+#include "pluginmanager/contract/Exception.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -43,7 +43,8 @@ AcquisitionManager::~AcquisitionManager()
     TRACE_METHOD("Acquisition::AcquisitionManager::~AcquisitionManager");
     closing_ = true;
     elapsedTimer_->stop();
-    for (AcquisitionThread* worker : { static_cast<AcquisitionThread*>(acquisitionThread_.get()), static_cast<AcquisitionThread*>(importThread_.get()) }) {
+    for (AcquisitionThread* worker :
+        { static_cast<AcquisitionThread*>(acquisitionThread_.get()), static_cast<AcquisitionThread*>(importThread_.get()) }) {
         if (!worker)
             continue;
         // No outcome is reported any more, and unanswered pre-acquisition questions count as declined.

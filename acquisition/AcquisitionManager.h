@@ -50,7 +50,8 @@ public:
 signals:
     void signalAddAcquisitionResult(Model::AcquisitionResult& resultInfo);
     void signalUpdateElapsedTimeAcquisition(QTime aTime);
-    void signalAcquisitionCompleted(PluginManager::Status status, QString result, QString action, QString advice, QString timerStr);
+    void signalAcquisitionCompleted(
+        PluginManager::Status status, QString result, QString action, QString advice, QString timerStr);
     void signalFeatureFound(QString featureName);
     void signalContentFeatureFound(int type);
     void signalFeatureAcquired(int index);

@@ -1,12 +1,12 @@
 #include "acquisition/AcquisitionThread.h"
 
 #include "acquisition/PendingContract.h"
+#include "platform/tracing/Tracer.h"
+#include "platform/tracing/Tracing.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "pluginmanager/contract/Exception.h"
 #include "pluginmanager/contract/FeatureType.h"
 #include "pluginmanager/contract/Session.h"
-#include "platform/tracing/Tracer.h"
-#include "platform/tracing/Tracing.h"
 
 #include <QMutexLocker>
 
@@ -82,7 +82,8 @@ void AcquisitionThread::SetStatus(const PluginManager::Status& status)
 PluginManager::Status AcquisitionThread::InitializationFailure()
 {
     PluginManager::Status status;
-    status.Set(PluginManager::StatusCode::Error, u"Plugin.Error.Initialize", u"Plugin.Action.Acquisition", u"Plugin.Advice.SendLogs");
+    status.Set(
+        PluginManager::StatusCode::Error, u"Plugin.Error.Initialize", u"Plugin.Action.Acquisition", u"Plugin.Advice.SendLogs");
     return status;
 }
 
@@ -231,16 +232,19 @@ void AcquisitionThread::Acquire(PluginManager::AcquisitionPlugin* plugin, Featur
         AcquireFeatures(chosen);
     } catch (const PluginManager::BrokenConnect&) {
         Tracer::PrintError("Catch BrokenConnect");
-        WriteSessionStatus(PluginManager::StatusCode::Error, u"Plugin.Error.Connection", u"Plugin.Action.Connect", u"Plugin.Advice.CheckCable");
+        WriteSessionStatus(
+            PluginManager::StatusCode::Error, u"Plugin.Error.Connection", u"Plugin.Action.Connect", u"Plugin.Advice.CheckCable");
     } catch (const PluginManager::Exception& error) {
         Tracer::PrintError("Catch Exception");
         session->SetStatus(error.GetStatus());
     } catch (const std::runtime_error& error) {
         Tracer::PrintError("Catch runtime_error exception: %s", error.what());
-        WriteSessionStatus(PluginManager::StatusCode::Error, u"Plugin.Error.Connection", u"Plugin.Action.Connect", u"Plugin.Advice.CheckCable");
+        WriteSessionStatus(
+            PluginManager::StatusCode::Error, u"Plugin.Error.Connection", u"Plugin.Action.Connect", u"Plugin.Advice.CheckCable");
     } catch (...) {
         Tracer::PrintError("Catch undefined exception");
-        WriteSessionStatus(PluginManager::StatusCode::Error, u"Plugin.Error.Connection", u"Plugin.Action.Connect", u"Plugin.Advice.CheckCable");
+        WriteSessionStatus(
+            PluginManager::StatusCode::Error, u"Plugin.Error.Connection", u"Plugin.Action.Connect", u"Plugin.Advice.CheckCable");
     }
 }
 
@@ -277,14 +281,14 @@ void AcquisitionThread::AcquireFeatures(const FeatureList& chosen)
                 Tracer::PrintLevel1("Throwing PluginManager exception...");
                 throw;
             }
-            WriteSessionStatus(PluginManager::StatusCode::Failed, u"Acquisition.Completed.ErrorText", u"Acquisition.Completed.WithErrors",
-                u"Plugin.Advice.SendLogs");
+            WriteSessionStatus(PluginManager::StatusCode::Failed, u"Acquisition.Completed.ErrorText",
+                u"Acquisition.Completed.WithErrors", u"Plugin.Advice.SendLogs");
         } catch (...) {
             Tracer::PrintError("Undefined exception. Feature failed. #%d", i);
             emit signalFeatureFailed(i);
             FeatureDone(feature->GetContentType());
-            WriteSessionStatus(PluginManager::StatusCode::Failed, u"Acquisition.Completed.ErrorText", u"Acquisition.Completed.WithErrors",
-                u"Plugin.Advice.SendLogs");
+            WriteSessionStatus(PluginManager::StatusCode::Failed, u"Acquisition.Completed.ErrorText",
+                u"Acquisition.Completed.WithErrors", u"Plugin.Advice.SendLogs");
         }
     }
 }

@@ -85,8 +85,8 @@ protected:
     int pluginId_ = 0;
 
 private:
-    friend int OnPreAcquisitionOptions(
-        const char16_t* title, const char16_t* shortDescription, PluginManager::PreAcquisitionQuestion* questions, unsigned count);
+    friend int OnPreAcquisitionOptions(const char16_t* title, const char16_t* shortDescription,
+        PluginManager::PreAcquisitionQuestion* questions, unsigned count);
 
     void Acquire(PluginManager::AcquisitionPlugin* plugin, FeatureList& chosen);
     void Disconnect(PluginManager::AcquisitionPlugin* plugin);

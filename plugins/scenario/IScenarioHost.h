@@ -27,7 +27,8 @@ public:
     virtual void WriteBinary(const std::u16string& name, const Properties& properties, IContentSource& content) = 0;
     virtual void WriteDeviceProperties(const Properties& properties) = 0;
 
-    virtual void Progress(int32_t value, const std::u16string& text, const std::u16string& topic, const std::u16string& details) = 0;
+    virtual void Progress(int32_t value, const std::u16string& text, const std::u16string& topic, const std::u16string& details)
+        = 0;
     virtual void TotalProgress(int32_t value) = 0;
     virtual void EnableCancel(bool enabled) = 0;
 

@@ -118,7 +118,7 @@ struct DelayStep {
     int32_t milliseconds = 0;
 };
 
-struct AbortPointStep {};
+struct AbortPointStep { };
 
 struct FailStep {
     Failure failure;

@@ -33,10 +33,7 @@ namespace {
         {
         }
 
-        [[noreturn]] void Fail(const std::string& what) const
-        {
-            throw FormatError(path_.empty() ? what : path_ + ": " + what);
-        }
+        [[noreturn]] void Fail(const std::string& what) const { throw FormatError(path_.empty() ? what : path_ + ": " + what); }
 
         bool IsMissing() const { return value_.isUndefined() || value_.isNull(); }
         bool IsString() const { return value_.isString(); }
@@ -127,8 +124,8 @@ namespace {
 
         std::vector<uint8_t> Base64() const
         {
-            const QByteArray bytes = QByteArray::fromBase64(
-                Text().toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+            const QByteArray bytes
+                = QByteArray::fromBase64(Text().toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
             if (bytes.isEmpty() && !Text().isEmpty())
                 Fail("expected base64 text");
             return std::vector<uint8_t>(bytes.begin(), bytes.end());
@@ -309,12 +306,13 @@ namespace {
         const Node kindNode = node.Member("step");
         const QString kind = kindNode.Text();
         if (kind == "folder")
-            return { FolderStep { node.Member("name").Text16(), ParseProperties(node.Member("properties")),
-                ParseSteps(node.Member("steps")) } };
+            return { FolderStep {
+                node.Member("name").Text16(), ParseProperties(node.Member("properties")), ParseSteps(node.Member("steps")) } };
         if (kind == "grid")
             return { ParseGrid(node) };
         if (kind == "binary")
-            return { BinaryStep { node.Member("name").Text16(), ParseProperties(node.Member("properties")), ParseContent(node) } };
+            return { BinaryStep {
+                node.Member("name").Text16(), ParseProperties(node.Member("properties")), ParseContent(node) } };
         if (kind == "progress")
             return { ProgressStep { static_cast<int32_t>(node.Member("value").Integer(0, 100)), node.Member("text").Text16Or(u""),
                 node.Member("topic").Text16Or(u""), node.Member("details").Text16Or(u"") } };
@@ -323,8 +321,8 @@ namespace {
         if (kind == "enableCancel")
             return { EnableCancelStep { node.Member("enabled").Bool(true) } };
         if (kind == "pin")
-            return { PinStep { static_cast<int32_t>(node.Member("tries").IntegerOr(3, 1, 99)), node.Member("expect").OptionalText16(),
-                ParseWrongAnswerFailure(node.Member("onWrong")) } };
+            return { PinStep { static_cast<int32_t>(node.Member("tries").IntegerOr(3, 1, 99)),
+                node.Member("expect").OptionalText16(), ParseWrongAnswerFailure(node.Member("onWrong")) } };
         if (kind == "puk")
             return { PukStep { static_cast<int32_t>(node.Member("tries").IntegerOr(3, 1, 99)),
                 node.Member("expectPuk").OptionalText16(), node.Member("expectPin").OptionalText16(),
@@ -334,7 +332,8 @@ namespace {
                 static_cast<uint32_t>(node.Member("length").IntegerOr(32, 1, 1024)), node.Member("expect").OptionalText16(),
                 ParseWrongAnswerFailure(node.Member("onWrong")) } };
         if (kind == "message")
-            return { MessageStep { node.Member("caption").Text16Or(u""), node.Member("text").Text16(), node.Member("wait").Bool(false) } };
+            return { MessageStep {
+                node.Member("caption").Text16Or(u""), node.Member("text").Text16(), node.Member("wait").Bool(false) } };
         if (kind == "freeSpace")
             return { FreeSpaceStep { node.Member("bytes").Integer(0, INT64_MAX) } };
         if (kind == "delay")

@@ -4,7 +4,8 @@
 
 namespace Scenario {
 
-ScenarioFeature::ScenarioFeature(std::u16string name, int32_t contentType, std::function<const Steps*()> steps, IScenarioHost& host)
+ScenarioFeature::ScenarioFeature(
+    std::u16string name, int32_t contentType, std::function<const Steps*()> steps, IScenarioHost& host)
     : name_(std::move(name))
     , contentType_(contentType)
     , steps_(std::move(steps))
@@ -58,8 +59,9 @@ ScenarioPlugin::ScenarioPlugin(Scenario scenario, std::unique_ptr<IScenarioHost>
     for (const Option& option : scenario_.preAcquisition->options) {
         PluginManager::IFeature* feature = nullptr;
         if (option.feature) {
-            optionFeatures_.push_back(std::make_unique<ScenarioFeature>(option.feature->name, option.feature->contentType,
-                [this, name = option.feature->name] { return StepsOf(name); }, *host_));
+            optionFeatures_.push_back(std::make_unique<ScenarioFeature>(
+                option.feature->name, option.feature->contentType, [this, name = option.feature->name] { return StepsOf(name); },
+                *host_));
             feature = optionFeatures_.back().get();
         }
         options_.questions.push_back({ option.key.c_str(),

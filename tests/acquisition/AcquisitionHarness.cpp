@@ -60,8 +60,8 @@ namespace {
         bool RequestPassword(const std::u16string& info, uint32_t, std::u16string& password) override
         {
             QString answer;
-            return Ask([&](int* abort) { Manager().OnRequestPassword(abort, QString::fromStdU16String(info), &answer, 0); }, answer,
-                password);
+            return Ask([&](int* abort) { Manager().OnRequestPassword(abort, QString::fromStdU16String(info), &answer, 0); },
+                answer, password);
         }
         void ShowMessage(const std::u16string& caption, const std::u16string& text, bool wait) override
         {
@@ -76,7 +76,8 @@ namespace {
             if (!enough)
                 throw PluginManager::IOException("Plugin.Advice.CheckFreeSpace");
         }
-        void Progress(int32_t value, const std::u16string& text, const std::u16string& topic, const std::u16string& details) override
+        void Progress(
+            int32_t value, const std::u16string& text, const std::u16string& topic, const std::u16string& details) override
         {
             RecordingHost::Progress(value, text, topic, details);
             Manager().slotOnProgress(
@@ -219,7 +220,8 @@ namespace {
                 callback(feature);
     }
 
-    void GetPreAcquisitionOptions(PluginManager::IPlugin* plugin, PluginManager::ASession* session, Loader::PreAcquisitionCallback callback)
+    void GetPreAcquisitionOptions(
+        PluginManager::IPlugin* plugin, PluginManager::ASession* session, Loader::PreAcquisitionCallback callback)
     {
         auto* acquisition = dynamic_cast<PluginManager::AcquisitionPlugin*>(plugin);
         if (!acquisition)
@@ -277,7 +279,8 @@ Record LastRecord()
 Autodetect::DeviceInfo Device(int32_t pluginId)
 {
     const std::u16string path = u"/simulated/device-" + QString::number(pluginId).toStdU16String() + u".json";
-    return Autodetect::DeviceInfo(path, u"Simulated", pluginId, PluginManager::ConnectionInfo(PluginManager::ConnectionInfo::ByName, u"Simulated", path));
+    return Autodetect::DeviceInfo(
+        path, u"Simulated", pluginId, PluginManager::ConnectionInfo(PluginManager::ConnectionInfo::ByName, u"Simulated", path));
 }
 
 Model::DatabaseModel* SomeCase()

@@ -57,8 +57,8 @@ Autodetect::DeviceInfo Device(int32_t pluginId);
 Model::DatabaseModel* SomeCase();
 
 // Runs the event loop until the manager reports a completion, at most timeoutMs; false on timeout.
-bool WaitForCompletion(Acquisition::AcquisitionManager& manager, PluginManager::Status* status = nullptr, QString* duration = nullptr,
-    int timeoutMs = 20000);
+bool WaitForCompletion(Acquisition::AcquisitionManager& manager, PluginManager::Status* status = nullptr,
+    QString* duration = nullptr, int timeoutMs = 20000);
 
 Scenario::Scenario ParseScenario(const std::string& json);
 

@@ -40,7 +40,8 @@ TEST_F(AcquisitionManagerTest, ASecondStartIsRefusedWhileAWorkerRuns)
     QuestionResponder examiner(manager);
     bool refusedWhileRunning = false;
     examiner.onMessage = [&] {
-        refusedWhileRunning = !manager.StartAcqusitionAllData(Harness::SomeCase()) && !manager.StartAcqusitionTextualData(Harness::SomeCase())
+        refusedWhileRunning = !manager.StartAcqusitionAllData(Harness::SomeCase())
+            && !manager.StartAcqusitionTextualData(Harness::SomeCase())
             && !manager.StartImportAllData("/backup", Harness::SomeCase(), 8198) && manager.IsAcquisitionRunning();
     };
     Script(WaitingScenario);
@@ -104,7 +105,8 @@ TEST_F(AcquisitionManagerTest, TheOutcomeCarriesTheStatusTexts)
     Acquisition::AcquisitionManager manager;
     QSignalSpy results(&manager, &Acquisition::AcquisitionManager::signalAddAcquisitionResult);
     QSignalSpy completed(&manager, &Acquisition::AcquisitionManager::signalAcquisitionCompleted);
-    Script(R"({ "pluginId": 3, "connect": [ { "step": "fail", "failure": { "kind": "exception", "code": 3, "error": "E", "action": "A", "advice": "V" } } ] })");
+    Script(
+        R"({ "pluginId": 3, "connect": [ { "step": "fail", "failure": { "kind": "exception", "code": 3, "error": "E", "action": "A", "advice": "V" } } ] })");
     manager.slotDeviceSelected(Harness::Device(3));
     ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::SomeCase()));
     ASSERT_TRUE(completed.wait(20000));
@@ -180,7 +182,8 @@ TEST_F(AcquisitionManagerTest, DestroyingTheManagerEndsAWorkerThatWaitsForAQuest
     auto manager = std::make_unique<Acquisition::AcquisitionManager>();
     QuestionResponder examiner(*manager);
     examiner.pins = { "1", "2" };
-    Script(R"({ "pluginId": 3, "connect": [ { "step": "pin", "tries": 3, "expect": "9" } ], "features": [ { "name": "A", "contentType": 1 } ] })");
+    Script(
+        R"({ "pluginId": 3, "connect": [ { "step": "pin", "tries": 3, "expect": "9" } ], "features": [ { "name": "A", "contentType": 1 } ] })");
     manager->slotDeviceSelected(Harness::Device(3));
     QSignalSpy aboutToStart(manager.get(), &Acquisition::AcquisitionManager::signalAcquisitionIsAboutToStart);
     ASSERT_TRUE(manager->StartAcqusitionAllData(Harness::SomeCase()));

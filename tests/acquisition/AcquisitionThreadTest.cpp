@@ -25,7 +25,8 @@ protected:
         script.scenario = Harness::ParseScenario(scenario);
         Harness::SetScript(script);
         manager.slotDeviceSelected(Harness::Device(3));
-        ASSERT_TRUE(textual ? manager.StartAcqusitionTextualData(Harness::SomeCase()) : manager.StartAcqusitionAllData(Harness::SomeCase()));
+        ASSERT_TRUE(textual ? manager.StartAcqusitionTextualData(Harness::SomeCase())
+                            : manager.StartAcqusitionAllData(Harness::SomeCase()));
         ASSERT_TRUE(Harness::WaitForCompletion(manager, &status));
         EXPECT_FALSE(manager.IsAcquisitionRunning());
     }
@@ -39,7 +40,8 @@ protected:
 std::string Texts(const PluginManager::Status& status)
 {
     return std::to_string(status.code) + " " + QString::fromStdU16String(status.GetError()).toStdString() + "/"
-        + QString::fromStdU16String(status.GetAction()).toStdString() + "/" + QString::fromStdU16String(status.GetAdvice()).toStdString();
+        + QString::fromStdU16String(status.GetAction()).toStdString() + "/"
+        + QString::fromStdU16String(status.GetAdvice()).toStdString();
 }
 
 const char* const MixedContent = R"({ "pluginId": 3, "features": [
@@ -49,15 +51,17 @@ const char* const MixedContent = R"({ "pluginId": 3, "features": [
 TEST_F(AcquisitionThreadTest, TextualModeLeavesPicturesAndMultimediaOut)
 {
     Acquire(MixedContent, true);
-    EXPECT_EQ(emitted.lines, (Lines { "found Contacts", "content found 1", "about to start 3", "properties", "acquired 0", "content acquired 1" }));
+    EXPECT_EQ(emitted.lines,
+        (Lines { "found Contacts", "content found 1", "about to start 3", "properties", "acquired 0", "content acquired 1" }));
     EXPECT_EQ(status.code, PluginManager::StatusCode::Successful);
 }
 
 TEST_F(AcquisitionThreadTest, AllDataModeKeepsEveryShownFeature)
 {
     Acquire(MixedContent);
-    const Lines expectedStart { "found Pictures", "found Videos", "found Both", "found Photo notes", "found Contacts", "content found 1",
-        "content found 16", "content found 17", "content found 32", "content found 48", "about to start 3", "properties" };
+    const Lines expectedStart { "found Pictures", "found Videos", "found Both", "found Photo notes", "found Contacts",
+        "content found 1", "content found 16", "content found 17", "content found 32", "content found 48", "about to start 3",
+        "properties" };
     ASSERT_GE(emitted.lines.size(), expectedStart.size());
     EXPECT_EQ(Lines(emitted.lines.begin(), emitted.lines.begin() + expectedStart.size()), expectedStart);
     EXPECT_EQ(std::count(emitted.lines.begin(), emitted.lines.end(), "found Hidden"), 0);
@@ -67,8 +71,9 @@ TEST_F(AcquisitionThreadTest, AContentTypeIsDoneAfterItsLastFeature)
 {
     Acquire(R"({ "pluginId": 3, "features": [ { "name": "A", "contentType": 7 }, { "name": "B", "contentType": 3 },
         { "name": "C", "contentType": 7 } ] })");
-    EXPECT_EQ(emitted.lines, (Lines { "found A", "found B", "found C", "content found 3", "content found 7", "about to start 3", "properties",
-                                 "acquired 0", "acquired 1", "content acquired 3", "acquired 2", "content acquired 7" }));
+    EXPECT_EQ(emitted.lines,
+        (Lines { "found A", "found B", "found C", "content found 3", "content found 7", "about to start 3", "properties",
+            "acquired 0", "acquired 1", "content acquired 3", "acquired 2", "content acquired 7" }));
 }
 
 TEST_F(AcquisitionThreadTest, AFeatureFailingWithCodeZeroLetsTheNextOneRun)
@@ -76,11 +81,14 @@ TEST_F(AcquisitionThreadTest, AFeatureFailingWithCodeZeroLetsTheNextOneRun)
     for (const char* failure : { R"({ "kind": "exception", "code": 0 })", R"({ "kind": "runtimeError", "message": "odd" })",
              R"({ "kind": "foreign" })" }) {
         emitted.lines.clear();
-        Acquire(std::string(R"({ "pluginId": 3, "features": [ { "name": "A", "contentType": 1, "steps": [ { "step": "fail", "failure": )")
+        Acquire(std::string(
+                    R"({ "pluginId": 3, "features": [ { "name": "A", "contentType": 1, "steps": [ { "step": "fail", "failure": )")
             + failure + R"( } ] }, { "name": "B", "contentType": 2 } ] })");
         EXPECT_EQ(Lines(emitted.lines.end() - 4, emitted.lines.end()),
-            (Lines { "failed 0", "content acquired 1", "acquired 1", "content acquired 2" })) << failure;
-        EXPECT_EQ(Texts(status), "0 Acquisition.Completed.ErrorText/Acquisition.Completed.WithErrors/Plugin.Advice.SendLogs") << failure;
+            (Lines { "failed 0", "content acquired 1", "acquired 1", "content acquired 2" }))
+            << failure;
+        EXPECT_EQ(Texts(status), "0 Acquisition.Completed.ErrorText/Acquisition.Completed.WithErrors/Plugin.Advice.SendLogs")
+            << failure;
     }
 }
 
@@ -117,7 +125,8 @@ TEST_F(AcquisitionThreadTest, AnsweredOptionsAddTheirFeatures)
         { "key": "declined", "checked": true, "feature": { "name": "Declined", "contentType": 64 } } ] },
         "features": [ { "name": "A", "contentType": 1 } ] })");
     EXPECT_EQ(examiner.asked, (Lines { "options T/S 3" }));
-    EXPECT_EQ(Lines(emitted.lines.begin(), emitted.lines.begin() + 4), (Lines { "found A", "found Deleted", "content found 1", "content found 128" }));
+    EXPECT_EQ(Lines(emitted.lines.begin(), emitted.lines.begin() + 4),
+        (Lines { "found A", "found Deleted", "content found 1", "content found 128" }));
     EXPECT_EQ(status.code, PluginManager::StatusCode::Successful);
 }
 
@@ -137,10 +146,12 @@ TEST_F(AcquisitionThreadTest, FailuresOutsideTheFeaturesEndInTheirStatus)
         const char* status;
     };
     const Case cases[] = {
-        { R"({ "kind": "runtimeError", "message": "no device" })", "3 Plugin.Error.Connection/Plugin.Action.Connect/Plugin.Advice.CheckCable" },
+        { R"({ "kind": "runtimeError", "message": "no device" })",
+            "3 Plugin.Error.Connection/Plugin.Action.Connect/Plugin.Advice.CheckCable" },
         { R"({ "kind": "foreign" })", "3 Plugin.Error.Connection/Plugin.Action.Connect/Plugin.Advice.CheckCable" },
         { R"({ "kind": "exception", "code": 0, "error": "E", "action": "A", "advice": "V" })", "0 E/A/V" },
-        { R"({ "kind": "io", "message": "full" })", "3 Plugin.Error.IOError/Plugin.Action.SavingData/Plugin.Advice.CheckFreeSpace" },
+        { R"({ "kind": "io", "message": "full" })",
+            "3 Plugin.Error.IOError/Plugin.Action.SavingData/Plugin.Advice.CheckFreeSpace" },
     };
     for (const Case& c : cases) {
         Acquire(std::string(R"({ "pluginId": 3, "connect": [ { "step": "fail", "failure": )") + c.failure + " } ] }");
@@ -151,12 +162,13 @@ TEST_F(AcquisitionThreadTest, FailuresOutsideTheFeaturesEndInTheirStatus)
 
 TEST_F(AcquisitionThreadTest, TheDevicesPropertiesAndTreeReachTheHost)
 {
-    Acquire(R"({ "pluginId": 3, "properties": [ { "name": "IMEI", "value": "35" } ], "features": [ { "name": "A", "contentType": 1, "steps": [
+    Acquire(
+        R"({ "pluginId": 3, "properties": [ { "name": "IMEI", "value": "35" } ], "features": [ { "name": "A", "contentType": 1, "steps": [
         { "step": "folder", "name": "F", "steps": [ { "step": "binary", "name": "b", "size": 1000, "seed": 7 } ] },
         { "step": "progress", "value": 50, "text": "half" }, { "step": "totalProgress", "value": 80 }, { "step": "enableCancel", "enabled": false } ] } ] })");
     EXPECT_EQ(Harness::LastRecord().hostCalls,
-        (Lines { "properties IMEI=35", "open F", "binary b 1000 1c98cfac81f9df740b5660dd7a9c299d7df2640a4aafacf3e954209413734070", "close",
-            "progress 50 half//", "total 80", "cancel off" }));
+        (Lines { "properties IMEI=35", "open F", "binary b 1000 1c98cfac81f9df740b5660dd7a9c299d7df2640a4aafacf3e954209413734070",
+            "close", "progress 50 half//", "total 80", "cancel off" }));
     EXPECT_NE(std::find(emitted.lines.begin(), emitted.lines.end(), "progress 50 half"), emitted.lines.end());
     EXPECT_NE(std::find(emitted.lines.begin(), emitted.lines.end(), "total 80"), emitted.lines.end());
     EXPECT_NE(std::find(emitted.lines.begin(), emitted.lines.end(), "cancel off"), emitted.lines.end());
@@ -168,7 +180,8 @@ TEST_F(AcquisitionThreadTest, QuestionsTravelToTheExaminerAndBack)
     examiner.puks = { { "0000", "87654321" } };
     examiner.passwords = { "secret" };
     examiner.freeSpaceAnswer = 1;
-    Acquire(R"({ "pluginId": 3, "connect": [ { "step": "pin", "expect": "1234" }, { "step": "puk", "expectPuk": "87654321", "expectPin": "0000" },
+    Acquire(
+        R"({ "pluginId": 3, "connect": [ { "step": "pin", "expect": "1234" }, { "step": "puk", "expectPuk": "87654321", "expectPin": "0000" },
         { "step": "password", "info": "Backup", "expect": "secret" }, { "step": "freeSpace", "bytes": 4096 } ] })");
     EXPECT_EQ(examiner.asked, (Lines { "pin 3", "pin 2", "puk 3", "password Backup", "space 4096 /cases/case.fdb" }));
     EXPECT_EQ(status.code, PluginManager::StatusCode::Successful);

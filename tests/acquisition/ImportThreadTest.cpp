@@ -28,7 +28,8 @@ protected:
     std::string Texts() const
     {
         return std::to_string(status.code) + " " + QString::fromStdU16String(status.GetError()).toStdString() + "/"
-            + QString::fromStdU16String(status.GetAction()).toStdString() + "/" + QString::fromStdU16String(status.GetAdvice()).toStdString();
+            + QString::fromStdU16String(status.GetAction()).toStdString() + "/"
+            + QString::fromStdU16String(status.GetAdvice()).toStdString();
     }
 
     Acquisition::AcquisitionManager manager;

@@ -53,9 +53,9 @@ TEST(DefaultScenariosTest, EachPlaysThroughForItsPlugin)
     }
     // Together they write every kind of cell value.
     EXPECT_EQ(valueTypes,
-        (std::set<int32_t> { PluginManager::ValueText, PluginManager::ValueText2, PluginManager::ValueText3, PluginManager::ValueBinary,
-            PluginManager::ValuePicture, PluginManager::ValueInt, PluginManager::ValueDouble, PluginManager::ValueDateTime,
-            PluginManager::ValueInt64 }));
+        (std::set<int32_t> { PluginManager::ValueText, PluginManager::ValueText2, PluginManager::ValueText3,
+            PluginManager::ValueBinary, PluginManager::ValuePicture, PluginManager::ValueInt, PluginManager::ValueDouble,
+            PluginManager::ValueDateTime, PluginManager::ValueInt64 }));
 }
 
 } // namespace

@@ -44,10 +44,12 @@ void RecordingHost::CloseFolder() noexcept
 
 void RecordingHost::WriteGrid(const Scenario::GridStep& grid)
 {
-    calls.push_back("grid " + Narrow(grid.name) + " " + std::to_string(grid.columns.size()) + "x" + std::to_string(grid.rows.size()));
+    calls.push_back(
+        "grid " + Narrow(grid.name) + " " + std::to_string(grid.columns.size()) + "x" + std::to_string(grid.rows.size()));
 }
 
-void RecordingHost::WriteBinary(const std::u16string& name, const Scenario::Properties& properties, Scenario::IContentSource& content)
+void RecordingHost::WriteBinary(
+    const std::u16string& name, const Scenario::Properties& properties, Scenario::IContentSource& content)
 {
     const uint64_t size = content.Size();
     calls.push_back("binary " + Narrow(name) + Joined(properties) + " " + std::to_string(size) + " " + Sha256Of(content, 4096));
@@ -58,7 +60,8 @@ void RecordingHost::WriteDeviceProperties(const Scenario::Properties& properties
     calls.push_back("properties" + Joined(properties));
 }
 
-void RecordingHost::Progress(int32_t value, const std::u16string& text, const std::u16string& topic, const std::u16string& details)
+void RecordingHost::Progress(
+    int32_t value, const std::u16string& text, const std::u16string& topic, const std::u16string& details)
 {
     calls.push_back("progress " + std::to_string(value) + " " + Narrow(text) + "/" + Narrow(topic) + "/" + Narrow(details));
 }

@@ -179,7 +179,8 @@ TEST(ScenarioParserTest, MalformedScenariosNameTheirFault)
             "connect[0].rows[0][0]: expected base64 text" },
         { R"({ "pluginId": 1, "connect": [ { "step": "binary", "name": "b", "media": "bmp" } ] })",
             "connect[0].media: unknown media 'bmp'" },
-        { R"({ "pluginId": 1, "connect": [ { "step": "binary", "name": "b", "size": -1 } ] })", "connect[0].size: number out of range" },
+        { R"({ "pluginId": 1, "connect": [ { "step": "binary", "name": "b", "size": -1 } ] })",
+            "connect[0].size: number out of range" },
         { R"({ "pluginId": 1, "connect": [ { "step": "progress", "value": 101 } ] })", "connect[0].value: number out of range" },
         { R"({ "pluginId": 1, "connect": [ { "step": "fail", "failure": { "kind": "meteor" } } ] })",
             "connect[0].failure.kind: unknown failure kind 'meteor'" },
@@ -191,7 +192,8 @@ TEST(ScenarioParserTest, MalformedScenariosNameTheirFault)
             Parse(c.json);
             ADD_FAILURE() << "accepted: " << c.json;
         } catch (const FormatError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what() << "\nexpected: " << c.message;
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
+                << error.what() << "\nexpected: " << c.message;
         }
     }
 }

@@ -1,8 +1,8 @@
-#include "plugins/scenario/DeviceScenario.h"
-#include "plugins/scenario/ScenarioParser.h"
 #include "plugins/scenario/ScenarioPlugin.h"
 #include "pluginmanager/contract/ConnectionInfo.h"
 #include "pluginmanager/contract/Session.h"
+#include "plugins/scenario/DeviceScenario.h"
+#include "plugins/scenario/ScenarioParser.h"
 #include "tests/plugins/RecordingHost.h"
 #include "tests/support/TempFolder.h"
 
@@ -85,7 +85,8 @@ TEST(ScenarioPluginTest, ASimulatedDevicesFilePlaysItsOwnSteps)
                       { "name": "Unknown to the plug-in", "contentType": 2, "steps": [ { "step": "totalProgress", "value": 99 } ] } ] })");
     file.close();
 
-    PluginUnderTest tested([](const PluginManager::ConnectionInfo& connection) { return Scenario::ReadDeviceScenario(connection, 20); });
+    PluginUnderTest tested(
+        [](const PluginManager::ConnectionInfo& connection) { return Scenario::ReadDeviceScenario(connection, 20); });
     tested.AcquireAll(path.toStdU16String());
     // A feature the file does not name acquires nothing; one the plug-in does not offer is never acquired.
     EXPECT_EQ(tested.host->calls, (Calls { "total 20", "properties Model=file", "total 50", "total 10" }));

@@ -1,6 +1,6 @@
-#include "plugins/scenario/ScenarioParser.h"
 #include "plugins/scenario/ScenarioRunner.h"
 #include "pluginmanager/contract/Exception.h"
+#include "plugins/scenario/ScenarioParser.h"
 #include "tests/plugins/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -64,8 +64,8 @@ TEST(ScenarioRunnerTest, EveryFailureKindThrowsItsException)
         } catch (const PluginManager::IOException& e) {
             return "io " + e.GetMessage() + " " + std::to_string(e.GetStatus().code);
         } catch (const PluginManager::Exception& e) {
-            return "exception " + std::to_string(e.GetStatus().code) + " " + Narrow(e.GetError()) + "/" + Narrow(e.GetAction()) + "/"
-                + Narrow(e.GetAdvice());
+            return "exception " + std::to_string(e.GetStatus().code) + " " + Narrow(e.GetError()) + "/" + Narrow(e.GetAction())
+                + "/" + Narrow(e.GetAdvice());
         } catch (const std::runtime_error& e) {
             return std::string("runtime ") + e.what();
         } catch (...) {
@@ -79,7 +79,8 @@ TEST(ScenarioRunnerTest, EveryFailureKindThrowsItsException)
     EXPECT_EQ(failureOf(R"({ "kind": "runtimeError", "message": "bad" })"), "runtime bad");
     EXPECT_EQ(failureOf(R"({ "kind": "foreign" })"), "foreign");
     for (int code : { 0, 1, 2, 3 })
-        EXPECT_EQ(failureOf(R"({ "kind": "exception", "code": )" + std::to_string(code) + R"(, "error": "E", "action": "A", "advice": "V" })"),
+        EXPECT_EQ(failureOf(R"({ "kind": "exception", "code": )" + std::to_string(code)
+                      + R"(, "error": "E", "action": "A", "advice": "V" })"),
             "exception " + std::to_string(code) + " E/A/V");
 }
 
@@ -113,7 +114,8 @@ TEST(ScenarioRunnerTest, QuestionsCountTriesDownAndFailAfterTheLastWrongAnswer)
         RecordingHost host;
         host.passwords = { u"guess" };
         EXPECT_THROW(Play(host, R"([ { "step": "password", "info": "I", "length": 8, "expect": "secret",
-            "onWrong": { "kind": "brokenConnection" } } ])"), PluginManager::BrokenConnect);
+            "onWrong": { "kind": "brokenConnection" } } ])"),
+            PluginManager::BrokenConnect);
         EXPECT_EQ(host.calls, (Calls { "password I 8" }));
     }
     {
@@ -129,8 +131,9 @@ TEST(ScenarioRunnerTest, ACancelledQuestionAbortsAtOnce)
 {
     for (const char* step : { R"({ "step": "pin" })", R"({ "step": "puk" })", R"({ "step": "password" })" }) {
         RecordingHost host;
-        EXPECT_THROW(Play(host, std::string("[") + step + R"(, { "step": "totalProgress", "value": 1 } ])"),
-            PluginManager::AbortException) << step;
+        EXPECT_THROW(
+            Play(host, std::string("[") + step + R"(, { "step": "totalProgress", "value": 1 } ])"), PluginManager::AbortException)
+            << step;
         EXPECT_EQ(host.calls.size(), 1u) << step;
     }
 }
