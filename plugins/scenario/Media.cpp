@@ -8,6 +8,8 @@ namespace {
 
     // Small but complete files: a 2x2 PNG, a 1x1 GIF and an MP4 movie with no tracks, so that type
     // detection and viewers treat them as the real thing.
+    // The bytes stay in rows of sixteen.
+    // clang-format off
     const std::map<std::string, std::vector<uint8_t>>& Files()
     {
         static const std::map<std::string, std::vector<uint8_t>> files {
@@ -40,6 +42,7 @@ namespace {
         };
         return files;
     }
+    // clang-format on
 
 } // namespace
 
