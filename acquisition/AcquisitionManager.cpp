@@ -229,7 +229,7 @@ void AcquisitionManager::OnCheckFreeSpace(qint64 estimatedSize, const QString& c
 {
     TRACE_METHOD("Acquisition::AcquisitionManager::OnCheckFreeSpace");
     if (!closing_)
-        emit signalCheckFreeSpace(estimatedSize, casePath, isEnoughSpace);
+        emit signalCheckFreeSpace(estimatedSize, casePath, *isEnoughSpace);
 }
 
 void AcquisitionManager::slotDeviceSelected(Autodetect::DeviceInfo deviceInfo)

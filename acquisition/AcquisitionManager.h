@@ -69,8 +69,8 @@ signals:
     void signalShowPreAcquisitionOptions(
         QString title, QString shortDescription, PluginManager::PreAcquisitionQuestion* optionsText, uint size, bool* accept);
     void signalCaseIsEmpty();
-    // The answer travels back through a pointer: a queued connection cannot carry a reference.
-    void signalCheckFreeSpace(qint64 estimatedSize, QString casePath, int* isEnoughSpace);
+    // Connected with a blocking queued connection, so that the receiver's answer reaches the reference.
+    void signalCheckFreeSpace(qint64 estimatedSize, QString casePath, int& isEnoughSpace);
 
 public slots:
     void slotDeviceSelected(Autodetect::DeviceInfo deviceInfo);

@@ -53,10 +53,10 @@ void QuestionResponder::slotShowMessageWithWait(QString caption, QString message
         onMessage();
 }
 
-void QuestionResponder::slotCheckFreeSpace(qint64 estimatedSize, QString casePath, int* isEnoughSpace)
+void QuestionResponder::slotCheckFreeSpace(qint64 estimatedSize, QString casePath, int& isEnoughSpace)
 {
     asked.push_back("space " + std::to_string(estimatedSize) + " " + casePath.toStdString());
-    *isEnoughSpace = freeSpaceAnswer;
+    isEnoughSpace = freeSpaceAnswer;
 }
 
 void QuestionResponder::slotShowPreAcquisitionOptions(

@@ -42,7 +42,7 @@ public slots:
     void slotRequestPuk(int* abort, int triesLeft, QString* pin, QString* puk);
     void slotRequestPassword(int* abort, QString info, QString* password, uint passwordLength);
     void slotShowMessageWithWait(QString caption, QString message, bool wait);
-    void slotCheckFreeSpace(qint64 estimatedSize, QString casePath, int* isEnoughSpace);
+    void slotCheckFreeSpace(qint64 estimatedSize, QString casePath, int& isEnoughSpace);
     void slotShowPreAcquisitionOptions(
         QString title, QString shortDescription, PluginManager::PreAcquisitionQuestion* options, uint size, bool* accept);
 };
