@@ -1,6 +1,8 @@
 #include "acquisition/AcquisitionManager.h"
 
+#include "acquisition/AcquisitionHandler.h"
 #include "acquisition/AcquisitionThread.h"
+#include "acquisition/ImportHandler.h"
 #include "acquisition/ImportThread.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"

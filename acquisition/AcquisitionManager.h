@@ -1,8 +1,9 @@
 #pragma once
 
 #include "acquisition/AcquisitionMetaTypes.h"
-#include "acquisition/PendingContract.h"
+#include "acquisition/IAcquisitionManager.h"
 #include "autodetect/DeviceInfo.h"
+#include "model/DatabaseModel.h"
 #include "model/records/AcquisitionResult.h"
 #include "pluginmanager/contract/Status.h"
 

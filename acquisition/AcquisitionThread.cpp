@@ -1,6 +1,6 @@
 #include "acquisition/AcquisitionThread.h"
 
-#include "acquisition/PendingContract.h"
+#include "acquisition/AcquisitionHandler.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/LoaderWrapper.h"

@@ -1,9 +1,10 @@
 #include "acquisition/ImportThread.h"
 
-#include "acquisition/PendingContract.h"
+#include "acquisition/ImportHandler.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/LoaderWrapper.h"
+#include "pluginmanager/contract/PluginInterfaces.h"
 #include "pluginmanager/contract/Session.h"
 
 #include <stdexcept>

@@ -1,12 +1,15 @@
 #include "tests/acquisition/AcquisitionHarness.h"
 
-#include "acquisition/PendingContract.h"
+#include "acquisition/AcquisitionHandler.h"
+#include "model/DatabaseModel.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "pluginmanager/contract/Exception.h"
 #include "pluginmanager/contract/Session.h"
+#include "pluginmanager/pluginside/SessionQuestions.h"
 #include "plugins/scenario/ScenarioParser.h"
 #include "plugins/scenario/ScenarioPlugin.h"
 #include "tests/acquisition/fixtures/ScriptedLoaderHooks.h"
+#include "tests/support/TempFolder.h"
 
 #include <QSignalSpy>
 
@@ -123,7 +126,8 @@ namespace {
 
         int32_t Import(PluginManager::ASession* session) override
         {
-            Note("import");
+            Note("import "
+                + QString::fromStdU16String(PluginManager::ImportSource(table_, *session).GetSource().path).toStdString());
             if (script_.recordImportFailure) {
                 PluginManager::Status status;
                 status.Set(2, u"Plugin.Import.WrongPassword", u"Plugin.Action.Parsing", u"Plugin.Import.TryRenterPassword");
@@ -146,7 +150,7 @@ namespace {
         int32_t GetContentType() const override { return script_.importContentType; }
 
     private:
-        static void Note(const char* call)
+        static void Note(const std::string& call)
         {
             std::lock_guard<std::mutex> guard(lock);
             record.importCalls.push_back(call);
@@ -165,8 +169,8 @@ namespace {
             return nullptr;
         ++record.sessionsMade;
         if (script.makeBaseSession)
-            return new PluginManager::ASession(HostVersion, nullptr);
-        return new PluginManager::Session(HostVersion, nullptr);
+            return new PluginManager::ASession(HostVersion, nullptr, nullptr);
+        return new PluginManager::Session(HostVersion, nullptr, nullptr);
     }
 
     PluginManager::ASession* CreateSession(PluginManager::SessionCallbacks*)
@@ -246,6 +250,11 @@ QCoreApplication& Application()
 void InstallScriptedLoader()
 {
     static const bool installed = [] {
+        LoaderWrapper* loader = Loader::Instance();
+        // The case is made through a loader that signs it; the scripted one only makes sessions.
+        loader->SetLibraryFolder(QStringLiteral(VKR_COMPLETE_LOADER_FOLDER));
+        RunCase();
+        loader->DeinitializeLoader();
         const QString folder = QStringLiteral(VKR_SCRIPTED_LOADER_FOLDER);
         // The test keeps its own handle, so the library stays the same one the wrapper loads.
         void* library = dlopen((folder + "/libOblin.so").toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
@@ -254,7 +263,6 @@ void InstallScriptedLoader()
         const ScriptedLoaderHooks hooks { &CreateSession, &CreateImportSession, &GetPluginInstance, &FreeInstance, &GetFeatures,
             &GetPreAcquisitionOptions };
         reinterpret_cast<SetScriptedLoaderHooksFunction>(dlsym(library, "SetScriptedLoaderHooks"))(&hooks);
-        LoaderWrapper* loader = Loader::Instance();
         loader->SetLibraryFolder(folder);
         if (loader->InitializeLoader(1, 0, 0, 1, u"/scripted", 0) != 0)
             throw std::runtime_error("scripted loader did not initialise");
@@ -283,10 +291,18 @@ Autodetect::DeviceInfo Device(int32_t pluginId)
         path, u"Simulated", pluginId, PluginManager::ConnectionInfo(PluginManager::ConnectionInfo::ByName, u"Simulated", path));
 }
 
-Model::DatabaseModel* SomeCase()
+Model::DatabaseModel* RunCase()
 {
-    static char placeholder;
-    return reinterpret_cast<Model::DatabaseModel*>(&placeholder);
+    // Made once and kept open until the process ends, as the runs of one test process share it.
+    static Model::DatabaseModel* const database = [] {
+        static TempFolder folder;
+        const QString path = folder.File(QStringLiteral("runs.kr"));
+        auto* made = new Model::DatabaseModel(nullptr);
+        if (!made->Create(path, 9) || !made->Open(path, 9))
+            throw std::runtime_error("the runs' case could not be made");
+        return made;
+    }();
+    return database;
 }
 
 bool WaitForCompletion(Acquisition::AcquisitionManager& manager, PluginManager::Status* status, QString* duration, int timeoutMs)

@@ -18,7 +18,7 @@
 namespace Harness {
 
 QCoreApplication& Application();
-// Makes the loader wrapper use the scripted loader library; once per process.
+// Makes the run case, then makes the loader wrapper use the scripted loader library; once per process.
 void InstallScriptedLoader();
 
 // What the plug-ins of the next run do.
@@ -53,8 +53,9 @@ Record LastRecord();
 // A device of a plug-in identifier, as detection reports it.
 Autodetect::DeviceInfo Device(int32_t pluginId);
 
-// Any non-null case for the manager; the callback tables it would be handed to are not in play here.
-Model::DatabaseModel* SomeCase();
+// An open case without a root item, shared by the runs of the process: their plug-ins record their tree
+// writes instead of storing them, so the case is only asked for its root item.
+Model::DatabaseModel* RunCase();
 
 // Runs the event loop until the manager reports a completion, at most timeoutMs; false on timeout.
 bool WaitForCompletion(Acquisition::AcquisitionManager& manager, PluginManager::Status* status = nullptr,

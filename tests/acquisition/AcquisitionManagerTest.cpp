@@ -40,13 +40,13 @@ TEST_F(AcquisitionManagerTest, ASecondStartIsRefusedWhileAWorkerRuns)
     QuestionResponder examiner(manager);
     bool refusedWhileRunning = false;
     examiner.onMessage = [&] {
-        refusedWhileRunning = !manager.StartAcqusitionAllData(Harness::SomeCase())
-            && !manager.StartAcqusitionTextualData(Harness::SomeCase())
-            && !manager.StartImportAllData("/backup", Harness::SomeCase(), 8198) && manager.IsAcquisitionRunning();
+        refusedWhileRunning = !manager.StartAcqusitionAllData(Harness::RunCase())
+            && !manager.StartAcqusitionTextualData(Harness::RunCase())
+            && !manager.StartImportAllData("/backup", Harness::RunCase(), 8198) && manager.IsAcquisitionRunning();
     };
     Script(WaitingScenario);
     manager.slotDeviceSelected(Harness::Device(3));
-    ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::SomeCase()));
+    ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::RunCase()));
     PluginManager::Status status;
     ASSERT_TRUE(Harness::WaitForCompletion(manager, &status));
     EXPECT_TRUE(refusedWhileRunning);
@@ -54,7 +54,7 @@ TEST_F(AcquisitionManagerTest, ASecondStartIsRefusedWhileAWorkerRuns)
     EXPECT_EQ(Harness::LastRecord().sessionsMade, 1);
 
     // Once it has finished, the next one starts.
-    ASSERT_TRUE(manager.StartAcqusitionTextualData(Harness::SomeCase()));
+    ASSERT_TRUE(manager.StartAcqusitionTextualData(Harness::RunCase()));
     ASSERT_TRUE(Harness::WaitForCompletion(manager));
 }
 
@@ -63,9 +63,9 @@ TEST_F(AcquisitionManagerTest, AnImportRefusesAnAcquisitionStart)
     Acquisition::AcquisitionManager manager;
     Harness::Script script;
     Harness::SetScript(script);
-    ASSERT_TRUE(manager.StartImportAllData("/backup", Harness::SomeCase(), 8198));
-    EXPECT_FALSE(manager.StartAcqusitionAllData(Harness::SomeCase()));
-    EXPECT_FALSE(manager.StartImportAllData("/backup", Harness::SomeCase(), 8198));
+    ASSERT_TRUE(manager.StartImportAllData("/backup", Harness::RunCase(), 8198));
+    EXPECT_FALSE(manager.StartAcqusitionAllData(Harness::RunCase()));
+    EXPECT_FALSE(manager.StartImportAllData("/backup", Harness::RunCase(), 8198));
     ASSERT_TRUE(Harness::WaitForCompletion(manager));
     EXPECT_FALSE(manager.IsAcquisitionRunning());
 }
@@ -92,7 +92,7 @@ TEST_F(AcquisitionManagerTest, TheDurationCountsTheClocksTicks)
     };
     Script(WaitingScenario);
     manager.slotDeviceSelected(Harness::Device(3));
-    ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::SomeCase()));
+    ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::RunCase()));
     QString duration;
     ASSERT_TRUE(Harness::WaitForCompletion(manager, nullptr, &duration));
     EXPECT_EQ(duration, "00:01:05");
@@ -108,7 +108,7 @@ TEST_F(AcquisitionManagerTest, TheOutcomeCarriesTheStatusTexts)
     Script(
         R"({ "pluginId": 3, "connect": [ { "step": "fail", "failure": { "kind": "exception", "code": 3, "error": "E", "action": "A", "advice": "V" } } ] })");
     manager.slotDeviceSelected(Harness::Device(3));
-    ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::SomeCase()));
+    ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::RunCase()));
     ASSERT_TRUE(completed.wait(20000));
     EXPECT_EQ(results.size(), 1);
     const QList<QVariant> outcome = completed.takeFirst();
@@ -129,7 +129,7 @@ TEST_F(AcquisitionManagerTest, AbortStopsARunningAcquisition)
     manager.slotDeviceSelected(Harness::Device(3));
     QElapsedTimer timer;
     timer.start();
-    ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::SomeCase()));
+    ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::RunCase()));
     PluginManager::Status status;
     ASSERT_TRUE(Harness::WaitForCompletion(manager, &status));
     EXPECT_EQ(status.code, PluginManager::StatusCode::Aborted);
@@ -145,7 +145,7 @@ TEST_F(AcquisitionManagerTest, AbortingWhileTheSessionIsFreedIsSafe)
     Script(R"({ "pluginId": 3, "features": [ { "name": "A", "contentType": 1, "steps": [ { "step": "abortPoint" } ] } ] })");
     manager.slotDeviceSelected(Harness::Device(3));
     for (int run = 0; run < 20; ++run) {
-        ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::SomeCase()));
+        ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::RunCase()));
         QElapsedTimer timer;
         timer.start();
         while (completed.size() <= run && timer.elapsed() < 20000) {
@@ -171,7 +171,7 @@ TEST_F(AcquisitionManagerTest, TheTerminatedSlotClearsRunningWithoutACompletion)
         EXPECT_FALSE(manager.IsAcquisitionRunning());
         EXPECT_EQ(completed.size(), 0);
     };
-    ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::SomeCase()));
+    ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::RunCase()));
     ASSERT_TRUE(completed.wait(20000));
 }
 
@@ -186,7 +186,7 @@ TEST_F(AcquisitionManagerTest, DestroyingTheManagerEndsAWorkerThatWaitsForAQuest
         R"({ "pluginId": 3, "connect": [ { "step": "pin", "tries": 3, "expect": "9" } ], "features": [ { "name": "A", "contentType": 1 } ] })");
     manager->slotDeviceSelected(Harness::Device(3));
     QSignalSpy aboutToStart(manager.get(), &Acquisition::AcquisitionManager::signalAcquisitionIsAboutToStart);
-    ASSERT_TRUE(manager->StartAcqusitionAllData(Harness::SomeCase()));
+    ASSERT_TRUE(manager->StartAcqusitionAllData(Harness::RunCase()));
     ASSERT_TRUE(aboutToStart.wait(20000));
     // Without running the event loop, so that the worker is left waiting for its first question.
     QThread::msleep(1000);

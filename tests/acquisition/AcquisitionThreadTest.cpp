@@ -25,8 +25,8 @@ protected:
         script.scenario = Harness::ParseScenario(scenario);
         Harness::SetScript(script);
         manager.slotDeviceSelected(Harness::Device(3));
-        ASSERT_TRUE(textual ? manager.StartAcqusitionTextualData(Harness::SomeCase())
-                            : manager.StartAcqusitionAllData(Harness::SomeCase()));
+        ASSERT_TRUE(textual ? manager.StartAcqusitionTextualData(Harness::RunCase())
+                            : manager.StartAcqusitionAllData(Harness::RunCase()));
         ASSERT_TRUE(Harness::WaitForCompletion(manager, &status));
         EXPECT_FALSE(manager.IsAcquisitionRunning());
     }
@@ -223,7 +223,7 @@ TEST_F(AcquisitionThreadTest, ARunWithoutSessionOrPluginFails)
         script.makePlugin = false;
         Harness::SetScript(script);
         manager.slotDeviceSelected(Harness::Device(3));
-        ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::SomeCase()));
+        ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::RunCase()));
         ASSERT_TRUE(Harness::WaitForCompletion(manager, &status));
         EXPECT_EQ(Texts(status), "3 Plugin.Error.Initialize/Plugin.Action.Acquisition/Plugin.Advice.SendLogs") << c.logged;
         EXPECT_EQ(log.Count(c.logged), 1u) << c.logged;
@@ -235,7 +235,7 @@ TEST_F(AcquisitionThreadTest, ADeviceWithoutPluginIsNotAcquired)
 {
     TestLog log("acquisition-no-plugin");
     Harness::SetScript(Harness::Script());
-    ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::SomeCase()));
+    ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::RunCase()));
     ASSERT_TRUE(Harness::WaitForCompletion(manager, &status));
     EXPECT_EQ(log.Count("Acquisition was not proper initialized."), 1u);
     EXPECT_EQ(Harness::LastRecord().sessionsMade, 0);

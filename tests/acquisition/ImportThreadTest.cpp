@@ -1,5 +1,4 @@
 #include "acquisition/AcquisitionManager.h"
-#include "acquisition/PendingContract.h"
 #include "tests/acquisition/AcquisitionHarness.h"
 #include "tests/acquisition/SignalLog.h"
 #include "tests/support/TestLog.h"
@@ -21,7 +20,7 @@ protected:
     void Import(const Harness::Script& script, int pluginId = 8198)
     {
         Harness::SetScript(script);
-        ASSERT_TRUE(manager.StartImportAllData("/data/backup", Harness::SomeCase(), pluginId));
+        ASSERT_TRUE(manager.StartImportAllData("/data/backup", Harness::RunCase(), pluginId));
         ASSERT_TRUE(Harness::WaitForCompletion(manager, &status));
     }
 
@@ -43,10 +42,8 @@ TEST_F(ImportThreadTest, ASuccessfulImportReportsOneFeatureInOrder)
     script.importContentType = 5;
     Import(script);
     EXPECT_EQ(emitted.lines, (Lines { "content found 5", "found Import", "properties", "content acquired 5" }));
-    EXPECT_EQ(Harness::LastRecord().importCalls, (Lines { "initialize", "import", "deinitialize" }));
+    EXPECT_EQ(Harness::LastRecord().importCalls, (Lines { "initialize", "import /data/backup", "deinitialize" }));
     EXPECT_EQ(status.code, PluginManager::StatusCode::Successful);
-    EXPECT_EQ(Acquisition::AcquisitionHandler::Instance()->GetInternalInfo(), 8198);
-    EXPECT_EQ(Acquisition::GetImportPath(), "/data/backup");
 }
 
 TEST_F(ImportThreadTest, AFailedInitialisationFreesTheSessionAndFails)
@@ -69,7 +66,7 @@ TEST_F(ImportThreadTest, AFailedImportCarriesThePluginsRecord)
     script.recordImportFailure = true;
     Import(script);
     EXPECT_EQ(Texts(), "2 Plugin.Import.WrongPassword/Plugin.Action.Parsing/Plugin.Import.TryRenterPassword");
-    EXPECT_EQ(Harness::LastRecord().importCalls, (Lines { "initialize", "import" }));
+    EXPECT_EQ(Harness::LastRecord().importCalls, (Lines { "initialize", "import /data/backup" }));
 
     // Without a record of its own, the failure still is one.
     script.recordImportFailure = false;

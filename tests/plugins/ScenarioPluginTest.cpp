@@ -43,7 +43,7 @@ struct PluginUnderTest {
         plugin.Disconnect(&session);
     }
 
-    PluginManager::Session session { HostVersion, nullptr };
+    PluginManager::Session session { HostVersion, nullptr, nullptr };
     RecordingHost* host;
     Scenario::ScenarioPlugin plugin;
 };
