@@ -25,7 +25,8 @@ public:
     virtual void CloseFolder() noexcept = 0;
     virtual void WriteGrid(const GridStep& grid) = 0;
     virtual void WriteBinary(const std::u16string& name, const Properties& properties, IContentSource& content) = 0;
-    virtual void WriteDeviceProperties(const Properties& properties) = 0;
+    // The device's own item, named for the device, with its properties.
+    virtual void WriteDeviceProperties(const std::u16string& deviceName, const Properties& properties) = 0;
 
     virtual void Progress(int32_t value, const std::u16string& text, const std::u16string& topic, const std::u16string& details)
         = 0;

@@ -30,7 +30,7 @@ public:
     void Acquire(PluginManager::ASession*) override
     {
         const Scenario& played = plugin_.deviceScenario_ ? *plugin_.deviceScenario_ : plugin_.scenario_;
-        plugin_.host_->WriteDeviceProperties(played.properties);
+        plugin_.host_->WriteDeviceProperties(played.deviceName, played.properties);
     }
     const std::u16string& GetName() const override
     {

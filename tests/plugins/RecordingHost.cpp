@@ -55,9 +55,9 @@ void RecordingHost::WriteBinary(
     calls.push_back("binary " + Narrow(name) + Joined(properties) + " " + std::to_string(size) + " " + Sha256Of(content, 4096));
 }
 
-void RecordingHost::WriteDeviceProperties(const Scenario::Properties& properties)
+void RecordingHost::WriteDeviceProperties(const std::u16string& deviceName, const Scenario::Properties& properties)
 {
-    calls.push_back("properties" + Joined(properties));
+    calls.push_back("properties" + (deviceName.empty() ? std::string() : " of " + Narrow(deviceName)) + Joined(properties));
 }
 
 void RecordingHost::Progress(

@@ -28,7 +28,7 @@ public:
     void WriteGrid(const Scenario::GridStep& grid) override;
     void WriteBinary(
         const std::u16string& name, const Scenario::Properties& properties, Scenario::IContentSource& content) override;
-    void WriteDeviceProperties(const Scenario::Properties& properties) override;
+    void WriteDeviceProperties(const std::u16string& deviceName, const Scenario::Properties& properties) override;
     void Progress(int32_t value, const std::u16string& text, const std::u16string& topic, const std::u16string& details) override;
     void TotalProgress(int32_t value) override;
     void EnableCancel(bool enabled) override;
