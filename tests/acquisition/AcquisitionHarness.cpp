@@ -238,15 +238,6 @@ namespace {
 
 } // namespace
 
-QCoreApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "acquisition_tests";
-    static char* argv[] = { name, nullptr };
-    static QCoreApplication application(argc, argv);
-    return application;
-}
-
 void InstallScriptedLoader()
 {
     static const bool installed = [] {

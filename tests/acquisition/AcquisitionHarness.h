@@ -8,8 +8,6 @@
 #include "plugins/scenario/Scenario.h"
 #include "tests/plugins/RecordingHost.h"
 
-#include <QCoreApplication>
-
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -17,7 +15,6 @@
 
 namespace Harness {
 
-QCoreApplication& Application();
 // Makes the run case, then makes the loader wrapper use the scripted loader library; once per process.
 void InstallScriptedLoader();
 

@@ -1,6 +1,8 @@
 #include "acquisition/AcquisitionManager.h"
 #include "tests/acquisition/AcquisitionHarness.h"
-#include "tests/acquisition/QuestionResponder.h"
+#include "tests/acquisition/support/RelayManager.h"
+#include "tests/acquisition/support/ScriptedView.h"
+#include "tests/acquisition/support/ViewWiring.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +20,7 @@ class AcquisitionManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Harness::Application();
+        TestApplication();
         Harness::InstallScriptedLoader();
     }
 
@@ -37,13 +39,14 @@ const char* const WaitingScenario = R"({ "pluginId": 3, "connect": [ { "step": "
 TEST_F(AcquisitionManagerTest, ASecondStartIsRefusedWhileAWorkerRuns)
 {
     Acquisition::AcquisitionManager manager;
-    QuestionResponder examiner(manager);
+    ScriptedView examiner;
+    ConnectView(manager, examiner);
     bool refusedWhileRunning = false;
-    examiner.onMessage = [&] {
+    examiner.OnMessage([&] {
         refusedWhileRunning = !manager.StartAcqusitionAllData(Harness::RunCase())
             && !manager.StartAcqusitionTextualData(Harness::RunCase())
             && !manager.StartImportAllData("/backup", Harness::RunCase(), 8198) && manager.IsAcquisitionRunning();
-    };
+    });
     Script(WaitingScenario);
     manager.slotDeviceSelected(Harness::Device(3));
     ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::RunCase()));
@@ -84,12 +87,13 @@ TEST_F(AcquisitionManagerTest, AStartWithoutACaseIsRefusedAndStartsNoClock)
 TEST_F(AcquisitionManagerTest, TheDurationCountsTheClocksTicks)
 {
     Acquisition::AcquisitionManager manager;
-    QuestionResponder examiner(manager);
+    ScriptedView examiner;
+    ConnectView(manager, examiner);
     QSignalSpy ticks(&manager, &Acquisition::AcquisitionManager::signalUpdateElapsedTimeAcquisition);
-    examiner.onMessage = [&] {
+    examiner.OnMessage([&] {
         for (int i = 0; i < 65; ++i)
             manager.slotUpdateElapsedTimeAcquisition();
-    };
+    });
     Script(WaitingScenario);
     manager.slotDeviceSelected(Harness::Device(3));
     ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::RunCase()));
@@ -122,8 +126,9 @@ TEST_F(AcquisitionManagerTest, TheOutcomeCarriesTheStatusTexts)
 TEST_F(AcquisitionManagerTest, AbortStopsARunningAcquisition)
 {
     Acquisition::AcquisitionManager manager;
-    QuestionResponder examiner(manager);
-    examiner.onMessage = [&] { manager.Abort(); };
+    ScriptedView examiner;
+    ConnectView(manager, examiner);
+    examiner.OnMessage([&] { manager.Abort(); });
     Script(R"({ "pluginId": 3, "features": [ { "name": "A", "contentType": 1, "steps": [ { "step": "message", "text": "x" },
         { "step": "delay", "ms": 60000 } ] } ] })");
     manager.slotDeviceSelected(Harness::Device(3));
@@ -165,12 +170,13 @@ TEST_F(AcquisitionManagerTest, TheTerminatedSlotClearsRunningWithoutACompletion)
     QSignalSpy completed(&manager, &Acquisition::AcquisitionManager::signalAcquisitionCompleted);
     Script(WaitingScenario);
     manager.slotDeviceSelected(Harness::Device(3));
-    QuestionResponder examiner(manager);
-    examiner.onMessage = [&] {
+    ScriptedView examiner;
+    ConnectView(manager, examiner);
+    examiner.OnMessage([&] {
         manager.slotAcqusitionThreadTerminated();
         EXPECT_FALSE(manager.IsAcquisitionRunning());
         EXPECT_EQ(completed.size(), 0);
-    };
+    });
     ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::RunCase()));
     ASSERT_TRUE(completed.wait(20000));
 }
@@ -180,8 +186,10 @@ TEST_F(AcquisitionManagerTest, TheTerminatedSlotClearsRunningWithoutACompletion)
 TEST_F(AcquisitionManagerTest, DestroyingTheManagerEndsAWorkerThatWaitsForAQuestion)
 {
     auto manager = std::make_unique<Acquisition::AcquisitionManager>();
-    QuestionResponder examiner(*manager);
-    examiner.pins = { "1", "2" };
+    ScriptedView examiner;
+    ConnectView(*manager, examiner);
+    examiner.AnswerPin(QStringLiteral("1"));
+    examiner.AnswerPin(QStringLiteral("2"));
     Script(
         R"({ "pluginId": 3, "connect": [ { "step": "pin", "tries": 3, "expect": "9" } ], "features": [ { "name": "A", "contentType": 1 } ] })");
     manager->slotDeviceSelected(Harness::Device(3));
@@ -194,7 +202,7 @@ TEST_F(AcquisitionManagerTest, DestroyingTheManagerEndsAWorkerThatWaitsForAQuest
     timer.start();
     manager.reset();
     EXPECT_LT(timer.elapsed(), 20000);
-    EXPECT_EQ(examiner.asked, (Lines { "pin 3" }));
+    EXPECT_EQ(examiner.Calls(), (QStringList { "pin 3" }));
     EXPECT_EQ(Harness::LastRecord().sessionsFreed, 1);
     EXPECT_EQ(Harness::LastRecord().hostCalls, (Lines { "cancelled" }));
 }

@@ -1,7 +1,9 @@
 #include "acquisition/AcquisitionManager.h"
 #include "tests/acquisition/AcquisitionHarness.h"
-#include "tests/acquisition/QuestionResponder.h"
 #include "tests/acquisition/SignalLog.h"
+#include "tests/acquisition/support/RelayManager.h"
+#include "tests/acquisition/support/ScriptedView.h"
+#include "tests/acquisition/support/ViewWiring.h"
 #include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +16,9 @@ class AcquisitionThreadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Harness::Application();
+        TestApplication();
         Harness::InstallScriptedLoader();
+        ConnectView(manager, examiner);
     }
 
     // Acquires a device of plug-in 3 that plays the scenario; the outcome lands in status.
@@ -32,7 +35,7 @@ protected:
     }
 
     Acquisition::AcquisitionManager manager;
-    QuestionResponder examiner { manager };
+    ScriptedView examiner;
     SignalLog emitted { manager };
     PluginManager::Status status;
 };
@@ -100,16 +103,16 @@ TEST_F(AcquisitionThreadTest, AFeatureFailingWithCodeTwoStopsButEveryTypeIsStill
     EXPECT_EQ(Lines(emitted.lines.begin() + 8, emitted.lines.end()),
         (Lines { "failed 0", "content acquired 1", "content acquired 2", "content acquired 4" }));
     EXPECT_EQ(Texts(status), "2 E/A/V");
-    EXPECT_TRUE(examiner.asked.empty());
+    EXPECT_TRUE(examiner.Calls().isEmpty());
 }
 
 TEST_F(AcquisitionThreadTest, DeclinedQuestionsAbortBeforeConnecting)
 {
     TestLog log("acquisition-declined");
-    examiner.acceptOptions = false;
+    examiner.AnswerOptions({ false, {} });
     Acquire(R"({ "pluginId": 3, "preAcquisition": { "title": "T", "options": [ { "key": "k" } ] },
         "connect": [ { "step": "message", "text": "connecting" } ], "features": [ { "name": "A", "contentType": 1 } ] })");
-    EXPECT_EQ(examiner.asked, (Lines { "options T/ 1" }));
+    EXPECT_EQ(examiner.Calls(), (QStringList { "options T||1" }));
     EXPECT_EQ(Texts(status), "1 Acquisition has been aborted/Plugin.Action.Acquisition/None");
     EXPECT_EQ(log.Count("Throw AbortException"), 1u);
     EXPECT_EQ(log.Count("Connecting..."), 0u);
@@ -118,13 +121,13 @@ TEST_F(AcquisitionThreadTest, DeclinedQuestionsAbortBeforeConnecting)
 
 TEST_F(AcquisitionThreadTest, AnsweredOptionsAddTheirFeatures)
 {
-    examiner.optionAnswers = { true, true, false };
+    examiner.AnswerOptions({ true, { 2, 2, 0 } });
     Acquire(R"({ "pluginId": 3, "preAcquisition": { "title": "T", "shortDescription": "S", "options": [
         { "key": "with feature", "feature": { "name": "Deleted", "contentType": 128 } },
         { "key": "without feature" },
         { "key": "declined", "checked": true, "feature": { "name": "Declined", "contentType": 64 } } ] },
         "features": [ { "name": "A", "contentType": 1 } ] })");
-    EXPECT_EQ(examiner.asked, (Lines { "options T/S 3" }));
+    EXPECT_EQ(examiner.Calls(), (QStringList { "options T|S|3" }));
     EXPECT_EQ(Lines(emitted.lines.begin(), emitted.lines.begin() + 4),
         (Lines { "found A", "found Deleted", "content found 1", "content found 128" }));
     EXPECT_EQ(status.code, PluginManager::StatusCode::Successful);
@@ -135,7 +138,7 @@ TEST_F(AcquisitionThreadTest, ABrokenConnectionStillDisconnects)
     Acquire(R"({ "pluginId": 3, "connect": [ { "step": "fail", "failure": { "kind": "brokenConnection" } } ],
         "disconnect": [ { "step": "message", "caption": "C", "text": "disconnecting" } ], "features": [ { "name": "A", "contentType": 1 } ] })");
     EXPECT_EQ(Texts(status), "3 Plugin.Error.Connection/Plugin.Action.Connect/Plugin.Advice.CheckCable");
-    EXPECT_EQ(examiner.asked, (Lines { "message C/disconnecting" }));
+    EXPECT_EQ(examiner.Calls(), (QStringList { "message C|disconnecting|0" }));
     EXPECT_EQ(emitted.lines.back(), "content acquired 1");
 }
 
@@ -176,18 +179,18 @@ TEST_F(AcquisitionThreadTest, TheDevicesPropertiesAndTreeReachTheHost)
 
 TEST_F(AcquisitionThreadTest, QuestionsTravelToTheExaminerAndBack)
 {
-    examiner.pins = { "1111", "1234" };
-    examiner.puks = { { "0000", "87654321" } };
-    examiner.passwords = { "secret" };
-    examiner.freeSpaceAnswer = 1;
+    examiner.AnswerPin(QStringLiteral("1111"));
+    examiner.AnswerPin(QStringLiteral("1234"));
+    examiner.AnswerPuk(ScriptedView::PukAnswer { "0000", "87654321" });
+    examiner.AnswerPassword(QStringLiteral("secret"));
+    examiner.AnswerFreeSpace(1);
     Acquire(
         R"({ "pluginId": 3, "connect": [ { "step": "pin", "expect": "1234" }, { "step": "puk", "expectPuk": "87654321", "expectPin": "0000" },
         { "step": "password", "info": "Backup", "expect": "secret" }, { "step": "freeSpace", "bytes": 4096 } ] })");
-    EXPECT_EQ(examiner.asked, (Lines { "pin 3", "pin 2", "puk 3", "password Backup", "space 4096 /cases/case.fdb" }));
+    EXPECT_EQ(examiner.Calls(), (QStringList { "pin 3", "pin 2", "puk 3", "password Backup 0", "free 4096 /cases/case.fdb" }));
     EXPECT_EQ(status.code, PluginManager::StatusCode::Successful);
 
-    examiner.asked.clear();
-    examiner.freeSpaceAnswer = 0;
+    examiner.AnswerFreeSpace(0);
     Acquire(R"({ "pluginId": 3, "connect": [ { "step": "freeSpace", "bytes": 1 } ] })");
     EXPECT_EQ(Texts(status), "3 Plugin.Error.IOError/Plugin.Action.SavingData/Plugin.Advice.CheckFreeSpace");
 }
@@ -195,7 +198,7 @@ TEST_F(AcquisitionThreadTest, QuestionsTravelToTheExaminerAndBack)
 TEST_F(AcquisitionThreadTest, ACancelledPinAbortsTheRun)
 {
     Acquire(R"({ "pluginId": 3, "connect": [ { "step": "pin" } ], "features": [ { "name": "A", "contentType": 1 } ] })");
-    EXPECT_EQ(examiner.asked, (Lines { "pin 3" }));
+    EXPECT_EQ(examiner.Calls(), (QStringList { "pin 3" }));
     EXPECT_EQ(status.code, PluginManager::StatusCode::Aborted);
     EXPECT_FALSE(manager.IsAcquisitionRunning());
 }

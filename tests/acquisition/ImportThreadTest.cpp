@@ -1,6 +1,7 @@
 #include "acquisition/AcquisitionManager.h"
 #include "tests/acquisition/AcquisitionHarness.h"
 #include "tests/acquisition/SignalLog.h"
+#include "tests/acquisition/support/RelayManager.h"
 #include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ class ImportThreadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Harness::Application();
+        TestApplication();
         Harness::InstallScriptedLoader();
     }
 

@@ -6,6 +6,7 @@
 #include "pluginmanager/LoaderWrapper.h"
 #include "pluginmanager/contract/InternalInfo.h"
 #include "tests/acquisition/support/RelayManager.h"
+#include "tests/acquisition/support/ViewWiring.h"
 
 #include <QSignalSpy>
 
@@ -14,20 +15,6 @@ namespace {
 // Whole acquisitions store tiny media and hash every binary; a loaded machine needs its time.
 constexpr int RunTimeoutMs = 240000;
 constexpr int32_t BackupPluginId = 8198;
-
-void ConnectExaminer(Acquisition::AcquisitionManager& manager, ModelViewController::IView& view)
-{
-    using Manager = Acquisition::AcquisitionManager;
-    using View = ModelViewController::IView;
-    const auto blocking = Qt::BlockingQueuedConnection;
-    QObject::connect(&manager, &Manager::signalRequestPin, &view, &View::slotRequestPin, blocking);
-    QObject::connect(&manager, &Manager::signalRequestPuk, &view, &View::slotRequestPuk, blocking);
-    QObject::connect(&manager, &Manager::signalRequestPassword, &view, &View::slotRequestPassword, blocking);
-    QObject::connect(&manager, &Manager::signalShowMessageWithWait, &view, &View::slotShowMessageWithWait, blocking);
-    QObject::connect(&manager, &Manager::signalCheckFreeSpace, &view, &View::slotCheckFreeSpace, blocking);
-    // The manager asks these on its own thread, which the worker already waits for.
-    QObject::connect(&manager, &Manager::signalShowPreAcquisitionOptions, &view, &View::slotShowPreAcquisitionOptionsDialog);
-}
 
 Autodetect::DeviceInfo DeviceAt(int32_t pluginId, const std::u16string& path)
 {
@@ -58,7 +45,7 @@ void StandinCaseFixture::SetUp()
     ASSERT_EQ(Loader::Instance()->InitializeLoader(1, 0, 0, 1, plugins.toStdU16String().c_str(), 0), 0);
     database_ = CreateOpenCase(CasePath());
     manager_ = std::make_unique<Acquisition::AcquisitionManager>();
-    ConnectExaminer(*manager_, view_);
+    ConnectView(*manager_, view_);
     // Delivered on the test's thread before the completion that follows it.
     QObject::connect(
         manager_.get(), &Acquisition::AcquisitionManager::signalCaseIsEmpty, &view_, [this] { caseWasEmpty_ = true; });
