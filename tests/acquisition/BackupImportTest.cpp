@@ -32,7 +32,7 @@ QString Sha1(const QByteArray& content)
 
 } // namespace
 
-TEST_F(BackupImportTest, AFolderIsMirroredWithItsFileProperties)
+TEST_F(BackupImportTest, AFolderIsMirroredWithItsFilePropertiesIntoACaseThatValidates)
 {
     const QByteArray manifest = Put("Manifest.plist", "<plist>backup</plist>");
     const std::vector<uint8_t>& png = *Scenario::Media::Find("png");
@@ -59,6 +59,7 @@ TEST_F(BackupImportTest, AFolderIsMirroredWithItsFileProperties)
     EXPECT_EQ(stored.value("SHA1").toLower(), Sha1(database));
     EXPECT_EQ(tree.at("backup/Manifest.plist").value("SHA1").toLower(), Sha1(manifest));
     EXPECT_EQ(tree.at("backup/Media/DCIM/IMG_0001.PNG").value("SHA1").toLower(), Sha1(picture));
+    EXPECT_EQ(SealAndValidate(), QStringList { "good" });
 }
 
 TEST_F(BackupImportTest, AFolderWithoutFilesLeavesTheCaseEmptyAndSaysSo)

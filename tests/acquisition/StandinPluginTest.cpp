@@ -87,7 +87,7 @@ bool AnyStartsWith(const QStringList& lines, const QString& start)
 
 } // namespace
 
-TEST_P(StandinPluginTest, EachStandinAcquiresItsDefaultScenarioIntoTheCase)
+TEST_P(StandinPluginTest, EachStandinAcquiresItsDefaultScenarioIntoACaseThatValidates)
 {
     const DefaultRun& run = GetParam();
     run.answer(view_);
@@ -106,6 +106,7 @@ TEST_P(StandinPluginTest, EachStandinAcquiresItsDefaultScenarioIntoTheCase)
         const QMap<QString, QString>& stored = tree.at(run.root + '/' + run.pattern->path);
         EXPECT_EQ(stored.value("SHA1").toLower(), PatternSha1(run.pattern->size, run.pattern->seed));
     }
+    EXPECT_EQ(SealAndValidate(), QStringList { "good" });
 }
 
 INSTANTIATE_TEST_SUITE_P(Standins, StandinPluginTest, ::testing::ValuesIn(DefaultRuns()),
@@ -164,6 +165,7 @@ TEST_F(StandinRunTest, ASimulatedDeviceFileIsPlayedFromTheConnectionOn)
     EXPECT_EQ(tree.at("Lab SIM/Lab phonebook/adn.bin").value("SHA1").toLower(), PatternSha1(300, 9));
     // The default scenario's other features have no steps in the file.
     EXPECT_FALSE(tree.count("Lab SIM/SMS"));
+    EXPECT_EQ(SealAndValidate(), QStringList { "good" });
 }
 
 TEST_F(StandinRunTest, AScenarioFileOfAnotherPluginFailsTheConnection)

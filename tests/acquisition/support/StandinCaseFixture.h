@@ -6,6 +6,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -39,6 +40,9 @@ protected:
     StoredTree ReadStoredTree();
     // The plug-in identifier recorded for the root item.
     int RootPluginId();
+    // Seals the case as the program does once a run has ended, then checks it with the case validator: its
+    // outcomes in order ("good", "bad", "corrupted", "close").
+    QStringList SealAndValidate();
 
     std::unique_ptr<Model::DatabaseModel> database_;
     ScriptedView view_;
