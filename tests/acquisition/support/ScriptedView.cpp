@@ -34,6 +34,12 @@ void ScriptedView::AnswerOptions(OptionsAnswer answer)
     options_.push_back(std::move(answer));
 }
 
+void ScriptedView::OnMessage(std::function<void()> hook)
+{
+    QMutexLocker locker(&lock_);
+    onMessage_ = std::move(hook);
+}
+
 QStringList ScriptedView::Calls() const
 {
     QMutexLocker locker(&lock_);
@@ -110,6 +116,13 @@ void ScriptedView::slotRequestPassword(int* abort, QString info, QString* passwo
 void ScriptedView::slotShowMessageWithWait(QString caption, QString message, bool wait)
 {
     Note(QStringLiteral("message %1|%2|%3").arg(caption, message).arg(wait ? 1 : 0));
+    std::function<void()> hook;
+    {
+        QMutexLocker locker(&lock_);
+        hook = onMessage_;
+    }
+    if (hook)
+        hook();
 }
 
 void ScriptedView::slotShowPreAcquisitionOptionsDialog(

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     // Without a scripted answer the case's disk is asked.
     void AnswerFreeSpace(int isEnoughSpace);
     void AnswerOptions(OptionsAnswer answer);
+    // Runs on the view's thread each time a message is shown, before the examiner closes it.
+    void OnMessage(std::function<void()> hook);
 
     // One line per slot call, such as "pin 3", "password info 0", "message caption|text|1", "free 42 /cases/Case 1.kr".
     QStringList Calls() const;
@@ -63,4 +66,5 @@ private:
     std::deque<std::optional<QString>> passwords_;
     std::deque<std::optional<int>> freeSpace_;
     std::deque<std::optional<OptionsAnswer>> options_;
+    std::function<void()> onMessage_;
 };

@@ -1,0 +1,163 @@
+#pragma once
+
+// A scenario: what a stand-in plug-in does with a simulated device, read from a JSON file (SCENARIO.md).
+
+#include "pluginmanager/pluginside/PropertiesGrid.h"
+#include "pluginmanager/pluginside/Value.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace Scenario {
+
+using Properties = std::vector<PluginManager::PropertiesGrid::Row>;
+
+// How a step makes the plug-in fail.
+struct Failure {
+    enum class Kind { BrokenConnection, ContractException, Abort, IoError, RuntimeError, Foreign };
+
+    Kind kind = Kind::ContractException;
+    // A contract exception's status record.
+    int32_t code = 0;
+    std::u16string error;
+    std::u16string action;
+    std::u16string advice;
+    // The text of an I/O error or a runtime error.
+    std::string text;
+};
+
+struct Step;
+using Steps = std::vector<Step>;
+
+struct FolderStep {
+    std::u16string name;
+    Properties properties;
+    Steps steps;
+};
+
+struct GridColumn {
+    std::u16string name;
+    int32_t type = PluginManager::ValueText; // a PluginManager::ValueType
+};
+
+struct GridStep {
+    std::u16string name;
+    Properties properties;
+    std::vector<GridColumn> columns;
+    std::vector<std::vector<PluginManager::Value>> rows;
+};
+
+// A binary's content: bytes computed from a seed, or a tiny real picture or video.
+struct Content {
+    enum class Kind { Pattern, Media };
+
+    Kind kind = Kind::Pattern;
+    uint64_t size = 0;
+    uint32_t seed = 0;
+    std::string media; // "png", "gif" or "mp4"
+};
+
+struct BinaryStep {
+    std::u16string name;
+    Properties properties;
+    Content content;
+};
+
+struct ProgressStep {
+    int32_t value = 0;
+    std::u16string text;
+    std::u16string topic;
+    std::u16string details;
+};
+
+struct TotalProgressStep {
+    int32_t value = 0;
+};
+
+struct EnableCancelStep {
+    bool enabled = true;
+};
+
+// A question whose answer must match; an empty expectation takes any answer. After the last wrong
+// try the step fails with onWrong.
+struct PinStep {
+    int32_t tries = 3;
+    std::optional<std::u16string> expectedPin;
+    Failure onWrong;
+};
+
+struct PukStep {
+    int32_t tries = 3;
+    std::optional<std::u16string> expectedPuk;
+    std::optional<std::u16string> expectedPin;
+    Failure onWrong;
+};
+
+struct PasswordStep {
+    std::u16string info;
+    uint32_t length = 32;
+    std::optional<std::u16string> expectedPassword;
+    Failure onWrong;
+};
+
+struct MessageStep {
+    std::u16string caption;
+    std::u16string text;
+    bool wait = false;
+};
+
+struct FreeSpaceStep {
+    int64_t bytes = 0;
+};
+
+struct DelayStep {
+    int32_t milliseconds = 0;
+};
+
+struct AbortPointStep { };
+
+struct FailStep {
+    Failure failure;
+};
+
+struct Step {
+    std::variant<FolderStep, GridStep, BinaryStep, ProgressStep, TotalProgressStep, EnableCancelStep, PinStep, PukStep,
+        PasswordStep, MessageStep, FreeSpaceStep, DelayStep, AbortPointStep, FailStep>
+        action;
+};
+
+struct Feature {
+    std::u16string name;
+    int32_t contentType = 0;
+    Steps steps;
+};
+
+// One pre-acquisition option; a checked answer adds its feature, when it has one, to the acquisition.
+struct Option {
+    std::u16string key;
+    bool checked = false;
+    std::shared_ptr<Feature> feature;
+};
+
+struct PreAcquisition {
+    std::u16string title;
+    std::u16string shortDescription;
+    std::vector<Option> options;
+};
+
+struct Scenario {
+    int32_t pluginId = 0;
+    std::u16string deviceName;
+    // The device's properties, read by the plug-in's properties feature.
+    Properties properties;
+    std::optional<PreAcquisition> preAcquisition;
+    Steps connect;
+    Steps disconnect;
+    std::vector<Feature> features;
+};
+
+} // namespace Scenario

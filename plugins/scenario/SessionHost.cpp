@@ -1,0 +1,167 @@
+#include "plugins/scenario/SessionHost.h"
+
+#include "pluginmanager/contract/INStream.h"
+#include "pluginmanager/contract/Session.h"
+#include "pluginmanager/pluginside/Binary.h"
+#include "pluginmanager/pluginside/Grid.h"
+#include "pluginmanager/pluginside/SessionQuestions.h"
+#include "plugins/scenario/IContentSource.h"
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace Scenario {
+
+namespace {
+
+    // Large enough to keep the host's stream busy, small enough for a plug-in's stack of work.
+    constexpr size_t WritePieceSize = 64 * 1024;
+    // The host erases what the binary held and stores the new content.
+    constexpr int32_t ReplaceContent = 2;
+
+    const std::u16string UnnamedDevice = u"Device";
+
+    PluginManager::PropertiesGrid GridOf(const Properties& properties)
+    {
+        PluginManager::PropertiesGrid grid;
+        for (const auto& row : properties)
+            grid.AddProperty(row);
+        return grid;
+    }
+
+    void SetPropertiesOf(PluginManager::INode& node, const Properties& properties)
+    {
+        if (!properties.empty())
+            node.SetProperties(GridOf(properties));
+    }
+
+    // PIN and PUK answers are Latin-1 bytes.
+    std::u16string Wide(const std::string& text)
+    {
+        return QString::fromLatin1(text.data(), static_cast<int>(text.size())).toStdU16String();
+    }
+
+} // namespace
+
+SessionHost::SessionHost(PluginManager::ASession& session, TopFolder top, const PluginManager::SessionCallbacks* questions)
+    : session_(session)
+    , top_(top)
+{
+    if (questions)
+        questions_ = std::make_unique<PluginManager::SessionQuestions>(questions, session);
+}
+
+SessionHost::~SessionHost() = default;
+
+PluginManager::Folder SessionHost::CurrentFolder()
+{
+    return open_.empty() ? session_.GetRootNode() : open_.back();
+}
+
+void SessionHost::OpenFolder(const std::u16string& name, const Properties& properties)
+{
+    PluginManager::Folder folder
+        = open_.empty() && top_ == TopFolder::IsRoot ? session_.CreateRootNode(name) : CurrentFolder().CreateFolder(name);
+    SetPropertiesOf(folder, properties);
+    open_.push_back(folder);
+}
+
+void SessionHost::CloseFolder() noexcept
+{
+    if (!open_.empty())
+        open_.pop_back();
+}
+
+void SessionHost::WriteGrid(const GridStep& step)
+{
+    PluginManager::Grid grid = CurrentFolder().CreateGrid(step.name);
+    std::vector<PluginManager::Grid::Column> columns;
+    for (const GridColumn& column : step.columns)
+        columns.push_back({ column.name, column.type });
+    grid.SetColumns(columns);
+    grid.AddRows(step.rows);
+    grid.Save();
+    SetPropertiesOf(grid, step.properties);
+}
+
+void SessionHost::WriteBinary(const std::u16string& name, const Properties& properties, IContentSource& content)
+{
+    PluginManager::Binary binary = CurrentFolder().CreateBinary(name);
+    SetPropertiesOf(binary, properties);
+    // The host owns the stream; closing it stores the content and its hashes.
+    PluginManager::INStream* stream = binary.GetWriteStream(ReplaceContent);
+    std::vector<unsigned char> piece(WritePieceSize);
+    while (const size_t count = content.Read(piece.data(), piece.size())) {
+        session_.CheckAbort();
+        stream->Write(std::vector<unsigned char>(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(count)));
+    }
+    stream->Close();
+}
+
+void SessionHost::WriteDeviceProperties(const std::u16string& deviceName, const Properties& properties)
+{
+    PluginManager::Folder device = session_.CreateRootNode(deviceName.empty() ? UnnamedDevice : deviceName);
+    if (!properties.empty())
+        device.UpdateProperties(GridOf(properties));
+}
+
+void SessionHost::Progress(int32_t value, const std::u16string& text, const std::u16string& topic, const std::u16string& details)
+{
+    session_.SetProgress(value, text.c_str(), topic.c_str(), details.c_str());
+}
+
+void SessionHost::TotalProgress(int32_t value)
+{
+    session_.SetTotalProgress(value);
+}
+
+void SessionHost::EnableCancel(bool enabled)
+{
+    session_.EnableCancel(enabled);
+}
+
+PluginManager::SessionQuestions& SessionHost::Questions()
+{
+    if (!questions_)
+        throw std::runtime_error("This session asks the examiner nothing");
+    return *questions_;
+}
+
+bool SessionHost::RequestPin(int32_t triesLeft, std::u16string& pin)
+{
+    pin = Wide(Questions().RequestPin(triesLeft));
+    return true;
+}
+
+bool SessionHost::RequestPuk(int32_t triesLeft, std::u16string& pin, std::u16string& puk)
+{
+    const PluginManager::PukAnswer answer = Questions().RequestPuk(triesLeft);
+    pin = Wide(answer.newPin);
+    puk = Wide(answer.puk);
+    return true;
+}
+
+// The table's question carries no length: the examiner's answer is checked against the expectation as given.
+bool SessionHost::RequestPassword(const std::u16string& info, uint32_t, std::u16string& password)
+{
+    password = Questions().RequestPassword(info);
+    return true;
+}
+
+void SessionHost::ShowMessage(const std::u16string& caption, const std::u16string& text, bool wait)
+{
+    Questions().ShowMessage(caption, text, wait);
+}
+
+void SessionHost::CheckFreeSpace(int64_t bytes)
+{
+    session_.CheckFreeSpace(bytes);
+}
+
+void SessionHost::CheckAbort()
+{
+    session_.CheckAbort();
+}
+
+} // namespace Scenario

@@ -1,0 +1,210 @@
+#include "acquisition/AcquisitionManager.h"
+#include "tests/acquisition/AcquisitionHarness.h"
+#include "tests/acquisition/support/RelayManager.h"
+#include "tests/acquisition/support/ScriptedView.h"
+#include "tests/acquisition/support/ViewWiring.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class AcquisitionManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestApplication();
+        Harness::InstallScriptedLoader();
+    }
+
+    void Script(const std::string& scenario)
+    {
+        Harness::Script script;
+        script.scenario = Harness::ParseScenario(scenario);
+        Harness::SetScript(script);
+    }
+};
+
+// Holds the acquisition inside a message until the test lets it go on.
+const char* const WaitingScenario = R"({ "pluginId": 3, "connect": [ { "step": "message", "text": "hold" } ],
+    "features": [ { "name": "A", "contentType": 1, "steps": [ { "step": "delay", "ms": 100 } ] } ] })";
+
+TEST_F(AcquisitionManagerTest, ASecondStartIsRefusedWhileAWorkerRuns)
+{
+    Acquisition::AcquisitionManager manager;
+    ScriptedView examiner;
+    ConnectView(manager, examiner);
+    bool refusedWhileRunning = false;
+    examiner.OnMessage([&] {
+        refusedWhileRunning = !manager.StartAcqusitionAllData(Harness::RunCase())
+            && !manager.StartAcqusitionTextualData(Harness::RunCase())
+            && !manager.StartImportAllData("/backup", Harness::RunCase(), 8198) && manager.IsAcquisitionRunning();
+    });
+    Script(WaitingScenario);
+    manager.slotDeviceSelected(Harness::Device(3));
+    ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::RunCase()));
+    PluginManager::Status status;
+    ASSERT_TRUE(Harness::WaitForCompletion(manager, &status));
+    EXPECT_TRUE(refusedWhileRunning);
+    EXPECT_EQ(status.code, PluginManager::StatusCode::Successful);
+    EXPECT_EQ(Harness::LastRecord().sessionsMade, 1);
+
+    // Once it has finished, the next one starts.
+    ASSERT_TRUE(manager.StartAcqusitionTextualData(Harness::RunCase()));
+    ASSERT_TRUE(Harness::WaitForCompletion(manager));
+}
+
+TEST_F(AcquisitionManagerTest, AnImportRefusesAnAcquisitionStart)
+{
+    Acquisition::AcquisitionManager manager;
+    Harness::Script script;
+    Harness::SetScript(script);
+    ASSERT_TRUE(manager.StartImportAllData("/backup", Harness::RunCase(), 8198));
+    EXPECT_FALSE(manager.StartAcqusitionAllData(Harness::RunCase()));
+    EXPECT_FALSE(manager.StartImportAllData("/backup", Harness::RunCase(), 8198));
+    ASSERT_TRUE(Harness::WaitForCompletion(manager));
+    EXPECT_FALSE(manager.IsAcquisitionRunning());
+}
+
+TEST_F(AcquisitionManagerTest, AStartWithoutACaseIsRefusedAndStartsNoClock)
+{
+    Acquisition::AcquisitionManager manager;
+    QSignalSpy ticks(&manager, &Acquisition::AcquisitionManager::signalUpdateElapsedTimeAcquisition);
+    manager.slotDeviceSelected(Harness::Device(3));
+    EXPECT_FALSE(manager.StartAcqusitionAllData(nullptr));
+    EXPECT_FALSE(manager.StartImportAllData("/backup", nullptr, 8198));
+    EXPECT_FALSE(manager.IsAcquisitionRunning());
+    EXPECT_FALSE(ticks.wait(1300));
+}
+
+TEST_F(AcquisitionManagerTest, TheDurationCountsTheClocksTicks)
+{
+    Acquisition::AcquisitionManager manager;
+    ScriptedView examiner;
+    ConnectView(manager, examiner);
+    QSignalSpy ticks(&manager, &Acquisition::AcquisitionManager::signalUpdateElapsedTimeAcquisition);
+    examiner.OnMessage([&] {
+        for (int i = 0; i < 65; ++i)
+            manager.slotUpdateElapsedTimeAcquisition();
+    });
+    Script(WaitingScenario);
+    manager.slotDeviceSelected(Harness::Device(3));
+    ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::RunCase()));
+    QString duration;
+    ASSERT_TRUE(Harness::WaitForCompletion(manager, nullptr, &duration));
+    EXPECT_EQ(duration, "00:01:05");
+    ASSERT_EQ(ticks.size(), 65);
+    EXPECT_EQ(ticks.last().at(0).toTime(), QTime(0, 1, 5));
+}
+
+TEST_F(AcquisitionManagerTest, TheOutcomeCarriesTheStatusTexts)
+{
+    Acquisition::AcquisitionManager manager;
+    QSignalSpy results(&manager, &Acquisition::AcquisitionManager::signalAddAcquisitionResult);
+    QSignalSpy completed(&manager, &Acquisition::AcquisitionManager::signalAcquisitionCompleted);
+    Script(
+        R"({ "pluginId": 3, "connect": [ { "step": "fail", "failure": { "kind": "exception", "code": 3, "error": "E", "action": "A", "advice": "V" } } ] })");
+    manager.slotDeviceSelected(Harness::Device(3));
+    ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::RunCase()));
+    ASSERT_TRUE(completed.wait(20000));
+    EXPECT_EQ(results.size(), 1);
+    const QList<QVariant> outcome = completed.takeFirst();
+    EXPECT_EQ(outcome.at(0).value<PluginManager::Status>().code, 3);
+    EXPECT_EQ(outcome.at(1).toString(), "E");
+    EXPECT_EQ(outcome.at(2).toString(), "A");
+    EXPECT_EQ(outcome.at(3).toString(), "V");
+    EXPECT_EQ(outcome.at(4).toString(), "00:00:00");
+}
+
+TEST_F(AcquisitionManagerTest, AbortStopsARunningAcquisition)
+{
+    Acquisition::AcquisitionManager manager;
+    ScriptedView examiner;
+    ConnectView(manager, examiner);
+    examiner.OnMessage([&] { manager.Abort(); });
+    Script(R"({ "pluginId": 3, "features": [ { "name": "A", "contentType": 1, "steps": [ { "step": "message", "text": "x" },
+        { "step": "delay", "ms": 60000 } ] } ] })");
+    manager.slotDeviceSelected(Harness::Device(3));
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::RunCase()));
+    PluginManager::Status status;
+    ASSERT_TRUE(Harness::WaitForCompletion(manager, &status));
+    EXPECT_EQ(status.code, PluginManager::StatusCode::Aborted);
+    EXPECT_LT(timer.elapsed(), 20000);
+}
+
+TEST_F(AcquisitionManagerTest, AbortingWhileTheSessionIsFreedIsSafe)
+{
+    // Aborts keep coming while runs create and free their sessions; a freed session must never be touched
+    // (the sanitizers of the test build would report it).
+    Acquisition::AcquisitionManager manager;
+    QSignalSpy completed(&manager, &Acquisition::AcquisitionManager::signalAcquisitionCompleted);
+    Script(R"({ "pluginId": 3, "features": [ { "name": "A", "contentType": 1, "steps": [ { "step": "abortPoint" } ] } ] })");
+    manager.slotDeviceSelected(Harness::Device(3));
+    for (int run = 0; run < 20; ++run) {
+        ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::RunCase()));
+        QElapsedTimer timer;
+        timer.start();
+        while (completed.size() <= run && timer.elapsed() < 20000) {
+            manager.Abort();
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(completed.size(), run + 1);
+        const int code = completed.at(run).at(0).value<PluginManager::Status>().code;
+        EXPECT_TRUE(code == PluginManager::StatusCode::Aborted || code == PluginManager::StatusCode::Successful) << code;
+    }
+    EXPECT_EQ(Harness::LastRecord().sessionsFreed, Harness::LastRecord().sessionsMade);
+}
+
+TEST_F(AcquisitionManagerTest, TheTerminatedSlotClearsRunningWithoutACompletion)
+{
+    Acquisition::AcquisitionManager manager;
+    QSignalSpy completed(&manager, &Acquisition::AcquisitionManager::signalAcquisitionCompleted);
+    Script(WaitingScenario);
+    manager.slotDeviceSelected(Harness::Device(3));
+    ScriptedView examiner;
+    ConnectView(manager, examiner);
+    examiner.OnMessage([&] {
+        manager.slotAcqusitionThreadTerminated();
+        EXPECT_FALSE(manager.IsAcquisitionRunning());
+        EXPECT_EQ(completed.size(), 0);
+    });
+    ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::RunCase()));
+    ASSERT_TRUE(completed.wait(20000));
+}
+
+// The manager goes away while its worker waits for the examiner: the pending question is still answered,
+// the next one is cancelled without being shown, and the worker ends without being terminated.
+TEST_F(AcquisitionManagerTest, DestroyingTheManagerEndsAWorkerThatWaitsForAQuestion)
+{
+    auto manager = std::make_unique<Acquisition::AcquisitionManager>();
+    ScriptedView examiner;
+    ConnectView(*manager, examiner);
+    examiner.AnswerPin(QStringLiteral("1"));
+    examiner.AnswerPin(QStringLiteral("2"));
+    Script(
+        R"({ "pluginId": 3, "connect": [ { "step": "pin", "tries": 3, "expect": "9" } ], "features": [ { "name": "A", "contentType": 1 } ] })");
+    manager->slotDeviceSelected(Harness::Device(3));
+    QSignalSpy aboutToStart(manager.get(), &Acquisition::AcquisitionManager::signalAcquisitionIsAboutToStart);
+    ASSERT_TRUE(manager->StartAcqusitionAllData(Harness::RunCase()));
+    ASSERT_TRUE(aboutToStart.wait(20000));
+    // Without running the event loop, so that the worker is left waiting for its first question.
+    QThread::msleep(1000);
+    QElapsedTimer timer;
+    timer.start();
+    manager.reset();
+    EXPECT_LT(timer.elapsed(), 20000);
+    EXPECT_EQ(examiner.Calls(), (QStringList { "pin 3" }));
+    EXPECT_EQ(Harness::LastRecord().sessionsFreed, 1);
+    EXPECT_EQ(Harness::LastRecord().hostCalls, (Lines { "cancelled" }));
+}
+
+} // namespace

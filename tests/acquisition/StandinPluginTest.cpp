@@ -1,0 +1,184 @@
+// The stand-in device plug-ins, loaded from plugins/ by the loader library, acquire into real cases through
+// the acquisition manager while the scripted view answers their questions.
+
+#include "plugins/scenario/ContentReader.h"
+#include "tests/acquisition/support/StandinCaseFixture.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+struct PatternFile {
+    QString path;
+    uint64_t size;
+    uint32_t seed;
+};
+
+// The SHA-1 of a pattern binary as the scenario engine computes it, in the case's hex form.
+QString PatternSha1(uint64_t size, uint32_t seed)
+{
+    Scenario::Content content;
+    content.size = size;
+    content.seed = seed;
+    Scenario::ContentReader reader(content);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    std::vector<uint8_t> piece(4096);
+    while (const size_t count = reader.Read(piece.data(), piece.size()))
+        hash.addData(reinterpret_cast<const char*>(piece.data()), static_cast<int>(count));
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+struct DefaultRun {
+    int32_t pluginId;
+    QString root;
+    // A property of the device that the root item carries.
+    QString propertyName;
+    QString propertyValue;
+    // Items that the acquisition stores, below the root item.
+    QStringList items;
+    std::optional<PatternFile> pattern;
+    // The examiner's answers, and a question the view must have been asked (the start of its line).
+    std::function<void(ScriptedView&)> answer;
+    QString asked;
+};
+
+void PrintTo(const DefaultRun& run, std::ostream* out)
+{
+    *out << "plug-in " << run.pluginId;
+}
+
+std::vector<DefaultRun> DefaultRuns()
+{
+    return {
+        { 3, "Simulated SIM card", "ICCID", "8949000000000000001", { "Phonebook/ADN", "SMS/Messages", "Deleted SMS/EF_SMS.bin" },
+            PatternFile { "Deleted SMS/EF_SMS.bin", 1760, 3 }, [](ScriptedView& view) { view.AnswerPin(QStringLiteral("1234")); },
+            "pin 3" },
+        { 20, "Simulated Windows Mobile phone", "IMEI", "353456789012345",
+            { "Contacts/Contacts", "Call history/Calls", "My Documents/notes.pwi", "My Pictures/IMG_0002.gif",
+                "Deleted data/pim.vol.free" },
+            PatternFile { "Deleted data/pim.vol.free", 65536, 20 },
+            [](ScriptedView& view) {
+                view.AnswerOptions({ true, { 2 } });
+            },
+            "message Windows Mobile|Unlock the phone and keep it connected.|1" },
+        { 28, "Simulated Garmin GPS", "Unit ID", "3812345678", { "Waypoints/Waypoints", "Tracks/Track log" }, std::nullopt,
+            [](ScriptedView&) {}, "free 1048576 " },
+        { 37, "Simulated iPhone", "Serial number", "F17SIMULATED",
+            { "Contacts/AddressBook", "DCIM/IMG_0001.PNG", "DCIM/IMG_0002.GIF", "Videos/IMG_0003.MP4", "Media/Recordings.db" },
+            PatternFile { "Media/Recordings.db", 200000, 37 }, [](ScriptedView&) {}, "message iPhone|Tap Trust on the phone.|0" },
+    };
+}
+
+class StandinPluginTest : public StandinCaseFixture, public ::testing::WithParamInterface<DefaultRun> { };
+
+bool AnyStartsWith(const QStringList& lines, const QString& start)
+{
+    for (const QString& line : lines)
+        if (line.startsWith(start))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_P(StandinPluginTest, EachStandinAcquiresItsDefaultScenarioIntoACaseThatValidates)
+{
+    const DefaultRun& run = GetParam();
+    run.answer(view_);
+    const PluginManager::Status status = Acquire(DefaultDevice(run.pluginId));
+    EXPECT_EQ(status.code, PluginManager::StatusCode::Successful) << QString::fromStdU16String(status.GetError()).toStdString();
+    EXPECT_TRUE(AnyStartsWith(view_.Calls(), run.asked)) << view_.Calls().join('\n').toStdString();
+    EXPECT_TRUE(view_.AllCallsOnOwnThread());
+
+    const StoredTree tree = ReadStoredTree();
+    ASSERT_TRUE(tree.count(run.root)) << "no root item " << run.root.toStdString();
+    EXPECT_EQ(tree.at(run.root).value(run.propertyName), run.propertyValue);
+    for (const QString& item : run.items)
+        EXPECT_TRUE(tree.count(run.root + '/' + item)) << item.toStdString();
+    EXPECT_EQ(RootPluginId(), run.pluginId);
+    if (run.pattern) {
+        const QMap<QString, QString>& stored = tree.at(run.root + '/' + run.pattern->path);
+        EXPECT_EQ(stored.value("SHA1").toLower(), PatternSha1(run.pattern->size, run.pattern->seed));
+    }
+    EXPECT_EQ(SealAndValidate(), QStringList { "good" });
+}
+
+INSTANTIATE_TEST_SUITE_P(Standins, StandinPluginTest, ::testing::ValuesIn(DefaultRuns()),
+    [](const ::testing::TestParamInfo<DefaultRun>& info) { return "Plugin" + std::to_string(info.param.pluginId); });
+
+using StandinRunTest = StandinCaseFixture;
+
+TEST_F(StandinRunTest, ATextualAcquisitionLeavesOutPicturesAndMultimedia)
+{
+    const PluginManager::Status status = Acquire(DefaultDevice(37), true);
+    EXPECT_EQ(status.code, PluginManager::StatusCode::Successful);
+    const StoredTree tree = ReadStoredTree();
+    EXPECT_TRUE(tree.count("Simulated iPhone/Contacts/AddressBook"));
+    EXPECT_TRUE(tree.count("Simulated iPhone/Media/Recordings.db"));
+    EXPECT_FALSE(tree.count("Simulated iPhone/DCIM"));
+    EXPECT_FALSE(tree.count("Simulated iPhone/Videos"));
+}
+
+TEST_F(StandinRunTest, DecliningTheOptionsAbortsBeforeConnecting)
+{
+    view_.AnswerOptions({ false, {} });
+    const PluginManager::Status status = Acquire(DefaultDevice(20));
+    EXPECT_EQ(status.code, PluginManager::StatusCode::Aborted);
+    // The message of the connection never came, and nothing reached the case.
+    EXPECT_FALSE(AnyStartsWith(view_.Calls(), "message")) << view_.Calls().join('\n').toStdString();
+    EXPECT_TRUE(ReadStoredTree().empty());
+}
+
+TEST_F(StandinRunTest, ACancelledPinAbortsTheAcquisition)
+{
+    view_.AnswerPin(std::nullopt);
+    const PluginManager::Status status = Acquire(DefaultDevice(3));
+    EXPECT_EQ(status.code, PluginManager::StatusCode::Aborted);
+    EXPECT_TRUE(ReadStoredTree().empty());
+}
+
+TEST_F(StandinRunTest, ASimulatedDeviceFileIsPlayedFromTheConnectionOn)
+{
+    const QString file = folder_.File("lab-sim.json");
+    QFile scenario(file);
+    ASSERT_TRUE(scenario.open(QIODevice::WriteOnly));
+    scenario.write(R"({ "pluginId": 3, "deviceName": "Lab SIM", "properties": [ { "name": "ICCID", "value": "8900" } ],
+      "connect": [ { "step": "pin", "tries": 2, "expect": "0000" } ],
+      "features": [ { "name": "Phonebook", "contentType": 1, "steps": [ { "step": "folder", "name": "Lab phonebook", "steps": [
+        { "step": "binary", "name": "adn.bin", "size": 300, "seed": 9 } ] } ] } ] })");
+    scenario.close();
+    view_.AnswerPin(QStringLiteral("1111"));
+    view_.AnswerPin(QStringLiteral("0000"));
+
+    const PluginManager::Status status = Acquire(SimulatedDevice(3, file));
+    EXPECT_EQ(status.code, PluginManager::StatusCode::Successful);
+    EXPECT_EQ(view_.Calls().filter(QRegularExpression("^pin ")), (QStringList { "pin 2", "pin 1" }));
+    const StoredTree tree = ReadStoredTree();
+    ASSERT_TRUE(tree.count("Lab SIM"));
+    EXPECT_EQ(tree.at("Lab SIM").value("ICCID"), "8900");
+    EXPECT_EQ(tree.at("Lab SIM/Lab phonebook/adn.bin").value("SHA1").toLower(), PatternSha1(300, 9));
+    // The default scenario's other features have no steps in the file.
+    EXPECT_FALSE(tree.count("Lab SIM/SMS"));
+    EXPECT_EQ(SealAndValidate(), QStringList { "good" });
+}
+
+TEST_F(StandinRunTest, AScenarioFileOfAnotherPluginFailsTheConnection)
+{
+    const QString file = folder_.File("gps.json");
+    QFile scenario(file);
+    ASSERT_TRUE(scenario.open(QIODevice::WriteOnly));
+    scenario.write(R"({ "pluginId": 28, "features": [] })");
+    scenario.close();
+    view_.AnswerPin(QStringLiteral("1234"));
+
+    const PluginManager::Status status = Acquire(SimulatedDevice(3, file));
+    EXPECT_EQ(status.code, PluginManager::StatusCode::Error);
+    EXPECT_EQ(status.GetError(), u"Plugin.Error.Connection");
+    EXPECT_TRUE(ReadStoredTree().empty());
+}

@@ -1,0 +1,166 @@
+#include "plugins/scenario/ScenarioRunner.h"
+#include "pluginmanager/contract/Exception.h"
+#include "plugins/scenario/ScenarioParser.h"
+#include "tests/plugins/RecordingHost.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// The connect steps of a scenario around the given step list.
+Scenario::Steps StepsOf(const std::string& steps)
+{
+    return Scenario::Parse(QByteArray::fromStdString(R"({ "pluginId": 1, "connect": )" + steps + "}")).connect;
+}
+
+void Play(RecordingHost& host, const std::string& steps)
+{
+    Scenario::ScenarioRunner(host).Run(StepsOf(steps));
+}
+
+TEST(ScenarioRunnerTest, PlaysTheTreeAndTheDisplayStepsInOrder)
+{
+    RecordingHost host;
+    Play(host, R"([
+        { "step": "enableCancel", "enabled": false },
+        { "step": "folder", "name": "Root", "properties": [ { "name": "k", "value": "v" } ], "steps": [
+            { "step": "folder", "name": "Inner", "steps": [
+                { "step": "binary", "name": "a.bin", "size": 1000, "seed": 7 } ] },
+            { "step": "grid", "name": "G", "columns": [ { "name": "c", "type": "int" } ], "rows": [ [1], [2] ] } ] },
+        { "step": "progress", "value": 40, "text": "x", "topic": "y", "details": "z" },
+        { "step": "totalProgress", "value": 90 },
+        { "step": "message", "caption": "C", "text": "T", "wait": true },
+        { "step": "freeSpace", "bytes": 123 } ])");
+    EXPECT_EQ(host.calls,
+        (Calls { "cancel off", "open Root k=v", "open Inner",
+            "binary a.bin 1000 1c98cfac81f9df740b5660dd7a9c299d7df2640a4aafacf3e954209413734070", "close", "grid G 1x2", "close",
+            "progress 40 x/y/z", "total 90", "message C/T wait", "space 123" }));
+}
+
+TEST(ScenarioRunnerTest, AFailureClosesTheOpenFoldersAndStopsTheList)
+{
+    RecordingHost host;
+    EXPECT_THROW(Play(host, R"([ { "step": "folder", "name": "A", "steps": [ { "step": "folder", "name": "B", "steps": [
+        { "step": "fail", "failure": { "kind": "brokenConnection" } } ] } ] }, { "step": "totalProgress", "value": 1 } ])"),
+        PluginManager::BrokenConnect);
+    EXPECT_EQ(host.calls, (Calls { "open A", "open B", "close", "close" }));
+}
+
+// Each failure kind reaches the host as the exception its handlers tell apart.
+TEST(ScenarioRunnerTest, EveryFailureKindThrowsItsException)
+{
+    auto failureOf = [](const std::string& failure) -> std::string {
+        RecordingHost host;
+        try {
+            Play(host, R"([ { "step": "fail", "failure": )" + failure + " } ]");
+        } catch (const PluginManager::BrokenConnect& e) {
+            return "broken " + std::to_string(e.GetStatus().code) + " " + Narrow(e.GetError());
+        } catch (const PluginManager::AbortException& e) {
+            return "abort " + std::to_string(e.GetStatus().code);
+        } catch (const PluginManager::IOException& e) {
+            return "io " + e.GetMessage() + " " + std::to_string(e.GetStatus().code);
+        } catch (const PluginManager::Exception& e) {
+            return "exception " + std::to_string(e.GetStatus().code) + " " + Narrow(e.GetError()) + "/" + Narrow(e.GetAction())
+                + "/" + Narrow(e.GetAdvice());
+        } catch (const std::runtime_error& e) {
+            return std::string("runtime ") + e.what();
+        } catch (...) {
+            return "foreign";
+        }
+        return "nothing";
+    };
+    EXPECT_EQ(failureOf(R"({ "kind": "brokenConnection" })"), "broken 3 Plugin.Error.ConnectionBroken");
+    EXPECT_EQ(failureOf(R"({ "kind": "abort" })"), "abort 1");
+    EXPECT_EQ(failureOf(R"({ "kind": "io", "message": "full" })"), "io full 3");
+    EXPECT_EQ(failureOf(R"({ "kind": "runtimeError", "message": "bad" })"), "runtime bad");
+    EXPECT_EQ(failureOf(R"({ "kind": "foreign" })"), "foreign");
+    for (int code : { 0, 1, 2, 3 })
+        EXPECT_EQ(failureOf(R"({ "kind": "exception", "code": )" + std::to_string(code)
+                      + R"(, "error": "E", "action": "A", "advice": "V" })"),
+            "exception " + std::to_string(code) + " E/A/V");
+}
+
+TEST(ScenarioRunnerTest, QuestionsCountTriesDownAndFailAfterTheLastWrongAnswer)
+{
+    {
+        RecordingHost host;
+        host.pins = { u"1111", u"1234" };
+        Play(host, R"([ { "step": "pin", "tries": 3, "expect": "1234" } ])");
+        EXPECT_EQ(host.calls, (Calls { "pin 3", "pin 2" }));
+    }
+    {
+        RecordingHost host;
+        host.pins = { u"1", u"2" };
+        try {
+            Play(host, R"([ { "step": "pin", "tries": 2, "expect": "1234" } ])");
+            ADD_FAILURE() << "a wrong PIN was accepted";
+        } catch (const PluginManager::Exception& e) {
+            EXPECT_EQ(e.GetStatus().code, 3);
+            EXPECT_EQ(e.GetError(), u"Plugin.Error.UnexpectedAnswer");
+        }
+        EXPECT_EQ(host.calls, (Calls { "pin 2", "pin 1" }));
+    }
+    {
+        RecordingHost host;
+        host.puks = { { u"0000", u"1" }, { u"9999", u"87654321" }, { u"0000", u"87654321" } };
+        Play(host, R"([ { "step": "puk", "expectPuk": "87654321", "expectPin": "0000" } ])");
+        EXPECT_EQ(host.calls, (Calls { "puk 3", "puk 2", "puk 1" }));
+    }
+    {
+        RecordingHost host;
+        host.passwords = { u"guess" };
+        EXPECT_THROW(Play(host, R"([ { "step": "password", "info": "I", "length": 8, "expect": "secret",
+            "onWrong": { "kind": "brokenConnection" } } ])"),
+            PluginManager::BrokenConnect);
+        EXPECT_EQ(host.calls, (Calls { "password I 8" }));
+    }
+    {
+        // Without an expectation any answer does.
+        RecordingHost host;
+        host.passwords = { u"anything" };
+        Play(host, R"([ { "step": "password" } ])");
+        EXPECT_EQ(host.calls, (Calls { "password  32" }));
+    }
+}
+
+TEST(ScenarioRunnerTest, ACancelledQuestionAbortsAtOnce)
+{
+    for (const char* step : { R"({ "step": "pin" })", R"({ "step": "puk" })", R"({ "step": "password" })" }) {
+        RecordingHost host;
+        EXPECT_THROW(
+            Play(host, std::string("[") + step + R"(, { "step": "totalProgress", "value": 1 } ])"), PluginManager::AbortException)
+            << step;
+        EXPECT_EQ(host.calls.size(), 1u) << step;
+    }
+}
+
+TEST(ScenarioRunnerTest, AbortPointsAndDelaysStopWhenTheExaminerAsks)
+{
+    RecordingHost host;
+    Play(host, R"([ { "step": "abortPoint" }, { "step": "delay", "ms": 15 } ])");
+
+    host.abortAfterChecks = 0;
+    EXPECT_THROW(Play(host, R"([ { "step": "abortPoint" } ])"), PluginManager::AbortException);
+
+    host.checks = 0;
+    host.abortAfterChecks = 2;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_THROW(Play(host, R"([ { "step": "delay", "ms": 60000 } ])"), PluginManager::AbortException);
+    EXPECT_LT(timer.elapsed(), 5000);
+}
+
+TEST(ScenarioRunnerTest, TheHostsOwnFailureEndsTheList)
+{
+    RecordingHost host;
+    host.enoughSpace = false;
+    EXPECT_THROW(Play(host, R"([ { "step": "freeSpace", "bytes": 5 }, { "step": "totalProgress", "value": 1 } ])"),
+        PluginManager::IOException);
+    EXPECT_EQ(host.calls, (Calls { "space 5" }));
+}
+
+} // namespace
