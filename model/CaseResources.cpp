@@ -14,6 +14,7 @@ namespace Model::CaseResources {
 
 const char* const TemplateDatabase = ":/VelmoraKR/Resources/Model/New.FDB";
 const char* const SchemaScript = ":/VelmoraKR/Resources/Model/Scripts/Korvath.sql";
+const char* const ScriptsFolder = ":/VelmoraKR/Resources/Model/Scripts";
 
 void Ensure()
 {

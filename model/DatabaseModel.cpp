@@ -1,6 +1,7 @@
 #include "model/DatabaseModel.h"
 
 #include "model/CaseResources.h"
+#include "model/bookmark/BookmarkWrapper.h"
 #include "model/tree/FolderWrapper.h"
 #include "model/validate/CaseValidatorWrapper.h"
 #include "platform/links/SymbolicLinkHelper.h"
@@ -24,7 +25,10 @@ void MakeWritable(const QString& path)
 
 } // namespace
 
-DatabaseModel::DatabaseModel(IModel* model) : model_(model), account_(DatabaseAccount::Load())
+DatabaseModel::DatabaseModel(IModel* model)
+    : model_(model)
+    , account_(DatabaseAccount::Load())
+    , bookmarks_(std::make_shared<BookmarkWrapper>(*this))
 {
     TRACE_METHOD("Model::DatabaseModel::DatabaseModel");
     CaseResources::Ensure();
@@ -173,6 +177,25 @@ QSqlQuery DatabaseModel::RunRead(const QString& statement, const char* context)
     if (!query.exec(statement))
         ReportQueryError(query, context);
     return query;
+}
+
+void DatabaseModel::RunInTransaction(const std::function<void()>& work, const char* context)
+{
+    Platform::AutoCriticalSection guard(lock_);
+    FireBirdDatabase& connection = CurrentConnection();
+    if (!connection.EndBulkWrite() || !connection.BeginTransaction())
+        ReportQueryError(connection.GetLastError(), context);
+    try {
+        work();
+    } catch (...) {
+        connection.Rollback();
+        throw;
+    }
+    if (!connection.Commit()) {
+        const QSqlError error = connection.GetLastError();
+        connection.Rollback();
+        ReportQueryError(error, context);
+    }
 }
 
 uint64_t DatabaseModel::BeginBulkWrite()

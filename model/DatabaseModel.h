@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -34,8 +35,12 @@ struct PropertyData;
 namespace Model {
 
 class CaseValidatorWrapper;
+class BookmarkWrapper;
 class FolderWrapper;
 class IModel;
+struct AcquiredFeature;
+struct AcquisitionResult;
+struct BookmarkData;
 struct CaseInfo;
 
 // One case: a Firebird database file made from the template and the schema script. A closed case
@@ -193,6 +198,39 @@ public:
     CaseInfo GetCaseInfo();
     void SetCaseInfo(const CaseInfo& info);
 
+    // The summary of an acquisition and its features, stored as plain texts. The reads give empty
+    // results for a case of an older schema than the script's.
+    int AddAcquisitionResult(const AcquisitionResult& result);
+    int AddAcquiredFeature(const AcquiredFeature& feature);
+    // The first stored summary without its features, which GetAcquiredFeatures reads with the summary's
+    // identifier; both identifiers -1 when there is none.
+    AcquisitionResult GetAcquisitionResult();
+    QVector<AcquiredFeature> GetAcquiredFeatures(int acquisitionResultId);
+
+    // Bookmarks, kept by the bookmark object (BookmarkWrapper).
+    int AddBookmarkItem(const BookmarkData& bookmark);
+    void UpdateBookmarkItem(const BookmarkData& bookmark);
+    int AddBookmarksProperties(const BookmarkData& bookmark, const QString& attachedText);
+    void GetBookmarks(QVector<BookmarkData>* bookmarks);
+    void DeleteBookmark(int bookmarkId);
+    void DeleteAllBookmarks();
+
+    // Direct reads of DATAS rows; the condition is SQL that this library builds itself (never outside
+    // input) and selects every row when it is empty.
+    QList<uint32_t> GetDataIds(const QString& condition);
+    // The deciphered bytes of the first matching row; nothing is written when no row matches.
+    void GetData(const QString& condition, QByteArray& data, int& crypted, int& type);
+    // The stored bytes of the first matching row and its ID; -1 (method and type 0) when none matches.
+    int GetRawData(const QString& condition, QByteArray& data, int& crypted, int& type);
+    // Conversions of the values of a case older than 1.0.0.6: date-time values gain their state field,
+    // and texts stored plain are stored again as enciphered UTF-16 texts.
+    void ExtendDateTimeDatas();
+    void EncryptPlainDatas();
+
+    // Runs the work in one transaction on the calling thread's connection: committed when the work
+    // returns, rolled back when it throws. Queries that the work takes with GetQuery run inside it.
+    void RunInTransaction(const std::function<void()>& work, const char* context);
+
     // What the case holds, as content feature flags in ascending order.
     QList<uint32_t> GetDatabaseContents();
     // Lookups by ICON codes: each code's grids in the order of the codes; all binaries (items) with one of
@@ -262,6 +300,7 @@ private:
     // Owns the evidence tree's wrappers and the tables handed to plug-ins.
     std::shared_ptr<FolderWrapper> root_;
     std::shared_ptr<CaseValidatorWrapper> validator_;
+    std::shared_ptr<BookmarkWrapper> bookmarks_;
 };
 
 } // namespace Model

@@ -72,31 +72,22 @@ void DatabaseModel::SetCaseInfo(const CaseInfo& info)
     const bool replacing = GetRowsInTable(QString::fromLatin1(CaseInfoTable), QString()) != 0;
     // The old texts go only together with the new ones arriving: a text too long for its column or a
     // full disk keeps what was stored.
-    FireBirdDatabase& connection = CurrentConnection();
-    if (!connection.BeginTransaction())
-        ReportQueryError(connection.GetLastError(), context);
-    try {
-        if (replacing) {
-            QSqlQuery remove = connection.GetQuery();
-            if (!remove.exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(CaseInfoTable))))
-                ReportQueryError(remove, context);
-        }
-        QSqlQuery insert = connection.GetQuery();
-        insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(QString::fromLatin1(CaseInfoTable), Joined(&Field::column), Joined(&Field::parameter)));
-        for (const Field& field : Fields)
-            insert.bindValue(QString::fromLatin1(field.parameter), info.*field.member);
-        if (!insert.exec())
-            ReportQueryError(insert, context);
-    } catch (...) {
-        connection.Rollback();
-        throw;
-    }
-    if (!connection.Commit()) {
-        const QSqlError error = connection.GetLastError();
-        connection.Rollback();
-        ReportQueryError(error, context);
-    }
+    RunInTransaction(
+        [&] {
+            if (replacing) {
+                QSqlQuery remove = GetQuery();
+                if (!remove.exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(CaseInfoTable))))
+                    ReportQueryError(remove, context);
+            }
+            QSqlQuery insert = GetQuery();
+            insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(QString::fromLatin1(CaseInfoTable), Joined(&Field::column), Joined(&Field::parameter)));
+            for (const Field& field : Fields)
+                insert.bindValue(QString::fromLatin1(field.parameter), info.*field.member);
+            if (!insert.exec())
+                ReportQueryError(insert, context);
+        },
+        context);
 }
 
 } // namespace Model

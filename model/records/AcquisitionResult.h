@@ -17,7 +17,9 @@ struct AcquisitionResult {
     QString action;
     QString result;
     QString advice;
-    int32_t rootItemId = 0;
+    int32_t rootItemId = -1;
+    // The stored summary's own identifier, with which its features are read; -1 when none is stored.
+    int32_t acquisitionResultId = -1;
 };
 
 } // namespace Model

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace Model {
+
+class DatabaseModel;
+
+// Brings an open case from its stored schema version to the schema script's, one upgrade script after
+// the other, and then recomputes what the changed data invalidated. Made on the stack for one open
+// case, which it does not own. The order of use: CanUpdate, IsUpdateNeeded, and Run when the examiner
+// agrees.
+class DatabaseUpdater {
+public:
+    explicit DatabaseUpdater(DatabaseModel* database);
+
+    QString GetTargetVersion() const;
+    // False for a case older than the oldest version that can be upgraded.
+    bool CanUpdate() const;
+    bool IsUpdateNeeded() const;
+    // False as soon as a script fails; the steps before it stay in the case.
+    bool Run();
+
+    static const char* const OldestUpgradableVersion;
+
+private:
+    // After the step to the shared format: converts the stored values of the older format.
+    void ConvertValuesOfOlderFormat();
+
+    DatabaseModel* database_;
+};
+
+} // namespace Model
