@@ -1,0 +1,208 @@
+#include "model/SchemaVersion.h"
+#include "model/StoredText.h"
+#include "model/crypt/DatabaseCryptor.h"
+#include "model/records/BookmarkData.h"
+#include "model/update/DatabaseUpdater.h"
+#include "pluginmanager/pluginside/DateTime.h"
+#include "tests/model/OldCaseFixture.h"
+#include "tests/pluginmanager/fixtures/FixtureCalls.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+#include <cstring>
+
+namespace {
+
+using Model::DatabaseUpdater;
+using DatabaseUpdaterTest = OldCaseFixture;
+
+int Count(Model::DatabaseModel& database, const QString& statement)
+{
+    return Scalar(database, statement).toInt();
+}
+
+QByteArray PlainBytes(Model::DatabaseModel& database, int dataId)
+{
+    QSqlQuery query = Execute(database, QStringLiteral("SELECT DATA, CRYPTED FROM DATAS WHERE ID = ?"), {dataId});
+    if (!query.next())
+        return {};
+    return Model::DatabaseCryptor::Decrypt(query.value(1).toInt(), query.value(0).toByteArray());
+}
+
+TEST(SchemaVersionTest, VersionsAreOrderedByTheirNumbers)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int order;
+    };
+    const Case cases[] = {
+        {"1.0.1.7", "1.0.1.7", 0},
+        {"1.0.0.2", "1.0.0.3", -1},
+        {"1.0.1.0", "1.0.0.9", 1},
+        {"1.0.1.10", "1.0.1.7", 1}, // a text comparison would put it first
+        {"1.0.1", "1.0.1.0", 0},
+        {"2", "1.9.9.9", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        const int order = Model::SchemaVersion::Compare(QLatin1String(c.a), QLatin1String(c.b));
+        EXPECT_EQ((order > 0) - (order < 0), c.order);
+        EXPECT_EQ(Model::SchemaVersion::Compare(QLatin1String(c.b), QLatin1String(c.a)) == 0, c.order == 0);
+    }
+}
+
+TEST_F(DatabaseUpdaterTest, CurrentCaseNeedsNoStepButStillSelectsTheUpgradedService)
+{
+    auto database = OpenOldCase(QStringLiteral("Case_1.0.1.7_9.kr"), 9);
+    const QStringList before = SchemaOutline(*database);
+    DatabaseUpdater updater(database.get());
+    EXPECT_EQ(updater.GetTargetVersion(), QStringLiteral("1.0.1.7"));
+    EXPECT_TRUE(updater.CanUpdate());
+    EXPECT_FALSE(updater.IsUpdateNeeded());
+    FixtureCalls loaderCalls(StandInLoaderFolder());
+    EXPECT_TRUE(updater.Run());
+    EXPECT_EQ(loaderCalls.Text(), "SetService 6 '1.0.1.7'\n");
+    EXPECT_EQ(SchemaOutline(*database), before);
+    EXPECT_EQ(Count(*database, QStringLiteral("SELECT COUNT(*) FROM \"HASH\"")), 0);
+}
+
+TEST_F(DatabaseUpdaterTest, CaseOlderThanTheOldestUpgradableVersionCannotBeUpgraded)
+{
+    auto database = OpenOldCase(QStringLiteral("Case_1.0.0.2_9.kr"), 9);
+    DatabaseUpdater updater(database.get());
+    EXPECT_FALSE(updater.CanUpdate());
+    EXPECT_TRUE(updater.IsUpdateNeeded());
+}
+
+// The new schema as a case created now has it; an upgraded case has the same tables, procedures, keys,
+// indexes and views, except the procedure that the 1.0.1.2 step drops.
+QStringList CurrentSchemaOutline(const QString& path)
+{
+    Model::DatabaseModel database(nullptr);
+    EXPECT_TRUE(database.Create(path, 9));
+    EXPECT_TRUE(database.Open(path, 9));
+    return SchemaOutline(database);
+}
+
+TEST_F(DatabaseUpdaterTest, EveryOldCaseReachesTheCurrentSchema)
+{
+    struct Case {
+        const char* file;
+        int product;
+        bool keepsResetProcedure; // upgraded across 1.0.1.2, which drops it
+    };
+    const Case cases[] = {
+        {"Case_1.0.0.3_9.kr", 9, false},
+        {"Case_1.0.0.3_6.kr", 6, false},
+        {"Case_1.0.0.5_9.kr", 9, false},
+        {"Case_1.0.0.6_9.kr", 9, false},
+        {"Case_1.0.1.1_9.kr", 9, false},
+        {"Case_1.0.1.2_9.kr", 9, true},
+        {"Case_1.0.1.6_6.kr", 6, true},
+    };
+    const QStringList current = CurrentSchemaOutline(CasePath(QStringLiteral("new.kr")));
+    const QStringList withoutReset = current.filter(QRegularExpression(QStringLiteral("^(?!.*RESET_INDEXES_CELLS)")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto database = OpenOldCase(QLatin1String(c.file), c.product);
+        DatabaseUpdater updater(database.get());
+        ASSERT_TRUE(updater.CanUpdate());
+        ASSERT_TRUE(updater.IsUpdateNeeded());
+        ASSERT_TRUE(updater.Run());
+        EXPECT_FALSE(updater.IsUpdateNeeded());
+        const auto version = database->GetVersion();
+        EXPECT_EQ(version.first, QStringLiteral("1.0.1.7"));
+        EXPECT_EQ(version.second, QString::number(c.product));
+        const QStringList outline = SchemaOutline(*database);
+        const QStringList& expected = c.keepsResetProcedure ? current : withoutReset;
+        for (const QString& line : expected)
+            EXPECT_TRUE(outline.contains(line)) << "missing: " << line.toStdString();
+        for (const QString& line : outline)
+            EXPECT_TRUE(expected.contains(line)) << "unexpected: " << line.toStdString();
+
+        // The contents read as those of a case written now.
+        QStringList captions;
+        database->GetCaptionsForGrid(1, captions);
+        EXPECT_EQ(captions, (QStringList{QStringLiteral("Name"), QStringLiteral("Born"), QStringLiteral("Number")}));
+        const auto properties = database->GetProperties(1);
+        ASSERT_EQ(properties.size(), 2);
+        EXPECT_EQ(properties[0].value(QStringLiteral("Model")), QStringLiteral("X1"));
+        EXPECT_EQ(properties[1].value(QStringLiteral("IMEI")), QStringLiteral("0123"));
+        EXPECT_EQ(Model::StoredText::Decode(PlainBytes(*database, Count(*database,
+                      QStringLiteral("SELECT ID_DATA FROM CELLS WHERE ID_ROW = 2 AND ID_COLUMN = 1")))),
+            QStringLiteral("Bob"));
+        EXPECT_EQ(Count(*database, QStringLiteral("SELECT ITEMS FROM KRITEMS WHERE ID_PARENT IS NULL")), 3);
+        QVector<Model::BookmarkData> bookmarks;
+        database->GetBookmarks(&bookmarks);
+        ASSERT_EQ(bookmarks.size(), 1);
+        EXPECT_EQ(bookmarks[0].name, QStringLiteral("Alice"));
+        // Writes of the current program work on it.
+        Model::BookmarkData bookmark;
+        bookmark.rowId = 2;
+        bookmark.itemId = 2;
+        bookmark.name = QStringLiteral("Bob");
+        bookmark.bookmarkId = database->AddBookmarkItem(bookmark);
+        EXPECT_GT(database->AddBookmarksProperties(bookmark, QStringLiteral("Bob")), 0);
+        EXPECT_NO_THROW(database->DeleteAllBookmarks());
+        EXPECT_EQ(Count(*database, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE ID_BINARY = -1")),
+            Count(*database, QStringLiteral("SELECT COUNT(*) FROM CELLS")) + Count(*database, QStringLiteral("SELECT COUNT(*) FROM PROPERTY_CELLS")));
+        database.reset();
+    }
+}
+
+TEST_F(DatabaseUpdaterTest, CaseOfTheOlderFormatGetsItsValuesInTheCurrentForm)
+{
+    auto database = OpenOldCase(QStringLiteral("Case_1.0.0.3_9.kr"), 9);
+    const QByteArray photo = PlainBytes(*database, 7);
+    FixtureCalls loaderCalls(StandInLoaderFolder());
+    ASSERT_TRUE(DatabaseUpdater(database.get()).Run());
+    EXPECT_EQ(loaderCalls.Text(), "SetService 6 '1.0.1.7'\n");
+
+    // Texts are enciphered UTF-16 texts now; this product's values of method 4 are marked as 8.
+    EXPECT_EQ(Count(*database, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE CRYPTED = 4")), 0);
+    EXPECT_EQ(Count(*database, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE CRYPTED = 8")), 2);
+    EXPECT_EQ(Count(*database, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE CRYPTED = 0 AND \"TYPE\" = 1")), 0);
+    EXPECT_EQ(Model::StoredText::Decode(PlainBytes(*database, 1)), QStringLiteral("Alice"));
+    const QByteArray number = PlainBytes(*database, 3);
+    ASSERT_EQ(number.size(), 4);
+    EXPECT_EQ(number[0], 7);
+    // A plain binary chunk is no text: it keeps its bytes and its method.
+    EXPECT_EQ(Scalar(*database, QStringLiteral("SELECT CRYPTED FROM DATAS WHERE ID = 7")).toInt(), 0);
+    EXPECT_EQ(PlainBytes(*database, 7), photo);
+    // Date-times have their 36-byte form; a valid one is marked valid.
+    const QByteArray born = PlainBytes(*database, 2);
+    ASSERT_EQ(born.size(), 36);
+    int32_t fields[9];
+    std::memcpy(fields, born.constData(), sizeof(fields));
+    EXPECT_EQ(fields[0], 2020);
+    EXPECT_EQ(fields[8], PluginManager::DateTime::StateValid);
+    // Tree items carry their data type; the root has no parent and no icon.
+    EXPECT_EQ(Count(*database, QStringLiteral("SELECT DATATYPE FROM KRITEMS WHERE ID = 2")), 9);
+    EXPECT_EQ(Count(*database, QStringLiteral("SELECT DATATYPE FROM KRITEMS WHERE ID = 3")), 4);
+    EXPECT_EQ(Count(*database, QStringLiteral("SELECT ICON FROM KRITEMS WHERE ID = 1 AND ID_PARENT IS NULL")), 0);
+    EXPECT_EQ(Count(*database, QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS WHERE RDB$FIELD_NAME = 'UTF8_STRING_100'")), 1);
+}
+
+TEST_F(DatabaseUpdaterTest, MethodFourIsRelabelledOnlyForThisProduct)
+{
+    auto database = OpenOldCase(QStringLiteral("Case_1.0.0.3_6.kr"), 6);
+    ASSERT_TRUE(DatabaseUpdater(database.get()).Run());
+    EXPECT_EQ(Count(*database, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE CRYPTED = 4")), 2);
+    EXPECT_EQ(Count(*database, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE CRYPTED = 8")), 0);
+    EXPECT_EQ(PlainBytes(*database, 6).at(0), 42);
+}
+
+TEST_F(DatabaseUpdaterTest, CaseInTheSharedFormatKeepsItsValues)
+{
+    // From 1.0.0.6 on the values have their current form already: no conversion touches them.
+    auto database = OpenOldCase(QStringLiteral("Case_1.0.0.6_9.kr"), 9);
+    const QByteArray born = PlainBytes(*database, 5);
+    ASSERT_TRUE(DatabaseUpdater(database.get()).Run());
+    EXPECT_EQ(PlainBytes(*database, 5), born);
+    EXPECT_EQ(Count(*database, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE CRYPTED = 8")), 1);
+}
+
+} // namespace
