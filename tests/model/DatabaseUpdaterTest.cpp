@@ -206,3 +206,18 @@ TEST_F(DatabaseUpdaterTest, CaseInTheSharedFormatKeepsItsValues)
 }
 
 } // namespace
+
+TEST_F(DatabaseUpdaterTest, FailingStepKeepsTheStepsBeforeItAndTellsTheLoaderNothing)
+{
+    auto database = OpenOldCase(QStringLiteral("Case_1.0.1.1_9.kr"), 9);
+    // The key that the 1.0.1.4 step adds exists already, so that step fails at its first statement.
+    Execute(*database, QStringLiteral("ALTER TABLE BOOKMARK_PROPERTIES ADD CONSTRAINT FK_TIMESTAMP_3 "
+                                      "FOREIGN KEY (ID_CELL_ADDED_TIMESTAMP_NAME) REFERENCES PROPERTY_CELLS (ID)"));
+    FixtureCalls loaderCalls(StandInLoaderFolder());
+    DatabaseUpdater updater(database.get());
+    EXPECT_FALSE(updater.Run());
+    EXPECT_EQ(database->GetVersion().first, QStringLiteral("1.0.1.3"));
+    EXPECT_EQ(loaderCalls.Text(), "");
+    EXPECT_TRUE(LogHas("DatabaseModel::ExecuteScriptForDatabase (2) ERROR = "));
+    EXPECT_TRUE(updater.IsUpdateNeeded());
+}
