@@ -22,6 +22,7 @@ protected:
     }
 
     int Crypted(int id) { return Scalar(*database_, QStringLiteral("SELECT CRYPTED FROM DATAS WHERE ID = ?"), {id}).toInt(); }
+    int Type(int id) { return Scalar(*database_, QStringLiteral("SELECT \"TYPE\" FROM DATAS WHERE ID = ?"), {id}).toInt(); }
     QByteArray Raw(int id) { return Scalar(*database_, QStringLiteral("SELECT DATA FROM DATAS WHERE ID = ?"), {id}).toByteArray(); }
     static QString ById(int id) { return QStringLiteral("ID = %1").arg(id); }
 };
@@ -70,6 +71,7 @@ TEST_F(DataRowsTest, DateTimesOfTheOlderFormGainTheirState)
     EXPECT_TRUE(widened.startsWith(first));
     EXPECT_EQ(widened.right(4), QByteArray(4, '\0')); // valid
     EXPECT_EQ(Crypted(enciphered), DatabaseCryptor::Crypt_Final);
+    EXPECT_EQ(Type(enciphered), 8);
     EXPECT_EQ(Raw(plain), second + QByteArray("\x01\0\0\0", 4)); // not set
     EXPECT_EQ(Crypted(plain), 0);
     EXPECT_EQ(StoredPlainBytes(text).size(), 4);
@@ -90,6 +92,8 @@ TEST_F(DataRowsTest, PlainTextsBecomeEncipheredUtf16Texts)
     EXPECT_EQ(StoredPlainBytes(latin), QByteArray("\xe9\0t\0\xe9\0\0\0", 8));
     for (int id : {cut, empty, latin})
         EXPECT_EQ(Crypted(id), DatabaseCryptor::Crypt_Final);
+    EXPECT_EQ(Type(cut), 1);
+    EXPECT_EQ(Type(latin), 3);
     EXPECT_EQ(Raw(chunk), QByteArray("\x89PNG\0\x01", 6));
     EXPECT_EQ(Raw(date), QByteArray(36, '\x02'));
     EXPECT_EQ(Crypted(chunk), 0);
