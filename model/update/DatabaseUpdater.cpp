@@ -20,10 +20,6 @@ const char* const ScriptPrefix = "UpdateTo_";
 const char* const ScriptSuffix = ".sql";
 // The step that brings a case to the shared format and is followed by the value conversions.
 const char* const SharedFormatVersion = "1.0.0.6";
-// Older cases of these products get their global hash computed anew after the upgrade.
-const char* const FirstVersionWithOwnSeal = "1.0.1.2";
-const int ThisProduct = 9;
-const int DesktopProduct = 6;
 const int UpgradedService = 6;
 
 struct Step {

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -87,71 +88,80 @@ QStringList CurrentSchemaOutline(const QString& path)
     return SchemaOutline(database);
 }
 
-TEST_F(DatabaseUpdaterTest, EveryOldCaseReachesTheCurrentSchema)
-{
-    struct Case {
-        const char* file;
-        int product;
-        bool keepsResetProcedure; // upgraded across 1.0.1.2, which drops it
-    };
-    const Case cases[] = {
-        {"Case_1.0.0.3_9.kr", 9, false},
-        {"Case_1.0.0.3_6.kr", 6, false},
-        {"Case_1.0.0.5_9.kr", 9, false},
-        {"Case_1.0.0.6_9.kr", 9, false},
-        {"Case_1.0.1.1_9.kr", 9, false},
-        {"Case_1.0.1.2_9.kr", 9, true},
-        {"Case_1.0.1.6_6.kr", 6, true},
-    };
-    const QStringList current = CurrentSchemaOutline(CasePath(QStringLiteral("new.kr")));
-    const QStringList withoutReset = current.filter(QRegularExpression(QStringLiteral("^(?!.*RESET_INDEXES_CELLS)")));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        auto database = OpenOldCase(QLatin1String(c.file), c.product);
-        DatabaseUpdater updater(database.get());
-        ASSERT_TRUE(updater.CanUpdate());
-        ASSERT_TRUE(updater.IsUpdateNeeded());
-        ASSERT_TRUE(updater.Run());
-        EXPECT_FALSE(updater.IsUpdateNeeded());
-        const auto version = database->GetVersion();
-        EXPECT_EQ(version.first, QStringLiteral("1.0.1.7"));
-        EXPECT_EQ(version.second, QString::number(c.product));
-        const QStringList outline = SchemaOutline(*database);
-        const QStringList& expected = c.keepsResetProcedure ? current : withoutReset;
-        for (const QString& line : expected)
-            EXPECT_TRUE(outline.contains(line)) << "missing: " << line.toStdString();
-        for (const QString& line : outline)
-            EXPECT_TRUE(expected.contains(line)) << "unexpected: " << line.toStdString();
+struct OldCase {
+    const char* file;
+    int product;
+};
 
-        // The contents read as those of a case written now.
-        QStringList captions;
-        database->GetCaptionsForGrid(1, captions);
-        EXPECT_EQ(captions, (QStringList{QStringLiteral("Name"), QStringLiteral("Born"), QStringLiteral("Number")}));
-        const auto properties = database->GetProperties(1);
-        ASSERT_EQ(properties.size(), 2);
-        EXPECT_EQ(properties[0].value(QStringLiteral("Model")), QStringLiteral("X1"));
-        EXPECT_EQ(properties[1].value(QStringLiteral("IMEI")), QStringLiteral("0123"));
-        EXPECT_EQ(Model::StoredText::Decode(PlainBytes(*database, Count(*database,
-                      QStringLiteral("SELECT ID_DATA FROM CELLS WHERE ID_ROW = 2 AND ID_COLUMN = 1")))),
-            QStringLiteral("Bob"));
-        EXPECT_EQ(Count(*database, QStringLiteral("SELECT ITEMS FROM KRITEMS WHERE ID_PARENT IS NULL")), 3);
-        QVector<Model::BookmarkData> bookmarks;
-        database->GetBookmarks(&bookmarks);
-        ASSERT_EQ(bookmarks.size(), 1);
-        EXPECT_EQ(bookmarks[0].name, QStringLiteral("Alice"));
-        // Writes of the current program work on it.
-        Model::BookmarkData bookmark;
-        bookmark.rowId = 2;
-        bookmark.itemId = 2;
-        bookmark.name = QStringLiteral("Bob");
-        bookmark.bookmarkId = database->AddBookmarkItem(bookmark);
-        EXPECT_GT(database->AddBookmarksProperties(bookmark, QStringLiteral("Bob")), 0);
-        EXPECT_NO_THROW(database->DeleteAllBookmarks());
-        EXPECT_EQ(Count(*database, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE ID_BINARY = -1")),
-            Count(*database, QStringLiteral("SELECT COUNT(*) FROM CELLS")) + Count(*database, QStringLiteral("SELECT COUNT(*) FROM PROPERTY_CELLS")));
-        database.reset();
-    }
+// Every old case that can be upgraded: the older format, and cases made natively at later versions.
+const OldCase UpgradableCases[] = {
+    {"Case_1.0.0.3_9.kr", 9}, {"Case_1.0.0.3_6.kr", 6}, {"Case_1.0.0.5_9.kr", 9}, {"Case_1.0.0.6_9.kr", 9},
+    {"Case_1.0.1.1_9.kr", 9}, {"Case_1.0.1.2_9.kr", 9}, {"Case_1.0.1.6_6.kr", 6},
+};
+
+std::string CaseName(const ::testing::TestParamInfo<OldCase>& info)
+{
+    std::string name = info.param.file;
+    name = name.substr(0, name.find(".kr"));
+    for (char& c : name)
+        if (c == '.')
+            c = '_';
+    return name;
 }
+
+class EveryOldCaseTest : public DatabaseUpdaterTest, public ::testing::WithParamInterface<OldCase> {};
+
+TEST_P(EveryOldCaseTest, ReachesTheCurrentSchema)
+{
+    const QStringList current = CurrentSchemaOutline(CasePath(QStringLiteral("new.kr")));
+    auto database = OpenOldCase(QLatin1String(GetParam().file), GetParam().product);
+    // A case upgraded across 1.0.1.2 lacks the procedure that this step drops.
+    const bool keepsResetProcedure = Model::SchemaVersion::Compare(database->GetVersion().first, QStringLiteral("1.0.1.2")) >= 0;
+    const QStringList expected
+        = keepsResetProcedure ? current : current.filter(QRegularExpression(QStringLiteral("^(?!.*RESET_INDEXES_CELLS)")));
+    DatabaseUpdater updater(database.get());
+    ASSERT_TRUE(updater.CanUpdate());
+    ASSERT_TRUE(updater.IsUpdateNeeded());
+    ASSERT_TRUE(updater.Run());
+    EXPECT_FALSE(updater.IsUpdateNeeded());
+    const auto version = database->GetVersion();
+    EXPECT_EQ(version.first, QStringLiteral("1.0.1.7"));
+    EXPECT_EQ(version.second, QString::number(GetParam().product));
+    const QStringList outline = SchemaOutline(*database);
+    for (const QString& line : expected)
+        EXPECT_TRUE(outline.contains(line)) << "missing: " << line.toStdString();
+    for (const QString& line : outline)
+        EXPECT_TRUE(expected.contains(line)) << "unexpected: " << line.toStdString();
+
+    // The contents read as those of a case written now.
+    QStringList captions;
+    database->GetCaptionsForGrid(1, captions);
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Name"), QStringLiteral("Born"), QStringLiteral("Number")}));
+    const auto properties = database->GetProperties(1);
+    ASSERT_EQ(properties.size(), 2);
+    EXPECT_EQ(properties[0].value(QStringLiteral("Model")), QStringLiteral("X1"));
+    EXPECT_EQ(properties[1].value(QStringLiteral("IMEI")), QStringLiteral("0123"));
+    EXPECT_EQ(Model::StoredText::Decode(PlainBytes(*database,
+                  Count(*database, QStringLiteral("SELECT ID_DATA FROM CELLS WHERE ID_ROW = 2 AND ID_COLUMN = 1")))),
+        QStringLiteral("Bob"));
+    EXPECT_EQ(Count(*database, QStringLiteral("SELECT ITEMS FROM KRITEMS WHERE ID_PARENT IS NULL")), 3);
+    QVector<Model::BookmarkData> bookmarks;
+    database->GetBookmarks(&bookmarks);
+    ASSERT_EQ(bookmarks.size(), 1);
+    EXPECT_EQ(bookmarks[0].name, QStringLiteral("Alice"));
+    // Writes of the current program work on it.
+    Model::BookmarkData bookmark;
+    bookmark.rowId = 2;
+    bookmark.itemId = 2;
+    bookmark.name = QStringLiteral("Bob");
+    bookmark.bookmarkId = database->AddBookmarkItem(bookmark);
+    EXPECT_GT(database->AddBookmarksProperties(bookmark, QStringLiteral("Bob")), 0);
+    EXPECT_NO_THROW(database->DeleteAllBookmarks());
+    EXPECT_EQ(Count(*database, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE ID_BINARY = -1")),
+        Count(*database, QStringLiteral("SELECT COUNT(*) FROM CELLS")) + Count(*database, QStringLiteral("SELECT COUNT(*) FROM PROPERTY_CELLS")));
+}
+
+INSTANTIATE_TEST_SUITE_P(OldCases, EveryOldCaseTest, ::testing::ValuesIn(UpgradableCases), CaseName);
 
 TEST_F(DatabaseUpdaterTest, CaseOfTheOlderFormatGetsItsValuesInTheCurrentForm)
 {
@@ -205,8 +215,6 @@ TEST_F(DatabaseUpdaterTest, CaseInTheSharedFormatKeepsItsValues)
     EXPECT_EQ(Count(*database, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE CRYPTED = 8")), 1);
 }
 
-} // namespace
-
 TEST_F(DatabaseUpdaterTest, FailingStepKeepsTheStepsBeforeItAndTellsTheLoaderNothing)
 {
     auto database = OpenOldCase(QStringLiteral("Case_1.0.1.1_9.kr"), 9);
@@ -221,3 +229,5 @@ TEST_F(DatabaseUpdaterTest, FailingStepKeepsTheStepsBeforeItAndTellsTheLoaderNot
     EXPECT_TRUE(LogHas("DatabaseModel::ExecuteScriptForDatabase (2) ERROR = "));
     EXPECT_TRUE(updater.IsUpdateNeeded());
 }
+
+} // namespace

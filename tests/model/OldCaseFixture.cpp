@@ -11,7 +11,8 @@
 
 std::unique_ptr<Model::DatabaseModel> OldCaseFixture::OpenOldCase(const QString& fileName, int product)
 {
-    const QString path = CasePath(fileName);
+    // A test may open the same old case more than once.
+    const QString path = CasePath(QStringLiteral("%1-%2").arg(++opened_).arg(fileName));
     EXPECT_TRUE(QFile::copy(QStringLiteral(VKR_OLD_CASE_FOLDER "/") + fileName, path)) << fileName.toStdString();
     QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     auto database = std::make_unique<Model::DatabaseModel>(nullptr);

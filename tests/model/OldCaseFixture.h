@@ -20,6 +20,7 @@ protected:
     ScopedFakeCipher cipher_;
 
 private:
+    int opened_ = 0;
     void StoreGridHashes(Model::DatabaseModel& database);
     void EncipherValues(Model::DatabaseModel& database);
 };
