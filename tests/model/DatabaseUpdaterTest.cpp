@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -98,6 +99,11 @@ const OldCase UpgradableCases[] = {
     {"Case_1.0.0.3_9.kr", 9}, {"Case_1.0.0.3_6.kr", 6}, {"Case_1.0.0.5_9.kr", 9}, {"Case_1.0.0.6_9.kr", 9},
     {"Case_1.0.1.1_9.kr", 9}, {"Case_1.0.1.2_9.kr", 9}, {"Case_1.0.1.6_6.kr", 6},
 };
+
+void PrintTo(const OldCase& oldCase, std::ostream* out)
+{
+    *out << oldCase.file;
+}
 
 std::string CaseName(const ::testing::TestParamInfo<OldCase>& info)
 {
