@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <atomic>
 
 namespace Model {
 
@@ -20,6 +21,10 @@ const char* const ScriptPrefix = "UpdateTo_";
 const char* const ScriptSuffix = ".sql";
 // The step that brings a case to the shared format and is followed by the value conversions.
 const char* const SharedFormatVersion = "1.0.0.6";
+// Older cases of these products get their global hash computed anew after the upgrade.
+const char* const FirstVersionWithOwnSeal = "1.0.1.2";
+const int ThisProduct = 9;
+const int DesktopProduct = 6;
 const int UpgradedService = 6;
 
 struct Step {
@@ -76,20 +81,36 @@ bool DatabaseUpdater::Run()
     TRACE_METHOD("Model::DatabaseUpdater::Run");
     const auto version = database_->GetVersion();
     const QString target = GetTargetVersion();
+    // Whether the grids matched their hashes before the values were converted; only then are the
+    // hashes that the conversion invalidates computed anew.
+    bool hashesHeld = true;
     for (const Step& step : StepsBetween(version.first, target)) {
         if (!database_->ExecuteScriptForDatabase(step.resource))
             return false;
         if (SchemaVersion::Compare(step.version, QLatin1String(SharedFormatVersion)) == 0)
-            ConvertValuesOfOlderFormat();
+            hashesHeld = ConvertValuesOfOlderFormat();
     }
+    const int product = version.second.toInt();
+    if (hashesHeld && (product == ThisProduct || product == DesktopProduct)
+        && SchemaVersion::Compare(version.first, QLatin1String(FirstVersionWithOwnSeal)) < 0)
+        database_->UpdateTableHash(database_->CalculateGlobalDatabaseHash());
     Loader::Instance()->SetService(UpgradedService, target.toStdU16String());
     return true;
 }
 
-void DatabaseUpdater::ConvertValuesOfOlderFormat()
+bool DatabaseUpdater::ConvertValuesOfOlderFormat()
 {
+    std::atomic_bool gridsMatch(true);
+    std::atomic_bool cancel(false);
+    database_->ValidateTables(&gridsMatch, &cancel);
     database_->ExtendDateTimeDatas();
     database_->EncryptPlainDatas();
+    if (gridsMatch) {
+        DatabaseModel::GridHashList hashes;
+        database_->CalculateHashForGrids(&hashes);
+        database_->UpdateGridHashes(hashes);
+    }
+    return gridsMatch;
 }
 
 } // namespace Model

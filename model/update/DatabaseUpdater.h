@@ -7,7 +7,9 @@ namespace Model {
 class DatabaseModel;
 
 // Brings an open case from its stored schema version to the schema script's, one upgrade script after
-// the other, and then recomputes what the changed data invalidated. Made on the stack for one open
+// the other, and then recomputes what the changed data invalidated: the grid hashes after the values of
+// the older format are converted, and the global hash of older cases of this product and the desktop
+// product, as long as their grids still matched their hashes. Made on the stack for one open
 // case, which it does not own. The order of use: CanUpdate, IsUpdateNeeded, and Run when the examiner
 // agrees.
 class DatabaseUpdater {
@@ -24,8 +26,9 @@ public:
     static const char* const OldestUpgradableVersion;
 
 private:
-    // After the step to the shared format: converts the stored values of the older format.
-    void ConvertValuesOfOlderFormat();
+    // After the step to the shared format: converts the stored values of the older format and, when every
+    // grid matched its hash before, hashes the grids anew. Whether they matched.
+    bool ConvertValuesOfOlderFormat();
 
     DatabaseModel* database_;
 };

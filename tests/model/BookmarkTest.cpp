@@ -1,13 +1,17 @@
 #include "model/StoredText.h"
 #include "model/crypt/DatabaseCryptor.h"
 #include "model/records/BookmarkData.h"
+#include "platform/utils/ModuleFolder.h"
+#include "pluginmanager/LoaderWrapper.h"
 #include "pluginmanager/contract/NodeCallbacks.h"
 #include "tests/model/TreeFixture.h"
+#include "tests/oblin/LoaderLogName.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QTableWidgetItem>
 
+#include <atomic>
 #include <map>
 #include <string>
 
@@ -187,6 +191,30 @@ TEST_F(BookmarkTest, DeletingRemovesTheBookmarksWithAllTheirCells)
     EXPECT_TRUE(Read().isEmpty());
     EXPECT_EQ(DataRows(), rowsBefore);
     EXPECT_EQ(Scalar(*database_, QStringLiteral("SELECT COUNT(*) FROM PROPERTY_CELLS")).toInt(), 2);
+}
+
+TEST_F(BookmarkTest, SealedCaseValidatesGoodAfterItsBookmarksAreAllDeleted)
+{
+    // The hashes come from the loader library beside the test, as the program seals a case.
+    LoaderLogName loaderLog;
+    Loader::Instance()->DeinitializeLoader();
+    Loader::Instance()->SetLibraryFolder(QString::fromStdString(Utilities::Common::GetModuleFolder()));
+    Loader::Instance()->SetService(21, u"");
+    Model::DatabaseModel::GridHashList hashes;
+    database_->CalculateHashForGrids(&hashes);
+    database_->UpdateGridHashes(hashes);
+    database_->UpdateTableHash(database_->CalculateGlobalDatabaseHash());
+    Add(rowId_, gridItemId_, QStringLiteral("one"), QStringLiteral("first"));
+    Add(-1, rootId_, QStringLiteral("two"), QStringLiteral("second"));
+    database_->DeleteAllBookmarks();
+
+    std::atomic_bool ok(true);
+    std::atomic_bool cancel(false);
+    database_->ValidateGlobalHash(&ok, &cancel);
+    database_->ValidateBinaries(&ok, &cancel);
+    database_->ValidateTables(&ok, &cancel);
+    EXPECT_TRUE(ok);
+    Loader::Instance()->DeinitializeLoader();
 }
 
 } // namespace

@@ -3,14 +3,18 @@
 #include "model/crypt/DatabaseCryptor.h"
 #include "model/records/BookmarkData.h"
 #include "model/update/DatabaseUpdater.h"
+#include "platform/utils/ModuleFolder.h"
+#include "pluginmanager/LoaderWrapper.h"
 #include "pluginmanager/pluginside/DateTime.h"
 #include "tests/model/OldCaseFixture.h"
+#include "tests/oblin/LoaderLogName.h"
 #include "tests/pluginmanager/fixtures/FixtureCalls.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <atomic>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -219,6 +223,98 @@ TEST_F(DatabaseUpdaterTest, CaseInTheSharedFormatKeepsItsValues)
     ASSERT_TRUE(DatabaseUpdater(database.get()).Run());
     EXPECT_EQ(PlainBytes(*database, 5), born);
     EXPECT_EQ(Count(*database, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE CRYPTED = 8")), 1);
+}
+
+// The grid and global hashes come from the loader library beside the test, as the program computes
+// them; the values still go through the stand-in cipher.
+class SealedUpgradeTest : public DatabaseUpdaterTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseUpdaterTest::SetUp();
+        Loader::Instance()->DeinitializeLoader();
+        Loader::Instance()->SetLibraryFolder(QString::fromStdString(Utilities::Common::GetModuleFolder()));
+        Loader::Instance()->SetService(21, u"");
+    }
+
+    void TearDown() override
+    {
+        DatabaseUpdaterTest::TearDown();
+        Loader::Instance()->DeinitializeLoader();
+    }
+
+    // The three checks of the case validator in its order.
+    static bool ValidatesGood(Model::DatabaseModel& database)
+    {
+        std::atomic_bool ok(true);
+        std::atomic_bool cancel(false);
+        database.ValidateGlobalHash(&ok, &cancel);
+        database.ValidateBinaries(&ok, &cancel);
+        database.ValidateTables(&ok, &cancel);
+        return ok;
+    }
+
+    static QString StoredSeal(Model::DatabaseModel& database)
+    {
+        return Scalar(database, QStringLiteral("SELECT FIRST 1 \"VALUE\" FROM \"HASH\"")).toString();
+    }
+
+    static void SetSeal(Model::DatabaseModel& database, const QString& seal)
+    {
+        Execute(database, QStringLiteral("DELETE FROM \"HASH\""));
+        Execute(database, QStringLiteral("INSERT INTO \"HASH\" (\"VALUE\") VALUES (?)"), {seal});
+    }
+
+    LoaderLogName loaderLog_;
+};
+
+class EveryOldSealedCaseTest : public SealedUpgradeTest, public ::testing::WithParamInterface<OldCase> {};
+
+TEST_P(EveryOldSealedCaseTest, UpgradesAndValidatesGood)
+{
+    auto database = OpenOldCase(QLatin1String(GetParam().file), GetParam().product);
+    // From 1.0.1.2 on a case carries its own seal, which the upgrade keeps.
+    if (Model::SchemaVersion::Compare(database->GetVersion().first, QStringLiteral("1.0.1.2")) >= 0) {
+        database->UpdateTableHash(database->CalculateGlobalDatabaseHash());
+        ASSERT_TRUE(ValidatesGood(*database));
+    }
+    ASSERT_TRUE(DatabaseUpdater(database.get()).Run());
+    EXPECT_TRUE(ValidatesGood(*database));
+}
+
+INSTANTIATE_TEST_SUITE_P(OldCases, EveryOldSealedCaseTest, ::testing::ValuesIn(UpgradableCases), CaseName);
+
+TEST_F(SealedUpgradeTest, SealIsRenewedOnlyForOlderCasesOfBothProductsWhoseGridsHeld)
+{
+    struct Case {
+        const char* file;
+        int product;
+        bool breakGridHash;
+        bool renewed;
+    };
+    const Case cases[] = {
+        {"Case_1.0.1.1_9.kr", 9, false, true},
+        {"Case_1.0.1.1_9.kr", 6, false, true},
+        {"Case_1.0.1.1_9.kr", 7, false, false}, // a product of neither kind
+        {"Case_1.0.1.2_9.kr", 9, false, false}, // carries a seal of its own
+        {"Case_1.0.0.3_9.kr", 9, false, true},
+        {"Case_1.0.0.3_9.kr", 9, true, false}, // a grid no longer matched its hash before the conversion
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " product " + std::to_string(c.product) + (c.breakGridHash ? " broken grid" : ""));
+        auto database = OpenOldCase(QLatin1String(c.file), c.product);
+        Execute(*database, QStringLiteral("EXECUTE PROCEDURE SET_VERSION(?, ?)"), {database->GetVersion().first, c.product});
+        SetSeal(*database, QStringLiteral("stale"));
+        if (c.breakGridHash)
+            Execute(*database, QStringLiteral("UPDATE GRIDS SET \"HASH\" = 'broken'"));
+        ASSERT_TRUE(DatabaseUpdater(database.get()).Run());
+        EXPECT_EQ(StoredSeal(*database) != QStringLiteral("stale"), c.renewed);
+        EXPECT_EQ(ValidatesGood(*database), c.renewed);
+        if (c.breakGridHash) {
+            EXPECT_EQ(Scalar(*database, QStringLiteral("SELECT \"HASH\" FROM GRIDS")).toString(), QStringLiteral("broken"));
+        }
+        database.reset();
+    }
 }
 
 TEST_F(DatabaseUpdaterTest, FailingStepKeepsTheStepsBeforeItAndTellsTheLoaderNothing)
