@@ -45,8 +45,10 @@ bool CaseValidator::SetModel(Model::DatabaseModel* model)
     if (!model)
         return false;
     connect(model, &Model::DatabaseModel::signalOnGetRow, this, &CaseValidator::slotOnValidateRow, Qt::BlockingQueuedConnection);
-    return static_cast<bool>(
-        connect(model, &Model::DatabaseModel::signalOnChangeValidationProgress, this, &CaseValidator::slotOnSetProgress));
+    // Direct: the stages' progress is passed on from the run's own thread, so it stays in order with the
+    // 0 and 100 the run emits there itself.
+    return static_cast<bool>(connect(model, &Model::DatabaseModel::signalOnChangeValidationProgress, this,
+        &CaseValidator::slotOnSetProgress, Qt::DirectConnection));
 }
 
 void CaseValidator::WaitForEnd()
