@@ -2,6 +2,7 @@
 #include "autodetect/DeviceManager.h"
 #include "tests/autodetect/Fakes.h"
 #include "tests/support/TestLog.h"
+#include "tests/support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,9 @@
 
 namespace {
 
-QCoreApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "autodetect_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-    return application;
-}
-
 class DeviceManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { Application(); }
+    void SetUp() override { TestApplication(); }
 
     static std::vector<std::string> Paths(const QSignalSpy& spy)
     {
@@ -115,8 +107,8 @@ TEST_F(DeviceManagerTest, ReportsFromAWorkerReachTheGuiThreadQueued)
     ASSERT_EQ(2u, received.size());
     EXPECT_EQ("appeared Reader", received[0].first);
     EXPECT_EQ("disappeared Reader", received[1].first);
-    EXPECT_EQ(Application().thread(), received[0].second);
-    EXPECT_EQ(Application().thread(), received[1].second);
+    EXPECT_EQ(TestApplication().thread(), received[0].second);
+    EXPECT_EQ(TestApplication().thread(), received[1].second);
 }
 
 TEST_F(DeviceManagerTest, TheRealManagerStartsAndStopsOnThisMachine)

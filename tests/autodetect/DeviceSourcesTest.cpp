@@ -9,6 +9,7 @@
 #include "tests/autodetect/SysfsTree.h"
 #include "tests/support/TestLog.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -88,15 +89,6 @@ protected:
 void WriteScenario(const std::string& path, int pluginId)
 {
     std::ofstream(path) << "{\"pluginId\": " << pluginId << "}";
-}
-
-QCoreApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "autodetect_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-    return application;
 }
 
 } // namespace
@@ -189,7 +181,7 @@ TEST_F(DeviceSourcesTest, PhoneOfAFixtureTreeIsReportedAndItsRemovalLosesIt)
 
 TEST_F(DeviceSourcesTest, TheRealManagerReportsSimulatedDevicesWithoutConnectionManager)
 {
-    Application();
+    TestApplication();
     TempFolder folder;
     WriteScenario(folder.FileUtf8("phone.json"), 37);
     {

@@ -2,6 +2,7 @@
 
 #include "model/tree/INodeWrapper.h"
 #include "pluginmanager/LoaderWrapper.h"
+#include "tests/support/TestApplication.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -9,23 +10,9 @@
 
 #include <atomic>
 
-namespace {
-
-// Queued progress and blocking signals need an event dispatcher on this thread.
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "integrity_tests";
-    static char* argv[] = { name, nullptr };
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-}
-
-} // namespace
-
 void IntegrityFixture::SetUp()
 {
-    EnsureApplication();
+    TestApplication();
     BinaryFixture::SetUp();
 }
 

@@ -2,6 +2,7 @@
 #include "pluginmanager/ExportManager.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -71,20 +72,11 @@ private:
     bool answer_;
 };
 
-QCoreApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "pluginmanager_tests";
-    static char* argv[] = { name, nullptr };
-    static QCoreApplication application(argc, argv);
-    return application;
-}
-
 class ExportManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Application();
+        TestApplication();
         fixture_.Reset(Succeed);
         manager_ = ExportManager::Instance();
         manager_->SetOpener(opener_);

@@ -11,7 +11,7 @@
 #include "pluginmanager/pluginside/Folder.h"
 #include "pluginmanager/pluginside/Grid.h"
 #include "tests/plugins/CaseExportSupport.h"
-#include "tests/plugins/TestApplication.h"
+#include "tests/support/TestApplication.h"
 #include "tests/plugins/XlsxReader.h"
 #include "tests/support/TempFolder.h"
 

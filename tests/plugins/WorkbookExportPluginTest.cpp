@@ -2,7 +2,7 @@
 #include "pluginmanager/LoaderWrapper.h"
 #include "tests/plugins/CaseExportSupport.h"
 #include "tests/plugins/FakeCaseTree.h"
-#include "tests/plugins/TestApplication.h"
+#include "tests/support/TestApplication.h"
 #include "tests/plugins/XlsxReader.h"
 #include "tests/support/TempFolder.h"
 

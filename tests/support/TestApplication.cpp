@@ -1,11 +1,12 @@
-#include "tests/plugins/TestApplication.h"
+#include "tests/support/TestApplication.h"
 
 QCoreApplication& TestApplication()
 {
     static int argc = 1;
-    static char name[] = "plugin_tests";
+    static char name[] = "vkr_tests";
     static char* argv[] = { name, nullptr };
     // Made once and kept to the end of the process, like the program's own.
-    static QCoreApplication* application = new QCoreApplication(argc, argv);
-    return *application;
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+    return *QCoreApplication::instance();
 }

@@ -133,15 +133,6 @@ void RelayManager::Abort()
     ++aborts_;
 }
 
-QCoreApplication& TestApplication()
-{
-    static int argc = 1;
-    static char name[] = "acquisition_tests";
-    static char* argv[] = { name, nullptr };
-    static QCoreApplication application(argc, argv);
-    return application;
-}
-
 void RunOnWorker(const std::function<void()>& work)
 {
     TestApplication();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "acquisition/IAcquisitionManager.h"
+#include "tests/support/TestApplication.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -59,9 +60,6 @@ private:
     bool serialLogs_ = false;
     bool failing_ = false;
 };
-
-// The test process's Qt application, made on the first call: event loops need one.
-QCoreApplication& TestApplication();
 
 // Runs work on a worker thread while the calling thread handles events, so that blocking queued
 // connections to objects of the calling thread are answered; returns when the work has ended.
