@@ -2,6 +2,8 @@
 
 #include "acquisition/CaseEntries.h"
 #include "acquisition/IAcquisitionManager.h"
+#include "model/DatabaseModel.h"
+#include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/AnswerBuffer.h"
 #include "pluginmanager/EntryGuard.h"
@@ -180,6 +182,17 @@ Model::DatabaseModel* AcquisitionHandler::GetModel() const
     if (!model_)
         throw std::runtime_error("[AcquisitionHandler::GetModel()]: Model doesn't set!");
     return model_;
+}
+
+void AcquisitionHandler::EndWrites()
+{
+    if (!model_)
+        return;
+    try {
+        model_->EndBulkWrite();
+    } catch (const std::exception& error) {
+        Tracer::PrintError("The session's last writes were not committed: %s", error.what());
+    }
 }
 
 void AcquisitionHandler::SetModel(Model::DatabaseModel* model)

@@ -139,6 +139,7 @@ void AcquisitionThread::FreeSession()
     } catch (...) {
         Tracer::PrintError("Free session instance failed");
     }
+    AcquisitionHandler::Instance()->EndWrites();
 }
 
 void AcquisitionThread::TakeSessionStatus()

@@ -3,6 +3,7 @@
 #include "bench/Modes.h"
 
 #include "model/DatabaseModel.h"
+#include "model/JoinedBulkWrite.h"
 #include "model/detect/DetectorWrapper.h"
 #include "pluginmanager/LoaderWrapper.h"
 
@@ -30,21 +31,27 @@ void PrepareBlobTable(Model::DatabaseModel& database)
         throw std::runtime_error("cannot create the blob table");
 }
 
-// The engine's own ceiling: each file as one plain blob, one prepared INSERT committed per file.
+// The engine's own ceiling: each file as one plain blob, one prepared INSERT each, committed in file
+// groups exactly as stored files are.
 double StoreAsPlainBlobs(Model::DatabaseModel& database, const std::vector<File>& files, const std::vector<unsigned char>& pool)
 {
-    QSqlQuery insert = database.GetQuery();
-    if (!insert.prepare(QStringLiteral("INSERT INTO BENCH_BLOBS (ID, DATA) VALUES (?, ?)")))
-        throw std::runtime_error("cannot prepare the blob insert");
+    const QString statement = QStringLiteral("INSERT INTO BENCH_BLOBS (ID, DATA) VALUES (?, ?)");
     return SecondsOf([&] {
         for (size_t i = 0; i < files.size(); ++i) {
-            insert.bindValue(0, static_cast<int>(i));
-            insert.bindValue(1,
-                QByteArray::fromRawData(
-                    reinterpret_cast<const char*>(pool.data() + files[i].offset), static_cast<int>(files[i].size)));
-            if (!insert.exec())
-                throw std::runtime_error("cannot insert a blob");
+            const uint64_t group = database.BeginFileWrite();
+            {
+                Model::JoinedBulkWrite joined(database, group);
+                QSqlQuery insert = database.PrepareStatement(statement, "Bench::StoreAsPlainBlobs");
+                insert.bindValue(0, static_cast<int>(i));
+                insert.bindValue(1,
+                    QByteArray::fromRawData(
+                        reinterpret_cast<const char*>(pool.data() + files[i].offset), static_cast<int>(files[i].size)));
+                if (!insert.exec())
+                    throw std::runtime_error("cannot insert a blob");
+            }
+            database.EndFileWrite(group, files[i].size);
         }
+        database.EndBulkWrite();
     });
 }
 

@@ -71,6 +71,7 @@ double StoreThroughStreams(Model::DatabaseModel& database, const std::vector<Fil
             }
             stream->Close();
         }
+        database.EndBulkWrite();
     });
 }
 

@@ -1,6 +1,7 @@
 #include "model/DatabaseModel.h"
 
 #include "model/CaseResources.h"
+#include "model/Statement.h"
 #include "model/bookmark/BookmarkWrapper.h"
 #include "model/tree/FolderWrapper.h"
 #include "model/validate/CaseValidatorWrapper.h"
@@ -170,6 +171,22 @@ QSqlQuery DatabaseModel::GetQuery()
     return connection.GetQuery();
 }
 
+QSqlQuery DatabaseModel::PrepareStatement(const QString& text, const char* context)
+{
+    Platform::AutoCriticalSection guard(lock_);
+    FireBirdDatabase& connection = CurrentConnection();
+    if (!connection.IsBulkWriteJoined()) {
+        QSqlQuery query = GetQuery();
+        Statement::Prepare(query, text, context);
+        return query;
+    }
+    bool prepared = false;
+    QSqlQuery query = connection.KeptStatement(text, &prepared);
+    if (!prepared)
+        ReportQueryError(query, context);
+    return query;
+}
+
 QSqlQuery DatabaseModel::RunRead(const QString& statement, const char* context)
 {
     QSqlQuery query = GetQuery();
@@ -227,6 +244,33 @@ void DatabaseModel::EndBulkWrite()
     FireBirdDatabase* connection = connections_.FindForCurrentThread();
     if (connection && !connection->EndBulkWrite())
         ReportQueryError(connection->GetLastError(), "Model::DatabaseModel::EndBulkWrite");
+}
+
+uint64_t DatabaseModel::BeginFileWrite()
+{
+    Platform::AutoCriticalSection guard(lock_);
+    FileWriteGroup& group = CurrentConnection().GetFileWriteGroup();
+    if (!IsBulkWriteRunning(group.bulkWrite)) {
+        group = FileWriteGroup();
+        group.bulkWrite = BeginBulkWrite();
+        group.began = std::chrono::steady_clock::now();
+    }
+    ++group.files;
+    return group.bulkWrite;
+}
+
+void DatabaseModel::EndFileWrite(uint64_t bulkWrite, int64_t bytes)
+{
+    Platform::AutoCriticalSection guard(lock_);
+    if (!IsBulkWriteRunning(bulkWrite))
+        return;
+    FileWriteGroup& group = CurrentConnection().GetFileWriteGroup();
+    if (group.bulkWrite == bulkWrite) {
+        group.bytes += bytes;
+        if (!group.IsFull())
+            return;
+    }
+    EndBulkWrite();
 }
 
 bool DatabaseModel::JoinBulkWrite(uint64_t number)

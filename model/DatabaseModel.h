@@ -78,6 +78,10 @@ public:
     // A new query on the calling thread's connection, opened on first use while a case is open. Any
     // statement but a bulk write's own ends the thread's bulk write first, so that it commits at once.
     QSqlQuery GetQuery();
+    // GetQuery with the statement prepared (failure reported as ReportQueryError describes). Inside a bulk
+    // write that the thread has joined, a statement is prepared once and kept until that bulk write ends,
+    // so that a writer repeating it pays for one preparation.
+    QSqlQuery PrepareStatement(const QString& text, const char* context);
     // A bulk write on the calling thread's connection (a grid's rows): one transaction across many calls,
     // committed by EndBulkWrite, by the thread's next bulk write or other statement, or when the thread's
     // connection closes (CloseThreadConnection). Begin returns its number for IsBulkWriteRunning.
@@ -90,6 +94,12 @@ public:
     // JoinedBulkWrite). Join is false when that bulk write no longer runs.
     bool JoinBulkWrite(uint64_t number);
     void LeaveBulkWrite();
+    // A stored file's writes (its item, rows, chunks and properties) run in the thread's file group (see
+    // FileWriteGroup): Begin joins the group's bulk write while it runs, or begins a new one, and returns
+    // its number; End, when the file is written, adds its size and commits the group once it is full. A
+    // number that is not the group's is a bulk write of its own, which End commits.
+    uint64_t BeginFileWrite();
+    void EndFileWrite(uint64_t bulkWrite, int64_t bytes);
     // Logs a failed statement and throws: PluginManager::IOException when the disk is full,
     // std::runtime_error "Error executing Query." otherwise.
     [[noreturn]] static void ReportQueryError(const QSqlQuery& query, const char* context);
@@ -115,8 +125,8 @@ public:
     // Query prepared with InsertRawDataStatement. binaryId null: a value of no binary (-1).
     int AddDatasItem(QSqlQuery& query, const int* binaryId, int type, int crypted, const void* data, int size);
     int AddDatasItem(const int* binaryId, int type, int crypted, const void* data, int size);
-    int AddPropertyCell(QSqlQuery& query, int dataId);
-    int InsertProperty(const PluginManager::PropertyData& property, QSqlQuery& query, int itemId);
+    int AddPropertyCell(int dataId);
+    int InsertProperty(const PluginManager::PropertyData& property, int itemId);
     // Adds each property, or updates the value of the item's first property of that exact name. The ID
     // of the last property inserted, -1 when none was.
     int AddPropertiesItems(int itemId, const PluginManager::PropertyData* properties, int count);

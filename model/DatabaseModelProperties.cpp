@@ -29,8 +29,7 @@ std::vector<std::pair<QString, int>> DatabaseModel::GetPropertiesNamesAndCellVal
 {
     const char* const context = "Model::DatabaseModel::GetPropertiesNamesAndCellValueID";
     Platform::AutoCriticalSection guard(lock_);
-    QSqlQuery query = GetQuery();
-    Statement::Prepare(query, QStringLiteral("SELECT * FROM PROPERTIES_NAME_VIEW WHERE ID_KRITEM=?"), context);
+    QSqlQuery query = PrepareStatement(QStringLiteral("SELECT * FROM PROPERTIES_NAME_VIEW WHERE ID_KRITEM=?"), context);
     Statement::Run(query, {itemId}, context);
     std::vector<std::pair<QString, int>> names;
     while (query.next()) {
@@ -65,9 +64,7 @@ QList<QHash<QString, QString>> DatabaseModel::GetProperties(int itemId)
 int DatabaseModel::AddPropertyCellData(int type, int crypted, const void* data, int size)
 {
     Platform::AutoCriticalSection guard(lock_);
-    const int dataId = AddDatasItem(nullptr, type, crypted, data, size);
-    QSqlQuery query = GetQuery();
-    return AddPropertyCell(query, dataId);
+    return AddPropertyCell(AddDatasItem(nullptr, type, crypted, data, size));
 }
 
 QHash<QString, int> DatabaseModel::GetColumnsLength(const QString& tableName)

@@ -33,10 +33,11 @@ const char* const DatabaseModel::InsertCellStatement = "EXECUTE PROCEDURE INSERT
 int DatabaseModel::AddKRItem(const QString& name, int icon, int meaning, int dataType, const QVariant& parentId)
 {
     TRACE_METHOD("Model::DatabaseModel::AddKRItem");
+    const char* const context = "Model::DatabaseModel::AddKRItem";
     Platform::AutoCriticalSection guard(lock_);
-    QSqlQuery query = GetQuery();
-    return Statement::Insert(query, Text("EXECUTE PROCEDURE INSERT_KRITEM (?, ?, ?, ?, ?, ?)"),
-        {parentId, name, icon, meaning, dataType, 0}, "Model::DatabaseModel::AddKRItem");
+    QSqlQuery query = PrepareStatement(Text("EXECUTE PROCEDURE INSERT_KRITEM (?, ?, ?, ?, ?, ?)"), context);
+    Statement::Run(query, {parentId, name, icon, meaning, dataType, 0}, context);
+    return Statement::NewId(query);
 }
 
 int DatabaseModel::AddGridItem(int itemId)
@@ -50,10 +51,11 @@ int DatabaseModel::AddGridItem(int itemId)
 
 int DatabaseModel::AddBinaryItem(int itemId)
 {
+    const char* const context = "Model::DatabaseModel::AddBinaryItem";
     Platform::AutoCriticalSection guard(lock_);
-    QSqlQuery query = GetQuery();
-    return Statement::Insert(
-        query, Text("EXECUTE PROCEDURE INSERT_BINARY (?)"), {itemId}, "Model::DatabaseModel::AddBinaryItem");
+    QSqlQuery query = PrepareStatement(Text("EXECUTE PROCEDURE INSERT_BINARY (?)"), context);
+    Statement::Run(query, {itemId}, context);
+    return Statement::NewId(query);
 }
 
 int DatabaseModel::AddDatasItem(QSqlQuery& query, const int* binaryId, int type, int crypted, const void* data, int size)
@@ -67,34 +69,33 @@ int DatabaseModel::AddDatasItem(QSqlQuery& query, const int* binaryId, int type,
 int DatabaseModel::AddDatasItem(const int* binaryId, int type, int crypted, const void* data, int size)
 {
     Platform::AutoCriticalSection guard(lock_);
-    QSqlQuery query = GetQuery();
-    Statement::Prepare(query, Text(InsertRawDataStatement), "Model::DatabaseModel::AddDatasItem");
+    QSqlQuery query = PrepareStatement(Text(InsertRawDataStatement), "Model::DatabaseModel::AddDatasItem");
     return AddDatasItem(query, binaryId, type, crypted, data, size);
 }
 
-int DatabaseModel::AddPropertyCell(QSqlQuery& query, int dataId)
+int DatabaseModel::AddPropertyCell(int dataId)
 {
+    const char* const context = "Model::DatabaseModel::AddPropertyCell";
     Platform::AutoCriticalSection guard(lock_);
-    const int cellId = Statement::Insert(query, Text("EXECUTE PROCEDURE INSERT_PROPERTY_CELL (?)"), {dataId},
-        "Model::DatabaseModel::AddPropertyCell");
-    query.finish();
-    return cellId;
+    QSqlQuery query = PrepareStatement(Text("EXECUTE PROCEDURE INSERT_PROPERTY_CELL (?)"), context);
+    Statement::Run(query, {dataId}, context);
+    return Statement::NewId(query);
 }
 
-int DatabaseModel::InsertProperty(const PluginManager::PropertyData& property, QSqlQuery& query, int itemId)
+int DatabaseModel::InsertProperty(const PluginManager::PropertyData& property, int itemId)
 {
+    const char* const context = "Model::DatabaseModel::InsertProperty";
     Platform::AutoCriticalSection guard(lock_);
     auto storeText = [&](const char16_t* text) {
         const int dataId = AddDatasItem(
             nullptr, TextType, DatabaseCryptor::Crypt_Final, StoredText::OrEmpty(text), StoredText::ByteCount(text));
-        return AddPropertyCell(query, dataId);
+        return AddPropertyCell(dataId);
     };
     const int nameCell = storeText(property.name);
     const int valueCell = storeText(property.value);
-    const int propertyId = Statement::Insert(query, Text("EXECUTE PROCEDURE  INSERT_PROPERTY (?, ?, ?)"),
-        {itemId, nameCell, valueCell}, "Model::DatabaseModel::InsertProperty");
-    query.finish();
-    return propertyId;
+    QSqlQuery query = PrepareStatement(Text("EXECUTE PROCEDURE  INSERT_PROPERTY (?, ?, ?)"), context);
+    Statement::Run(query, {itemId, nameCell, valueCell}, context);
+    return Statement::NewId(query);
 }
 
 int DatabaseModel::AddPropertiesItems(int itemId, const PluginManager::PropertyData* properties, int count)
@@ -103,7 +104,6 @@ int DatabaseModel::AddPropertiesItems(int itemId, const PluginManager::PropertyD
     Platform::AutoCriticalSection guard(lock_);
     // Read once: two properties of one new name in a single call are both added.
     const auto existing = GetPropertiesNamesAndCellValueID(itemId);
-    QSqlQuery query = GetQuery();
     int lastInserted = -1;
     for (int index = 0; index < count; ++index) {
         const PluginManager::PropertyData& property = properties[index];
@@ -112,22 +112,24 @@ int DatabaseModel::AddPropertiesItems(int itemId, const PluginManager::PropertyD
         if (found != existing.end())
             UpdatePropertyCellsData(found->second, QString::fromUtf16(StoredText::OrEmpty(property.value)));
         else
-            lastInserted = InsertProperty(property, query, itemId);
+            lastInserted = InsertProperty(property, itemId);
     }
     return lastInserted;
 }
 
 int DatabaseModel::SetPropertiesItems(int itemId, const PluginManager::PropertyData* properties, int count)
 {
-    TRACE_METHOD("Model::DatabaseModel::SetPropertiesItems");
+    const char* const context = "Model::DatabaseModel::SetPropertiesItems";
+    TRACE_METHOD(context);
     Platform::AutoCriticalSection guard(lock_);
-    QSqlQuery query = GetQuery();
-    Statement::Prepare(query, Text("EXECUTE PROCEDURE REMOVE_PROPERTIES (?)"), "Model::DatabaseModel::SetPropertiesItems");
-    Statement::Run(query, {itemId}, "Model::DatabaseModel::SetPropertiesItems");
-    query.finish();
+    {
+        // The removal commits before the new properties count their places behind the item's others.
+        QSqlQuery query = PrepareStatement(Text("EXECUTE PROCEDURE REMOVE_PROPERTIES (?)"), context);
+        Statement::Run(query, {itemId}, context);
+    }
     int lastInserted = -1;
     for (int index = 0; index < count; ++index)
-        lastInserted = InsertProperty(properties[index], query, itemId);
+        lastInserted = InsertProperty(properties[index], itemId);
     return lastInserted;
 }
 
@@ -149,7 +151,7 @@ int DatabaseModel::AddColumnsItems(int gridId, const PluginManager::CaptionData*
     for (int index = 0; index < count; ++index) {
         const PluginManager::CaptionData& caption = captions[index];
         const int dataId = AddDatasItem(nullptr, TextType, DatabaseCryptor::Crypt_Final, caption.data, caption.size);
-        const int cellId = AddPropertyCell(query, dataId);
+        const int cellId = AddPropertyCell(dataId);
         Statement::Insert(query, Text("EXECUTE PROCEDURE INSERT_COLUMN (?, ?, ?)"), {gridId, cellId, caption.type},
             "Model::DatabaseModel::AddColumnsItems");
         query.finish();

@@ -16,6 +16,14 @@ namespace Model {
 
 namespace {
 
+// Numbers are unique across connections, so that a number kept by a wrapper never names a bulk write
+// that another thread's connection happens to run.
+uint64_t NextBulkWriteNumber()
+{
+    static std::atomic<uint64_t> last {0};
+    return ++last;
+}
+
 const char* const DriverPluginFileName = "libqsqlibase.so";
 const char* const DriverKey = "QIBASE";
 const char* const ConnectionNameStem = "Connection_";
@@ -196,7 +204,7 @@ bool FireBirdDatabase::BeginBulkWrite(uint64_t& number)
 {
     if (!EndBulkWrite() || !BeginTransaction())
         return false;
-    bulkWrite_ = ++lastBulkWrite_;
+    bulkWrite_ = NextBulkWriteNumber();
     number = bulkWrite_;
     return true;
 }
@@ -213,6 +221,7 @@ bool FireBirdDatabase::EndBulkWrite()
     // Whatever the outcome, the transaction is over: a failed commit leaves nothing to continue.
     bulkWrite_ = 0;
     bulkWriteJoins_ = 0;
+    keptStatements_.clear();
     if (Commit())
         return true;
     Rollback();
@@ -236,6 +245,19 @@ void FireBirdDatabase::LeaveBulkWrite()
 bool FireBirdDatabase::IsBulkWriteJoined() const
 {
     return bulkWrite_ != 0 && bulkWriteJoins_ > 0;
+}
+
+QSqlQuery FireBirdDatabase::KeptStatement(const QString& text, bool* prepared)
+{
+    *prepared = true;
+    const auto kept = keptStatements_.constFind(text);
+    if (kept != keptStatements_.cend())
+        return *kept;
+    QSqlQuery query = GetQuery();
+    *prepared = query.prepare(text);
+    if (*prepared)
+        keptStatements_.insert(text, query);
+    return query;
 }
 
 QSqlError FireBirdDatabase::GetLastError() const

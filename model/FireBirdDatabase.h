@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/FileWriteGroup.h"
+
+#include <QHash>
 #include <QObject>
 #include <QPluginLoader>
 #include <QSqlDatabase>
@@ -56,6 +59,12 @@ public:
     bool JoinBulkWrite(uint64_t number);
     void LeaveBulkWrite();
     bool IsBulkWriteJoined() const;
+    // The statement of this text as prepared once in the running bulk write, kept until that ends (a
+    // prepared statement keeps the transaction it was prepared in). *prepared is false, and nothing is
+    // kept, when the text does not prepare; the query then holds the error.
+    QSqlQuery KeptStatement(const QString& text, bool* prepared);
+    // The stored files this connection writes in one bulk write.
+    FileWriteGroup& GetFileWriteGroup() { return fileWriteGroup_; }
 
 private:
     QPluginLoader driverLoader_;
@@ -64,10 +73,11 @@ private:
     QSqlDriver* driver_ = nullptr;
     bool initialized_ = false;
     int lastErrorCode_ = 0;
-    // Numbers the bulk writes; 0 while none runs.
+    // The running bulk write's number, 0 while none runs.
     uint64_t bulkWrite_ = 0;
-    uint64_t lastBulkWrite_ = 0;
     int bulkWriteJoins_ = 0;
+    QHash<QString, QSqlQuery> keptStatements_;
+    FileWriteGroup fileWriteGroup_;
     QSqlDatabase database_;
 };
 

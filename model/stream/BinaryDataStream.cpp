@@ -73,10 +73,10 @@ int64_t MovedPosition(int64_t position, int64_t offset, int64_t limit)
 
 } // namespace
 
-BinaryDataStream::BinaryDataStream(DatabaseModel* model, int binaryId, int mode) : model_(model)
+BinaryDataStream::BinaryDataStream(DatabaseModel* model, int binaryId, int mode, uint64_t creation) : model_(model)
 {
     TRACE_METHOD("Model::BinaryDataStream::BinaryDataStream");
-    Initialize(binaryId, mode);
+    Initialize(binaryId, mode, creation);
 }
 
 BinaryDataStream::~BinaryDataStream()
@@ -92,19 +92,22 @@ void BinaryDataStream::Reopen(DatabaseModel* model, int binaryId, int mode)
     Initialize(binaryId, mode);
 }
 
-void BinaryDataStream::Initialize(int binaryId, int mode)
+void BinaryDataStream::Initialize(int binaryId, int mode, uint64_t creation)
 {
     DiscardSignature();
     readQuery_.reset();
     writer_ = false;
     std::optional<JoinedBulkWrite> joined;
+    // A binary whose creation has not committed yet holds no chunk: nobody else could have written one.
+    bool created = false;
     if (mode != ReadMode && model_) {
-        // A file's write starts afresh, committing whatever ran before on this thread.
         writer_ = true;
-        bulkWrite_ = model_->BeginBulkWrite();
+        created = creation != 0 && model_->IsBulkWriteRunning(creation);
+        // Otherwise a file's write starts afresh, committing whatever ran before on this thread.
+        bulkWrite_ = created ? creation : model_->BeginBulkWrite();
         joined.emplace(*model_, bulkWrite_);
     }
-    if (mode == EraseMode && model_)
+    if (mode == EraseMode && model_ && !created)
         model_->CleanBinary(binaryId);
     binaryId_ = binaryId;
     currentChunk_ = -1;
@@ -117,8 +120,10 @@ void BinaryDataStream::Initialize(int binaryId, int mode)
     failed_ = false;
     closed_ = false;
     buffer_.resize(ChunkSize);
-    MeasureStoredSize();
+    if (!created)
+        MeasureStoredSize();
     digests_.Reset();
+    head_.clear();
 }
 
 void BinaryDataStream::PrepareReadQuery(int32_t firstChunk)
@@ -259,6 +264,8 @@ void BinaryDataStream::WriteToDatabase(const unsigned char* data, int32_t length
         EnsureBulkWrite();
         JoinedBulkWrite joined(*model_, bulkWrite_);
         model_->AddDatasItem(&binaryId_, ChunkValueType, crypted, data, length);
+        if (size_ == 0)
+            head_.assign(data, data + length);
         size_ += length;
         // Only stored bytes are hashed, so that the hash never covers less or more than the file.
         digests_.Update(data, static_cast<size_t>(length));
@@ -278,8 +285,7 @@ void BinaryDataStream::WriteToDatabase(const unsigned char* data, int32_t length
         signatureOpen_ = false;
         const char* const context = "Model::BinaryDataStream::WriteToDatabase";
         Platform::AutoCriticalSection guard(model_->GetLock());
-        QSqlQuery query = model_->GetQuery();
-        Statement::Prepare(query, QString::fromLatin1(StoreHashStatement), context);
+        QSqlQuery query = model_->PrepareStatement(QString::fromLatin1(StoreHashStatement), context);
         Statement::Run(query, {QString::fromLatin1(hash), binaryId_}, context);
     } catch (...) {
         failed_ = true;
@@ -314,8 +320,8 @@ void BinaryDataStream::Close()
     closed_ = true;
     readQuery_.reset();
     std::vector<unsigned char>().swap(buffer_);
-    if (writer_ && model_->IsBulkWriteRunning(bulkWrite_))
-        model_->EndBulkWrite();
+    if (writer_)
+        model_->EndFileWrite(bulkWrite_, size_);
 }
 
 bool BinaryDataStream::WriteToDevice(QIODevice* device)

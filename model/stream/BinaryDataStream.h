@@ -23,8 +23,9 @@ class DatabaseModel;
 // stores each full chunk, keeping MD5, SHA-1 and the loader's running signature of the bytes stored;
 // Close stores the last chunk and then the signature as the binary's hash. Reading walks the chunks
 // and can seek anywhere within the stored size. One thread uses a stream at a time.
-// A stream that writes is one bulk write, from its opening (or first write) to Close: the erasing, the
-// chunks, the hash and what the owner stores on closing commit together when Close ends. Other writes on
+// A stream that writes is one bulk write, from its opening (or first write) to Close, or from the
+// binary's creation when it continues that: the erasing, the chunks, the hash and what the owner stores
+// on closing commit together when Close ends. Other writes on
 // the thread in between commit what is stored so far, and the stream goes on in a new bulk write; without
 // Close, the thread's next write or the end of its connection commits it.
 class BinaryDataStream : public QObject, public PluginManager::INStream {
@@ -36,12 +37,14 @@ public:
     static constexpr int ReadMode = 0;
     static constexpr int EraseMode = 2;
 
-    // model may be null: the stream is then inert until reopened.
-    BinaryDataStream(DatabaseModel* model, int binaryId, int mode);
+    // model may be null: the stream is then inert until reopened. creation names the bulk write in which
+    // the binary was just created, when the caller knows it: a writer continues it while it still runs,
+    // so that the file commits once, with its item, and nothing needs erasing or measuring.
+    BinaryDataStream(DatabaseModel* model, int binaryId, int mode, uint64_t creation = 0);
     ~BinaryDataStream() override;
 
     // Starts over on a binary, so that one stream can walk many.
-    void Initialize(int binaryId, int mode);
+    void Initialize(int binaryId, int mode, uint64_t creation = 0);
     void Reopen(DatabaseModel* model, int binaryId, int mode);
 
     // Whether the binary had no stored chunk when the stream was opened.
@@ -49,6 +52,8 @@ public:
     // Digests of the bytes this stream has stored, as lower-case hexadecimal text.
     QString GetSha1Hex() const { return digests_.Sha1Hex(); }
     QString GetMd5Hex() const { return digests_.Md5Hex(); }
+    // The first chunk this stream stored (what file-type detection looks at), handed over once.
+    std::vector<unsigned char> TakeHead() { return std::move(head_); }
 
     using INStream::Read;
     int32_t Read(unsigned char* buffer, int32_t count) override;
@@ -108,6 +113,7 @@ private:
     bool writer_ = false;
     uint64_t bulkWrite_ = 0;
     FileDigests digests_;
+    std::vector<unsigned char> head_;
 };
 
 } // namespace Model

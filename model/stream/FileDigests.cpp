@@ -6,9 +6,15 @@
 
 #include <QByteArray>
 
+#include <future>
+#include <vector>
+
 namespace Model {
 
 namespace {
+
+// Below this, starting a worker costs more than hashing the piece.
+constexpr size_t BackgroundPieceSize = 64 * 1024;
 
 // Digests of copies, so that the running hashes go on.
 template <typename Hash> QString HexDigestOf(const Hash& running)
@@ -24,30 +30,61 @@ template <typename Hash> QString HexDigestOf(const Hash& running)
 struct FileDigests::State {
     CryptoPP::Weak::MD5 md5;
     CryptoPP::SHA1 sha1;
+    // The piece the worker hashes, and the worker.
+    std::vector<unsigned char> piece;
+    std::future<void> hashing;
+
+    void Hash(const unsigned char* data, size_t length)
+    {
+        md5.Update(data, length);
+        sha1.Update(data, length);
+    }
 };
 
 FileDigests::FileDigests() : state_(std::make_unique<State>()) { }
 
-FileDigests::~FileDigests() = default;
+FileDigests::~FileDigests()
+{
+    try {
+        Wait();
+    } catch (...) {
+        // Nothing will read these digests any more.
+    }
+}
 
 void FileDigests::Update(const unsigned char* data, size_t length)
 {
-    state_->md5.Update(data, length);
-    state_->sha1.Update(data, length);
+    Wait();
+    if (length < BackgroundPieceSize) {
+        state_->Hash(data, length);
+        return;
+    }
+    State& state = *state_;
+    state.piece.assign(data, data + length);
+    state.hashing = std::async(std::launch::async, [&state] { state.Hash(state.piece.data(), state.piece.size()); });
+}
+
+void FileDigests::Wait() const
+{
+    if (state_->hashing.valid())
+        state_->hashing.get();
 }
 
 void FileDigests::Reset()
 {
+    Wait();
     state_ = std::make_unique<State>();
 }
 
 QString FileDigests::Md5Hex() const
 {
+    Wait();
     return HexDigestOf(state_->md5);
 }
 
 QString FileDigests::Sha1Hex() const
 {
+    Wait();
     return HexDigestOf(state_->sha1);
 }
 

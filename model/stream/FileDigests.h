@@ -6,7 +6,8 @@
 
 namespace Model {
 
-// The MD5 and SHA-1 digests of a stored file, kept up to date while its bytes are written.
+// The MD5 and SHA-1 digests of a stored file, kept up to date while its bytes are written. Large pieces
+// are hashed on a worker thread from a copy, beside the caller's own work; the digests wait for it.
 class FileDigests {
 public:
     FileDigests();
@@ -23,6 +24,9 @@ public:
 
 private:
     struct State;
+    // Waits for the piece being hashed in the background, if any.
+    void Wait() const;
+
     std::unique_ptr<State> state_;
 };
 

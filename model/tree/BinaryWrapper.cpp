@@ -6,12 +6,17 @@
 #include "model/tree/ItemKind.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
+#include "pluginmanager/MemoryStream.h"
 
+#include <future>
 #include <string>
+#include <utility>
 
 namespace Model {
 
 namespace {
+
+constexpr int NoTypeFound = -1;
 
 std::u16string ToU16(const QString& text)
 {
@@ -51,7 +56,8 @@ PluginManager::INStream* BinaryWrapper::OpenStream(int mode)
     // The stream held before goes first, so that its running signature is dropped before the new one starts.
     stream_.reset();
     writing_ = false;
-    stream_ = std::make_shared<BinaryDataStream>(GetModel(), static_cast<int>(GetID()), mode);
+    const uint64_t creation = mode != BinaryDataStream::ReadMode ? std::exchange(creation_, 0) : 0;
+    stream_ = std::make_shared<BinaryDataStream>(GetModel(), static_cast<int>(GetID()), mode, creation);
     // The finishing must run inside Close, on the writing thread, whichever thread made this wrapper.
     connect(stream_.get(), &BinaryDataStream::signalStreamClosed, this, &BinaryWrapper::slotStreamClosed,
         Qt::DirectConnection);
@@ -70,10 +76,16 @@ void BinaryWrapper::slotStreamClosed()
     if (!stream_->IsEmpty())
         return;
     Tracer::PrintLevel1("Detection binary file... {BEGIN}");
-    int type = ItemKind::Binary.icon;
-    if (DetectorWrapper::Instance()->Detect(*stream_, &type))
-        SetTypeEventHandler(type);
+    // Detection looks at the file's first chunk on a worker while the properties are stored here.
+    DetectorWrapper* detector = DetectorWrapper::Instance();
+    std::future<int> detection = std::async(std::launch::async, [detector, head = stream_->TakeHead()]() mutable {
+        PluginManager::MemoryStream file(std::move(head));
+        int type = ItemKind::Binary.icon;
+        return detector->Detect(file, &type) ? type : NoTypeFound;
+    });
     StoreFileProperties(stream_->GetSize(), stream_->GetMd5Hex(), stream_->GetSha1Hex());
+    if (const int type = detection.get(); type != NoTypeFound)
+        SetTypeEventHandler(type);
     Tracer::PrintLevel1("Detection binary file...{END}");
     // The stream stays held: this runs inside its Close. The next OpenStream or the wrapper's end
     // releases it.

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <cstdint>
 #include <memory>
 
 namespace Model {
@@ -30,6 +31,8 @@ public:
     // Opens a new stream over the file (mode 0 reads, 2 writes after erasing, other values write); a
     // stream opened before is dropped, with whatever it had not stored.
     PluginManager::INStream* OpenStream(int mode);
+    // The bulk write in which the binary was created: the first stream that writes continues it.
+    void SetCreation(uint64_t bulkWrite) { creation_ = bulkWrite; }
 
 public slots:
     void slotStreamClosed();
@@ -45,6 +48,7 @@ private:
     std::shared_ptr<BinaryDataStream> stream_;
     // The open stream writes and its closing has not been handled yet.
     bool writing_ = false;
+    uint64_t creation_ = 0;
 };
 
 } // namespace Model

@@ -202,21 +202,19 @@ std::shared_ptr<FolderWrapper> FolderWrapper::CreateFolder(const QString& name)
 
 std::shared_ptr<BinaryWrapper> FolderWrapper::CreateBinary(const QString& name)
 {
-    // The item and its binary row commit as one: a plug-in stores many small files, and every commit
-    // waits for the disk.
+    // The item and its binary row join the thread's file group, which the file's write stream continues.
     DatabaseModel& model = *GetModel();
-    const uint64_t write = model.BeginBulkWrite();
+    const uint64_t creation = model.BeginFileWrite();
     int binaryId = 0;
     {
-        JoinedBulkWrite joined(model, write);
+        JoinedBulkWrite joined(model, creation);
         const int itemId = model.AddKRItem(name, ItemKind::Binary.icon, ItemKind::Binary.meaning,
             ItemKind::Binary.dataType, QVariant(static_cast<int>(GetID())));
         binaryId = model.AddBinaryItem(itemId);
     }
-    if (model.IsBulkWriteRunning(write))
-        model.EndBulkWrite();
     auto binary = std::make_shared<BinaryWrapper>(GetModel(), folderTable_);
     binary->SetID(static_cast<uint32_t>(binaryId));
+    binary->SetCreation(creation);
     children_.push_back(binary);
     return binary;
 }

@@ -17,9 +17,9 @@ namespace {
 // Node types (ICON) whose properties a SetProperties call adds to instead of replacing: the root's.
 const int RootType = 0;
 
-uint32_t ReadId(QSqlQuery& query, const QString& statement, uint32_t id, const char* context)
+uint32_t ReadId(DatabaseModel& model, const QString& statement, uint32_t id, const char* context)
 {
-    Statement::Prepare(query, statement, context);
+    QSqlQuery query = model.PrepareStatement(statement, context);
     Statement::Run(query, {static_cast<int>(id)}, context);
     return query.next() ? query.value(0).toUInt() : INodeWrapper::NotFound;
 }
@@ -78,8 +78,7 @@ uint32_t INodeWrapper::GetKRItemID() const
         return id_;
     const char* const context = "Model::INodeWrapper::GetKRItemID";
     Platform::AutoCriticalSection guard(model_->GetLock());
-    QSqlQuery query = model_->GetQuery();
-    return ReadId(query,
+    return ReadId(*model_,
         grid_ ? QStringLiteral("SELECT ID_KRITEM FROM GRIDS WHERE ID=?") : QStringLiteral("SELECT ID_KRITEM FROM BINARIES WHERE ID=?"),
         id_, context);
 }

@@ -1,3 +1,4 @@
+#include "model/FileWriteGroup.h"
 #include "model/detect/DetectorWrapper.h"
 #include "model/stream/ReadStreamData.h"
 #include "model/tree/BinaryWrapper.h"
@@ -17,25 +18,30 @@ constexpr int BinaryIcon = 5;
 
 class BinaryWrapperTest : public BinaryFixture {
 protected:
-    // What another connection sees of a file: its chunks, whether it has a hash, its properties and its
-    // type. Reading on this thread would itself commit what the thread has written.
-    std::string SeenElsewhere(int binaryId, int itemId)
+    // What another connection sees of a file: its item, its chunks, whether it has a hash, its properties
+    // and its type. Reading on this thread would itself commit what the thread has written.
+    std::string SeenElsewhere(int binaryId)
     {
         QString seen;
         std::thread reader([&] {
+            const QVariant item = Scalar(*database_, QStringLiteral("SELECT ID_KRITEM FROM BINARIES WHERE ID=?"), {binaryId});
             const int chunks
                 = Scalar(*database_, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE ID_BINARY=?"), {binaryId}).toInt();
-            const int icon = Scalar(*database_, QStringLiteral("SELECT ICON FROM KRITEMS WHERE ID=?"), {itemId}).toInt();
-            seen = QStringLiteral("chunks=%1 hash=%2 properties=%3 icon=%4")
+            const int icon = Scalar(*database_, QStringLiteral("SELECT ICON FROM KRITEMS WHERE ID=?"), {item}).toInt();
+            seen = QStringLiteral("item=%1 chunks=%2 hash=%3 properties=%4 icon=%5")
+                       .arg(item.isNull() ? 0 : 1)
                        .arg(chunks)
                        .arg(StoredHash(binaryId).isNull() ? 0 : 1)
-                       .arg(database_->GetProperties(itemId).size())
+                       .arg(item.isNull() ? 0 : database_->GetProperties(item.toInt()).size())
                        .arg(icon);
             database_->CloseThreadConnection();
         });
         reader.join();
         return seen.toStdString();
     }
+
+    // An ordinary write on this thread, which commits the thread's running file group.
+    void WriteSomethingElse() { root_->CreateFolder(QStringLiteral("Other")); }
 };
 
 } // namespace
@@ -173,11 +179,10 @@ TEST_F(BinaryWrapperTest, FoldersHoldBinaries)
     EXPECT_EQ(static_cast<int>(nodes[0]->GetID()), BinaryIdOf(binary));
 }
 
-TEST_F(BinaryWrapperTest, AFileCommitsWithItsHashTypeAndPropertiesAtClose)
+TEST_F(BinaryWrapperTest, AFileCommitsWholeWithItsGroup)
 {
     PluginManager::BinaryCallbacks* binary = CreateBinary(u"picture.png");
     const int binaryId = BinaryIdOf(binary);
-    const int itemId = ItemIdOf(binary);
     // A picture of two chunks: the first is stored while the plug-in still writes.
     Bytes bytes = MediaSamples::Png();
     const Bytes tail = RandomBytes(3 * 1024 * 1024 / 2);
@@ -185,29 +190,49 @@ TEST_F(BinaryWrapperTest, AFileCommitsWithItsHashTypeAndPropertiesAtClose)
 
     PluginManager::INStream* stream = Open(binary, 2);
     stream->Write(bytes);
-    EXPECT_EQ(SeenElsewhere(binaryId, itemId), "chunks=0 hash=0 properties=0 icon=5");
+    EXPECT_EQ(SeenElsewhere(binaryId), "item=0 chunks=0 hash=0 properties=0 icon=0");
     stream->Close();
-    EXPECT_EQ(SeenElsewhere(binaryId, itemId), "chunks=2 hash=1 properties=3 icon=6");
+    // The group goes on past a small file; the thread's next other write commits it.
+    const std::string afterClose = SeenElsewhere(binaryId);
+    WriteSomethingElse();
+    const std::string whole = "item=1 chunks=2 hash=1 properties=3 icon=6";
+    EXPECT_EQ(SeenElsewhere(binaryId), whole);
+    // A group that ran out of time at Close committed there, whole.
+    EXPECT_TRUE(afterClose == "item=0 chunks=0 hash=0 properties=0 icon=0" || afterClose == whole) << afterClose;
     EXPECT_EQ(StoredContent(binaryId), ToArray(bytes));
+}
+
+TEST_F(BinaryWrapperTest, AGroupCommitsAtTheCloseThatFillsIt)
+{
+    // Files of many chunks fill a group by their size alone.
+    const Bytes first = RandomBytes(Model::FileWriteGroup::MaxBytes / 2, 1);
+    const Bytes second = RandomBytes(Model::FileWriteGroup::MaxBytes / 2, 2);
+    PluginManager::BinaryCallbacks* firstBinary = CreateBinary(u"first.bin");
+    WriteFile(firstBinary, first);
+    PluginManager::BinaryCallbacks* secondBinary = CreateBinary(u"second.bin");
+    WriteFile(secondBinary, second);
+    EXPECT_EQ(SeenElsewhere(BinaryIdOf(firstBinary)), "item=1 chunks=8 hash=1 properties=3 icon=5");
+    EXPECT_EQ(SeenElsewhere(BinaryIdOf(secondBinary)), "item=1 chunks=8 hash=1 properties=3 icon=5");
+    EXPECT_EQ(StoredHash(BinaryIdOf(secondBinary)).toString(), Sha256Hex(second));
 }
 
 TEST_F(BinaryWrapperTest, AnUnclosedFileIsCommittedByTheThreadsNextWriteAndCloseGoesOn)
 {
     PluginManager::BinaryCallbacks* binary = CreateBinary();
     const int binaryId = BinaryIdOf(binary);
-    const int itemId = ItemIdOf(binary);
     const Bytes first = RandomBytes(3 * 1024 * 1024 / 2, 1);
     const Bytes second = RandomBytes(1000, 2);
 
     PluginManager::INStream* stream = Open(binary, 2);
     stream->Write(first);
-    CreateBinary(u"next.bin");
-    EXPECT_EQ(SeenElsewhere(binaryId, itemId), "chunks=1 hash=0 properties=0 icon=5");
+    WriteSomethingElse();
+    EXPECT_EQ(SeenElsewhere(binaryId), "item=1 chunks=1 hash=0 properties=0 icon=5");
 
-    // The rest of the file goes on in a transaction of its own; the hash covers the whole file.
+    // The rest of the file goes on in a transaction of its own, which its Close commits; the hash
+    // covers the whole file.
     stream->Write(second);
     stream->Close();
-    EXPECT_EQ(SeenElsewhere(binaryId, itemId), "chunks=2 hash=1 properties=3 icon=5");
+    EXPECT_EQ(SeenElsewhere(binaryId), "item=1 chunks=2 hash=1 properties=3 icon=5");
     Bytes whole = first;
     whole.insert(whole.end(), second.begin(), second.end());
     EXPECT_EQ(StoredContent(binaryId), ToArray(whole));
