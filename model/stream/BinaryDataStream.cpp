@@ -84,6 +84,7 @@ BinaryDataStream::~BinaryDataStream()
     TRACE_METHOD("Model::BinaryDataStream::~BinaryDataStream");
     // Bytes still buffered are lost; a file left half-written leaves nothing in the signature.
     DiscardSignature();
+    digests_.Settle();
 }
 
 void BinaryDataStream::Reopen(DatabaseModel* model, int binaryId, int mode)
@@ -94,6 +95,8 @@ void BinaryDataStream::Reopen(DatabaseModel* model, int binaryId, int mode)
 
 void BinaryDataStream::Initialize(int binaryId, int mode, uint64_t creation)
 {
+    // The buffers may still be hashed from.
+    digests_.Settle();
     DiscardSignature();
     readQuery_.reset();
     writer_ = false;
@@ -163,6 +166,7 @@ void BinaryDataStream::MeasureStoredSize()
 void BinaryDataStream::LoadCurrentRow()
 {
     const QByteArray plain = DecipheredChunk(*readQuery_);
+    digests_.Settle();
     std::memcpy(buffer_.data(), plain.constData(), static_cast<size_t>(plain.size()));
     buffered_ = plain.size();
 }
@@ -246,6 +250,9 @@ void BinaryDataStream::Write(const std::vector<unsigned char>& data)
         if (buffered_ == ChunkSize) {
             WriteToDatabase(buffer_.data(), ChunkSize, false);
             buffered_ = 0;
+            // The stored chunk is hashed from while the next one fills the other buffer.
+            spare_.resize(ChunkSize);
+            buffer_.swap(spare_);
         }
         const auto take = std::min<size_t>(remaining, static_cast<size_t>(ChunkSize - buffered_));
         std::memcpy(buffer_.data() + buffered_, next, take);
@@ -319,7 +326,9 @@ void BinaryDataStream::Close()
     // The owner may keep the closed stream for a while; it should not keep a statement or a chunk.
     closed_ = true;
     readQuery_.reset();
+    digests_.Settle();
     std::vector<unsigned char>().swap(buffer_);
+    std::vector<unsigned char>().swap(spare_);
     if (writer_)
         model_->EndFileWrite(bulkWrite_, size_);
 }

@@ -94,6 +94,8 @@ private:
     DatabaseModel* model_;
     int binaryId_ = 0;
     std::vector<unsigned char> buffer_;
+    // Writing a file of many chunks: the chunk stored last, hashed from while buffer_ fills.
+    std::vector<unsigned char> spare_;
     // Writing: bytes waiting in the buffer. Reading: deciphered length of the chunk in it.
     int32_t buffered_ = 0;
     int64_t position_ = 0;

@@ -7,7 +7,6 @@
 #include <QByteArray>
 
 #include <future>
-#include <vector>
 
 namespace Model {
 
@@ -30,11 +29,11 @@ template <typename Hash> QString HexDigestOf(const Hash& running)
 struct FileDigests::State {
     CryptoPP::Weak::MD5 md5;
     CryptoPP::SHA1 sha1;
-    // The piece the worker hashes, and the worker.
-    std::vector<unsigned char> piece;
+    // The worker hashing the caller's last piece.
     std::future<void> hashing;
 
-    void Hash(const unsigned char* data, size_t length)
+    // Hashing never fails, so neither does waiting for it.
+    void Hash(const unsigned char* data, size_t length) noexcept
     {
         md5.Update(data, length);
         sha1.Update(data, length);
@@ -45,26 +44,21 @@ FileDigests::FileDigests() : state_(std::make_unique<State>()) { }
 
 FileDigests::~FileDigests()
 {
-    try {
-        Wait();
-    } catch (...) {
-        // Nothing will read these digests any more.
-    }
+    Settle();
 }
 
 void FileDigests::Update(const unsigned char* data, size_t length)
 {
-    Wait();
+    Settle();
     if (length < BackgroundPieceSize) {
         state_->Hash(data, length);
         return;
     }
     State& state = *state_;
-    state.piece.assign(data, data + length);
-    state.hashing = std::async(std::launch::async, [&state] { state.Hash(state.piece.data(), state.piece.size()); });
+    state.hashing = std::async(std::launch::async, [&state, data, length] { state.Hash(data, length); });
 }
 
-void FileDigests::Wait() const
+void FileDigests::Settle() const noexcept
 {
     if (state_->hashing.valid())
         state_->hashing.get();
@@ -72,19 +66,19 @@ void FileDigests::Wait() const
 
 void FileDigests::Reset()
 {
-    Wait();
+    Settle();
     state_ = std::make_unique<State>();
 }
 
 QString FileDigests::Md5Hex() const
 {
-    Wait();
+    Settle();
     return HexDigestOf(state_->md5);
 }
 
 QString FileDigests::Sha1Hex() const
 {
-    Wait();
+    Settle();
     return HexDigestOf(state_->sha1);
 }
 

@@ -7,7 +7,8 @@
 namespace Model {
 
 // The MD5 and SHA-1 digests of a stored file, kept up to date while its bytes are written. Large pieces
-// are hashed on a worker thread from a copy, beside the caller's own work; the digests wait for it.
+// are hashed on a worker thread, beside the caller's own work, straight from the caller's bytes: they
+// must stay as they are until Settle, the next Update, Reset, a digest or the end of this object.
 class FileDigests {
 public:
     FileDigests();
@@ -16,6 +17,8 @@ public:
     FileDigests& operator=(const FileDigests&) = delete;
 
     void Update(const unsigned char* data, size_t length);
+    // Returns once every byte given is hashed.
+    void Settle() const noexcept;
     // Forgets every byte.
     void Reset();
     // The digests of the bytes so far, as lower-case hexadecimal text; the running state stays.
@@ -24,8 +27,6 @@ public:
 
 private:
     struct State;
-    // Waits for the piece being hashed in the background, if any.
-    void Wait() const;
 
     std::unique_ptr<State> state_;
 };

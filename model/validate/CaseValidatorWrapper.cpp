@@ -52,7 +52,9 @@ CaseValidatorWrapper::CaseValidatorWrapper(DatabaseModel* model)
     : model_(model)
 {
     progress_.SetStage(ValidationProgress::ComputingGlobalHash);
-    connect(this, &CaseValidatorWrapper::signalOnChangeValidationProgress, model, &DatabaseModel::slotOnChangeValidationProgress);
+    // Direct: the case passes the progress on from the thread that checks, in the order it comes.
+    connect(this, &CaseValidatorWrapper::signalOnChangeValidationProgress, model,
+        &DatabaseModel::slotOnChangeValidationProgress, Qt::DirectConnection);
 }
 
 CaseValidatorWrapper::~CaseValidatorWrapper() = default;

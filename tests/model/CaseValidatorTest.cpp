@@ -36,7 +36,7 @@ TEST_F(CaseValidatorTest, UnsealedCaseIsBadAndSealedCaseIsGood)
     ASSERT_GE(record.progress.size(), 3u);
     EXPECT_EQ(record.progress.front(), 0);
     EXPECT_EQ(record.progress.back(), 100);
-    EXPECT_TRUE(std::is_sorted(record.progress.begin(), record.progress.end()));
+    EXPECT_TRUE(std::is_sorted(record.progress.begin(), record.progress.end())) << ::testing::PrintToString(record.progress);
     EXPECT_NE(std::find_if(record.progress.begin(), record.progress.end(), [](int value) { return value > 20 && value < 60; }),
         record.progress.end());
 }
