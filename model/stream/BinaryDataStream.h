@@ -23,11 +23,12 @@ class DatabaseModel;
 // stores each full chunk, keeping MD5, SHA-1 and the loader's running signature of the bytes stored;
 // Close stores the last chunk and then the signature as the binary's hash. Reading walks the chunks
 // and can seek anywhere within the stored size. One thread uses a stream at a time.
-// A stream that writes is one bulk write, from its opening (or first write) to Close, or from the
-// binary's creation when it continues that: the erasing, the chunks, the hash and what the owner stores
-// on closing commit together when Close ends. Other writes on
-// the thread in between commit what is stored so far, and the stream goes on in a new bulk write; without
-// Close, the thread's next write or the end of its connection commits it.
+// A stream that writes runs in one bulk write from its opening (or first write) to Close: the thread's
+// file group in which the binary was created when it still runs (Close then leaves the commit to the
+// group, see FileWriteGroup), otherwise one of its own, which Close commits. The erasing, the chunks, the
+// hash and what the owner stores on closing commit together. Other writes on the thread in between
+// commit what is stored so far, and the stream goes on in a new bulk write; without Close, the thread's
+// next write or the end of its connection commits it.
 class BinaryDataStream : public QObject, public PluginManager::INStream {
     Q_OBJECT
 
