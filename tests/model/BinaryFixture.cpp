@@ -5,8 +5,10 @@
 #include "platform/utils/ModuleFolder.h"
 #include "pluginmanager/LoaderWrapper.h"
 
+#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
 #include <cryptopp/filters.h>
 #include <cryptopp/hex.h>
+#include <cryptopp/md5.h>
 #include <cryptopp/sha.h>
 
 #include <QSqlQuery>
@@ -120,11 +122,30 @@ QByteArray BinaryFixture::ToArray(const Bytes& bytes)
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
 }
 
-QString BinaryFixture::Sha256Hex(const Bytes& bytes)
+namespace {
+
+template <typename Hash> QString HexDigest(const std::vector<unsigned char>& bytes)
 {
     std::string text;
-    CryptoPP::SHA256 hash;
+    Hash hash;
     CryptoPP::StringSource(bytes.data(), bytes.size(), true,
         new CryptoPP::HashFilter(hash, new CryptoPP::HexEncoder(new CryptoPP::StringSink(text), false)));
     return QString::fromStdString(text);
+}
+
+} // namespace
+
+QString BinaryFixture::Sha256Hex(const Bytes& bytes)
+{
+    return HexDigest<CryptoPP::SHA256>(bytes);
+}
+
+QString BinaryFixture::Md5Hex(const Bytes& bytes)
+{
+    return HexDigest<CryptoPP::Weak::MD5>(bytes);
+}
+
+QString BinaryFixture::Sha1Hex(const Bytes& bytes)
+{
+    return HexDigest<CryptoPP::SHA1>(bytes);
 }

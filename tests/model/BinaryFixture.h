@@ -47,6 +47,8 @@ protected:
     static Bytes RandomBytes(size_t size, unsigned seed = 7);
     static QByteArray ToArray(const Bytes& bytes);
     static QString Sha256Hex(const Bytes& bytes);
+    static QString Md5Hex(const Bytes& bytes);
+    static QString Sha1Hex(const Bytes& bytes);
 
     std::unique_ptr<Model::DatabaseModel> database_;
     std::shared_ptr<Model::FolderWrapper> root_;

@@ -60,9 +60,12 @@ TEST_F(BinaryWrapperTest, AWrittenFileGetsItsTypeSizeAndDigests)
         { "mp4", MediaSamples::Mp4, 25, nullptr, nullptr },
         { "wav", MediaSamples::Wav, 7, nullptr, nullptr },
         { "random", [] { return RandomBytes(3 * 1024 * 1024 / 2); }, BinaryIcon, nullptr, nullptr },
+        { "three chunks", [] { return RandomBytes(5 * 1024 * 1024 / 2, 9); }, BinaryIcon, nullptr, nullptr },
         // RFC 1321 and FIPS 180 known answers.
         { "abc", [] { return Bytes{'a', 'b', 'c'}; }, BinaryIcon, "900150983cd24fb0d6963f7d28e17f72",
             "a9993e364706816aba3e25717850c26c9cd0d89d" },
+        { "million a", [] { return Bytes(1000000, 'a'); }, BinaryIcon, "7707d6ae4e027c70eea2a935c2296f21",
+            "34aa973cd4c4daa4f61eeb2bdbad27316534016f" },
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -73,8 +76,8 @@ TEST_F(BinaryWrapperTest, AWrittenFileGetsItsTypeSizeAndDigests)
         EXPECT_EQ(IconOf(binary), test.icon);
         const auto properties = PropertiesOf(binary);
         EXPECT_EQ(properties.value(QStringLiteral("Acquired file size ")), QString::number(bytes.size()));
-        EXPECT_EQ(properties.value(QStringLiteral("MD5")).size(), 32);
-        EXPECT_EQ(properties.value(QStringLiteral("SHA1")).size(), 40);
+        EXPECT_EQ(properties.value(QStringLiteral("MD5")), Md5Hex(bytes));
+        EXPECT_EQ(properties.value(QStringLiteral("SHA1")), Sha1Hex(bytes));
         if (test.md5) {
             EXPECT_EQ(properties.value(QStringLiteral("MD5")), QLatin1String(test.md5));
             EXPECT_EQ(properties.value(QStringLiteral("SHA1")), QLatin1String(test.sha1));

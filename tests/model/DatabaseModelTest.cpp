@@ -330,8 +330,6 @@ QStringList LinksTo(const QString& path)
     return links;
 }
 
-} // namespace
-
 TEST_F(DatabaseModelTest, PathOutsideLatin1IsReachedThroughALink)
 {
     const QString path = folder_.File(QString::fromUtf8("\xD0\x94\xD0\xB5\xD0\xBB\xD0\xBE \xE6\xA1\x88.kr"));
@@ -348,3 +346,24 @@ TEST_F(DatabaseModelTest, PathOutsideLatin1IsReachedThroughALink)
     ASSERT_TRUE(database.Open(path, 9));
     EXPECT_EQ(LinksTo(path).size(), 1);
 }
+
+TEST_F(DatabaseModelTest, ABulkWriteNumberNamesOneThreadsBulkWriteOnly)
+{
+    auto database = CreateOpenCase(CasePath());
+    const uint64_t mine = database->BeginBulkWrite();
+    bool mineRunsThere = false;
+    std::thread worker([&] {
+        // A connection that numbered its own bulk writes would come to this number.
+        for (uint64_t count = 0; count <= mine; ++count) {
+            database->BeginBulkWrite();
+            mineRunsThere = mineRunsThere || database->IsBulkWriteRunning(mine);
+        }
+        database->CloseThreadConnection();
+    });
+    worker.join();
+    EXPECT_FALSE(mineRunsThere);
+    EXPECT_TRUE(database->IsBulkWriteRunning(mine));
+    database->EndBulkWrite();
+}
+
+} // namespace

@@ -42,3 +42,19 @@ TEST(FileDigestsTest, KnownDigestsOfBytesFedInPieces)
     EXPECT_EQ(Md5(digests), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(Sha1(digests), "a9993e364706816aba3e25717850c26c9cd0d89d");
 }
+
+// Large pieces are hashed beside the caller; mixed with small ones they still give the known answers
+// for one million "a".
+TEST(FileDigestsTest, LargePiecesGiveTheSameDigests)
+{
+    // The caller's bytes stay until the digests are read.
+    const std::string first(900000, 'a');
+    const std::string middle(1000, 'a');
+    const std::string last(99000, 'a');
+    Model::FileDigests digests;
+    Feed(digests, first);
+    Feed(digests, middle);
+    Feed(digests, last);
+    EXPECT_EQ(Md5(digests), "7707d6ae4e027c70eea2a935c2296f21");
+    EXPECT_EQ(Sha1(digests), "34aa973cd4c4daa4f61eeb2bdbad27316534016f");
+}
