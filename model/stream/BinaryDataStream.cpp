@@ -316,8 +316,8 @@ void BinaryDataStream::Close()
             DiscardSignature();
         else if (writeCalls_ > 0 && buffered_ > 0) {
             WriteToDatabase(buffer_.data(), buffered_, true);
-            // The buffer now holds the last chunk as stored, so reading it back (detection reads a small
-            // file whole) needs no statement.
+            // The buffer now holds the last chunk as stored, so that the owner reading it back while it
+            // finishes the file needs no statement.
             currentChunk_ = static_cast<int32_t>((size_ - 1) / ChunkSize);
             readCalls_ = 1;
         }

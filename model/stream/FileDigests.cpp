@@ -55,7 +55,9 @@ void FileDigests::Update(const unsigned char* data, size_t length)
         return;
     }
     State& state = *state_;
-    state.hashing = std::async(std::launch::async, [&state, data, length] { state.Hash(data, length); });
+    // Without a thread to spare, the piece is hashed when the digests are asked for.
+    state.hashing
+        = std::async(std::launch::async | std::launch::deferred, [&state, data, length] { state.Hash(data, length); });
 }
 
 void FileDigests::Settle() const noexcept

@@ -78,11 +78,12 @@ void BinaryWrapper::slotStreamClosed()
     Tracer::PrintLevel1("Detection binary file... {BEGIN}");
     // Detection looks at the file's first chunk on a worker while the properties are stored here.
     DetectorWrapper* detector = DetectorWrapper::Instance();
-    std::future<int> detection = std::async(std::launch::async, [detector, head = stream_->TakeHead()]() mutable {
+    auto detect = [detector, head = stream_->TakeHead()]() mutable {
         PluginManager::MemoryStream file(std::move(head));
         int type = ItemKind::Binary.icon;
         return detector->Detect(file, &type) ? type : NoTypeFound;
-    });
+    };
+    std::future<int> detection = std::async(std::launch::async | std::launch::deferred, std::move(detect));
     StoreFileProperties(stream_->GetSize(), stream_->GetMd5Hex(), stream_->GetSha1Hex());
     if (const int type = detection.get(); type != NoTypeFound)
         SetTypeEventHandler(type);
