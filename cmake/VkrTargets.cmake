@@ -52,18 +52,37 @@ function(vkr_add_plugin name)
   vkr_apply_common(${name})
 endfunction()
 
-# vkr_add_test(name SOURCES ... DEPS ...): a GoogleTest binary in bin/, each test its own CTest case.
-function(vkr_add_test name)
+# A GoogleTest binary in bin/ linked with the given test main, each test its own CTest case, run through env
+# with the given environment.
+function(vkr_add_test_binary name main environment)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} vkr_test_main GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${main} GTest::gtest GTest::gmock)
   vkr_apply_common(${name})
   # Discovery splits a list-valued ENVIRONMENT property into separate properties, so all but its first
   # entry would be lost; the test environment is set by running each test (and its discovery) through env.
   find_program(VKR_ENV_PROGRAM env REQUIRED)
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${VKR_ENV_PROGRAM};${VKR_TEST_ENVIRONMENT}")
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${VKR_ENV_PROGRAM};${environment}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${VKR_BIN_DIR}"
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300)
+endfunction()
+
+# vkr_add_test(name SOURCES ... DEPS ...): a GoogleTest binary on the plain test main.
+function(vkr_add_test name)
+  vkr_add_test_binary(${name} vkr_test_main "${VKR_TEST_ENVIRONMENT}" ${ARGN})
+endfunction()
+
+# vkr_add_widget_test(name [REAL_DISPLAY] SOURCES ... DEPS ...): a GoogleTest binary on the widget test main
+# (tests/support/WidgetTestMain.cpp), offscreen unless REAL_DISPLAY asks for an X server of its own (xvfb-run).
+function(vkr_add_widget_test name)
+  cmake_parse_arguments(ARG "REAL_DISPLAY" "" "" ${ARGN})
+  set(environment ${VKR_TEST_ENVIRONMENT})
+  if(ARG_REAL_DISPLAY)
+    find_program(VKR_XVFB_RUN xvfb-run REQUIRED)
+    list(FILTER environment EXCLUDE REGEX "^QT_QPA_PLATFORM=")
+    list(APPEND environment "VKR_TEST_REAL_DISPLAY=1" "${VKR_XVFB_RUN}" "-a")
+  endif()
+  vkr_add_test_binary(${name} vkr_widget_test_main "${environment}" ${ARG_UNPARSED_ARGUMENTS})
 endfunction()

@@ -1,0 +1,24 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<!-- The texts in which this edition differs from common.ts; they replace the common ones. -->
+<TS version="2.1" language="en">
+<context>
+    <name>ModelViewController::MVC_Controller</name>
+    <message>
+        <source>Model.SavingDataDialog.Title</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>Model.SavingDataDialog.Title</source>
+        <comment>4</comment>
+        <translation>Saving Data</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>VKR.ApplicationName.Text</source>
+        <translation>Talvik</translation>
+    </message>
+</context>
+</TS>

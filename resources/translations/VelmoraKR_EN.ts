@@ -1,0 +1,5 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<!-- The texts in which this edition differs from common.ts; they replace the common ones. -->
+<TS version="2.1" language="en">
+</TS>

@@ -1,0 +1,23 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<!-- Every key of every edition with its English text; an edition's own file holds only what differs. -->
+<TS version="2.1" language="en">
+<context>
+    <name>ModelViewController::MVC_Controller</name>
+    <message>
+        <source>Model.SavingDataDialog.Title</source>
+        <translation>Saving Data</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>VKR.ApplicationName.Text</source>
+        <translation>Velmora Korvath</translation>
+    </message>
+    <message>
+        <source>VKR.ApplicationBlocked.Text</source>
+        <translation>Another Halvorn tool is running. Please close it first and start the program again.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,69 @@
+#include "resources/EditionResources.h"
+#include "tests/support/WidgetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace {
+
+QString Translate(const char* context, const char* key, const char* disambiguation = nullptr)
+{
+    return QCoreApplication::translate(context, key, disambiguation);
+}
+
+TEST(TranslationsTest, EveryEditionHasItsTranslationFile)
+{
+    for (const auto& edition : Resources::Editions()) {
+        EXPECT_TRUE(QFile::exists(Resources::TranslationPath(edition))) << edition.translationFile;
+        EXPECT_TRUE(InstallEditionTranslator(edition)) << edition.translationFile;
+    }
+}
+
+TEST(TranslationsTest, MissingDisambiguationFallsBackAndMissingKeyShowsItself)
+{
+    ASSERT_TRUE(InstallEditionTranslator(Resources::EditionQFP));
+    const char* context = "ModelViewController::MVC_Controller";
+    EXPECT_EQ(Translate(context, "Model.SavingDataDialog.Title", "4"), QStringLiteral("Saving Data"));
+    EXPECT_EQ(Translate(context, "Model.SavingDataDialog.Title", "3"), QStringLiteral("Save As"));
+    EXPECT_EQ(Translate(context, "Model.SavingDataDialog.Title"), QStringLiteral("Save As"));
+    EXPECT_EQ(Translate(context, "Model.NoSuchKey.Text", "4"), QStringLiteral("Model.NoSuchKey.Text"));
+    EXPECT_EQ(Translate("NoSuchContext", "Model.SavingDataDialog.Title"), QStringLiteral("Model.SavingDataDialog.Title"));
+}
+
+// The texts in which the editions differ; every issue that adds such a text adds its row.
+struct EditionText {
+    const char* context;
+    const char* key;
+    const char* disambiguation;
+    const char* vkr;
+    const char* qfp;
+    const char* krbox;
+    const char* tk;
+};
+
+const EditionText EditionTexts[] = {
+    {"ModelViewController::MVC_Controller", "Model.SavingDataDialog.Title", nullptr, "Saving Data", "Save As",
+        "Saving Data", "Save As"},
+    {"ModelViewController::MVC_Controller", "Model.SavingDataDialog.Title", "3", "Saving Data", "Save As", "Saving Data",
+        "Save As"},
+    {"ModelViewController::MVC_Controller", "Model.SavingDataDialog.Title", "4", "Saving Data", "Saving Data",
+        "Saving Data", "Saving Data"},
+    {"QObject", "VKR.ApplicationName.Text", nullptr, "Velmora Korvath", "Quenfel Vazud", "KR Box", "Talvik"},
+};
+
+TEST(TranslationsTest, EditionsDifferOnlyWhereTheirOwnFilesSay)
+{
+    for (const EditionText& row : EditionTexts) {
+        const char* expected[] = {row.vkr, row.qfp, row.krbox, row.tk};
+        for (const auto& edition : Resources::Editions()) {
+            ASSERT_TRUE(InstallEditionTranslator(edition));
+            EXPECT_EQ(Translate(row.context, row.key, row.disambiguation), QString::fromUtf8(expected[edition.code]))
+                << edition.translationFile << ": " << row.key << " [" << (row.disambiguation ? row.disambiguation : "")
+                << "]";
+        }
+    }
+}
+
+} // namespace
