@@ -29,7 +29,10 @@ bool RenderBreeze(const Pictures::Picture& picture, const QDir& theme, QPainter&
     if (!file.open(QIODevice::ReadOnly))
         return Fail("cannot read", path);
     QByteArray svg = file.readAll();
-    svg.replace("#232629", picture.colour.name().toLatin1());
+    if (picture.colour.isValid())
+        svg.replace("#232629", picture.colour.name().toLatin1());
+    else if (svg.contains("#232629"))
+        return Fail("needs a colour for", path);
     QSvgRenderer renderer(svg);
     if (!renderer.isValid())
         return Fail("cannot render", path);

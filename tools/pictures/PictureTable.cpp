@@ -12,7 +12,8 @@ namespace {
 const QColor Light(0xef, 0xf0, 0xf1);
 const QColor Positive(0x2e, 0xcc, 0x71);
 const QColor Warning(0xf6, 0x74, 0x00);
-const QColor Negative(0xda, 0x44, 0x53);
+// For the theme's pictures that have colours of their own and none of its text colour.
+const QColor OwnColours;
 
 Picture Breeze(const char* name, int side, const char* icon, const QColor& colour)
 {
@@ -39,14 +40,14 @@ std::vector<Picture> MakeTable()
 {
     std::vector<Picture> table{
         Breeze("Check.png", 32, "actions/22/dialog-ok-apply.svg", Positive),
-        Breeze("Delete.png", 32, "actions/22/edit-delete.svg", Negative),
+        Breeze("Delete.png", 32, "actions/22/edit-delete.svg", OwnColours),
         Breeze("warning.png", 32, "status/22/dialog-warning.svg", Warning),
         Breeze("Search.png", 32, "actions/22/edit-find.svg", Light),
         Breeze("bookmark_add.png", 32, "actions/22/bookmark-new.svg", Light),
         Breeze("bookmark_delete.png", 32, "actions/22/bookmark-remove.svg", Light),
         Breeze("Bookmarks.png", 32, "actions/22/bookmarks.svg", Light),
         Breeze("wait.png", 24, "actions/22/view-refresh.svg", Light),
-        Breeze("text_rich.png", 32, "mimetypes/32/text-enriched.svg", Light),
+        Breeze("text_rich.png", 32, "mimetypes/32/text-enriched.svg", OwnColours),
         Drawn("TransparentButton.png", QSize(120, 30), &DrawTransparentButton),
         Drawn("CheckBox-Check.png", QSize(16, 16),
             [](QPainter& painter, const QRectF& area) { DrawCheckBox(painter, area, true); }),

@@ -19,7 +19,7 @@ struct Picture {
     const char* name; // under ":/VelmoraKR/Resources/Images/", e.g. "Check.png" or "VKR/Icon.png"
     QSize size;
     const char* breezeIcon; // path under the theme's folder; null for a drawing
-    QColor colour;          // replaces the theme's text colour #232629
+    QColor colour;          // replaces the theme's text colour #232629; invalid for a picture without it
     std::function<void(QPainter&, const QRectF&)> draw;
     Embedder embedder;
 };
