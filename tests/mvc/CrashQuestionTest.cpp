@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -208,6 +209,11 @@ struct EditionCaption {
     const char* edition;
     const char* caption;
 };
+
+void PrintTo(const EditionCaption& caption, std::ostream* stream)
+{
+    *stream << caption.edition;
+}
 
 class CrashQuestionOfEditionTest : public CrashQuestionTest, public ::testing::WithParamInterface<EditionCaption> {};
 
