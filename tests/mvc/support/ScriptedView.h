@@ -1,6 +1,6 @@
 #pragma once
 
-#include "acquisition/IView.h"
+#include "mvc/IView.h"
 
 #include <QMutex>
 #include <QStringList>

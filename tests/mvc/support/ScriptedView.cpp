@@ -1,4 +1,4 @@
-#include "tests/acquisition/support/ScriptedView.h"
+#include "tests/mvc/support/ScriptedView.h"
 
 #include "pluginmanager/contract/PreAcquisitionQuestion.h"
 

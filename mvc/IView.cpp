@@ -1,4 +1,4 @@
-#include "acquisition/IView.h"
+#include "mvc/IView.h"
 
 #include "platform/win/Volumes.h"
 

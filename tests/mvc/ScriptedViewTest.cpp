@@ -1,6 +1,6 @@
 // The view's free-space rule, and the scripted view's answers that other tests rely on.
 
-#include "tests/acquisition/support/ScriptedView.h"
+#include "tests/mvc/support/ScriptedView.h"
 #include "pluginmanager/contract/PreAcquisitionQuestion.h"
 #include "tests/support/TempFolder.h"
 
