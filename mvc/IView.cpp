@@ -27,4 +27,33 @@ bool IView::HasEnoughFreeSpace(qint64 estimatedSize, const QString& casePath)
     return freeBytes >= needed;
 }
 
+// Only the KRBOX edition saves a case to a flash drive and deletes it from the workstation.
+void IView::slotCaseDeleteStart(std::shared_ptr<QDialog>&)
+{
+}
+
+void IView::slotCaseDeleteDone(std::shared_ptr<QDialog>&)
+{
+}
+
+void IView::slotCaseDeleteError(std::shared_ptr<QDialog>&)
+{
+}
+
+void IView::slotSaveCaseStart(std::shared_ptr<QDialog>&)
+{
+}
+
+void IView::slotSaveCaseDone(std::shared_ptr<QDialog>&, const QString&)
+{
+}
+
+void IView::slotSaveCaseClicked()
+{
+}
+
+void IView::slotOnDeleteCase()
+{
+}
+
 } // namespace ModelViewController

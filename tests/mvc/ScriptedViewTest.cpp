@@ -1,10 +1,17 @@
-// The view's free-space rule, and the scripted view's answers that other tests rely on.
+// The view's free-space rule, and the scripted view and main window that other tests rely on.
 
 #include "tests/mvc/support/ScriptedView.h"
 #include "pluginmanager/contract/PreAcquisitionQuestion.h"
+#include "tests/mvc/support/FakeMainWindow.h"
+#include "tests/mvc/support/GuiApplication.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSettings>
+
+#include <functional>
 
 #include <sys/statvfs.h>
 
@@ -67,4 +74,94 @@ TEST(ScriptedViewTest, EveryPreAcquisitionQuestionGetsItsAnswer)
     EXPECT_EQ(questions[0].answer, 1);
     EXPECT_EQ(questions[1].answer, 0);
     EXPECT_EQ(view.Calls(), (QStringList { "options Title|Description|3", "options Title|Description|3" }));
+}
+
+TEST(ScriptedViewTest, EverySlotCallIsNotedWithItsArguments)
+{
+    GuiApplication();
+    ScriptedView view;
+    Model::BookmarkData bookmark;
+    bookmark.name = QStringLiteral("Call");
+    ModelViewController::GridModel grid;
+    grid.name = QStringLiteral("Calls");
+    grid.gridId = 12;
+    const struct {
+        std::function<void()> call;
+        QString line;
+    } cases[] = {
+        { [&] { view.slotOnCaseIsEmpty(); }, "slotOnCaseIsEmpty" },
+        { [&] { view.slotOnProgress(50, "half", "topic", ""); }, "slotOnProgress 50|half|topic|" },
+        { [&] { view.slotOnProgress(7); }, "slotOnProgress 7" },
+        { [&] { view.slotShowMessage("Caption", "Text"); }, "slotShowMessage Caption|Text|1" },
+        { [&] { view.slotViewShowWelcome(ModelViewController::CaseOpen); }, "slotViewShowWelcome 2" },
+        { [&] { view.slotViewProperties(nullptr); }, "slotViewProperties null" },
+        { [&] {
+             view.slotGridModelsChanged({ grid, {} });
+         },
+            "slotGridModelsChanged Calls#12,#-1" },
+        { [&] { view.slotBookmarksLoaded({ bookmark }); }, "slotBookmarksLoaded Call" },
+        { [&] {
+             view.slotOnShowCaseInfo({}, { { "ZIP", 10 }, { "CITY", 60 } });
+         },
+            "slotOnShowCaseInfo |CITY=60,ZIP=10" },
+        { [&] {
+             view.slotPropertiesLoaded({ { { "IMEI", "35" } }, { { "Model", "X" } } });
+         },
+            "slotPropertiesLoaded IMEI=35;Model=X" },
+        { [&] { view.slotGraphicsModelsChanged(0, 3, 9, QPixmap(4, 2), "a.jpg", 6); },
+            "slotGraphicsModelsChanged 0|3|9|4x2|a.jpg|6" },
+        { [&] { view.ClearGridTabs(); }, "ClearGridTabs" },
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        c.call();
+        expected.append(c.line);
+    }
+    EXPECT_EQ(view.Calls(), expected);
+    EXPECT_TRUE(view.AllCallsOnOwnThread());
+}
+
+TEST(ScriptedViewTest, SavingToADriveFollowsTheScript)
+{
+    ScriptedView view;
+    QStringList emitted;
+    QObject::connect(&view, &ScriptedView::signalWaitFlashDrive,
+        [&](std::shared_ptr<CustomMessageBox>&, QFileInfo&) { emitted.append("wait"); });
+    QObject::connect(
+        &view, &ScriptedView::signalSaveCase, [&](const QFileInfo& drive) { emitted.append("save " + drive.filePath()); });
+    QObject::connect(&view, &ScriptedView::signalDeleteCase, [&] { emitted.append("delete"); });
+
+    view.AnswerSaveToDrive(QStringLiteral("/media/examiner/USB"));
+    view.AnswerSaveToDrive(std::nullopt);
+    view.slotSaveCaseClicked();
+    view.slotSaveCaseClicked();
+    // Without a script the examiner closes the waiting box.
+    view.slotSaveCaseClicked();
+    view.slotOnDeleteCase();
+
+    EXPECT_EQ(emitted, (QStringList { "wait", "save /media/examiner/USB", "wait", "wait", "delete" }));
+    EXPECT_EQ(
+        view.Calls(), (QStringList { "slotSaveCaseClicked", "slotSaveCaseClicked", "slotSaveCaseClicked", "slotOnDeleteCase" }));
+}
+
+TEST(ScriptedViewTest, SettingsAreThoseOfTheTestProcess)
+{
+    TempFolder folder;
+    ScriptedView view;
+    view.GetSettings()->SetCasesFolder(folder.File("Cases"));
+    const QSettings store;
+    EXPECT_EQ(store.value("CASES_FOLDER").toString(), folder.File("Cases"));
+    EXPECT_FALSE(store.fileName().startsWith(QDir::homePath() + "/.config/")) << store.fileName().toStdString();
+}
+
+TEST(FakeMainWindowTest, ReleasesAreCountedThroughTheWidgetPointer)
+{
+    GuiApplication();
+    FakeMainWindow window;
+    QWidget* mainWindow = &window;
+    auto* services = dynamic_cast<ModelViewController::IMainWindowServices*>(mainWindow);
+    ASSERT_NE(services, nullptr);
+    services->ReleaseInstanceMutexes();
+    services->ReleaseInstanceMutexes();
+    EXPECT_EQ(window.Releases(), 2);
 }
