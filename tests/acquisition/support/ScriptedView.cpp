@@ -40,6 +40,12 @@ void ScriptedView::OnMessage(std::function<void()> hook)
     onMessage_ = std::move(hook);
 }
 
+void ScriptedView::OnCall(std::function<void(const QString&)> hook)
+{
+    QMutexLocker locker(&lock_);
+    onCall_ = std::move(hook);
+}
+
 QStringList ScriptedView::Calls() const
 {
     QMutexLocker locker(&lock_);
@@ -54,10 +60,16 @@ bool ScriptedView::AllCallsOnOwnThread() const
 
 void ScriptedView::Note(const QString& call)
 {
-    QMutexLocker locker(&lock_);
-    calls_.append(call);
-    if (QThread::currentThread() != thread())
-        allOnOwnThread_ = false;
+    std::function<void(const QString&)> hook;
+    {
+        QMutexLocker locker(&lock_);
+        calls_.append(call);
+        if (QThread::currentThread() != thread())
+            allOnOwnThread_ = false;
+        hook = onCall_;
+    }
+    if (hook)
+        hook(call);
 }
 
 template <typename Answer> std::optional<Answer> ScriptedView::Next(std::deque<std::optional<Answer>>& answers)

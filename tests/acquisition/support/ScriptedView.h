@@ -37,6 +37,8 @@ public:
     void AnswerOptions(OptionsAnswer answer);
     // Runs on the view's thread each time a message is shown, before the examiner closes it.
     void OnMessage(std::function<void()> hook);
+    // Runs on the view's thread at every slot call, with its line (as Calls gives it), before it is answered.
+    void OnCall(std::function<void(const QString&)> hook);
 
     // One line per slot call, such as "pin 3", "password info 0", "message caption|text|1", "free 42 /cases/Case 1.kr".
     QStringList Calls() const;
@@ -67,4 +69,5 @@ private:
     std::deque<std::optional<int>> freeSpace_;
     std::deque<std::optional<OptionsAnswer>> options_;
     std::function<void()> onMessage_;
+    std::function<void(const QString&)> onCall_;
 };
