@@ -57,9 +57,18 @@ void DatabaseModel::SetForcedWrites(const QString& path, bool forced)
 void DatabaseModel::SwitchDatabaseMode(const QString& path, char item, bool on, const char* failure,
                                        const char* errorLine)
 {
+    QString message;
+    if (!TrySwitchDatabaseMode(path, item, on, message)) {
+        Tracer::PrintError(errorLine, message.toUtf8().constData());
+        throw std::runtime_error(failure);
+    }
+}
+
+bool DatabaseModel::TrySwitchDatabaseMode(const QString& path, char item, bool on, QString& message)
+{
     Platform::AutoCriticalSection guard(lock_);
     if (path.isEmpty() || !QFile::exists(path))
-        return;
+        return true;
     ParameterBlock block;
     block.Add(isc_dpb_user_name, account_.userName.toLocal8Bit());
     block.Add(isc_dpb_password, account_.password.toLocal8Bit());
@@ -70,15 +79,14 @@ void DatabaseModel::SwitchDatabaseMode(const QString& path, char item, bool on, 
     ISC_STATUS_ARRAY status = {};
     isc_db_handle attachment = 0;
     isc_attach_database(status, 0, fileName.constData(), &attachment, block.Size(), block.Data());
-    QString message;
     int sqlCode = 0;
     if (GetStatusText(status, message, sqlCode)) {
-        Tracer::PrintError(errorLine, message.toUtf8().constData());
         // Lets the caller tell a file that is no case database from other failures.
         lastErrorCode_ = sqlCode;
-        throw std::runtime_error(failure);
+        return false;
     }
     isc_detach_database(status, &attachment);
+    return true;
 }
 
 bool DatabaseModel::GetStatusText(const intptr_t* status, QString& message, int& sqlCode, QTextCodec* codec)

@@ -134,7 +134,9 @@ bool FireBirdDatabase::Open(const QString& databasePath, const QString& userName
     Tracer::PrintLevel1("Openning database. Driver PTR == %" PRIuPTR, reinterpret_cast<uintptr_t>(driver_));
     if (database_.open())
         return true;
-    const int errorCode = database_.lastError().nativeErrorCode().toInt();
+    const QSqlError error = database_.lastError();
+    Tracer::PrintError("Model::FireBirdDatabase::Open failed. Error=%s", error.text().toUtf8().constData());
+    const int errorCode = error.nativeErrorCode().toInt();
     Close();
     lastErrorCode_ = errorCode;
     return false;
