@@ -1,5 +1,7 @@
 #include "model/DatabaseModel.h"
 
+#include "model/ParameterBlock.h"
+
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
@@ -15,29 +17,7 @@ namespace Model {
 
 namespace {
 
-const int MaximumItemLength = 255;
 const int InterpretBufferSize = 512;
-
-// A database parameter block: the version byte, then items of a code, a length byte and the bytes.
-// Four items of at most 255 bytes each always fit the engine's limit of 1,024 bytes.
-class ParameterBlock {
-public:
-    ParameterBlock() { bytes_.push_back(static_cast<char>(isc_dpb_version1)); }
-
-    void Add(char code, const QByteArray& value)
-    {
-        const QByteArray item = value.left(MaximumItemLength);
-        bytes_.push_back(code);
-        bytes_.push_back(static_cast<char>(item.size()));
-        bytes_.append(item.constData(), static_cast<size_t>(item.size()));
-    }
-
-    const char* Data() const { return bytes_.data(); }
-    short Size() const { return static_cast<short>(bytes_.size()); }
-
-private:
-    std::string bytes_;
-};
 
 } // namespace
 
