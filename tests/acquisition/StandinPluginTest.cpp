@@ -192,7 +192,7 @@ TEST_F(StandinRunTest, FilesWrittenBeforeAQuestionAreCommittedWhileTheExaminerIs
     const QString file = folder_.File("questions.json");
     QFile scenario(file);
     ASSERT_TRUE(scenario.open(QIODevice::WriteOnly));
-    scenario.write(R"({ "pluginId": 3, "deviceName": "Asking SIM", "features": [ { "name": "Files", "contentType": 1, "steps": [
+    scenario.write(R"({ "pluginId": 3, "deviceName": "Asking SIM", "features": [ { "name": "Phonebook", "contentType": 1, "steps": [
         { "step": "binary", "name": "1.bin", "size": 1000, "seed": 1 }, { "step": "pin" },
         { "step": "binary", "name": "2.bin", "size": 1000, "seed": 2 }, { "step": "puk" },
         { "step": "binary", "name": "3.bin", "size": 1000, "seed": 3 }, { "step": "password", "info": "Backup" },
@@ -226,7 +226,7 @@ TEST_F(StandinRunTest, ACaseFilledByAnAcquisitionClosesReadOnlyAndOpensAgain)
     const QString file = folder_.File("large.json");
     QFile scenario(file);
     ASSERT_TRUE(scenario.open(QIODevice::WriteOnly));
-    scenario.write(R"({ "pluginId": 3, "deviceName": "Large SIM", "features": [ { "name": "Files", "contentType": 1, "steps": [ { "step": "folder", "name": "Files", "steps": [
+    scenario.write(R"({ "pluginId": 3, "deviceName": "Large SIM", "features": [ { "name": "Phonebook", "contentType": 1, "steps": [ { "step": "folder", "name": "Files", "steps": [
         { "step": "binary", "name": "1.bin", "size": 15728640, "seed": 1 }, { "step": "binary", "name": "2.bin", "size": 15728640, "seed": 2 },
         { "step": "binary", "name": "3.bin", "size": 15728640, "seed": 3 }, { "step": "binary", "name": "4.bin", "size": 15728640, "seed": 4 }
       ] } ] } ] })");
