@@ -1,6 +1,8 @@
 #include "tests/model/CaseFixture.h"
 
+#include "model/FireBirdDatabase.h"
 #include "platform/tracing/Tracer.h"
+#include "platform/utils/Utf8Locale.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "tests/support/LogReader.h"
 
@@ -15,6 +17,8 @@ void CaseFixture::SetUp()
     // The engine converts file names by the process locale, which the program's application object
     // takes from the environment; the test main makes no such object.
     setlocale(LC_ALL, "");
+    // As the program does after that.
+    Platform::UseUtf8Codeset();
     Loader::Instance()->SetLibraryFolder(StandInLoaderFolder());
     logName_ = UniqueName("ModelTest");
     Tracer::Initialize(logName_.c_str(), 5, Tracer::TextLog);
@@ -80,4 +84,19 @@ QVariant Scalar(Model::DatabaseModel& database, const QString& statement, const 
 int NewId(Model::DatabaseModel& database, const QString& statement, const QVariantList& values)
 {
     return Scalar(database, statement, values).toInt();
+}
+
+int ReadOnlyFlag(const QString& caseFile)
+{
+    Model::FireBirdDatabase raw;
+    if (!raw.Open(caseFile, QStringLiteral("SYSDBA"), QString()))
+        return -1;
+    int flag = -1;
+    {
+        QSqlQuery query = raw.GetQuery();
+        if (query.exec(QStringLiteral("SELECT MON$READ_ONLY FROM MON$DATABASE")) && query.next())
+            flag = query.value(0).toInt();
+    }
+    raw.Close();
+    return flag;
 }

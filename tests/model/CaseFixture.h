@@ -35,5 +35,7 @@ QString StandInLoaderFolder();
 QSqlQuery Execute(Model::DatabaseModel& database, const QString& statement, const QVariantList& values = {});
 // The first value of the first row of a statement.
 QVariant Scalar(Model::DatabaseModel& database, const QString& statement, const QVariantList& values = {});
+// The engine's read-only flag of a case file that no connection holds (1 or 0), -1 when it cannot be attached.
+int ReadOnlyFlag(const QString& caseFile);
 // The NEWID of an EXECUTE PROCEDURE statement.
 int NewId(Model::DatabaseModel& database, const QString& statement, const QVariantList& values = {});

@@ -1,8 +1,10 @@
+#include "model/CaseResources.h"
 #include "model/FireBirdDatabase.h"
 #include "platform/links/SymbolicLinkHelper.h"
 #include "pluginmanager/contract/Exception.h"
 #include "tests/pluginmanager/fixtures/FixtureCalls.h"
 #include "tests/model/CaseFixture.h"
+#include "tests/support/SmallFileSystem.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include <atomic>
+#include <clocale>
 #include <stdexcept>
 #include <thread>
 
@@ -145,6 +148,36 @@ TEST_F(DatabaseModelTest, OpenOfAFileThatIsNoDatabaseFailsInTheReadOnlySwitch)
     EXPECT_FALSE(database.Open(CasePath(), 9));
     EXPECT_TRUE(LogHas("Error opening database. Error=Invalid database mode (read-only)"));
     EXPECT_EQ(database.GetLastErrorCode(), -922);
+}
+
+// A failed open reports the engine's code, and the following Close neither fails nor attaches to a file that
+// the open did not make writable.
+TEST_F(DatabaseModelTest, CloseAfterAFailedOpenWritesNoErrorLine)
+{
+    {
+        auto database = CreateOpenCase(CasePath());
+    }
+    const QByteArray whole = ReadFile(CasePath());
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = { { "cut to half its size", whole.left(whole.size() / 2) }, { "no database", NotADatabase() } };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const QString path = CasePath(QString::fromLatin1(entry.name) + QStringLiteral(".kr"));
+        WriteFile(path, entry.bytes);
+        Model::DatabaseModel database(nullptr);
+        QSignalSpy closed(&database, &Model::DatabaseModel::signalDatabaseClosed);
+        EXPECT_FALSE(database.Open(path, 9));
+        EXPECT_LT(database.GetLastErrorCode(), 0);
+        const size_t linesBefore = LogLines().size();
+        database.Close();
+        EXPECT_EQ(closed.count(), 1);
+        const std::vector<std::string> lines = LogLines();
+        for (size_t index = linesBefore; index < lines.size(); ++index)
+            EXPECT_EQ(lines[index].find("Error"), std::string::npos) << lines[index];
+    }
 }
 
 TEST_F(DatabaseModelTest, OpenOfACaseWithoutVersionRowFails)
@@ -345,6 +378,55 @@ TEST_F(DatabaseModelTest, PathOutsideLatin1IsReachedThroughALink)
     EXPECT_TRUE(QFileInfo(path).isFile());
     ASSERT_TRUE(database.Open(path, 9));
     EXPECT_EQ(LinksTo(path).size(), 1);
+}
+
+// A create that fails once it has copied the template (here the disk fills while the schema is built) leaves
+// neither the file nor its link behind, so that the examiner can try again at the same path.
+TEST_F(DatabaseModelTest, FailedCreateRemovesItsFileAndLink)
+{
+    Model::CaseResources::Ensure();
+    const qint64 templateKib = QFileInfo(QString::fromLatin1(Model::CaseResources::TemplateDatabase)).size() / 1024;
+    ASSERT_GT(templateKib, 0);
+    SmallFileSystem disk(folder_.File(QStringLiteral("disk")), templateKib + 64);
+    ASSERT_FALSE(disk.Path().isEmpty()) << disk.Error().toStdString();
+    const QString path = disk.Path() + QString::fromUtf8("/\xD0\x94\xD0\xB5\xD0\xBB\xD0\xBE.kr");
+    Model::DatabaseModel database(nullptr);
+    bool created = true;
+    try {
+        created = database.Create(path, 9);
+    } catch (...) {
+        created = false;
+    }
+    EXPECT_FALSE(created);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(LinksTo(path).isEmpty());
+    EXPECT_TRUE(LogHas("The case was not created; its file is removed: "));
+
+    ASSERT_TRUE(disk.Resize(16 * 1024));
+    ASSERT_TRUE(database.Create(path, 9));
+    ASSERT_TRUE(database.Open(path, 9));
+    EXPECT_EQ(database.GetVersion().first, QStringLiteral("1.0.1.7"));
+    database.Close();
+}
+
+// Under a locale whose character set cannot hold the path, the engine would fail on it only after the file is
+// made: such a path is refused first.
+TEST_F(DatabaseModelTest, PathTheLocaleCannotHoldIsRefusedBeforeAnythingIsWritten)
+{
+    const QString path = folder_.File(QString::fromUtf8("\xD0\x94\xD0\xB5\xD0\xBB\xD0\xBE.kr"));
+    const std::string characterHandling = setlocale(LC_CTYPE, nullptr);
+    setlocale(LC_CTYPE, "C");
+    Model::DatabaseModel database(nullptr);
+    const bool created = database.Create(path, 9);
+    const bool opened = database.Open(path, 9);
+    setlocale(LC_CTYPE, characterHandling.c_str());
+    EXPECT_FALSE(created);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(database.GetLastErrorCode(), Model::DatabaseModel::FailureWithoutEngineCode);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(LinksTo(path).isEmpty());
+    EXPECT_TRUE(LogHas("The case path cannot be handed to the database engine: it is not ASCII, and the locale's "
+                       "character set is ANSI_X3.4-1968, not UTF-8."));
 }
 
 TEST_F(DatabaseModelTest, ABulkWriteNumberNamesOneThreadsBulkWriteOnly)

@@ -213,6 +213,12 @@ void ScriptedView::ClearGridTabs()
     Record("ClearGridTabs");
 }
 
+void ScriptedView::OnCall(std::function<void(const QString&)> hook)
+{
+    QMutexLocker locker(&lock_);
+    onCall_ = std::move(hook);
+}
+
 QStringList ScriptedView::Calls() const
 {
     QMutexLocker locker(&lock_);
@@ -227,10 +233,16 @@ bool ScriptedView::AllCallsOnOwnThread() const
 
 void ScriptedView::Note(const QString& call)
 {
-    QMutexLocker locker(&lock_);
-    calls_.append(call);
-    if (QThread::currentThread() != thread())
-        allOnOwnThread_ = false;
+    std::function<void(const QString&)> hook;
+    {
+        QMutexLocker locker(&lock_);
+        calls_.append(call);
+        if (QThread::currentThread() != thread())
+            allOnOwnThread_ = false;
+        hook = onCall_;
+    }
+    if (hook)
+        hook(call);
 }
 
 template <typename... Args> void ScriptedView::Record(const char* slot, const Args&... args)

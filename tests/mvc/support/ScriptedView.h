@@ -43,6 +43,8 @@ public:
     // then signalSaveCase with it), or, with std::nullopt or no script, the examiner closes the waiting box
     // (signalWaitFlashDrive only). The box holder stays empty: no message box exists here.
     void AnswerSaveToDrive(std::optional<QString> mountPoint);
+    // Runs on the view's thread at every slot call, with its line (as Calls gives it), before it is answered.
+    void OnCall(std::function<void(const QString&)> hook);
 
     // The record GetSettings hands out: by default one over the test process's own settings folder,
     // otherwise the one a test's dialogs manager holds.
@@ -188,4 +190,5 @@ private:
     Settings* settings_ = &ownSettings_;
     std::shared_ptr<ModelViewController::DialogsManager> dialogsManager_;
     QString editionFolder_ = QStringLiteral("VKR/");
+    std::function<void(const QString&)> onCall_;
 };
