@@ -1,6 +1,7 @@
 #include "widgets/WaitDialogWidget.h"
 
 #include "ui_WaitDialog.h"
+#include "widgets/StyleSheetReplacement.h"
 
 #include <QCloseEvent>
 
@@ -12,7 +13,7 @@ WaitDialogWidget::WaitDialogWidget(QWidget* parent, Qt::WindowFlags flags)
     setWindowTitle(tr("WaitDialogWidget.Title"));
     ui_->label->setText(tr("WaitDialogWidget.Label"));
     // The dialog's only look: no edition sheet applies to it.
-    setStyleSheet(QStringLiteral("background-color: rgb(120, 120, 120);"));
+    ReplaceStyleSheet(*this, QStringLiteral("background-color: rgb(120, 120, 120);"));
 }
 
 WaitDialogWidget::~WaitDialogWidget() = default;

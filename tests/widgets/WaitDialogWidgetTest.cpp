@@ -26,6 +26,7 @@ TEST(WaitDialogWidgetTest, ShowsTheTranslatedTextsOnItsOwnBackgroundWithTheCalle
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Wait"));
     EXPECT_EQ(dialog.findChild<QLabel*>("label")->text(), QStringLiteral("Please wait until the operation completes..."));
     EXPECT_EQ(dialog.styleSheet(), QStringLiteral("background-color: rgb(120, 120, 120);"));
+    EXPECT_EQ(dialog.grab().toImage().pixelColor(2, 2).name(), QColor(120, 120, 120).name());
     EXPECT_EQ(dialog.windowType(), Qt::Tool);
     EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
