@@ -1,38 +1,132 @@
 #include "model/ThreadConnections.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
+
 namespace Model {
+
+// The connections by thread number, under a lock that a thread's end takes too.
+class ConnectionTable {
+public:
+    FireBirdDatabase& For(uint64_t thread)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto& connection = connections_[thread];
+        if (!connection) {
+            connection = std::make_unique<FireBirdDatabase>();
+            connection->SetDriverFolder(driverFolder_);
+        }
+        return *connection;
+    }
+
+    FireBirdDatabase* Find(uint64_t thread) const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto found = connections_.find(thread);
+        return found == connections_.end() ? nullptr : found->second.get();
+    }
+
+    // The connection closes under the lock, so that CloseAll returns only once every attachment is gone.
+    void Close(uint64_t thread)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        connections_.erase(thread);
+    }
+
+    void CloseAll()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        connections_.clear();
+    }
+
+    void SetDriverFolder(const QString& folder)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        driverFolder_ = folder;
+        for (auto& entry : connections_)
+            entry.second->SetDriverFolder(folder);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::map<uint64_t, std::unique_ptr<FireBirdDatabase>> connections_;
+    QString driverFolder_;
+};
+
+namespace {
+
+// The running thread's number, never given to another thread of the process (the system reuses a
+// finished thread's identifier), and the tables it has a connection in, which its end closes.
+class ThreadEnd {
+public:
+    ThreadEnd() : number_(++lastNumber) {}
+    ~ThreadEnd()
+    {
+        for (const auto& table : tables_)
+            if (const auto live = table.lock())
+                live->Close(number_);
+    }
+    ThreadEnd(const ThreadEnd&) = delete;
+    ThreadEnd& operator=(const ThreadEnd&) = delete;
+
+    uint64_t Number() const { return number_; }
+
+    void Watch(const std::shared_ptr<ConnectionTable>& table)
+    {
+        // Tables of closed cases go; a thread that serves many cases keeps a short list.
+        tables_.erase(std::remove_if(tables_.begin(), tables_.end(), [](const auto& kept) { return kept.expired(); }),
+                      tables_.end());
+        const bool watched = std::any_of(tables_.begin(), tables_.end(),
+                                         [&](const auto& kept) { return kept.lock() == table; });
+        if (!watched)
+            tables_.push_back(table);
+    }
+
+private:
+    static inline std::atomic<uint64_t> lastNumber{0};
+    const uint64_t number_;
+    std::vector<std::weak_ptr<ConnectionTable>> tables_;
+};
+
+thread_local ThreadEnd currentThread;
+
+} // namespace
+
+ThreadConnections::ThreadConnections() : table_(std::make_shared<ConnectionTable>()) {}
+
+ThreadConnections::~ThreadConnections()
+{
+    table_->CloseAll();
+}
 
 FireBirdDatabase& ThreadConnections::ForCurrentThread()
 {
-    auto& connection = connections_[std::this_thread::get_id()];
-    if (!connection) {
-        connection = std::make_unique<FireBirdDatabase>();
-        connection->SetDriverFolder(driverFolder_);
-    }
-    return *connection;
+    currentThread.Watch(table_);
+    return table_->For(currentThread.Number());
 }
 
 FireBirdDatabase* ThreadConnections::FindForCurrentThread() const
 {
-    const auto found = connections_.find(std::this_thread::get_id());
-    return found == connections_.end() ? nullptr : found->second.get();
+    return table_->Find(currentThread.Number());
 }
 
 void ThreadConnections::CloseCurrentThread()
 {
-    connections_.erase(std::this_thread::get_id());
+    table_->Close(currentThread.Number());
 }
 
 void ThreadConnections::CloseAll()
 {
-    connections_.clear();
+    table_->CloseAll();
 }
 
 void ThreadConnections::SetDriverFolder(const QString& folder)
 {
-    driverFolder_ = folder;
-    for (auto& entry : connections_)
-        entry.second->SetDriverFolder(folder);
+    table_->SetDriverFolder(folder);
 }
 
 } // namespace Model
