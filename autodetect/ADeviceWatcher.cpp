@@ -1,9 +1,9 @@
 #include "autodetect/ADeviceWatcher.h"
 
 #include "platform/text/Utf16.h"
-#include "platform/utils/ScopedAction.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
+#include "platform/utils/ScopedAction.h"
 
 namespace Autodetect {
 

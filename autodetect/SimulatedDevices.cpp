@@ -46,9 +46,20 @@ void LogUnusable(const std::string& path, const char* reason)
     Tracer::PrintErrorSync("Simulated device %s: %s", path.c_str(), reason);
 }
 
-bool IsTooLarge(int64_t size)
+const char* const TooLarge = "larger than 1 MiB";
+
+// Whether the file its status describes may be read: a regular file within the limit. Logs why not.
+bool IsReadableScenario(const std::string& path, const struct stat& status)
 {
-    return size > MaxScenarioFileBytes;
+    if (!S_ISREG(status.st_mode)) {
+        LogUnusable(path, "not a regular file");
+        return false;
+    }
+    if (status.st_size > MaxScenarioFileBytes) {
+        LogUnusable(path, TooLarge);
+        return false;
+    }
+    return true;
 }
 
 // The whole content of a regular file of at most the limit; none, logged, for anything else. A link counts
@@ -61,24 +72,16 @@ std::optional<QByteArray> ReadScenarioBytes(const std::string& path)
         LogUnusable(path, std::strerror(errno));
         return std::nullopt;
     }
-    if (!S_ISREG(status.st_mode)) {
-        LogUnusable(path, "not a regular file");
+    if (!IsReadableScenario(path, status))
         return std::nullopt;
-    }
     const AutoHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), AutoHandle::Unchecked{});
-    // Checked again on what was opened: the name may have been replaced meanwhile.
     if (file.Get() == AutoHandle::InvalidHandle || ::fstat(file.Get(), &status) != 0) {
         LogUnusable(path, std::strerror(errno));
         return std::nullopt;
     }
-    if (!S_ISREG(status.st_mode)) {
-        LogUnusable(path, "not a regular file");
+    // Checked again on what was opened: the name may have been replaced meanwhile.
+    if (!IsReadableScenario(path, status))
         return std::nullopt;
-    }
-    if (IsTooLarge(status.st_size)) {
-        LogUnusable(path, "larger than 1 MiB");
-        return std::nullopt;
-    }
     // One byte more than the limit shows a file that grew after its size was read.
     QByteArray content(static_cast<int>(MaxScenarioFileBytes + 1), Qt::Uninitialized);
     int64_t length = 0;
@@ -94,8 +97,8 @@ std::optional<QByteArray> ReadScenarioBytes(const std::string& path)
         }
         length += count;
     }
-    if (IsTooLarge(length)) {
-        LogUnusable(path, "larger than 1 MiB");
+    if (length > MaxScenarioFileBytes) {
+        LogUnusable(path, TooLarge);
         return std::nullopt;
     }
     content.truncate(static_cast<int>(length));

@@ -60,20 +60,26 @@ private:
 namespace {
 
 // The running thread's number, never given to another thread of the process (the system reuses a
-// finished thread's identifier), and the tables it has a connection in, which its end closes.
+// finished thread's identifier).
+uint64_t CurrentThreadNumber()
+{
+    static std::atomic<uint64_t> lastNumber{0};
+    thread_local const uint64_t number = ++lastNumber;
+    return number;
+}
+
+// The tables in which the running thread has a connection, which its end closes.
 class ThreadEnd {
 public:
-    ThreadEnd() : number_(++lastNumber) {}
+    ThreadEnd() = default;
     ~ThreadEnd()
     {
         for (const auto& table : tables_)
             if (const auto live = table.lock())
-                live->Close(number_);
+                live->Close(CurrentThreadNumber());
     }
     ThreadEnd(const ThreadEnd&) = delete;
     ThreadEnd& operator=(const ThreadEnd&) = delete;
-
-    uint64_t Number() const { return number_; }
 
     void Watch(const std::shared_ptr<ConnectionTable>& table)
     {
@@ -87,12 +93,17 @@ public:
     }
 
 private:
-    static inline std::atomic<uint64_t> lastNumber{0};
-    const uint64_t number_;
     std::vector<std::weak_ptr<ConnectionTable>> tables_;
 };
 
-thread_local ThreadEnd currentThread;
+// Made on the thread's first connection, after the connection itself: thread-local objects end in the
+// reverse order of their making, so the logging that making the connection started on this thread is
+// still there when the thread's end closes it.
+ThreadEnd& CurrentThreadEnd()
+{
+    thread_local ThreadEnd end;
+    return end;
+}
 
 } // namespace
 
@@ -105,18 +116,19 @@ ThreadConnections::~ThreadConnections()
 
 FireBirdDatabase& ThreadConnections::ForCurrentThread()
 {
-    currentThread.Watch(table_);
-    return table_->For(currentThread.Number());
+    FireBirdDatabase& connection = table_->For(CurrentThreadNumber());
+    CurrentThreadEnd().Watch(table_);
+    return connection;
 }
 
 FireBirdDatabase* ThreadConnections::FindForCurrentThread() const
 {
-    return table_->Find(currentThread.Number());
+    return table_->Find(CurrentThreadNumber());
 }
 
 void ThreadConnections::CloseCurrentThread()
 {
-    table_->Close(currentThread.Number());
+    table_->Close(CurrentThreadNumber());
 }
 
 void ThreadConnections::CloseAll()
