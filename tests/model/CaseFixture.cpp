@@ -4,6 +4,7 @@
 #include "platform/tracing/Tracer.h"
 #include "platform/utils/Utf8Locale.h"
 #include "pluginmanager/LoaderWrapper.h"
+#include "tests/support/EmptyCase.h"
 #include "tests/support/LogReader.h"
 
 #include <QSqlQuery>
@@ -43,6 +44,14 @@ std::unique_ptr<Model::DatabaseModel> CaseFixture::CreateOpenCase(const QString&
 {
     auto database = std::make_unique<Model::DatabaseModel>(nullptr);
     EXPECT_TRUE(database->Create(path, 9));
+    EXPECT_TRUE(database->Open(path, 9));
+    return database;
+}
+
+std::unique_ptr<Model::DatabaseModel> CaseFixture::OpenEmptyCase(const QString& path)
+{
+    EXPECT_TRUE(CopyEmptyCase(path)) << path.toStdString();
+    auto database = std::make_unique<Model::DatabaseModel>(nullptr);
     EXPECT_TRUE(database->Open(path, 9));
     return database;
 }

@@ -22,6 +22,8 @@ protected:
     QString CasePath(const QString& name = QStringLiteral("case.kr")) const { return folder_.File(name); }
     // A case created and opened with this system's product identifier.
     std::unique_ptr<Model::DatabaseModel> CreateOpenCase(const QString& path);
+    // The same as a copy of the empty case made once per build, for tests that need a case, not its creation.
+    std::unique_ptr<Model::DatabaseModel> OpenEmptyCase(const QString& path);
     std::vector<std::string> LogLines() const;
     bool LogHas(const std::string& text) const;
 

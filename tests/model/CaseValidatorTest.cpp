@@ -20,7 +20,7 @@ using CaseValidatorTest = IntegrityFixture;
 TEST_F(CaseValidatorTest, CaseWithNothingStoredIsGood)
 {
     // The fixture's case holds a root item already; this one holds nothing.
-    database_ = CreateOpenCase(CasePath(QStringLiteral("fresh.kr")));
+    database_ = OpenEmptyCase(CasePath(QStringLiteral("fresh.kr")));
     const RunRecord record = RunValidator();
     EXPECT_EQ(record.outcomes, Outcomes { "good" });
 }

@@ -5,6 +5,7 @@
 #include "tests/pluginmanager/fixtures/FixtureCalls.h"
 #include "tests/model/CaseFixture.h"
 #include "tests/support/SmallFileSystem.h"
+#include "tests/support/Privileges.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -17,6 +18,8 @@
 
 #include <atomic>
 #include <clocale>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -109,7 +112,7 @@ TEST_F(DatabaseModelTest, CaseCreatedOnAPoolThreadOpensOnTheCallingThread)
 
 TEST_F(DatabaseModelTest, ClosedCaseIsReadOnlyUntilOpenedAgain)
 {
-    auto database = CreateOpenCase(CasePath());
+    auto database = OpenEmptyCase(CasePath());
     QSignalSpy closed(database.get(), &Model::DatabaseModel::signalDatabaseClosed);
     database->Close();
     EXPECT_EQ(closed.count(), 1);
@@ -133,7 +136,7 @@ TEST_F(DatabaseModelTest, ClosedCaseIsReadOnlyUntilOpenedAgain)
 
 TEST_F(DatabaseModelTest, CloseTwiceEmitsTheSignalBothTimes)
 {
-    auto database = CreateOpenCase(CasePath());
+    auto database = OpenEmptyCase(CasePath());
     QSignalSpy closed(database.get(), &Model::DatabaseModel::signalDatabaseClosed);
     database->Close();
     database->Close();
@@ -183,7 +186,7 @@ TEST_F(DatabaseModelTest, CloseAfterAFailedOpenWritesNoErrorLine)
 TEST_F(DatabaseModelTest, OpenOfACaseWithoutVersionRowFails)
 {
     {
-        auto database = CreateOpenCase(CasePath());
+        auto database = OpenEmptyCase(CasePath());
         Execute(*database, QStringLiteral("DELETE FROM \"VERSION\""));
     }
     Model::DatabaseModel database(nullptr);
@@ -195,7 +198,7 @@ TEST_F(DatabaseModelTest, OpenOfACaseWithoutVersionRowFails)
 
 TEST_F(DatabaseModelTest, FourByteCharacterSurvivesTheRoundTrip)
 {
-    auto database = CreateOpenCase(CasePath());
+    auto database = OpenEmptyCase(CasePath());
     const QString name = QString::fromUtf8("Grinning \xF0\x9F\x98\x80 face");
     const int id = NewId(*database, QStringLiteral("EXECUTE PROCEDURE INSERT_KRITEM (?, ?, ?, ?, ?, ?)"),
                          {QVariant(QVariant::Int), name, 0, 2, 0, 0});
@@ -207,7 +210,7 @@ TEST_F(DatabaseModelTest, FourByteCharacterSurvivesTheRoundTrip)
 
 TEST_F(DatabaseModelTest, ThreadsWriteAndReadThroughConnectionsOfTheirOwn)
 {
-    auto database = CreateOpenCase(CasePath());
+    auto database = OpenEmptyCase(CasePath());
     const int rootId = NewId(*database, QStringLiteral("EXECUTE PROCEDURE INSERT_KRITEM (?, ?, ?, ?, ?, ?)"),
                              {QVariant(QVariant::Int), QStringLiteral("root"), 0, 2, 0, 0});
     const int perThread = 25;
@@ -244,7 +247,7 @@ TEST_F(DatabaseModelTest, ThreadsWriteAndReadThroughConnectionsOfTheirOwn)
 
 TEST_F(DatabaseModelTest, FailedStatementFollowsTheQueryErrorRule)
 {
-    auto database = CreateOpenCase(CasePath());
+    auto database = OpenEmptyCase(CasePath());
     QSqlQuery query = database->GetQuery();
     EXPECT_FALSE(query.exec(QStringLiteral("SELECT NO_SUCH_COLUMN FROM KRITEMS")));
     try {
@@ -259,7 +262,7 @@ TEST_F(DatabaseModelTest, FailedStatementFollowsTheQueryErrorRule)
 
 TEST_F(DatabaseModelTest, ScriptStopsAtTheFirstFailingStatementAndKeepsTheOnesBefore)
 {
-    auto database = CreateOpenCase(CasePath());
+    auto database = OpenEmptyCase(CasePath());
     const QString script = folder_.File(QStringLiteral("script.sql"));
     WriteFile(script, QByteArray("CREATE GENERATOR FIRST_OF_SCRIPT;\n#\nCREATE TABLE BROKEN (;\n#\n"
                                  "CREATE GENERATOR AFTER_FAILURE;\n#\n"));
@@ -276,14 +279,14 @@ TEST_F(DatabaseModelTest, ScriptStopsAtTheFirstFailingStatementAndKeepsTheOnesBe
 
 TEST_F(DatabaseModelTest, MissingScriptFails)
 {
-    auto database = CreateOpenCase(CasePath());
+    auto database = OpenEmptyCase(CasePath());
     EXPECT_FALSE(database->ExecuteScriptForDatabase(folder_.File(QStringLiteral("missing.sql"))));
     EXPECT_TRUE(LogHas("Error opening script file resource."));
 }
 
 TEST_F(DatabaseModelTest, TableInfoDescribesTheColumnsInOrder)
 {
-    auto database = CreateOpenCase(CasePath());
+    auto database = OpenEmptyCase(CasePath());
     QSqlQuery info = database->GetTableInfo(QStringLiteral("CASEINFO"));
     const QStringList expected = {
         "DEVICE_INFORMATION", "EXAMINER", "ADDRESS1", "ADDRESS2", "CITY", "STATE", "COUNTRY", "PHONE",
@@ -325,10 +328,12 @@ TEST_F(DatabaseModelTest, FullDiskIsReportedAsSuch)
 {
     const QString disk = folder_.File(QStringLiteral("disk"));
     ASSERT_TRUE(QDir().mkpath(disk));
-    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=6m") != 0)
+    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=6m") != 0) {
+        ASSERT_TRUE(MayBeRefusedPrivileges()) << "mounting a small file system failed: " << std::strerror(errno);
         GTEST_SKIP() << "mounting a small file system is not permitted here";
+    }
     {
-        auto database = CreateOpenCase(disk + QStringLiteral("/case.kr"));
+        auto database = OpenEmptyCase(disk + QStringLiteral("/case.kr"));
         const QByteArray chunk(256 * 1024, 'x');
         bool full = false;
         for (int i = 0; i < 64 && !full; ++i) {
@@ -431,7 +436,7 @@ TEST_F(DatabaseModelTest, PathTheLocaleCannotHoldIsRefusedBeforeAnythingIsWritte
 
 TEST_F(DatabaseModelTest, ABulkWriteNumberNamesOneThreadsBulkWriteOnly)
 {
-    auto database = CreateOpenCase(CasePath());
+    auto database = OpenEmptyCase(CasePath());
     const uint64_t mine = database->BeginBulkWrite();
     bool mineRunsThere = false;
     std::thread worker([&] {
