@@ -3,6 +3,13 @@
 <!-- Every key of every edition with its English text; an edition's own file holds only what differs. -->
 <TS version="2.1" language="en">
 <context>
+    <name>CustomTableModel</name>
+    <message>
+        <source>CustomTableModel.UnreadableRow</source>
+        <translation>[UNREADABLE DATA]</translation>
+    </message>
+</context>
+<context>
     <name>ModelViewController::MVC_Controller</name>
     <message>
         <source>Model.SavingDataDialog.Title</source>
