@@ -5,21 +5,15 @@
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("case-bench"));
-    const Bench::Mode* mode = argc == 2 ? Bench::FindMode(argv[1]) : nullptr;
-    if (!mode) {
-        std::fprintf(stderr, "usage: case-bench <mode>\nmodes:");
-        for (const Bench::Mode& known : Bench::Modes())
-            std::fprintf(stderr, " %s", known.name);
-        std::fprintf(stderr, "\n");
-        return 2;
-    }
+    const Bench::Mode* mode = argc == 2 ? Bench::FindMode(Bench::Modes(), argv[1]) : nullptr;
+    if (!mode)
+        return Bench::ListModes("case-bench", Bench::Modes());
     // A failed statement names the database's own error only in the log; errors alone keep the figures clean.
     Tracer::Initialize("CaseBench", 0, Tracer::TextLog);
     int result = 1;

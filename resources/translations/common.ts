@@ -3,6 +3,21 @@
 <!-- Every key of every edition with its English text; an edition's own file holds only what differs. -->
 <TS version="2.1" language="en">
 <context>
+    <name>ExportManager</name>
+    <message>
+        <source>ExportManager.Error.Aborted</source>
+        <translation>Aborted by the user.</translation>
+    </message>
+    <message>
+        <source>ExportManager.Error.Enexpected</source>
+        <translation>An unexpected error occurred. Please send the files of the logs folder to Halvorn Corporation.</translation>
+    </message>
+    <message>
+        <source>ExportManager.Error.Open</source>
+        <translation>Error opening the Excel report.</translation>
+    </message>
+</context>
+<context>
     <name>CustomTableModel</name>
     <message>
         <source>CustomTableModel.UnreadableRow</source>

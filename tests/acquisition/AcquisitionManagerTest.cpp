@@ -1,7 +1,7 @@
 #include "acquisition/AcquisitionManager.h"
 #include "tests/acquisition/AcquisitionHarness.h"
 #include "tests/acquisition/support/RelayManager.h"
-#include "tests/acquisition/support/ScriptedView.h"
+#include "tests/mvc/support/ScriptedView.h"
 #include "tests/acquisition/support/ViewWiring.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "resources/Resources.h"
+#include "tests/support/ModalWatchdog.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/TestSetUp.h"
 #include "tests/support/UnansweredDialogs.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     Resources::Ensure();
     InstallFontSubstitutions();
     InstallUnansweredDialogHandlers();
+    InstallModalWatchdog();
     ::testing::UnitTest::GetInstance()->listeners().Append(new TranslatorReset);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 #include "widgets/ModalSeam.h"
 
-#include <gtest/gtest-spi.h>
+#include "tests/support/ExpectedFailures.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -11,25 +12,8 @@
 #include <QTimer>
 
 #include <string>
-#include <vector>
 
 namespace {
-
-// The messages of the failures a statement reports, kept from the running test.
-template <typename Statement>
-std::vector<std::string> FailuresOf(Statement statement)
-{
-    ::testing::TestPartResultArray failures;
-    {
-        ::testing::ScopedFakeTestPartResultReporter reporter(
-            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-        statement();
-    }
-    std::vector<std::string> messages;
-    for (int i = 0; i < failures.size(); ++i)
-        messages.push_back(failures.GetTestPartResult(i).message());
-    return messages;
-}
 
 TEST(ModalSeamTest, HandlerSeesTheDialogAndItsAnswerComesBack)
 {

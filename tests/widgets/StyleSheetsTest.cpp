@@ -1,0 +1,65 @@
+#include "resources/EditionResources.h"
+#include "tests/support/StyleSheetCheck.h"
+#include "widgets/StyleSheetFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSet>
+
+namespace {
+
+const QString SheetRoot = QStringLiteral(":/VelmoraKR/Resources/Stylesheets/");
+
+// Which edition folders hold a dialog's or widget's sheet (VKR, QFP's Quenfel, KRBOX, TK's Talvik). A path that
+// names no file leaves the widget its form's look. Every issue that adds a sheet adds its row.
+struct Presence {
+    const char* file;
+    bool vkr;
+    bool qfp;
+    bool krbox;
+    bool tk;
+};
+
+const Presence SheetPresence[] = {
+    {"WaitDialogWidget.qss", false, false, false, false}, // the wait dialog sets its own background
+};
+
+TEST(StyleSheetsTest, EachEditionFolderHoldsExactlyItsSheets)
+{
+    QSet<QString> listed;
+    for (const Presence& row : SheetPresence) {
+        const bool present[] = {row.vkr, row.qfp, row.krbox, row.tk};
+        for (const auto& edition : Resources::Editions()) {
+            const QString path = SheetRoot + QLatin1String(edition.folderWord) + '/' + QLatin1String(row.file);
+            listed.insert(path);
+            EXPECT_EQ(QFile::exists(path), present[edition.code]) << path.toStdString();
+            EXPECT_EQ(LoadStyleSheetFile(path).has_value(), present[edition.code]) << path.toStdString();
+        }
+    }
+    // Every sheet in an edition folder has its row (the application sheets "<folder>.qss" lie beside the folders).
+    for (const QString& sheet : ResourceStyleSheets()) {
+        if (sheet.mid(SheetRoot.size()).contains('/')) {
+            EXPECT_TRUE(listed.contains(sheet)) << sheet.toStdString() << " has no row in the presence table";
+        }
+    }
+}
+
+TEST(StyleSheetsTest, EveryResourceSheetParses)
+{
+    for (const QString& path : ResourceStyleSheets()) {
+        const auto sheet = LoadStyleSheetFile(path);
+        ASSERT_TRUE(sheet.has_value()) << path.toStdString();
+        EXPECT_EQ(StyleSheetWarnings(*sheet), QStringList()) << path.toStdString();
+    }
+}
+
+TEST(StyleSheetsTest, ParseCheckFindsARuleWithoutPropertyName)
+{
+    const auto sheet = LoadStyleSheetFile(QStringLiteral(VKR_WIDGETS_FIXTURES "/NoPropertyName.qss"));
+    ASSERT_TRUE(sheet.has_value());
+    EXPECT_FALSE(StyleSheetWarnings(*sheet).isEmpty());
+    EXPECT_EQ(StyleSheetWarnings(QStringLiteral("QLabel { color: white; }")), QStringList());
+}
+
+} // namespace
