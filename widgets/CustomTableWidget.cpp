@@ -4,6 +4,7 @@
 #include "widgets/CaseGridSource.h"
 #include "widgets/CustomTableModel.h"
 #include "widgets/ModalSeam.h"
+#include "widgets/PlastiqueStyle.h"
 #include "widgets/StyleSheetFile.h"
 #include "widgets/TableViewDelegate.h"
 
@@ -13,8 +14,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTableWidgetItem>
 #include <QThread>
 
@@ -63,10 +62,7 @@ CustomTableWidget::CustomTableWidget(QWidget* parent, std::unique_ptr<ICaseGridS
     if (const auto sheet = LoadStyleSheetFile(QString::fromLatin1(StyleSheetPath)))
         setStyleSheet(*sheet);
 
-    if (QStyle* plastique = QStyleFactory::create(QStringLiteral("plastique"))) {
-        plastique->setParent(this);
-        setStyle(plastique);
-    }
+    ApplyPlastiqueStyle(*this);
     setIconSize(QSize(30, 30));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -23,6 +23,7 @@ struct Presence {
 
 const Presence SheetPresence[] = {
     {"WaitDialogWidget.qss", false, false, false, false}, // the wait dialog sets its own background
+    {"CustomTableWidget.qss", true, false, false, false}, // every edition's case tables read the VKR folder's
 };
 
 TEST(StyleSheetsTest, EachEditionFolderHoldsExactlyItsSheets)
