@@ -18,6 +18,13 @@
     </message>
 </context>
 <context>
+    <name>CustomTableModel</name>
+    <message>
+        <source>CustomTableModel.UnreadableRow</source>
+        <translation>[UNREADABLE DATA]</translation>
+    </message>
+</context>
+<context>
     <name>ModelViewController::MVC_Controller</name>
     <message>
         <source>Model.SavingDataDialog.Title</source>
