@@ -35,4 +35,22 @@
         <translation>Another Halvorn tool is running. Please close it first and start the program again.</translation>
     </message>
 </context>
+<context>
+    <name>CustomSplashForm</name>
+    <message>
+        <source>Label.VersionText</source>
+        <translation>Version</translation>
+    </message>
+</context>
+<context>
+    <name>WaitDialogWidget</name>
+    <message>
+        <source>WaitDialogWidget.Title</source>
+        <translation>Wait</translation>
+    </message>
+    <message>
+        <source>WaitDialogWidget.Label</source>
+        <translation>Please wait until the operation completes...</translation>
+    </message>
+</context>
 </TS>

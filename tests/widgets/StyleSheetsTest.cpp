@@ -22,6 +22,8 @@ struct Presence {
 };
 
 const Presence SheetPresence[] = {
+    // The message box reads the Quenfel file in every edition; the other three share one file it never reads.
+    {"CustomMessageBox.qss", true, true, true, true},
     {"WaitDialogWidget.qss", false, false, false, false}, // the wait dialog sets its own background
 };
 
