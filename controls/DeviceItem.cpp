@@ -146,13 +146,11 @@ void DeviceItem::hoverEnterEvent(QGraphicsSceneHoverEvent*)
 {
     if (!animated)
         return;
-    timeLine.setDirection(QTimeLine::Forward);
     if (pendingZ != HoveredZ) {
         pendingZ = HoveredZ;
         setZValue(HoveredZ);
     }
-    if (timeLine.state() != QTimeLine::Running)
-        timeLine.start();
+    RunHoverAnimation(timeLine, QTimeLine::Forward);
     emit howerEnter(this);
 }
 
@@ -160,10 +158,8 @@ void DeviceItem::hoverLeaveEvent(QGraphicsSceneHoverEvent*)
 {
     if (!animated)
         return;
-    timeLine.setDirection(QTimeLine::Backward);
     pendingZ = RestingZ;
-    if (timeLine.state() != QTimeLine::Running)
-        timeLine.start();
+    RunHoverAnimation(timeLine, QTimeLine::Backward);
 }
 
 void DeviceItem::mousePressEvent(QGraphicsSceneMouseEvent* event)

@@ -160,21 +160,6 @@ void DevicesView::mouseDoubleClickEvent(QMouseEvent* event)
     QGraphicsView::mouseDoubleClickEvent(event);
 }
 
-void DevicesView::mouseMoveEvent(QMouseEvent* event)
-{
-    QGraphicsView::mouseMoveEvent(event);
-}
-
-void DevicesView::wheelEvent(QWheelEvent* event)
-{
-    QGraphicsView::wheelEvent(event);
-}
-
-void DevicesView::keyPressEvent(QKeyEvent* event)
-{
-    QGraphicsView::keyPressEvent(event);
-}
-
 void DevicesView::resizeEvent(QResizeEvent* event)
 {
     const QSize size = event->size();

@@ -24,6 +24,13 @@ void GrowAboutCentre(QGraphicsItem& item, double factor)
     item.setTransform(transform);
 }
 
+void RunHoverAnimation(QTimeLine& timeLine, QTimeLine::Direction direction)
+{
+    timeLine.setDirection(direction);
+    if (timeLine.state() != QTimeLine::Running)
+        timeLine.start();
+}
+
 void SetSmoothRendering(QGraphicsView& view)
 {
     view.setCacheMode(QGraphicsView::CacheNone);

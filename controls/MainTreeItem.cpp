@@ -165,14 +165,12 @@ void MainTreeItem::hoverEnterEvent(QGraphicsSceneHoverEvent*)
 {
     if (!animated)
         return;
-    timeLine.setDirection(QTimeLine::Forward);
     if (pendingZ != HoveredZ) {
         pendingZ = HoveredZ;
         setZValue(HoveredZ);
     }
     leaving = false;
-    if (timeLine.state() != QTimeLine::Running)
-        timeLine.start();
+    Controls::RunHoverAnimation(timeLine, QTimeLine::Forward);
     SetCaptionFont(13);
     if (caption)
         caption->moveBy(0, -CaptionLift);
@@ -183,11 +181,9 @@ void MainTreeItem::hoverLeaveEvent(QGraphicsSceneHoverEvent*)
 {
     if (!animated || leaving)
         return;
-    timeLine.setDirection(QTimeLine::Backward);
     pendingZ = RestingZ;
     leaving = true;
-    if (timeLine.state() != QTimeLine::Running)
-        timeLine.start();
+    Controls::RunHoverAnimation(timeLine, QTimeLine::Backward);
     SetCaptionFont(11);
     if (caption)
         caption->moveBy(0, CaptionLift);

@@ -157,36 +157,6 @@ void MainTreeView::slotItemHowered(MainTreeItem* item)
     hoveredItem = item;
 }
 
-void MainTreeView::mousePressEvent(QMouseEvent* event)
-{
-    QGraphicsView::mousePressEvent(event);
-}
-
-void MainTreeView::mouseReleaseEvent(QMouseEvent* event)
-{
-    QGraphicsView::mouseReleaseEvent(event);
-}
-
-void MainTreeView::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    QGraphicsView::mouseDoubleClickEvent(event);
-}
-
-void MainTreeView::mouseMoveEvent(QMouseEvent* event)
-{
-    QGraphicsView::mouseMoveEvent(event);
-}
-
-void MainTreeView::wheelEvent(QWheelEvent* event)
-{
-    QGraphicsView::wheelEvent(event);
-}
-
-void MainTreeView::keyPressEvent(QKeyEvent* event)
-{
-    QGraphicsView::keyPressEvent(event);
-}
-
 void MainTreeView::resizeEvent(QResizeEvent* event)
 {
     const QSize size = event->size();
