@@ -146,7 +146,8 @@ TEST_F(DevicesViewTest, HintTextIsCentredUnderTheIconsUntilClearRemovesItForGood
 TEST_F(DevicesViewTest, ClearLogsItsStepsInOrder)
 {
     TestLog log("devices_view_clear");
-    AddDevices(1);
+    AddDevices(2);
+    view->RemoveDevice(1);
     view->Clear();
     std::vector<std::string> steps;
     for (const std::string& line : log.Lines())
@@ -155,8 +156,10 @@ TEST_F(DevicesViewTest, ClearLogsItsStepsInOrder)
     EXPECT_EQ(steps, (std::vector<std::string>{"Begin deleting items.", "Begin deleting WaitLabel.",
                                                "Begin Scene Clear.", "Begin Graphic Items clear.",
                                                "End Graphic Items clear."}));
+    EXPECT_EQ(log.Count("Controls::DevicesView::AddDevice [BEGIN]"), 2u);
+    EXPECT_EQ(log.Count("Controls::DevicesView::RemoveDevice [BEGIN]"), 1u);
     EXPECT_EQ(log.Count("Controls::DevicesView::Clear [BEGIN]"), 1u);
-    EXPECT_EQ(log.Count("Controls::DeviceItem::~DeviceItem [BEGIN]"), 1u);
+    EXPECT_EQ(log.Count("Controls::DeviceItem::~DeviceItem [BEGIN]"), 2u);
 }
 
 TEST_F(DevicesViewTest, AddingWhileClearRunsIsRefused)

@@ -1,6 +1,7 @@
 #include "controls/MainTreeItem.h"
 #include "controls/MainTreeView.h"
 #include "controls/MainTreeWidget.h"
+#include "tests/support/TestLog.h"
 #include "widgets/ModalSeam.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,7 @@ TEST_F(MainTreeViewTest, ButtonsPastTheThirtiethAllGoToTheTop)
 
 TEST_F(MainTreeViewTest, IndexOfFindsTheFirstEntryAndNothingAfterClear)
 {
+    TestLog log("main_tree_view_clear");
     Add(4);
     Add(8);
     Add(4);
@@ -113,6 +115,8 @@ TEST_F(MainTreeViewTest, IndexOfFindsTheFirstEntryAndNothingAfterClear)
 
     EXPECT_EQ(Add(8), 0);
     EXPECT_EQ(Item(0).pos(), QPointF(15, 5));
+    EXPECT_EQ(log.Count("Controls::MainTreeView::AddItem [BEGIN]"), 4u);
+    EXPECT_EQ(log.Count("Controls::MainTreeView::Clear [BEGIN]"), 1u);
 }
 
 TEST_F(MainTreeViewTest, WaitPictureTurnsInPlaceOfTheIconUntilStopped)
