@@ -1,6 +1,8 @@
 #include "controls/DeviceItem.h"
 #include "controls/DevicesView.h"
 #include "controls/DevicesViewWidget.h"
+#include "controls/MainTreeView.h"
+#include "tests/support/StyleSheetCheck.h"
 #include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>
@@ -305,6 +307,18 @@ TEST(DevicesViewWidgetTest, ClickAndDoubleClickReachTheWidgetWithTheDevice)
     ASSERT_EQ(selected.size(), 3);
     for (const QList<QVariant>& arguments : selected)
         EXPECT_EQ(arguments.at(0), QVariant(Path(1)));
+}
+
+// The device list's sheets keep their scroll-bar rules without a property name, which Qt 5 cannot parse (the
+// main window's form gives the widget its real sheet later); the tree's sheet parses.
+TEST(ControlsStyleSheetTest, OnlyTheDeviceListsSheetsFailToParse)
+{
+    DevicesViewWidget widget;
+    const DevicesView view(Colours, nullptr);
+    const Controls::MainTreeView tree(nullptr);
+    EXPECT_FALSE(StyleSheetWarnings(widget.styleSheet()).isEmpty());
+    EXPECT_FALSE(StyleSheetWarnings(view.styleSheet()).isEmpty());
+    EXPECT_EQ(StyleSheetWarnings(tree.styleSheet()), QStringList());
 }
 
 } // namespace
