@@ -1,0 +1,239 @@
+#include "controls/MainTreeItem.h"
+
+#include "controls/GraphicsItemTransforms.h"
+
+#include <QFont>
+#include <QGraphicsScene>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsTextItem>
+#include <QTimer>
+
+namespace {
+constexpr double RestingZ = 0.0;
+constexpr double HoveredZ = 0.9;
+constexpr double FeatureZ = 0.91;
+constexpr double CaptionZ = 1.0;
+constexpr int FeatureOffsetX = 15;
+constexpr int WaitOffsetY = 4;
+constexpr int CaptionLift = 4;
+const char* const WaitPicture = ":/VelmoraKR/Resources/Images/wait.png";
+} // namespace
+
+MainTreeItem::MainTreeItem(const QPixmap& buttonPicture, const QPixmap& featureIcon, const MainTreeItemStyle& style,
+                           Controls::MainTreeView* view, QGraphicsScene* scene)
+    : QGraphicsPixmapItem(buttonPicture), view(view), waitTimer(new QTimer(this)), style(style),
+      featureWidth(buttonPicture.height() - 4), featureHeight(buttonPicture.height() - 4), featureIcon(featureIcon),
+      buttonHeight(buttonPicture.height()), buttonWidth(buttonPicture.width()), ownScene(scene)
+{
+    setAcceptHoverEvents(true);
+    setTransformationMode(Qt::SmoothTransformation);
+
+    timeLine.setDuration(duration);
+    timeLine.setFrameRange(0, frameCount);
+    connect(&timeLine, &QTimeLine::frameChanged, this, &MainTreeItem::slotSetFrame);
+    connect(&timeLine, &QTimeLine::finished, this, &MainTreeItem::slotUpdateItemPosition);
+
+    connect(waitTimer, &QTimer::timeout, this, &MainTreeItem::slotUpdateWaitPixmap);
+    waitTimer->setInterval(50);
+
+    Controls::ScaleToSize(*this, buttonWidth, buttonHeight);
+    CreateCaption(*scene);
+    CreateFeatureIcon(featureIcon);
+}
+
+void MainTreeItem::SetPosition(double x, double y)
+{
+    setPos(x, y);
+    if (caption)
+        caption->setPos(x + 50, y + 4);
+    if (featureItem)
+        featureItem->setPos(x, y);
+}
+
+void MainTreeItem::StartWaitAnimation()
+{
+    delete featureItem;
+    featureItem = ownScene->addPixmap(QPixmap(QString::fromLatin1(WaitPicture)));
+    featureItem->setPos(x() + FeatureOffsetX, y() + WaitOffsetY);
+    featureItem->setZValue(FeatureZ);
+    featureItem->setTransformationMode(Qt::SmoothTransformation);
+    waitTimer->start();
+    animated = true;
+}
+
+void MainTreeItem::StopWaitAnimation()
+{
+    waitTimer->stop();
+    delete featureItem;
+    featureItem = nullptr;
+    CreateFeatureIcon(featureIcon);
+    // A feature that has just arrived stays still until the examiner has selected and left it once.
+    animated = false;
+}
+
+void MainTreeItem::Select()
+{
+    hoverEnterEvent(nullptr);
+    Highlight();
+}
+
+void MainTreeItem::Unselect()
+{
+    Unhighlight();
+    hoverLeaveEvent(nullptr);
+}
+
+void MainTreeItem::Highlight()
+{
+    SetCaptionColour(style.second);
+    // The selected button keeps the size it grew to.
+    animated = false;
+}
+
+void MainTreeItem::Unhighlight()
+{
+    SetCaptionColour(style.third);
+    animated = true;
+}
+
+void MainTreeItem::Clear()
+{
+    delete featureItem;
+    featureItem = nullptr;
+    delete caption;
+    caption = nullptr;
+}
+
+QString MainTreeItem::GetCaption() const
+{
+    return style.caption;
+}
+
+void MainTreeItem::HoverEnter()
+{
+    hoverEnterEvent(nullptr);
+}
+
+void MainTreeItem::SetAnimated(bool on)
+{
+    animated = on;
+}
+
+bool MainTreeItem::IsWaiting() const
+{
+    return waitTimer->isActive();
+}
+
+void MainTreeItem::slotSetFrame(int frame)
+{
+    // Growing builds on the current size; shrinking starts each step again from the fitted pictures.
+    if (leaving) {
+        Controls::ScaleToSize(*this, buttonWidth, buttonHeight);
+        if (featureItem)
+            Controls::ScaleToSize(*featureItem, featureWidth, featureHeight);
+    }
+    const double factor = 1.0 + frame / growthDivisor;
+    Controls::GrowAboutCentre(*this, factor);
+    if (featureItem)
+        Controls::GrowAboutCentre(*featureItem, factor);
+}
+
+void MainTreeItem::slotUpdateItemPosition()
+{
+    setZValue(pendingZ);
+}
+
+void MainTreeItem::slotUpdateWaitPixmap()
+{
+    if (!featureItem)
+        return;
+    const QSize size = featureItem->pixmap().size();
+    const int halfWidth = size.width() / 2;
+    const int halfHeight = size.height() / 2;
+    QTransform transform = featureItem->transform();
+    transform.translate(halfWidth, halfHeight).rotate(20).translate(-halfWidth, -halfHeight);
+    featureItem->setTransform(transform);
+}
+
+void MainTreeItem::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
+{
+    emit signalContextMenuShow(this, event->screenPos());
+}
+
+void MainTreeItem::hoverEnterEvent(QGraphicsSceneHoverEvent*)
+{
+    if (!animated)
+        return;
+    if (pendingZ != HoveredZ) {
+        pendingZ = HoveredZ;
+        setZValue(HoveredZ);
+    }
+    leaving = false;
+    Controls::RunHoverAnimation(timeLine, QTimeLine::Forward);
+    SetCaptionFont(13);
+    if (caption)
+        caption->moveBy(0, -CaptionLift);
+    emit signalItemHoverEnter(this);
+}
+
+void MainTreeItem::hoverLeaveEvent(QGraphicsSceneHoverEvent*)
+{
+    if (!animated || leaving)
+        return;
+    pendingZ = RestingZ;
+    leaving = true;
+    Controls::RunHoverAnimation(timeLine, QTimeLine::Backward);
+    SetCaptionFont(11);
+    if (caption)
+        caption->moveBy(0, CaptionLift);
+}
+
+void MainTreeItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        emit signalItemSelected(this);
+    }
+    QGraphicsPixmapItem::mousePressEvent(event);
+}
+
+void MainTreeItem::CreateCaption(QGraphicsScene& scene)
+{
+    caption = scene.addText(style.caption);
+    caption->setDefaultTextColor(style.first);
+    caption->setZValue(CaptionZ);
+    caption->setAcceptHoverEvents(false);
+    SetCaptionFont(11);
+    PlaceCaption();
+}
+
+void MainTreeItem::PlaceCaption()
+{
+    caption->setTextWidth(-1);
+    caption->setPos(pos() + QPointF(50, 4));
+}
+
+void MainTreeItem::CreateFeatureIcon(const QPixmap& icon)
+{
+    featureItem = ownScene->addPixmap(icon);
+    featureItem->setPos(x() + FeatureOffsetX, y());
+    featureItem->setTransformationMode(Qt::SmoothTransformation);
+    Controls::ScaleToSize(*featureItem, featureWidth, featureHeight);
+    featureItem->setZValue(FeatureZ);
+}
+
+void MainTreeItem::SetCaptionFont(int pointSize)
+{
+    if (caption)
+        caption->setFont(QFont(QStringLiteral("Trebuchet MS"), pointSize, QFont::Bold));
+}
+
+void MainTreeItem::SetCaptionColour(const QColor& colour)
+{
+    if (!caption)
+        return;
+    caption->setDefaultTextColor(colour);
+    // Setting the text again applies the colour; device and feature names stay plain text.
+    caption->setPlainText(style.caption);
+}
