@@ -25,6 +25,9 @@ const Presence SheetPresence[] = {
     // The message box reads the Quenfel file in every edition; the other three share one file it never reads.
     {"CustomMessageBox.qss", true, true, true, true},
     {"WaitDialogWidget.qss", false, false, false, false}, // the wait dialog sets its own background
+    {"PinPukDialogWidget.qss", true, false, true, false},
+    {"PasswordDialogWidget.qss", true, false, true, false},
+    {"MessageBoxWithCheck.qss", true, true, true, true},
 };
 
 TEST(StyleSheetsTest, EachEditionFolderHoldsExactlyItsSheets)
