@@ -156,5 +156,9 @@ void MessageBoxWithCheck::FitListToRows()
     int height = 0;
     for (int row = 0; row < ui_->listWidget->count(); ++row)
         height += ui_->listWidget->sizeHintForRow(row);
+    // The list's own size hint is no taller than a row: it and the dialog grow with the boxes, so that every
+    // box shows without scrolling.
     ui_->listWidget->setMaximumHeight(height);
+    ui_->listWidget->setMinimumHeight(height);
+    resize(width(), std::max(this->height(), sizeHint().height()));
 }
