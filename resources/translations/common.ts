@@ -60,4 +60,74 @@
         <translation>Please wait until the operation completes...</translation>
     </message>
 </context>
+<context>
+    <name>PinPukDialogWidget</name>
+    <message>
+        <source>PinPukDialogWidget.PinTries</source>
+        <translation>(%1 tries left)</translation>
+    </message>
+    <message>
+        <source>PinPukDialogWidget.Title</source>
+        <translation>Enter Code</translation>
+    </message>
+    <message>
+        <source>PinPukDialogWidget.labelEnterPin</source>
+        <translation>Enter PIN code:</translation>
+    </message>
+    <message>
+        <source>PinPukDialogWidget.labelEnterPin_2</source>
+        <translation>Enter new PIN code:</translation>
+    </message>
+    <message>
+        <source>PinPukDialogWidget.labelEnterPuk</source>
+        <translation>Enter PUK code:</translation>
+    </message>
+    <message>
+        <source>PinPukDialogWidget.labelPinTries_2</source>
+        <translation>(3 tries left)</translation>
+    </message>
+    <message>
+        <source>PinPukDialogWidget.labelPukTries</source>
+        <translation>(10 tries left)</translation>
+    </message>
+    <message>
+        <source>PinPukDialogWidget.pushButtonCancelPin</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>PinPukDialogWidget.pushButtonCancelPuk</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>PinPukDialogWidget.pushButtonPinOk</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>PinPukDialogWidget.pushButtonPukOk</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordDialogWidget</name>
+    <message>
+        <source>PasswordDialogWidget.Title</source>
+        <translation>Enter Password</translation>
+    </message>
+    <message>
+        <source>PasswordDialogWidget.labelDescription</source>
+        <translation>WARNING: ALL device data will be LOST in case of entering wrong password on the last attempt.</translation>
+    </message>
+    <message>
+        <source>PasswordDialogWidget.labelEnterPassword</source>
+        <translation>Enter password:</translation>
+    </message>
+    <message>
+        <source>PasswordDialogWidget.pushButtonCancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>PasswordDialogWidget.pushButtonOk</source>
+        <translation>OK</translation>
+    </message>
+</context>
 </TS>

@@ -26,6 +26,9 @@ const Presence SheetPresence[] = {
     {"CustomMessageBox.qss", true, true, true, true},
     {"WaitDialogWidget.qss", false, false, false, false}, // the wait dialog sets its own background
     {"CustomTableWidget.qss", true, false, false, false}, // every edition's case tables read the VKR folder's
+    {"PinPukDialogWidget.qss", true, false, true, false},
+    {"PasswordDialogWidget.qss", true, false, true, false},
+    {"MessageBoxWithCheck.qss", true, true, true, true},
 };
 
 TEST(StyleSheetsTest, EachEditionFolderHoldsExactlyItsSheets)
