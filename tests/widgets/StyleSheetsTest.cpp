@@ -23,6 +23,8 @@ struct Presence {
 
 const Presence SheetPresence[] = {
     {"WaitDialogWidget.qss", false, false, false, false}, // the wait dialog sets its own background
+    {"ValidateDialog.qss", true, false, true, false},
+    {"CaseInfoDialogWidget.qss", true, true, true, true},
 };
 
 TEST(StyleSheetsTest, EachEditionFolderHoldsExactlyItsSheets)
