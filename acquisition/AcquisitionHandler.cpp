@@ -84,6 +84,13 @@ int32_t AnswerZero()
     return 0;
 }
 
+// The examiner may take minutes to answer, and the program may die meanwhile: what the plug-in has written
+// so far is committed before it waits.
+void CommitBeforeQuestion()
+{
+    AcquisitionHandler::Instance()->EndWrites();
+}
+
 // A question the examiner cancelled stops the whole run; the entry itself succeeded.
 bool AbortWhenCancelled(IAcquisitionManager* manager, int abort)
 {
@@ -100,6 +107,7 @@ int32_t OnRequestPin(int32_t triesLeft, char* outPin)
         IAcquisitionManager* manager = Manager();
         int abort = 0;
         QString pin;
+        CommitBeforeQuestion();
         manager->OnRequestPin(&abort, triesLeft, &pin);
         if (!AbortWhenCancelled(manager, abort))
             WriteAnswer(pin.toLatin1(), outPin, PluginManager::PinBufferSize);
@@ -114,6 +122,7 @@ int32_t OnRequestPuk(int32_t triesLeft, char* outNewPin, char* outPuk)
         int abort = 0;
         QString pin;
         QString puk;
+        CommitBeforeQuestion();
         manager->OnRequestPuk(&abort, triesLeft, &pin, &puk);
         if (!AbortWhenCancelled(manager, abort)) {
             WriteAnswer(pin.toLatin1(), outNewPin, PluginManager::PinBufferSize);
@@ -130,6 +139,7 @@ int32_t OnRequestPassword(const char16_t* info, char16_t* outPassword)
         IAcquisitionManager* manager = Manager();
         int abort = 0;
         QString password;
+        CommitBeforeQuestion();
         manager->OnRequestPassword(&abort, TextFromEntry(info), &password, 0);
         if (!AbortWhenCancelled(manager, abort))
             WriteAnswer(password, outPassword, PluginManager::PasswordBufferSize);
@@ -141,6 +151,8 @@ int32_t OnShowMessage(const char16_t* caption, const char16_t* message, int32_t 
 {
     return GuardEntry("Error OnShowMessage failed", 0, [&] {
         TRACE_METHOD("Acquisition::AcquisitionHandler::OnShowMessage");
+        if (wait != 0)
+            CommitBeforeQuestion();
         Manager()->OnShowMessage(TextFromEntry(caption), TextFromEntry(message), wait != 0);
         return 1;
     });

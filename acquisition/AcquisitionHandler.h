@@ -32,7 +32,8 @@ public:
     // Records the plug-in identifier for the case's root item; without a root item nothing is touched.
     void AddInternalInfo(int pluginId);
     // Commits what the calling thread's writes left running in the case (the last file group, a grid
-    // never ended), so that a session's work is durable when it ends. Without a case nothing happens.
+    // never ended), so that a session's work is durable when it ends and before the examiner is asked
+    // anything. Without a case nothing happens.
     void EndWrites();
     // The acquisition table; it never changes.
     const PluginManager::SessionCallbacks* GetTable() const;

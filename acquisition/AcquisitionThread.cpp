@@ -327,6 +327,8 @@ int OnPreAcquisitionOptions(
 {
     AcquisitionThread* thread = AcquisitionThread::Current();
     bool accept = false;
+    // The examiner may take a while: nothing this thread wrote waits uncommitted meanwhile.
+    AcquisitionHandler::Instance()->EndWrites();
     emit thread->signalShowPreAcquisitionOptions(ToQString(title), ToQString(shortDescription), questions, count, &accept);
     for (unsigned i = 0; i < count; ++i)
         if (questions[i].answer && questions[i].feature)

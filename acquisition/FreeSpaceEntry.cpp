@@ -19,6 +19,8 @@ int32_t OnCheckFreeSpace(int64_t requiredBytes)
     return GuardEntry("Error OnCheckFreeSpace failed", 1, [&] {
         TRACE_METHOD("Acquisition::AcquisitionHandler::OnCheckFreeSpace");
         const auto handler = AcquisitionHandler::Instance();
+        // The examiner may be asked; what is written so far is committed first.
+        handler->EndWrites();
         int isEnoughSpace = 1;
         handler->GetManager()->OnCheckFreeSpace(requiredBytes, handler->GetModel()->GetDatabasePath(), &isEnoughSpace);
         return isEnoughSpace;

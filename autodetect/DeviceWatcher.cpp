@@ -51,7 +51,7 @@ void DeviceWatcher::StartEnumerators()
     if (usbEnumerator)
         usbEnumerator->Collect(DeviceInfo());
 
-    auto volumeEnumerator = factory_->CreateVolumeEnumerator(*this);
+    auto volumeEnumerator = factory_->CreateVolumeEnumerator(LastingSourceCollector());
     {
         std::lock_guard<std::mutex> lock(enumeratorsMutex_);
         volumeEnumerator_ = volumeEnumerator;
@@ -69,7 +69,7 @@ void DeviceWatcher::StartEnumerators()
 
     std::shared_ptr<IEnumerator> mobileEnumerator;
     try {
-        mobileEnumerator = factory_->CreateMobileEnumerator(*this, usbEnumerator.get());
+        mobileEnumerator = factory_->CreateMobileEnumerator(LastingSourceCollector(), usbEnumerator.get());
     } catch (const std::exception&) {
         // Without the connection manager the other detections go on.
     }
@@ -137,7 +137,9 @@ void DeviceWatcher::SimulatedDeviceArrival(const std::u16string& scenarioPath)
 void DeviceWatcher::SimulatedDeviceRemoved(const std::u16string& scenarioPath)
 {
     TRACE_METHOD_SYNC("Autodetect::DeviceWatcher::SimulatedDeviceRemoved");
-    Lost(scenarioPath);
+    // Through the enumerator: a refused case twin of a reported file has no device of its own to lose.
+    if (const auto simulatedDeviceEnumerator = CurrentSimulatedDeviceEnumerator())
+        simulatedDeviceEnumerator->OnScenarioRemoval(Platform::Utf16ToUtf8(scenarioPath));
 }
 
 } // namespace Autodetect

@@ -1,22 +1,27 @@
 #include "autodetect/SimulatedDevices.h"
 
 #include "platform/io/PathJoin.h"
+#include "platform/sync/AutoHandle.h"
 #include "platform/text/Utf16.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "platform/utils/ModuleFolder.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <limits>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace Autodetect::Connection {
@@ -41,6 +46,65 @@ void LogUnusable(const std::string& path, const char* reason)
     Tracer::PrintErrorSync("Simulated device %s: %s", path.c_str(), reason);
 }
 
+const char* const TooLarge = "larger than 1 MiB";
+
+// Whether the file its status describes may be read: a regular file within the limit. Logs why not.
+bool IsReadableScenario(const std::string& path, const struct stat& status)
+{
+    if (!S_ISREG(status.st_mode)) {
+        LogUnusable(path, "not a regular file");
+        return false;
+    }
+    if (status.st_size > MaxScenarioFileBytes) {
+        LogUnusable(path, TooLarge);
+        return false;
+    }
+    return true;
+}
+
+// The whole content of a regular file of at most the limit; none, logged, for anything else. A link counts
+// as its target. The file is looked at before it is opened, and opened without waiting, so that a FIFO
+// (which would block an open until a writer comes) or a device is never read.
+std::optional<QByteArray> ReadScenarioBytes(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        LogUnusable(path, std::strerror(errno));
+        return std::nullopt;
+    }
+    if (!IsReadableScenario(path, status))
+        return std::nullopt;
+    const AutoHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), AutoHandle::Unchecked{});
+    if (file.Get() == AutoHandle::InvalidHandle || ::fstat(file.Get(), &status) != 0) {
+        LogUnusable(path, std::strerror(errno));
+        return std::nullopt;
+    }
+    // Checked again on what was opened: the name may have been replaced meanwhile.
+    if (!IsReadableScenario(path, status))
+        return std::nullopt;
+    // One byte more than the limit shows a file that grew after its size was read.
+    QByteArray content(static_cast<int>(MaxScenarioFileBytes + 1), Qt::Uninitialized);
+    int64_t length = 0;
+    while (length < content.size()) {
+        const ssize_t count = ::read(file.Get(), content.data() + length, static_cast<size_t>(content.size() - length));
+        if (count == 0)
+            break;
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            LogUnusable(path, std::strerror(errno));
+            return std::nullopt;
+        }
+        length += count;
+    }
+    if (length > MaxScenarioFileBytes) {
+        LogUnusable(path, TooLarge);
+        return std::nullopt;
+    }
+    content.truncate(static_cast<int>(length));
+    return content;
+}
+
 } // namespace
 
 std::string SimulatedDevicesFolder()
@@ -57,13 +121,11 @@ bool IsScenarioFile(const std::string& path)
 
 std::optional<DeviceInfo> ReadSimulatedDevice(const std::string& path)
 {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        LogUnusable(path, file.errorString().toUtf8().constData());
+    const std::optional<QByteArray> content = ReadScenarioBytes(path);
+    if (!content)
         return std::nullopt;
-    }
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(*content, &parseError);
     if (!document.isObject()) {
         LogUnusable(path, document.isNull() ? parseError.errorString().toUtf8().constData() : "not a JSON object");
         return std::nullopt;
@@ -76,7 +138,7 @@ std::optional<DeviceInfo> ReadSimulatedDevice(const std::string& path)
     }
     QString name = scenario.value(DeviceNameKey).toString();
     if (name.isEmpty())
-        name = QFileInfo(file).completeBaseName();
+        name = QFileInfo(QString::fromStdString(path)).completeBaseName();
 
     const std::u16string devicePath = Platform::Utf8ToUtf16(path);
     const std::u16string deviceName(reinterpret_cast<const char16_t*>(name.utf16()), static_cast<size_t>(name.size()));
@@ -95,30 +157,65 @@ void SimulatedDeviceEnumerator::Collect(const DeviceInfo&)
     std::vector<std::string> paths;
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder_, error), end; !error && entry != end; entry.increment(error)) {
-        std::error_code kindError;
-        // Named as the folder watch names a file, so that both give the same key.
+        // Named as the folder watch names a file, so that both give the same key. Whether it may be read
+        // is decided as for a file that comes later.
         const std::string path = Platform::JoinPath(folder_, entry->path().filename().string());
-        if (entry->is_regular_file(kindError) && IsScenarioFile(path))
+        if (IsScenarioFile(path))
             paths.push_back(path);
     }
     if (error && error != std::errc::no_such_file_or_directory)
         Tracer::PrintErrorSync("Cannot list the simulated devices in %s (%s)", folder_.c_str(), error.message().c_str());
+    // In name order, so that of two case twins the same one wins at every start.
     std::sort(paths.begin(), paths.end());
+    std::lock_guard<std::mutex> lock(mutex_);
     for (const auto& path : paths)
-        Report(path);
+        if (!IsCaseTwin(DeviceKey(Platform::Utf8ToUtf16(path)), path))
+            Report(path);
 }
 
 void SimulatedDeviceEnumerator::OnScenarioArrival(const std::string& path)
 {
+    const std::u16string devicePath = Platform::Utf8ToUtf16(path);
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::u16string key = DeviceKey(devicePath);
+    if (IsCaseTwin(key, path))
+        return;
     // A file written again replaces its device, which goes when the file no longer names one.
-    collector_->Lost(Platform::Utf8ToUtf16(path));
+    reportedFiles_.erase(key);
+    collector_->Lost(devicePath);
     Report(path);
+}
+
+void SimulatedDeviceEnumerator::OnScenarioRemoval(const std::string& path)
+{
+    const std::u16string devicePath = Platform::Utf8ToUtf16(path);
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::u16string key = DeviceKey(devicePath);
+    const auto reported = reportedFiles_.find(key);
+    if (reported != reportedFiles_.end()) {
+        if (reported->second != path)
+            return;
+        reportedFiles_.erase(reported);
+    }
+    collector_->Lost(devicePath);
+}
+
+bool SimulatedDeviceEnumerator::IsCaseTwin(const std::u16string& key, const std::string& path) const
+{
+    const auto reported = reportedFiles_.find(key);
+    if (reported == reportedFiles_.end() || reported->second == path)
+        return false;
+    Tracer::PrintErrorSync("Simulated device %s: refused, its name differs from %s only in case", path.c_str(),
+                           reported->second.c_str());
+    return true;
 }
 
 void SimulatedDeviceEnumerator::Report(const std::string& path)
 {
-    if (const auto device = ReadSimulatedDevice(path))
+    if (const auto device = ReadSimulatedDevice(path)) {
+        reportedFiles_.insert_or_assign(device->GetPath(), path);
         collector_->Found(*device);
+    }
 }
 
 } // namespace Autodetect::Connection

@@ -4,6 +4,8 @@
 #include "autodetect/ICollector.h"
 #include "autodetect/IEnumerator.h"
 
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -16,26 +18,38 @@ std::string SimulatedDevicesFolder();
 // temporary files beside the one they save).
 bool IsScenarioFile(const std::string& path);
 
+// The largest scenario file read: it is read whole on the event thread.
+constexpr int64_t MaxScenarioFileBytes = 1024 * 1024;
+
 // The device a scenario file stands for: the plug-in identifier and display name it names, keyed by the
-// file's path (the connection record keeps the path in its own case for the plug-in to open). None, logged,
-// when the file cannot be read or names no plug-in identifier.
+// file's path (the connection record keeps the path in its own case for the plug-in to open). Only a
+// regular file (or a link to one) of at most MaxScenarioFileBytes is read, and a FIFO never blocks the
+// reader. None, logged with the file's path, when the file is refused, cannot be read or names no plug-in
+// identifier.
 std::optional<DeviceInfo> ReadSimulatedDevice(const std::string& path);
 
 // Simulated devices: the start-up scan reports every scenario file of the folder; the event thread hands on
-// each file written or moved into it, which replaces the device the file stood for. A removed file is lost
-// through the watcher directly, by its path.
+// each file written, linked or moved into it, which replaces the device the file stood for, and each file
+// removed, which loses it. Device keys ignore case, so of two files whose names differ only in case the
+// second is refused (logged) while the first stands for a device. Thread-safe.
 class SimulatedDeviceEnumerator : public IEnumerator {
 public:
     SimulatedDeviceEnumerator(ICollector* collector, std::string folder);
 
     void Collect(const DeviceInfo& device) override;
     void OnScenarioArrival(const std::string& path);
+    void OnScenarioRemoval(const std::string& path);
 
 private:
+    // Whether another file holds the path's device key; logs the refusal.
+    bool IsCaseTwin(const std::u16string& key, const std::string& path) const;
     void Report(const std::string& path);
 
     ICollector* collector_;
     std::string folder_;
+    std::mutex mutex_;
+    // The file, in its own case, that each reported device key stands for.
+    std::map<std::u16string, std::string> reportedFiles_;
 };
 
 } // namespace Autodetect::Connection

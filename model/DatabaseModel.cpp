@@ -1,18 +1,23 @@
 #include "model/DatabaseModel.h"
 
 #include "model/CaseResources.h"
+#include "model/QueryError.h"
 #include "model/Statement.h"
 #include "model/bookmark/BookmarkWrapper.h"
 #include "model/tree/FolderWrapper.h"
 #include "model/validate/CaseValidatorWrapper.h"
 #include "platform/links/SymbolicLinkHelper.h"
+#include "platform/utils/Utf8Locale.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
 #include <QFile>
 
+#include <ibase.h>
+
 #include <stdexcept>
+#include <utility>
 
 namespace Model {
 
@@ -49,11 +54,27 @@ bool DatabaseModel::Create(const QString& casePath, int productId)
     Platform::AutoCriticalSection guard(lock_);
     rootNodeCreated_ = false;
     root_.reset();
-    if (!CopyTemplate(casePath))
+    if (!IsPathForEngine(casePath) || !CopyTemplate(casePath))
         return false;
     casePath_ = casePath;
-    connectionPath_ = GetLinkPath(casePath);
-    MakeWritable(casePath);
+    madeWritable_ = true;
+    openFailed_ = false;
+    bool created = false;
+    try {
+        created = BuildCase(productId);
+    } catch (...) {
+        DiscardCase();
+        throw;
+    }
+    if (!created)
+        DiscardCase();
+    return created;
+}
+
+bool DatabaseModel::BuildCase(int productId)
+{
+    connectionPath_ = GetLinkPath(casePath_);
+    MakeWritable(casePath_);
     SetForcedWrites(connectionPath_, false);
     bool created = false;
     try {
@@ -68,6 +89,31 @@ bool DatabaseModel::Create(const QString& casePath, int productId)
     }
     FinishSchemaBuild();
     return created;
+}
+
+void DatabaseModel::DiscardCase()
+{
+    // A half-built case is no case, and its file would refuse a second try at the same path.
+    connections_.CloseCurrentThread();
+    RemoveLink(connectionPath_);
+    if (QFile::remove(casePath_))
+        Tracer::PrintError("The case was not created; its file is removed: %s", casePath_.toUtf8().constData());
+    else
+        Tracer::PrintError("The case was not created; its file could not be removed: %s", casePath_.toUtf8().constData());
+    casePath_.clear();
+    madeWritable_ = false;
+}
+
+bool DatabaseModel::IsPathForEngine(const QString& path)
+{
+    // The engine converts file names from the locale's character set, and fails on a name it cannot
+    // convert only once the file is made.
+    if (path.toLatin1() == path.toUtf8() || Platform::LocaleCodesetIsUtf8())
+        return true;
+    Tracer::PrintError("The case path cannot be handed to the database engine: it is not ASCII, and the locale's "
+                       "character set is %s, not UTF-8. Path=%s",
+        Platform::LocaleCodeset().c_str(), path.toUtf8().constData());
+    return false;
 }
 
 void DatabaseModel::FinishSchemaBuild()
@@ -119,21 +165,33 @@ bool DatabaseModel::Open(const QString& casePath, int productId)
             RemoveLink(connectionPath_);
         casePath_ = casePath;
         linked_ = false;
+        madeWritable_ = false;
+        openFailed_ = true;
+        if (!IsPathForEngine(casePath)) {
+            lastErrorCode_ = FailureWithoutEngineCode;
+            return false;
+        }
         MakeWritable(casePath);
         connectionPath_ = GetLinkPath(casePath);
         SetReadOnlyMode(connectionPath_, false);
+        madeWritable_ = true;
         caseOpen_ = true;
-        if (!OpenCurrentConnection()) {
-            caseOpen_ = false;
-            return false;
-        }
+        if (!OpenCurrentConnection())
+            throw std::runtime_error("The case could not be attached.");
         Loader::Instance()->SetService(productId, GetVersion().first.toStdU16String());
+        openFailed_ = false;
         return true;
+    } catch (const QueryFailure& error) {
+        Tracer::PrintError("Error opening database. Error=%s", error.what());
+        lastErrorCode_ = error.SqlCode();
     } catch (const std::runtime_error& error) {
         Tracer::PrintError("Error opening database. Error=%s", error.what());
     } catch (...) {
         Tracer::PrintError("Error opening database. Unhanded exception.");
     }
+    caseOpen_ = false;
+    if (lastErrorCode_ == 0)
+        lastErrorCode_ = FailureWithoutEngineCode;
     return false;
 }
 
@@ -142,6 +200,13 @@ void DatabaseModel::Close()
     TRACE_METHOD("Model::DatabaseModel::Close");
     if (CloseCase())
         emit signalDatabaseClosed();
+}
+
+void DatabaseModel::SwitchBackAfterFailedOpen()
+{
+    QString message;
+    if (!TrySwitchDatabaseMode(connectionPath_, isc_dpb_set_db_readonly, true, message))
+        Tracer::PrintLevel1("The file that failed to open stays writable: %s", message.toUtf8().constData());
 }
 
 bool DatabaseModel::CloseCase()
@@ -153,7 +218,14 @@ bool DatabaseModel::CloseCase()
         root_.reset();
         connections_.CloseAll();
         caseOpen_ = false;
-        SetReadOnlyMode(connectionPath_, true);
+        // Only a file that this object made writable is switched back: a file that a failed open could
+        // not switch is attached no more.
+        if (madeWritable_ && !openFailed_)
+            SetReadOnlyMode(connectionPath_, true);
+        else if (madeWritable_)
+            SwitchBackAfterFailedOpen();
+        madeWritable_ = false;
+        openFailed_ = false;
         RemoveLink(connectionPath_);
         return true;
     } catch (const std::exception& error) {
@@ -253,7 +325,7 @@ uint64_t DatabaseModel::BeginFileWrite()
     if (!IsBulkWriteRunning(group.bulkWrite)) {
         group = FileWriteGroup();
         group.bulkWrite = BeginBulkWrite();
-        group.began = std::chrono::steady_clock::now();
+        group.began = clock_();
     }
     ++group.files;
     return group.bulkWrite;
@@ -267,7 +339,7 @@ void DatabaseModel::EndFileWrite(uint64_t bulkWrite, int64_t bytes)
     FileWriteGroup& group = CurrentConnection().GetFileWriteGroup();
     if (group.bulkWrite == bulkWrite) {
         group.bytes += bytes;
-        if (!group.IsFull())
+        if (!group.IsFull(clock_()))
             return;
     }
     EndBulkWrite();
@@ -336,6 +408,12 @@ int DatabaseModel::GetLastErrorCode() const
 {
     Platform::AutoCriticalSection guard(lock_);
     return lastErrorCode_;
+}
+
+void DatabaseModel::SetFileWriteGroupClock(FileWriteGroup::Clock clock)
+{
+    Platform::AutoCriticalSection guard(lock_);
+    clock_ = clock ? std::move(clock) : FileWriteGroup::Clock(std::chrono::steady_clock::now);
 }
 
 void DatabaseModel::SetDriverFolder(const QString& folder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DatabaseAccount.h"
+#include "model/FileWriteGroup.h"
 #include "model/ThreadConnections.h"
 #include "platform/sync/CriticalSection.h"
 
@@ -100,6 +101,8 @@ public:
     // number that is not the group's is a bulk write of its own, which End commits.
     uint64_t BeginFileWrite();
     void EndFileWrite(uint64_t bulkWrite, int64_t bytes);
+    // The clock that file groups measure their age by; the steady clock unless set (null sets it back).
+    void SetFileWriteGroupClock(FileWriteGroup::Clock clock);
     // Logs a failed statement and throws: PluginManager::IOException when the disk is full,
     // std::runtime_error "Error executing Query." otherwise.
     [[noreturn]] static void ReportQueryError(const QSqlQuery& query, const char* context);
@@ -107,7 +110,10 @@ public:
     bool IsEmpty();
     bool IsRootNodeCreated() const;
     QString GetDatabasePath() const;
+    // After a failed Open, the engine's SQL code of the failure, or FailureWithoutEngineCode when the
+    // engine reported none (a case without its version row, a path the engine cannot take); never 0.
     int GetLastErrorCode() const;
+    static constexpr int FailureWithoutEngineCode = -1;
     void SetDriverFolder(const QString& folder);
 
     // Work on a worker or pool thread ends with this, so that the file can be switched.
@@ -167,10 +173,12 @@ public:
     // The case's integrity (CaseValidatorWrapper does the work). Sealing a case is storing its global
     // hash: UpdateTableHash(CalculateGlobalDatabaseHash()). Each check does nothing when ok is already
     // false or cancel is set, clears ok on a mismatch and stops soon after cancel is set; a full check
-    // sets ok, clears cancel and calls them in the order global hash, binaries, grids. A value that
-    // cannot be deciphered throws Utils::CaseCorruptedException.
+    // sets ok, clears cancel and calls them in the order unhashed records, global hash, binaries, grids. A
+    // value that cannot be deciphered, or a record of the unhashed tables that cannot be read, throws
+    // Utils::CaseCorruptedException.
     QString CalculateGlobalDatabaseHash();
     void UpdateTableHash(const QString& hash);
+    void ValidateUnhashedRecords(std::atomic_bool* ok, std::atomic_bool* cancel);
     void ValidateGlobalHash(std::atomic_bool* ok, std::atomic_bool* cancel);
     void ValidateBinaries(std::atomic_bool* ok, std::atomic_bool* cancel);
     void ValidateTables(std::atomic_bool* ok, std::atomic_bool* cancel);
@@ -279,13 +287,22 @@ public slots:
 private:
     // Returns false when the case stays open because Close failed.
     bool CloseCase();
+    void SwitchBackAfterFailedOpen();
     // Writes are synchronous in every case; only while the schema of a new, still empty case is
     // built are they not, which makes creating a case several times faster.
     void SetForcedWrites(const QString& path, bool forced);
     // Attaches with one switch item of the parameter block and detaches at once.
     void SwitchDatabaseMode(const QString& path, char item, bool on, const char* failure, const char* errorLine)
         __attribute__((format(printf, 6, 0)));
+    // The same without a log line or exception: false, with the engine's message, when the engine refuses.
+    bool TrySwitchDatabaseMode(const QString& path, char item, bool on, QString& message);
     bool CopyTemplate(const QString& casePath);
+    // Builds the schema in the copied template at casePath_.
+    bool BuildCase(int productId);
+    // Removes the file and every link of a case whose creation failed.
+    void DiscardCase();
+    // False, with an error line, for a path that the engine could not convert under the current locale.
+    static bool IsPathForEngine(const QString& path);
     bool CreateSchema(int productId);
     void FinishSchemaBuild();
     FireBirdDatabase& CurrentConnection();
@@ -305,7 +322,12 @@ private:
     QString connectionPath_;
     // While a case is open, each thread connects to it on first use.
     bool caseOpen_ = false;
+    // Whether Close has to switch the file back to read-only: Create or Open made it writable.
+    bool madeWritable_ = false;
+    // The last Open failed: Close switches the file back if it can, and is content if it cannot.
+    bool openFailed_ = false;
     int lastErrorCode_ = 0;
+    FileWriteGroup::Clock clock_ = std::chrono::steady_clock::now;
     DatabaseAccount account_;
     // Owns the evidence tree's wrappers and the tables handed to plug-ins.
     std::shared_ptr<FolderWrapper> root_;

@@ -17,6 +17,12 @@ void DatabaseModel::UpdateTableHash(const QString& hash)
     validator_->UpdateTableHash(hash);
 }
 
+void DatabaseModel::ValidateUnhashedRecords(std::atomic_bool* ok, std::atomic_bool* cancel)
+{
+    TRACE_METHOD("Model::DatabaseModel::ValidateUnhashedRecords");
+    validator_->ValidateUnhashedRecords(ok, cancel);
+}
+
 void DatabaseModel::ValidateGlobalHash(std::atomic_bool* ok, std::atomic_bool* cancel)
 {
     TRACE_METHOD("Model::DatabaseModel::ValidateGlobalHash");

@@ -1,5 +1,7 @@
 #include "model/DatabaseModel.h"
 
+#include "model/ParameterBlock.h"
+
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
@@ -15,29 +17,7 @@ namespace Model {
 
 namespace {
 
-const int MaximumItemLength = 255;
 const int InterpretBufferSize = 512;
-
-// A database parameter block: the version byte, then items of a code, a length byte and the bytes.
-// Four items of at most 255 bytes each always fit the engine's limit of 1,024 bytes.
-class ParameterBlock {
-public:
-    ParameterBlock() { bytes_.push_back(static_cast<char>(isc_dpb_version1)); }
-
-    void Add(char code, const QByteArray& value)
-    {
-        const QByteArray item = value.left(MaximumItemLength);
-        bytes_.push_back(code);
-        bytes_.push_back(static_cast<char>(item.size()));
-        bytes_.append(item.constData(), static_cast<size_t>(item.size()));
-    }
-
-    const char* Data() const { return bytes_.data(); }
-    short Size() const { return static_cast<short>(bytes_.size()); }
-
-private:
-    std::string bytes_;
-};
 
 } // namespace
 
@@ -57,9 +37,18 @@ void DatabaseModel::SetForcedWrites(const QString& path, bool forced)
 void DatabaseModel::SwitchDatabaseMode(const QString& path, char item, bool on, const char* failure,
                                        const char* errorLine)
 {
+    QString message;
+    if (!TrySwitchDatabaseMode(path, item, on, message)) {
+        Tracer::PrintError(errorLine, message.toUtf8().constData());
+        throw std::runtime_error(failure);
+    }
+}
+
+bool DatabaseModel::TrySwitchDatabaseMode(const QString& path, char item, bool on, QString& message)
+{
     Platform::AutoCriticalSection guard(lock_);
     if (path.isEmpty() || !QFile::exists(path))
-        return;
+        return true;
     ParameterBlock block;
     block.Add(isc_dpb_user_name, account_.userName.toLocal8Bit());
     block.Add(isc_dpb_password, account_.password.toLocal8Bit());
@@ -70,15 +59,14 @@ void DatabaseModel::SwitchDatabaseMode(const QString& path, char item, bool on, 
     ISC_STATUS_ARRAY status = {};
     isc_db_handle attachment = 0;
     isc_attach_database(status, 0, fileName.constData(), &attachment, block.Size(), block.Data());
-    QString message;
     int sqlCode = 0;
     if (GetStatusText(status, message, sqlCode)) {
-        Tracer::PrintError(errorLine, message.toUtf8().constData());
         // Lets the caller tell a file that is no case database from other failures.
         lastErrorCode_ = sqlCode;
-        throw std::runtime_error(failure);
+        return false;
     }
     isc_detach_database(status, &attachment);
+    return true;
 }
 
 bool DatabaseModel::GetStatusText(const intptr_t* status, QString& message, int& sqlCode, QTextCodec* codec)

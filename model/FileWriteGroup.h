@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace Model {
 
@@ -14,6 +15,8 @@ struct FileWriteGroup {
     static constexpr int MaxFiles = 64;
     static constexpr int64_t MaxBytes = 16 * 1024 * 1024;
     static constexpr std::chrono::milliseconds MaxAge {500};
+    // Tells the time that a group's age is measured in; tests set a clock of their own.
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     // The group's bulk write; 0 before the first.
     uint64_t bulkWrite = 0;
@@ -21,9 +24,9 @@ struct FileWriteGroup {
     int64_t bytes = 0;
     std::chrono::steady_clock::time_point began;
 
-    bool IsFull() const
+    bool IsFull(std::chrono::steady_clock::time_point now) const
     {
-        return files >= MaxFiles || bytes >= MaxBytes || std::chrono::steady_clock::now() - began >= MaxAge;
+        return files >= MaxFiles || bytes >= MaxBytes || now - began >= MaxAge;
     }
 };
 

@@ -1,9 +1,12 @@
 #include "model/FireBirdDatabase.h"
 
+#include "model/ParameterBlock.h"
+
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QSqlDriver>
 #include <QSqlDriverPlugin>
@@ -11,6 +14,8 @@
 #include <atomic>
 #include <cinttypes>
 #include <cstdint>
+
+#include <ibase.h>
 
 namespace Model {
 
@@ -112,6 +117,7 @@ bool FireBirdDatabase::Open(const QString& databasePath, const QString& userName
     // Every open starts from a fresh driver; the plug-in itself stays loaded.
     Close();
     lastErrorCode_ = 0;
+    commitFailure_ = QSqlError();
     if (!InitializeDefault()) {
         Tracer::PrintError("Firebird database is not initialized.");
         return false;
@@ -134,7 +140,9 @@ bool FireBirdDatabase::Open(const QString& databasePath, const QString& userName
     Tracer::PrintLevel1("Openning database. Driver PTR == %" PRIuPTR, reinterpret_cast<uintptr_t>(driver_));
     if (database_.open())
         return true;
-    const int errorCode = database_.lastError().nativeErrorCode().toInt();
+    const QSqlError error = database_.lastError();
+    Tracer::PrintError("Model::FireBirdDatabase::Open failed. Error=%s", error.text().toUtf8().constData());
+    const int errorCode = error.nativeErrorCode().toInt();
     Close();
     lastErrorCode_ = errorCode;
     return false;
@@ -192,7 +200,78 @@ bool FireBirdDatabase::BeginTransaction()
 
 bool FireBirdDatabase::Commit()
 {
-    return database_.commit();
+    if (database_.commit())
+        return true;
+    // The driver forgets a transaction whose commit failed (on a full disk, say), but the engine keeps it,
+    // and an attachment that holds a transaction cannot detach: the case file could never be switched to
+    // read-only again. The attachment is ended from a second one, which rolls the transaction back; the
+    // next use of this connection attaches afresh.
+    commitFailure_ = database_.lastError();
+    EndAttachment();
+    return false;
+}
+
+void FireBirdDatabase::EndAttachment()
+{
+    const QVariant handle = database_.driver() ? database_.driver()->handle() : QVariant();
+    isc_db_handle attachment = handle.isValid() ? *static_cast<const isc_db_handle*>(handle.constData()) : 0;
+    const long id = AttachmentId(attachment);
+    if (id <= 0 || !DeleteAttachment(id))
+        Tracer::PrintError("Model::FireBirdDatabase::EndAttachment: the attachment of the failed commit was not ended.");
+    const QSqlError failure = commitFailure_;
+    Close();
+    commitFailure_ = failure;
+}
+
+long FireBirdDatabase::AttachmentId(isc_db_handle attachment)
+{
+    if (!attachment)
+        return 0;
+    const char items[] = { isc_info_attachment_id, isc_info_end };
+    char buffer[16] = {};
+    ISC_STATUS_ARRAY status = {};
+    isc_database_info(status, &attachment, sizeof items, items, sizeof buffer, buffer);
+    if ((status[0] == 1 && status[1] != 0) || buffer[0] != isc_info_attachment_id)
+        return 0;
+    const short length = static_cast<short>(isc_vax_integer(buffer + 1, 2));
+    return length > 0 && length <= 8 ? isc_vax_integer(buffer + 3, length) : 0;
+}
+
+bool FireBirdDatabase::DeleteAttachment(long id)
+{
+    ParameterBlock block;
+    block.Add(isc_dpb_user_name, database_.userName().toUtf8());
+    block.Add(isc_dpb_password, database_.password().toUtf8());
+    block.Add(isc_dpb_lc_ctype, QByteArrayLiteral("UTF8"));
+    const QByteArray fileName = QFile::encodeName(database_.databaseName());
+    const QByteArray statement = "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = " + QByteArray::number(static_cast<qlonglong>(id));
+    ISC_STATUS_ARRAY status = {};
+    isc_db_handle other = 0;
+    isc_tr_handle transaction = 0;
+    const auto failed = [&status] { return status[0] == 1 && status[1] != 0; };
+    isc_attach_database(status, 0, fileName.constData(), &other, block.Size(), block.Data());
+    if (failed()) {
+        Tracer::PrintError("Model::FireBirdDatabase::DeleteAttachment: attaching failed, SQL code %ld", static_cast<long>(isc_sqlcode(status)));
+        return false;
+    }
+    bool deleted = false;
+    isc_start_transaction(status, &transaction, 1, &other, 0, nullptr);
+    if (!failed()) {
+        isc_dsql_execute_immediate(status, &other, &transaction, 0, statement.constData(), SQL_DIALECT_V6, nullptr);
+        if (!failed()) {
+            isc_commit_transaction(status, &transaction);
+            deleted = !failed();
+        }
+        if (!deleted) {
+            Tracer::PrintError("Model::FireBirdDatabase::DeleteAttachment failed, SQL code %ld", static_cast<long>(isc_sqlcode(status)));
+            ISC_STATUS_ARRAY ignored = {};
+            if (transaction)
+                isc_rollback_transaction(ignored, &transaction);
+        }
+    }
+    ISC_STATUS_ARRAY detached = {};
+    isc_detach_database(detached, &other);
+    return deleted;
 }
 
 bool FireBirdDatabase::Rollback()
@@ -262,7 +341,7 @@ QSqlQuery FireBirdDatabase::KeptStatement(const QString& text, bool* prepared)
 
 QSqlError FireBirdDatabase::GetLastError() const
 {
-    return database_.lastError();
+    return commitFailure_.isValid() ? commitFailure_ : database_.lastError();
 }
 
 } // namespace Model

@@ -37,7 +37,9 @@ public:
     int GetLastErrorCode() const;
     void SetDriverFolder(const QString& folder);
 
-    // Explicit transactions on this connection; false when the driver refuses.
+    // Explicit transactions on this connection; false when the driver refuses. A failed commit ends the
+    // connection's attachment with its transaction, so that no attachment stays behind: the connection is
+    // then closed, and GetLastError gives the commit's error until the next Open.
     bool BeginTransaction();
     bool Commit();
     bool Rollback();
@@ -67,12 +69,19 @@ public:
     FileWriteGroup& GetFileWriteGroup() { return fileWriteGroup_; }
 
 private:
+    // Ends the attachment through a second one, then closes the connection.
+    void EndAttachment();
+    // The engine's identifier of the attachment, 0 when it cannot be read.
+    static long AttachmentId(unsigned int attachment);
+    bool DeleteAttachment(long id);
+
     QPluginLoader driverLoader_;
     QString driverFolder_;
     QString connectionName_;
     QSqlDriver* driver_ = nullptr;
     bool initialized_ = false;
     int lastErrorCode_ = 0;
+    QSqlError commitFailure_;
     // The running bulk write's number, 0 while none runs.
     uint64_t bulkWrite_ = 0;
     int bulkWriteJoins_ = 0;

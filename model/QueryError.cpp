@@ -41,7 +41,7 @@ void DatabaseModel::ReportQueryError(const QSqlError& error, const char* context
         full.SetAdvice(u"Plugin.Advice.CheckFreeSpace");
         throw full;
     }
-    throw std::runtime_error(QueryFailedText);
+    throw QueryFailure(error.nativeErrorCode().toInt());
 }
 
 } // namespace Model

@@ -1,38 +1,144 @@
 #include "model/ThreadConnections.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
+
 namespace Model {
+
+// The connections by thread number, under a lock that a thread's end takes too.
+class ConnectionTable {
+public:
+    FireBirdDatabase& For(uint64_t thread)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto& connection = connections_[thread];
+        if (!connection) {
+            connection = std::make_unique<FireBirdDatabase>();
+            connection->SetDriverFolder(driverFolder_);
+        }
+        return *connection;
+    }
+
+    FireBirdDatabase* Find(uint64_t thread) const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto found = connections_.find(thread);
+        return found == connections_.end() ? nullptr : found->second.get();
+    }
+
+    // The connection closes under the lock, so that CloseAll returns only once every attachment is gone.
+    void Close(uint64_t thread)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        connections_.erase(thread);
+    }
+
+    void CloseAll()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        connections_.clear();
+    }
+
+    void SetDriverFolder(const QString& folder)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        driverFolder_ = folder;
+        for (auto& entry : connections_)
+            entry.second->SetDriverFolder(folder);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::map<uint64_t, std::unique_ptr<FireBirdDatabase>> connections_;
+    QString driverFolder_;
+};
+
+namespace {
+
+// The running thread's number, never given to another thread of the process (the system reuses a
+// finished thread's identifier).
+uint64_t CurrentThreadNumber()
+{
+    static std::atomic<uint64_t> lastNumber{0};
+    thread_local const uint64_t number = ++lastNumber;
+    return number;
+}
+
+// The tables in which the running thread has a connection, which its end closes.
+class ThreadEnd {
+public:
+    ThreadEnd() = default;
+    ~ThreadEnd()
+    {
+        for (const auto& table : tables_)
+            if (const auto live = table.lock())
+                live->Close(CurrentThreadNumber());
+    }
+    ThreadEnd(const ThreadEnd&) = delete;
+    ThreadEnd& operator=(const ThreadEnd&) = delete;
+
+    void Watch(const std::shared_ptr<ConnectionTable>& table)
+    {
+        // Tables of closed cases go; a thread that serves many cases keeps a short list.
+        tables_.erase(std::remove_if(tables_.begin(), tables_.end(), [](const auto& kept) { return kept.expired(); }),
+                      tables_.end());
+        const bool watched = std::any_of(tables_.begin(), tables_.end(),
+                                         [&](const auto& kept) { return kept.lock() == table; });
+        if (!watched)
+            tables_.push_back(table);
+    }
+
+private:
+    std::vector<std::weak_ptr<ConnectionTable>> tables_;
+};
+
+// Made on the thread's first connection, after the connection itself: thread-local objects end in the
+// reverse order of their making, so the logging that making the connection started on this thread is
+// still there when the thread's end closes it.
+ThreadEnd& CurrentThreadEnd()
+{
+    thread_local ThreadEnd end;
+    return end;
+}
+
+} // namespace
+
+ThreadConnections::ThreadConnections() : table_(std::make_shared<ConnectionTable>()) {}
+
+ThreadConnections::~ThreadConnections()
+{
+    table_->CloseAll();
+}
 
 FireBirdDatabase& ThreadConnections::ForCurrentThread()
 {
-    auto& connection = connections_[std::this_thread::get_id()];
-    if (!connection) {
-        connection = std::make_unique<FireBirdDatabase>();
-        connection->SetDriverFolder(driverFolder_);
-    }
-    return *connection;
+    FireBirdDatabase& connection = table_->For(CurrentThreadNumber());
+    CurrentThreadEnd().Watch(table_);
+    return connection;
 }
 
 FireBirdDatabase* ThreadConnections::FindForCurrentThread() const
 {
-    const auto found = connections_.find(std::this_thread::get_id());
-    return found == connections_.end() ? nullptr : found->second.get();
+    return table_->Find(CurrentThreadNumber());
 }
 
 void ThreadConnections::CloseCurrentThread()
 {
-    connections_.erase(std::this_thread::get_id());
+    table_->Close(CurrentThreadNumber());
 }
 
 void ThreadConnections::CloseAll()
 {
-    connections_.clear();
+    table_->CloseAll();
 }
 
 void ThreadConnections::SetDriverFolder(const QString& folder)
 {
-    driverFolder_ = folder;
-    for (auto& entry : connections_)
-        entry.second->SetDriverFolder(folder);
+    table_->SetDriverFolder(folder);
 }
 
 } // namespace Model

@@ -4,19 +4,21 @@
 
 #include <QString>
 
-#include <map>
 #include <memory>
-#include <thread>
 
 namespace Model {
 
+class ConnectionTable;
+
 // The connections of one case file, one per thread: a Qt connection may only be used by the thread
-// that opened it. Not locked itself; the case database object calls it under its own lock.
-// A thread that ends without closing its connection leaves it here until CloseAll; a later thread
-// that gets the same identifier takes it over, which is harmless for the same reason.
+// that opened it. A thread's connection closes on that thread when the thread ends (or earlier, through
+// CloseCurrentThread or CloseAll), and belongs to that thread alone: a later thread never gets it, even
+// one that the system gives the ended thread's identifier. The case database object calls it under its
+// own lock; its own lock covers only a thread's end.
 class ThreadConnections {
 public:
-    ThreadConnections() = default;
+    ThreadConnections();
+    ~ThreadConnections();
     ThreadConnections(const ThreadConnections&) = delete;
     ThreadConnections& operator=(const ThreadConnections&) = delete;
 
@@ -32,8 +34,8 @@ public:
     void SetDriverFolder(const QString& folder);
 
 private:
-    std::map<std::thread::id, std::unique_ptr<FireBirdDatabase>> connections_;
-    QString driverFolder_;
+    // Shared with the ends of the threads that have a connection in it.
+    std::shared_ptr<ConnectionTable> table_;
 };
 
 } // namespace Model

@@ -4,7 +4,10 @@
 #include "oblin/OutputText.h"
 #include "oblin/Services.h"
 #include "oblin/SoftwareId.h"
+#include "platform/tracing/Tracer.h"
 #include "pluginmanager/LoaderExports.h"
+
+#include <exception>
 
 namespace Loader::Exports {
 
@@ -47,7 +50,10 @@ void SetService(int code, const char16_t* text)
 {
     try {
         Oblin::Services::Select(code, text ? std::u16string(text) : std::u16string());
+    } catch (const std::exception& error) {
+        Tracer::PrintError("SetService(%d) failed (%s)", code, error.what());
     } catch (...) {
+        Tracer::PrintError("SetService(%d) failed (unknown exception)", code);
     }
 }
 

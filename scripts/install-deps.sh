@@ -9,6 +9,7 @@ packages=(
   libcrypto++-dev libboost-date-time-dev libmagic-dev libudev-dev
   libxlsxwriter-dev libarchive-dev libmarble-dev marble-plugins
   breeze-icon-theme gdb openssl
+  e2fsprogs mount
   libgtest-dev libgmock-dev googletest
   xvfb xauth fonts-dejavu-core ccache
 )

@@ -1,6 +1,7 @@
 #include "widgets/ValidateDialog.h"
 
 #include "widgets/StyleSheetFile.h"
+#include "widgets/StyleSheetReplacement.h"
 #include "ui_ValidateDialog.h"
 
 #include <QCloseEvent>
@@ -22,7 +23,7 @@ ValidateDialog::ValidateDialog(QString styleSheetPath, QWidget* parent, Qt::Wind
 
     // Without the edition's file the form's own light sheet stays.
     if (const auto sheet = LoadStyleSheetFile(styleSheetPath))
-        setStyleSheet(*sheet);
+        ReplaceStyleSheet(*this, *sheet);
 
     // No minimise or maximise button; the close button a window manager may still draw is refused in closeEvent.
     setWindowFlags(Qt::WindowTitleHint | Qt::WindowSystemMenuHint);

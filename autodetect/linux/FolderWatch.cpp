@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -15,9 +16,16 @@ namespace Autodetect {
 
 namespace {
 
-// A file counts once it is complete: written and closed, or moved in whole.
+// A file counts once it is complete: written and closed, or moved in whole. A symbolic link is complete
+// when it is made, which is all the notice it gives.
 constexpr uint32_t AppearEvents = IN_CLOSE_WRITE | IN_MOVED_TO;
 constexpr uint32_t DisappearEvents = IN_DELETE | IN_MOVED_FROM;
+
+bool IsSymbolicLink(const std::string& path)
+{
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
 
 // The changes of a buffer of inotify events about the folder; a lost-events notice is logged.
 std::vector<FolderWatch::Change> ParseEvents(const std::string& folder, const char* buffer, size_t length)
@@ -38,7 +46,7 @@ std::vector<FolderWatch::Change> ParseEvents(const std::string& folder, const ch
         if (file.empty() || (event.mask & IN_ISDIR))
             continue;
         const std::string path = Platform::JoinPath(folder, file);
-        if (event.mask & AppearEvents)
+        if ((event.mask & AppearEvents) || ((event.mask & IN_CREATE) && IsSymbolicLink(path)))
             changes.push_back(FolderWatch::Change{true, path});
         else if (event.mask & DisappearEvents)
             changes.push_back(FolderWatch::Change{false, path});
@@ -60,7 +68,7 @@ FolderWatch::FolderWatch(const std::string& folder)
         throw CannotWatch(folder);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (::inotify_add_watch(inotify_.Get(), folder.c_str(), AppearEvents | DisappearEvents | IN_ONLYDIR) < 0)
+    if (::inotify_add_watch(inotify_.Get(), folder.c_str(), AppearEvents | IN_CREATE | DisappearEvents | IN_ONLYDIR) < 0)
         throw CannotWatch(folder);
 }
 

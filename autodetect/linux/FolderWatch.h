@@ -7,8 +7,8 @@
 
 namespace Autodetect {
 
-// Watches one folder for files that appear (written and closed, or moved in) and disappear (deleted or moved
-// out), through inotify, so that an event thread can poll it beside its other sources.
+// Watches one folder for files that appear (written and closed, moved in, or made as a symbolic link) and
+// disappear (deleted or moved out), through inotify, so that an event thread can poll it beside its other sources.
 class FolderWatch {
 public:
     struct Change {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 
 using Autodetect::ScsiCommand;
 
@@ -90,7 +91,10 @@ bool PhysicalDevice::Detect(const std::u16string& path, Autodetect::IScsiTranspo
     int handle = AutoHandle::InvalidHandle;
     try {
         handle = SetupDevice(path, transport);
+    } catch (const std::exception& error) {
+        Tracer::PrintError("PhysicalDevice::Detect %s failed (%s)", Platform::Utf16ToUtf8(path).c_str(), error.what());
     } catch (...) {
+        Tracer::PrintError("PhysicalDevice::Detect %s failed (unknown exception)", Platform::Utf16ToUtf8(path).c_str());
     }
     const AutoHandle device(handle, AutoHandle::Unchecked{});
     return handle != AutoHandle::InvalidHandle;

@@ -6,12 +6,14 @@
 
 namespace GuiBench {
 
+int RunTable();
+
 // The modes of gui-bench, each ending with the StallProbe's RESULT line (bench/StallProbe.h). The GUI issues add
 // theirs here: "table" and "gallery-widget" (widgets), "gallery", "search" and "acquisition" (the case model and
 // controller), "view-acquisition", "view-gallery" and "view-search" (the main window's views).
 inline const std::vector<Bench::Mode>& Modes()
 {
-    static const std::vector<Bench::Mode> modes{};
+    static const std::vector<Bench::Mode> modes{{"table", &RunTable}};
     return modes;
 }
 

@@ -8,6 +8,7 @@
 #include "pluginmanager/contract/INStream.h"
 
 #include <array>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -15,7 +16,9 @@ namespace Model {
 
 namespace {
 
-DetectorWrapper* instance = nullptr;
+// Guards the instance and its folder.
+std::mutex instanceMutex;
+std::shared_ptr<DetectorWrapper> instance;
 QString instanceFolder;
 
 // Whether the library names the file's kind "video".
@@ -30,23 +33,31 @@ bool IsVideoIcon(Fentrix::GetIconNameFunction getIconName, int32_t fileInfo)
 
 } // namespace
 
-DetectorWrapper* DetectorWrapper::Instance()
+std::shared_ptr<DetectorWrapper> DetectorWrapper::Instance()
 {
     TRACE_METHOD("Model::DetectorWrapper::Instance");
+    // Loading runs under the lock: a second first user waits for it instead of loading again.
+    std::lock_guard<std::mutex> lock(instanceMutex);
     if (!instance)
-        instance = instanceFolder.isEmpty() ? new DetectorWrapper() : new DetectorWrapper(instanceFolder);
+        instance = instanceFolder.isEmpty() ? std::make_shared<DetectorWrapper>()
+                                            : std::make_shared<DetectorWrapper>(instanceFolder);
     return instance;
 }
 
 void DetectorWrapper::FreeInstance()
 {
     TRACE_METHOD("Model::DetectorWrapper::FreeInstance");
-    delete instance;
-    instance = nullptr;
+    std::shared_ptr<DetectorWrapper> released;
+    {
+        std::lock_guard<std::mutex> lock(instanceMutex);
+        released.swap(instance);
+    }
+    // Ends here unless a detection still holds it, outside the lock.
 }
 
 void DetectorWrapper::SetLibraryFolder(const QString& folder)
 {
+    std::lock_guard<std::mutex> lock(instanceMutex);
     instanceFolder = folder;
 }
 

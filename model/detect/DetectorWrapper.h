@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 namespace PluginManager {
 class INStream;
 }
@@ -21,9 +23,11 @@ public:
     static constexpr int MultimediaNodeType = 7;
     static constexpr int VideoNodeType = 25;
 
-    // The process-wide instance, made (and its library loaded) on first use; no lock.
-    static DetectorWrapper* Instance();
-    // Destroys the instance, if any; the next Instance makes a new one, which tries loading again.
+    // The process-wide instance, made (and its library loaded) on first use; any thread may ask, also
+    // for the first time at once.
+    static std::shared_ptr<DetectorWrapper> Instance();
+    // Lets go of the instance, if any: it ends once its last user lets go of it. The next Instance makes
+    // a new one, which tries loading again.
     static void FreeInstance();
     // The folder the next instance loads the library from; empty means the executable's folder.
     static void SetLibraryFolder(const QString& folder);

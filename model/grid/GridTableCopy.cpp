@@ -20,13 +20,19 @@ QString TextOf(const QTableWidgetItem* item)
 void GridTableCopy::Read(const ITableWidgetReads& table)
 {
     found = true;
-    rowCount = table.RowCount();
-    const int columns = table.ColumnCount();
     captions.clear();
     row.clear();
-    for (int column = 0; column < columns; ++column) {
-        captions.append(TextOf(table.HeaderItem(column)));
-        row.append(TextOf(table.Item(rowIndex, column)));
+    failure = nullptr;
+    try {
+        rowCount = table.RowCount();
+        const int columns = table.ColumnCount();
+        for (int column = 0; column < columns; ++column) {
+            captions.append(TextOf(table.HeaderItem(column)));
+            row.append(TextOf(table.Item(rowIndex, column)));
+        }
+    } catch (...) {
+        // Runs inside the model's slot on the widget's thread, where nothing may escape.
+        failure = std::current_exception();
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QMetaType>
 #include <QStringList>
 
+#include <exception>
+
 namespace Model {
 
 class ITableWidgetReads;
@@ -20,8 +22,11 @@ struct GridTableCopy {
     QStringList captions;
     // One text per column: the asked row's texts, empty where the widget has no item.
     QStringList row;
+    // What the widget raised while it was read (the case database's error), for the reading thread to
+    // raise in turn: a failed read never reaches a plug-in as blank or zero data.
+    std::exception_ptr failure;
 
-    // Copies from the widget; marks the grid as found.
+    // Copies from the widget; marks the grid as found. Keeps what the widget raises in failure.
     void Read(const ITableWidgetReads& table);
 };
 

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include <exception>
 #include <stdexcept>
 
 namespace Model {
@@ -190,6 +191,8 @@ bool GridWrapper::CopyTable(int rowIndex, GridTableCopy& copy)
         emit signalFillAllModels();
         emit signalGetTable(gridId, &copy);
     }
+    if (copy.failure)
+        std::rethrow_exception(copy.failure);
     return copy.found;
 }
 

@@ -40,7 +40,8 @@ public:
     int EndRows();
     // The reads as the examiner's table widget shows the grid; count 0 when the model shows no such
     // grid. The arrays belong to the plug-in; the texts they point to stay valid until the next call of
-    // the same read on this grid.
+    // the same read on this grid. A widget that cannot read the grid raises its error here, on the
+    // plug-in's thread.
     int GetRow(PluginManager::CellData** cells, int* count, int rowIndex);
     int GetRowCount(int32_t** count);
     int GetCaptions(PluginManager::CaptionData** captions, int* count);
@@ -60,6 +61,7 @@ private:
     void PrepareQueries();
     void StoreRow(const PluginManager::CellData* cells, int count, int rowIndex);
     // Has the model refresh itself and copy what the grid's widget shows; false when it shows no grid.
+    // Raises what the widget raised while it was copied.
     bool CopyTable(int rowIndex, GridTableCopy& copy);
 
     static GridWrapper* GridFromUserData(void* userData);

@@ -18,7 +18,7 @@ void GraphicImageHolder::Load(int binaryId, QByteArray* out)
         throw std::runtime_error("Model was not set.");
     Model::BinaryDataStream stream(model_, binaryId, Model::BinaryDataStream::ReadMode);
     const int64_t size = stream.GetSize();
-    if (size > FullSizeLimit || !out)
+    if (size > fullSizeLimit_ || !out)
         return;
     QByteArray buffer;
     const int32_t read = Model::ReadStoredFile(stream, buffer, static_cast<int32_t>(size));

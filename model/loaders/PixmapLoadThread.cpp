@@ -113,8 +113,17 @@ void PixmapLoadThread::slotLoadPrevPage()
 void PixmapLoadThread::WaitWhilePaused()
 {
     QMutexLocker guard(&mutex_);
-    while (paused_ && !stop_)
+    while (paused_ && !stop_) {
+        waiting_ = true;
         resumed_.wait(&mutex_);
+    }
+    waiting_ = false;
+}
+
+bool PixmapLoadThread::IsWaiting() const
+{
+    QMutexLocker guard(&mutex_);
+    return waiting_;
 }
 
 int PixmapLoadThread::NextPosition()
@@ -188,7 +197,7 @@ void PixmapLoadThread::LoadThumbnails()
 QPixmap* PixmapLoadThread::MakeThumbnail(BinaryDataStream& stream, QByteArray& buffer)
 {
     const int64_t size = stream.GetSize();
-    if (size > ThumbnailSizeLimit) {
+    if (size > thumbnailSizeLimit_) {
         largeSeen_ = true;
         return MakeLargeImagePlaceholder();
     }

@@ -49,12 +49,16 @@ public:
     void SetItems(const QList<QPair<uint32_t, uint32_t>>& items);
     // Files per gallery page; a size below 1 makes the whole list one page.
     void SetPageSize(int pageSize);
+    // The size above which a file gets the large-image placeholder; ThumbnailSizeLimit unless set.
+    void SetThumbnailSizeLimit(int64_t limit) { thumbnailSizeLimit_ = limit; }
     void SetDefaultPixmap(const QPixmap& pixmap);
     bool HasDefaultPixmap() const { return hasDefault_; }
 
     void Pause();
     void Resume();
     void Stop();
+    // Whether the thread is blocked until it is resumed or stopped: nothing more comes until then.
+    bool IsWaiting() const;
 
     // Decodes an image straight at its thumbnail size: a small picture keeps its size with no edge
     // below SmallestEdge, a larger one is fitted into the box; false when nothing could be decoded.
@@ -105,12 +109,14 @@ private:
     std::atomic_bool stop_{false};
     bool hasDefault_ = false;
     QPixmap defaultPixmap_;
-    // Guards paused_ and position_.
-    QMutex mutex_;
+    // Guards paused_, waiting_ and position_.
+    mutable QMutex mutex_;
     QWaitCondition resumed_;
     bool paused_ = false;
+    bool waiting_ = false;
     int position_ = 0;
     int pageSize_ = 0;
+    int64_t thumbnailSizeLimit_ = ThumbnailSizeLimit;
     bool largeSeen_ = false;
     QImage corruptedPlaceholder_;
     QImage largePlaceholder_;

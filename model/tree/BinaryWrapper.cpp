@@ -77,7 +77,7 @@ void BinaryWrapper::slotStreamClosed()
         return;
     Tracer::PrintLevel1("Detection binary file... {BEGIN}");
     // Detection looks at the file's first chunk on a worker while the properties are stored here.
-    DetectorWrapper* detector = DetectorWrapper::Instance();
+    std::shared_ptr<DetectorWrapper> detector = DetectorWrapper::Instance();
     auto detect = [detector, head = stream_->TakeHead()]() mutable {
         PluginManager::MemoryStream file(std::move(head));
         int type = ItemKind::Binary.icon;

@@ -133,6 +133,8 @@ CaseValidator::Outcome CaseValidator::Validate(Model::DatabaseModel* model)
     if (model->IsEmpty())
         return Outcome::Good;
     emit signalSetProgress(0);
+    Tracer::PrintLevel1("Reading unhashed records");
+    model->ValidateUnhashedRecords(&ok_, &cancelled_);
     Tracer::PrintLevel1("Validating Global Hash");
     model->ValidateGlobalHash(&ok_, &cancelled_);
     Tracer::PrintLevel1("Validating binaries...");

@@ -1,5 +1,6 @@
 #include "model/validate/CaseValidatorWrapper.h"
 
+#include "model/CaseCorruptedException.h"
 #include "model/QueryError.h"
 #include "model/Statement.h"
 #include "model/crypt/DatabaseCryptor.h"
@@ -24,6 +25,8 @@ constexpr int HashBufferSize = 1024;
 const char* const ChunksStatement = "SELECT DATA, CRYPTED FROM DATAS WHERE ID_BINARY = ? ORDER BY SEQUENCE_NUMBER";
 
 const char* const GridListContext = "DatabaseModel::ValidateTables";
+const char* const UnhashedContext = "Model::CaseValidatorWrapper::ValidateUnhashedRecords";
+constexpr int NoValueColumn = -1;
 
 // The record texts are the UTF-16 code units of the text, little-endian as QString holds them here.
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "record texts are hashed as little-endian UTF-16");
@@ -80,6 +83,48 @@ void CaseValidatorWrapper::UpdateTableHash(const QString& hash)
     QSqlQuery query = model_->GetQuery();
     Statement::Prepare(query, QStringLiteral("EXECUTE PROCEDURE SET_DATABASE_HASH(?)"), context);
     Statement::Run(query, { hash }, context);
+}
+
+void CaseValidatorWrapper::ValidateUnhashedRecords(std::atomic_bool* ok, std::atomic_bool* cancel)
+{
+    TRACE_METHOD("Model::CaseValidatorWrapper::ValidateUnhashedRecords");
+    if (!*ok || *cancel)
+        return;
+    // The hashes leave these tables out (sealed cases rely on the hash definitions as they are), so a damaged
+    // record there would otherwise pass unseen.
+    ReadThrough("SELECT ID, ID_KRITEM, ID_CELL_NAME, ID_CELL_VALUE, SEQUENCE_NUMBER FROM PROPERTIES", NoValueColumn, *cancel);
+    ReadThrough("SELECT ID, ID_GRID, ID_PROPERTY_CELL, COLUMN_TYPE, SEQUENCE_NUMBER FROM \"COLUMNS\"", NoValueColumn, *cancel);
+    ReadThrough("SELECT ID, ID_KRITEM, BINARYSIZE, CONT_ACQ_INFO, IS_FULL_ACQUIRED, FEATURE_NAME, PLUGIN_ID FROM INTERNALINFO",
+        NoValueColumn, *cancel);
+    // Property names and values, captions and bookmark texts are all property cells.
+    ReadThrough("SELECT PROPERTY_CELLS.ID, DATAS.DATA, DATAS.CRYPTED FROM PROPERTY_CELLS"
+                " LEFT JOIN DATAS ON DATAS.ID = PROPERTY_CELLS.ID_DATA",
+        1, *cancel);
+}
+
+void CaseValidatorWrapper::ReadThrough(const char* statement, int valueColumn, const std::atomic_bool& cancel)
+{
+    if (cancel)
+        return;
+    QSqlQuery query = model_->GetQuery();
+    query.setForwardOnly(true);
+    {
+        Platform::AutoCriticalSection guard(model_->GetLock());
+        if (!query.exec(QString::fromLatin1(statement))) {
+            LogQueryError(query.lastError(), UnhashedContext);
+            throw Utils::CaseCorruptedException();
+        }
+    }
+    while (!cancel && query.next()) {
+        if (valueColumn != NoValueColumn && !query.isNull(valueColumn))
+            DatabaseCryptor::Decrypt(query.value(valueColumn + 1).toInt(), query.value(valueColumn).toByteArray());
+    }
+    // A record the engine cannot read ends the rows with an error.
+    if (query.lastError().isValid()) {
+        LogQueryError(query.lastError(), UnhashedContext);
+        throw Utils::CaseCorruptedException();
+    }
+    query.finish();
 }
 
 void CaseValidatorWrapper::ValidateGlobalHash(std::atomic_bool* ok, std::atomic_bool* cancel)
@@ -288,7 +333,9 @@ bool CaseValidatorWrapper::ProcessGrids(GridHashList* hashes, const std::atomic_
             GenerateHash(rows, *hashes, gridId, cancel);
             continue;
         }
-        if (storedHash.isNull() && !rows.isEmpty()) {
+        // Sealing stores no hash for a grid without rows: a grid that has rows without a hash, or has lost
+        // the rows it was hashed with, fails.
+        if (storedHash.toString().isEmpty() != rows.isEmpty()) {
             result = false;
             break;
         }

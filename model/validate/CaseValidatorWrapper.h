@@ -42,11 +42,15 @@ public:
     QString CalculateGlobalDatabaseHash();
     // Stores the case's one global hash, replacing any earlier one.
     void UpdateTableHash(const QString& hash);
+    // Reads every record of the evidence tables that no hash covers (properties, their value cells with the
+    // values, columns with their captions, internal information) and deciphers the values: a record the
+    // engine cannot read, or a value that cannot be deciphered, throws Utils::CaseCorruptedException.
+    void ValidateUnhashedRecords(std::atomic_bool* ok, std::atomic_bool* cancel);
     // A case without a stored global hash fails.
     void ValidateGlobalHash(std::atomic_bool* ok, std::atomic_bool* cancel);
     // A binary with content but no hash fails.
     void ValidateBinaries(std::atomic_bool* ok, std::atomic_bool* cancel);
-    // A grid with rows but no hash fails; a grid without rows passes.
+    // A grid with rows but no hash fails, and so does a grid with a hash but no rows; a grid without both passes.
     void ValidateTables(std::atomic_bool* ok, std::atomic_bool* cancel);
     // Appends (hash, grid ID) for every grid that has rows.
     void CalculateHashForGrids(GridHashList* hashes);
@@ -66,6 +70,9 @@ private:
     void CalculateRSA_ForDatas(const QByteArray* expected, const std::atomic_bool& cancel);
     void FeedRecords(QSqlQuery& query, const char* statement, const Fields& fields, const QSet<int>& skipped,
         const QByteArray* expected, const std::atomic_bool& cancel, const char* context);
+    // Runs the statement and reads every row through; with a value column, deciphers that column under the
+    // method in the column after it.
+    void ReadThrough(const char* statement, int valueColumn, const std::atomic_bool& cancel);
     // Verifies the chunks that the query has just selected against the binary's hash; false when the
     // verdict is a mismatch.
     bool VerifyBinary(QSqlQuery& chunks, const QByteArray& hash, const std::atomic_bool& cancel);

@@ -1,7 +1,5 @@
 #include "platform/gps/GarminTime.h"
 
-#include "pluginmanager/pluginside/DateTime.h"
-
 #include <cstdio>
 
 namespace Utils {
@@ -25,17 +23,6 @@ std::string GarminTimeToText(uint32_t garminTime)
     std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", utc->tm_mon + 1, utc->tm_mday,
                   utc->tm_year + 1900, utc->tm_hour, utc->tm_min, utc->tm_sec);
     return text;
-}
-
-PluginManager::DateTime PackedDateTimeToDateTime(uint32_t packedDate, uint32_t packedTime)
-{
-    const int32_t year = static_cast<int32_t>(packedDate >> 16);
-    const int32_t day = static_cast<int32_t>((packedDate >> 8) & 0xFF);
-    const int32_t month = static_cast<int32_t>(packedDate & 0xFF);
-    const int32_t hour = static_cast<int16_t>(packedTime & 0xFFFF);
-    const int32_t minute = static_cast<int32_t>((packedTime >> 16) & 0xFF);
-    const int32_t second = static_cast<int32_t>(packedTime >> 24);
-    return PluginManager::DateTime(year, month, day, hour, minute, second, 0, 0);
 }
 
 std::optional<std::tm> UtcTime(const int64_t* time)

@@ -10,7 +10,6 @@
 #include "pluginmanager/contract/PreAcquisitionQuestion.h"
 #include "pluginmanager/contract/SessionCallbacks.h"
 #include "pluginmanager/contract/Status.h"
-#include "pluginmanager/pluginside/DateTime.h"
 
 #include <cstddef>
 #include <type_traits>
@@ -56,19 +55,6 @@ struct RecordLayout {
     static_assert(offsetof(PreAcquisitionQuestion, state) == 8);
     static_assert(offsetof(PreAcquisitionQuestion, answer) == 12);
     static_assert(offsetof(PreAcquisitionQuestion, feature) == 16);
-
-    static_assert(std::is_standard_layout_v<DateTime>);
-    static_assert(std::is_trivially_copyable_v<DateTime>);
-    static_assert(sizeof(DateTime) == 36);
-    static_assert(offsetof(DateTime, year_) == 0);
-    static_assert(offsetof(DateTime, month_) == 4);
-    static_assert(offsetof(DateTime, day_) == 8);
-    static_assert(offsetof(DateTime, hour_) == 12);
-    static_assert(offsetof(DateTime, minute_) == 16);
-    static_assert(offsetof(DateTime, second_) == 20);
-    static_assert(offsetof(DateTime, millisecond_) == 24);
-    static_assert(offsetof(DateTime, timezone_) == 28);
-    static_assert(offsetof(DateTime, state_) == 32);
 
     // Tables are arrays of pointer-sized words.
     static constexpr size_t Word = sizeof(void*);

@@ -8,7 +8,7 @@
 
 namespace PluginManager {
 
-struct RecordLayout;
+struct DateTimeLayout;
 
 // The date and time of the contract: calendar fields, a zone in whole hours and a validity state. The
 // 36 bytes in memory are also its stored form in a cell. Every setter checks its range and throws
@@ -86,7 +86,7 @@ public:
     static DateTime FromString(const std::string& text, const std::string& format);
 
 private:
-    friend struct RecordLayout;
+    friend struct DateTimeLayout;
 
     uint64_t OrderingKey() const;
 

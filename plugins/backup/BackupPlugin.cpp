@@ -3,7 +3,7 @@
 
 #include "platform/tracing/Tracer.h"
 #include "pluginmanager/contract/Exception.h"
-#include "pluginmanager/contract/PluginExports.h"
+#include "pluginmanager/contract/PluginEntry.h"
 #include "pluginmanager/contract/PluginInterfaces.h"
 #include "pluginmanager/pluginside/SessionQuestions.h"
 #include "plugins/backup/BackupFolderMirror.h"
@@ -62,17 +62,12 @@ private:
 
 } // namespace
 
-namespace PluginManager::PluginExports {
-
-int32_t VkrPluginContractVersion()
-{
-    return ContractVersion;
-}
-
-IPluginModule* VkrCreatePluginModule()
+PluginManager::IPluginModule* PluginManager::PluginEntry::NewPluginModule()
 {
     return NewModule();
 }
+
+namespace PluginManager::PluginExports {
 
 ASession* VkrCreateSession(const int32_t*, SessionCallbacks*)
 {

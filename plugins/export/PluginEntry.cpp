@@ -1,19 +1,14 @@
 // The factories through which the loader reaches the export plug-in; it serves export sessions only.
 
 #include "plugins/export/ExportPlugin.h"
-#include "pluginmanager/contract/PluginExports.h"
+#include "pluginmanager/contract/PluginEntry.h"
 
-namespace PluginManager::PluginExports {
-
-int32_t VkrPluginContractVersion()
-{
-    return ContractVersion;
-}
-
-IPluginModule* VkrCreatePluginModule()
+PluginManager::IPluginModule* PluginManager::PluginEntry::NewPluginModule()
 {
     return new WorkbookExport::ExportModule;
 }
+
+namespace PluginManager::PluginExports {
 
 ASession* VkrCreateSession(const int32_t[4], SessionCallbacks*)
 {

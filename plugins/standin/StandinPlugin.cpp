@@ -3,7 +3,7 @@
 // default scenario.
 
 #include "platform/tracing/Tracer.h"
-#include "pluginmanager/contract/PluginExports.h"
+#include "pluginmanager/contract/PluginEntry.h"
 #include "plugins/scenario/DeviceScenario.h"
 #include "plugins/scenario/ScenarioParser.h"
 #include "plugins/scenario/ScenarioPlugin.h"
@@ -37,17 +37,12 @@ Scenario::Scenario DefaultScenario()
 
 } // namespace
 
-namespace PluginManager::PluginExports {
-
-int32_t VkrPluginContractVersion()
-{
-    return ContractVersion;
-}
-
-IPluginModule* VkrCreatePluginModule()
+PluginManager::IPluginModule* PluginManager::PluginEntry::NewPluginModule()
 {
     return NewModule();
 }
+
+namespace PluginManager::PluginExports {
 
 ASession* VkrCreateSession(const int32_t hostVersion[4], SessionCallbacks* callbacks)
 {

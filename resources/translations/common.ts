@@ -105,6 +105,13 @@
     </message>
 </context>
 <context>
+    <name>CustomTableModel</name>
+    <message>
+        <source>CustomTableModel.UnreadableRow</source>
+        <translation>[UNREADABLE DATA]</translation>
+    </message>
+</context>
+<context>
     <name>ModelViewController::MVC_Controller</name>
     <message>
         <source>Model.SavingDataDialog.Title</source>
@@ -139,6 +146,24 @@
     <message>
         <source>VKR.ApplicationBlocked.Text</source>
         <translation>Another Halvorn tool is running. Please close it first and start the program again.</translation>
+    </message>
+</context>
+<context>
+    <name>CustomSplashForm</name>
+    <message>
+        <source>Label.VersionText</source>
+        <translation>Version</translation>
+    </message>
+</context>
+<context>
+    <name>WaitDialogWidget</name>
+    <message>
+        <source>WaitDialogWidget.Title</source>
+        <translation>Wait</translation>
+    </message>
+    <message>
+        <source>WaitDialogWidget.Label</source>
+        <translation>Please wait until the operation completes...</translation>
     </message>
 </context>
 </TS>

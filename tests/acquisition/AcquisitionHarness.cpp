@@ -9,6 +9,7 @@
 #include "plugins/scenario/ScenarioParser.h"
 #include "plugins/scenario/ScenarioPlugin.h"
 #include "tests/acquisition/fixtures/ScriptedLoaderHooks.h"
+#include "tests/support/EmptyCase.h"
 #include "tests/support/TempFolder.h"
 
 #include <QSignalSpy>
@@ -289,7 +290,7 @@ Model::DatabaseModel* RunCase()
         static TempFolder folder;
         const QString path = folder.File(QStringLiteral("runs.kr"));
         auto* made = new Model::DatabaseModel(nullptr);
-        if (!made->Create(path, 9) || !made->Open(path, 9))
+        if (!CopyEmptyCase(path) || !made->Open(path, 9))
             throw std::runtime_error("the runs' case could not be made");
         return made;
     }();

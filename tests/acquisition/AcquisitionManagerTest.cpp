@@ -1,16 +1,19 @@
 #include "acquisition/AcquisitionManager.h"
 #include "tests/acquisition/AcquisitionHarness.h"
 #include "tests/acquisition/support/RelayManager.h"
-#include "tests/acquisition/support/ScriptedView.h"
+#include "tests/mvc/support/ScriptedView.h"
 #include "tests/acquisition/support/ViewWiring.h"
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QThread>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -186,6 +189,11 @@ TEST_F(AcquisitionManagerTest, TheTerminatedSlotClearsRunningWithoutACompletion)
 TEST_F(AcquisitionManagerTest, DestroyingTheManagerEndsAWorkerThatWaitsForAQuestion)
 {
     auto manager = std::make_unique<Acquisition::AcquisitionManager>();
+    // Runs on the worker as it asks, before the question is queued for the examiner: connected first.
+    std::atomic<bool> questionPending { false };
+    QObject::connect(
+        manager.get(), &Acquisition::AcquisitionManager::signalRequestPin, manager.get(), [&] { questionPending = true; },
+        Qt::DirectConnection);
     ScriptedView examiner;
     ConnectView(*manager, examiner);
     examiner.AnswerPin(QStringLiteral("1"));
@@ -197,7 +205,10 @@ TEST_F(AcquisitionManagerTest, DestroyingTheManagerEndsAWorkerThatWaitsForAQuest
     ASSERT_TRUE(manager->StartAcqusitionAllData(Harness::RunCase()));
     ASSERT_TRUE(aboutToStart.wait(20000));
     // Without running the event loop, so that the worker is left waiting for its first question.
-    QThread::msleep(1000);
+    QDeadlineTimer deadline(20000);
+    while (!questionPending && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(questionPending);
     QElapsedTimer timer;
     timer.start();
     manager.reset();

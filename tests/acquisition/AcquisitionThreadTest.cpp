@@ -2,7 +2,7 @@
 #include "tests/acquisition/AcquisitionHarness.h"
 #include "tests/acquisition/SignalLog.h"
 #include "tests/acquisition/support/RelayManager.h"
-#include "tests/acquisition/support/ScriptedView.h"
+#include "tests/mvc/support/ScriptedView.h"
 #include "tests/acquisition/support/ViewWiring.h"
 #include "tests/support/TestLog.h"
 

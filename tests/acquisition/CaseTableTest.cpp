@@ -38,7 +38,7 @@ protected:
 TEST_F(CaseTableTest, FreeSpaceIsAnsweredByTheViewForTheCasesDisk)
 {
     const QString path = CasePath();
-    auto database = CreateOpenCase(path);
+    auto database = OpenEmptyCase(path);
     handler_->SetModel(database.get());
 
     view_.AnswerFreeSpace(0);
@@ -52,7 +52,7 @@ TEST_F(CaseTableTest, FreeSpaceIsAnsweredByTheViewForTheCasesDisk)
 
 TEST_F(CaseTableTest, AFailedFreeSpaceQuestionAnswersEnough)
 {
-    auto database = CreateOpenCase(CasePath());
+    auto database = OpenEmptyCase(CasePath());
     handler_->SetModel(database.get());
     manager_.SetFailing(true);
     EXPECT_EQ(table_->Common.OnCheckFreeSpace(INT64_MAX), 1);
@@ -65,7 +65,7 @@ TEST_F(CaseTableTest, AFailedFreeSpaceQuestionAnswersEnough)
 
 TEST_F(CaseTableTest, TheRootNodeIsCreatedOnceAndFoundAgain)
 {
-    auto database = CreateOpenCase(CasePath());
+    auto database = OpenEmptyCase(CasePath());
     handler_->SetModel(database.get());
     PluginManager::FolderCallbacks* const untouched = reinterpret_cast<PluginManager::FolderCallbacks*>(0x1);
     PluginManager::FolderCallbacks* found = untouched;
@@ -86,7 +86,7 @@ TEST_F(CaseTableTest, TheRootNodeIsCreatedOnceAndFoundAgain)
     EXPECT_EQ(LogCount("<OnCreateRootNode> std::exception"), 1u);
 
     // Another case without a root node gets one.
-    auto other = CreateOpenCase(CasePath("other.kr"));
+    auto other = OpenEmptyCase(CasePath("other.kr"));
     handler_->SetModel(other.get());
     EXPECT_EQ(table_->Common.OnCreateRootNode(u"Tablet", &second), 0);
     EXPECT_NE(second, nullptr);
@@ -105,7 +105,7 @@ TEST_F(CaseTableTest, WithoutACaseTheRootEntriesFail)
 
 TEST_F(CaseTableTest, ThePluginIdentifierIsRecordedForTheRootItemOnly)
 {
-    auto database = CreateOpenCase(CasePath());
+    auto database = OpenEmptyCase(CasePath());
     handler_->SetModel(database.get());
     handler_->AddInternalInfo(37);
     EXPECT_EQ(Scalar(*database, "SELECT COUNT(*) FROM INTERNALINFO").toInt(), 0);

@@ -1,7 +1,7 @@
 #include "acquisition/AcquisitionHandler.h"
 #include "acquisition/ImportHandler.h"
 #include "tests/acquisition/support/RelayManager.h"
-#include "tests/acquisition/support/ScriptedView.h"
+#include "tests/mvc/support/ScriptedView.h"
 #include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>

@@ -119,7 +119,7 @@ TEST_F(PluginTreeTest, APluginWritesAnEvidenceTreeIntoTheCase)
 {
     ASSERT_NE(TreePlugin().createSession, nullptr) << dlerror();
     const QString path = CasePath();
-    auto database = CreateOpenCase(path);
+    auto database = OpenEmptyCase(path);
     handler_->SetModel(database.get());
 
     PluginManager::SessionCallbacks table = *handler_->GetTable();

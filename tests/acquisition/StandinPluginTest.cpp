@@ -3,9 +3,11 @@
 
 #include "plugins/scenario/ContentReader.h"
 #include "tests/acquisition/support/StandinCaseFixture.h"
+#include "tests/support/SmallFileSystem.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSignalSpy>
 
 #include <functional>
 #include <optional>
@@ -181,4 +183,67 @@ TEST_F(StandinRunTest, AScenarioFileOfAnotherPluginFailsTheConnection)
     EXPECT_EQ(status.code, PluginManager::StatusCode::Error);
     EXPECT_EQ(status.GetError(), u"Plugin.Error.Connection");
     EXPECT_TRUE(ReadStoredTree().empty());
+}
+
+// Each question finds every file written before it committed: another connection (the view's) sees them
+// while the plug-in waits for the answer.
+TEST_F(StandinRunTest, FilesWrittenBeforeAQuestionAreCommittedWhileTheExaminerIsAsked)
+{
+    const QString file = folder_.File("questions.json");
+    QFile scenario(file);
+    ASSERT_TRUE(scenario.open(QIODevice::WriteOnly));
+    scenario.write(R"({ "pluginId": 3, "deviceName": "Asking SIM", "features": [ { "name": "Phonebook", "contentType": 1, "steps": [
+        { "step": "binary", "name": "1.bin", "size": 1000, "seed": 1 }, { "step": "pin" },
+        { "step": "binary", "name": "2.bin", "size": 1000, "seed": 2 }, { "step": "puk" },
+        { "step": "binary", "name": "3.bin", "size": 1000, "seed": 3 }, { "step": "password", "info": "Backup" },
+        { "step": "binary", "name": "4.bin", "size": 1000, "seed": 4 }, { "step": "message", "caption": "c", "text": "t", "wait": true },
+        { "step": "binary", "name": "5.bin", "size": 1000, "seed": 5 }, { "step": "freeSpace", "bytes": 1 } ] } ] })");
+    scenario.close();
+    view_.AnswerPin(QStringLiteral("1234"));
+    view_.AnswerPuk(ScriptedView::PukAnswer { QStringLiteral("1234"), QStringLiteral("12345678") });
+    view_.AnswerPassword(QStringLiteral("secret"));
+    view_.AnswerFreeSpace(1);
+    QStringList seen;
+    view_.OnCall([&](const QString& call) {
+        const int files
+            = Scalar(*database_, QStringLiteral("SELECT COUNT(*) FROM BINARIES WHERE \"HASH\" IS NOT NULL")).toInt();
+        seen.append(call.section(' ', 0, 0) + ' ' + QString::number(files));
+    });
+
+    const PluginManager::Status status = Acquire(SimulatedDevice(3, file));
+    EXPECT_EQ(status.code, PluginManager::StatusCode::Successful);
+    EXPECT_EQ(seen, (QStringList { "pin 1", "puk 2", "password 3", "message 4", "free 5" }));
+}
+
+// An acquisition that fills the case's disk ends with an I/O error; the case then still closes read-only, with
+// its closed signal, and opens again with what was committed.
+TEST_F(StandinRunTest, ACaseFilledByAnAcquisitionClosesReadOnlyAndOpensAgain)
+{
+    SmallFileSystem disk(folder_.File("disk"), 40 * 1024);
+    ASSERT_FALSE(disk.Path().isEmpty()) << disk.Error().toStdString();
+    const QString path = disk.Path() + QStringLiteral("/case.kr");
+    database_ = CreateOpenCase(path);
+    const QString file = folder_.File("large.json");
+    QFile scenario(file);
+    ASSERT_TRUE(scenario.open(QIODevice::WriteOnly));
+    scenario.write(R"({ "pluginId": 3, "deviceName": "Large SIM", "features": [ { "name": "Phonebook", "contentType": 1, "steps": [ { "step": "folder", "name": "Files", "steps": [
+        { "step": "binary", "name": "1.bin", "size": 15728640, "seed": 1 }, { "step": "binary", "name": "2.bin", "size": 15728640, "seed": 2 },
+        { "step": "binary", "name": "3.bin", "size": 15728640, "seed": 3 }, { "step": "binary", "name": "4.bin", "size": 15728640, "seed": 4 }
+      ] } ] } ] })");
+    scenario.close();
+
+    const PluginManager::Status status = Acquire(SimulatedDevice(3, file));
+    EXPECT_EQ(status.code, PluginManager::StatusCode::Error);
+    EXPECT_EQ(status.GetError(), u"Plugin.Error.IOError");
+
+    QSignalSpy closed(database_.get(), &Model::DatabaseModel::signalDatabaseClosed);
+    database_->Close();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(LogHas("Error closing database"));
+    EXPECT_EQ(ReadOnlyFlag(path), 1);
+    ASSERT_TRUE(database_->Open(path, 9));
+    const StoredTree tree = ReadStoredTree();
+    EXPECT_TRUE(tree.count("Large SIM"));
+    database_->Close();
+    EXPECT_EQ(ReadOnlyFlag(path), 1);
 }

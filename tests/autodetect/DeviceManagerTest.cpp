@@ -1,6 +1,9 @@
 #include "autodetect/DeviceChange.h"
 #include "autodetect/DeviceManager.h"
+#include "autodetect/SystemWatcherFactory.h"
+#include "platform/text/Utf16.h"
 #include "tests/autodetect/Fakes.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestLog.h"
 #include "tests/support/TestApplication.h"
 
@@ -11,6 +14,11 @@
 #include <QSignalSpy>
 #include <QThread>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -60,8 +68,15 @@ TEST_F(DeviceManagerTest, ResumeReportsAPresentDeviceAgainAndPauseNeverLosesIt)
     EXPECT_EQ(1u, log_.Count("DeviceManager::Resume [BEGIN]"));
 }
 
-TEST_F(DeviceManagerTest, ADeviceUnpluggedWhilePausedIsNeverReported)
+TEST_F(DeviceManagerTest, ResumeReportsWhatWentWhilePausedAsWellAsWhatCame)
 {
+    TempFolder devices;
+    const std::string kept = devices.FileUtf8("kept.json");
+    const std::string removed = devices.FileUtf8("removed.json");
+    const std::string added = devices.FileUtf8("added.json");
+    std::ofstream(kept) << R"({"pluginId": 28})";
+    std::ofstream(removed) << R"({"pluginId": 37})";
+    factory_->simulatedDevicesFolder = devices.Path().toStdString();
     factory_->presentUsbDevices = {MakeDevice(u"/sys/devices/usb1/1-1:1.2")};
     DeviceManager manager(factory_);
     manager.Initialize();
@@ -70,10 +85,73 @@ TEST_F(DeviceManagerTest, ADeviceUnpluggedWhilePausedIsNeverReported)
 
     manager.Pause();
     factory_->presentUsbDevices.clear();
+    std::remove(removed.c_str());
+    std::ofstream(added) << R"({"pluginId": 3})";
     manager.Resume();
 
-    EXPECT_EQ(0, appeared.count());
+    const auto key = [](const std::string& path) { return Narrow(Autodetect::DeviceKey(Platform::Utf8ToUtf16(path))); };
+    EXPECT_EQ((std::vector<std::string>{key(added), key(kept)}), Paths(appeared));
+    std::vector<std::string> gone = Paths(disappeared);
+    std::sort(gone.begin(), gone.end());
+    std::vector<std::string> expectedGone{key(removed), "/SYS/DEVICES/USB1/1-1:1.2"};
+    std::sort(expectedGone.begin(), expectedGone.end());
+    EXPECT_EQ(expectedGone, gone);
+}
+
+TEST_F(DeviceManagerTest, ADeviceThatTheScanCannotFindAgainOutlivesThePause)
+{
+    DeviceManager manager(factory_);
+    manager.Initialize();
+    // As a volume worker reports a SIM-card reader, found only when its volume arrives.
+    factory_->volumeCollector->Found(MakeDevice(u"/dev/sdb", 3, u"Reader"));
+    QSignalSpy appeared(&manager, &DeviceManager::signalAppearedDevice);
+    QSignalSpy disappeared(&manager, &DeviceManager::signalDisappearedDevice);
+
+    manager.Pause();
+    manager.Resume();
     EXPECT_EQ(0, disappeared.count());
+    factory_->volumeCollector->Found(MakeDevice(u"/dev/sdb", 3, u"Reader"));
+    EXPECT_EQ(0, appeared.count());
+
+    // Still known, so its removal is reported.
+    factory_->volumeCollector->Lost(u"/dev/sdb");
+    EXPECT_EQ(std::vector<std::string>{"/DEV/SDB"}, Paths(disappeared));
+}
+
+TEST_F(DeviceManagerTest, AFifoOrALinkInTheDevicesFolderWhileRunning)
+{
+    TempFolder devices;
+    TempFolder outside;
+    const std::string target = outside.FileUtf8("target.json");
+    std::ofstream(target) << R"({"pluginId": 28, "deviceName": "Linked unit"})";
+    const std::string fifo = outside.FileUtf8("f.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    DeviceManager manager(std::make_shared<Autodetect::SystemWatcherFactory>(devices.Path().toStdString()));
+    QSignalSpy appeared(&manager, &DeviceManager::signalAppearedDevice);
+    QSignalSpy disappeared(&manager, &DeviceManager::signalDisappearedDevice);
+    manager.Initialize();
+
+    // The event thread must pass over a FIFO moved in without waiting for a writer.
+    const std::string movedFifo = devices.FileUtf8("f.json");
+    ASSERT_EQ(std::rename(fifo.c_str(), movedFifo.c_str()), 0);
+    const std::string refusal = "Simulated device " + movedFifo + ": not a regular file";
+    QElapsedTimer timer;
+    timer.start();
+    while (log_.CountLinesWith(refusal) == 0 && timer.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_EQ(1u, log_.CountLinesWith(refusal));
+
+    // A link made while running is played as one present at start-up.
+    const std::string link = devices.FileUtf8("link.json");
+    std::filesystem::create_symlink(target, link);
+    EXPECT_TRUE(appeared.wait(10000));
+    ASSERT_EQ(1, appeared.count());
+    EXPECT_EQ("Linked unit", Narrow(appeared.at(0).at(0).value<Autodetect::DeviceInfo>().GetName()));
+
+    manager.Pause();
+    std::remove(link.c_str());
+    manager.Resume();
+    EXPECT_EQ(std::vector<std::string>{Narrow(Autodetect::DeviceKey(Platform::Utf8ToUtf16(link)))}, Paths(disappeared));
 }
 
 TEST_F(DeviceManagerTest, ReportsFromAWorkerReachTheGuiThreadQueued)

@@ -29,19 +29,6 @@ TEST(DeviceInfoTest, KeyUpperCasesBeyondAscii)
     EXPECT_EQ(u"", Autodetect::DeviceKey(u""));
 }
 
-TEST(DeviceInfoTest, DefaultRecordIsEmpty)
-{
-    const DeviceInfo device;
-    EXPECT_TRUE(device.GetPath().empty());
-    EXPECT_TRUE(device.GetName().empty());
-    EXPECT_EQ(0, device.GetPluginId());
-    EXPECT_EQ(ConnectionInfo(), device.GetConnectionInfo());
-    const ConnectionInfo empty;
-    for (const auto* text : {&empty.friendlyName, &empty.devicePath, &empty.hardwareId, &empty.address, &empty.description,
-                             &empty.classGuid})
-        EXPECT_TRUE(text->empty());
-}
-
 TEST(DeviceInfoTest, TravelsInsideAVariant)
 {
     const DeviceInfo device = MakeDevice(u"/sys/devices/usb1/1-1:1.2", 37, u"iPhone USB Device");

@@ -121,14 +121,18 @@ public:
             throw std::runtime_error("CoCreateInstance failed");
         return std::make_shared<FakeMobileEnumerator>();
     }
-    std::shared_ptr<Autodetect::Connection::SimulatedDeviceEnumerator> CreateSimulatedDeviceEnumerator(Autodetect::ICollector&) override
+    std::shared_ptr<Autodetect::Connection::SimulatedDeviceEnumerator> CreateSimulatedDeviceEnumerator(Autodetect::ICollector& collector) override
     {
-        return nullptr;
+        if (simulatedDevicesFolder.empty())
+            return nullptr;
+        return std::make_shared<Autodetect::Connection::SimulatedDeviceEnumerator>(&collector, simulatedDevicesFolder);
     }
 
     std::vector<Autodetect::DeviceInfo> presentUsbDevices;
     bool failUsb = false;
     bool failMobile = false;
+    // Where the start-up scan looks for scenario files; none when empty.
+    std::string simulatedDevicesFolder;
     // What the watcher handed over, for tests that report as a volume worker would.
     Autodetect::ICollector* volumeCollector = nullptr;
     Autodetect::IDevicePathEnumerator* mobileLookup = nullptr;

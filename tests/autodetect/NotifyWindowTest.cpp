@@ -1,6 +1,7 @@
 #include "autodetect/NotifyWindow.h"
 #include "tests/autodetect/Fakes.h"
 #include "tests/support/TestLog.h"
+#include "tests/support/Privileges.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <thread>
@@ -139,11 +142,15 @@ TEST(NotifyWindowLiveTest, SeesABlockChangeAndAMountOfALoopDevice)
 {
     TempFolder folder;
     LoopDevice loop(folder);
-    if (loop.Node().empty())
+    if (loop.Node().empty()) {
+        ASSERT_TRUE(MayBeRefusedPrivileges()) << "cannot attach a loop device";
         GTEST_SKIP() << "cannot attach a loop device here";
+    }
     const int uevent = ::open(loop.UeventPath().c_str(), O_WRONLY | O_CLOEXEC);
-    if (uevent < 0)
+    if (uevent < 0) {
+        ASSERT_TRUE(MayBeRefusedPrivileges()) << "cannot write " << loop.UeventPath() << ": " << std::strerror(errno);
         GTEST_SKIP() << "cannot write " << loop.UeventPath();
+    }
 
     Journal journal;
     JournalSink sink(journal);
@@ -163,8 +170,10 @@ TEST(NotifyWindowLiveTest, SeesABlockChangeAndAMountOfALoopDevice)
     EventSources mountTableOnly = EventSources::None();
     mountTableOnly.mountTable = EventSources::System().mountTable;
     NotifyWindow window(&sink, mountTableOnly);
-    if (::mount(loop.Node().c_str(), mountPoint.toLocal8Bit().constData(), "ext4", MS_RDONLY, nullptr) != 0)
+    if (::mount(loop.Node().c_str(), mountPoint.toLocal8Bit().constData(), "ext4", MS_RDONLY, nullptr) != 0) {
+        ASSERT_TRUE(MayBeRefusedPrivileges()) << "cannot mount " << loop.Node() << ": " << std::strerror(errno);
         GTEST_SKIP() << "cannot mount here";
+    }
     const bool mounted = WaitForEntry(journal, arrival);
     ::umount2(mountPoint.toLocal8Bit().constData(), 0);
     EXPECT_TRUE(mounted) << "the mount of " << loop.Node() << " was not seen";

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <unistd.h>
 
 using Autodetect::ScsiCommand;
@@ -70,6 +71,19 @@ TEST(PhysicalDeviceTest, AReaderThatOpensOnlyForReadingIsFound)
 
     EXPECT_TRUE(PhysicalDevice::Detect(u"/dev/sdc", transport));
     EXPECT_EQ((std::vector<std::string>{"/dev/sdc rw", "/dev/sdc ro"}), transport.opens);
+}
+
+TEST(PhysicalDeviceTest, AFailingTransportIsNoReaderAndIsLogged)
+{
+    // As a transport whose device vanished under it might fail.
+    class ThrowingTransport : public FakeScsiTransport {
+    public:
+        int Open(const std::string&, bool) override { throw std::runtime_error("device vanished"); }
+    };
+    TestLog log("physical-device-throws");
+    ThrowingTransport transport;
+    EXPECT_FALSE(PhysicalDevice::Detect(u"/dev/sdc", transport));
+    EXPECT_EQ(1u, log.CountLinesWith("PhysicalDevice::Detect /dev/sdc failed (device vanished)"));
 }
 
 TEST(PhysicalDeviceTest, SystemTransportFindsNoReaderInNonScsiFiles)

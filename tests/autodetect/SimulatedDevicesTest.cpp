@@ -3,6 +3,7 @@
 #include "platform/text/Utf16.h"
 #include "tests/autodetect/RecordingCollector.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,6 +32,14 @@ std::vector<Autodetect::FolderWatch::Change> WaitForChanges(Autodetect::FolderWa
         }
     }
     return changes;
+}
+
+// A scenario of exactly `size` bytes that names plug-in 37.
+std::string ScenarioOfSize(size_t size)
+{
+    const std::string head = R"({"pluginId": 37, "padding": ")";
+    const std::string tail = "\"}";
+    return head + std::string(size - head.size() - tail.size(), 'x') + tail;
 }
 
 } // namespace
@@ -147,4 +157,114 @@ TEST(SimulatedDevicesTest, RewrittenScenarioReplacesItsDevice)
 
     ASSERT_EQ(collector.FoundDevices().size(), 1u);
     EXPECT_EQ(collector.LostPaths(), (std::vector<std::u16string>{Platform::Utf8ToUtf16(path), Platform::Utf8ToUtf16(path)}));
+}
+
+TEST(SimulatedDevicesTest, OnlyRegularFilesUpToTheLimitAreReadAndEveryRefusalNamesTheFile)
+{
+    TestLog log("simulated-refusals");
+    TempFolder folder;
+    const std::string fifo = folder.FileUtf8("fifo.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string fifoLink = folder.FileUtf8("fifo-link.json");
+    std::filesystem::create_symlink(fifo, fifoLink);
+    const std::string dangling = folder.FileUtf8("dangling.json");
+    std::filesystem::create_symlink(folder.FileUtf8("nowhere.json"), dangling);
+    const std::string directory = folder.FileUtf8("directory.json");
+    std::filesystem::create_directory(directory);
+    const std::string oversize = folder.FileUtf8("oversize.json");
+    WriteFile(oversize, ScenarioOfSize(Autodetect::Connection::MaxScenarioFileBytes + 1));
+
+    const std::pair<std::string, std::string> refusals[] = {
+        {fifo, "not a regular file"},
+        {fifoLink, "not a regular file"},
+        {directory, "not a regular file"},
+        {dangling, "No such file or directory"},
+        {oversize, "larger than 1 MiB"},
+    };
+    for (const auto& [path, reason] : refusals) {
+        // A FIFO without a writer would block a plain open for good.
+        EXPECT_FALSE(Autodetect::Connection::ReadSimulatedDevice(path)) << path;
+        EXPECT_EQ(log.CountLinesWith("Simulated device " + path + ": " + reason), 1u) << path;
+    }
+
+    // The limit itself is allowed, and a link to a regular file counts as the file, under its own path.
+    const std::string largest = folder.FileUtf8("largest.json");
+    WriteFile(largest, ScenarioOfSize(Autodetect::Connection::MaxScenarioFileBytes));
+    const std::string link = folder.FileUtf8("link.json");
+    std::filesystem::create_symlink(largest, link);
+    for (const std::string& path : {largest, link}) {
+        const auto device = Autodetect::Connection::ReadSimulatedDevice(path);
+        ASSERT_TRUE(device) << path;
+        EXPECT_EQ(device->GetConnectionInfo().devicePath, Platform::Utf8ToUtf16(path));
+    }
+}
+
+TEST(SimulatedDevicesTest, StartUpAndLiveFilesFollowOneRule)
+{
+    TempFolder scenarios;
+    const std::string target = scenarios.FileUtf8("target.json");
+    WriteFile(target, R"({"pluginId": 28})");
+    TempFolder folder;
+    const std::string link = folder.FileUtf8("link.json");
+    std::filesystem::create_symlink(target, link);
+    const std::string fifo = folder.FileUtf8("fifo.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    RecordingCollector startUp;
+    Autodetect::Connection::SimulatedDeviceEnumerator(&startUp, folder.Path().toStdString()).Collect(Autodetect::DeviceInfo());
+    RecordingCollector live;
+    Autodetect::Connection::SimulatedDeviceEnumerator liveEnumerator(&live, folder.Path().toStdString());
+    liveEnumerator.OnScenarioArrival(fifo);
+    liveEnumerator.OnScenarioArrival(link);
+
+    for (const RecordingCollector* collector : {&startUp, &live}) {
+        const auto found = collector->FoundDevices();
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].GetConnectionInfo().devicePath, Platform::Utf8ToUtf16(link));
+        EXPECT_EQ(found[0].GetPluginId(), 28);
+    }
+}
+
+TEST(SimulatedDevicesTest, OfTwoNamesThatDifferOnlyInCaseTheSecondIsRefused)
+{
+    TestLog log("simulated-case-twins");
+    TempFolder folder;
+    const std::string first = folder.FileUtf8("Phone.json");
+    const std::string second = folder.FileUtf8("phone.json");
+    const std::string third = folder.FileUtf8("PHONE.json");
+    WriteFile(first, R"({"pluginId": 37})");
+    WriteFile(second, R"({"pluginId": 3})");
+    RecordingCollector collector;
+    Autodetect::Connection::SimulatedDeviceEnumerator enumerator(&collector, folder.Path().toStdString());
+
+    enumerator.Collect(Autodetect::DeviceInfo());
+    WriteFile(third, R"({"pluginId": 20})");
+    enumerator.OnScenarioArrival(third);
+    enumerator.OnScenarioRemoval(second);
+    enumerator.OnScenarioRemoval(third);
+
+    // The twins neither replace nor lose the first file's device.
+    const auto found = collector.FoundDevices();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].GetConnectionInfo().devicePath, Platform::Utf8ToUtf16(first));
+    EXPECT_TRUE(collector.LostPaths().empty());
+    for (const std::string& twin : {second, third})
+        EXPECT_EQ(log.CountLinesWith("Simulated device " + twin + ": refused, its name differs from " + first + " only in case"), 1u);
+
+    enumerator.OnScenarioRemoval(first);
+    EXPECT_EQ(collector.LostPaths(), std::vector<std::u16string>{Platform::Utf8ToUtf16(first)});
+}
+
+TEST(FolderWatchTest, ReportsALinkWhenItIsMade)
+{
+    TempFolder folder;
+    const std::string watched = folder.FileUtf8("devices");
+    Autodetect::FolderWatch watch(watched);
+    WriteFile(folder.FileUtf8("target.json"), "{}");
+
+    using Change = Autodetect::FolderWatch::Change;
+    std::filesystem::create_symlink(folder.FileUtf8("target.json"), watched + "/link.json");
+    EXPECT_EQ(WaitForChanges(watch, 1), (std::vector<Change>{{true, watched + "/link.json"}}));
+    std::remove((watched + "/link.json").c_str());
+    EXPECT_EQ(WaitForChanges(watch, 1), (std::vector<Change>{{false, watched + "/link.json"}}));
 }

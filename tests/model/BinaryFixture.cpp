@@ -20,7 +20,7 @@ void BinaryFixture::SetUp()
     CaseFixture::SetUp();
     // Hashes and chunks go through the loader library beside the executable.
     Loader::Instance()->SetLibraryFolder(QString::fromStdString(Utilities::Common::GetModuleFolder()));
-    database_ = CreateOpenCase(CasePath());
+    database_ = OpenEmptyCase(CasePath());
     root_ = database_->CreateRootNode(QStringLiteral("Device"));
     folder_ = root_->GetCallbacks().get();
 }

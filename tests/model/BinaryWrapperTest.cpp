@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -184,6 +185,9 @@ TEST_F(BinaryWrapperTest, FoldersHoldBinaries)
 
 TEST_F(BinaryWrapperTest, AFileCommitsWholeWithItsGroup)
 {
+    // The group's clock stands still: no Close finds it out of time.
+    const auto now = std::chrono::steady_clock::now();
+    database_->SetFileWriteGroupClock([now] { return now; });
     PluginManager::BinaryCallbacks* binary = CreateBinary(u"picture.png");
     const int binaryId = BinaryIdOf(binary);
     // A picture of two chunks: the first is stored while the plug-in still writes.
@@ -196,13 +200,28 @@ TEST_F(BinaryWrapperTest, AFileCommitsWholeWithItsGroup)
     EXPECT_EQ(SeenElsewhere(binaryId), "item=0 chunks=0 hash=0 properties=0 icon=0");
     stream->Close();
     // The group goes on past a small file; the thread's next other write commits it.
-    const std::string afterClose = SeenElsewhere(binaryId);
+    EXPECT_EQ(SeenElsewhere(binaryId), "item=0 chunks=0 hash=0 properties=0 icon=0");
     WriteSomethingElse();
-    const std::string whole = "item=1 chunks=2 hash=1 properties=3 icon=6";
-    EXPECT_EQ(SeenElsewhere(binaryId), whole);
-    // A group that ran out of time at Close committed there, whole.
-    EXPECT_TRUE(afterClose == "item=0 chunks=0 hash=0 properties=0 icon=0" || afterClose == whole) << afterClose;
+    EXPECT_EQ(SeenElsewhere(binaryId), "item=1 chunks=2 hash=1 properties=3 icon=6");
     EXPECT_EQ(StoredContent(binaryId), ToArray(bytes));
+}
+
+TEST_F(BinaryWrapperTest, AGroupCommitsAtTheCloseThatFindsItOutOfTime)
+{
+    auto now = std::chrono::steady_clock::now();
+    database_->SetFileWriteGroupClock([&now] { return now; });
+    PluginManager::BinaryCallbacks* early = CreateBinary(u"early.bin");
+    WriteFile(early, RandomBytes(1000, 1));
+    PluginManager::BinaryCallbacks* late = CreateBinary(u"late.bin");
+    PluginManager::INStream* stream = Open(late, 2);
+    stream->Write(RandomBytes(1000, 2));
+    // The clock stood still at the first Close, which left the group running.
+    EXPECT_EQ(SeenElsewhere(BinaryIdOf(early)), "item=0 chunks=0 hash=0 properties=0 icon=0");
+    now += Model::FileWriteGroup::MaxAge;
+    stream->Close();
+    EXPECT_EQ(SeenElsewhere(BinaryIdOf(early)), "item=1 chunks=1 hash=1 properties=3 icon=5");
+    EXPECT_EQ(SeenElsewhere(BinaryIdOf(late)), "item=1 chunks=1 hash=1 properties=3 icon=5");
+    database_->SetFileWriteGroupClock(nullptr);
 }
 
 TEST_F(BinaryWrapperTest, AGroupCommitsAtTheCloseThatFillsIt)

@@ -1,7 +1,10 @@
 #include "tests/model/CaseFixture.h"
 
+#include "model/FireBirdDatabase.h"
 #include "platform/tracing/Tracer.h"
+#include "platform/utils/Utf8Locale.h"
 #include "pluginmanager/LoaderWrapper.h"
+#include "tests/support/EmptyCase.h"
 #include "tests/support/LogReader.h"
 
 #include <QSqlQuery>
@@ -15,6 +18,8 @@ void CaseFixture::SetUp()
     // The engine converts file names by the process locale, which the program's application object
     // takes from the environment; the test main makes no such object.
     setlocale(LC_ALL, "");
+    // As the program does after that.
+    Platform::UseUtf8Codeset();
     Loader::Instance()->SetLibraryFolder(StandInLoaderFolder());
     logName_ = UniqueName("ModelTest");
     Tracer::Initialize(logName_.c_str(), 5, Tracer::TextLog);
@@ -39,6 +44,14 @@ std::unique_ptr<Model::DatabaseModel> CaseFixture::CreateOpenCase(const QString&
 {
     auto database = std::make_unique<Model::DatabaseModel>(nullptr);
     EXPECT_TRUE(database->Create(path, 9));
+    EXPECT_TRUE(database->Open(path, 9));
+    return database;
+}
+
+std::unique_ptr<Model::DatabaseModel> CaseFixture::OpenEmptyCase(const QString& path)
+{
+    EXPECT_TRUE(CopyEmptyCase(path)) << path.toStdString();
+    auto database = std::make_unique<Model::DatabaseModel>(nullptr);
     EXPECT_TRUE(database->Open(path, 9));
     return database;
 }
@@ -80,4 +93,19 @@ QVariant Scalar(Model::DatabaseModel& database, const QString& statement, const 
 int NewId(Model::DatabaseModel& database, const QString& statement, const QVariantList& values)
 {
     return Scalar(database, statement, values).toInt();
+}
+
+int ReadOnlyFlag(const QString& caseFile)
+{
+    Model::FireBirdDatabase raw;
+    if (!raw.Open(caseFile, QStringLiteral("SYSDBA"), QString()))
+        return -1;
+    int flag = -1;
+    {
+        QSqlQuery query = raw.GetQuery();
+        if (query.exec(QStringLiteral("SELECT MON$READ_ONLY FROM MON$DATABASE")) && query.next())
+            flag = query.value(0).toInt();
+    }
+    raw.Close();
+    return flag;
 }

@@ -22,6 +22,8 @@ protected:
     QString CasePath(const QString& name = QStringLiteral("case.kr")) const { return folder_.File(name); }
     // A case created and opened with this system's product identifier.
     std::unique_ptr<Model::DatabaseModel> CreateOpenCase(const QString& path);
+    // The same as a copy of the empty case made once per build, for tests that need a case, not its creation.
+    std::unique_ptr<Model::DatabaseModel> OpenEmptyCase(const QString& path);
     std::vector<std::string> LogLines() const;
     bool LogHas(const std::string& text) const;
 
@@ -35,5 +37,7 @@ QString StandInLoaderFolder();
 QSqlQuery Execute(Model::DatabaseModel& database, const QString& statement, const QVariantList& values = {});
 // The first value of the first row of a statement.
 QVariant Scalar(Model::DatabaseModel& database, const QString& statement, const QVariantList& values = {});
+// The engine's read-only flag of a case file that no connection holds (1 or 0), -1 when it cannot be attached.
+int ReadOnlyFlag(const QString& caseFile);
 // The NEWID of an EXECUTE PROCEDURE statement.
 int NewId(Model::DatabaseModel& database, const QString& statement, const QVariantList& values = {});

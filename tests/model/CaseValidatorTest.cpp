@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -18,7 +20,7 @@ using CaseValidatorTest = IntegrityFixture;
 TEST_F(CaseValidatorTest, CaseWithNothingStoredIsGood)
 {
     // The fixture's case holds a root item already; this one holds nothing.
-    database_ = CreateOpenCase(CasePath(QStringLiteral("fresh.kr")));
+    database_ = OpenEmptyCase(CasePath(QStringLiteral("fresh.kr")));
     const RunRecord record = RunValidator();
     EXPECT_EQ(record.outcomes, Outcomes { "good" });
 }
@@ -100,6 +102,77 @@ TEST_F(CaseValidatorTest, UndecipherableValueReportsACorruptedCaseWithoutDeadloc
     // No final progress after a corrupted case.
     ASSERT_FALSE(record.progress.empty());
     EXPECT_NE(record.progress.back(), 100);
+}
+
+namespace {
+
+// Overwrites the data of every record that the table's data pages in the case file hold, past the record
+// headers, with run-length codes that expand beyond any record: the engine can no longer read one of them.
+// The number of records damaged.
+int DamageRecords(const QString& caseFile, int relationId)
+{
+    constexpr int PageSize = 16384;
+    constexpr char DataPage = 5;
+    constexpr int RelationOffset = 20;
+    constexpr int CountOffset = 22;
+    constexpr int SlotsOffset = 24;
+    constexpr int RecordDataOffset = 13;
+    QFile file(caseFile);
+    if (!file.open(QIODevice::ReadWrite))
+        return 0;
+    QByteArray bytes = file.readAll();
+    const auto number = [&](int at) {
+        return static_cast<int>(static_cast<uint8_t>(bytes[at])) | static_cast<int>(static_cast<uint8_t>(bytes[at + 1])) << 8;
+    };
+    int damaged = 0;
+    for (int page = 0; page + PageSize <= bytes.size(); page += PageSize) {
+        if (bytes[page] != DataPage || number(page + RelationOffset) != relationId)
+            continue;
+        for (int slot = 0; slot < number(page + CountOffset); ++slot) {
+            const int offset = number(page + SlotsOffset + slot * 4);
+            const int length = number(page + SlotsOffset + slot * 4 + 2);
+            if (offset == 0 || length <= RecordDataOffset)
+                continue;
+            for (int at = RecordDataOffset; at < length; ++at)
+                bytes[page + offset + at] = static_cast<char>(0x80);
+            ++damaged;
+        }
+    }
+    file.seek(0);
+    file.write(bytes);
+    return damaged;
+}
+
+} // namespace
+
+// A record of a table that no hash covers, damaged so that the engine cannot read it, makes the case
+// corrupted, as an undecipherable value does.
+TEST_F(CaseValidatorTest, UnreadableRecordOfAnUnhashedTableReportsACorruptedCase)
+{
+    WriteSampleCase();
+    database_->AddInternalInfo(static_cast<int>(root_->GetID()), 3);
+    Seal();
+    const QString sealed = CasePath();
+    const char* const tables[] = { "PROPERTIES", "PROPERTY_CELLS", "INTERNALINFO", "COLUMNS" };
+    std::vector<std::pair<const char*, int>> relations;
+    for (const char* table : tables)
+        relations.emplace_back(table,
+            Scalar(*database_, QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"),
+                { QString::fromLatin1(table) })
+                .toInt());
+    database_->Close();
+    for (const auto& relation : relations) {
+        SCOPED_TRACE(relation.first);
+        const QString damaged = CasePath(QStringLiteral("damaged-%1.kr").arg(QString::fromLatin1(relation.first)));
+        ASSERT_TRUE(QFile::copy(sealed, damaged));
+        ASSERT_GT(DamageRecords(damaged, relation.second), 0);
+        ASSERT_TRUE(database_->Open(damaged, 9));
+        EXPECT_EQ(RunValidator().outcomes, (Outcomes { "corrupted", "close" }));
+        database_->Close();
+    }
+    // The same case undamaged is good.
+    ASSERT_TRUE(database_->Open(sealed, 9));
+    EXPECT_EQ(RunValidator().outcomes, Outcomes { "good" });
 }
 
 TEST_F(CaseValidatorTest, FailedStatementEndsTheRunAsBad)

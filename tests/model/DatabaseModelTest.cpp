@@ -1,8 +1,11 @@
+#include "model/CaseResources.h"
 #include "model/FireBirdDatabase.h"
 #include "platform/links/SymbolicLinkHelper.h"
 #include "pluginmanager/contract/Exception.h"
 #include "tests/pluginmanager/fixtures/FixtureCalls.h"
 #include "tests/model/CaseFixture.h"
+#include "tests/support/SmallFileSystem.h"
+#include "tests/support/Privileges.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -14,6 +17,9 @@
 #include <QtConcurrent/QtConcurrent>
 
 #include <atomic>
+#include <clocale>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -106,7 +112,7 @@ TEST_F(DatabaseModelTest, CaseCreatedOnAPoolThreadOpensOnTheCallingThread)
 
 TEST_F(DatabaseModelTest, ClosedCaseIsReadOnlyUntilOpenedAgain)
 {
-    auto database = CreateOpenCase(CasePath());
+    auto database = OpenEmptyCase(CasePath());
     QSignalSpy closed(database.get(), &Model::DatabaseModel::signalDatabaseClosed);
     database->Close();
     EXPECT_EQ(closed.count(), 1);
@@ -130,7 +136,7 @@ TEST_F(DatabaseModelTest, ClosedCaseIsReadOnlyUntilOpenedAgain)
 
 TEST_F(DatabaseModelTest, CloseTwiceEmitsTheSignalBothTimes)
 {
-    auto database = CreateOpenCase(CasePath());
+    auto database = OpenEmptyCase(CasePath());
     QSignalSpy closed(database.get(), &Model::DatabaseModel::signalDatabaseClosed);
     database->Close();
     database->Close();
@@ -147,10 +153,40 @@ TEST_F(DatabaseModelTest, OpenOfAFileThatIsNoDatabaseFailsInTheReadOnlySwitch)
     EXPECT_EQ(database.GetLastErrorCode(), -922);
 }
 
-TEST_F(DatabaseModelTest, OpenOfACaseWithoutVersionRowFails)
+// A failed open reports the engine's code, and the following Close neither fails nor attaches to a file that
+// the open did not make writable.
+TEST_F(DatabaseModelTest, CloseAfterAFailedOpenWritesNoErrorLine)
 {
     {
         auto database = CreateOpenCase(CasePath());
+    }
+    const QByteArray whole = ReadFile(CasePath());
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = { { "cut to half its size", whole.left(whole.size() / 2) }, { "no database", NotADatabase() } };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const QString path = CasePath(QString::fromLatin1(entry.name) + QStringLiteral(".kr"));
+        WriteFile(path, entry.bytes);
+        Model::DatabaseModel database(nullptr);
+        QSignalSpy closed(&database, &Model::DatabaseModel::signalDatabaseClosed);
+        EXPECT_FALSE(database.Open(path, 9));
+        EXPECT_LT(database.GetLastErrorCode(), 0);
+        const size_t linesBefore = LogLines().size();
+        database.Close();
+        EXPECT_EQ(closed.count(), 1);
+        const std::vector<std::string> lines = LogLines();
+        for (size_t index = linesBefore; index < lines.size(); ++index)
+            EXPECT_EQ(lines[index].find("Error"), std::string::npos) << lines[index];
+    }
+}
+
+TEST_F(DatabaseModelTest, OpenOfACaseWithoutVersionRowFails)
+{
+    {
+        auto database = OpenEmptyCase(CasePath());
         Execute(*database, QStringLiteral("DELETE FROM \"VERSION\""));
     }
     Model::DatabaseModel database(nullptr);
@@ -162,7 +198,7 @@ TEST_F(DatabaseModelTest, OpenOfACaseWithoutVersionRowFails)
 
 TEST_F(DatabaseModelTest, FourByteCharacterSurvivesTheRoundTrip)
 {
-    auto database = CreateOpenCase(CasePath());
+    auto database = OpenEmptyCase(CasePath());
     const QString name = QString::fromUtf8("Grinning \xF0\x9F\x98\x80 face");
     const int id = NewId(*database, QStringLiteral("EXECUTE PROCEDURE INSERT_KRITEM (?, ?, ?, ?, ?, ?)"),
                          {QVariant(QVariant::Int), name, 0, 2, 0, 0});
@@ -174,7 +210,7 @@ TEST_F(DatabaseModelTest, FourByteCharacterSurvivesTheRoundTrip)
 
 TEST_F(DatabaseModelTest, ThreadsWriteAndReadThroughConnectionsOfTheirOwn)
 {
-    auto database = CreateOpenCase(CasePath());
+    auto database = OpenEmptyCase(CasePath());
     const int rootId = NewId(*database, QStringLiteral("EXECUTE PROCEDURE INSERT_KRITEM (?, ?, ?, ?, ?, ?)"),
                              {QVariant(QVariant::Int), QStringLiteral("root"), 0, 2, 0, 0});
     const int perThread = 25;
@@ -211,7 +247,7 @@ TEST_F(DatabaseModelTest, ThreadsWriteAndReadThroughConnectionsOfTheirOwn)
 
 TEST_F(DatabaseModelTest, FailedStatementFollowsTheQueryErrorRule)
 {
-    auto database = CreateOpenCase(CasePath());
+    auto database = OpenEmptyCase(CasePath());
     QSqlQuery query = database->GetQuery();
     EXPECT_FALSE(query.exec(QStringLiteral("SELECT NO_SUCH_COLUMN FROM KRITEMS")));
     try {
@@ -226,7 +262,7 @@ TEST_F(DatabaseModelTest, FailedStatementFollowsTheQueryErrorRule)
 
 TEST_F(DatabaseModelTest, ScriptStopsAtTheFirstFailingStatementAndKeepsTheOnesBefore)
 {
-    auto database = CreateOpenCase(CasePath());
+    auto database = OpenEmptyCase(CasePath());
     const QString script = folder_.File(QStringLiteral("script.sql"));
     WriteFile(script, QByteArray("CREATE GENERATOR FIRST_OF_SCRIPT;\n#\nCREATE TABLE BROKEN (;\n#\n"
                                  "CREATE GENERATOR AFTER_FAILURE;\n#\n"));
@@ -243,14 +279,14 @@ TEST_F(DatabaseModelTest, ScriptStopsAtTheFirstFailingStatementAndKeepsTheOnesBe
 
 TEST_F(DatabaseModelTest, MissingScriptFails)
 {
-    auto database = CreateOpenCase(CasePath());
+    auto database = OpenEmptyCase(CasePath());
     EXPECT_FALSE(database->ExecuteScriptForDatabase(folder_.File(QStringLiteral("missing.sql"))));
     EXPECT_TRUE(LogHas("Error opening script file resource."));
 }
 
 TEST_F(DatabaseModelTest, TableInfoDescribesTheColumnsInOrder)
 {
-    auto database = CreateOpenCase(CasePath());
+    auto database = OpenEmptyCase(CasePath());
     QSqlQuery info = database->GetTableInfo(QStringLiteral("CASEINFO"));
     const QStringList expected = {
         "DEVICE_INFORMATION", "EXAMINER", "ADDRESS1", "ADDRESS2", "CITY", "STATE", "COUNTRY", "PHONE",
@@ -292,10 +328,12 @@ TEST_F(DatabaseModelTest, FullDiskIsReportedAsSuch)
 {
     const QString disk = folder_.File(QStringLiteral("disk"));
     ASSERT_TRUE(QDir().mkpath(disk));
-    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=6m") != 0)
+    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=6m") != 0) {
+        ASSERT_TRUE(MayBeRefusedPrivileges()) << "mounting a small file system failed: " << std::strerror(errno);
         GTEST_SKIP() << "mounting a small file system is not permitted here";
+    }
     {
-        auto database = CreateOpenCase(disk + QStringLiteral("/case.kr"));
+        auto database = OpenEmptyCase(disk + QStringLiteral("/case.kr"));
         const QByteArray chunk(256 * 1024, 'x');
         bool full = false;
         for (int i = 0; i < 64 && !full; ++i) {
@@ -347,9 +385,58 @@ TEST_F(DatabaseModelTest, PathOutsideLatin1IsReachedThroughALink)
     EXPECT_EQ(LinksTo(path).size(), 1);
 }
 
+// A create that fails once it has copied the template (here the disk fills while the schema is built) leaves
+// neither the file nor its link behind, so that the examiner can try again at the same path.
+TEST_F(DatabaseModelTest, FailedCreateRemovesItsFileAndLink)
+{
+    Model::CaseResources::Ensure();
+    const qint64 templateKib = QFileInfo(QString::fromLatin1(Model::CaseResources::TemplateDatabase)).size() / 1024;
+    ASSERT_GT(templateKib, 0);
+    SmallFileSystem disk(folder_.File(QStringLiteral("disk")), templateKib + 64);
+    ASSERT_FALSE(disk.Path().isEmpty()) << disk.Error().toStdString();
+    const QString path = disk.Path() + QString::fromUtf8("/\xD0\x94\xD0\xB5\xD0\xBB\xD0\xBE.kr");
+    Model::DatabaseModel database(nullptr);
+    bool created = true;
+    try {
+        created = database.Create(path, 9);
+    } catch (...) {
+        created = false;
+    }
+    EXPECT_FALSE(created);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(LinksTo(path).isEmpty());
+    EXPECT_TRUE(LogHas("The case was not created; its file is removed: "));
+
+    ASSERT_TRUE(disk.Resize(16 * 1024));
+    ASSERT_TRUE(database.Create(path, 9));
+    ASSERT_TRUE(database.Open(path, 9));
+    EXPECT_EQ(database.GetVersion().first, QStringLiteral("1.0.1.7"));
+    database.Close();
+}
+
+// Under a locale whose character set cannot hold the path, the engine would fail on it only after the file is
+// made: such a path is refused first.
+TEST_F(DatabaseModelTest, PathTheLocaleCannotHoldIsRefusedBeforeAnythingIsWritten)
+{
+    const QString path = folder_.File(QString::fromUtf8("\xD0\x94\xD0\xB5\xD0\xBB\xD0\xBE.kr"));
+    const std::string characterHandling = setlocale(LC_CTYPE, nullptr);
+    setlocale(LC_CTYPE, "C");
+    Model::DatabaseModel database(nullptr);
+    const bool created = database.Create(path, 9);
+    const bool opened = database.Open(path, 9);
+    setlocale(LC_CTYPE, characterHandling.c_str());
+    EXPECT_FALSE(created);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(database.GetLastErrorCode(), Model::DatabaseModel::FailureWithoutEngineCode);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(LinksTo(path).isEmpty());
+    EXPECT_TRUE(LogHas("The case path cannot be handed to the database engine: it is not ASCII, and the locale's "
+                       "character set is ANSI_X3.4-1968, not UTF-8."));
+}
+
 TEST_F(DatabaseModelTest, ABulkWriteNumberNamesOneThreadsBulkWriteOnly)
 {
-    auto database = CreateOpenCase(CasePath());
+    auto database = OpenEmptyCase(CasePath());
     const uint64_t mine = database->BeginBulkWrite();
     bool mineRunsThere = false;
     std::thread worker([&] {

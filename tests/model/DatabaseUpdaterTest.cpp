@@ -7,6 +7,7 @@
 #include "pluginmanager/LoaderWrapper.h"
 #include "pluginmanager/pluginside/DateTime.h"
 #include "tests/model/OldCaseFixture.h"
+#include "tests/support/EmptyCase.h"
 #include "tests/oblin/LoaderLogName.h"
 #include "tests/pluginmanager/fixtures/FixtureCalls.h"
 
@@ -83,12 +84,12 @@ TEST_F(DatabaseUpdaterTest, CaseOlderThanTheOldestUpgradableVersionCannotBeUpgra
     EXPECT_TRUE(updater.IsUpdateNeeded());
 }
 
-// The new schema as a case created now has it; an upgraded case has the same tables, procedures, keys,
-// indexes and views, except the procedure that the 1.0.1.2 step drops.
+// The new schema as a case created now has it (the empty case of this build); an upgraded case has the
+// same tables, procedures, keys, indexes and views, except the procedure that the 1.0.1.2 step drops.
 QStringList CurrentSchemaOutline(const QString& path)
 {
     Model::DatabaseModel database(nullptr);
-    EXPECT_TRUE(database.Create(path, 9));
+    EXPECT_TRUE(CopyEmptyCase(path));
     EXPECT_TRUE(database.Open(path, 9));
     return SchemaOutline(database);
 }

@@ -8,9 +8,13 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -178,13 +182,67 @@ TEST(DetectorWrapperTest, WithoutTheLibraryNothingIsDetectedAndOneLineSaysSo)
 TEST(DetectorWrapperTest, TheInstanceIsMadeOnFirstUseAndMadeAgainAfterFreeing)
 {
     TestLog log("detector-instance");
-    Model::DetectorWrapper* first = Model::DetectorWrapper::Instance();
+    const std::shared_ptr<Model::DetectorWrapper> first = Model::DetectorWrapper::Instance();
     EXPECT_EQ(Model::DetectorWrapper::Instance(), first);
     EXPECT_TRUE(first->IsLoaded());
     Model::DetectorWrapper::FreeInstance();
     Model::DetectorWrapper::FreeInstance();
-    Model::DetectorWrapper* second = Model::DetectorWrapper::Instance();
+    const std::shared_ptr<Model::DetectorWrapper> second = Model::DetectorWrapper::Instance();
+    EXPECT_NE(second, first);
     EXPECT_TRUE(second->IsLoaded());
     EXPECT_EQ(Detect(*second, MediaSamples::Png()), (Outcome { true, 6 }));
+    Model::DetectorWrapper::FreeInstance();
+}
+
+TEST(DetectorWrapperTest, ConcurrentFirstUsersShareOneInstance)
+{
+    TestLog log("detector-instance-first-use");
+    Model::DetectorWrapper::FreeInstance();
+    constexpr int Users = 8;
+    std::vector<std::shared_ptr<Model::DetectorWrapper>> instances(Users);
+    std::atomic<int> waiting { Users };
+    std::vector<std::thread> users;
+    for (int user = 0; user < Users; ++user) {
+        users.emplace_back([&, user] {
+            // All ask at once, as writer threads finishing their first files do.
+            --waiting;
+            while (waiting > 0)
+                std::this_thread::yield();
+            instances[user] = Model::DetectorWrapper::Instance();
+        });
+    }
+    for (auto& thread : users)
+        thread.join();
+
+    for (const auto& instance : instances)
+        EXPECT_EQ(instance, instances[0]);
+    EXPECT_EQ(log.Count("Model::DetectorWrapper::DetectorWrapper [BEGIN]"), 1u);
+    Model::DetectorWrapper::FreeInstance();
+}
+
+TEST(DetectorWrapperTest, AReleaseNeverEndsTheInstanceUnderADetection)
+{
+    const std::shared_ptr<Model::DetectorWrapper> held = Model::DetectorWrapper::Instance();
+    Model::DetectorWrapper::FreeInstance();
+    EXPECT_EQ(Detect(*held, MediaSamples::Png()), (Outcome { true, 6 }));
+
+    // Detections on several threads while another releases again and again.
+    constexpr int Rounds = 10;
+    std::atomic<int> failures { 0 };
+    std::vector<std::thread> threads;
+    for (int user = 0; user < 3; ++user) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < Rounds; ++round)
+                if (!(Detect(*Model::DetectorWrapper::Instance(), MediaSamples::Png()) == Outcome { true, 6 }))
+                    ++failures;
+        });
+    }
+    threads.emplace_back([] {
+        for (int round = 0; round < Rounds; ++round)
+            Model::DetectorWrapper::FreeInstance();
+    });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, 0);
     Model::DetectorWrapper::FreeInstance();
 }

@@ -1,6 +1,7 @@
 #include "model/DatabaseModel.h"
 #include "model/FireBirdDatabase.h"
 #include "tests/model/CaseFixture.h"
+#include "tests/support/EmptyCase.h"
 
 #include <QFile>
 
@@ -35,10 +36,7 @@ TEST_F(FireBirdDatabaseTest, MissingDriverPluginFailsWithoutErrorCode)
 
 TEST_F(FireBirdDatabaseTest, ReopeningMakesAFreshDriver)
 {
-    {
-        Model::DatabaseModel database(nullptr);
-        ASSERT_TRUE(database.Create(CasePath(), 9));
-    }
+    ASSERT_TRUE(CopyEmptyCase(CasePath()));
     Model::FireBirdDatabase connection;
     EXPECT_TRUE(connection.Close());
     ASSERT_TRUE(connection.Open(CasePath(), QStringLiteral("SYSDBA"), QString()));

@@ -121,7 +121,7 @@ TEST_F(FolderTreeTest, RootAndFolderItemsCarryTheirCodes)
 
 TEST_F(FolderTreeTest, RootIsFoundOnceAndHeldUntilReplacedOrClosed)
 {
-    auto fresh = CreateOpenCase(CasePath(QStringLiteral("fresh.kr")));
+    auto fresh = OpenEmptyCase(CasePath(QStringLiteral("fresh.kr")));
     EXPECT_EQ(fresh->GetRootNode(), nullptr);
 
     // A new root and closing the case each release the whole wrapper tree.

@@ -2,24 +2,24 @@
 #include "model/grid/GridWrapper.h"
 #include "model/grid/ITableWidgetReads.h"
 #include "tests/model/GridFixture.h"
+#include "tests/model/WorkerThread.h"
 
 #include <gtest/gtest.h>
 
-#include <QEventLoop>
 #include <QTableWidgetItem>
 #include <QThread>
 
-#include <exception>
 #include <memory>
-#include <thread>
+#include <stdexcept>
 #include <vector>
 
 namespace {
 
-// The examiner's table of a grid: rows of items, some missing, and header items, one missing.
+// The examiner's table of a grid: rows of items, some missing, and header items, one missing. The
+// unreadable row raises the case database's error, as a widget over a damaged case does.
 class FakeTableWidget : public Model::ITableWidgetReads {
 public:
-    FakeTableWidget()
+    explicit FakeTableWidget(int unreadableRow) : unreadableRow_(unreadableRow)
     {
         headers_.push_back(std::make_unique<QTableWidgetItem>(QStringLiteral("Name")));
         headers_.push_back(nullptr);
@@ -38,6 +38,8 @@ public:
     {
         if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount())
             return nullptr;
+        if (row == unreadableRow_)
+            throw std::runtime_error("Error executing Query.");
         return rows_[static_cast<size_t>(row)][static_cast<size_t>(column)].get();
     }
 
@@ -49,6 +51,7 @@ private:
             rows_.back().push_back(std::make_unique<QTableWidgetItem>(text));
     }
 
+    int unreadableRow_;
     std::vector<std::unique_ptr<QTableWidgetItem>> headers_;
     std::vector<std::vector<std::unique_ptr<QTableWidgetItem>>> rows_;
 };
@@ -57,7 +60,7 @@ private:
 // grid it shows. It notes on which thread it was asked.
 class FakeModel : public Model::IModel {
 public:
-    explicit FakeModel(int shownGrid) : shownGrid_(shownGrid) {}
+    explicit FakeModel(int shownGrid, int unreadableRow = -1) : shownGrid_(shownGrid), table_(unreadableRow) {}
     void slotFillAllModels() override
     {
         ++fills;
@@ -95,27 +98,6 @@ Reads ReadAll(PluginManager::GridCallbacks* grid)
 {
     return {GridPlugin::GetRow(grid, 0), GridPlugin::GetRow(grid, 1), GridPlugin::GetRow(grid, 7),
         GridPlugin::GetRowCount(grid), GridPlugin::GetCaptions(grid)};
-}
-
-// Runs the work on a thread of its own while this thread serves the model's slots.
-template <typename Work> auto OnWorker(Work work)
-{
-    decltype(work()) result{};
-    std::exception_ptr failure;
-    QEventLoop loop;
-    std::thread worker([&] {
-        try {
-            result = work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
-    if (failure)
-        std::rethrow_exception(failure);
-    return result;
 }
 
 Reads ReadOnWorker(PluginManager::GridCallbacks* grid)
@@ -175,6 +157,29 @@ TEST_F(GridReadBackTest, GridThatNoModelShowsReadsAsEmpty)
         EXPECT_TRUE(reads.captions.empty());
     }
     EXPECT_EQ(model.fills, 5);
+}
+
+TEST_F(GridReadBackTest, RowTheWidgetCannotReadRaisesItsErrorOnTheWorker)
+{
+    EnsureGuiApplication();
+    FakeModel model(17, 1);
+    Model::GridWrapper wrapper(database_.get(), &model);
+    wrapper.SetID(17);
+    PluginManager::GridCallbacks* grid = wrapper.GetCallbacks();
+
+    try {
+        OnWorker([grid] { return GridPlugin::GetRow(grid, 1); });
+        FAIL() << "the unreadable row was read as blank cells";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Error executing Query.");
+    }
+    // The other reads of the same table go on as before.
+    const auto row0 = OnWorker([grid] { return GridPlugin::GetRow(grid, 0); });
+    ASSERT_EQ(row0.size(), 3u);
+    EXPECT_EQ(row0[0].text, u"Ann");
+    // Counting and captions read no row but the one the copy is asked for (none).
+    EXPECT_EQ(OnWorker([grid] { return GridPlugin::GetRowCount(grid); }), 2);
+    EXPECT_EQ(OnWorker([grid] { return GridPlugin::GetCaptions(grid); }).size(), 3u);
 }
 
 // A model whose refresh reads the case on its own thread, as the application model does.

@@ -14,6 +14,20 @@ namespace {
 
 using IntegrityTest = IntegrityFixture;
 
+// Every row of a statement's result, each as its values in column order.
+std::vector<QVariantList> Rows(Model::DatabaseModel& database, const QString& statement, const QVariantList& values)
+{
+    std::vector<QVariantList> rows;
+    QSqlQuery query = Execute(database, statement, values);
+    while (query.next()) {
+        QVariantList row;
+        for (int column = 0; column < query.record().count(); ++column)
+            row.append(query.value(column));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 TEST_F(IntegrityTest, UnsealedCaseFailsAtTheGlobalHashAndSealedCaseIsGood)
 {
     WriteSampleCase();
@@ -99,6 +113,23 @@ TEST_F(IntegrityTest, AlterationsAfterSealingAreFoundByTheirCheck)
         SetStoredData(chunkAfterPrefix, data);
     };
     QByteArray middle;
+    // Deleting a grid's rows takes their cells with them; the undo puts both back as they were.
+    std::vector<QVariantList> gridRows;
+    std::vector<QVariantList> gridCells;
+    auto emptyGrid = [&] {
+        gridRows = Rows(*database_, QStringLiteral("SELECT ID, ID_GRID, \"HASH\", SEQUENCE_NUMBER, CHECK_STATE FROM \"ROWS\" WHERE ID_GRID = ?"),
+            { GridId(grid_) });
+        gridCells = Rows(*database_, QStringLiteral("SELECT CELLS.ID, ID_ROW, ID_COLUMN, ID_DATA FROM CELLS JOIN \"ROWS\" ON CELLS.ID_ROW = \"ROWS\".ID"
+                                        " WHERE \"ROWS\".ID_GRID = ?"),
+            { GridId(grid_) });
+        run(QStringLiteral("DELETE FROM \"ROWS\" WHERE ID_GRID = ?"), { GridId(grid_) });
+    };
+    auto refillGrid = [&] {
+        for (const QVariantList& row : gridRows)
+            run(QStringLiteral("INSERT INTO \"ROWS\" (ID, ID_GRID, \"HASH\", SEQUENCE_NUMBER, CHECK_STATE) VALUES (?, ?, ?, ?, ?)"), row);
+        for (const QVariantList& cell : gridCells)
+            run(QStringLiteral("INSERT INTO CELLS (ID, ID_ROW, ID_COLUMN, ID_DATA) VALUES (?, ?, ?, ?)"), cell);
+    };
     struct Alteration {
         const char* name;
         std::function<void()> alter;
@@ -144,6 +175,8 @@ TEST_F(IntegrityTest, AlterationsAfterSealingAreFoundByTheirCheck)
                 SetStoredData(middleChunk, middle.left(middle.size() / 2));
             },
             [&] { SetStoredData(middleChunk, middle); }, 2 },
+        // A grid that had rows when it was hashed has lost them all.
+        { "grid emptied", emptyGrid, refillGrid, 3 },
     };
     for (const Alteration& alteration : alterations) {
         SCOPED_TRACE(alteration.name);

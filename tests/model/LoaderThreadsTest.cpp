@@ -113,6 +113,28 @@ protected:
         return IdOf(binary);
     }
 
+    // A file that reads as the size, more than one chunk, without storing it all: only the first and the
+    // last chunk's lengths count for the size, so the middle ones are stored short.
+    int StoreFileOfSize(const std::u16string& name, int64_t size)
+    {
+        const int binaryId = StoreFile(name, {});
+        const int64_t chunks = (size + MiB - 1) / MiB;
+        const int method = Model::DatabaseCryptor::Crypt_Final;
+        QSqlQuery insert = database_->GetQuery();
+        EXPECT_TRUE(insert.prepare(QStringLiteral("INSERT INTO DATAS (ID, ID_BINARY, \"TYPE\", DATA, SEQUENCE_NUMBER, CRYPTED)"
+                                                  " VALUES (GEN_ID(DATASGENERATOR, 1), ?, 4, ?, ?, ?)")));
+        for (int64_t index = 0; index < chunks; ++index) {
+            const int64_t length = index == 0 ? MiB : index == chunks - 1 ? size - (chunks - 1) * MiB : 1;
+            const QByteArray plain(static_cast<int>(length), 'x');
+            for (const QVariant& value : {QVariant(binaryId),
+                     QVariant(Model::DatabaseCryptor::Encrypt(method, plain.constData(), plain.size())),
+                     QVariant(static_cast<int>(index)), QVariant(method)})
+                insert.addBindValue(value);
+            EXPECT_TRUE(insert.exec());
+        }
+        return binaryId;
+    }
+
     static QList<QPair<uint32_t, uint32_t>> Items(const std::vector<int>& binaryIds)
     {
         QList<QPair<uint32_t, uint32_t>> items;
@@ -165,6 +187,13 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Until the thread blocks waiting to be resumed, with everything it sent before delivered.
+    static void WaitBlocked(const Model::PixmapLoadThread& thread)
+    {
+        ASSERT_TRUE(WaitUntil([&] { return thread.IsWaiting(); }, WaitMilliseconds));
+        QCoreApplication::processEvents();
+    }
+
     void WaitPages(size_t pages)
     {
         ASSERT_TRUE(WaitUntil([&] { return pages_.size() >= pages; }, WaitMilliseconds));
@@ -213,7 +242,7 @@ TEST_F(LoaderThreadsTest, GalleryPausesAtEachPageEndAndGoesBackAPage)
     WaitPages(1);
     EXPECT_EQ(TilePositions(0), Range(0, 20));
     // Paused: nothing more comes until the view asks.
-    WaitUntil([] { return false; }, 300);
+    WaitBlocked(thread);
     EXPECT_EQ(tiles_.size(), 20u);
     EXPECT_EQ(tiles_[3].name, QStringLiteral("picture3.png"));
     EXPECT_EQ(tiles_[3].binaryId, files[3]);
@@ -279,12 +308,14 @@ TEST(ThumbnailDecoding, SmallPicturesKeepTheirSizeWithEdgesOfAtLeast25LargeOnesF
 
 TEST_F(LoaderThreadsTest, ThumbnailSizeLimitHoldsAtItsExactBoundary)
 {
-    const int64_t limit = Model::PixmapLoadThread::ThumbnailSizeLimit;
-    ASSERT_EQ(limit, 50 * MiB);
+    ASSERT_EQ(Model::PixmapLoadThread::ThumbnailSizeLimit, 50 * MiB);
+    // The boundary at a limit of a few chunks, which shows it as the full limit does.
+    const int64_t limit = 2 * MiB + 3;
     const std::vector<int> files{StoreFile(u"limit.png", PaddedPng(limit)), StoreFile(u"above.png", PaddedPng(limit + 1)),
         StoreFile(u"garbage.png", QByteArray("not a picture"))};
 
     Model::PixmapLoadThread& thread = Pixmaps(files, 10);
+    thread.SetThumbnailSizeLimit(limit);
     thread.start();
     // The last file ends the only page; the run ends when the view asks for more.
     WaitPages(1);
@@ -301,17 +332,29 @@ TEST_F(LoaderThreadsTest, ThumbnailSizeLimitHoldsAtItsExactBoundary)
     EXPECT_EQ(tiles_[2].image, corrupted);
     EXPECT_EQ(largeSignals_, 1);
     EXPECT_EQ(pages_, (std::vector<std::pair<int, int>>{{3, 3}}));
+
+    // Unless set, the limit is ThumbnailSizeLimit: a file a byte larger is never read.
+    tiles_.clear();
+    Model::PixmapLoadThread& unset = Pixmaps({StoreFileOfSize(u"huge.png", Model::PixmapLoadThread::ThumbnailSizeLimit + 1)}, 10);
+    unset.start();
+    WaitPages(2);
+    unset.slotLoadNextPage();
+    WaitFinished(unset);
+    ASSERT_EQ(tiles_.size(), 1u);
+    EXPECT_EQ(tiles_[0].image, large);
+    EXPECT_EQ(largeSignals_, 2);
 }
 
 TEST_F(LoaderThreadsTest, FullSizeLimitHoldsAtItsExactBoundary)
 {
-    const int64_t limit = GraphicImageHolder::FullSizeLimit;
-    ASSERT_EQ(limit, 30 * MiB);
+    ASSERT_EQ(GraphicImageHolder::FullSizeLimit, 30 * MiB);
+    // The boundary at a limit of a few chunks, which shows it as the full limit does.
+    const int64_t limit = 2 * MiB + 3;
     const QByteArray atLimit = PaddedPng(limit);
     const int fits = StoreFile(u"full.png", atLimit);
     const int above = StoreFile(u"above.png", PaddedPng(limit + 1));
 
-    GraphicImageHolder holder;
+    GraphicImageHolder holder(limit);
     QByteArray out("kept");
     EXPECT_THROW(holder.Load(fits, &out), std::runtime_error);
     holder.SetModel(database_.get());
@@ -319,6 +362,13 @@ TEST_F(LoaderThreadsTest, FullSizeLimitHoldsAtItsExactBoundary)
     EXPECT_EQ(out, QByteArray("kept"));
     holder.Load(fits, &out);
     EXPECT_EQ(out, QByteArray("kept") + atLimit);
+
+    // Unless given, the limit is FullSizeLimit: a file a byte larger is never read.
+    GraphicImageHolder unset;
+    unset.SetModel(database_.get());
+    QByteArray untouched("kept");
+    unset.Load(StoreFileOfSize(u"huge.png", GraphicImageHolder::FullSizeLimit + 1), &untouched);
+    EXPECT_EQ(untouched, QByteArray("kept"));
 }
 
 TEST_F(LoaderThreadsTest, DefaultPixmapTilesEveryFileWithoutReadingOrPausing)
@@ -350,22 +400,7 @@ TEST_F(LoaderThreadsTest, DefaultPixmapTilesEveryFileWithoutReadingOrPausing)
 TEST_F(LoaderThreadsTest, DataLoaderSkipsAFileTooLargeForOneArrayAndGoesOn)
 {
     const QByteArray first("first file"), second("second file");
-    // A file that reads as 2 GiB: a first chunk of 1 MiB, 2047 more, the last one full. Only the first and
-    // the last chunk's lengths count for the size, so the middle ones are stored short.
-    const int huge = StoreFile(u"huge.bin", {});
-    const QByteArray chunk(static_cast<int>(MiB), 'x');
-    const int method = Model::DatabaseCryptor::Crypt_Final;
-    QSqlQuery insert = database_->GetQuery();
-    ASSERT_TRUE(insert.prepare(QStringLiteral("INSERT INTO DATAS (ID, ID_BINARY, \"TYPE\", DATA, SEQUENCE_NUMBER, CRYPTED)"
-                                              " VALUES (GEN_ID(DATASGENERATOR, 1), ?, 4, ?, ?, ?)")));
-    for (int index = 0; index < 2048; ++index) {
-        const QByteArray plain = index == 0 || index == 2047 ? chunk : QByteArray("x");
-        for (const QVariant& value :
-            {QVariant(huge), QVariant(Model::DatabaseCryptor::Encrypt(method, plain.constData(), plain.size())), QVariant(index),
-                QVariant(method)})
-            insert.addBindValue(value);
-        ASSERT_TRUE(insert.exec());
-    }
+    const int huge = StoreFileOfSize(u"huge.bin", 2048 * MiB);
     Model::BinaryLoadThread& thread
         = Data({StoreFile(u"one.bin", first, 9), huge, StoreFile(u"two.bin", second, 9)});
     thread.start();
@@ -402,7 +437,7 @@ TEST_F(LoaderThreadsTest, StopEndsAPausedDataLoaderAndDestroyingAPausedGalleryJo
     Model::BinaryLoadThread& data = Data(files);
     data.Pause();
     data.start();
-    WaitUntil([] { return false; }, 200);
+    WaitBlocked(data);
     EXPECT_TRUE(loaded_.empty());
     data.Stop();
     WaitFinished(data);

@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         CaseFixture::SetUp();
-        database_ = CreateOpenCase(CasePath());
+        database_ = OpenEmptyCase(CasePath());
         root_ = AddItem(NoParent, "root", MeaningRoot);
         folderItem_ = AddItem(root_, "folder", MeaningFolder);
         gridItem_ = AddItem(folderItem_, "grid", MeaningGrid);

@@ -5,7 +5,7 @@
 void TreeFixture::SetUp()
 {
     CaseFixture::SetUp();
-    database_ = CreateOpenCase(CasePath());
+    database_ = OpenEmptyCase(CasePath());
 }
 
 void TreeFixture::TearDown()

@@ -6,12 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <cstdio>
 #include <regex>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -251,12 +257,47 @@ TEST_F(TracerTest, DumpExchangesNeedTheDumpLogAndBytes)
     EXPECT_EQ(lines[2], " 4F 4B " + std::string(14 * 3, ' ') + "  OK" + std::string(14, ' '));
 }
 
+namespace {
+
+// The files of the folder that this process holds open.
+std::vector<std::string> OpenFilesIn(const std::string& folder)
+{
+    std::vector<std::string> open;
+    QDirIterator descriptors(QStringLiteral("/proc/self/fd"), QDir::Files | QDir::System);
+    while (descriptors.hasNext()) {
+        const std::string target = QFile::encodeName(QFileInfo(descriptors.next()).symLinkTarget()).toStdString();
+        if (target.rfind(folder, 0) == 0)
+            open.push_back(target);
+    }
+    return open;
+}
+
+} // namespace
+
 TEST(TracerWithoutLog, EntriesWriteNothingAndDoNotFail)
 {
-    Tracer::PrintError("nothing %d", 1);
-    Tracer::DumpBlock(0, reinterpret_cast<const uint8_t*>("ab"), 2);
-    TRACE_METHOD("Nobody::Listens");
-    SUCCEED();
+    // Other test processes write their own logs into the same folder meanwhile.
+    const std::string folder = Tracer::GetLogFilePath("");
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+    const std::string marker = UniqueName("NobodyListens");
+    Tracer::PrintError("%s", marker.c_str());
+    Tracer::DumpBlock(0, reinterpret_cast<const uint8_t*>(marker.data()), marker.size());
+    {
+        TRACE_METHOD(marker.c_str());
+    }
+
+    EXPECT_TRUE(OpenFilesIn(folder).empty());
+    // A log opened without a name would be named by its suffix alone.
+    EXPECT_FALSE(FileExists(Tracer::GetLogFilePath(".log")));
+    EXPECT_FALSE(FileExists(Tracer::GetLogFilePath(".dump")));
+    QDirIterator logs(QString::fromStdString(folder), QDir::Files);
+    while (logs.hasNext()) {
+        const QFileInfo log(logs.next());
+        if (log.lastModified() < started)
+            continue;
+        EXPECT_EQ(ReadDescrambledLog(QFile::encodeName(log.filePath()).toStdString()).find(marker), std::string::npos)
+            << log.filePath().toStdString();
+    }
 }
 
 TEST(TracerKeySetting, KeyComesFromSettingsAndToolsNeedIt)

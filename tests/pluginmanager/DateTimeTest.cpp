@@ -1,6 +1,7 @@
 #include "pluginmanager/contract/Exception.h"
 #include "pluginmanager/pluginside/DateTime.h"
 #include "pluginmanager/pluginside/DateTimeText.h"
+#include "pluginmanager/pluginside/PackedDateTime.h"
 #include "pluginmanager/pluginside/Serialize.h"
 
 #include <gtest/gtest.h>
@@ -307,4 +308,20 @@ TEST(DateTimeTextTest, ZoneAndYearRules)
     std::vector<uint8_t> bytes = PluginManager::Serialize(DateTime(2013, 5, 7, 14, 3, 9));
     bytes[0] = bytes[1] = 0;
     EXPECT_EQ(Utilities::Common::DateTimeToString(PluginManager::DeSerialize<DateTime>(bytes)), u"05-07 14:03:09");
+}
+
+TEST(DateTimeTest, PackedDateAndTimeOfAGpsUnitBecomeADateTime)
+{
+    // 13 February 2014, 10:00:19: year in the high half, day in the middle byte, month in the low one;
+    // hour in the low half, minute in the third byte, second in the top byte.
+    const PluginManager::DateTime value =
+        Utils::PackedDateTimeToDateTime((2014u << 16) | (13u << 8) | 2u, (19u << 24) | (0u << 16) | 10u);
+    EXPECT_EQ(value, PluginManager::DateTime(2014, 2, 13, 10, 0, 19, 0, 0));
+    EXPECT_EQ(value.GetState(), PluginManager::DateTime::StateValid);
+    EXPECT_EQ(Utils::PackedDateTimeToDateTime((1999u << 16) | (31u << 8) | 12u, (59u << 24) | (58u << 16) | 23u),
+              PluginManager::DateTime(1999, 12, 31, 23, 58, 59, 0, 0));
+
+    // The hour is a signed 16-bit number, so 0xFFFF is hour -1 and refused like 30 February.
+    EXPECT_THROW(Utils::PackedDateTimeToDateTime((2014u << 16) | (13u << 8) | 2u, 0xFFFFu), PluginManager::Exception);
+    EXPECT_THROW(Utils::PackedDateTimeToDateTime((2014u << 16) | (30u << 8) | 2u, 0), PluginManager::Exception);
 }

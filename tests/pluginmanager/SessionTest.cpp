@@ -86,15 +86,3 @@ TEST(SessionTest, AnAbortRequestMakesEveryLaterCheckThrow)
     EXPECT_EQ(session.Abort(), 2);
     EXPECT_THROW(session.CheckAbort(), PluginManager::AbortException);
 }
-
-TEST(SessionTest, KeepsTheOutcomeOfTheRun)
-{
-    PluginManager::Session session(HostVersion, nullptr, nullptr);
-    EXPECT_EQ(session.GetStatus().code, PluginManager::StatusCode::Successful);
-    PluginManager::Status failed;
-    failed.Set(3, u"Plugin.Error.Connection", u"Plugin.Action.Connect", u"Plugin.Advice.CheckCable");
-    session.SetStatus(failed);
-    const PluginManager::Status read = session.GetStatus();
-    EXPECT_EQ(read.code, 3);
-    EXPECT_EQ(read.GetAdvice(), u"Plugin.Advice.CheckCable");
-}

@@ -11,6 +11,7 @@
 #include "pluginmanager/pluginside/Folder.h"
 #include "pluginmanager/pluginside/Grid.h"
 #include "tests/plugins/CaseExportSupport.h"
+#include "tests/support/EmptyCase.h"
 #include "tests/support/TestApplication.h"
 #include "tests/plugins/XlsxReader.h"
 #include "tests/support/TempFolder.h"
@@ -67,7 +68,7 @@ protected:
         setlocale(LC_ALL, "");
         ASSERT_EQ(Loader::Instance()->InitializeLoader(1, 0, 0, 1, PluginFolder.toStdU16String().c_str(), 21), 0);
         database_ = std::make_unique<Model::DatabaseModel>(&model_);
-        ASSERT_TRUE(database_->Create(folder_.File("case.kr"), 9));
+        ASSERT_TRUE(CopyEmptyCase(folder_.File("case.kr")));
         ASSERT_TRUE(database_->Open(folder_.File("case.kr"), 9));
         model_.database = database_.get();
         manager_ = ExportManager::Instance();

@@ -30,3 +30,14 @@ std::string WithoutElapsedTime(const std::string& line)
     std::smatch match;
     return std::regex_search(line, match, prefix) ? match.suffix().str() : line;
 }
+
+std::vector<std::string> ReadLogMessages(const std::string& path)
+{
+    std::vector<std::string> messages;
+    for (const auto& line : SplitLines(ReadDescrambledLog(path))) {
+        const std::string text = WithoutElapsedTime(line);
+        const auto first = text.find_first_not_of(' ');
+        messages.push_back(first == std::string::npos ? std::string() : text.substr(first));
+    }
+    return messages;
+}

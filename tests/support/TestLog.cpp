@@ -20,13 +20,7 @@ TestLog::~TestLog()
 
 std::vector<std::string> TestLog::Lines() const
 {
-    std::vector<std::string> lines;
-    for (const auto& line : SplitLines(ReadDescrambledLog(Tracer::GetLogFilePath(name_ + ".log")))) {
-        const std::string text = WithoutElapsedTime(line);
-        const auto first = text.find_first_not_of(' ');
-        lines.push_back(first == std::string::npos ? std::string() : text.substr(first));
-    }
-    return lines;
+    return ReadLogMessages(Tracer::GetLogFilePath(name_ + ".log"));
 }
 
 size_t TestLog::Count(const std::string& line) const

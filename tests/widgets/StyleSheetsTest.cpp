@@ -22,9 +22,12 @@ struct Presence {
 };
 
 const Presence SheetPresence[] = {
+    // The message box reads the Quenfel file in every edition; the other three share one file it never reads.
+    {"CustomMessageBox.qss", true, true, true, true},
     {"WaitDialogWidget.qss", false, false, false, false}, // the wait dialog sets its own background
     {"ValidateDialog.qss", true, false, true, false},
     {"CaseInfoDialogWidget.qss", true, true, true, true},
+    {"CustomTableWidget.qss", true, false, false, false}, // every edition's case tables read the VKR folder's
 };
 
 TEST(StyleSheetsTest, EachEditionFolderHoldsExactlyItsSheets)

@@ -3,7 +3,7 @@
 #include "acquisition/AcquisitionHandler.h"
 #include "tests/acquisition/support/LoaderCaseFixture.h"
 #include "tests/acquisition/support/RelayManager.h"
-#include "tests/acquisition/support/ScriptedView.h"
+#include "tests/mvc/support/ScriptedView.h"
 
 #include <memory>
 

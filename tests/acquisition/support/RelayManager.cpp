@@ -1,6 +1,6 @@
 #include "tests/acquisition/support/RelayManager.h"
 
-#include "acquisition/IView.h"
+#include "mvc/IView.h"
 
 #include <QEventLoop>
 #include <QMutexLocker>

@@ -45,7 +45,7 @@ void StandinCaseFixture::SetUp()
     LoaderCaseFixture::SetUp();
     const QString plugins = QString::fromStdString(Utilities::Common::GetModuleFolder()) + QStringLiteral("/plugins");
     ASSERT_EQ(Loader::Instance()->InitializeLoader(1, 0, 0, 1, plugins.toStdU16String().c_str(), 0), 0);
-    database_ = CreateOpenCase(CasePath());
+    database_ = OpenEmptyCase(CasePath());
     manager_ = std::make_unique<Acquisition::AcquisitionManager>();
     ConnectView(*manager_, view_);
     // Delivered on the test's thread before the completion that follows it.

@@ -2,7 +2,7 @@
 
 #include "acquisition/AcquisitionManager.h"
 #include "tests/acquisition/support/LoaderCaseFixture.h"
-#include "tests/acquisition/support/ScriptedView.h"
+#include "tests/mvc/support/ScriptedView.h"
 
 #include <QMap>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "tests/acquisition/support/ViewWiring.h"
 
 #include "acquisition/AcquisitionManager.h"
-#include "acquisition/IView.h"
+#include "mvc/IView.h"
 
 void ConnectView(Acquisition::AcquisitionManager& manager, ModelViewController::IView& view)
 {

@@ -1,4 +1,4 @@
-#include "acquisition/IView.h"
+#include "mvc/IView.h"
 
 #include "platform/win/Volumes.h"
 
@@ -25,6 +25,35 @@ bool IView::HasEnoughFreeSpace(qint64 estimatedSize, const QString& casePath)
         return true;
     const uint64_t needed = static_cast<uint64_t>(estimatedSize < 0 ? 0 : estimatedSize) + FreeSpaceMargin;
     return freeBytes >= needed;
+}
+
+// Only the KRBOX edition saves a case to a flash drive and deletes it from the workstation.
+void IView::slotCaseDeleteStart(std::shared_ptr<QDialog>&)
+{
+}
+
+void IView::slotCaseDeleteDone(std::shared_ptr<QDialog>&)
+{
+}
+
+void IView::slotCaseDeleteError(std::shared_ptr<QDialog>&)
+{
+}
+
+void IView::slotSaveCaseStart(std::shared_ptr<QDialog>&)
+{
+}
+
+void IView::slotSaveCaseDone(std::shared_ptr<QDialog>&, const QString&)
+{
+}
+
+void IView::slotSaveCaseClicked()
+{
+}
+
+void IView::slotOnDeleteCase()
+{
 }
 
 } // namespace ModelViewController

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class CustomTableWidget;
+
+namespace ModelViewController {
+
+// One grid of the open case as the views show it. Every copy shares the one table widget, which lives
+// until the last copy is gone; records that carry a widget never leave the GUI thread. A record without a
+// table is marked empty, so that the model's table lookup skips it.
+struct GridModel {
+    QString name;
+    std::shared_ptr<CustomTableWidget> table;
+    // The grid's identifier in the case; -1 when none, so that copying a default record reads a set value.
+    int32_t gridId = -1;
+    bool empty = true;
+};
+
+} // namespace ModelViewController
+
+Q_DECLARE_METATYPE(ModelViewController::GridModel)

@@ -1,0 +1,157 @@
+#include "model/CaseCorruptedException.h"
+#include "model/IModel.h"
+#include "model/grid/GridWrapper.h"
+#include "pluginmanager/pluginside/DateTime.h"
+#include "pluginmanager/pluginside/Serialize.h"
+#include "tests/model/GridFixture.h"
+#include "tests/model/WorkerThread.h"
+#include "tests/widgets/GridSources.h"
+#include "widgets/CaseGridSource.h"
+#include "widgets/CustomTableWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QThread>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+template <typename T> GridPlugin::Cell Raw(int32_t type, const T& value)
+{
+    std::vector<uint8_t> bytes(sizeof(T));
+    std::memcpy(bytes.data(), &value, sizeof(T));
+    return {type, bytes};
+}
+
+GridPlugin::Cell Bytes(int32_t type, const QByteArray& bytes)
+{
+    return {type, std::vector<uint8_t>(bytes.begin(), bytes.end())};
+}
+
+GridPlugin::Cell RichText(const std::u16string& text)
+{
+    return {2, GridPlugin::Text(text).bytes};
+}
+
+// The application model as a plug-in's grid reads meet it: it copies from the real table that shows the grid,
+// on its own thread, and notes where it ran.
+class TableShowingModel : public Model::IModel {
+public:
+    TableShowingModel(int gridId, const CustomTableWidget& table) : gridId_(gridId), table_(table) {}
+    void slotFillAllModels() override { onOwnThread = onOwnThread && QThread::currentThread() == thread(); }
+    void slotGetTable(int gridId, Model::GridTableCopy* copy) override
+    {
+        ++copies;
+        onOwnThread = onOwnThread && QThread::currentThread() == thread();
+        if (gridId == gridId_)
+            copy->Read(table_);
+    }
+
+    int copies = 0;
+    bool onOwnThread = true;
+
+private:
+    int gridId_;
+    const CustomTableWidget& table_;
+};
+
+std::vector<std::u16string> Texts(const std::vector<GridPlugin::ReadCell>& cells)
+{
+    std::vector<std::u16string> texts;
+    for (const auto& cell : cells)
+        texts.push_back(cell.hasData ? cell.text : u"<none>");
+    return texts;
+}
+
+class CaseTableReadBackTest : public GridFixture {
+protected:
+    void SetUp() override
+    {
+        GridFixture::SetUp();
+        PluginManager::GridCallbacks* grid = GridPlugin::CreateGrid(rootTable_, u"Contacts");
+        GridPlugin::SetCaptions(
+            grid, {u"Name", u"Number", u"Double", u"Binary", u"Picture", u"Rich", u"Date", u"Long", u"Пусто"});
+        const auto date = PluginManager::Serialize(PluginManager::DateTime(2014, 2, 13, 10, 0, 19, 500, 3));
+        GridPlugin::AddRow(grid,
+            {GridPlugin::Text(u"Ann"), GridPlugin::Int(42), Raw(7, 0.5), Bytes(4, QByteArray("\x01\x02", 2)),
+                Bytes(5, PngPicture()), RichText(u"<b>x</b>"), {8, date}, Raw<int64_t>(11, -1), {1, {}}},
+            0);
+        GridPlugin::AddRow(grid,
+            {GridPlugin::Text(u"Привет 😀 日本"), GridPlugin::Int(-7), {7, {}}, {4, {}}, {5, {}}, {2, {}}, {8, {}},
+                {11, {}}, GridPlugin::Text(u"x")},
+            1);
+        GridPlugin::AddRow(grid,
+            {GridPlugin::Text(u"Bob"), GridPlugin::Int(3), Raw(7, 2.25), {4, {}}, {5, {}}, {2, {}}, {8, {}}, {11, {}},
+                {1, {}}},
+            2);
+        GridPlugin::EndRows(grid);
+        gridId_ = GridId(grid);
+        // The table shares the fixture's case without owning it.
+        caseDatabase_ = std::shared_ptr<Model::DatabaseModel>(database_.get(), [](Model::DatabaseModel*) {});
+    }
+
+    int gridId_ = 0;
+    std::shared_ptr<Model::DatabaseModel> caseDatabase_;
+};
+
+TEST_F(CaseTableReadBackTest, WorkerReadsTheRealTableThroughTheModelOnTheGuiThread)
+{
+    const CustomTableWidget table(nullptr, caseDatabase_, gridId_);
+    TableShowingModel model(gridId_, table);
+    Model::GridWrapper wrapper(database_.get(), &model);
+    wrapper.SetID(static_cast<uint32_t>(gridId_));
+    PluginManager::GridCallbacks* grid = wrapper.GetCallbacks();
+
+    // The table reads the case for the first time inside the model's slot, on this thread, while the worker
+    // waits: a lock on the case held by the waiting worker would never let it finish.
+    struct Reads {
+        std::vector<GridPlugin::ReadCell> first, second, third, beyond;
+        int rows;
+        std::vector<std::u16string> captions;
+    };
+    const Reads reads = OnWorker([grid] {
+        return Reads{GridPlugin::GetRow(grid, 0), GridPlugin::GetRow(grid, 1), GridPlugin::GetRow(grid, 2),
+            GridPlugin::GetRow(grid, 3), GridPlugin::GetRowCount(grid), GridPlugin::GetCaptions(grid)};
+    });
+    EXPECT_EQ(model.copies, 6);
+    EXPECT_TRUE(model.onOwnThread);
+
+    EXPECT_EQ(reads.rows, 3);
+    EXPECT_EQ(reads.captions, (std::vector<std::u16string>{u"Name", u"Number", u"Double", u"Binary", u"Picture",
+                                  u"Rich", u"Date", u"Long", u"Пусто"}));
+    EXPECT_EQ(Texts(reads.first), (std::vector<std::u16string>{u"Ann", u"42", u"0.5", u"[BINARY DATA]", u"<none>",
+                                      u"Data >>", u"02/13/2014 10:00:19", u"-1", u"<none>"}));
+    EXPECT_EQ(Texts(reads.second), (std::vector<std::u16string>{u"Привет 😀 日本", u"-7", u"<none>", u"<none>",
+                                       u"<none>", u"<none>", u"<none>", u"<none>", u"x"}));
+    EXPECT_EQ(Texts(reads.third)[2], u"2.25");
+    EXPECT_EQ(Texts(reads.beyond), std::vector<std::u16string>(9, u"<none>"));
+
+    // The widget shows the same texts.
+    EXPECT_EQ(table.model()->index(1, 0).data().toString(), QString::fromUtf16(u"Привет 😀 日本"));
+    EXPECT_FALSE(table.model()->index(0, 4).data(Qt::DecorationRole).isNull());
+}
+
+TEST_F(CaseTableReadBackTest, RowTheTableCannotReadRaisesOnTheWorkerInsteadOfBlankCells)
+{
+    const uint32_t secondRow = DatabaseGridSource(caseDatabase_, gridId_).RowIds().value(1);
+    auto source = std::make_unique<CountingGridSource>(
+        std::make_unique<DatabaseGridSource>(caseDatabase_, gridId_), std::make_shared<GridReads>());
+    source->FailRow(secondRow, &RaiseCaseCorrupted);
+    const CustomTableWidget table(nullptr, std::move(source));
+    TableShowingModel model(gridId_, table);
+    Model::GridWrapper wrapper(database_.get(), &model);
+    wrapper.SetID(static_cast<uint32_t>(gridId_));
+    PluginManager::GridCallbacks* grid = wrapper.GetCallbacks();
+
+    EXPECT_THROW(OnWorker([grid] { return GridPlugin::GetRow(grid, 1); }), Model::Utils::CaseCorruptedException);
+    const auto third = OnWorker([grid] { return GridPlugin::GetRow(grid, 2); });
+    ASSERT_EQ(third.size(), 9u);
+    EXPECT_EQ(third[0].text, u"Bob");
+}
+
+} // namespace

@@ -1,0 +1,380 @@
+#include "model/CaseCorruptedException.h"
+#include "resources/EditionResources.h"
+#include "tests/support/TestLog.h"
+#include "tests/support/WidgetTestSupport.h"
+#include "tests/widgets/GridSources.h"
+#include "widgets/CustomTableModel.h"
+#include "widgets/CustomTableWidget.h"
+#include "widgets/ModalSeam.h"
+#include "widgets/TableViewDelegate.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QStyleOptionViewItem>
+#include <QTableWidgetItem>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+const uint32_t FirstRowId = InMemoryGridSource::FirstRowId;
+
+struct CountedTable {
+    std::unique_ptr<CustomTableWidget> table;
+    std::shared_ptr<GridReads> reads;
+    CountingGridSource* source;
+};
+
+// The source may be told to fail before the table is made: Qt counts the rows as soon as it gets the model.
+CountedTable MakeTable(const QStringList& captions, const std::vector<QStringList>& rows,
+    const std::function<void(CountingGridSource&)>& prepare = {})
+{
+    auto reads = std::make_shared<GridReads>();
+    auto source = std::make_unique<CountingGridSource>(std::make_unique<InMemoryGridSource>(captions, rows), reads);
+    CountingGridSource* counting = source.get();
+    if (prepare)
+        prepare(*counting);
+    auto table = std::make_unique<CustomTableWidget>(nullptr, std::move(source));
+    table->resize(400, 300);
+    return {std::move(table), reads, counting};
+}
+
+std::vector<QStringList> NumberedRows(int count)
+{
+    std::vector<QStringList> rows;
+    for (int row = 0; row < count; ++row)
+        rows.push_back({QStringLiteral("name %1").arg(row), QStringLiteral("%1").arg(row * 7)});
+    return rows;
+}
+
+void ShowAndWait(QWidget& widget)
+{
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+}
+
+QString Shown(const CustomTableWidget& table, int row, int column)
+{
+    return table.model()->index(row, column).data(Qt::DisplayRole).toString();
+}
+
+QAction* ActionNamed(const QWidget& widget, const QString& text)
+{
+    for (QAction* action : widget.actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+// Right-clicks the viewport at the position as a mouse does: the press selects, then the context menu is asked.
+void RightClick(CustomTableWidget& table, const QPoint& pos)
+{
+    QTest::mousePress(table.viewport(), Qt::RightButton, {}, pos);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, table.viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(table.viewport(), &event);
+    QTest::mouseRelease(table.viewport(), Qt::RightButton, {}, pos);
+}
+
+TEST(CustomTableWidgetTest, GridWithCaptionsAndNoRowsShowsItsHeadersOnly)
+{
+    auto made = MakeTable({QStringLiteral("Name"), QStringLiteral("Phone")}, {});
+    CustomTableWidget& table = *made.table;
+    ShowAndWait(table);
+    EXPECT_EQ(table.rowCount(), 0);
+    EXPECT_EQ(table.columnCount(), 2);
+    EXPECT_EQ(table.item(0, 0), nullptr);
+    EXPECT_EQ(table.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Phone"));
+    EXPECT_EQ(table.horizontalHeaderItem(0)->text(), QStringLiteral("Name"));
+    EXPECT_TRUE(made.reads->rows.isEmpty());
+}
+
+TEST(CustomTableWidgetTest, LookupsOutsideTheTableAreNullAndReadNoRow)
+{
+    auto made = MakeTable({QStringLiteral("A"), QStringLiteral("B")}, NumberedRows(3));
+    const CustomTableWidget& table = *made.table;
+    EXPECT_EQ(table.horizontalHeaderItem(-1), nullptr);
+    EXPECT_EQ(table.horizontalHeaderItem(table.columnCount()), nullptr);
+    EXPECT_EQ(table.item(table.rowCount(), 0), nullptr);
+    EXPECT_EQ(table.item(-1, 0), nullptr);
+    EXPECT_EQ(table.item(0, -1), nullptr);
+    EXPECT_EQ(table.item(0, 2), nullptr);
+    EXPECT_EQ(table.itemAt(QPoint(-5, -5)), nullptr);
+    EXPECT_TRUE(made.reads->rows.isEmpty());
+    // Captions and row IDs are read once, however often they are needed.
+    EXPECT_EQ(made.reads->captions, 1);
+    EXPECT_EQ(made.reads->rowIds, 1);
+
+    // Inside, a row is read once, when first asked for, and its items are kept.
+    QTableWidgetItem* cell = table.item(2, 1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(), QStringLiteral("14"));
+    EXPECT_EQ(table.item(2, 1), cell);
+    EXPECT_EQ(table.Item(2, 0)->text(), QStringLiteral("name 2"));
+    EXPECT_EQ(made.reads->rows, QList<uint32_t>{FirstRowId + 2});
+}
+
+TEST(CustomTableWidgetTest, RowsAreNumberedFromOneAndShortRowsArePadded)
+{
+    auto made = MakeTable({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, {{QStringLiteral("only")}});
+    const CustomTableWidget& table = *made.table;
+    EXPECT_EQ(table.model()->headerData(0, Qt::Vertical).toInt(), 1);
+    EXPECT_EQ(table.model()->headerData(4, Qt::Vertical).toInt(), 5);
+    EXPECT_FALSE(table.model()->headerData(0, Qt::Vertical, Qt::DecorationRole).isValid());
+    for (int column = 1; column < 3; ++column) {
+        ASSERT_NE(table.item(0, column), nullptr) << column;
+        EXPECT_TRUE(table.item(0, column)->text().isEmpty());
+    }
+}
+
+TEST(CustomTableWidgetTest, CopyPutsTheSelectedRowOnOneLineEndingInATab)
+{
+    auto made = MakeTable({QStringLiteral("A"), QStringLiteral("B")},
+        {{QStringLiteral("a\tb"), QStringLiteral("line1\nline2")}, {QStringLiteral("x\r\ny"), QString()}});
+    CustomTableWidget& table = *made.table;
+    QAction* copy = ActionNamed(table, QStringLiteral("&Copy"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_C));
+
+    table.setCurrentCell(0, 1);
+    copy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a b\tline1 line2\t"));
+    table.setCurrentCell(1, 0);
+    copy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("x\r y\t\t"));
+}
+
+TEST(CustomTableWidgetTest, ContextMenuOnlyOnACellWithBothActionsEnabled)
+{
+    auto made = MakeTable({QStringLiteral("A"), QStringLiteral("B")}, NumberedRows(2));
+    CustomTableWidget& table = *made.table;
+    ShowAndWait(table);
+    std::vector<std::vector<bool>> shown;
+    ScopedMenuHandler answer([&shown](QMenu& menu, const QPoint&) {
+        std::vector<bool> enabled;
+        for (QAction* action : menu.actions())
+            if (!action->isSeparator())
+                enabled.push_back(action->isEnabled());
+        shown.push_back(enabled);
+        return nullptr;
+    });
+
+    const int belowLastRow = table.rowViewportPosition(1) + table.rowHeight(1) + 5;
+    ASSERT_LT(belowLastRow, table.viewport()->height());
+    RightClick(table, QPoint(5, belowLastRow));
+    EXPECT_TRUE(shown.empty());
+
+    const QPoint secondRow(table.columnViewportPosition(1) + 2, table.rowViewportPosition(1) + 2);
+    RightClick(table, secondRow);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], (std::vector<bool>{true, true}));
+    EXPECT_EQ(table.selectionModel()->selectedRows().value(0).row(), 1);
+    EXPECT_EQ(table.itemAt(secondRow)->text(), QStringLiteral("7"));
+}
+
+TEST(CustomTableWidgetTest, ShortcutsBookmarkTheRowAtColumnZeroAndCopyIt)
+{
+    auto made = MakeTable({QStringLiteral("A"), QStringLiteral("B")}, NumberedRows(3));
+    CustomTableWidget& table = *made.table;
+    ShowAndWait(table);
+    table.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+    std::vector<std::tuple<CustomTableWidget*, int, int>> bookmarks;
+    QObject::connect(&table, &CustomTableWidget::signalAddToBookmarks,
+        [&bookmarks](CustomTableWidget* sender, int row, int column) { bookmarks.emplace_back(sender, row, column); });
+    std::vector<QTableWidgetItem*> clicks;
+    QObject::connect(&table, &CustomTableWidget::itemClicked, [&clicks](QTableWidgetItem* cell) { clicks.push_back(cell); });
+
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
+        QPoint(table.columnViewportPosition(1) + 2, table.rowViewportPosition(2) + 2));
+    EXPECT_EQ(clicks, std::vector<QTableWidgetItem*>{table.item(2, 1)});
+
+    QTest::keyClick(&table, Qt::Key_B, Qt::ControlModifier);
+    ASSERT_EQ(bookmarks.size(), 1u);
+    EXPECT_EQ(bookmarks[0], std::make_tuple(&table, 2, 0));
+
+    QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("name 2\t14\t"));
+
+    // Without a selected row there is nothing to bookmark.
+    table.clearSelection();
+    QTest::keyClick(&table, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(bookmarks.size(), 1u);
+}
+
+TEST(CustomTableWidgetTest, OnlyTheFirstShowSizesRowsAndASelectedRowGrows)
+{
+    const QString tall = QStringLiteral("one\ntwo\nthree");
+    std::vector<QStringList> rows(60, QStringList{tall, QStringLiteral("x")});
+    auto made = MakeTable({QStringLiteral("A"), QStringLiteral("B")}, rows);
+    CustomTableWidget& table = *made.table;
+    const int defaultHeight = table.verticalHeader()->defaultSectionSize();
+    ShowAndWait(table);
+    const int sized = table.rowHeight(0);
+    EXPECT_GT(sized, defaultHeight);
+    EXPECT_EQ(table.rowHeight(59), defaultHeight);
+
+    table.hide();
+    table.setRowHeight(0, defaultHeight);
+    ShowAndWait(table);
+    EXPECT_EQ(table.rowHeight(0), defaultHeight);
+
+    table.setCurrentCell(59, 0);
+    EXPECT_EQ(table.rowHeight(59), sized);
+}
+
+QStyleOptionViewItem CellOption(const QRect& rect)
+{
+    QStyleOptionViewItem option;
+    option.font = QApplication::font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.rect = rect;
+    option.textElideMode = Qt::ElideRight;
+    return option;
+}
+
+TEST(CustomTableWidgetTest, DelegateDrawsLinesThatFitAndElidesWhatDoesNot)
+{
+    TableViewDelegate delegate;
+    const int lineHeight = QFontMetrics(QApplication::font()).height();
+    const QString lines = QStringLiteral("line1\r\nline2");
+    const auto roomy = delegate.TextToDraw(lines, CellOption(QRect(0, 0, 200, lineHeight * 3)));
+    EXPECT_TRUE(roomy.fits);
+    EXPECT_EQ(roomy.text, lines);
+
+    const QString longText = QStringLiteral("first line\r\n") + QString(200, QLatin1Char('w')) + QStringLiteral("\nlast");
+    const auto tight = delegate.TextToDraw(longText, CellOption(QRect(0, 0, 120, lineHeight * 2 + lineHeight / 2)));
+    EXPECT_FALSE(tight.fits);
+    EXPECT_FALSE(tight.text.contains(QLatin1Char('\n')));
+    EXPECT_FALSE(tight.text.contains(QLatin1Char('\r')));
+    EXPECT_TRUE(tight.text.startsWith(QStringLiteral("first line w")));
+    EXPECT_TRUE(tight.text.endsWith(QChar(0x2026)));
+    EXPECT_LT(tight.text.size(), longText.size());
+
+    EXPECT_FALSE(delegate.sizeHint(CellOption(QRect(0, 0, 40, 10)), QModelIndex()).isValid());
+}
+
+TEST(CustomTableWidgetTest, CellSizeGrowsWithItsLinesAndWrapsAnywhere)
+{
+    auto made = MakeTable({QStringLiteral("A")},
+        {{QStringLiteral("one")}, {QStringLiteral("one\ntwo")}, {QStringLiteral("abcdefghijklmnopqrstuvwxyz")}});
+    CustomTableWidget& table = *made.table;
+    TableViewDelegate delegate;
+    const auto sizeOf = [&](int row, int width) {
+        return delegate.sizeHint(CellOption(QRect(0, 0, width, 10)), table.model()->index(row, 0));
+    };
+    EXPECT_GT(sizeOf(1, 200).height(), sizeOf(0, 200).height());
+    EXPECT_GT(sizeOf(2, 30).height(), sizeOf(2, 400).height());
+    EXPECT_LE(sizeOf(2, 30).width(), 30);
+    // Measured without a cell width: one line of text with a margin.
+    const QSize free = sizeOf(0, 0);
+    EXPECT_EQ(free, QFontMetrics(QApplication::font()).boundingRect(QStringLiteral("one")).size() + QSize(5, 2));
+}
+
+TEST(CustomTableWidgetTest, FirstShowOfALargeGridReadsOnlyTheVisibleRows)
+{
+    auto made = MakeTable({QStringLiteral("A"), QStringLiteral("B")}, NumberedRows(5000));
+    CustomTableWidget& table = *made.table;
+    const int rowsInView = table.viewport()->height() / table.verticalHeader()->minimumSectionSize() + 2;
+    ShowAndWait(table);
+    QApplication::processEvents();
+    ASSERT_EQ(table.model()->rowCount(), 5000);
+    ASSERT_FALSE(made.reads->rows.isEmpty());
+    for (uint32_t rowId : qAsConst(made.reads->rows))
+        EXPECT_LT(rowId - FirstRowId, static_cast<uint32_t>(rowsInView));
+    EXPECT_EQ(made.reads->rowIds, 1);
+}
+
+struct UnreadableRowCase {
+    const char* what;
+    void (*raise)();
+};
+
+TEST(CustomTableWidgetTest, RowThatCannotBeReadShowsTheMarkerAndRaisesThroughTheInterface)
+{
+    const UnreadableRowCase cases[] = {
+        {"stored data that cannot be deciphered", &RaiseCaseCorrupted},
+        {"a value kind without a display", &RaiseUnknownDataType},
+        {"a failed query", &RaiseQueryFailed},
+    };
+    ASSERT_TRUE(InstallEditionTranslator(Resources::EditionVKR));
+    for (const auto& unreadable : cases) {
+        SCOPED_TRACE(unreadable.what);
+        TestLog log("CustomTableWidgetTest");
+        auto made = MakeTable({QStringLiteral("A"), QStringLiteral("B")}, NumberedRows(4));
+        made.source->FailRow(FirstRowId + 1, unreadable.raise);
+        CustomTableWidget& table = *made.table;
+        ShowAndWait(table);
+        table.grab();
+        table.viewport()->repaint();
+
+        EXPECT_EQ(Shown(table, 1, 0), QStringLiteral("[UNREADABLE DATA]"));
+        EXPECT_EQ(Shown(table, 1, 1), QStringLiteral("[UNREADABLE DATA]"));
+        EXPECT_EQ(Shown(table, 0, 0), QStringLiteral("name 0"));
+        EXPECT_EQ(Shown(table, 2, 1), QStringLiteral("14"));
+        EXPECT_EQ(made.reads->rows.count(FirstRowId + 1), 1);
+        EXPECT_EQ(log.CountLinesWith("row 1002 of the grid cannot be read"), 1u);
+
+        // The table interface reads it again and raises, so that no caller takes blank cells for the row.
+        EXPECT_ANY_THROW(table.item(1, 0));
+        EXPECT_EQ(made.reads->rows.count(FirstRowId + 1), 2);
+        EXPECT_EQ(table.item(3, 0)->text(), QStringLiteral("name 3"));
+
+        // A click on the row is logged and reports nothing.
+        int clicks = 0;
+        QObject::connect(&table, &CustomTableWidget::itemClicked, [&clicks] { ++clicks; });
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, QPoint(2, table.rowViewportPosition(1) + 2));
+        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(log.CountLinesWith("CustomTableWidget::slotEmitItemClicked"), 1u);
+    }
+}
+
+TEST(CustomTableWidgetTest, InterfaceRaisesTheErrorOfItsRowExactly)
+{
+    auto made = MakeTable({QStringLiteral("A")}, NumberedRows(2));
+    made.source->FailRow(FirstRowId, &RaiseCaseCorrupted);
+    EXPECT_THROW(made.table->item(0, 0), Model::Utils::CaseCorruptedException);
+    made.source->FailRow(FirstRowId, &RaiseUnknownDataType);
+    try {
+        made.table->Item(0, 0);
+        FAIL() << "read as if readable";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Unknown data type.");
+    }
+}
+
+TEST(CustomTableWidgetTest, GridWhoseRowsCannotBeCountedShowsEmptyAndTheInterfaceRaises)
+{
+    TestLog log("CustomTableWidgetTest");
+    auto made = MakeTable(
+        {QStringLiteral("A")}, NumberedRows(3), [](CountingGridSource& source) { source.FailRowIds(&RaiseQueryFailed); });
+    CustomTableWidget& table = *made.table;
+    ShowAndWait(table);
+    table.viewport()->repaint();
+    table.grab();
+    EXPECT_EQ(table.model()->rowCount(), 0);
+    EXPECT_EQ(log.CountLinesWith("the grid's rows cannot be read: Error executing Query."), 1u);
+    EXPECT_THROW(table.rowCount(), std::runtime_error);
+    EXPECT_THROW(table.RowCount(), std::runtime_error);
+}
+
+TEST(CustomTableWidgetTest, TablesLookAlikeInEveryEdition)
+{
+    auto made = MakeTable({QStringLiteral("A")}, {});
+    EXPECT_TRUE(made.table->styleSheet().contains(QStringLiteral("rgb(255, 216, 20)")));
+    EXPECT_EQ(made.table->iconSize(), QSize(30, 30));
+    EXPECT_EQ(made.table->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(made.table->verticalHeader()->defaultSectionSize(), made.table->verticalHeader()->minimumSectionSize());
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "widgets/CaseGridSource.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// A grid held in memory: one text cell item per text; row i has the ID FirstRowId + i.
+class InMemoryGridSource : public ICaseGridSource {
+public:
+    static constexpr uint32_t FirstRowId = 1001;
+
+    InMemoryGridSource(QStringList captions, std::vector<QStringList> rows);
+
+    QStringList Captions() override;
+    QList<uint32_t> RowIds() override;
+    QVector<QTableWidgetItem*> RowItems(uint32_t rowId) override;
+
+private:
+    QStringList captions_;
+    std::vector<QStringList> rows_;
+};
+
+// What a table asked of its source.
+struct GridReads {
+    int captions = 0;
+    int rowIds = 0;
+    // Every row read, in order, failed reads included.
+    QList<uint32_t> rows;
+};
+
+// Passes the reads on to another source and counts them; the row-ID read or one row may be made to raise.
+class CountingGridSource : public ICaseGridSource {
+public:
+    CountingGridSource(std::unique_ptr<ICaseGridSource> inner, std::shared_ptr<GridReads> reads);
+
+    // The raise runs in place of the read.
+    void FailRowIds(std::function<void()> raise);
+    void FailRow(uint32_t rowId, std::function<void()> raise);
+
+    QStringList Captions() override;
+    QList<uint32_t> RowIds() override;
+    QVector<QTableWidgetItem*> RowItems(uint32_t rowId) override;
+
+private:
+    std::unique_ptr<ICaseGridSource> inner_;
+    std::shared_ptr<GridReads> reads_;
+    std::function<void()> failRowIds_;
+    uint32_t failingRow_ = 0;
+    std::function<void()> failRow_;
+};
+
+// The errors a read of a damaged case raises: stored data that cannot be deciphered, a value kind without a
+// display, a failed query.
+void RaiseCaseCorrupted();
+void RaiseUnknownDataType();
+void RaiseQueryFailed();

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QVector>
+
+#include <cstdint>
+#include <memory>
+
+class QTableWidgetItem;
+
+namespace Model {
+class DatabaseModel;
+}
+
+// Where a case table reads its grid from: the captions, the row IDs in row order, and the cells of one row.
+// Each read may raise the case database's errors.
+class ICaseGridSource {
+public:
+    virtual ~ICaseGridSource();
+
+    virtual QStringList Captions() = 0;
+    virtual QList<uint32_t> RowIds() = 0;
+    // New items, one per cell in column order, that the caller owns.
+    virtual QVector<QTableWidgetItem*> RowItems(uint32_t rowId) = 0;
+};
+
+// The grid as the open case database holds it.
+class DatabaseGridSource : public ICaseGridSource {
+public:
+    DatabaseGridSource(std::shared_ptr<Model::DatabaseModel> databaseModel, int gridId);
+
+    QStringList Captions() override;
+    QList<uint32_t> RowIds() override;
+    QVector<QTableWidgetItem*> RowItems(uint32_t rowId) override;
+
+private:
+    int gridId_;
+    std::shared_ptr<Model::DatabaseModel> databaseModel_;
+};

@@ -1,0 +1,165 @@
+#include "widgets/CustomTableModel.h"
+
+#include "model/CaseCorruptedException.h"
+#include "platform/tracing/Tracer.h"
+
+#include <QCoreApplication>
+#include <QTableWidgetItem>
+
+#include <exception>
+#include <utility>
+
+namespace {
+
+// What a caught failure says, for the log.
+QByteArray FailureText(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Model::Utils::CaseCorruptedException&) {
+        return QByteArrayLiteral("the stored data cannot be deciphered");
+    } catch (const std::exception& error) {
+        return QByteArray(error.what());
+    } catch (...) {
+        return QByteArrayLiteral("unknown error");
+    }
+}
+
+} // namespace
+
+CustomTableModel::CustomTableModel(std::unique_ptr<ICaseGridSource> source) : source_(std::move(source)) {}
+
+CustomTableModel::~CustomTableModel()
+{
+    if (captions_)
+        qDeleteAll(*captions_);
+    for (const QVector<QTableWidgetItem*>& row : qAsConst(rows_))
+        qDeleteAll(row);
+}
+
+QString CustomTableModel::UnreadableRowText()
+{
+    return QCoreApplication::translate("CustomTableModel", "CustomTableModel.UnreadableRow");
+}
+
+void CustomTableModel::LoadCaptions() const
+{
+    if (captions_)
+        return;
+    const QStringList texts = source_->Captions();
+    auto captions = std::make_shared<QVector<QTableWidgetItem*>>();
+    for (const QString& text : texts)
+        captions->append(new QTableWidgetItem(text));
+    captions_ = std::move(captions);
+}
+
+void CustomTableModel::LoadRowIds() const
+{
+    if (!rowIds_)
+        rowIds_ = std::make_shared<QList<uint32_t>>(source_->RowIds());
+}
+
+const QVector<QTableWidgetItem*>& CustomTableModel::LoadRow(uint32_t rowId) const
+{
+    const auto found = rows_.constFind(rowId);
+    if (found != rows_.constEnd())
+        return *found;
+    LoadCaptions();
+    QVector<QTableWidgetItem*> items = source_->RowItems(rowId);
+    // The bookmark editor clones any cell inside the table: a short row is padded with blank items.
+    while (items.size() < captions_->size())
+        items.append(new QTableWidgetItem());
+    return *rows_.insert(rowId, items);
+}
+
+int CustomTableModel::RowCount() const
+{
+    LoadRowIds();
+    return rowIds_->size();
+}
+
+int CustomTableModel::ColumnCount() const
+{
+    LoadCaptions();
+    return captions_->size();
+}
+
+QTableWidgetItem* CustomTableModel::horizontalHeaderItem(int column) const
+{
+    return column >= 0 && column < ColumnCount() ? captions_->at(column) : nullptr;
+}
+
+QTableWidgetItem* CustomTableModel::item(int row, int column) const
+{
+    if (column < 0 || column >= ColumnCount() || row < 0 || row >= RowCount())
+        return nullptr;
+    return LoadRow(rowIds_->at(row)).at(column);
+}
+
+QTableWidgetItem* CustomTableModel::itemFromIndex(const QModelIndex& index) const
+{
+    return index.isValid() ? item(index.row(), index.column()) : nullptr;
+}
+
+int CustomTableModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() || shownWithoutRows_)
+        return 0;
+    try {
+        return RowCount();
+    } catch (...) {
+        shownWithoutRows_ = true;
+        Tracer::PrintError("CustomTableModel: the grid's rows cannot be read: %s", FailureText(std::current_exception()).constData());
+        return 0;
+    }
+}
+
+int CustomTableModel::columnCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() || shownWithoutColumns_)
+        return 0;
+    try {
+        return ColumnCount();
+    } catch (...) {
+        shownWithoutColumns_ = true;
+        Tracer::PrintError(
+            "CustomTableModel: the grid's captions cannot be read: %s", FailureText(std::current_exception()).constData());
+        return 0;
+    }
+}
+
+const QTableWidgetItem* CustomTableModel::ShownItem(const QModelIndex& index) const
+{
+    // Qt asks only inside the counts it was given, so the row IDs and captions are there.
+    const uint32_t rowId = rowIds_->at(index.row());
+    if (unreadableRows_.contains(rowId) && !rows_.contains(rowId))
+        return nullptr;
+    try {
+        return LoadRow(rowId).at(index.column());
+    } catch (...) {
+        unreadableRows_.insert(rowId);
+        Tracer::PrintError("CustomTableModel: row %u of the grid cannot be read: %s", rowId,
+            FailureText(std::current_exception()).constData());
+        return nullptr;
+    }
+}
+
+QVariant CustomTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::DecorationRole))
+        return {};
+    if (const QTableWidgetItem* cell = ShownItem(index))
+        return cell->data(role);
+    return role == Qt::DisplayRole ? QVariant(UnreadableRowText()) : QVariant();
+}
+
+QVariant CustomTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (section < 0 || section >= columnCount())
+        return {};
+    return captions_->at(section)->data(Qt::DisplayRole);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QVector>
+
+#include <cstdint>
+#include <memory>
+
+#include "widgets/CaseGridSource.h"
+
+class QTableWidgetItem;
+
+// The rows of one grid as a case table shows them, read from the source only as far as they are needed:
+// the row IDs in one read at the first count, the captions at the first need, a row's cells when one of them
+// is first asked for. Nothing read is ever dropped or read again, so the table shows the grid as it was then.
+//
+// Two kinds of reads: the overrides that Qt calls while it paints and lays out never raise (an exception
+// through an event handler ends the program): a failed count is an empty table and a row that cannot be
+// read shows the unreadable-data marker in each cell, each logged once. The table interface's reads
+// (RowCount, ColumnCount, horizontalHeaderItem, item, itemFromIndex) raise the source's errors to the caller.
+class CustomTableModel : public QAbstractTableModel {
+public:
+    explicit CustomTableModel(std::unique_ptr<ICaseGridSource> source);
+    ~CustomTableModel() override;
+    CustomTableModel(const CustomTableModel&) = delete;
+    CustomTableModel& operator=(const CustomTableModel&) = delete;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    int RowCount() const;
+    int ColumnCount() const;
+    // Null unless 0 <= column < ColumnCount().
+    QTableWidgetItem* horizontalHeaderItem(int column) const;
+    // Null unless the cell lies inside RowCount() and ColumnCount(); reads the row when needed.
+    QTableWidgetItem* item(int row, int column) const;
+    QTableWidgetItem* itemFromIndex(const QModelIndex& index) const;
+
+    // What a cell of a row that cannot be read shows.
+    static QString UnreadableRowText();
+
+private:
+    void LoadCaptions() const;
+    void LoadRowIds() const;
+    const QVector<QTableWidgetItem*>& LoadRow(uint32_t rowId) const;
+    // The cell item for display; null for a row that cannot be read, which is logged once.
+    const QTableWidgetItem* ShownItem(const QModelIndex& index) const;
+
+    std::unique_ptr<ICaseGridSource> source_;
+    // The reads are kept as they are first made, also by the const reads of the table interface.
+    mutable std::shared_ptr<QVector<QTableWidgetItem*>> captions_;
+    mutable std::shared_ptr<QList<uint32_t>> rowIds_;
+    mutable QMap<uint32_t, QVector<QTableWidgetItem*>> rows_;
+    // What failed for display; it is not read again for display, while the table interface still tries.
+    mutable bool shownWithoutRows_ = false;
+    mutable bool shownWithoutColumns_ = false;
+    mutable QSet<uint32_t> unreadableRows_;
+};

@@ -1,0 +1,267 @@
+#include "widgets/CustomTableWidget.h"
+
+#include "platform/tracing/Tracer.h"
+#include "widgets/CaseGridSource.h"
+#include "widgets/CustomTableModel.h"
+#include "widgets/ModalSeam.h"
+#include "widgets/PlastiqueStyle.h"
+#include "widgets/StyleSheetFile.h"
+#include "widgets/TableViewDelegate.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTableWidgetItem>
+#include <QThread>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace {
+
+const char* const StyleSheetPath = ":/VelmoraKR/Resources/Stylesheets/VKR/CustomTableWidget.qss";
+const char* const BookmarkAddIcon = ":/VelmoraKR/Resources/Images/bookmark_add.png";
+
+// Runs a slot's reads of the case; when one fails, it is logged and the slot does nothing further.
+template <typename Reads> bool ReadForSlot(const char* slot, Reads reads)
+{
+    try {
+        reads();
+        return true;
+    } catch (const std::exception& error) {
+        Tracer::PrintError("CustomTableWidget::%s: the grid cannot be read: %s", slot, error.what());
+    } catch (...) {
+        Tracer::PrintError("CustomTableWidget::%s: the grid cannot be read", slot);
+    }
+    return false;
+}
+
+} // namespace
+
+CustomTableWidget::CustomTableWidget(
+    QWidget* parent, const std::shared_ptr<Model::DatabaseModel>& databaseModel, int gridId)
+    : CustomTableWidget(parent, std::make_unique<DatabaseGridSource>(databaseModel, gridId))
+{
+}
+
+CustomTableWidget::CustomTableWidget(QWidget* parent, std::unique_ptr<ICaseGridSource> source) : QTableView(parent)
+{
+    model_ = std::make_unique<CustomTableModel>(std::move(source));
+    setModel(model_.get());
+
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &CustomTableWidget::customContextMenuEvent);
+
+    contextMenu_ = std::make_shared<QMenu>();
+
+    // Every edition shows its case tables in the base edition's look.
+    if (const auto sheet = LoadStyleSheetFile(QString::fromLatin1(StyleSheetPath)))
+        setStyleSheet(*sheet);
+
+    ApplyPlastiqueStyle(*this);
+    setIconSize(QSize(30, 30));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->setDefaultSectionSize(verticalHeader()->minimumSectionSize());
+    // Sizing to contents measures only the rows in view: Qt would otherwise read up to 1000 rows of the case.
+    verticalHeader()->setResizeContentsPrecision(0);
+    horizontalHeader()->setResizeContentsPrecision(0);
+
+    delegate_ = std::make_unique<TableViewDelegate>();
+    setItemDelegate(delegate_.get());
+    resizeOnShow_ = true;
+
+    addToBookmarksAction_ = new QAction(QIcon(QString::fromLatin1(BookmarkAddIcon)), QStringLiteral("Add to Bookmarks..."),
+        contextMenu_.get());
+    addToBookmarksAction_->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_B));
+    addToBookmarksAction_->setStatusTip(tr("Add to Bookmarks"));
+    connect(addToBookmarksAction_, &QAction::triggered, this, &CustomTableWidget::slotAddToBookmarks);
+    contextMenu_->addAction(addToBookmarksAction_);
+    contextMenu_->addSeparator();
+
+    copyAction_ = new QAction(QStringLiteral("&Copy"), contextMenu_.get());
+    copyAction_->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_C));
+    copyAction_->setStatusTip(tr("Copy the current selection's contents to the clipboard"));
+    connect(copyAction_, &QAction::triggered, this, &CustomTableWidget::slotCopy);
+
+    connect(this, &QAbstractItemView::clicked, this, &CustomTableWidget::slotEmitItemClicked);
+
+    contextMenu_->addAction(copyAction_);
+    // Added to the table too, so that the shortcuts work while its window is active.
+    addAction(addToBookmarksAction_);
+    addAction(copyAction_);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CustomTableWidget::slotSelectionChanged);
+}
+
+CustomTableWidget::~CustomTableWidget()
+{
+    setModel(nullptr);
+    model_.reset();
+    delegate_.reset();
+    contextMenu_.reset();
+}
+
+void CustomTableWidget::AssertGuiThread() const
+{
+    // Another thread's reads are copied on this one (Model::GridTableCopy): the loads take no lock.
+    Q_ASSERT_X(QThread::currentThread() == thread(), "CustomTableWidget", "table read outside the GUI thread");
+}
+
+int CustomTableWidget::rowCount() const
+{
+    AssertGuiThread();
+    return model_->RowCount();
+}
+
+int CustomTableWidget::columnCount() const
+{
+    AssertGuiThread();
+    return model_->ColumnCount();
+}
+
+QTableWidgetItem* CustomTableWidget::horizontalHeaderItem(int column) const
+{
+    AssertGuiThread();
+    return model_->horizontalHeaderItem(column);
+}
+
+QTableWidgetItem* CustomTableWidget::item(int row, int column) const
+{
+    AssertGuiThread();
+    return model_->item(row, column);
+}
+
+QTableWidgetItem* CustomTableWidget::itemAt(const QPoint& pos) const
+{
+    AssertGuiThread();
+    return model_->itemFromIndex(indexAt(pos));
+}
+
+QList<QTableWidgetItem*> CustomTableWidget::selectedItems() const
+{
+    AssertGuiThread();
+    QList<QTableWidgetItem*> items;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
+        if (isIndexHidden(index))
+            continue;
+        if (QTableWidgetItem* cell = model_->itemFromIndex(index))
+            items.append(cell);
+    }
+    return items;
+}
+
+void CustomTableWidget::setCurrentCell(int row, int column)
+{
+    setCurrentIndex(model_->index(row, column));
+}
+
+void CustomTableWidget::setCurrentCellWithCommand(int row, int column, QItemSelectionModel::SelectionFlags command)
+{
+    selectionModel()->setCurrentIndex(model_->index(row, column), command);
+}
+
+int CustomTableWidget::RowCount() const
+{
+    return rowCount();
+}
+
+int CustomTableWidget::ColumnCount() const
+{
+    return columnCount();
+}
+
+const QTableWidgetItem* CustomTableWidget::HeaderItem(int column) const
+{
+    return horizontalHeaderItem(column);
+}
+
+const QTableWidgetItem* CustomTableWidget::Item(int row, int column) const
+{
+    return item(row, column);
+}
+
+void CustomTableWidget::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    if (!resizeOnShow_)
+        return;
+    // The counts Qt sees never raise: a grid that cannot be read shows empty.
+    firstVisibleRow_ = std::max(0, rowAt(0));
+    lastVisibleRow_ = rowAt(viewport()->height());
+    if (lastVisibleRow_ == -1)
+        lastVisibleRow_ = model_->rowCount() - 1;
+    resizeColumnsToContents();
+    for (int row = lastVisibleRow_; row >= firstVisibleRow_; --row)
+        resizeRowToContents(row);
+    resizeOnShow_ = false;
+}
+
+int CustomTableWidget::sizeHintForRow(int row) const
+{
+    return std::min(QTableView::sizeHintForRow(row), viewport()->height());
+}
+
+int CustomTableWidget::sizeHintForColumn(int column) const
+{
+    return std::min(QTableView::sizeHintForColumn(column), viewport()->width());
+}
+
+bool CustomTableWidget::OneRowSelected() const
+{
+    return selectionModel()->selectedRows(0).size() == 1;
+}
+
+void CustomTableWidget::customContextMenuEvent(QPoint pos)
+{
+    const QTableWidgetItem* cell = nullptr;
+    if (!ReadForSlot("customContextMenuEvent", [&] { cell = itemAt(pos); }) || !cell || !contextMenu_)
+        return;
+    const bool enabled = OneRowSelected();
+    addToBookmarksAction_->setEnabled(enabled);
+    copyAction_->setEnabled(enabled);
+    RunMenu(*contextMenu_, mapToGlobal(pos));
+}
+
+void CustomTableWidget::slotAddToBookmarks()
+{
+    if (!OneRowSelected())
+        return;
+    const QModelIndex first = selectionModel()->selectedIndexes().value(0);
+    emit signalAddToBookmarks(this, first.row(), first.column());
+}
+
+void CustomTableWidget::slotCopy()
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard)
+        return;
+    QList<QTableWidgetItem*> cells;
+    if (!ReadForSlot("slotCopy", [&] { cells = selectedItems(); }))
+        return;
+    static const QRegularExpression lineBreaksAndTabs(QStringLiteral("[\n\t]"));
+    QString text;
+    for (const QTableWidgetItem* cell : qAsConst(cells)) {
+        text += cell->text().replace(lineBreaksAndTabs, QStringLiteral(" "));
+        text += QLatin1Char('\t');
+    }
+    clipboard->setText(text, QClipboard::Clipboard);
+}
+
+void CustomTableWidget::slotEmitItemClicked(QModelIndex index)
+{
+    QTableWidgetItem* cell = nullptr;
+    if (ReadForSlot("slotEmitItemClicked", [&] { cell = model_->itemFromIndex(index); }) && cell)
+        emit itemClicked(cell);
+}
+
+void CustomTableWidget::slotSelectionChanged(QItemSelection selected, QItemSelection)
+{
+    const QModelIndexList indexes = selected.indexes();
+    if (!indexes.isEmpty())
+        resizeRowToContents(indexes.first().row());
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "model/grid/ITableWidgetReads.h"
+
+#include <QItemSelection>
+#include <QItemSelectionModel>
+#include <QList>
+#include <QPoint>
+#include <QTableView>
+
+#include <memory>
+
+class CustomTableModel;
+class ICaseGridSource;
+class QAction;
+class QMenu;
+class QTableWidgetItem;
+class TableViewDelegate;
+
+namespace Model {
+class DatabaseModel;
+}
+
+// The table of one grid of the open case, read from the case only as far as it is shown or asked for, with a
+// context menu ("Add to Bookmarks...", "&Copy") and a table interface modelled on QTableWidget's.
+//
+// The table interface raises the case database's errors to its caller; it belongs to the GUI thread (a
+// worker's grid reads are copied on the GUI thread through Model::GridTableCopy). What Qt calls while it
+// paints, and the widget's own slots, catch them and log.
+class CustomTableWidget : public QTableView, public Model::ITableWidgetReads {
+    Q_OBJECT
+
+public:
+    CustomTableWidget(QWidget* parent, const std::shared_ptr<Model::DatabaseModel>& databaseModel, int gridId);
+    // Over any source of the grid.
+    CustomTableWidget(QWidget* parent, std::unique_ptr<ICaseGridSource> source);
+    ~CustomTableWidget() override;
+
+    int rowCount() const;
+    int columnCount() const;
+    // Null unless 0 <= column < columnCount().
+    QTableWidgetItem* horizontalHeaderItem(int column) const;
+    // Null unless the cell lies inside rowCount() and columnCount(); inside, never null.
+    QTableWidgetItem* item(int row, int column) const;
+    // The item under a position of the viewport; null where there is no cell.
+    QTableWidgetItem* itemAt(const QPoint& pos) const;
+    // In the selection model's order, without hidden cells.
+    QList<QTableWidgetItem*> selectedItems() const;
+    void setCurrentCell(int row, int column);
+    void setCurrentCellWithCommand(int row, int column, QItemSelectionModel::SelectionFlags command);
+
+    int RowCount() const override;
+    int ColumnCount() const override;
+    const QTableWidgetItem* HeaderItem(int column) const override;
+    const QTableWidgetItem* Item(int row, int column) const override;
+
+signals:
+    void signalAddToBookmarks(CustomTableWidget* table, int row, int column);
+    void itemClicked(QTableWidgetItem* item);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    int sizeHintForRow(int row) const override;
+    int sizeHintForColumn(int column) const override;
+
+private slots:
+    void customContextMenuEvent(QPoint pos);
+    void slotAddToBookmarks();
+    void slotCopy();
+    void slotEmitItemClicked(QModelIndex index);
+    void slotSelectionChanged(QItemSelection selected, QItemSelection deselected);
+
+private:
+    void AssertGuiThread() const;
+    // True when exactly one row is selected.
+    bool OneRowSelected() const;
+
+    std::unique_ptr<CustomTableModel> model_;
+    std::unique_ptr<TableViewDelegate> delegate_;
+    std::shared_ptr<QMenu> contextMenu_;
+    QAction* addToBookmarksAction_ = nullptr;
+    QAction* copyAction_ = nullptr;
+    bool resizeOnShow_ = false;
+    int firstVisibleRow_ = 0;
+    int lastVisibleRow_ = 0;
+};

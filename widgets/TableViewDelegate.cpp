@@ -1,0 +1,99 @@
+#include "widgets/TableViewDelegate.h"
+
+#include <QPainter>
+#include <QtMath>
+#include <QTextLayout>
+
+namespace {
+
+// A text layout breaks lines only at Unicode line separators, as QPainter's own text drawing does.
+QString WithLineSeparators(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
+
+} // namespace
+
+TableViewDelegate::TableViewDelegate() : layout_(std::make_shared<QTextLayout>())
+{
+    textOption_.setWrapMode(QTextOption::WrapAnywhere);
+}
+
+TableViewDelegate::~TableViewDelegate() = default;
+
+void TableViewDelegate::LayoutLines(qreal width) const
+{
+    layout_->beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout_->createLine(); line.isValid(); line = layout_->createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout_->endLayout();
+}
+
+TableViewDelegate::DrawnText TableViewDelegate::TextToDraw(const QString& text, const QStyleOptionViewItem& option) const
+{
+    const QRect& cell = option.rect;
+    layout_->setFont(option.font);
+    layout_->setTextOption(textOption_);
+    layout_->setText(WithLineSeparators(text));
+    layout_->beginLayout();
+    qreal y = 0;
+    qreal widthOfFittingLines = 0;
+    bool fits = true;
+    for (QTextLine line = layout_->createLine(); line.isValid(); line = layout_->createLine()) {
+        line.setLineWidth(cell.width());
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        if (y > cell.height()) {
+            fits = false;
+            break;
+        }
+        widthOfFittingLines += line.naturalTextWidth();
+    }
+    layout_->endLayout();
+    if (fits)
+        return {true, text};
+    QString oneRun = text;
+    oneRun.remove(QLatin1Char('\r'));
+    oneRun.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return {false, option.fontMetrics.elidedText(oneRun, option.textElideMode, static_cast<int>(widthOfFittingLines))};
+}
+
+void TableViewDelegate::DrawText(const QString& text, const QStyleOptionViewItem& option, QPainter* painter) const
+{
+    const DrawnText drawn = TextToDraw(text, option);
+    if (drawn.fits)
+        layout_->draw(painter, option.rect.topLeft());
+    else
+        painter->drawText(option.rect, drawn.text, textOption_);
+}
+
+void TableViewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return;
+    painter->save();
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    DrawText(index.data(Qt::DisplayRole).toString(), option, painter);
+    painter->restore();
+}
+
+QSize TableViewDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return {};
+    const QString text = index.data(Qt::DisplayRole).toString();
+    layout_->setTextOption(textOption_);
+    layout_->setText(WithLineSeparators(text));
+    layout_->setFont(option.font);
+    if (option.rect.width() > 0) {
+        LayoutLines(option.rect.width() - 1);
+        const QRectF bounds = layout_->boundingRect();
+        return QSize(qCeil(bounds.width()), qCeil(bounds.height()) + 2);
+    }
+    return option.fontMetrics.boundingRect(text).size() + QSize(5, 2);
+}

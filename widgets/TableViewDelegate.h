@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+#include <QTextOption>
+
+#include <memory>
+
+class QTextLayout;
+
+// Paints a case table's cells as text only, wrapped anywhere inside the cell; a text that does not fit is
+// drawn on one run with its line breaks as blanks and elided at the end. One text layout serves every call.
+class TableViewDelegate : public QStyledItemDelegate {
+public:
+    TableViewDelegate();
+    ~TableViewDelegate() override;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // What paint draws of a text in the option's rectangle and font: the text itself on its wrapped lines when
+    // they all fit, otherwise the elided fallback.
+    struct DrawnText {
+        bool fits;
+        QString text;
+    };
+    DrawnText TextToDraw(const QString& text, const QStyleOptionViewItem& option) const;
+
+private:
+    void DrawText(const QString& text, const QStyleOptionViewItem& option, QPainter* painter) const;
+    // Lays the layout's text out in lines of the width, stacked from the top.
+    void LayoutLines(qreal width) const;
+
+    std::shared_ptr<QTextLayout> layout_;
+    QTextOption textOption_;
+};
