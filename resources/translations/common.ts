@@ -18,6 +18,93 @@
     </message>
 </context>
 <context>
+    <name>CaseInfoDialogWidget</name>
+    <message>
+        <source>CaseInfoDialogWidget.Title</source>
+        <translation>Case Information</translation>
+    </message>
+    <message>
+        <source>CaseInfoDialogWidget.GeneralInfo.Title</source>
+        <translation>General information</translation>
+    </message>
+    <message>
+        <source>CaseInfoDialogWidget.ExaminerInfo.Title</source>
+        <translation>Examiner information</translation>
+    </message>
+    <message>
+        <source>CaseInfoDialogWidget.GeneralInfo.CaseNumber</source>
+        <translation>Case Number:</translation>
+    </message>
+    <message>
+        <source>CaseInfoDialogWidget.GeneralInfo.EvidenceNumber</source>
+        <translation>Property/Evidence Number:</translation>
+    </message>
+    <message>
+        <source>CaseInfoDialogWidget.GeneralInfo.Company</source>
+        <translation>Company/Agency:</translation>
+    </message>
+    <message>
+        <source>CaseInfoDialogWidget.GeneralInfo.DeviceInformation</source>
+        <translation>Device Information/Notes:</translation>
+    </message>
+    <message>
+        <source>CaseInfoDialogWidget.ExaminerInfo.Examiner</source>
+        <translation>Examiner:</translation>
+    </message>
+    <message>
+        <source>CaseInfoDialogWidget.ExaminerInfo.Address1</source>
+        <translation>Address1:</translation>
+    </message>
+    <message>
+        <source>CaseInfoDialogWidget.ExaminerInfo.Address2</source>
+        <translation>Address2:</translation>
+    </message>
+    <message>
+        <source>CaseInfoDialogWidget.ExaminerInfo.City</source>
+        <translation>City:</translation>
+    </message>
+    <message>
+        <source>CaseInfoDialogWidget.ExaminerInfo.State</source>
+        <translation>State:</translation>
+    </message>
+    <message>
+        <source>CaseInfoDialogWidget.ExaminerInfo.Zip</source>
+        <translation>Zip:</translation>
+    </message>
+    <message>
+        <source>CaseInfoDialogWidget.ExaminerInfo.Country</source>
+        <translation>Country:</translation>
+    </message>
+    <message>
+        <source>CaseInfoDialogWidget.ExaminerInfo.Phone</source>
+        <translation>Phone:</translation>
+    </message>
+    <message>
+        <source>CaseInfoDialogWidget.ExaminerInfo.Fax</source>
+        <translation>Fax:</translation>
+    </message>
+    <message>
+        <source>CaseInfoDialogWidget.ExaminerInfo.Email</source>
+        <translation>E-Mail:</translation>
+    </message>
+    <message>
+        <source>CaseInfoDialogWidget.ExaminerInfo.Notes</source>
+        <translation>Notes:</translation>
+    </message>
+    <message>
+        <source>CaseInfoDialogWidget.ExaminerInfo.Clear</source>
+        <translation>Clear All</translation>
+    </message>
+    <message>
+        <source>CaseInfoDialogWidget.ExaminerInfo.Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>CaseInfoDialogWidget.ExaminerInfo.Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>CustomTableModel</name>
     <message>
         <source>CustomTableModel.UnreadableRow</source>
@@ -29,6 +116,25 @@
     <message>
         <source>Model.SavingDataDialog.Title</source>
         <translation>Saving Data</translation>
+    </message>
+</context>
+<context>
+    <name>ValidateDialog</name>
+    <message>
+        <source>ValidateDialog.Title</source>
+        <translation>Validation</translation>
+    </message>
+    <message>
+        <source>ValidateDialog.labelValidation</source>
+        <translation>Please wait...</translation>
+    </message>
+    <message>
+        <source>ValidateDialog.pushButtonValidateOk</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>ValidateDialog.pushButtonValidateCancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

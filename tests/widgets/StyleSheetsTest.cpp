@@ -25,6 +25,8 @@ const Presence SheetPresence[] = {
     // The message box reads the Quenfel file in every edition; the other three share one file it never reads.
     {"CustomMessageBox.qss", true, true, true, true},
     {"WaitDialogWidget.qss", false, false, false, false}, // the wait dialog sets its own background
+    {"ValidateDialog.qss", true, false, true, false},
+    {"CaseInfoDialogWidget.qss", true, true, true, true},
     {"CustomTableWidget.qss", true, false, false, false}, // every edition's case tables read the VKR folder's
     {"PinPukDialogWidget.qss", true, false, true, false},
     {"PasswordDialogWidget.qss", true, false, true, false},
