@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bench/ModeTable.h"
+#include "bench/gui/GalleryWidgetBench.h"
 
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace GuiBench {
 // controller), "view-acquisition", "view-gallery" and "view-search" (the main window's views).
 inline const std::vector<Bench::Mode>& Modes()
 {
-    static const std::vector<Bench::Mode> modes{};
+    static const std::vector<Bench::Mode> modes{{"gallery-widget", RunGalleryWidget}};
     return modes;
 }
 
