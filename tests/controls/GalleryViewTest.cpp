@@ -2,6 +2,7 @@
 #include "controls/GraphicsItem.h"
 #include "controls/GraphicsViewWidget.h"
 #include "model/loaders/ImageHolder.h"
+#include "tests/support/TestLog.h"
 #include "widgets/ModalSeam.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,7 @@ TEST(GalleryViewTest, GalleryNarrowerThanACellStartsEveryThumbnailOnANewRow)
 
 TEST(GalleryViewTest, SixteenthColumnIsLeftOutOfTheScene)
 {
+    TestLog log("SixteenthColumnIsLeftOutOfTheScene");
     QWidget parent;
     GalleryView view(&parent);
     ResizeTo(view, {3840, 400});
@@ -172,6 +174,7 @@ TEST(GalleryViewTest, SixteenthColumnIsLeftOutOfTheScene)
     EXPECT_EQ(view.GetItem(15)->scene(), nullptr);
     EXPECT_EQ(view.GetItem(16)->pos().toPoint(), QPoint(20, 210) + TileOffset);
     EXPECT_EQ(view.GetItemCount(), 17);
+    EXPECT_EQ(log.CountLinesWith("GalleryView::AddItem : coordinates_ column index is out of range"), 1u);
     view.Clear();
     EXPECT_EQ(view.GetItemCount(), 0);
 }
@@ -317,6 +320,7 @@ TEST_F(ShownGalleryTest, PictureThatCannotBeShownShowsTheCorruptedPicture)
         {"nothing to show", [](QByteArray*) {}},
         {"holder that throws", [](QByteArray*) -> void { throw std::runtime_error("Model was not set."); }},
     };
+    TestLog log("PictureThatCannotBeShown");
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.first);
         FakeHolder holder(failure.second);
@@ -330,6 +334,9 @@ TEST_F(ShownGalleryTest, PictureThatCannotBeShownShowsTheCorruptedPicture)
     Click(View(), Item(2));
     ASSERT_NE(View().GetShownItem(), nullptr);
     EXPECT_EQ(View().GetShownItem()->GetPixmapSize(), QSize(256, 256));
+    EXPECT_EQ(log.CountLinesWith("does not decode"), 2u);
+    EXPECT_EQ(log.CountLinesWith("Model was not set."), 1u);
+    EXPECT_EQ(log.CountLinesWith("ImageHolder do not set."), 1u);
 }
 
 TEST_F(ShownGalleryTest, ThumbnailMenuSendsTheChosenRequestWithItsId)
