@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bench/ModeTable.h"
+#include "bench/gui/GalleryWidgetBench.h"
 
 #include <vector>
 
@@ -13,7 +14,7 @@ int RunTable();
 // controller), "view-acquisition", "view-gallery" and "view-search" (the main window's views).
 inline const std::vector<Bench::Mode>& Modes()
 {
-    static const std::vector<Bench::Mode> modes{{"table", &RunTable}};
+    static const std::vector<Bench::Mode> modes{{"gallery-widget", &RunGalleryWidget}, {"table", &RunTable}};
     return modes;
 }
 
