@@ -3,6 +3,25 @@
 <!-- The texts in which this edition differs from common.ts; they replace the common ones. -->
 <TS version="2.1" language="en">
 <context>
+    <name>ModelViewController::MVC_Constants</name>
+    <message>
+        <source>Application.Case</source>
+        <translation>Workspace</translation>
+    </message>
+    <message>
+        <source>Application.Options.DefaultFolderForCases</source>
+        <translation>Workspace</translation>
+    </message>
+    <message>
+        <source>Model.ChangeCaseFolderDilog.QuestionChangeDefaultFolderBeforeAcquisition</source>
+        <translation>Data will be acquired to a workspace on a flash drive. Acquisition might be too slow. It's highly recommended to change a default path to a created case.</translation>
+    </message>
+    <message>
+        <source>Model.SaveData.FileExtension</source>
+        <translation>Korvath Workspace (*.kr)</translation>
+    </message>
+</context>
+<context>
     <name>ModelViewController::MVC_Controller</name>
     <message>
         <source>Model.SavingDataDialog.Title</source>

@@ -43,6 +43,11 @@ struct EditionText {
     const char* tk;
 };
 
+const char ChangeFolderQuestion[] = "Data will be acquired to a case on a removable drive. Acquisition might be too "
+                                    "slow. It's highly recommended to change the default folder for cases.";
+const char QfpChangeFolderQuestion[] = "Data will be acquired to a workspace on a flash drive. Acquisition might be too "
+                                       "slow. It's highly recommended to change a default path to a created case.";
+
 const EditionText EditionTexts[] = {
     {"ModelViewController::MVC_Controller", "Model.SavingDataDialog.Title", nullptr, "Saving Data", "Save As",
         "Saving Data", "Save As"},
@@ -50,6 +55,15 @@ const EditionText EditionTexts[] = {
         "Save As"},
     {"ModelViewController::MVC_Controller", "Model.SavingDataDialog.Title", "4", "Saving Data", "Saving Data",
         "Saving Data", "Saving Data"},
+    {"ModelViewController::MVC_Constants", "Model.SaveData.FileExtension", nullptr, "Korvath Case (*.kr)",
+        "Korvath Workspace (*.kr)", "Korvath Case (*.kr)", "Korvath Workspace (*.kr)"},
+    {"ModelViewController::MVC_Constants", "Application.Case", nullptr, "Case", "Workspace", "Case", "Workspace"},
+    {"ModelViewController::MVC_Constants", "Application.Options.DefaultFolderForCases", nullptr, "not implemented",
+        "Workspace", "not implemented", "Workspace"},
+    {"ModelViewController::MVC_Constants", "Model.NeedUpdate.TK", nullptr, "Do you want to check for updates?",
+        "Do you want to check for updates?", "Do you want to check for updates?", "Do you want to check for updates?"},
+    {"ModelViewController::MVC_Constants", "Model.ChangeCaseFolderDilog.QuestionChangeDefaultFolderBeforeAcquisition",
+        nullptr, ChangeFolderQuestion, QfpChangeFolderQuestion, ChangeFolderQuestion, ChangeFolderQuestion},
     {"QObject", "VKR.ApplicationName.Text", nullptr, "Velmora Korvath", "Quenfel Vazud", "KR Box", "Talvik"},
 };
 
