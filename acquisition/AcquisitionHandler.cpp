@@ -205,6 +205,9 @@ void AcquisitionHandler::EndWrites()
     } catch (const std::exception& error) {
         Tracer::PrintError("The session's last writes were not committed: %s", error.what());
     }
+    // The session's thread is done with the case: its connection closes here, on that thread, before anyone
+    // waiting for the thread goes on (the thread's own end comes only after QThread::wait has returned).
+    model_->CloseThreadConnection();
 }
 
 void AcquisitionHandler::SetModel(Model::DatabaseModel* model)
