@@ -72,7 +72,9 @@ std::vector<Key> KeysInCode()
 bool LeftUntranslated(const Key& key)
 {
     return key.context == QLatin1String("CustomTableWidget")
-        || (key.context == QLatin1String("Controls::GalleryView") && key.disambiguation == QLatin1String("ContextMenu"));
+        // lupdate cannot resolve the namespace in GalleryView.cpp and lists its keys under the bare class name.
+        || ((key.context == QLatin1String("Controls::GalleryView") || key.context == QLatin1String("GalleryView"))
+            && key.disambiguation == QLatin1String("ContextMenu"));
 }
 
 TEST(TranslationKeysTest, EveryKeyOfTheCodeIsInEveryEditionsFile)

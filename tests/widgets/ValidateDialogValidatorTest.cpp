@@ -48,17 +48,19 @@ protected:
             dialog.SetProgressVisible(false);
             dialog.SetButtonText("OK");
         };
-        QObject::connect(&validator, &Validator::CaseValidator::signalGoodHash,
+        QObject::connect(&validator, &Validator::CaseValidator::signalGoodHash, &dialog,
             [&] { verdict("The case is valid.", ":/VelmoraKR/Resources/Images/Check.png"); });
-        QObject::connect(&validator, &Validator::CaseValidator::signalBadHash,
+        QObject::connect(&validator, &Validator::CaseValidator::signalBadHash, &dialog,
             [&] { verdict("The case is Invalid", ":/VelmoraKR/Resources/Images/warning.png"); });
 
         ScopedModalHandler answer([&](QDialog& running) {
             QTimer::singleShot(0, &running, [&] {
                 validator.start();
                 validator.WaitForEnd();
-                // The last queued progress may still be on its way.
-                EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.progress.empty() && shown.progress.back() == 100; }, 5000));
+                // The last queued progress and the verdict, queued behind it on the dialog's thread, may still be on
+                // their way.
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return !shown.progress.empty() && shown.progress.back() == 100 && bar->isHidden(); }, 5000));
                 shown.text = dialog.findChild<QLabel*>("labelValidation")->text();
                 shown.iconShown = !dialog.findChild<QWidget*>("widgetIcon")->isHidden();
                 shown.barShown = !bar->isHidden();
