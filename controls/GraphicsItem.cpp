@@ -1,4 +1,5 @@
 #include "controls/GraphicsItem.h"
+#include "controls/GraphicsItemTransforms.h"
 
 #include "controls/GalleryView.h"
 
@@ -151,14 +152,12 @@ void GraphicsItem::HoverEnter()
 {
     if (!animated_)
         return;
-    timeLine_.setDirection(QTimeLine::Forward);
     if (pendingZ_ != HoveredZ) {
         pendingZ_ = HoveredZ;
         setZValue(HoveredZ);
     }
     leaving_ = false;
-    if (timeLine_.state() != QTimeLine::Running)
-        timeLine_.start();
+    RunHoverAnimation(timeLine_, QTimeLine::Forward);
     if (reflection_)
         reflection_->hide();
     emit howerEnter(this);
@@ -168,11 +167,9 @@ void GraphicsItem::HoverLeave()
 {
     if (!animated_ || leaving_)
         return;
-    timeLine_.setDirection(QTimeLine::Backward);
     pendingZ_ = RestZ;
     leaving_ = true;
-    if (timeLine_.state() != QTimeLine::Running)
-        timeLine_.start();
+    RunHoverAnimation(timeLine_, QTimeLine::Backward);
     if (reflection_)
         reflection_->show();
 }
