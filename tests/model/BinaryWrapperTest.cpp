@@ -226,7 +226,10 @@ TEST_F(BinaryWrapperTest, AGroupCommitsAtTheCloseThatFindsItOutOfTime)
 
 TEST_F(BinaryWrapperTest, AGroupCommitsAtTheCloseThatFillsIt)
 {
-    // Files of many chunks fill a group by their size alone.
+    // Files of many chunks fill a group by their size alone; the clock stands still so that a slow
+    // machine's first Close does not find the group out of time.
+    const auto now = std::chrono::steady_clock::now();
+    database_->SetFileWriteGroupClock([now] { return now; });
     const Bytes first = RandomBytes(Model::FileWriteGroup::MaxBytes / 2, 1);
     const Bytes second = RandomBytes(Model::FileWriteGroup::MaxBytes / 2, 2);
     PluginManager::BinaryCallbacks* firstBinary = CreateBinary(u"first.bin");
