@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QListView>
 #include <QPointer>
+#include <QSplitter>
 #include <QStandardPaths>
 
 namespace ModelViewController {
@@ -40,6 +42,17 @@ QString EditionFolderWord()
     if (product.contains(QLatin1String("Phone"), Qt::CaseSensitive))
         return QStringLiteral("pTalvik");
     return QString();
+}
+
+// Qt sizes the sidebar by its first entry alone, which cuts longer folder names short; the widest shows whole.
+void WidenSidebarToItsEntries(QFileDialog& dialog)
+{
+    auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (!sidebar || !splitter)
+        return;
+    const int sidebarWidth = sidebar->sizeHintForColumn(0) + 2 * sidebar->frameWidth();
+    splitter->setSizes({sidebarWidth, qMax(dialog.width() - sidebarWidth, sidebarWidth)});
 }
 
 } // namespace
@@ -90,6 +103,7 @@ void DialogsManager::CreateFileDialog()
     // sidebar and the restored state.
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setSidebarUrls(Settings::GetSidebarUrls());
+    WidenSidebarToItsEntries(*dialog);
     dialog->setViewMode(QFileDialog::List);
     // This filter alone lists nothing; each preparation's file mode adds files, folders and drives to it, so it
     // must come before any file mode, and is never set again.

@@ -217,6 +217,13 @@ TEST_F(DialogsManagerTest, SharedDialogIsMadeNonNativeWithTheSidebarListViewAndB
     EXPECT_EQ(dialog->sidebarUrls(), Settings::GetSidebarUrls());
     EXPECT_EQ(dialog->sidebarUrls().value(0).toLocalFile(), DefaultCases());
     EXPECT_EQ(dialog->viewMode(), QFileDialog::List);
+    // The sidebar is as wide as its widest entry ("Documents"), not only as its first ("Cases").
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    auto* sidebar = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+    ASSERT_NE(sidebar, nullptr);
+    EXPECT_GE(sidebar->viewport()->width(), sidebar->sizeHintForColumn(0));
+    dialog->hide();
     // Every preparation hands out the one dialog.
     EXPECT_EQ(manager.GetOpenCaseDialog(), dialog);
     EXPECT_EQ(manager.GetBrowseDirectoryDialog(Home()), dialog);
