@@ -353,11 +353,15 @@ TEST_F(DialogsManagerTest, SaveDialogStartsInTheLastSaveFolderElseTheCasesFolder
     Settings& settings = manager.GetSettings();
     std::shared_ptr<QFileDialog> dialog = manager.GetSaveDataDialog();
     dialog->setDirectory(restored.Path());
+    dialog->setViewMode(QFileDialog::Detail);
     settings.SetSaveDialogState(dialog->saveState());
+    dialog->setViewMode(QFileDialog::List);
 
     settings.SetLastSaveDir(last.Path());
     dialog->setDirectory(elsewhere.Path());
     EXPECT_EQ(manager.GetSaveDataDialog()->directory().absolutePath(), last.Path());
+    // The state was restored first: the examiner's view mode is back.
+    EXPECT_EQ(dialog->viewMode(), QFileDialog::Detail);
 
     settings.SetLastSaveDir(QString());
     dialog->setDirectory(elsewhere.Path());
