@@ -35,10 +35,11 @@ void Write(const char* key, const QVariant& value)
     QSettings().setValue(key, value);
 }
 
-QString DefaultCasesFolder()
+// Empty: the executable's folder.
+QString& DefaultCasesParentOverride()
 {
-    const std::string folder = Platform::JoinPath(Utilities::Common::GetModuleFolder(), DefaultCasesFolderName);
-    return QString::fromStdString(folder);
+    static QString folder;
+    return folder;
 }
 
 } // namespace
@@ -89,6 +90,14 @@ void Settings::SetCasesFolder(const QString& folder)
             QDir().mkpath(casesFolder_);
     }
     Write(CasesFolderKey, casesFolder_);
+}
+
+QString Settings::DefaultCasesFolder()
+{
+    const QString& parentOverride = DefaultCasesParentOverride();
+    const std::string parent =
+        parentOverride.isEmpty() ? Utilities::Common::GetModuleFolder() : parentOverride.toStdString();
+    return QString::fromStdString(Platform::JoinPath(parent, DefaultCasesFolderName));
 }
 
 QByteArray Settings::GetOpenDialogState() const
@@ -170,4 +179,15 @@ QList<QUrl> Settings::GetSidebarUrls()
     for (const QFileInfo& drive : QDir::drives())
         urls << QUrl::fromLocalFile(drive.absolutePath());
     return urls;
+}
+
+Settings::ScopedDefaultCasesParent::ScopedDefaultCasesParent(const QString& folder)
+    : previous_(DefaultCasesParentOverride())
+{
+    DefaultCasesParentOverride() = folder;
+}
+
+Settings::ScopedDefaultCasesParent::~ScopedDefaultCasesParent()
+{
+    DefaultCasesParentOverride() = previous_;
 }

@@ -26,6 +26,8 @@ public:
     QString GetStoredCasesFolder() const;
     // An empty folder stands for the default one above; the store never receives an empty text.
     void SetCasesFolder(const QString& folder);
+    // The default folder's path, nothing created.
+    static QString DefaultCasesFolder();
 
     // The file dialogs' own saved state, stored unchanged.
     QByteArray GetOpenDialogState() const;
@@ -48,6 +50,20 @@ public:
 
     // The sidebar of the file dialogs: the cases folder, Desktop, Documents, then every drive Qt lists.
     static QList<QUrl> GetSidebarUrls();
+
+    // For tests: the default cases folder is made in the given folder, not beside the executable, while the
+    // scope lives; scopes nest. Every test binary shares the executable's folder, so a test that let the
+    // default land there would race the others. Set it before any other thread reads the settings.
+    class ScopedDefaultCasesParent {
+    public:
+        explicit ScopedDefaultCasesParent(const QString& folder);
+        ~ScopedDefaultCasesParent();
+        ScopedDefaultCasesParent(const ScopedDefaultCasesParent&) = delete;
+        ScopedDefaultCasesParent& operator=(const ScopedDefaultCasesParent&) = delete;
+
+    private:
+        QString previous_;
+    };
 
 private:
     // Both flags start as the store's own default, so a record is meaningful before any getter runs.

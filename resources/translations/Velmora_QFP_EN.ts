@@ -3,6 +3,19 @@
 <!-- The texts in which this edition differs from common.ts; they replace the common ones. -->
 <TS version="2.1" language="en">
 <context>
+    <name>ModelViewController::DialogsManager</name>
+    <message>
+        <source>Model.OpenCaseDialog.Title</source>
+        <comment>Database</comment>
+        <translation>Open Workspace</translation>
+    </message>
+    <message>
+        <source>Model.SaveDataDialog.Title</source>
+        <comment>Database</comment>
+        <translation>Saving data</translation>
+    </message>
+</context>
+<context>
     <name>ModelViewController::MVC_Constants</name>
     <message>
         <source>Application.Case</source>

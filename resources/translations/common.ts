@@ -190,6 +190,28 @@
         </message>
     </context>
     <context>
+        <name>ModelViewController::DialogsManager</name>
+        <message>
+            <source>MVC_View_QFP.Open</source>
+            <translation>Open</translation>
+        </message>
+        <message>
+            <source>Model.OpenCaseDialog.Title</source>
+            <comment>Database</comment>
+            <translation>Open Case</translation>
+        </message>
+        <message>
+            <source>Model.SaveDataDialog.Title</source>
+            <comment>Database</comment>
+            <translation>Save As</translation>
+        </message>
+        <message>
+            <source>Options.BrowseExistingDirectory.DialogTitle</source>
+            <comment>Options</comment>
+            <translation>Browse</translation>
+        </message>
+    </context>
+    <context>
         <name>ModelViewController::MVC_Constants</name>
         <message>
             <source>Model.SaveData.FileExtension</source>

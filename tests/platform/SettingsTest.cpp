@@ -1,5 +1,6 @@
 #include "platform/settings/Settings.h"
 #include "platform/utils/ModuleFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,17 @@
 
 namespace {
 
-// Every test starts from an empty store, as on a first run.
+// Every test starts from an empty store, as on a first run, and makes the default cases folder in a folder of
+// its own instead of beside the executable, which every test binary shares.
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override { QSettings().clear(); }
     void TearDown() override { QSettings().clear(); }
+
+    QString DefaultCasesFolder() const { return casesParent_.File("Cases"); }
+
+    TempFolder casesParent_;
+    Settings::ScopedDefaultCasesParent defaultParent_{casesParent_.Path()};
 };
 
 struct BoolOption {
@@ -37,11 +44,6 @@ const std::vector<BoolOption>& BoolOptions()
          &Settings::SetShowMessageChangeCaseFolder},
     };
     return options;
-}
-
-QString DefaultCasesFolder()
-{
-    return QString::fromStdString(Utilities::Common::GetModuleFolder()) + "/Cases";
 }
 
 } // namespace
@@ -86,10 +88,9 @@ TEST_F(SettingsTest, BooleanOptionsRoundTripThroughTheStore)
     }
 }
 
-TEST_F(SettingsTest, DefaultCasesFolderIsCreatedBesideTheExecutableAndStored)
+TEST_F(SettingsTest, DefaultCasesFolderIsCreatedAndStored)
 {
-    // Only an empty leftover can be removed, so creating it again is what the test then sees.
-    QDir().rmdir(DefaultCasesFolder());
+    ASSERT_FALSE(QFileInfo::exists(DefaultCasesFolder()));
     Settings settings;
     EXPECT_EQ(settings.GetCasesFolder(), DefaultCasesFolder());
     EXPECT_TRUE(QFileInfo(DefaultCasesFolder()).isDir());
@@ -98,6 +99,23 @@ TEST_F(SettingsTest, DefaultCasesFolderIsCreatedBesideTheExecutableAndStored)
     settings.SetCasesFolder("/somewhere/else");
     settings.SetCasesFolder(QString());
     EXPECT_EQ(QSettings().value("CASES_FOLDER").toString(), DefaultCasesFolder());
+}
+
+TEST(SettingsDefaultFolderTest, LiesBesideTheExecutableOutsideATestsScopes)
+{
+    const QString besideExecutable = QString::fromStdString(Utilities::Common::GetModuleFolder()) + "/Cases";
+    EXPECT_EQ(Settings::DefaultCasesFolder(), besideExecutable);
+    TempFolder outer;
+    TempFolder inner;
+    {
+        Settings::ScopedDefaultCasesParent outerScope(outer.Path());
+        {
+            Settings::ScopedDefaultCasesParent innerScope(inner.Path());
+            EXPECT_EQ(Settings::DefaultCasesFolder(), inner.File("Cases"));
+        }
+        EXPECT_EQ(Settings::DefaultCasesFolder(), outer.File("Cases"));
+    }
+    EXPECT_EQ(Settings::DefaultCasesFolder(), besideExecutable);
 }
 
 TEST_F(SettingsTest, StoredCasesFolderIsReturnedUncheckedAndNotCreated)

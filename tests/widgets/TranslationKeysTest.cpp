@@ -30,8 +30,9 @@ std::vector<Key> KeysInCode()
 {
     QTemporaryDir folder;
     const QString listing = folder.filePath(QStringLiteral("keys.ts"));
+    // Headers are included from the source root; lupdate finds them there and so knows the namespaces of classes.
     QStringList arguments{QStringLiteral("-silent"), QStringLiteral("-recursive"), QStringLiteral("-extensions"),
-        QStringLiteral("cpp,h")};
+        QStringLiteral("cpp,h"), QStringLiteral("-I"), QStringLiteral(VKR_SOURCE_ROOT)};
     const QDir root(QStringLiteral(VKR_SOURCE_ROOT));
     for (const QString& sourceFolder : QStringLiteral(VKR_SOURCE_FOLDERS).split(',')) {
         if (root.exists(sourceFolder))

@@ -64,6 +64,10 @@ const EditionText EditionTexts[] = {
         "Do you want to check for updates?", "Do you want to check for updates?", "Do you want to check for updates?"},
     {"ModelViewController::MVC_Constants", "Model.ChangeCaseFolderDilog.QuestionChangeDefaultFolderBeforeAcquisition",
         nullptr, ChangeFolderQuestion, QfpChangeFolderQuestion, ChangeFolderQuestion, ChangeFolderQuestion},
+    {"ModelViewController::DialogsManager", "Model.OpenCaseDialog.Title", "Database", "Open Case", "Open Workspace",
+        "Open Case", "Open Workspace"},
+    {"ModelViewController::DialogsManager", "Model.SaveDataDialog.Title", "Database", "Save As", "Saving data",
+        "Saving data", "Saving data"},
     {"QObject", "VKR.ApplicationName.Text", nullptr, "Velmora Korvath", "Quenfel Vazud", "KR Box", "Talvik"},
 };
 
