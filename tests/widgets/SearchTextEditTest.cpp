@@ -65,6 +65,12 @@ protected:
         QTest::keyClick(window_.windowHandle(), key, modifiers);
     }
 
+    void AltLetter(Qt::Key key, const char* text)
+    {
+        QTest::simulateEvent(window_.windowHandle(), true, key, Qt::AltModifier, QString::fromLatin1(text), false);
+        QTest::simulateEvent(window_.windowHandle(), false, key, Qt::AltModifier, QString::fromLatin1(text), false);
+    }
+
     bool PopupShown() const { return field_->completer()->popup()->isVisible(); }
     QStringList Offered() const { return Rows(*field_->completer()->popup()->model()); }
 
@@ -107,7 +113,9 @@ TEST_F(SearchTextEditTest, AnEndOfWordCharacterOrAnAltCombinationHidesThePopup)
         {"'-'", [this] { Type("-"); }},
         {"'\"'", [this] { Type("\""); }},
         {"'\\'", [this] { Type("\\"); }},
-        {"Alt+C", [this] { Press(Qt::Key_C, Qt::AltModifier); }},
+        // Only the letter's own event, so that the bare Alt key's event (which carries no text) does not hide it
+        // first; "abo" alone would be completed.
+        {"Alt+O", [this] { AltLetter(Qt::Key_O, "o"); }},
     };
     Focus();
     for (const auto& c : cases) {
@@ -159,6 +167,7 @@ TEST_F(SearchTextEditTest, ReturnWithThePopupHiddenAsksForTheSearchOnceAndKeepsT
 TEST_F(SearchTextEditTest, ReturnOnAHighlightedEntryCompletesTheTextAndAsksForNoSearch)
 {
     QSignalSpy search(field_, &SearchTextEdit::signalOnStartSearch);
+    QSignalSpy fieldsReturn(field_, &QLineEdit::returnPressed);
     Focus();
     Type("ab");
     ASSERT_TRUE(PopupShown());
@@ -168,6 +177,7 @@ TEST_F(SearchTextEditTest, ReturnOnAHighlightedEntryCompletesTheTextAndAsksForNo
     EXPECT_FALSE(PopupShown());
     EXPECT_EQ(field_->text(), first);
     EXPECT_EQ(search.count(), 0);
+    EXPECT_EQ(fieldsReturn.count(), 0) << "the popup's key reached the field";
 }
 
 TEST_F(SearchTextEditTest, AChosenWordIsAppendedToTheTypedTextInItsOwnCase)
