@@ -1199,6 +1199,34 @@
         </message>
     </context>
     <context>
+        <name>SearchDialogWidget</name>
+        <message>
+            <source>SearchDialogWidget.Title</source>
+            <translation>Word List Search</translation>
+        </message>
+        <message>
+            <source>SearchDialogWidget.labelSourceFile</source>
+            <translation>Load word list from:</translation>
+        </message>
+        <message>
+            <source>SearchDialogWidget.pushButtonBrowseFolder</source>
+            <translation>Browse...</translation>
+        </message>
+        <message>
+            <source>SearchDialogWidget.pushButtonStartSearch</source>
+            <translation>Start Search</translation>
+        </message>
+        <message>
+            <source>SearchDialogWidget.pushButtonCancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Search.OpenWordListFileDialog.Title</source>
+            <comment>Database</comment>
+            <translation>Open File</translation>
+        </message>
+    </context>
+    <context>
         <name>ValidateDialog</name>
         <message>
             <source>ValidateDialog.Title</source>

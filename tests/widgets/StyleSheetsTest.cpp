@@ -31,6 +31,7 @@ const Presence SheetPresence[] = {
     {"PinPukDialogWidget.qss", true, false, true, false},
     {"PasswordDialogWidget.qss", true, false, true, false},
     {"MessageBoxWithCheck.qss", true, true, true, true},
+    {"SearchDialogWidget.qss", true, true, true, true},
 };
 
 TEST(StyleSheetsTest, EachEditionFolderHoldsExactlyItsSheets)
