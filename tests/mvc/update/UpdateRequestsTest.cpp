@@ -1,6 +1,11 @@
 #include "tests/mvc/update/UpdateFixture.h"
 
+#include "tests/support/StyleSheetCheck.h"
+
 #include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 
 namespace {
 
@@ -8,6 +13,33 @@ using UpdateRequestsTest = UpdateFixture;
 
 // A digest that no archive has: the download ends in a mismatch, which still sends the acknowledgement.
 const QString WrongDigest = QStringLiteral("00000000000000000000000000000000");
+
+TEST_F(UpdateRequestsTest, ConstructionShowsTheFormConnecting)
+{
+    server_->Serve(QStringLiteral("/Login.aspx"), QByteArray("NO UPDATES"));
+    Update& dialog = Start();
+
+    EXPECT_EQ(dialog.windowFlags() & ~Qt::WindowType_Mask, Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Update.Title"));
+    EXPECT_EQ(dialog.minimumSize(), QSize(403, 113));
+    EXPECT_EQ(dialog.maximumSize(), QSize(403, 113));
+    EXPECT_EQ(StyleSheetWarnings(dialog.styleSheet()), QStringList());
+    const auto* label = dialog.findChild<QLabel*>(QStringLiteral("label"));
+    EXPECT_EQ(label->text(), QStringLiteral("Update.Connecting"));
+    EXPECT_EQ(label->geometry(), QRect(30, 20, 331, 41));
+    EXPECT_EQ(label->font().pointSize(), 10);
+    EXPECT_EQ(label->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    const auto* bar = dialog.findChild<QProgressBar*>(QStringLiteral("progressBar"));
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_EQ(bar->geometry(), QRect(30, 40, 371, 23));
+    const auto* cancel = dialog.findChild<QPushButton*>(QStringLiteral("pushButtonCancel"));
+    EXPECT_EQ(cancel->text(), QStringLiteral("Update.Cancel"));
+    EXPECT_EQ(cancel->geometry(), QRect(264, 77, 101, 25));
+    EXPECT_EQ(cancel->minimumSize(), QSize(100, 25));
+    EXPECT_EQ(cancel->font().pointSize(), 8);
+    EXPECT_EQ(cancel->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(log_.Count("Checking for updates"), 1u);
+}
 
 struct QueryCase {
     const char* name;
