@@ -64,7 +64,8 @@ void UpdateFixture::SetUp()
     QCoreApplication::setApplicationVersion(Version);
     for (const QString& folder : {ApplicationFolder(), Temporary(), Outside()})
         ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_FALSE(SharedTestCertificates().authorityFile.isEmpty());
+    authorityFile_ = SharedTestCertificates().authorityFile;
+    ASSERT_FALSE(authorityFile_.isEmpty());
     StartServer();
     QSettings().setValue(UpdatePublicKeySettingName, signer_.PublicKeyHex());
 }
@@ -123,7 +124,7 @@ void UpdateFixture::Publish(const QByteArray& archive)
 Update& UpdateFixture::Start(const QString& id, std::function<void(const std::atomic<bool>&)> step)
 {
     dialog_ = std::make_unique<Update>(
-        Temporary(), id, UpdateEnvironment{ApplicationFolder(), SharedTestCertificates().authorityFile, std::move(step)});
+        Temporary(), id, UpdateEnvironment{ApplicationFolder(), authorityFile_, std::move(step)});
     replies_ = std::make_unique<HandledReplies>(*dialog_);
     return *dialog_;
 }

@@ -73,6 +73,8 @@ protected:
     bool WaitForRequests(int count) const;
 
     TempFolder folder_;
+    // The CA file the dialog is given beside the system's.
+    QString authorityFile_;
     TestLog log_{"UpdateTest"};
     UpdateSigner signer_;
     std::unique_ptr<LocalHttpsServer> server_;

@@ -148,6 +148,7 @@ TEST_F(UpdateRequestsTest, LinkWithEqualsSignIsCutThere)
 struct ConnectionCase {
     const char* name;
     bool serverListens;
+    bool serverTrusted;
     bool applicationFolderGone;
     QString updateIni;
     int requests;
@@ -157,11 +158,13 @@ struct ConnectionCase {
 TEST_F(UpdateRequestsTest, FailedConnections)
 {
     const ConnectionCase cases[] = {
-        {"refused connection", false, false, {}, 0, QStringLiteral("Update.ConnectionIsBroken")},
-        {"application folder gone", false, true, {}, 0, QStringLiteral("Update.FlashDriveDisconected")},
-        {"http server address", true, false, QStringLiteral("url=http://127.0.0.1:{port}/Login.aspx\n"), 0,
+        {"refused connection", false, true, false, {}, 0, QStringLiteral("Update.ConnectionIsBroken")},
+        {"application folder gone", false, true, true, {}, 0, QStringLiteral("Update.FlashDriveDisconected")},
+        {"server certificate of an unknown authority", true, false, false, {}, 0,
             QStringLiteral("Update.ConnectionIsBroken")},
-        {"redirect", true, false, {}, 1, QStringLiteral("Update.ConnectionIsBroken")},
+        {"http server address", true, true, false, QStringLiteral("url=http://127.0.0.1:{port}/Login.aspx\n"), 0,
+            QStringLiteral("Update.ConnectionIsBroken")},
+        {"redirect", true, true, false, {}, 1, QStringLiteral("Update.ConnectionIsBroken")},
     };
     for (const ConnectionCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -179,6 +182,7 @@ TEST_F(UpdateRequestsTest, FailedConnections)
         if (test.applicationFolderGone) {
             ASSERT_TRUE(QDir(ApplicationFolder()).removeRecursively());
         }
+        authorityFile_ = test.serverTrusted ? SharedTestCertificates().authorityFile : QString();
 
         Start();
         EXPECT_TRUE(WaitForStatus(test.status));
