@@ -297,7 +297,9 @@ private:
         struct stat status{};
         if (::lstat(path.c_str(), &status) != 0)
             return true;
-        if (!S_ISDIR(status.st_mode) && ::unlink(path.c_str()) == 0)
+        if (S_ISDIR(status.st_mode))
+            errno = EISDIR;
+        else if (::unlink(path.c_str()) == 0)
             return true;
         LogFailure("replace", (path + ": " + std::strerror(errno)).c_str());
         return false;
