@@ -1227,6 +1227,61 @@
         </message>
     </context>
     <context>
+        <name>Update</name>
+        <message>
+            <source>Update.Title</source>
+            <translation>Update</translation>
+        </message>
+        <message>
+            <source>Update.Connecting</source>
+            <translation>Connecting to the update server...</translation>
+        </message>
+        <message>
+            <source>Update.Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Update.ConnectionIsBroken</source>
+            <translation>Cannot connect to the update server.</translation>
+        </message>
+        <message>
+            <source>Update.FlashDriveDisconected</source>
+            <translation>The program's drive is disconnected.</translation>
+        </message>
+        <message>
+            <source>Update.Downloading</source>
+            <translation>Downloading the update...</translation>
+        </message>
+        <message>
+            <source>Update.DownloadingError</source>
+            <translation>The update could not be downloaded.</translation>
+        </message>
+        <message>
+            <source>Update.NoUpdates</source>
+            <translation>No updates are available.</translation>
+        </message>
+        <message>
+            <source>Update.ExternalError</source>
+            <translation>Update server error. Please try later.</translation>
+        </message>
+        <message>
+            <source>Update.Extracting</source>
+            <translation>Unpacking the update...</translation>
+        </message>
+        <message>
+            <source>Update.ExtractingError</source>
+            <translation>The update could not be unpacked.</translation>
+        </message>
+        <message>
+            <source>Update.Canceled</source>
+            <translation>The update was canceled.</translation>
+        </message>
+        <message>
+            <source>Update.ServerUrl.Release</source>
+            <translation>https://update.velmorakr.example/Login.aspx</translation>
+        </message>
+    </context>
+    <context>
         <name>ValidateDialog</name>
         <message>
             <source>ValidateDialog.Title</source>
