@@ -21,6 +21,7 @@ namespace {
 using ModelViewController::MVC_Model;
 
 constexpr int32_t SimCardReaderId = 3;
+constexpr int32_t GarminGpsId = 28;
 constexpr int RunTimeoutMs = 240000;
 
 // Marks every outcome key it translates, so that a stored text shows whether it was translated.
@@ -172,6 +173,7 @@ TEST_F(CaseModelRunTest, EmptyCaseShowsNoCaseInformationAndAFilledOneShowsItsRec
         EXPECT_EQ(length.value(), 100) << length.key().toStdString();
 }
 
+// Each acquisition of a program run goes into a case of its own, as the controller creates one for it.
 TEST_F(CaseModelRunTest, EachAcquisitionOfARunStoresOnlyItsOwnFeaturesWithTranslatedTexts)
 {
     MarkingTranslator translator;
@@ -182,22 +184,42 @@ TEST_F(CaseModelRunTest, EachAcquisitionOfARunStoresOnlyItsOwnFeaturesWithTransl
 
     view_.AnswerPin(QStringLiteral("1234"));
     AcquireThroughModel(model, SimCardReaderId);
-    view_.AnswerPin(QStringLiteral("1234"));
-    AcquireThroughModel(model, SimCardReaderId);
+    EXPECT_TRUE(model.GetPendingAcquisitionResult().features.isEmpty());
+    const auto first = StoredSummaries(*model.GetDatabaseModel());
+    ASSERT_TRUE(model.CreateNewCase(CasePath(QStringLiteral("second.kr"))));
+    AcquireThroughModel(model, GarminGpsId);
+    const auto second = StoredSummaries(*model.GetDatabaseModel());
     QCoreApplication::removeTranslator(&translator);
 
-    const auto summaries = StoredSummaries(*model.GetDatabaseModel());
-    ASSERT_EQ(summaries.size(), 2u);
-    EXPECT_EQ(summaries[0].features, QStringList({"Phonebook 1", "SMS 1", "Deleted SMS 1"}));
-    // The second summary holds the second run's features only (their states are the manager's report).
-    QStringList secondNames;
-    for (const QString& feature : summaries[1].features)
-        secondNames.append(feature.section(QLatin1Char(' '), 0, -2));
-    EXPECT_EQ(secondNames, QStringList({"Phonebook", "SMS", "Deleted SMS"}));
-    for (const StoredSummary& summary : summaries)
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(first[0].features, QStringList({"Phonebook 1", "SMS 1", "Deleted SMS 1"}));
+    EXPECT_EQ(second[0].features, QStringList({"Waypoints 1", "Tracks 1"}));
+    for (const StoredSummary& summary : {first[0], second[0]})
         for (const QString& text : {summary.action, summary.result, summary.advice})
             EXPECT_TRUE(text.isEmpty() || text.startsWith(QStringLiteral("translated Plugin."))) << text.toStdString();
-    EXPECT_TRUE(model.GetPendingAcquisitionResult().features.isEmpty());
+}
+
+// Features that a run reported but never acquired are stored as not acquired.
+TEST_F(CaseModelRunTest, FeatureReportedButNeverAcquiredIsStoredAsNotAcquired)
+{
+    FakeMainWindow window;
+    MVC_Model model(&window);
+    ASSERT_TRUE(model.OpenCase(FilledCase()));
+    model.slotFeatureFound(QStringLiteral("Phonebook"));
+    model.slotFeatureFound(QStringLiteral("SMS"));
+    model.slotFeatureFound(QStringLiteral("Deleted SMS"));
+    model.slotNewFeatureAcquired(0);
+    model.slotFeatureFailed(1);
+    model.slotNewFeatureAcquired(7);
+    Model::AcquisitionResult summary;
+    summary.duration = QStringLiteral("00:00:05");
+
+    model.slotAddAcquisitionResult(summary);
+
+    const auto stored = StoredSummaries(*model.GetDatabaseModel());
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].features, QStringList({"Phonebook 1", "SMS 0", "Deleted SMS 0"}));
 }
 
 TEST_F(CaseModelRunTest, SummaryWithoutARootNodeIsNotStored)
