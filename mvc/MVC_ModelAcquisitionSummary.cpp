@@ -4,6 +4,7 @@
 #include "model/tree/FolderWrapper.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
+#include "pluginmanager/contract/Exception.h"
 
 #include <QCoreApplication>
 
@@ -58,6 +59,10 @@ void MVC_Model::slotAddAcquisitionResult(Model::AcquisitionResult& resultInfo)
     try {
         StoreAcquisitionResult(resultInfo);
         return;
+    } catch (const PluginManager::Exception& error) {
+        // A full disk: the contract's exception carries its outcome key, not a text.
+        Tracer::PrintError(
+            "The acquisition summary was not stored: %s", QString::fromStdU16String(error.GetError()).toUtf8().constData());
     } catch (const std::exception& error) {
         Tracer::PrintError("The acquisition summary was not stored: %s", error.what());
     } catch (...) {

@@ -5,11 +5,14 @@
 #include "tests/mvc/support/CaseModelProbe.h"
 #include "tests/mvc/support/FakeMainWindow.h"
 #include "tests/mvc/support/GuiApplication.h"
+#include "tests/support/Privileges.h"
+#include "tests/support/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -253,6 +256,44 @@ TEST_F(CaseModelRunTest, SummaryThatCannotBeStoredIsReportedAndLeavesNoException
     EXPECT_EQ(lines, QStringList({"message Model.Error.AcquisitionResultNotStored.Title"}));
     EXPECT_TRUE(LogHas("The acquisition summary was not stored: Error executing Query."));
     EXPECT_TRUE(model.GetPendingAcquisitionResult().features.isEmpty());
+}
+
+// Writes a file until the disk takes no more.
+void FillDisk(const QString& folder)
+{
+    QFile filler(folder + QStringLiteral("/filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray chunk(64 * 1024, 'f');
+    while (filler.write(chunk) == chunk.size() && filler.flush()) {
+    }
+}
+
+TEST_F(CaseModelRunTest, SummaryOnAFullDiskIsReportedAndLeavesNoException)
+{
+    const QString filled = FilledCase();
+    SmallFileSystem disk(folder_.File(QStringLiteral("disk")), QFileInfo(filled).size() / 1024 + 512);
+    if (disk.Path().isEmpty() && MayBeRefusedPrivileges())
+        GTEST_SKIP() << "no file system can be mounted here: " << disk.Error().toStdString();
+    ASSERT_FALSE(disk.Path().isEmpty()) << disk.Error().toStdString();
+    const QString path = disk.Path() + QStringLiteral("/case.kr");
+    ASSERT_TRUE(QFile::copy(filled, path));
+    QStringList lines;
+    FakeMainWindow window;
+    MVC_Model model(&window);
+    RecordSignals(model, lines);
+    ASSERT_TRUE(model.OpenCase(path));
+    FillDisk(disk.Path());
+    // More features than the case's free pages hold, so that storing them must grow the file.
+    for (int i = 0; i < 4000; ++i)
+        model.slotFeatureFound(QStringLiteral("Feature %1 ").arg(i) + QString(200, QLatin1Char('x')));
+    Model::AcquisitionResult summary;
+    summary.duration = QStringLiteral("00:00:05");
+    lines.clear();
+
+    EXPECT_NO_THROW(model.slotAddAcquisitionResult(summary));
+
+    EXPECT_EQ(lines, QStringList({"message Model.Error.AcquisitionResultNotStored.Title"}));
+    EXPECT_TRUE(LogHas("The acquisition summary was not stored: Plugin.Error.IOError"));
 }
 
 TEST_F(CaseModelRunTest, CreateReportsProgressBeforeItEndsAndRefusesAnOpenMeanwhile)
