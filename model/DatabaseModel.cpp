@@ -1,5 +1,6 @@
 #include "model/DatabaseModel.h"
 
+#include "model/CaseCorruptedException.h"
 #include "model/CaseResources.h"
 #include "model/QueryError.h"
 #include "model/Statement.h"
@@ -181,6 +182,11 @@ bool DatabaseModel::Open(const QString& casePath, int productId)
         Loader::Instance()->SetService(productId, GetVersion().first.toStdU16String());
         openFailed_ = false;
         return true;
+    } catch (const Utils::NonLatinSymbolsInPath&) {
+        // The caller tells the examiner why, which a false result could not say.
+        caseOpen_ = false;
+        lastErrorCode_ = FailureWithoutEngineCode;
+        throw;
     } catch (const QueryFailure& error) {
         Tracer::PrintError("Error opening database. Error=%s", error.what());
         lastErrorCode_ = error.SqlCode();
@@ -200,6 +206,12 @@ void DatabaseModel::Close()
     TRACE_METHOD("Model::DatabaseModel::Close");
     if (CloseCase())
         emit signalDatabaseClosed();
+}
+
+bool DatabaseModel::IsOpen() const
+{
+    Platform::AutoCriticalSection guard(lock_);
+    return caseOpen_;
 }
 
 void DatabaseModel::SwitchBackAfterFailedOpen()
@@ -422,6 +434,12 @@ void DatabaseModel::SetDriverFolder(const QString& folder)
     connections_.SetDriverFolder(folder);
 }
 
+void DatabaseModel::SetLinksFolder(const QString& folder)
+{
+    Platform::AutoCriticalSection guard(lock_);
+    linksFolder_ = folder;
+}
+
 void DatabaseModel::CloseThreadConnection()
 {
     Platform::AutoCriticalSection guard(lock_);
@@ -450,8 +468,14 @@ QString DatabaseModel::GetLinkPath(const QString& path)
     linked_ = true;
     if (!connectionPath_.isEmpty())
         return connectionPath_;
-    SymbolicLinkHelper links;
-    return QString::fromStdU16String(links.CreateLink(path.toStdU16String())).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    try {
+        SymbolicLinkHelper links = linksFolder_.isEmpty() ? SymbolicLinkHelper() : SymbolicLinkHelper(linksFolder_.toStdU16String());
+        return QString::fromStdU16String(links.CreateLink(path.toStdU16String())).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    } catch (const std::runtime_error& error) {
+        linked_ = false;
+        Tracer::PrintError("The case path cannot be reached through a link: %s. Path=%s", error.what(), path.toUtf8().constData());
+        throw Utils::NonLatinSymbolsInPath();
+    }
 }
 
 void DatabaseModel::RemoveLink(const QString& connectionPath)

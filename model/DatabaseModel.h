@@ -61,8 +61,10 @@ public:
     // Runs on a pool thread and closes that thread's connection before it returns, so that the
     // following Open may switch the file.
     bool Create(const QString& casePath, int productId);
+    // Throws Utils::NonLatinSymbolsInPath when a path outside Latin-1 cannot be reached through a link.
     bool Open(const QString& casePath, int productId);
     void Close();
+    bool IsOpen() const;
 
     // Switches the file's read-only mode; needs every other attachment to the file closed.
     void SetReadOnlyMode(const QString& path, bool readOnly);
@@ -115,6 +117,9 @@ public:
     int GetLastErrorCode() const;
     static constexpr int FailureWithoutEngineCode = -1;
     void SetDriverFolder(const QString& folder);
+    // The folder of the links through which paths outside Latin-1 are reached; empty (the default) means
+    // the folder beside the executable.
+    void SetLinksFolder(const QString& folder);
 
     // Work on a worker or pool thread ends with this, so that the file can be switched.
     void CloseThreadConnection();
@@ -310,6 +315,7 @@ private:
     bool HasRows(const char* table);
     // Runs a statement without parameters on a new forward-only query.
     QSqlQuery RunRead(const QString& statement, const char* context);
+    // Throws Utils::NonLatinSymbolsInPath when the link cannot be made.
     QString GetLinkPath(const QString& path);
     void RemoveLink(const QString& connectionPath);
 
@@ -320,6 +326,7 @@ private:
     IModel* model_;
     bool linked_ = false;
     QString connectionPath_;
+    QString linksFolder_;
     // While a case is open, each thread connects to it on first use.
     bool caseOpen_ = false;
     // Whether Close has to switch the file back to read-only: Create or Open made it writable.

@@ -13,7 +13,7 @@ const int AskAgainMilliseconds = 50;
 
 } // namespace
 
-void StopAndJoin(QThread& thread, const std::function<void()>& stop)
+void StopAndJoin(QThread& thread, const std::function<void()>& stop, QEventLoop::ProcessEventsFlags flags)
 {
     if (!QCoreApplication::instance()) {
         // No receiver can be waiting on an event loop that does not exist.
@@ -27,7 +27,7 @@ void StopAndJoin(QThread& thread, const std::function<void()>& stop)
         QObject::connect(&thread, &QThread::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(AskAgainMilliseconds, &loop, &QEventLoop::quit);
         if (thread.isRunning())
-            loop.exec();
+            loop.exec(flags);
     }
     thread.wait();
 }

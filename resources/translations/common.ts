@@ -1110,6 +1110,65 @@
         </message>
     </context>
     <context>
+        <name>ModelViewController::MVC_Model</name>
+        <message>
+            <source>Model.Error.ErrorOpenningCase.Title</source>
+            <translation>Error Opening Case</translation>
+        </message>
+        <message>
+            <source>Model.Error.ErrorOpenningCase.Text</source>
+            <translation>The new case could not be opened.</translation>
+        </message>
+        <message>
+            <source>Model.Error.ErrorCreatingCase.Title</source>
+            <translation>Error Creating Case</translation>
+        </message>
+        <message>
+            <source>Model.Error.ErrorCreatingCase.Text</source>
+            <translation>The case could not be created. Check that the cases folder exists and can be written to, and that the disk has room.</translation>
+        </message>
+        <message>
+            <source>Model.Error.ErrorOpenningCorruptedCase.Text</source>
+            <translation>The case could not be opened. The file may be damaged or in use by another program.</translation>
+        </message>
+        <message>
+            <source>Model.Error.ErrorCaseWithUnicodeInPath.Text</source>
+            <translation>The case could not be opened: its path contains characters that cannot be used here. Move the case to a folder whose path has only Latin characters and open it again.</translation>
+        </message>
+        <message>
+            <source>Model.Error.CannotUpdate.Title</source>
+            <translation>Case Cannot Be Upgraded</translation>
+        </message>
+        <message>
+            <source>Model.Error.CannotUpdate.Text</source>
+            <translation>This case was made by a version of the program too old to be upgraded. It cannot be opened.</translation>
+        </message>
+        <message>
+            <source>Model.Error.UpdatingCaseQuestion.Title</source>
+            <translation>Upgrade Case</translation>
+        </message>
+        <message>
+            <source>Model.Error.UpdatingCaseQuestion.Text</source>
+            <translation>This case was made by an older version of the program and must be upgraded before it can be opened. The upgrade changes the case file. Upgrade it now?</translation>
+        </message>
+        <message>
+            <source>Model.Error.ErrorUpdatingCase.Title</source>
+            <translation>Error Upgrading Case</translation>
+        </message>
+        <message>
+            <source>Model.Error.ErrorUpdatingCase.Text</source>
+            <translation>The case could not be upgraded, and it cannot be opened.</translation>
+        </message>
+        <message>
+            <source>Model.Error.AcquisitionResultNotStored.Title</source>
+            <translation>Acquisition Summary Not Stored</translation>
+        </message>
+        <message>
+            <source>Model.Error.AcquisitionResultNotStored.Text</source>
+            <translation>The summary of the acquisition could not be stored in the case. The acquired data is kept; the acquisition details of this case will not show this acquisition.</translation>
+        </message>
+    </context>
+    <context>
         <name>ModelViewController::MVC_View</name>
         <message>
             <source>Export.Excel.FileExtenstion</source>

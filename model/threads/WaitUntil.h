@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QObject>
+
+#include <functional>
+
+namespace Model {
+
+// Waits on the calling thread until the condition holds, handling the thread's events meanwhile, so that
+// queued signals of the awaited work (progress, a question) are delivered. Each emission of the signal ends
+// a pass of the event loop and the condition is asked again: neither spins nor sleeps. By default user
+// input is held back while waiting: a click or a window close would start a second operation in the middle
+// of this one (Qt delivers it once the wait has ended). Pass QEventLoop::AllEvents where the waiting itself
+// must answer the examiner.
+void WaitUntil(const std::function<bool()>& holds, const std::function<QMetaObject::Connection(QEventLoop&)>& connectEnd,
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents);
+
+template <typename Sender, typename Signal>
+void WaitUntil(const Sender* sender, Signal signal, const std::function<bool()>& holds,
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents)
+{
+    WaitUntil(
+        holds, [sender, signal](QEventLoop& loop) { return QObject::connect(sender, signal, &loop, &QEventLoop::quit); }, flags);
+}
+
+} // namespace Model

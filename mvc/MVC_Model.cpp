@@ -1,0 +1,259 @@
+#include "mvc/MVC_Model.h"
+
+#include "model/CaseCorruptedException.h"
+#include "model/DatabaseModel.h"
+#include "model/detect/DetectorWrapper.h"
+#include "model/loaders/BinaryLoadThread.h"
+#include "model/loaders/PixmapLoadThread.h"
+#include "model/threads/WaitUntil.h"
+#include "model/tree/FolderWrapper.h"
+#include "model/update/DatabaseUpdater.h"
+#include "platform/tracing/Tracer.h"
+#include "platform/tracing/Tracing.h"
+#include "widgets/CustomMessageBox.h"
+#include "widgets/ModalSeam.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace ModelViewController {
+
+namespace {
+
+// The engine's code for a file that is no database.
+const int NotADatabaseCode = -922;
+
+} // namespace
+
+MVC_Model::MVC_Model(QWidget* mainWindow)
+    : mainWindow_(mainWindow)
+{
+    TRACE_METHOD("ModelViewController::MVC_Model::MVC_Model");
+    gridContentsNodeTypesRelation = {
+        {1, {1}},
+        {2, {2}},
+        {4, {3}},
+        {8, {4, 11, 21}},
+        {64, {23}},
+        {128, {27, 28, 29, 30, 31, 32, 33, 34}},
+        {256, {24}},
+        {2048, {36, 38, 37, 39}},
+    };
+}
+
+MVC_Model::~MVC_Model()
+{
+    TRACE_METHOD("ModelViewController::MVC_Model::~MVC_Model");
+    // The database closes when its last holder lets it go, which may be this object's members: its closing
+    // signal must not reach a model that is half gone.
+    if (database_)
+        database_->disconnect(this);
+    ClearModels();
+    for (const QString& file : temporaryFiles_)
+        QFile::remove(file);
+}
+
+Model::DatabaseModel* MVC_Model::GetDatabaseModel()
+{
+    return database_.get();
+}
+
+void MVC_Model::slotModelClosed()
+{
+    emit signalModelClosed();
+}
+
+void MVC_Model::Reset()
+{
+    Model::DetectorWrapper::FreeInstance();
+    contentFeatures_.clear();
+    selectedFeature_ = -1;
+    ClearModels();
+    emit signalBookmarksLoaded(bookmarks_);
+}
+
+void MVC_Model::PrepareDatabase()
+{
+    if (database_) {
+        database_->Close();
+        return;
+    }
+    // One object for the model's whole life: the view, the search, the validator and the workers hold
+    // pointers to it.
+    database_ = std::make_shared<Model::DatabaseModel>(this);
+    connect(database_.get(), &Model::DatabaseModel::signalDatabaseClosed, this, &MVC_Model::slotModelClosed);
+    connect(database_.get(), &Model::DatabaseModel::signalCreateCaseProgress, this, &MVC_Model::signalCreateCaseProgress);
+}
+
+bool MVC_Model::RefusedWhileCreating(const char* operation) const
+{
+    if (creating_)
+        Tracer::PrintError("A case is being created; %s is refused.", operation);
+    return creating_;
+}
+
+int MVC_Model::ShowMessage(
+    QMessageBox::Icon icon, const QString& title, const QString& text, QMessageBox::StandardButtons buttons)
+{
+    CustomMessageBox box(icon, title, text, buttons, mainWindow_);
+    return RunModal(box);
+}
+
+bool MVC_Model::CreateCaseWorker(const QString& path)
+{
+    bool created = false;
+    try {
+        created = database_->Create(path, productId_);
+    } catch (const std::exception& error) {
+        Tracer::PrintError("Creating the case failed: %s", error.what());
+    } catch (...) {
+        Tracer::PrintError("Creating the case failed: unknown exception.");
+    }
+    database_->CloseThreadConnection();
+    return created;
+}
+
+bool MVC_Model::CreateNewCase(const QString& path)
+{
+    TRACE_METHOD("ModelViewController::MVC_Model::CreateNewCase");
+    if (RefusedWhileCreating("CreateNewCase"))
+        return false;
+    Reset();
+    PrepareDatabase();
+
+    creating_ = true;
+    bool created = false;
+    {
+        QFutureWatcher<bool> watcher;
+        bool finished = false;
+        connect(&watcher, &QFutureWatcherBase::finished, &watcher, [&finished] { finished = true; });
+        watcher.setFuture(QtConcurrent::run([this, path] { return CreateCaseWorker(path); }));
+        // The watcher's own signal, not the future's state, ends the wait: the create's queued signals
+        // were posted before it, so they all reach the view first.
+        Model::WaitUntil(&watcher, &QFutureWatcherBase::finished, [&finished] { return finished; });
+        created = watcher.result();
+    }
+    creating_ = false;
+    emit signalAfterCreateCase();
+
+    if (!created) {
+        Tracer::PrintError("[ERROR] CreateNewCase failed.");
+        ShowMessage(QMessageBox::Critical,
+            QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorCreatingCase.Title", "Database"),
+            QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorCreatingCase.Text", "Database"));
+        emit signalModelClosed();
+        return false;
+    }
+    if (!database_->Open(path, productId_)) {
+        QMessageBox box(QMessageBox::Critical,
+            QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorOpenningCase.Title", "Database"),
+            QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorOpenningCase.Text"),
+            QMessageBox::Ok, mainWindow_);
+        RunModal(box);
+        return false;
+    }
+    emit signalModelOpened(database_.get());
+    emit signalCaseCreated(path);
+    return true;
+}
+
+bool MVC_Model::OpenCase(const QString& path)
+{
+    TRACE_METHOD("ModelViewController::MVC_Model::OpenCase");
+    if (RefusedWhileCreating("OpenCase"))
+        return false;
+    try {
+        return OpenPreparedCase(path);
+    } catch (const Model::Utils::CaseCorruptedException&) {
+        emit signalCaseCorrupted();
+        // Closing tells the view once (signalModelClosed); a case left open would count as open to the
+        // controller while the view shows none.
+        if (database_)
+            database_->Close();
+        return true;
+    } catch (const Model::Utils::NonLatinSymbolsInPath&) {
+        ShowMessage(QMessageBox::Critical,
+            QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorOpenningCase.Title", "Database (2)"),
+            QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorCaseWithUnicodeInPath.Text"));
+        return false;
+    }
+}
+
+bool MVC_Model::OpenPreparedCase(const QString& path)
+{
+    emit signalModelAboutToOpen();
+    Reset();
+    PrepareDatabase();
+
+    if (!database_->Open(path, productId_)) {
+        Tracer::PrintError("[ERROR] OpenCase failed.");
+        if (database_->GetLastErrorCode() == NotADatabaseCode)
+            ShowMessage(QMessageBox::Critical, QStringLiteral("Error"), QStringLiteral(" The \"%1\" file is not valid.").arg(path));
+        else
+            ShowMessage(QMessageBox::Critical,
+                QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorOpenningCase.Title", "Database (2)"),
+                QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorOpenningCorruptedCase.Text"));
+        return false;
+    }
+    if (!BringCaseUpToDate()) {
+        // The view was never shown this case: it must not stay open behind it.
+        database_->Close();
+        return false;
+    }
+
+    for (const uint32_t bit : database_->GetDatabaseContents()) {
+        slotContentFeatureFound(static_cast<int>(bit));
+        emit signalContentFeatureLoaded(static_cast<int>(bit));
+    }
+    SendRootNodeInformation();
+
+    Model::AcquisitionResult summary = database_->GetAcquisitionResult();
+    // The features are stored under the summary's own identifier.
+    summary.features = database_->GetAcquiredFeatures(summary.acquisitionResultId);
+
+    emit signalBookmarksLoaded(bookmarks_);
+    emit signalAcquisitionResultLoaded(summary);
+    emit signalModelOpened(database_.get());
+    emit signalCaseOpened(path);
+    return true;
+}
+
+bool MVC_Model::BringCaseUpToDate()
+{
+    Model::DatabaseUpdater updater(database_.get());
+    if (!updater.CanUpdate()) {
+        ShowMessage(QMessageBox::Critical,
+            QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.CannotUpdate.Title"),
+            QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.CannotUpdate.Text"));
+        return false;
+    }
+    if (!updater.IsUpdateNeeded())
+        return true;
+    const int answer = ShowMessage(QMessageBox::Question,
+        QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.UpdatingCaseQuestion.Title"),
+        QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.UpdatingCaseQuestion.Text"),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return false;
+    if (!updater.Run()) {
+        ShowMessage(QMessageBox::Critical,
+            QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorUpdatingCase.Title"),
+            QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorUpdatingCase.Text"));
+        return false;
+    }
+    return true;
+}
+
+void MVC_Model::SendRootNodeInformation()
+{
+    const auto root = database_ ? database_->GetRootNode() : nullptr;
+    if (!root)
+        return;
+    const int rootId = static_cast<int>(root->GetID());
+    emit signalInternalInfoLoaded(database_->GetInternalInfo(rootId));
+    emit signalPropertiesLoaded(database_->GetProperties(rootId));
+}
+
+} // namespace ModelViewController

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "model/DatabaseModel.h"
+#include "model/IModel.h"
+#include "model/records/AcquisitionResult.h"
+#include "model/records/BookmarkData.h"
+#include "model/records/CaseInfo.h"
+#include "model/records/SearchResult.h"
+#include "mvc/GridModel.h"
+#include "pluginmanager/ICaseModel.h"
+#include "pluginmanager/contract/InternalInfo.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMessageBox>
+#include <QMutex>
+#include <QPair>
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+class QWidget;
+
+namespace Model {
+class BinaryLoadThread;
+class PixmapLoadThread;
+} // namespace Model
+
+namespace ModelViewController {
+
+// The case model: owns the one case database object, creates and opens cases for the controller, and
+// keeps what the open case holds as the lists the views show. Lives on the GUI thread; every box it
+// shows has the main window as parent and runs through the modal seam.
+//
+// Its operations are spread over files by concern: the case life cycle (MVC_Model.cpp), the content
+// features and the clearing of the lists (MVC_ModelContents.cpp), the case information and the device's
+// properties (MVC_ModelCaseInfo.cpp), the acquisition summary (MVC_ModelAcquisitionSummary.cpp).
+class MVC_Model : public Model::IModel, public ICaseModel {
+    Q_OBJECT
+
+public:
+    explicit MVC_Model(QWidget* mainWindow);
+    ~MVC_Model() override;
+
+    // Creates the case on a pool thread while this thread waits with user input held back, then opens it.
+    bool CreateNewCase(const QString& path);
+    bool OpenCase(const QString& path);
+    // Null until the first create or open; the same object for the model's whole life after that.
+    Model::DatabaseModel* GetDatabaseModel() override;
+    // The pool task of CreateNewCase. Catches and logs every exception of the create: false then.
+    bool CreateCaseWorker(const QString& path);
+    // Releases the grid records and empties every list of the model.
+    void ClearModels();
+
+    // Content-feature bit -> node types of its grids.
+    const std::map<int, QList<int>>& GetGridContentsNodeTypesRelation() const { return gridContentsNodeTypesRelation; }
+    // Content-feature bits in the order they became known.
+    const QVector<int>& GetContentFeatures() const { return contentFeatures_; }
+    const QVector<QVector<GridModel>>& GetGridGroups() const { return gridGroups_; }
+    // What the running acquisition has reported so far.
+    const Model::AcquisitionResult& GetPendingAcquisitionResult() const { return pendingAcquisitionResult_; }
+
+signals:
+    void signalModelClosed();
+    void signalModelAboutToOpen();
+    void signalModelOpened(Model::DatabaseModel* model);
+    void signalCaseCreated(QString filePath);
+    void signalCaseOpened(QString filePath);
+    void signalContentFeatureFound(int featureType);
+    void signalContentFeatureLoaded(int featureType);
+    void signalInternalInfoLoaded(PluginManager::InternalInfo internalInfo);
+    void signalOnShowCaseInfo(Model::CaseInfo caseInfo, QHash<QString, int> columnsLength);
+    void signalPropertiesLoaded(QList<QHash<QString, QString>> properties);
+    void signalBookmarksLoaded(QVector<Model::BookmarkData> bookmarks);
+    void signalAcquisitionResultLoaded(Model::AcquisitionResult acquisitionResult);
+    void signalCreateCaseProgress(int index, QString progresstext);
+    void signalAfterCreateCase();
+    void signalCaseCorrupted();
+    void signalShowMessage(QString caption, QString text, QMessageBox::Icon icon = QMessageBox::Information);
+
+public slots:
+    void slotModelClosed();
+    // Each bit of the argument that is not yet known, in the order of ContentFeatureOrder.
+    void slotContentFeatureFound(int featureType);
+    void slotPropertiesAcquired();
+    void slotOnShowCaseInfo();
+    void slotCaseInfoChanged(Model::CaseInfo caseInfo);
+    // Stores the summary of the acquisition that just ended with the features reported since the last one.
+    // Reached directly from the acquisition manager, which would only log an exception: a failed write is
+    // logged and reported through signalShowMessage here, and nothing leaves the slot.
+    void slotAddAcquisitionResult(Model::AcquisitionResult& resultInfo);
+    void slotFeatureFound(QString featureName);
+    void slotFeatureFailed(int index);
+    void slotNewFeatureAcquired(int index);
+
+private:
+    // What create and open both start with: the lists emptied and the view told of no bookmarks.
+    void Reset();
+    // The case database object, made on first need, or the one made before, closed.
+    void PrepareDatabase();
+    // A second case operation while a case is being created would close the database the pool task
+    // writes: it is refused with a log line.
+    bool RefusedWhileCreating(const char* operation) const;
+    // The steps of OpenCase after the database object is ready; exceptions go to OpenCase.
+    bool OpenPreparedCase(const QString& path);
+    // Whether the case is at the schema's version, upgraded with the examiner's consent if it was not.
+    bool BringCaseUpToDate();
+    // The root node's internal information and properties to the view; nothing without a root node.
+    void SendRootNodeInformation();
+    void StoreAcquisitionResult(Model::AcquisitionResult& resultInfo);
+    void SetPendingFeatureStatus(int index, int32_t statusCode);
+    // The program's message box; the standard button clicked.
+    int ShowMessage(QMessageBox::Icon icon, const QString& title, const QString& text,
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+    // One list of grids per found content feature, at the feature's position in contentFeatures_.
+    QVector<QVector<GridModel>> gridGroups_;
+    std::unique_ptr<Model::PixmapLoadThread> recoveredDataLoader_;
+    std::shared_ptr<Model::DatabaseModel> database_;
+    QVector<int> contentFeatures_;
+    std::map<int, QList<int>> gridContentsNodeTypesRelation;
+    std::unique_ptr<Model::PixmapLoadThread> multimediaLoader_;
+    std::unique_ptr<Model::PixmapLoadThread> pictureLoader_;
+    Model::AcquisitionResult pendingAcquisitionResult_;
+    QVector<Model::SearchResult> searchHits_;
+    std::unique_ptr<Model::BinaryLoadThread> mapLoader_;
+    QVector<Model::BookmarkData> bookmarks_;
+    // (stored-file id, item id) of what each loader loads.
+    QVector<QPair<uint32_t, uint32_t>> mapItems_;
+    QVector<QPair<uint32_t, uint32_t>> recoveredDataItems_;
+    QVector<QPair<uint32_t, uint32_t>> multimediaItems_;
+    QVector<QPair<uint32_t, uint32_t>> pictureItems_;
+    int selectedFeature_ = -1;
+    QByteArray clickedCellData_;
+    // Files written for "open with", removed by the destructor.
+    QList<QString> temporaryFiles_;
+    QMutex searchLock_;
+    Model::CaseInfo caseInfo_;
+    QWidget* mainWindow_;
+    QMutex fillLock_;
+    QByteArray viewerData_;
+    const int productId_ = 9;
+    bool creating_ = false;
+};
+
+} // namespace ModelViewController

@@ -1,0 +1,103 @@
+#include "mvc/MVC_Model.h"
+
+#include "model/DatabaseModel.h"
+#include "model/tree/FolderWrapper.h"
+#include "platform/tracing/Tracer.h"
+#include "platform/tracing/Tracing.h"
+#include "pluginmanager/contract/Exception.h"
+
+#include <QCoreApplication>
+
+#include <exception>
+
+namespace ModelViewController {
+
+namespace {
+
+// Plug-in outcomes arrive as keys of the shared constants' context.
+QString TranslatedOutcome(const QString& key)
+{
+    return QCoreApplication::translate("ModelViewController::MVC_Constants", key.toUtf8().constData());
+}
+
+// A found feature counts as not acquired until the plug-in reports it acquired, so that the details of a
+// run that stopped early say so.
+const int32_t FeatureNotAcquired = 0;
+const int32_t FeatureAcquired = 1;
+
+} // namespace
+
+void MVC_Model::slotFeatureFound(QString featureName)
+{
+    Model::AcquiredFeature feature;
+    feature.name = featureName;
+    feature.statusCode = FeatureNotAcquired;
+    // Empty, not null: the case stores no feature without a status text.
+    feature.statusText = QLatin1String("");
+    pendingAcquisitionResult_.features.append(feature);
+}
+
+void MVC_Model::slotFeatureFailed(int index)
+{
+    SetPendingFeatureStatus(index, FeatureNotAcquired);
+}
+
+void MVC_Model::slotNewFeatureAcquired(int index)
+{
+    SetPendingFeatureStatus(index, FeatureAcquired);
+}
+
+void MVC_Model::SetPendingFeatureStatus(int index, int32_t statusCode)
+{
+    if (index >= 0 && index < pendingAcquisitionResult_.features.size())
+        pendingAcquisitionResult_.features[index].statusCode = statusCode;
+}
+
+void MVC_Model::slotAddAcquisitionResult(Model::AcquisitionResult& resultInfo)
+{
+    TRACE_METHOD("ModelViewController::MVC_Model::slotAddAcquisitionResult");
+    try {
+        StoreAcquisitionResult(resultInfo);
+        return;
+    } catch (const PluginManager::Exception& error) {
+        // A full disk: the contract's exception carries its outcome key, not a text.
+        Tracer::PrintError(
+            "The acquisition summary was not stored: %s", QString::fromStdU16String(error.GetError()).toUtf8().constData());
+    } catch (const std::exception& error) {
+        Tracer::PrintError("The acquisition summary was not stored: %s", error.what());
+    } catch (...) {
+        Tracer::PrintError("The acquisition summary was not stored: unknown exception.");
+    }
+    emit signalShowMessage(
+        QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.AcquisitionResultNotStored.Title"),
+        QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.AcquisitionResultNotStored.Text"),
+        QMessageBox::Warning);
+}
+
+void MVC_Model::StoreAcquisitionResult(Model::AcquisitionResult& resultInfo)
+{
+    const auto root = database_ ? database_->GetRootNode() : nullptr;
+    if (!root) {
+        Tracer::PrintLevel1("Model or Root Node was not created");
+        return;
+    }
+    resultInfo.rootItemId = static_cast<int32_t>(root->GetID());
+    resultInfo.features = pendingAcquisitionResult_.features;
+    resultInfo.action = TranslatedOutcome(resultInfo.action);
+    resultInfo.result = TranslatedOutcome(resultInfo.result);
+    resultInfo.advice = TranslatedOutcome(resultInfo.advice);
+    // The next acquisition of the run reports its own features, whether this summary is stored or not.
+    pendingAcquisitionResult_.action = QString();
+    pendingAcquisitionResult_.advice = QString();
+    pendingAcquisitionResult_.result = QString();
+    pendingAcquisitionResult_.features.clear();
+
+    const int acquisitionResultId = database_->AddAcquisitionResult(resultInfo);
+    resultInfo.acquisitionResultId = acquisitionResultId;
+    for (Model::AcquiredFeature& feature : resultInfo.features) {
+        feature.acquisitionResultId = acquisitionResultId;
+        database_->AddAcquiredFeature(feature);
+    }
+}
+
+} // namespace ModelViewController

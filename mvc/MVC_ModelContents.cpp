@@ -1,0 +1,48 @@
+#include "mvc/MVC_Model.h"
+
+#include "platform/tracing/Tracing.h"
+
+namespace ModelViewController {
+
+namespace {
+
+// The order in which the bits of one report become known.
+const int ContentFeatureOrder[] = {2, 1, 4, 16, 8, 32, 64, 128, 512, 256, 2048};
+
+} // namespace
+
+void MVC_Model::slotContentFeatureFound(int featureType)
+{
+    for (const int bit : ContentFeatureOrder) {
+        if (!(featureType & bit) || contentFeatures_.contains(bit))
+            continue;
+        contentFeatures_.append(bit);
+        gridGroups_.append(QVector<GridModel>());
+        emit signalContentFeatureFound(bit);
+    }
+}
+
+void MVC_Model::ClearModels()
+{
+    TRACE_METHOD("ModelViewController::MVC_Model::ClearModels");
+    for (QVector<GridModel>& group : gridGroups_) {
+        for (GridModel& grid : group)
+            grid.table.reset();
+        group.clear();
+    }
+    gridGroups_.clear();
+    pictureItems_.clear();
+    mapItems_.clear();
+    recoveredDataItems_.clear();
+    multimediaItems_.clear();
+    searchHits_.clear();
+    bookmarks_.clear();
+    clickedCellData_.clear();
+    pendingAcquisitionResult_.features.clear();
+    pendingAcquisitionResult_.duration = QString();
+    pendingAcquisitionResult_.action = QString();
+    pendingAcquisitionResult_.result = QString();
+    pendingAcquisitionResult_.advice = QString();
+}
+
+} // namespace ModelViewController
