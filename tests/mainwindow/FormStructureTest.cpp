@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 #include <set>
@@ -270,4 +271,50 @@ TEST(MenuButtonTest, IsAPlainPushButtonThatPassesItsEventsOn)
     QSignalSpy clicked(&button, &QPushButton::clicked);
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST_F(FormTest, WidgetsWithAFontOfTheirOwnKeepTheWindowsFamily)
+{
+    const struct {
+        const char* name;
+        int pointSize;
+        bool bold;
+    } fonts[] = {
+        {"pushButtonSaveCase", 14, false},
+        {"pushButtonHelp", 10, true},
+        {"lineEditSearch", 8, false},
+        {"page_Welcome_ProductName", 20, false},
+        {"labeImport", 11, true},
+        {"labelOpenCase_3", 12, true},
+        {"labelDataAcquisition", 21, false},
+        {"pushButtonAcquireAllFeatures", 10, true},
+        {"labelOptions", 15, false},
+        {"page_About_ProductName", 8, false},
+        {"labelWebSite", 12, false},
+        {"labelStatus", 10, true},
+        // It sets only its size; the family comes from the window.
+        {"logsPathField", 8, false},
+    };
+    for (const auto& expected : fonts) {
+        SCOPED_TRACE(expected.name);
+        const QFont font = Find(expected.name)->font();
+        EXPECT_EQ(font.family(), QStringLiteral("Trebuchet MS"));
+        EXPECT_EQ(font.pointSize(), expected.pointSize);
+        EXPECT_EQ(font.bold(), expected.bold);
+    }
+    EXPECT_TRUE(Find("labelDataAcquisition")->font().kerning());
+    EXPECT_FALSE(Find("page_About_ProductName")->font().italic());
+}
+
+TEST_F(FormTest, TheHeaderKeepsTheStylesSideMarginsUnderItsOwnTopAndBottom)
+{
+    const QMargins margins = form->gridLayout_3->contentsMargins();
+    const QStyle* style = form->widgetHeader->style();
+    EXPECT_EQ(margins.left(), style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, form->widgetHeader));
+    EXPECT_EQ(margins.right(), style->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, form->widgetHeader));
+    EXPECT_EQ(margins.top(), 6);
+    EXPECT_EQ(margins.bottom(), 9);
+    EXPECT_EQ(form->gridLayout_3->spacing(), 6);
+    EXPECT_EQ(form->horizontalLayout_2->spacing(), 0);
+    EXPECT_EQ(form->horizontalLayout_2->contentsMargins(), QMargins());
 }
