@@ -3,6 +3,50 @@
 <!-- Every key of every edition with its English text; an edition's own file holds only what differs. -->
 <TS version="2.1" language="en">
     <context>
+        <name>BookmarkTableWidget</name>
+        <message>
+            <source>Menu.View</source>
+            <translation>View</translation>
+        </message>
+        <message>
+            <source>Menu.View.Tooltip</source>
+            <translation>Show data associated with this bookmark</translation>
+        </message>
+        <message>
+            <source>Menu.Edit</source>
+            <translation>Edit</translation>
+        </message>
+        <message>
+            <source>Menu.Edit.Tooltip</source>
+            <translation>Edit bookmark</translation>
+        </message>
+        <message>
+            <source>Menu.Delete</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>Menu.Delete.Tooltip</source>
+            <translation>Delete current item</translation>
+        </message>
+        <message>
+            <source>Menu.DeleteAll</source>
+            <translation>Delete All</translation>
+        </message>
+        <message>
+            <source>Menu.DeleteAll.Tooltip</source>
+            <translation>Delete all bookmarks</translation>
+        </message>
+        <message>
+            <source>DeletingBookmarksDialog.Title</source>
+            <comment>Bookmarks</comment>
+            <translation>Deleting Bookmarks</translation>
+        </message>
+        <message>
+            <source>QuestionDeleteAllBookmarks</source>
+            <translation>Do you really want to delete all bookmarks?</translation>
+        </message>
+    </context>
+    <context>
         <name>CaseInfoDialogWidget</name>
         <message>
             <source>CaseInfoDialogWidget.Title</source>
@@ -101,6 +145,33 @@
         <message>
             <source>CustomTableModel.UnreadableRow</source>
             <translation>[UNREADABLE DATA]</translation>
+        </message>
+    </context>
+    <context>
+        <name>EditBookmarkDialogWidget</name>
+        <message>
+            <source>EditBookmarkDialogWidget.Title</source>
+            <translation>Add Bookmark</translation>
+        </message>
+        <message>
+            <source>EditBookmarkDialogWidget.labelShortDescription</source>
+            <translation>Short Description:</translation>
+        </message>
+        <message>
+            <source>EditBookmarkDialogWidget.labelDetailedDescription</source>
+            <translation>Detailed Description:</translation>
+        </message>
+        <message>
+            <source>EditBookmarkDialogWidget.labelBookmarkItem</source>
+            <translation>Bookmarked item:</translation>
+        </message>
+        <message>
+            <source>EditBookmarkDialogWidget.pushButtonSave</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>EditBookmarkDialogWidget.pushButtonCancel</source>
+            <translation>Cancel</translation>
         </message>
     </context>
     <context>

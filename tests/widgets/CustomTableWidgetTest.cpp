@@ -3,6 +3,7 @@
 #include "tests/support/TestLog.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "tests/widgets/GridSources.h"
+#include "tests/widgets/ViewClicks.h"
 #include "widgets/CustomTableModel.h"
 #include "widgets/CustomTableWidget.h"
 #include "widgets/ModalSeam.h"
@@ -13,7 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QStyleOptionViewItem>
@@ -75,15 +75,6 @@ QAction* ActionNamed(const QWidget& widget, const QString& text)
         if (action->text() == text)
             return action;
     return nullptr;
-}
-
-// Right-clicks the viewport at the position as a mouse does: the press selects, then the context menu is asked.
-void RightClick(CustomTableWidget& table, const QPoint& pos)
-{
-    QTest::mousePress(table.viewport(), Qt::RightButton, {}, pos);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, table.viewport()->mapToGlobal(pos));
-    QApplication::sendEvent(table.viewport(), &event);
-    QTest::mouseRelease(table.viewport(), Qt::RightButton, {}, pos);
 }
 
 TEST(CustomTableWidgetTest, GridWithCaptionsAndNoRowsShowsItsHeadersOnly)
