@@ -36,7 +36,9 @@ bool RenderBreeze(const Pictures::Picture& picture, const QDir& theme, QPainter&
     QSvgRenderer renderer(svg);
     if (!renderer.isValid())
         return Fail("cannot render", path);
-    renderer.render(&painter, area);
+    // The picture keeps its own proportions, centred at its share of the canvas's shorter side.
+    const qreal side = qMin(area.width(), area.height()) * picture.fill;
+    renderer.render(&painter, QRectF(area.center() - QPointF(side, side) / 2, QSizeF(side, side)));
     return true;
 }
 

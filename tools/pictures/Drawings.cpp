@@ -194,3 +194,87 @@ void DrawLargeImage(QPainter& painter, const QRectF& area)
     DrawArrow(painter, frame.At(174, 120), frame.At(228, 158));
     DrawCaption(painter, area, frame, QStringLiteral("Large image"), Ink);
 }
+
+namespace {
+
+void DrawSmartphoneFace(QPainter& painter, const QRectF& body, qreal unit)
+{
+    const QRectF screen = body.adjusted(8 * unit, 22 * unit, -8 * unit, -26 * unit);
+    QLinearGradient glass(screen.topLeft(), screen.bottomRight());
+    glass.setColorAt(0, QColor(120, 160, 200));
+    glass.setColorAt(1, QColor(40, 60, 90));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(glass);
+    painter.drawRoundedRect(screen, 3 * unit, 3 * unit);
+    painter.setBrush(QColor(255, 255, 255, 150));
+    painter.drawEllipse(QPointF(body.center().x(), body.bottom() - 13 * unit), 6 * unit, 6 * unit);
+    painter.drawRoundedRect(QRectF(body.center().x() - 10 * unit, body.top() + 10 * unit, 20 * unit, 3 * unit), unit, unit);
+}
+
+void DrawKeypadFace(QPainter& painter, const QRectF& body, qreal unit)
+{
+    const QRectF screen(body.left() + 10 * unit, body.top() + 18 * unit, body.width() - 20 * unit, body.height() * 0.38);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(150, 190, 160));
+    painter.drawRoundedRect(screen, 2 * unit, 2 * unit);
+    painter.setBrush(QColor(235, 235, 235));
+    const qreal keyWidth = (body.width() - 32 * unit) / 3;
+    const qreal keyHeight = (body.bottom() - screen.bottom() - 26 * unit) / 4;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column)
+            painter.drawRoundedRect(QRectF(body.left() + 10 * unit + column * (keyWidth + 6 * unit),
+                                        screen.bottom() + 12 * unit + row * keyHeight, keyWidth, keyHeight - 4 * unit),
+                2 * unit, 2 * unit);
+}
+
+} // namespace
+
+void DrawDevice(QPainter& painter, const QRectF& area, DeviceKind kind, const QColor& body)
+{
+    const qreal unit = area.width() / 240.0;
+    if (kind == DeviceKind::SimCard) {
+        // A card with one corner cut and its gold contact plate.
+        const QRectF card(area.left() + 40 * unit, area.top() + 60 * unit, 160 * unit, 120 * unit);
+        QPolygonF outline({card.topLeft() + QPointF(30 * unit, 0), card.topRight(), card.bottomRight(), card.bottomLeft(),
+            card.topLeft() + QPointF(0, 30 * unit)});
+        painter.setPen(QPen(QColor(40, 40, 40), 3 * unit));
+        painter.setBrush(QColor(240, 240, 240));
+        painter.drawPolygon(outline);
+        painter.setBrush(body);
+        const QRectF chip(card.left() + 40 * unit, card.top() + 30 * unit, 64 * unit, 56 * unit);
+        painter.drawRoundedRect(chip, 6 * unit, 6 * unit);
+        painter.setPen(QPen(QColor(120, 90, 20), 2 * unit));
+        painter.drawLine(QPointF(chip.center().x(), chip.top()), QPointF(chip.center().x(), chip.bottom()));
+        painter.drawLine(QPointF(chip.left(), chip.center().y()), QPointF(chip.right(), chip.center().y()));
+        return;
+    }
+    const qreal width = kind == DeviceKind::Smartphone ? 116 : 100;
+    const QRectF outline(area.center().x() - width / 2 * unit, area.top() + 16 * unit, width * unit, 208 * unit);
+    QLinearGradient shade(outline.topLeft(), outline.topRight());
+    shade.setColorAt(0, body.lighter(140));
+    shade.setColorAt(1, body.darker(130));
+    painter.setPen(QPen(body.darker(200), 2 * unit));
+    painter.setBrush(shade);
+    painter.drawRoundedRect(outline, 16 * unit, 16 * unit);
+    if (kind == DeviceKind::Smartphone)
+        DrawSmartphoneFace(painter, outline, unit);
+    else
+        DrawKeypadFace(painter, outline, unit);
+}
+
+void DrawMakerMark(QPainter& painter, const QRectF& area)
+{
+    // A ring with a stylised initial above the maker's name.
+    const qreal radius = area.height() * 0.28;
+    const QPointF centre(area.center().x(), area.top() + area.height() * 0.36);
+    painter.setPen(QPen(QColor(70, 120, 180), radius * 0.16));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(centre, radius, radius);
+    painter.setFont(Font(radius * 1.1, true));
+    painter.setPen(QColor(200, 205, 210));
+    painter.drawText(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), Qt::AlignCenter,
+        QStringLiteral("H"));
+    painter.setFont(Font(area.height() * 0.15, true));
+    painter.drawText(QRectF(area.left(), area.top() + area.height() * 0.7, area.width(), area.height() * 0.25),
+        Qt::AlignCenter, QStringLiteral("HALVORN"));
+}

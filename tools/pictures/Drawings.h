@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QRectF>
 #include <QString>
 
@@ -14,3 +15,9 @@ void DrawSplash(QPainter& painter, const QRectF& area, const QString& productNam
 // The gallery's placeholders for a damaged file and for a file too large to read.
 void DrawCorrupted(QPainter& painter, const QRectF& area);
 void DrawLargeImage(QPainter& painter, const QRectF& area);
+
+// A neutral device of the given kind with the given body colour, for the device list.
+enum class DeviceKind { Smartphone, Keypad, SimCard };
+void DrawDevice(QPainter& painter, const QRectF& area, DeviceKind kind, const QColor& body);
+// The maker's mark on the about page: a neutral emblem with the maker's name.
+void DrawMakerMark(QPainter& painter, const QRectF& area);

@@ -22,6 +22,9 @@ struct Picture {
     QColor colour;          // replaces the theme's text colour #232629; invalid for a picture without it
     std::function<void(QPainter&, const QRectF&)> draw;
     Embedder embedder;
+    // The share of the canvas's shorter side that a theme picture takes, centred: below 1 where a button shows the
+    // picture at a size larger than the button itself.
+    double fill = 1.0;
 };
 
 // Every picture the program shows; later widgets add their rows here.

@@ -1,0 +1,53 @@
+#include "mainwindow/FormPages.h"
+#include "tests/mainwindow/FormFixture.h"
+
+#include <QStackedWidget>
+
+#include <vector>
+
+namespace {
+
+struct StackPages {
+    const char* stack;
+    std::vector<std::pair<int, const char*>> pages; // named constant -> page object name
+    int initial;
+};
+
+} // namespace
+
+TEST_F(FormTest, EveryStackHoldsItsPagesAtTheNamedNumbersAndStartsOnItsInitialPage)
+{
+    using namespace FormPages;
+    const StackPages stacks[] = {
+        {"stackedToolBar",
+            {{ToolBarPage::Empty, "pageEmpty"}, {ToolBarPage::BackToWelcome, "pageBackToWelcome"},
+                {ToolBarPage::MainToolbar, "pageMainToolbar"}, {ToolBarPage::BackToCase, "pageBackToCase"}},
+            ToolBarPage::BackToCase},
+        {"stackedMainPage",
+            {{MainPage::Welcome, "page_Welcome"}, {MainPage::SelectDevice, "page_SelectDevice"},
+                {MainPage::SelectFeature, "page_SelectFeature"}, {MainPage::ViewData, "page_ViewData"},
+                {MainPage::Options, "page_Options"}, {MainPage::About, "page_About"},
+                {MainPage::ExportToExcel, "pageExportToExcel"}, {MainPage::GoogleEarth, "page_GoogleEarth"}},
+            MainPage::Welcome},
+        {"stackedWidget",
+            {{StartButtonsPage::Quenfel, "page_Quenfe"}, {StartButtonsPage::VKR, "page_VKR"},
+                {StartButtonsPage::KRBOX, "page_KRBOX"}, {StartButtonsPage::VKRSmall, "pageVKR_Small"}},
+            StartButtonsPage::VKR},
+        {"stackedWidgetExport",
+            {{ExportPage::Start, "pageStartExport"}, {ExportPage::Progress, "pageExportProgress"},
+                {ExportPage::Finish, "pageExportFinish"}},
+            ExportPage::Finish},
+    };
+    for (const StackPages& expected : stacks) {
+        SCOPED_TRACE(expected.stack);
+        const auto* stack = Find<QStackedWidget>(expected.stack);
+        ASSERT_NE(stack, nullptr);
+        ASSERT_EQ(stack->count(), static_cast<int>(expected.pages.size()));
+        for (size_t position = 0; position < expected.pages.size(); ++position) {
+            const auto& [number, page] = expected.pages[position];
+            EXPECT_EQ(number, static_cast<int>(position)) << page;
+            EXPECT_EQ(stack->widget(number)->objectName(), QLatin1String(page));
+        }
+        EXPECT_EQ(stack->currentIndex(), expected.initial);
+    }
+}
