@@ -21,6 +21,8 @@ namespace {
 
 // Drawn from the map data installed with Marble; it needs no download.
 const QString OfflineTheme = QStringLiteral("earth/plain/plain.dgml");
+// The area shown around a document that holds a single point.
+const qreal PointMarginDegrees = 0.5;
 
 bool HasKmlReader()
 {
@@ -129,8 +131,17 @@ void MarbleMapBackend::CentreOnDocument(const QString& key)
     if (!document)
         return;
     const Marble::GeoDataLatLonAltBox box = document->latLonAltBox();
-    if (!box.isEmpty())
+    if (box.isEmpty())
+        return;
+    if (!box.isNull()) {
         map_->centerOn(box);
+        return;
+    }
+    // A box around one point has no size to zoom to; the map shows the area around it, as it shows a larger box.
+    const qreal north = box.north(Marble::GeoDataCoordinates::Degree);
+    const qreal east = box.east(Marble::GeoDataCoordinates::Degree);
+    map_->centerOn(Marble::GeoDataLatLonBox(north + PointMarginDegrees, north - PointMarginDegrees,
+        east + PointMarginDegrees, east - PointMarginDegrees, Marble::GeoDataCoordinates::Degree));
 }
 
 QString MarbleMapBackend::WriteDocument(const QString& kml)

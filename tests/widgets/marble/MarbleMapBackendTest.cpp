@@ -7,6 +7,7 @@
 
 #include <marble/FileManager.h>
 #include <marble/GeoDataDocument.h>
+#include <marble/GeoDataFeature.h>
 #include <marble/GeoDataTreeModel.h>
 #include <marble/MarbleModel.h>
 #include <marble/MarbleWidget.h>
@@ -18,9 +19,11 @@
 #include <QLabel>
 #include <QTcpServer>
 #include <QTest>
+#include <QUrl>
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -66,6 +69,34 @@ protected:
         return QTest::qWaitFor([&] { return HasPlacemark(name); }, LoadTimeoutMs);
     }
 
+    bool WaitForCentreIn(double west, double east, double south, double north) const
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const double longitude = Map()->centerLongitude();
+                const double latitude = Map()->centerLatitude();
+                return longitude >= west && longitude <= east && latitude >= south && latitude <= north;
+            },
+            LoadTimeoutMs);
+    }
+
+    // True once the map has drawn the placemark of that name at its place, which is then *point.
+    bool WaitUntilDrawn(const QString& name, double longitude, double latitude, QPoint* point) const
+    {
+        return QTest::qWaitFor(
+            [&] {
+                qreal x = 0;
+                qreal y = 0;
+                if (!Map()->screenCoordinates(longitude, latitude, x, y))
+                    return false;
+                *point = QPoint(int(x), int(y));
+                const auto features = Map()->whichFeatureAt(*point);
+                return std::any_of(features.begin(), features.end(),
+                    [&](const Marble::GeoDataFeature* feature) { return feature->name() == name; });
+            },
+            LoadTimeoutMs);
+    }
+
     // The files Marble read the documents it shows from.
     QStringList DocumentFiles() const
     {
@@ -98,15 +129,8 @@ TEST_F(MarbleMapBackendTest, DocumentLoadsThroughAPrivateFileAndTheMapCentresOnI
     EXPECT_TRUE(view->findChild<QLabel*>("errorLabel")->isHidden());
     ASSERT_TRUE(WaitForPlacemark("Smoke Oslo office"));
     EXPECT_TRUE(HasPlacemark("Smoke Bergen harbour"));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            const double longitude = Map()->centerLongitude();
-            const double latitude = Map()->centerLatitude();
-            return longitude >= 5.32 && longitude <= 10.75 && latitude >= 59.91 && latitude <= 60.39;
-        },
-        LoadTimeoutMs))
+    EXPECT_TRUE(WaitForCentreIn(5.32, 10.75, 59.91, 60.39))
         << Map()->centerLongitude() << ", " << Map()->centerLatitude();
-
     const QStringList files = DocumentFiles();
     ASSERT_EQ(files.size(), 1);
     const QFileInfo folder(QFileInfo(files.front()).absolutePath());
@@ -137,35 +161,35 @@ TEST_F(MarbleMapBackendTest, OutsideReferencesOfADocumentAreNeverFetched)
     const QString body = style
         + "<NetworkLink><name>Feed</name><Link><href>" + server + "feed.kml</href>"
           "<refreshMode>onInterval</refreshMode><refreshInterval>1</refreshInterval></Link></NetworkLink>"
-        + Placemark("Smoke listener pin", 10.75, 59.91, "<styleUrl>#pin</styleUrl>")
+        + Placemark("Smoke listener pin", 10.75, 59.91, "<styleUrl>#pin</styleUrl>") + Placemark("Smoke drawn", 10.72, 59.93)
         + Placemark("Smoke outside style", 10.80, 59.95, "<styleUrl>" + server + "styles.kml#s</styleUrl>")
         + "<Placemark><name>Smoke model</name><Model><Location><longitude>10.7</longitude><latitude>59.9</latitude>"
           "</Location><Link><href>" + server + "house.dae</href></Link></Model></Placemark>"
         + "<GroundOverlay><name>Smoke overlay</name><Icon><href>" + server + "overlay.png</href></Icon><LatLonBox>"
           "<north>60</north><south>59.8</south><east>10.9</east><west>10.6</west></LatLonBox></GroundOverlay>";
     view->LoadKML(Kml(body));
-    ASSERT_TRUE(WaitForPlacemark("Smoke listener pin"));
     // Drawing the placemarks is what would fetch their icons.
-    view->repaint();
-    Map()->grab();
+    QPoint drawn;
+    ASSERT_TRUE(WaitUntilDrawn("Smoke drawn", 10.72, 59.93, &drawn));
     EXPECT_FALSE(WaitForConnection(listener, 3000)) << "the map contacted " << server.toStdString();
 }
 
-TEST_F(MarbleMapBackendTest, ClickOnAPlacemarkOpensNoWebView)
+TEST_F(MarbleMapBackendTest, ClickOnAPlacemarkRendersNoPageInAWebView)
 {
     view->LoadKML(Kml(Placemark("Smoke clicked", 10.75, 59.91,
         "<description><![CDATA[<b>Evidence</b> <img src=\"http://127.0.0.1:1/x.png\"/>]]></description>")));
     ASSERT_TRUE(WaitForPlacemark("Smoke clicked"));
-    qreal x = 0;
-    qreal y = 0;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Map()->screenCoordinates(10.75, 59.91, x, y); }, LoadTimeoutMs));
-    Map()->grab();
-    QTest::mouseClick(Map(), Qt::LeftButton, Qt::NoModifier, QPoint(int(x), int(y)));
-    const auto webViewShown = [] {
+    QPoint placemark;
+    ASSERT_TRUE(WaitUntilDrawn("Smoke clicked", 10.75, 59.91, &placemark));
+    QTest::mouseClick(Map(), Qt::LeftButton, Qt::NoModifier, placemark);
+    // Marble makes its popup's web view with the map; a popup would hand it the description as an HTML page.
+    const auto pageLoaded = [] {
         const QWidgetList widgets = QApplication::allWidgets();
-        return std::any_of(widgets.begin(), widgets.end(), [](QWidget* widget) { return widget->inherits("QWebEngineView"); });
+        return std::any_of(widgets.begin(), widgets.end(), [](const QWidget* widget) {
+            return widget->inherits("QWebEngineView") && widget->property("url").toUrl().scheme() == "data";
+        });
     };
-    EXPECT_FALSE(QTest::qWaitFor(webViewShown, 3000));
+    EXPECT_FALSE(QTest::qWaitFor(pageLoaded, 3000));
 }
 
 } // namespace
