@@ -129,23 +129,38 @@ QPixmap GraphicsItem::MakeReflection(const QPixmap& picture) const
 {
     if (picture.isNull() || width_ <= 0 || height_ <= 0)
         return QPixmap();
-    const QImage scaled =
-        picture.scaled(width_, height_, Qt::KeepAspectRatio, Qt::SmoothTransformation).toImage();
-    QPixmap reflection = QPixmap::fromImage(scaled.mirrored(false, true));
-    const int fade = std::min(reflection.height() / 5, LongestFade);
+    const QSize shown = picture.size().scaled(width_, height_, Qt::KeepAspectRatio);
+    if (shown.isEmpty())
+        return QPixmap();
+    const int fade = std::min(shown.height() / 5, LongestFade);
+
+    // Only the picture's lower edge shows through the fade; below it the background covers everything. So only
+    // that strip is scaled (with two rows more for the filter), not the whole picture for every thumbnail.
+    const int sourceRows = std::min(picture.height(), (fade + 1) * picture.height() / shown.height() + 2);
+    const int stripHeight = std::max(1, qRound(sourceRows * shown.height() / static_cast<double>(picture.height())));
+    const QImage strip = picture.toImage()
+                             .copy(0, picture.height() - sourceRows, picture.width(), sourceRows)
+                             .scaled(shown.width(), stripHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             .mirrored(false, true);
+    QImage reflection(shown, QImage::Format_ARGB32_Premultiplied);
+    reflection.fill(Qt::transparent);
 
     QColor translucent = background_;
     translucent.setAlpha(FadeAlpha);
-    QPainter painter(&reflection);
-    QLinearGradient toBackground(0, 0, 0, fade);
-    toBackground.setColorAt(0, translucent);
-    toBackground.setColorAt(1, background_);
-    painter.fillRect(reflection.rect(), toBackground);
-    QLinearGradient overlay(0, 0, 0, fade);
-    overlay.setColorAt(0, Qt::transparent);
-    overlay.setColorAt(1, translucent);
-    painter.fillRect(reflection.rect(), overlay);
-    return reflection;
+    {
+        // The painter ends before the picture is handed on: a pixmap copied while painted on is copied deep.
+        QPainter painter(&reflection);
+        painter.drawImage(0, 0, strip);
+        QLinearGradient toBackground(0, 0, 0, fade);
+        toBackground.setColorAt(0, translucent);
+        toBackground.setColorAt(1, background_);
+        painter.fillRect(reflection.rect(), toBackground);
+        QLinearGradient overlay(0, 0, 0, fade);
+        overlay.setColorAt(0, Qt::transparent);
+        overlay.setColorAt(1, translucent);
+        painter.fillRect(reflection.rect(), overlay);
+    }
+    return QPixmap::fromImage(std::move(reflection));
 }
 
 void GraphicsItem::HoverEnter()

@@ -68,6 +68,10 @@ int RunGalleryWidget()
     GraphicsViewWidget widget;
     widget.resize(1280, 800);
     widget.show();
+    // As the main window view creates a gallery: one empty thumbnail added and cleared, which also readies the
+    // captions' font before the measurement.
+    widget.AddItem(0, QPixmap(), QString(), PictureNodeType, false, QColor(26, 26, 26), Qt::white);
+    widget.Clear();
     StallProbe probe;
     ThumbnailSource source;
     int pagesDone = 0;
