@@ -54,10 +54,10 @@ GoogleMapsView::GoogleMapsView(QWidget* parent)
 
 GoogleMapsView::~GoogleMapsView()
 {
+    // The map widget, a child of this view, goes with its backend before QWidget deletes the children.
     if (backend_)
         CloseBackend(*backend_);
     backend_.reset();
-    initialised_ = false;
 }
 
 void GoogleMapsView::SetReadyWait(ReadyWait wait)
