@@ -67,7 +67,6 @@ bool MarbleMapBackend::Create()
     if (!folder->isValid())
         throw MapBackendError("No folder for the map's documents: " + folder->errorString().toStdString());
     auto map = std::make_unique<Marble::MarbleWidget>();
-    map->setObjectName(QStringLiteral("marbleMap"));
     // Offline before the theme is set, so that not even the theme's first view asks a server.
     map->model()->setWorkOffline(true);
     map->setMapThemeId(OfflineTheme);
