@@ -27,7 +27,8 @@
 
 namespace {
 
-const int LoadTimeoutMs = 20000;
+// Generous: on a busy machine Marble and the web engine start slowly, and every wait ends once its state is seen.
+const int LoadTimeoutMs = 60000;
 
 QString Placemark(const QString& name, double longitude, double latitude, const QString& extra = {})
 {
