@@ -190,6 +190,25 @@
         </message>
     </context>
     <context>
+        <name>GoogleMapsView</name>
+        <message>
+            <source>View.Error.GoogleEarthNotInstalled</source>
+            <translation>The map component is missing, so the map cannot be shown. Install it and restart the program.</translation>
+        </message>
+        <message>
+            <source>View.Error.GoogleEarthUnknownError</source>
+            <translation>The map component could not be started. See the log for details.</translation>
+        </message>
+        <message>
+            <source>View.Error.GoogleEarthRunning.Title</source>
+            <translation>Warning</translation>
+        </message>
+        <message>
+            <source>View.Error.GoogleEarthRunning.Text</source>
+            <translation>The map component is in use by another program. Close that program and open the map again.</translation>
+        </message>
+    </context>
+    <context>
         <name>ModelViewController::DialogsManager</name>
         <message>
             <source>MVC_View_QFP.Open</source>

@@ -1,0 +1,196 @@
+#include "tests/support/TestLog.h"
+#include "widgets/GoogleMapsView.h"
+#include "widgets/MapBackend.h"
+#include "widgets/marble/MarbleMapBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <marble/FileManager.h>
+#include <marble/GeoDataDocument.h>
+#include <marble/GeoDataFeature.h>
+#include <marble/GeoDataTreeModel.h>
+#include <marble/MarbleModel.h>
+#include <marble/MarbleWidget.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QLabel>
+#include <QTcpServer>
+#include <QTest>
+#include <QUrl>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Generous: on a busy machine Marble and the web engine start slowly, and every wait ends once its state is seen.
+const int LoadTimeoutMs = 60000;
+
+QString Placemark(const QString& name, double longitude, double latitude, const QString& extra = {})
+{
+    return QString("<Placemark><name>%1</name>%2<Point><coordinates>%3,%4,0</coordinates></Point></Placemark>")
+        .arg(name, extra)
+        .arg(longitude)
+        .arg(latitude);
+}
+
+QString Kml(const QString& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>"
+        + body + "</Document></kml>";
+}
+
+// A shown map view on Marble, as the program has it.
+class MarbleMapBackendTest : public ::testing::Test {
+protected:
+    MarbleMapBackendTest()
+    {
+        InstallMarbleMapBackend();
+        view = std::make_unique<GoogleMapsView>();
+        view->resize(640, 480);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    Marble::MarbleWidget* Map() const { return view->findChild<Marble::MarbleWidget*>(); }
+
+    // True once Marble's placemark model (which holds many placemarks of its own) holds one of that name.
+    bool HasPlacemark(const QString& name) const
+    {
+        const QAbstractItemModel* placemarks = Map()->model()->placemarkModel();
+        return !placemarks->match(placemarks->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly).isEmpty();
+    }
+
+    bool WaitForPlacemark(const QString& name) const
+    {
+        return QTest::qWaitFor([&] { return HasPlacemark(name); }, LoadTimeoutMs);
+    }
+
+    bool WaitForCentreIn(double west, double east, double south, double north) const
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const double longitude = Map()->centerLongitude();
+                const double latitude = Map()->centerLatitude();
+                return longitude >= west && longitude <= east && latitude >= south && latitude <= north;
+            },
+            LoadTimeoutMs);
+    }
+
+    // True once the map has drawn the placemark of that name at its place, which is then *point.
+    bool WaitUntilDrawn(const QString& name, double longitude, double latitude, QPoint* point) const
+    {
+        return QTest::qWaitFor(
+            [&] {
+                qreal x = 0;
+                qreal y = 0;
+                if (!Map()->screenCoordinates(longitude, latitude, x, y))
+                    return false;
+                *point = QPoint(int(x), int(y));
+                const auto features = Map()->whichFeatureAt(*point);
+                return std::any_of(features.begin(), features.end(),
+                    [&](const Marble::GeoDataFeature* feature) { return feature->name() == name; });
+            },
+            LoadTimeoutMs);
+    }
+
+    // The files Marble read the documents it shows from.
+    QStringList DocumentFiles() const
+    {
+        QStringList files;
+        for (const Marble::GeoDataFeature* feature : Map()->model()->treeModel()->rootDocument()->featureList()) {
+            const auto* document = dynamic_cast<const Marble::GeoDataDocument*>(feature);
+            if (document && document->fileName().endsWith(".kml"))
+                files << document->fileName();
+        }
+        return files;
+    }
+
+    bool WaitForConnection(QTcpServer& server, int timeoutMs) const
+    {
+        return QTest::qWaitFor([&] { return server.hasPendingConnections(); }, timeoutMs);
+    }
+
+    ScopedMapBackendFactory restoreFactory{nullptr};
+    TestLog log{"MarbleMapBackendTest"};
+    std::unique_ptr<GoogleMapsView> view;
+};
+
+TEST_F(MarbleMapBackendTest, DocumentLoadsThroughAPrivateFileAndTheMapCentresOnIt)
+{
+    const QString kml = Kml(Placemark("Smoke Oslo office", 10.75, 59.91) + Placemark("Smoke Bergen harbour", 5.32, 60.39)
+        + "<Placemark><name>Smoke route</name><LineString><coordinates>10.75,59.91,0 7.0,60.2,0 5.32,60.39,0"
+          "</coordinates></LineString></Placemark>");
+    view->LoadKML(kml);
+    ASSERT_NE(Map(), nullptr);
+    EXPECT_TRUE(view->findChild<QLabel*>("errorLabel")->isHidden());
+    ASSERT_TRUE(WaitForPlacemark("Smoke Oslo office"));
+    EXPECT_TRUE(HasPlacemark("Smoke Bergen harbour"));
+    EXPECT_TRUE(WaitForCentreIn(5.32, 10.75, 59.91, 60.39))
+        << Map()->centerLongitude() << ", " << Map()->centerLatitude();
+    const QStringList files = DocumentFiles();
+    ASSERT_EQ(files.size(), 1);
+    const QFileInfo folder(QFileInfo(files.front()).absolutePath());
+    EXPECT_EQ(folder.permissions() & 0x7777,
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    EXPECT_TRUE(log.Lines().empty());
+    view.reset();
+    EXPECT_FALSE(QFileInfo::exists(folder.absoluteFilePath()));
+}
+
+TEST_F(MarbleMapBackendTest, DocumentHandedLaterReplacesTheShownOne)
+{
+    view->LoadKML(Kml(Placemark("Smoke first case", 10.0, 50.0)));
+    ASSERT_TRUE(WaitForPlacemark("Smoke first case"));
+    view->LoadKML(Kml(Placemark("Smoke second case", 20.0, 40.0)));
+    ASSERT_TRUE(WaitForPlacemark("Smoke second case"));
+    EXPECT_FALSE(HasPlacemark("Smoke first case"));
+    EXPECT_EQ(DocumentFiles().size(), 1);
+}
+
+TEST_F(MarbleMapBackendTest, OutsideReferencesOfADocumentAreNeverFetched)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    const QString server = QString("http://127.0.0.1:%1/").arg(listener.serverPort());
+    const QString style = "<Style id=\"pin\"><IconStyle><Icon><href>" + server + "pin.png</href></Icon></IconStyle>"
+        "<ListStyle><ItemIcon><href>" + server + "item.png</href></ItemIcon></ListStyle></Style>";
+    const QString body = style
+        + "<NetworkLink><name>Feed</name><Link><href>" + server + "feed.kml</href>"
+          "<refreshMode>onInterval</refreshMode><refreshInterval>1</refreshInterval></Link></NetworkLink>"
+        + Placemark("Smoke listener pin", 10.75, 59.91, "<styleUrl>#pin</styleUrl>") + Placemark("Smoke drawn", 10.72, 59.93)
+        + Placemark("Smoke outside style", 10.80, 59.95, "<styleUrl>" + server + "styles.kml#s</styleUrl>")
+        + "<Placemark><name>Smoke model</name><Model><Location><longitude>10.7</longitude><latitude>59.9</latitude>"
+          "</Location><Link><href>" + server + "house.dae</href></Link></Model></Placemark>"
+        + "<GroundOverlay><name>Smoke overlay</name><Icon><href>" + server + "overlay.png</href></Icon><LatLonBox>"
+          "<north>60</north><south>59.8</south><east>10.9</east><west>10.6</west></LatLonBox></GroundOverlay>";
+    view->LoadKML(Kml(body));
+    // Drawing the placemarks is what would fetch their icons.
+    QPoint drawn;
+    ASSERT_TRUE(WaitUntilDrawn("Smoke drawn", 10.72, 59.93, &drawn));
+    EXPECT_FALSE(WaitForConnection(listener, 3000)) << "the map contacted " << server.toStdString();
+}
+
+TEST_F(MarbleMapBackendTest, ClickOnAPlacemarkRendersNoPageInAWebView)
+{
+    view->LoadKML(Kml(Placemark("Smoke clicked", 10.75, 59.91,
+        "<description><![CDATA[<b>Evidence</b> <img src=\"http://127.0.0.1:1/x.png\"/>]]></description>")));
+    ASSERT_TRUE(WaitForPlacemark("Smoke clicked"));
+    QPoint placemark;
+    ASSERT_TRUE(WaitUntilDrawn("Smoke clicked", 10.75, 59.91, &placemark));
+    QTest::mouseClick(Map(), Qt::LeftButton, Qt::NoModifier, placemark);
+    // Marble makes its popup's web view with the map; a popup would hand it the description as an HTML page.
+    const auto pageLoaded = [] {
+        const QWidgetList widgets = QApplication::allWidgets();
+        return std::any_of(widgets.begin(), widgets.end(), [](const QWidget* widget) {
+            return widget->inherits("QWebEngineView") && widget->property("url").toUrl().scheme() == "data";
+        });
+    };
+    EXPECT_FALSE(QTest::qWaitFor(pageLoaded, 3000));
+}
+
+} // namespace

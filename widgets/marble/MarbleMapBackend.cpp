@@ -1,0 +1,153 @@
+#include "widgets/marble/MarbleMapBackend.h"
+
+#include "platform/tracing/Tracer.h"
+#include "widgets/KmlCleaning.h"
+
+#include <marble/FileManager.h>
+#include <marble/GeoDataDocument.h>
+#include <marble/GeoDataLatLonAltBox.h>
+#include <marble/MarbleDirs.h>
+#include <marble/MarbleModel.h>
+#include <marble/MarbleWidget.h>
+#include <marble/MarbleWidgetInputHandler.h>
+#include <marble/ParseRunnerPlugin.h>
+#include <marble/PluginManager.h>
+
+#include <QDir>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// Drawn from the map data installed with Marble; it needs no download.
+const QString OfflineTheme = QStringLiteral("earth/plain/plain.dgml");
+// The area shown around a document that holds a single point.
+const qreal PointMarginDegrees = 0.5;
+
+bool HasKmlReader()
+{
+    const Marble::PluginManager plugins;
+    for (const Marble::ParseRunnerPlugin* plugin : plugins.parsingRunnerPlugins()) {
+        if (plugin->fileExtensions().contains(QStringLiteral("kml"), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void InstallMarbleMapBackend()
+{
+    SetMapBackendFactory([] { return std::make_unique<MarbleMapBackend>(); });
+}
+
+MarbleMapBackend::MarbleMapBackend() = default;
+
+MarbleMapBackend::~MarbleMapBackend()
+{
+    Close();
+}
+
+bool MarbleMapBackend::IsInstalled()
+{
+    return !Marble::MarbleDirs::path(QStringLiteral("maps/") + OfflineTheme).isEmpty() && HasKmlReader();
+}
+
+bool MarbleMapBackend::IsRunningElsewhere()
+{
+    // The map runs inside this program; no other process can hold it.
+    return false;
+}
+
+bool MarbleMapBackend::Create()
+{
+    if (map_)
+        return true;
+    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/VelmoraKR-map-XXXXXX"));
+    if (!folder->isValid())
+        throw MapBackendError("No folder for the map's documents: " + folder->errorString().toStdString());
+    auto map = std::make_unique<Marble::MarbleWidget>();
+    // Offline before the theme is set, so that not even the theme's first view asks a server.
+    map->model()->setWorkOffline(true);
+    map->setMapThemeId(OfflineTheme);
+    if (map->mapThemeId() != OfflineTheme)
+        return false;
+    // The popup would render a placemark's description as a web page.
+    map->inputHandler()->setMouseButtonPopupEnabled(Qt::LeftButton, false);
+    Marble::FileManager* files = map->model()->fileManager();
+    connect(files, &Marble::FileManager::fileAdded, this, &MarbleMapBackend::CentreOnDocument);
+    connect(files, &Marble::FileManager::fileError, this, [] { Tracer::PrintError("KML was not loaded"); });
+    documentFolder_ = std::move(folder);
+    map_ = map.release();
+    return true;
+}
+
+QWidget* MarbleMapBackend::Widget()
+{
+    return map_;
+}
+
+bool MarbleMapBackend::IsReady()
+{
+    return !map_.isNull();
+}
+
+bool MarbleMapBackend::LoadKml(const QString& kml)
+{
+    if (!map_)
+        throw MapBackendError("The map is not created");
+    const std::optional<QString> cleaned = CleanKml(kml);
+    if (!cleaned)
+        return false;
+    const QString path = WriteDocument(*cleaned);
+    // The map shows the document it was handed last, never one of another case beside it.
+    if (!shownDocument_.isEmpty())
+        map_->model()->removeGeoData(shownDocument_);
+    shownDocument_ = path;
+    // Marble crashed on KML handed over as a string; a file it reads itself loads.
+    map_->model()->addGeoDataFile(path);
+    return true;
+}
+
+void MarbleMapBackend::Resize(int, int)
+{
+    // The view's layout sizes the map.
+}
+
+void MarbleMapBackend::Close()
+{
+    delete map_.data();
+    documentFolder_.reset();
+    shownDocument_.clear();
+}
+
+void MarbleMapBackend::CentreOnDocument(const QString& key)
+{
+    // Marble neither centres on a document loaded from a file nor says that it did.
+    if (!map_ || key != shownDocument_)
+        return;
+    const Marble::GeoDataDocument* document = map_->model()->fileManager()->at(key);
+    if (!document)
+        return;
+    const Marble::GeoDataLatLonAltBox box = document->latLonAltBox();
+    if (box.isEmpty())
+        return;
+    if (!box.isNull()) {
+        map_->centerOn(box);
+        return;
+    }
+    // A box around one point has no size to zoom to; the map shows the area around it, as it shows a larger box.
+    const qreal north = box.north(Marble::GeoDataCoordinates::Degree);
+    const qreal east = box.east(Marble::GeoDataCoordinates::Degree);
+    map_->centerOn(Marble::GeoDataLatLonBox(north + PointMarginDegrees, north - PointMarginDegrees,
+        east + PointMarginDegrees, east - PointMarginDegrees, Marble::GeoDataCoordinates::Degree));
+}
+
+QString MarbleMapBackend::WriteDocument(const QString& kml)
+{
+    const QString path = documentFolder_->filePath(QStringLiteral("map-%1.kml").arg(++writtenDocuments_));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(kml.toUtf8()) < 0 || !file.commit())
+        throw MapBackendError("Could not write the map's document: " + file.errorString().toStdString());
+    return path;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "widgets/MapBackend.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QTemporaryDir;
+
+namespace Marble {
+class MarbleWidget;
+}
+
+// Sets the process's map backend factory to Marble's (see SetMapBackendFactory); called by the program before
+// its first window is built.
+void InstallMarbleMapBackend();
+
+// A Marble map on the offline plain theme inside the view. Each document is cleaned of every outside reference,
+// written to a file of a private folder and shown alone, the map centred on it. Clicking a placemark opens no
+// popup, so that no text of the evidence is ever rendered as a web page.
+class MarbleMapBackend : public QObject, public MapBackend {
+    Q_OBJECT
+
+public:
+    MarbleMapBackend();
+    ~MarbleMapBackend() override;
+
+    bool IsInstalled() override;
+    bool IsRunningElsewhere() override;
+    bool Create() override;
+    QWidget* Widget() override;
+    bool IsReady() override;
+    bool LoadKml(const QString& kml) override;
+    void Resize(int width, int height) override;
+    void Close() override;
+
+private:
+    void CentreOnDocument(const QString& key);
+    QString WriteDocument(const QString& kml);
+
+    QPointer<Marble::MarbleWidget> map_;
+    std::unique_ptr<QTemporaryDir> documentFolder_;
+    QString shownDocument_;
+    int writtenDocuments_ = 0;
+};
