@@ -59,6 +59,9 @@ function(vkr_add_test_binary name main environment)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${main} GTest::gtest GTest::gmock)
   vkr_apply_common(${name})
+  # Every test runs in a process of its own, so the start-up counts: a position-dependent executable
+  # needs none of the 200,000 or so relocations that the loader would otherwise apply at each start.
+  target_link_options(${name} PRIVATE -no-pie)
   # Discovery splits a list-valued ENVIRONMENT property into separate properties, so all but its first
   # entry would be lost; the test environment is set by running each test (and its discovery) through env.
   find_program(VKR_ENV_PROGRAM env REQUIRED)

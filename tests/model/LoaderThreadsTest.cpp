@@ -120,7 +120,9 @@ protected:
         const int binaryId = StoreFile(name, {});
         const int64_t chunks = (size + MiB - 1) / MiB;
         const int method = Model::DatabaseCryptor::Crypt_Final;
-        QSqlQuery insert = database_->GetQuery();
+        // One transaction for all the chunks: a commit per row made a 2 GiB file cost minutes.
+        database_->BeginBulkWrite();
+        QSqlQuery insert = database_->GetBulkWriteQuery();
         EXPECT_TRUE(insert.prepare(QStringLiteral("INSERT INTO DATAS (ID, ID_BINARY, \"TYPE\", DATA, SEQUENCE_NUMBER, CRYPTED)"
                                                   " VALUES (GEN_ID(DATASGENERATOR, 1), ?, 4, ?, ?, ?)")));
         for (int64_t index = 0; index < chunks; ++index) {
@@ -132,6 +134,7 @@ protected:
                 insert.addBindValue(value);
             EXPECT_TRUE(insert.exec());
         }
+        database_->EndBulkWrite();
         return binaryId;
     }
 

@@ -186,6 +186,31 @@ TEST_F(SearchThreadTest, FindTermsMatchesEachTermOnceIgnoringCase)
         EXPECT_EQ(thread_->FindTerms(QString::fromLatin1(entry.text)), entry.terms) << entry.text;
 }
 
+// The thread closes its case connection itself before it finishes: a connection left to the thread's end
+// would close after anyone waiting for the thread has gone on, and could race the process's exit.
+TEST_F(SearchThreadTest, TheThreadsConnectionIsClosedBeforeItFinishes)
+{
+    const auto otherAttachments = [this] {
+        return Scalar(*database_, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
+                                                 "WHERE MON$SYSTEM_FLAG = 0 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"))
+            .toInt();
+    };
+    std::vector<int> whileSearching;
+    std::vector<int> atFinish;
+    QObject::connect(thread_.get(), &Model::SearchThread::signalItemFound, receiver_.get(),
+        [&](const Model::SearchResult&) { whileSearching.push_back(otherAttachments()); }, Qt::BlockingQueuedConnection);
+    // Emitted on the search thread, which waits here until this thread has counted.
+    QObject::connect(thread_.get(), &QThread::finished, receiver_.get(),
+        [&] { atFinish.push_back(otherAttachments()); }, Qt::BlockingQueuedConnection);
+
+    Search({QStringLiteral("anna")});
+    ASSERT_TRUE(WaitUntil([&] { return !atFinish.empty(); }, WaitMilliseconds));
+
+    ASSERT_FALSE(whileSearching.empty());
+    EXPECT_EQ(whileSearching.front(), 1);
+    EXPECT_EQ(atFinish, std::vector<int>{0});
+}
+
 // Stops the search on its first hit, from inside the hand-over, as the examiner's stop arrives.
 class StoppedSearchTest : public SearchThreadTest {
 protected:
