@@ -55,7 +55,7 @@ endfunction()
 # A GoogleTest binary in bin/ linked with the given test main, each test its own CTest case, run through env
 # with the given environment.
 function(vkr_add_test_binary name main environment)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${main} GTest::gtest GTest::gmock)
   vkr_apply_common(${name})
@@ -66,10 +66,14 @@ function(vkr_add_test_binary name main environment)
   # entry would be lost; the test environment is set by running each test (and its discovery) through env.
   find_program(VKR_ENV_PROGRAM env REQUIRED)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${VKR_ENV_PROGRAM};${environment}")
+  set(properties TIMEOUT 300)
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${VKR_BIN_DIR}"
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES ${properties})
 endfunction()
 
 # vkr_add_test(name SOURCES ... DEPS ...): a GoogleTest binary on the plain test main.
@@ -87,6 +91,9 @@ function(vkr_add_widget_test name)
     list(FILTER environment EXCLUDE REGEX "^QT_QPA_PLATFORM=")
     # Qt WebEngine, which the map brings, refuses to start its sandbox as root (CI runs as root).
     list(APPEND environment "VKR_TEST_REAL_DISPLAY=1" "QTWEBENGINE_DISABLE_SANDBOX=1" "${VKR_XVFB_RUN}" "-a")
+    # One at a time: each starts an X server of its own and the map a web engine, which together starve a small
+    # machine.
+    set(lock RESOURCE_LOCK real_display)
   endif()
-  vkr_add_test_binary(${name} vkr_widget_test_main "${environment}" ${ARG_UNPARSED_ARGUMENTS})
+  vkr_add_test_binary(${name} vkr_widget_test_main "${environment}" ${lock} ${ARG_UNPARSED_ARGUMENTS})
 endfunction()
