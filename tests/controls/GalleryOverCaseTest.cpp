@@ -14,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImage>
 #include <QTest>
 
 #include <iterator>
@@ -29,17 +27,6 @@ namespace {
 const int WaitMilliseconds = 20000;
 const int PageSize = 2;
 const QColor Background(26, 26, 26);
-
-QByteArray Png(const QSize& size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
 
 class GalleryOverCaseTest : public GridFixture {
 protected:
@@ -59,7 +46,7 @@ protected:
     {
         PluginManager::BinaryCallbacks* binary = nullptr;
         EXPECT_EQ(rootTable_->CreateBinary(rootTable_->Node.UserData, name.c_str(), &binary), 0);
-        const QByteArray bytes = Png(size);
+        const QByteArray bytes = Png(size.width(), size.height());
         PluginManager::INStream* stream = binary->OpenStream(binary->Node.UserData, 2);
         stream->Write(std::vector<unsigned char>(bytes.begin(), bytes.end()));
         stream->Close();

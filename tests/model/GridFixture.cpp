@@ -28,6 +28,17 @@ QByteArray PngPicture()
     return png;
 }
 
+QByteArray Png(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
 void GridFixture::SetUp()
 {
     TreeFixture::SetUp();

@@ -16,6 +16,8 @@
 void EnsureGuiApplication();
 // A small picture in PNG form.
 QByteArray PngPicture();
+// A dark green picture of that size, as a PNG file.
+QByteArray Png(int width, int height);
 
 // An open case with a root folder, whose grid hashes come from the loader library beside the test.
 class GridFixture : public TreeFixture {

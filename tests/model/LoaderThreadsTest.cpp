@@ -26,17 +26,6 @@ const int RecoveredFileIcon = 20;
 const int WaitMilliseconds = 120000;
 const int64_t MiB = 1024 * 1024;
 
-QByteArray Png(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
-
 // A picture followed by zeros up to the size: readers stop at the picture's end.
 QByteArray PaddedPng(int64_t size)
 {
