@@ -73,9 +73,7 @@ std::vector<Key> KeysInCode()
 bool LeftUntranslated(const Key& key)
 {
     return key.context == QLatin1String("CustomTableWidget")
-        // lupdate cannot resolve the namespace in GalleryView.cpp and lists its keys under the bare class name.
-        || ((key.context == QLatin1String("Controls::GalleryView") || key.context == QLatin1String("GalleryView"))
-            && key.disambiguation == QLatin1String("ContextMenu"));
+        || (key.context == QLatin1String("Controls::GalleryView") && key.disambiguation == QLatin1String("ContextMenu"));
 }
 
 TEST(TranslationKeysTest, EveryKeyOfTheCodeIsInEveryEditionsFile)
