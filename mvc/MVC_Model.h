@@ -100,9 +100,10 @@ public slots:
     // Grid models (MVC_ModelGrids.cpp).
 public:
     // Makes sure the category at that position of the found list has its grids and, for stored files, its
-    // loader list; -1 tells the view there are none. Quiet keeps the wait dialog and the view's update out of
-    // it, except for bit 128. Runs under the fill lock and processes no events, so that a blocking request
-    // waiting for this thread is answered only once the fill is done. Raises the case database's errors.
+    // loader list; -1 tells the view there are none. Quiet shows no wait dialog and sends nothing for -1; the
+    // recovered data (bit 128) sends its grids even then. Runs under the fill lock and processes no events, so
+    // that a blocking request waiting for this thread is answered only once the fill is done. Raises the case
+    // database's errors.
     void FillModels(int index, bool quiet);
 
 signals:
@@ -117,7 +118,7 @@ public slots:
 private:
     // Builds the tables of the category's grids unless its group already holds them.
     void FillGrids(int index, bool quiet);
-    // The table of one grid; every table the model makes comes from here.
+    // The table of one grid: every table the model makes comes from here, where the model connects to it.
     CustomTableWidget* CreateTable(int gridId);
     void EmitGridModels(int index);
 

@@ -64,6 +64,7 @@ void MVC_Model::FillModels(int index, bool quiet)
     case PicturesFeature:
     case MultimediaFeature:
     case MapDataFeature:
+        // Stored files only: no grids.
         break;
     default:
         FillGrids(index, quiet);
@@ -87,7 +88,9 @@ void MVC_Model::FillGrids(int index, bool quiet)
         QVector<GridModel> grids;
         for (const uint32_t id : database_->GetGridsIDsByContent(nodeTypes->second)) {
             const int gridId = static_cast<int>(id);
-            grids.append(GridModel(database_->GetGridName(gridId), CreateTable(gridId), gridId));
+            // Read before the table is made: a failed read must not leave a table without an owner.
+            const QString name = database_->GetGridName(gridId);
+            grids.append(GridModel(name, CreateTable(gridId), gridId));
         }
         gridGroups_[index] = grids;
         wait.CloseDialog();
