@@ -1186,6 +1186,14 @@
             <source>Model.Error.AcquisitionResultNotStored.Text</source>
             <translation>The summary of the acquisition could not be stored in the case. The acquired data is kept; the acquisition details of this case will not show this acquisition.</translation>
         </message>
+        <message>
+            <source>Model.Warning.Caption.LargeImage</source>
+            <translation>Large Pictures</translation>
+        </message>
+        <message>
+            <source>Model.Warning.Text.LargeImage</source>
+            <translation>Some pictures are too large to show as thumbnails; the gallery shows them with a placeholder.</translation>
+        </message>
     </context>
     <context>
         <name>ModelViewController::MVC_View</name>
