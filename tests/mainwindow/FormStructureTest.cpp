@@ -410,6 +410,15 @@ TEST_F(FormTest, WidgetsWithAFontOfTheirOwnKeepTheWindowsFamily)
         {"page_About_ProductName", 8, false},
         {"labelWebSite", 12, false},
         {"labelStatus", 10, true},
+        {"labelAcquiredData", 11, true},
+        {"dockWidget", 10, true},
+        // Normal again inside the bold panel.
+        {"tabWidgetPanel", 8, false},
+        {"pushButtonBookmarksOptions", 10, false},
+        {"dockWidgetAcquisition", 10, false},
+        {"progressBar_Total", 9, true},
+        {"pushButtonAbortAcquisition", 9, true},
+        {"tableWidgetSearchView", 9, false},
         // It sets only its size; the family comes from the window.
         {"logsPathField", 8, false},
     };
@@ -421,6 +430,8 @@ TEST_F(FormTest, WidgetsWithAFontOfTheirOwnKeepTheWindowsFamily)
         EXPECT_EQ(font.bold(), expected.bold);
     }
     EXPECT_TRUE(Find("labelDataAcquisition")->font().kerning());
+    EXPECT_TRUE(Find("labelAcquiredData")->font().kerning());
+    EXPECT_FALSE(Find("progressBar")->font().kerning());
     EXPECT_FALSE(Find("page_About_ProductName")->font().italic());
 }
 

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTabWidget>
+#include <QXmlStreamReader>
 
-#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -123,6 +125,37 @@ TEST(FormTextsTest, AKeyMissingFromTheFileShowsAsTheKey)
     for (const FormText& row : keys)
         EXPECT_EQ(Read(window, row.widget, row.property), QString::fromUtf8(row.vkr)) << row.widget;
     ExpectFixedPanelTabTitles(window);
+}
+
+// The form's own retranslateUi sets exactly these, in this order; every other text of the form is fixed.
+TEST(FormTextsTest, OnlyTheFormsOwnListIsTranslatable)
+{
+    QFile file(QStringLiteral(VKR_MAINWINDOW_FORM));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::vector<std::string> translatable;
+    std::vector<QString> widgets;
+    QString property;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("widget"))
+            widgets.push_back(xml.attributes().value(QLatin1String("name")).toString());
+        else if (xml.isEndElement() && xml.name() == QLatin1String("widget"))
+            widgets.pop_back();
+        else if (xml.isStartElement()
+            && (xml.name() == QLatin1String("property") || xml.name() == QLatin1String("attribute")))
+            property = xml.attributes().value(QLatin1String("name")).toString();
+        else if (xml.isStartElement() && xml.name() == QLatin1String("string")
+            && xml.attributes().value(QLatin1String("notr")) != QLatin1String("true"))
+            translatable.push_back((widgets.back() + "." + property + "=" + xml.readElementText()).toStdString());
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    const std::vector<std::string> expected = {"stackedMainPage.styleSheet=", "groupBoxWhatIsNew.title=",
+        "labelStartAcquisition_Quenfel.toolTip=", "widgetMultimediaStatus_2.styleSheet=", "pushButtonPrevPage.text=< Prev",
+        "pushButtonNextPage.text=Next >", "widgetMultimediaStatus.styleSheet=", "dockWidget.windowTitle=",
+        "labelAcquiredDetailsAdviceData.toolTip=", "logsPathField.text=", "groupBox_About.title=",
+        "groupBox_Export.title="};
+    EXPECT_EQ(translatable, expected);
 }
 
 } // namespace
