@@ -6,13 +6,16 @@
 
 #include <QDir>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
 
-// Saves the shown window with the stack on each of its pages, for a reviewer to look at.
-void SavePages(VelmoraKR& window, QStackedWidget* stack, const QDir& folder, const QString& prefix)
+// Saves the shown window with the stack or tab widget on each of its pages, for a reviewer to look at.
+template <typename Stack>
+void SavePages(VelmoraKR& window, Stack* stack, const QDir& folder, const QString& prefix)
 {
+    ASSERT_NE(stack, nullptr);
     for (int page = 0; page < stack->count(); ++page) {
         stack->setCurrentIndex(page);
         const QString file = folder.filePath(
@@ -21,8 +24,8 @@ void SavePages(VelmoraKR& window, QStackedWidget* stack, const QDir& folder, con
     }
 }
 
-// Pictures for review, not compared: every main page, start-button page and data page of every edition, saved
-// under the build tree.
+// Pictures for review, not compared: every main page, start-button page, data page and panel tab of every
+// edition, saved under the build tree.
 TEST(FormPagePicturesTest, EveryPageOfEveryEditionIsSavedForReview)
 {
     for (const auto& edition : Resources::Editions()) {
@@ -41,7 +44,9 @@ TEST(FormPagePicturesTest, EveryPageOfEveryEditionIsSavedForReview)
         mainPages->setCurrentWidget(window.findChild<QWidget*>(QStringLiteral("page_ViewData")));
         SavePages(window, window.findChild<QStackedWidget*>(QStringLiteral("stackedWidgetData")), folder,
             QStringLiteral("data"));
-        EXPECT_EQ(folder.entryList({QStringLiteral("*.png")}).size(), 8 + 4 + 5);
+        SavePages(window, window.findChild<QTabWidget*>(QStringLiteral("tabWidgetPanel")), folder,
+            QStringLiteral("panel"));
+        EXPECT_EQ(folder.entryList({QStringLiteral("*.png")}).size(), 8 + 4 + 5 + 5);
     }
 }
 
