@@ -6,6 +6,7 @@ VelmoraKR::VelmoraKR(int edition, QWidget* parent, Qt::WindowFlags flags) : QMai
 {
     TRACE_METHOD("VelmoraKR::VelmoraKR");
     form.setupUi(this);
+    RetranslateTexts();
 }
 
 int VelmoraKR::GetEdition() const

@@ -15,6 +15,9 @@ public:
     int GetEdition() const;
 
 private:
+    // Gives the form every text the examiner reads, from the edition's translation file; once, after setupUi.
+    void RetranslateTexts();
+
     Ui::VelmoraKRClass form;
     int edition;
 };

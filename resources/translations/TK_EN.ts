@@ -49,4 +49,43 @@
         <translation>Talvik</translation>
     </message>
 </context>
+<context>
+    <name>VelmoraKR</name>
+    <message>
+        <source>VelmoraKR.Title</source>
+        <translation>Halvorn Talvik</translation>
+    </message>
+    <message>
+        <source>VelmoraKR.page_Welcome_ProductName</source>
+        <translation>Welcome to Talvik</translation>
+    </message>
+    <message>
+        <source>VelmoraKR.page_Welcome_Text</source>
+        <translation>&lt;p&gt;Talvik acquires data from Android devices.&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Acquire data easily using the device autodetect feature&lt;/li&gt;&lt;li&gt;View the acquired data&lt;/li&gt;&lt;li&gt;Export acquired data&lt;/li&gt;&lt;li&gt;Perform searches&lt;/li&gt;&lt;li&gt;And more&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>VelmoraKR.labelOpenCase</source>
+        <translation>Open Workspace</translation>
+    </message>
+    <message>
+        <source>VelmoraKR.pushButtonOpenCase_VKR_page.ToolTip</source>
+        <translation>Open a previously created workspace</translation>
+    </message>
+    <message>
+        <source>VelmoraKR.pushButtonOpenCase_VKR_page_Small.ToolTip</source>
+        <translation>Open a previously created workspace</translation>
+    </message>
+    <message>
+        <source>VelmoraKR.page_About_ProductName</source>
+        <translation>Halvorn Talvik</translation>
+    </message>
+    <message>
+        <source>VelmoraKR.page_About_Text</source>
+        <translation>All logos and names used in Talvik belong to their owners and are protected as their trademarks.</translation>
+    </message>
+    <message>
+        <source>VelmoraKR.page_Export_Text</source>
+        <translation>&lt;p&gt;Welcome to the Talvik Export to Excel Wizard.&lt;/p&gt;&lt;p&gt;This wizard allows you to export all data from the case to the Microsoft Excel spreadsheet document.&lt;/p&gt;&lt;p&gt;Select the folder, to which data will be exported, and click on the Export button to start exporting.&lt;/p&gt;</translation>
+    </message>
+</context>
 </TS>

@@ -1391,6 +1391,384 @@
         </message>
     </context>
     <context>
+        <name>VelmoraKR</name>
+        <message>
+            <source>VelmoraKR.Title</source>
+            <translation>Halvorn Velmora Korvath</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonSaveCase</source>
+            <translation>Save the Case</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonSaveCase.ToolTip</source>
+            <translation>Saves the case on a removable drive</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonDeleteCase</source>
+            <translation>Delete the Case</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonDeleteCase.ToolTip</source>
+            <translation>Deletes the current case from terminal</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonFile</source>
+            <translation>File</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonEdit</source>
+            <translation>View</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonTools</source>
+            <translation>Tools</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonHelp</source>
+            <translation>Help</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonBackToWelcome</source>
+            <translation>Main Page</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonBackToWelcomeViewPage</source>
+            <translation>Main Page</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonBackToThumbnails</source>
+            <translation>Back to Thumbnails</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonBackToCase</source>
+            <translation>Back to Data</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.lineEditSearch</source>
+            <translation>Search Text</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.page_Welcome_ProductName</source>
+            <translation>Welcome to Velmora Korvath</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelRecommendation</source>
+            <translation>To get started, choose an icon.</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelWelcomeWhatsNew</source>
+            <translation>Welcome</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.page_Welcome_Text</source>
+            <translation>&lt;p&gt;Velmora Korvath acquires data from phones of many makers, SIM card readers, Windows Mobile and Pocket PC devices, Palm Pre, RIM Blackberry, iPhone and Android devices.&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Acquire data easily using the device autodetect feature&lt;/li&gt;&lt;li&gt;View the acquired data&lt;/li&gt;&lt;li&gt;Export acquired data&lt;/li&gt;&lt;li&gt;Perform searches&lt;/li&gt;&lt;li&gt;And more&lt;/li&gt;&lt;/ul&gt;</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelStartAcquisition</source>
+            <translation>Start Acquisition</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelOpenCase</source>
+            <translation>Open Case</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labeImport</source>
+            <translation>Start Import from iTunes Backup</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonAbout</source>
+            <translation>About</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonStartAcquisition.ToolTip</source>
+            <translation>Start Acquisition</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonOpenCase.ToolTip</source>
+            <translation>Open the previously created case</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonImport.ToolTip</source>
+            <translation>Import the iPhone backup files</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonStartAcquisition_VKR_page.ToolTip</source>
+            <translation>Acquire data from device</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonStartAcquisition_VKR_page_Small.ToolTip</source>
+            <translation>Acquire data from device</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonStartAcquisition_VKRBOX.ToolTip</source>
+            <translation>Acquire data from device</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonOpenCase_VKR_page.ToolTip</source>
+            <translation>Open a previously created case</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonOpenCase_VKR_page_Small.ToolTip</source>
+            <translation>Open a previously created case</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelDataAcquisition</source>
+            <translation>Choose connected device</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labeDetectedDevices</source>
+            <translation>Detected Devices:</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labeHintClickDevice</source>
+            <translation>Click on the device image to proceed.</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonCancelSelectDevice</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonCancelSelectFeature</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelDataAcquisitionType</source>
+            <translation>Choose data to acquire:</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonAcquireTextualData</source>
+            <translation>Acquire textual data only</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonAcquireTextualData.ToolTip</source>
+            <translation>Allows you to acquire Messages, Contacts, Organizer, and Call History</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonAcquireAllFeatures</source>
+            <translation>Acquire all data</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonAcquireAllFeatures.ToolTip</source>
+            <translation>Allows you to acquire graphics, multimedia and text data from the device</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonChooseAnotherDevice</source>
+            <translation>Choose another device</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelAcquiredData</source>
+            <translation>Acquired Data</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelDataSeizedFrom</source>
+            <translation>Data Acquired From:</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonViewProperties</source>
+            <translation>View Details</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonCloseRecoveryDataViewer</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelLoadingImagesFormat</source>
+            <translation>Loading (%d item of %d)...</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.dockWidgetAcquisition.Title</source>
+            <translation>Data Acquisition</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelDataInAcquisition</source>
+            <translation>Data to acquire:</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonAbortAcquisition</source>
+            <translation>Abort</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonCloseAcqusitionWidget</source>
+            <translation>Hide</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelElapsedTimeText</source>
+            <translation>Elapsed time:</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelTotalStoredText_2</source>
+            <translation>Total Stored:</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.tabProperties.Title</source>
+            <translation>Properties</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.tabBookmarks.Title</source>
+            <translation>Bookmarks</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.tabAcquisitionDetails.Title</source>
+            <translation>Acquisition Details</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.tabExtendedView.Title</source>
+            <translation>Extended View</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.tabSearch.Title</source>
+            <translation>Search Results</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonBookmarksOptions</source>
+            <translation>Manage</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelAcquiredFeatures</source>
+            <translation>Acquired features:</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelAcquiredDetailsStatus</source>
+            <translation>Status:</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelAcquiredDetailsDuration</source>
+            <translation>Duration:</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labeAcquiredDetailsAction</source>
+            <translation>Action:</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelAcquiredDetailsResult</source>
+            <translation>Result:</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelAcquiredDetailsAdvice</source>
+            <translation>Advice:</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelSearchInProgress</source>
+            <translation>Search in progress...</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonAbortSearch</source>
+            <translation>Abort</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelOptions</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelLogsOptionText</source>
+            <translation>Logs:</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.checkBoxPluginLogs</source>
+            <translation>Plug-in Logs</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.checkBoxSerialLogs</source>
+            <translation>Serial Logs</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonBrowseFolder</source>
+            <translation>Browse...</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonSaveOptions</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonCancelOptions</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.page_About_ProductName</source>
+            <translation>Halvorn Velmora Korvath</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelVersionAbout</source>
+            <translation>Version X.X</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.page_About_Text</source>
+            <translation>All logos and names used in Velmora Korvath belong to their owners and are protected as their trademarks.</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.label_About_Warning</source>
+            <translation>Warning: this computer program is protected by copyright law and international treaties. Unauthorized reproduction or distribution of this program, or any portion of it, may result in severe civil and criminal penalties, and will be prosecuted to the maximum extent possible under the law.</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelWebSite</source>
+            <translation>https://www.halvorn.example.com</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonCloseAbout</source>
+            <translation>Hide</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.ExportLabel</source>
+            <translation>Export to Excel</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.page_Export_Text</source>
+            <translation>&lt;p&gt;Welcome to the Velmora Korvath Export to Excel Wizard.&lt;/p&gt;&lt;p&gt;This wizard allows you to export all data from the case to the Microsoft Excel spreadsheet document.&lt;/p&gt;&lt;p&gt;Select the folder, to which data will be exported, and click on the Export button to start exporting.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelExportDestination</source>
+            <translation>Choose destination file:</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonExportBrowse</source>
+            <translation>Browse...</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.OpenAfterSaveCheckBox</source>
+            <translation>Open file after generation</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonSaveReport</source>
+            <translation>Export</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonExportCancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelExportingToExcel</source>
+            <translation>Exporting to Excel...</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonExportingCancel</source>
+            <translation>Abort</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelStatus</source>
+            <translation>Status</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.labelExportedTo</source>
+            <translation>Data is exported to:</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonExportOk</source>
+            <translation>Hide</translation>
+        </message>
+    </context>
+    <context>
+        <name>VelmoraKRClass</name>
+        <message>
+            <source>&lt; Prev</source>
+            <translation>&lt; Prev</translation>
+        </message>
+        <message>
+            <source>Next &gt;</source>
+            <translation>Next &gt;</translation>
+        </message>
+    </context>
+    <context>
         <name>WaitDialogWidget</name>
         <message>
             <source>WaitDialogWidget.Title</source>

@@ -59,8 +59,10 @@ struct PaletteCase {
 TEST_F(FormTest, ButtonsCarryTheirPalettes)
 {
     const PaletteCase palettes[] = {
-        {{"pushButtonDeleteCase", "pushButtonBackToWelcome", "pushButtonBackToWelcomeViewPage", "pushButtonBackToCase"},
+        {{"pushButtonDeleteCase", "pushButtonBackToWelcome", "pushButtonBackToWelcomeViewPage", "pushButtonBackToCase",
+             "pushButtonViewProperties", "pushButtonAbortSearch"},
             "rgba(240,240,240,255)", Transparent, Transparent},
+        {{"pushButtonCloseRecoveryDataViewer"}, "rgba(240,240,240,255)", "rgba(26,26,26,255)", "rgba(26,26,26,255)"},
         {{"pushButtonStartAcquisition", "pushButtonOpenCase", "pushButtonImport",
              "pushButtonStartAcquisition_VKR_page_Small", "pushButtonOpenCase_VKR_page_Small"},
             "rgba(75,75,75,255)", Transparent, A("rgba(63,61,61,77)", "rgba(53,51,51,127)")},
@@ -70,7 +72,7 @@ TEST_F(FormTest, ButtonsCarryTheirPalettes)
             A("rgba(63,61,61,102)", "rgba(63,61,61,204)")},
         {{"pushButtonAbout"}, "rgba(185,185,185,255)", B, A("rgba(63,61,61,77)", "rgba(63,61,61,127)")},
         {{"pushButtonBrowseFolder", "pushButtonSaveOptions", "pushButtonCancelOptions", "pushButtonSaveReport",
-             "pushButtonExportCancel"},
+             "pushButtonExportCancel", "pushButtonAbortAcquisition", "pushButtonCloseAcqusitionWidget"},
             "rgba(240,240,240,255)", A("rgba(73,71,71,179)", "rgba(255,255,255,0)"),
             A("rgba(73,71,71,179)", "rgba(255,255,255,0)")},
         {{"pushButtonCloseAbout"}, "rgba(240,240,240,255)", A("rgba(63,61,61,179)", "rgba(255,255,255,0)"),
@@ -92,4 +94,22 @@ TEST_F(FormTest, ButtonsCarryTheirPalettes)
             }
             EXPECT_FALSE(button->autoFillBackground());
         }
+}
+
+TEST_F(FormTest, TheMapViewIsGreenByPaletteAndByItsOwnStyleSheet)
+{
+    const QWidget* earth = Find("widgetEarth");
+    ASSERT_NE(earth, nullptr);
+    EXPECT_EQ(earth->styleSheet(), QStringLiteral("background-color: rgb(122, 255, 102);"));
+    const QPalette& palette = earth->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        SCOPED_TRACE(group);
+        for (auto role : {QPalette::Button, QPalette::Base, QPalette::Window})
+            EXPECT_EQ(Describe(palette.brush(group, role)), "rgba(122,255,102,255)") << role;
+        const std::string text = group == QPalette::Disabled ? "rgba(127,127,127,255)" : "rgba(0,0,0,255)";
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            EXPECT_EQ(Describe(palette.brush(group, role)), text) << role;
+        EXPECT_EQ(Describe(palette.brush(group, QPalette::ToolTipBase)), "rgba(255,255,220,255)");
+        EXPECT_EQ(Describe(palette.brush(group, QPalette::Dark)), "rgba(127,127,127,255)");
+    }
 }

@@ -28,7 +28,8 @@ TEST_F(FormTest, EveryButtonPictureIsAtLeastAsLargeAsItsButtonShowsIt)
 {
     int withIcon = 0;
     for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (button->icon().isNull())
+        // The docks' own title buttons show the style's pictures.
+        if (button->icon().isNull() || button->objectName().startsWith(QLatin1String("qt_")))
             continue;
         ++withIcon;
         EXPECT_EQ(button->icon().actualSize(button->iconSize()), button->iconSize())

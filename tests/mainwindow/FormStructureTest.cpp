@@ -4,13 +4,20 @@
 #include "widgets/SearchTextEdit.h"
 
 #include <QCheckBox>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
+#include <QTableWidget>
+#include <QTextEdit>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QTabBar>
 #include <QTest>
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -103,6 +110,96 @@ const Placed Objects[] = {
     {"VKRPrepareToAcquisitionProgressBar", "QProgressBar", "widget_10"},
     {"pushButtonChooseAnotherDevice", "QPushButton", "widget_10"},
     {"pushButtonCancelSelectFeature", "QPushButton", "widget_10"},
+    // Data view page
+    {"widgetData", "QWidget", "page_ViewData"},
+    {"labelAcquiredData", "QLabel", "widgetData"},
+    {"mainTree", "MainTreeWidget", "widgetData"},
+    {"widgetProperties", "QWidget", "widgetData"},
+    {"labelDataSeizedFrom", "QLabel", "widgetProperties"},
+    {"labelDeviceImage", "QLabel", "widgetProperties"},
+    {"labelDeviceModel", "QLabel", "widgetProperties"},
+    {"pushButtonViewProperties", "QPushButton", "widgetProperties"},
+    {"widgetDataView", "QWidget", "page_ViewData"},
+    {"stackedWidgetData", "QStackedWidget", "widgetDataView"},
+    {"widget_20", "QWidget", "pageRecoveryData"},
+    {"tabWidgetViewData", "QTabWidget", "widget_20"},
+    {"widget_21", "QWidget", "TabRecoveredData"},
+    {"RecoveryDataViewWidget", "QWidget", "widget_21"},
+    {"RecoveryDataViewWidgetClass", "GraphicsViewWidget", "RecoveryDataViewWidget"},
+    {"widgetMultimediaStatus_2", "QWidget", "RecoveryDataViewWidget"},
+    {"labelLoadingRecoveryData", "QLabel", "widgetMultimediaStatus_2"},
+    {"labelMultimediaDetails_2", "QLabel", "widgetMultimediaStatus_2"},
+    {"widgetRecoveredDataViewer", "QWidget", "widget_20"},
+    {"textEditMainRecoveredDataViewer", "QTextEdit", "widgetRecoveredDataViewer"},
+    {"widget_23", "QWidget", "widgetRecoveredDataViewer"},
+    {"comboBoxMainRecoveredDataViewerEncodings", "QComboBox", "widget_23"},
+    {"pushButtonCloseRecoveryDataViewer", "QPushButton", "widget_23"},
+    {"GraphicsViewWidgetClass", "GraphicsViewWidget", "pageGallery"},
+    {"widgetGalleryStatus", "QWidget", "pageGallery"},
+    {"labelLoadingImages", "QLabel", "widgetGalleryStatus"},
+    {"pushButtonPrevPage", "QPushButton", "widgetGalleryStatus"},
+    {"pushButtonNextPage", "QPushButton", "widgetGalleryStatus"},
+    {"labelGraphicDetails", "QLabel", "widgetGalleryStatus"},
+    {"MultimediaViewWidgetClass", "GraphicsViewWidget", "pageMultimedia"},
+    {"widgetMultimediaStatus", "QWidget", "pageMultimedia"},
+    {"labelLoadingImagesMultimedia", "QLabel", "widgetMultimediaStatus"},
+    {"labelMultimediaDetails", "QLabel", "widgetMultimediaStatus"},
+    {"widgetEarth", "GoogleMapsView", "pageGoogleEarth"},
+    {"widgetPropertiesView", "QWidget", "widgetDataView"},
+    {"dockWidget", "PropertiesDockWidget", "widgetPropertiesView"},
+    {"dockWidgetContents_2", "QWidget", "dockWidget"},
+    {"tabWidgetPanel", "QTabWidget", "dockWidgetContents_2"},
+    {"tableWidgetPropertiesView", "QTableWidget", "tabProperties"},
+    {"pushButtonBookmarksOptions", "QPushButton", "tabBookmarks"},
+    {"tableWidgetBookmarksView", "BookmarkTableWidget", "tabBookmarks"},
+    {"frameAcquisitionDetails", "QFrame", "tabAcquisitionDetails"},
+    {"labelAcquiredFeaturesImage", "QLabel", "frameAcquisitionDetails"},
+    {"labelAcquiredFeatures", "QLabel", "frameAcquisitionDetails"},
+    {"tableAcquiredDetailsFeaturesTable", "QTableWidget", "frameAcquisitionDetails"},
+    {"frameStatusInfo", "QFrame", "tabAcquisitionDetails"},
+    {"labelAcquiredStatusImage", "QLabel", "frameStatusInfo"},
+    {"labelAcquiredDetailsStatus", "QLabel", "frameStatusInfo"},
+    {"lineAcquisitionDetails", "QFrame", "frameStatusInfo"},
+    {"labelDurationImage", "QLabel", "frameStatusInfo"},
+    {"labelAcquiredDetailsDuration", "QLabel", "frameStatusInfo"},
+    {"labelAcquiredDetailsDurationData", "QLabel", "frameStatusInfo"},
+    {"labelDetailsActionImage", "QLabel", "frameStatusInfo"},
+    {"labeAcquiredDetailsAction", "QLabel", "frameStatusInfo"},
+    {"labelAcquiredDetailsActionData", "QLabel", "frameStatusInfo"},
+    {"labelResultImage", "QLabel", "frameStatusInfo"},
+    {"labelAcquiredDetailsResult", "QLabel", "frameStatusInfo"},
+    {"labelAcquiredDetailsResultData", "QLabel", "frameStatusInfo"},
+    {"labelDetailsAdviceImage", "QLabel", "frameStatusInfo"},
+    {"labelAcquiredDetailsAdvice", "QLabel", "frameStatusInfo"},
+    {"labelAcquiredDetailsAdviceData", "QLabel", "frameStatusInfo"},
+    {"textExtendedBrowser", "QTextBrowser", "tabExtendedView"},
+    {"labelSearchInProgress", "QLabel", "tabSearch"},
+    {"progressBarSearch", "QProgressBar", "tabSearch"},
+    {"pushButtonAbortSearch", "QPushButton", "tabSearch"},
+    {"tableWidgetSearchView", "QTableWidget", "tabSearch"},
+    {"widgetAcquisition", "QWidget", "widgetDataView"},
+    {"dockWidgetAcquisition", "PropertiesDockWidget", "widgetAcquisition"},
+    {"dockWidgetContents", "QWidget", "dockWidgetAcquisition"},
+    {"frameDataToAcquire", "QFrame", "dockWidgetContents"},
+    {"labelDataInAcquisition", "QLabel", "frameDataToAcquire"},
+    {"tableWidgetStatuses", "QTableWidget", "frameDataToAcquire"},
+    {"frame", "QFrame", "dockWidgetContents"},
+    {"label_Acquisition_TopicText", "QLabel", "frame"},
+    {"label_Acquisition_Details", "QLabel", "frame"},
+    {"label_Acquisition_ProgressText", "QTextEdit", "frame"},
+    {"progressBar_Total", "QProgressBar", "frame"},
+    {"progressBar", "QProgressBar", "frame"},
+    {"pushButtonAbortAcquisition", "QPushButton", "frame"},
+    {"pushButtonCloseAcqusitionWidget", "QPushButton", "frame"},
+    {"frameTimeAndSize", "QFrame", "dockWidgetContents"},
+    {"frameElapsedTime", "QFrame", "frameTimeAndSize"},
+    {"labelTimerImage", "QLabel", "frameElapsedTime"},
+    {"labelElapsedTimeText", "QLabel", "frameElapsedTime"},
+    {"labelElapsedTime", "QLabel", "frameElapsedTime"},
+    {"frameTotalStored", "QFrame", "frameTimeAndSize"},
+    {"labelTotalStoreImage", "QLabel", "frameTotalStored"},
+    {"labelTotalStoredText_2", "QLabel", "frameTotalStored"},
+    {"labelTotalStored_2", "QLabel", "frameTotalStored"},
     // Options page
     {"frameOptions", "QFrame", "page_Options"},
     {"groupBox_Options", "QGroupBox", "frameOptions"},
@@ -196,21 +293,37 @@ TEST_F(FormTest, EveryObjectHasItsClassAndItsHolder)
         ASSERT_NE(widget->parentWidget(), nullptr);
         EXPECT_EQ(widget->parentWidget()->objectName(), QLatin1String(expected.parent));
     }
-    // The one window flag kept: nothing the form builds is a window of its own.
-    for (QWidget* widget : window->findChildren<QWidget*>())
-        EXPECT_FALSE(widget->isWindow()) << widget->objectName().toStdString();
+    // The one window flag kept: nothing the form builds is a window of its own (a combo box's own drop-down list
+    // is a popup by nature).
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (widget->windowType() == Qt::Popup)
+            continue;
+        EXPECT_FALSE(widget->isWindow()) << widget->objectName().toStdString() << " "
+                                         << widget->metaObject()->className();
+    }
 }
 
 TEST_F(FormTest, OnlyTheNamedWidgetsStartDisabledReadOnlyOrChecked)
 {
-    const auto disabled = Names({"pushButtonBackToCase"});
-    const auto readOnly = Names({"logsPathField", "lineEditCasesFolder", "ExportLineEdit", "lineEditSavedTo"});
+    const auto disabled = Names({"pushButtonBackToCase", "pushButtonViewProperties", "pushButtonPrevPage",
+        "pushButtonNextPage", "pushButtonBookmarksOptions", "label_Acquisition_ProgressText"});
+    // A text browser is read-only by nature.
+    const auto readOnly = Names({"logsPathField", "lineEditCasesFolder", "ExportLineEdit", "lineEditSavedTo",
+        "label_Acquisition_ProgressText", "textExtendedBrowser"});
     const auto checked = Names({"checkBoxPluginLogs", "checkBoxSerialLogs"});
     for (QWidget* widget : window->findChildren<QWidget*>()) {
+        // Qt's own parts of a tab bar and a table (scroll buttons, corner button) follow their owner's settings.
+        if (qobject_cast<QTabBar*>(widget->parentWidget()) || qobject_cast<QTableView*>(widget->parentWidget()))
+            continue;
         const std::string name = widget->objectName().toStdString();
-        EXPECT_EQ(!widget->isEnabled(), disabled.count(name) == 1) << name;
+        // Disabled itself, not through a disabled parent (the text box's own scroll bars and viewport).
+        EXPECT_EQ(widget->testAttribute(Qt::WA_ForceDisabled), disabled.count(name) == 1)
+            << name << " " << widget->metaObject()->className();
         if (const auto* line = qobject_cast<QLineEdit*>(widget)) {
             EXPECT_EQ(line->isReadOnly(), readOnly.count(name) == 1) << name;
+        }
+        if (const auto* text = qobject_cast<QTextEdit*>(widget)) {
+            EXPECT_EQ(text->isReadOnly(), readOnly.count(name) == 1) << name;
         }
         if (const auto* box = qobject_cast<QCheckBox*>(widget)) {
             EXPECT_EQ(box->isChecked(), checked.count(name) == 1) << name;
@@ -235,6 +348,11 @@ TEST_F(FormTest, SizesHoldEvenWhereTheMaximumLiesBelowTheMinimum)
         {"pushButtonCancelSelectFeature", {150, 22}, {100, 22}},
         {"page_About_Text", {320, 63}, {292, 75}},
         {"pushButtonExportBrowse", {80, 22}, {80, 20}},
+        {"mainTree", {215, 350}, {215, 310}},
+        {"frameDataToAcquire", {220, 0}, {200, QWIDGETSIZE_MAX}},
+        {"widgetData", {226, 0}, {226, QWIDGETSIZE_MAX}},
+        {"dockWidget", {770, 230}, {524287, 230}},
+        {"dockWidgetAcquisition", {788, 220}, {524287, 220}},
     };
     for (const auto& expected : sizes) {
         SCOPED_TRACE(expected.name);
@@ -292,6 +410,15 @@ TEST_F(FormTest, WidgetsWithAFontOfTheirOwnKeepTheWindowsFamily)
         {"page_About_ProductName", 8, false},
         {"labelWebSite", 12, false},
         {"labelStatus", 10, true},
+        {"labelAcquiredData", 11, true},
+        {"dockWidget", 10, true},
+        // Normal again inside the bold panel.
+        {"tabWidgetPanel", 8, false},
+        {"pushButtonBookmarksOptions", 10, false},
+        {"dockWidgetAcquisition", 10, false},
+        {"progressBar_Total", 9, true},
+        {"pushButtonAbortAcquisition", 9, true},
+        {"tableWidgetSearchView", 9, false},
         // It sets only its size; the family comes from the window.
         {"logsPathField", 8, false},
     };
@@ -303,6 +430,8 @@ TEST_F(FormTest, WidgetsWithAFontOfTheirOwnKeepTheWindowsFamily)
         EXPECT_EQ(font.bold(), expected.bold);
     }
     EXPECT_TRUE(Find("labelDataAcquisition")->font().kerning());
+    EXPECT_TRUE(Find("labelAcquiredData")->font().kerning());
+    EXPECT_FALSE(Find("progressBar")->font().kerning());
     EXPECT_FALSE(Find("page_About_ProductName")->font().italic());
 }
 
@@ -317,4 +446,76 @@ TEST_F(FormTest, TheHeaderKeepsTheStylesSideMarginsUnderItsOwnTopAndBottom)
     EXPECT_EQ(form->gridLayout_3->spacing(), 6);
     EXPECT_EQ(form->horizontalLayout_2->spacing(), 0);
     EXPECT_EQ(form->horizontalLayout_2->contentsMargins(), QMargins());
+}
+
+// A custom dock declared with the wrong base in the form gets no contents widget, and uic says nothing.
+TEST_F(FormTest, TheTwoPanelsAreDocksInsideTheLayoutsOfThePageHoldingTheirContents)
+{
+    const struct {
+        const char* dock;
+        const char* holder;
+        const char* contents;
+        const char* content;
+    } docks[] = {
+        {"dockWidget", "widgetPropertiesView", "dockWidgetContents_2", "tabWidgetPanel"},
+        {"dockWidgetAcquisition", "widgetAcquisition", "dockWidgetContents", "frameTimeAndSize"},
+    };
+    for (const auto& expected : docks) {
+        SCOPED_TRACE(expected.dock);
+        auto* dock = Find<QDockWidget>(expected.dock);
+        ASSERT_NE(dock, nullptr);
+        ASSERT_NE(dock->widget(), nullptr);
+        EXPECT_EQ(dock->widget()->objectName(), QLatin1String(expected.contents));
+        EXPECT_TRUE(dock->widget()->isAncestorOf(Find(expected.content)));
+        EXPECT_GE(Find(expected.holder)->layout()->indexOf(dock), 0);
+        EXPECT_EQ(window->dockWidgetArea(dock), Qt::NoDockWidgetArea);
+        EXPECT_FALSE(dock->isFloating());
+        EXPECT_EQ(dock->features(), QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+        EXPECT_EQ(dock->allowedAreas(), Qt::BottomDockWidgetArea);
+    }
+}
+
+// A custom table declared with the wrong base in the form loses its header items without a message.
+TEST_F(FormTest, TheTablesCarryTheirColumnsHiddenHeadersAndFlags)
+{
+    const struct {
+        const char* name;
+        std::vector<const char*> columns;
+        QAbstractItemView::SelectionMode selection;
+        QAbstractItemView::SelectionBehavior behaviour;
+    } tables[] = {
+        {"tableWidgetPropertiesView", {"Name", "Value"}, QAbstractItemView::SingleSelection,
+            QAbstractItemView::SelectItems},
+        {"tableWidgetBookmarksView", {"Item", "Short Description", "Detailed Description"},
+            QAbstractItemView::ExtendedSelection, QAbstractItemView::SelectRows},
+        {"tableAcquiredDetailsFeaturesTable", {"ColumnFeature", "ColumnStatus"}, QAbstractItemView::NoSelection,
+            QAbstractItemView::SelectRows},
+        {"tableWidgetSearchView", {"Results", "Search expression"}, QAbstractItemView::ExtendedSelection,
+            QAbstractItemView::SelectRows},
+        {"tableWidgetStatuses", {"ColumnFeature", "ColumnStatus"}, QAbstractItemView::NoSelection,
+            QAbstractItemView::SelectRows},
+    };
+    EXPECT_EQ(window->findChildren<QTableWidget*>().size(), static_cast<int>(std::size(tables)));
+    for (const auto& expected : tables) {
+        SCOPED_TRACE(expected.name);
+        const auto* table = Find<QTableWidget>(expected.name);
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->columnCount(), static_cast<int>(expected.columns.size()));
+        for (int column = 0; column < table->columnCount(); ++column) {
+            ASSERT_NE(table->horizontalHeaderItem(column), nullptr) << column;
+            EXPECT_EQ(table->horizontalHeaderItem(column)->text(), QLatin1String(expected.columns[column]));
+        }
+        EXPECT_EQ(table->rowCount(), 0);
+        EXPECT_TRUE(table->horizontalHeader()->isHidden());
+        EXPECT_TRUE(table->verticalHeader()->isHidden());
+        EXPECT_EQ(table->editTriggers(), QAbstractItemView::NoEditTriggers);
+        EXPECT_EQ(table->isSortingEnabled(), table->objectName() == QLatin1String("tableWidgetSearchView"));
+        EXPECT_EQ(table->selectionMode(), expected.selection);
+        EXPECT_EQ(table->selectionBehavior(), expected.behaviour);
+    }
+    EXPECT_EQ(form->tableWidgetPropertiesView->horizontalHeader()->defaultSectionSize(), 300);
+    EXPECT_TRUE(form->tableWidgetBookmarksView->horizontalHeader()->stretchLastSection());
+    EXPECT_EQ(form->tableWidgetStatuses->horizontalHeader()->defaultSectionSize(), 160);
+    EXPECT_FALSE(form->tableWidgetStatuses->showGrid());
+    EXPECT_FALSE(form->tableWidgetSearchView->isCornerButtonEnabled());
 }

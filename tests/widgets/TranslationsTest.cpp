@@ -69,6 +69,20 @@ const EditionText EditionTexts[] = {
     {"ModelViewController::DialogsManager", "Model.SaveDataDialog.Title", "Database", "Save As", "Saving data",
         "Saving data", "Saving data"},
     {"QObject", "VKR.ApplicationName.Text", nullptr, "Velmora Korvath", "Quenfel Vazud", "KR Box", "Talvik"},
+    {"VelmoraKR", "VelmoraKR.Title", nullptr, "Halvorn Velmora Korvath", "Halvorn Quenfel Vazud", "Halvorn KR Box",
+        "Halvorn Talvik"},
+    {"VelmoraKR", "VelmoraKR.page_About_ProductName", nullptr, "Halvorn Velmora Korvath", "Halvorn Quenfel Vazud",
+        "Halvorn KR Box", "Halvorn Talvik"},
+    {"VelmoraKR", "VelmoraKR.page_Welcome_ProductName", nullptr, "Welcome to Velmora Korvath",
+        "Welcome to Quenfel Vazud", "Welcome to KR Box", "Welcome to Talvik"},
+    {"VelmoraKR", "VelmoraKR.labelOpenCase", nullptr, "Open Case", "Open Workspace", "Open Case", "Open Workspace"},
+    {"VelmoraKR", "VelmoraKR.pushButtonOpenCase.ToolTip", nullptr, "Open the previously created case",
+        "Open the previously created Workspace", "Open the previously created case", "Open the previously created case"},
+    {"VelmoraKR", "VelmoraKR.pushButtonOpenCase_VKR_page.ToolTip", nullptr, "Open a previously created case",
+        "Open a previously created case", "Open a previously created case", "Open a previously created workspace"},
+    {"VelmoraKR", "VelmoraKR.pushButtonOpenCase_VKR_page_Small.ToolTip", nullptr, "Open a previously created case",
+        "Open a previously created case", "Open a previously created case", "Open a previously created workspace"},
+    {"VelmoraKRClass", "< Prev", nullptr, "< Prev", "< Prev", "< Prev", "< Prev"},
 };
 
 TEST(TranslationsTest, EditionsDifferOnlyWhereTheirOwnFilesSay)
