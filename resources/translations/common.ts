@@ -1379,6 +1379,17 @@
         </message>
     </context>
     <context>
+        <name>VelmoraKR</name>
+        <message>
+            <source>VelmoraKR.Error.Title</source>
+            <translation>Error</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.Error.Msg</source>
+            <translation> Error detected during initializing of the application. Please, verify your installation and send logs to Halvorn.</translation>
+        </message>
+    </context>
+    <context>
         <name>WaitDialogWidget</name>
         <message>
             <source>WaitDialogWidget.Title</source>
