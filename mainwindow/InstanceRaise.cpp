@@ -4,9 +4,12 @@
 #include "mainwindow/VelmoraKR.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace InstanceRaise {
 
@@ -15,7 +18,7 @@ namespace {
 const QByteArray Request("raise\n");
 // The answer once the request has been handled, so that a second start ends only after the window came up.
 const QByteArray Handled("done\n");
-constexpr int TimeoutMilliseconds = 2000;
+constexpr qint64 TimeoutMilliseconds = 5000;
 
 // Owned by the application object, so that it never outlives the event loop it listens in.
 QPointer<QLocalServer>& Server()
@@ -80,14 +83,17 @@ bool SendRequest(const QString& name)
     const QString path = InstanceLock::PathInRuntimeFolder(name, ".raise");
     if (path.isEmpty())
         return false;
+    // One limit for the whole exchange: a running instance that does not answer in time keeps nobody waiting long.
+    const QDeadlineTimer deadline(TimeoutMilliseconds);
+    const auto remaining = [&deadline] { return static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0)); };
     QLocalSocket socket;
     socket.connectToServer(path);
-    if (!socket.waitForConnected(TimeoutMilliseconds))
+    if (!socket.waitForConnected(remaining()))
         return false;
     socket.write(Request);
-    bool handled = socket.waitForBytesWritten(TimeoutMilliseconds);
+    bool handled = socket.waitForBytesWritten(remaining());
     while (handled && !socket.canReadLine())
-        handled = socket.waitForReadyRead(TimeoutMilliseconds);
+        handled = !deadline.hasExpired() && socket.waitForReadyRead(remaining());
     socket.disconnectFromServer();
     return handled;
 }
