@@ -7,6 +7,7 @@
 //       minimised main window titled with the product name alone or with a case path, prints "ready", and answers
 //       each input line "state" with "minimised" or "restored"
 #include "mainwindow/VelmoraKR.h"
+#include "resources/Resources.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -63,6 +64,7 @@ int Probe(const char* path)
 int Window(int argc, char* argv[], const char* title)
 {
     QApplication application(argc, argv);
+    Resources::Ensure();
     if (VelmoraKR::IsAlreadyRunning())
         return 3;
     VelmoraKR window(-1);
