@@ -39,9 +39,9 @@ QString PrivateFallbackFolder()
         return QString();
     struct stat status {};
     const bool own = ::fstat(folder, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == user;
-    const bool private_ = own && ((status.st_mode & 07777) == 0700 || ::fchmod(folder, 0700) == 0);
+    const bool usable = own && ((status.st_mode & 07777) == 0700 || ::fchmod(folder, 0700) == 0);
     ::close(folder);
-    return private_ ? path : QString();
+    return usable ? path : QString();
 }
 
 QString FindRuntimeFolder()
