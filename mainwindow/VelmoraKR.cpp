@@ -1,15 +1,62 @@
 #include "mainwindow/VelmoraKR.h"
 
+#include "mvc/IView.h"
+#include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
+#include "widgets/ModalSeam.h"
 
-VelmoraKR::VelmoraKR(int edition, QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags), edition(edition)
+#include <QMessageBox>
+
+#include <exception>
+
+VelmoraKR::VelmoraKR(int edition, QWidget* parent, Qt::WindowFlags flags, const EditionTable& editions)
+    : QMainWindow(parent, flags), edition(edition)
 {
     TRACE_METHOD("VelmoraKR::VelmoraKR");
     form.setupUi(this);
     RetranslateTexts();
+    CreateViewAndController(editions);
+}
+
+VelmoraKR::~VelmoraKR()
+{
+    {
+        TRACE_METHOD("VelmoraKR::~VelmoraKR");
+    }
+    // The view goes while the controller and its model still exist.
+    view.reset();
+    controller = ControllerHandle();
 }
 
 int VelmoraKR::GetEdition() const
 {
     return edition;
+}
+
+void VelmoraKR::CreateViewAndController(const EditionTable& editions)
+{
+    if (edition < 0 || edition >= static_cast<int>(editions.size()))
+        return;
+    const EditionEntry& entry = editions[static_cast<size_t>(edition)];
+    try {
+        // Each is kept as soon as it exists: the controller's constructor wires itself to the view.
+        if (entry.makeView)
+            view = entry.makeView(&form, this);
+        if (entry.makeController)
+            controller = entry.makeController(&form, this, view.get());
+        if (controller.controller)
+            connect(controller.controller.get(), SIGNAL(signalOnClose()), this, SLOT(slotOnClose()));
+    } catch (const std::exception& error) {
+        Tracer::PrintError("VelmoraKR::Error initializing ModelViewController::MVC_Controller. Error=%s", error.what());
+        ReportInitializingError();
+    } catch (...) {
+        Tracer::PrintError("VelmoraKR::Error initializing ModelViewController::MVC_Controller");
+        ReportInitializingError();
+    }
+}
+
+void VelmoraKR::ReportInitializingError()
+{
+    QMessageBox box(QMessageBox::Critical, tr("VelmoraKR.Error.Title"), tr("VelmoraKR.Error.Msg"), QMessageBox::Ok, this);
+    RunModal(box);
 }

@@ -8,8 +8,9 @@ class IMainWindowServices {
 public:
     virtual ~IMainWindowServices() = default;
 
-    // Closes the program's named mutexes, before another program is handed the open case.
-    virtual void ReleaseInstanceMutexes() = 0;
+    // Closes the program's instance locks (VelmoraKR::ReleaseInstanceMutexes), before another program is handed the
+    // open case. Named apart from that static, which a virtual of the same name and parameters would clash with.
+    virtual void ReleaseInstanceLocks() = 0;
 };
 
 } // namespace ModelViewController

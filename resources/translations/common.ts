@@ -1756,6 +1756,14 @@
             <source>VelmoraKR.pushButtonExportOk</source>
             <translation>Hide</translation>
         </message>
+        <message>
+            <source>VelmoraKR.Error.Title</source>
+            <translation>Error</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.Error.Msg</source>
+            <translation> Error detected during initializing of the application. Please, verify your installation and send logs to Halvorn.</translation>
+        </message>
     </context>
     <context>
         <name>VelmoraKRClass</name>

@@ -161,7 +161,7 @@ TEST(FakeMainWindowTest, ReleasesAreCountedThroughTheWidgetPointer)
     QWidget* mainWindow = &window;
     auto* services = dynamic_cast<ModelViewController::IMainWindowServices*>(mainWindow);
     ASSERT_NE(services, nullptr);
-    services->ReleaseInstanceMutexes();
-    services->ReleaseInstanceMutexes();
+    services->ReleaseInstanceLocks();
+    services->ReleaseInstanceLocks();
     EXPECT_EQ(window.Releases(), 2);
 }

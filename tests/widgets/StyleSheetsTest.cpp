@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -50,6 +51,30 @@ TEST(StyleSheetsTest, EachEditionFolderHoldsExactlyItsSheets)
     for (const QString& sheet : ResourceStyleSheets()) {
         if (sheet.mid(SheetRoot.size()).contains('/')) {
             EXPECT_TRUE(listed.contains(sheet)) << sheet.toStdString() << " has no row in the presence table";
+        }
+    }
+}
+
+TEST(StyleSheetsTest, EachEditionHasItsApplicationSheet)
+{
+    for (const auto& edition : Resources::Editions()) {
+        const QString path = Resources::StyleSheetPath(edition);
+        const auto sheet = LoadStyleSheetFile(path);
+        ASSERT_TRUE(sheet.has_value()) << path.toStdString();
+        // Each draws its own edition's product picture.
+        EXPECT_TRUE(sheet->contains(QStringLiteral("Images/") + QLatin1String(edition.folderWord) + "/ProductLogo.png"))
+            << path.toStdString();
+    }
+}
+
+TEST(StyleSheetsTest, EveryPictureASheetNamesExists)
+{
+    const QRegularExpression picture(QStringLiteral("url\\(([^)]*)\\)"));
+    for (const QString& path : ResourceStyleSheets()) {
+        const QString sheet = LoadStyleSheetFile(path).value_or(QString());
+        for (auto match = picture.globalMatch(sheet); match.hasNext();) {
+            const QString name = match.next().captured(1).remove('"');
+            EXPECT_TRUE(QFile::exists(name)) << path.toStdString() << " names " << name.toStdString();
         }
     }
 }

@@ -163,6 +163,16 @@ void DrawSplash(QPainter& painter, const QRectF& area, const QString& productNam
     painter.drawLine(QPointF(20, 128), QPointF(area.width() * 0.55, 128));
 }
 
+void DrawProductLogo(QPainter& painter, const QRectF& area, const QString& productName, const QColor& text)
+{
+    const qreal side = area.height() * 0.6;
+    DrawEditionIcon(painter, QRectF(area.center().x() - side / 2, area.top() + 4, side, side), productName);
+    painter.setFont(Font(area.height() * 0.17, true));
+    painter.setPen(text);
+    painter.drawText(QRectF(area.left(), area.top() + side + 8, area.width(), area.height() - side - 8),
+        Qt::AlignHCenter | Qt::AlignTop, productName);
+}
+
 void DrawCorrupted(QPainter& painter, const QRectF& area)
 {
     const PictureFrame frame = DrawPictureFrame(painter, area);

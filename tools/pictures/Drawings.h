@@ -12,6 +12,8 @@ void DrawCheckBox(QPainter& painter, const QRectF& area, bool checked);
 void DrawButtonFeature(QPainter& painter, const QRectF& area);
 void DrawEditionIcon(QPainter& painter, const QRectF& area, const QString& productName);
 void DrawSplash(QPainter& painter, const QRectF& area, const QString& productName);
+// The welcome page's product picture: the edition's mark over its name, on a transparent ground.
+void DrawProductLogo(QPainter& painter, const QRectF& area, const QString& productName, const QColor& text);
 // The gallery's placeholders for a damaged file and for a file too large to read.
 void DrawCorrupted(QPainter& painter, const QRectF& area);
 void DrawLargeImage(QPainter& painter, const QRectF& area);

@@ -10,6 +10,7 @@ namespace {
 
 // Light colours: the dialogs that show these pictures are dark grey.
 const QColor Light(0xef, 0xf0, 0xf1);
+const QColor Dark(75, 75, 75);
 const QColor Positive(0x2e, 0xcc, 0x71);
 const QColor Warning(0xf6, 0x74, 0x00);
 const QColor Yellow(0xfd, 0xbc, 0x4b);
@@ -109,9 +110,14 @@ void AddMainWindow(std::vector<Picture>& table)
     table.insert(table.end(), rows.begin(), rows.end());
 }
 
-void AddEdition(std::vector<Picture>& table, const char* iconName, const char* splashName, const char* productName)
+void AddEdition(std::vector<Picture>& table, const char* iconName, const char* splashName, const char* logoName,
+    const char* productName, const QColor& logoText)
 {
     const QString product = QString::fromUtf8(productName);
+    // Drawn by the edition's style sheet into the welcome page's 250 x 143 logo widget.
+    table.push_back(Drawn(logoName, QSize(250, 143), [product, logoText](QPainter& painter, const QRectF& area) {
+        DrawProductLogo(painter, area, product, logoText);
+    }));
     table.push_back(Drawn(iconName, QSize(64, 64),
         [product](QPainter& painter, const QRectF& area) { DrawEditionIcon(painter, area, product); }));
     // The splash screen writes its version at (20, 150) and its message into (30, 150, 400, 80).
@@ -142,10 +148,11 @@ std::vector<Picture> MakeTable()
         Drawn("Large_image.png", QSize(320, 240), &DrawLargeImage, Embedder::Model),
     };
     AddMainWindow(table);
-    AddEdition(table, "VKR/Icon.png", "VKR/Splash.png", "Velmora Korvath");
-    AddEdition(table, "Quenfel/Icon.png", "Quenfel/Splash.png", "Quenfel Vazud");
-    AddEdition(table, "KRBOX/Icon.png", "KRBOX/Splash.png", "KR Box");
-    AddEdition(table, "Talvik/Icon.png", "Talvik/Splash.png", "Talvik");
+    // The base and KRBOX editions look dark, QFP and TK light.
+    AddEdition(table, "VKR/Icon.png", "VKR/Splash.png", "VKR/ProductLogo.png", "Velmora Korvath", Light);
+    AddEdition(table, "Quenfel/Icon.png", "Quenfel/Splash.png", "Quenfel/ProductLogo.png", "Quenfel Vazud", Dark);
+    AddEdition(table, "KRBOX/Icon.png", "KRBOX/Splash.png", "KRBOX/ProductLogo.png", "KR Box", Light);
+    AddEdition(table, "Talvik/Icon.png", "Talvik/Splash.png", "Talvik/ProductLogo.png", "Talvik", Dark);
     return table;
 }
 

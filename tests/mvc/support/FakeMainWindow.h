@@ -8,7 +8,7 @@
 // reaches through the same pointer. Counts what the controller asks of it.
 class FakeMainWindow : public QWidget, public ModelViewController::IMainWindowServices {
 public:
-    void ReleaseInstanceMutexes() override { ++releases_; }
+    void ReleaseInstanceLocks() override { ++releases_; }
 
     int Releases() const { return releases_; }
 

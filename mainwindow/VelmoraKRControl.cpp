@@ -1,0 +1,32 @@
+#include "mainwindow/VelmoraKR.h"
+
+#include <QCloseEvent>
+
+void VelmoraKR::OpenCaseFile(const QString& path)
+{
+    if (controller.controller)
+        controller.OpenCaseFile(path);
+}
+
+void VelmoraKR::ScheduleUpdateQuestion()
+{
+    if (controller.controller)
+        controller.ScheduleUpdateQuestion();
+}
+
+void VelmoraKR::SetTitleFromPath(const QString& path)
+{
+    setWindowTitle(tr("VelmoraKR.Title") + QStringLiteral(" - ") + QString(path).replace('\\', '/'));
+}
+
+void VelmoraKR::slotOnClose()
+{
+    close();
+}
+
+void VelmoraKR::closeEvent(QCloseEvent* event)
+{
+    // The controller accepts (the window closes) or ignores; without one the event stays accepted.
+    if (controller.controller)
+        controller.CloseEvent(event);
+}

@@ -1,0 +1,336 @@
+#include "mainwindow/InstanceLock.h"
+#include "mainwindow/VelmoraKR.h"
+#include "tests/support/Privileges.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString SingleInstance = QStringLiteral("69FE736A-5439-4F67-96F0-E91295F0BE38");
+const QString SharedTools = QStringLiteral("79D6DE2A-753A-4FBE-951B-9BE72D3500AD");
+// Generous: each helper is a sanitised program that may start slowly on a busy machine.
+constexpr int HelperTimeoutMs = 60000;
+
+// Whether another open file description holds a lock on the file, asked the way a related tool asks.
+bool IsLockedElsewhere(const QString& path, int operation = LOCK_EX)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool locked = ::flock(descriptor, operation | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(descriptor);
+    return locked;
+}
+
+// One run of the helper program, talking line by line.
+class Helper {
+public:
+    explicit Helper(const QStringList& arguments)
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral(VKR_INSTANCE_LOCK_HELPER), arguments);
+        EXPECT_TRUE(process_.waitForStarted(HelperTimeoutMs)) << arguments.join(' ').toStdString();
+    }
+    ~Helper()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.closeWriteChannel();
+            if (!process_.waitForFinished(HelperTimeoutMs))
+                process_.kill();
+            process_.waitForFinished(HelperTimeoutMs);
+        }
+    }
+
+    QString ReadLine()
+    {
+        while (!process_.canReadLine() && process_.waitForReadyRead(HelperTimeoutMs)) {
+        }
+        return QString::fromUtf8(process_.readLine()).trimmed();
+    }
+    void Send(const char* line) { process_.write(QByteArray(line) + '\n'); }
+    // Ends the helper by closing its input and waits until it has gone.
+    void End()
+    {
+        process_.closeWriteChannel();
+        EXPECT_TRUE(process_.waitForFinished(HelperTimeoutMs));
+    }
+    void Kill()
+    {
+        process_.kill(); // SIGKILL: no chance to release anything
+        EXPECT_TRUE(process_.waitForFinished(HelperTimeoutMs));
+    }
+    int ExitCode() const { return process_.exitCode(); }
+
+private:
+    QProcess process_;
+};
+
+QString Probe(const QString& path)
+{
+    Helper probe({QStringLiteral("probe"), path});
+    return probe.ReadLine();
+}
+
+// Each test in a runtime folder of its own, with the process-wide locks released and the folder forgotten after it.
+class InstanceLockTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedRuntime_ = qgetenv("XDG_RUNTIME_DIR");
+        savedTemp_ = qgetenv("TMPDIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.Path()));
+        InstanceLock::ForgetRuntimeFolder();
+    }
+    void TearDown() override
+    {
+        VelmoraKR::ReleaseInstanceMutexes();
+        qputenv("XDG_RUNTIME_DIR", savedRuntime_);
+        if (savedTemp_.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTemp_);
+        InstanceLock::ForgetRuntimeFolder();
+    }
+
+    QString LockFile(const QString& name) const { return runtime_.File(name + QStringLiteral(".lock")); }
+
+    TempFolder runtime_;
+    QByteArray savedRuntime_;
+    QByteArray savedTemp_;
+};
+
+TEST_F(InstanceLockTest, AFirstStartHoldsBothFilesAndLetsRelatedToolsShareTheirs)
+{
+    EXPECT_FALSE(VelmoraKR::IsAlreadyRunning());
+    EXPECT_FALSE(VelmoraKR::IsOtherToolRunning());
+    EXPECT_TRUE(IsLockedElsewhere(LockFile(SingleInstance)));
+    EXPECT_TRUE(IsLockedElsewhere(LockFile(SharedTools)));
+    // A related tool may share its file with this program, but never the single-instance one.
+    EXPECT_FALSE(IsLockedElsewhere(LockFile(SharedTools), LOCK_SH));
+    EXPECT_TRUE(IsLockedElsewhere(LockFile(SingleInstance), LOCK_SH));
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(LockFile(SingleInstance)).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(VelmoraKR::GetInstanceMutexName(), SingleInstance.toStdWString());
+}
+
+TEST_F(InstanceLockTest, AfterTheReleaseAnotherProcessTakesBothFiles)
+{
+    ASSERT_FALSE(VelmoraKR::IsAlreadyRunning());
+    ASSERT_FALSE(VelmoraKR::IsOtherToolRunning());
+    EXPECT_EQ(Probe(LockFile(SingleInstance)), QStringLiteral("held"));
+    VelmoraKR::ReleaseInstanceMutexes();
+    VelmoraKR::ReleaseInstanceMutexes();
+    EXPECT_EQ(Probe(LockFile(SingleInstance)), QStringLiteral("free"));
+    EXPECT_EQ(Probe(LockFile(SharedTools)), QStringLiteral("free"));
+    EXPECT_FALSE(QFileInfo::exists(runtime_.File(SingleInstance + QStringLiteral(".raise"))));
+}
+
+TEST_F(InstanceLockTest, ALockHeldByAnotherProcessMeansAlreadyRunningUntilThatProcessIsKilled)
+{
+    Helper holder({QStringLiteral("hold"), LockFile(SingleInstance), QStringLiteral("ex")});
+    ASSERT_EQ(holder.ReadLine(), QStringLiteral("held"));
+    EXPECT_TRUE(VelmoraKR::IsAlreadyRunning());
+    holder.Kill();
+    EXPECT_FALSE(VelmoraKR::IsAlreadyRunning());
+    EXPECT_TRUE(IsLockedElsewhere(LockFile(SingleInstance)));
+}
+
+TEST_F(InstanceLockTest, ARelatedToolHoldingTheSharedFileMeansAnotherToolRunsAndNothingIsKept)
+{
+    for (const char* mode : {"sh", "ex"}) {
+        Helper tool({QStringLiteral("hold"), LockFile(SharedTools), QString::fromLatin1(mode)});
+        ASSERT_EQ(tool.ReadLine(), QStringLiteral("held")) << mode;
+        EXPECT_TRUE(VelmoraKR::IsOtherToolRunning()) << mode;
+        tool.End();
+        EXPECT_FALSE(IsLockedElsewhere(LockFile(SharedTools))) << mode;
+    }
+}
+
+TEST_F(InstanceLockTest, AChildStartedAfterTheLocksHoldsNeither)
+{
+    ASSERT_FALSE(VelmoraKR::IsAlreadyRunning());
+    ASSERT_FALSE(VelmoraKR::IsOtherToolRunning());
+    Helper child({QStringLiteral("idle")});
+    ASSERT_EQ(child.ReadLine(), QStringLiteral("ready"));
+    VelmoraKR::ReleaseInstanceMutexes();
+    EXPECT_FALSE(IsLockedElsewhere(LockFile(SingleInstance)));
+    EXPECT_FALSE(IsLockedElsewhere(LockFile(SharedTools)));
+}
+
+TEST_F(InstanceLockTest, WithoutXdgRuntimeDirAPrivateFolderInTheTemporaryFolderHoldsTheFiles)
+{
+    const TempFolder temporary;
+    const QString folder = temporary.File(QStringLiteral("runtime-") + QString::number(::getuid()));
+    const struct {
+        const char* situation;
+        std::function<void()> prepare;
+    } cases[] = {
+        {"no folder yet", [] {}},
+        {"a folder of this user open to others", [&folder] {
+             ASSERT_TRUE(QDir().mkpath(folder));
+             ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+         }},
+    };
+    for (const auto& row : cases) {
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(temporary.Path()));
+        InstanceLock::ForgetRuntimeFolder();
+        QDir(folder).removeRecursively();
+        row.prepare();
+
+        EXPECT_FALSE(VelmoraKR::IsAlreadyRunning()) << row.situation;
+        EXPECT_FALSE(VelmoraKR::IsOtherToolRunning()) << row.situation;
+        struct stat status {};
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &status), 0) << row.situation;
+        EXPECT_TRUE(S_ISDIR(status.st_mode));
+        EXPECT_EQ(status.st_mode & 07777, 0700u) << row.situation;
+        EXPECT_TRUE(IsLockedElsewhere(folder + '/' + SingleInstance + QStringLiteral(".lock"))) << row.situation;
+        EXPECT_TRUE(IsLockedElsewhere(folder + '/' + SharedTools + QStringLiteral(".lock"))) << row.situation;
+        EXPECT_EQ(QDir(runtime_.Path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        VelmoraKR::ReleaseInstanceMutexes();
+    }
+}
+
+TEST_F(InstanceLockTest, AFolderThatIsNotThisUsersOwnIsRefusedAndLeftAlone)
+{
+    const TempFolder temporary;
+    const QString folder = temporary.File(QStringLiteral("runtime-") + QString::number(::getuid()));
+    const QString elsewhere = temporary.File(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const struct {
+        const char* situation;
+        bool needsRoot;
+        std::function<void()> prepare;
+    } cases[] = {
+        {"a link to another folder", false,
+            [&] { ASSERT_TRUE(QFile::link(elsewhere, folder)); }},
+        {"a plain file", false,
+            [&] {
+                QFile file(folder);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            }},
+        {"a folder of another user", true,
+            [&] {
+                ASSERT_TRUE(QDir().mkpath(folder));
+                ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+                ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+            }},
+    };
+    for (const auto& row : cases) {
+        if (row.needsRoot && ::geteuid() != 0) {
+            std::cout << "[  SKIPPED ] " << row.situation << ": changing a folder's owner needs root\n";
+            continue;
+        }
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(temporary.Path()));
+        InstanceLock::ForgetRuntimeFolder();
+        row.prepare();
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &before), 0);
+
+        EXPECT_FALSE(VelmoraKR::IsAlreadyRunning()) << row.situation;
+        EXPECT_FALSE(VelmoraKR::IsOtherToolRunning()) << row.situation;
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode) << row.situation;
+        EXPECT_EQ(after.st_uid, before.st_uid) << row.situation;
+        EXPECT_EQ(QDir(elsewhere).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList()) << row.situation;
+        if (S_ISDIR(after.st_mode)) {
+            EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        }
+        EXPECT_EQ(QDir(temporary.Path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+            (QStringList{QStringLiteral("elsewhere"), folder.section('/', -1)}));
+        EXPECT_EQ(QDir(runtime_.Path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        QFile::remove(folder);
+        QDir(folder).removeRecursively();
+    }
+}
+
+TEST_F(InstanceLockTest, ASecondStartRaisesTheWindowThatShowsNoCase)
+{
+    const struct {
+        const char* title;
+        const char* stateAfter;
+    } cases[] = {
+        {"product", "restored"},
+        {"case", "minimised"},
+    };
+    for (const auto& row : cases) {
+        Helper first({QStringLiteral("window"), QString::fromLatin1(row.title)});
+        ASSERT_EQ(first.ReadLine(), QStringLiteral("ready")) << row.title;
+        first.Send("state");
+        ASSERT_EQ(first.ReadLine(), QStringLiteral("minimised"));
+        EXPECT_TRUE(VelmoraKR::IsAlreadyRunning()) << row.title;
+        first.Send("state");
+        EXPECT_EQ(first.ReadLine(), QString::fromLatin1(row.stateAfter)) << row.title;
+        first.End();
+        EXPECT_EQ(first.ExitCode(), 0);
+    }
+}
+
+TEST_F(InstanceLockTest, TheRestartWaitGetsAndKeepsAReleasedLockOrTimesOut)
+{
+    using std::chrono::milliseconds;
+    const struct {
+        const char* situation;
+        const char* holderReleasesAfter; // nullptr: no holder; "": the holder keeps it
+        milliseconds timeout;
+        bool got;
+        qint64 atLeastMs;
+        qint64 belowMs;
+    } cases[] = {
+        {"the holder releases after 200 ms", "200", milliseconds(20000), true, 50, 20000},
+        {"the holder keeps it", "", milliseconds(700), false, 700, 20000},
+        {"no holder", nullptr, milliseconds(20000), true, 0, 10000},
+    };
+    for (const auto& row : cases) {
+        std::unique_ptr<Helper> holder;
+        if (row.holderReleasesAfter) {
+            QStringList arguments{QStringLiteral("hold"), LockFile(SingleInstance), QStringLiteral("ex")};
+            if (*row.holderReleasesAfter)
+                arguments << QString::fromLatin1(row.holderReleasesAfter);
+            holder = std::make_unique<Helper>(arguments);
+            ASSERT_EQ(holder->ReadLine(), QStringLiteral("held")) << row.situation;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(VelmoraKR::WaitForInstanceLock(row.timeout), row.got) << row.situation;
+        const qint64 elapsed = clock.elapsed();
+        EXPECT_GE(elapsed, row.atLeastMs) << row.situation;
+        EXPECT_LT(elapsed, row.belowMs) << row.situation;
+        holder.reset();
+        // A lock got is kept as the single-instance lock: the check sees this instance without asking anybody.
+        EXPECT_EQ(IsLockedElsewhere(LockFile(SingleInstance)), row.got) << row.situation;
+        if (row.got) {
+            EXPECT_TRUE(VelmoraKR::IsAlreadyRunning()) << row.situation;
+        }
+        VelmoraKR::ReleaseInstanceMutexes();
+    }
+}
+
+TEST_F(InstanceLockTest, ALockFileThatCannotBeOpenedHoldsNothingAndWaitsForNothing)
+{
+    // A folder in the place of the lock file: the open fails.
+    ASSERT_TRUE(QDir().mkpath(LockFile(SingleInstance)));
+    ASSERT_TRUE(QDir().mkpath(LockFile(SharedTools)));
+    EXPECT_FALSE(VelmoraKR::IsAlreadyRunning());
+    EXPECT_FALSE(VelmoraKR::IsOtherToolRunning());
+    EXPECT_TRUE(VelmoraKR::WaitForInstanceLock(std::chrono::milliseconds(20000)));
+    EXPECT_FALSE(QFileInfo::exists(runtime_.File(SingleInstance + QStringLiteral(".raise"))));
+}
+
+} // namespace
