@@ -17,7 +17,8 @@
 
 // Searches a case of 100,000 and then 1,000,000 text cells with the search thread, its hits handed over
 // through a blocking queued connection as the application receives them, and scans the same cells once
-// plainly (select, decipher, contains) for comparison.
+// plainly (select, decipher, contains) for comparison. The engine's ceiling is the cells' values fetched
+// alone through one plain statement, at both sizes.
 namespace Bench {
 
 namespace {
@@ -89,6 +90,22 @@ Run PlainScan(Model::DatabaseModel& database, const char* word)
     return run;
 }
 
+// The engine's own fetch of the cells' values: one plain statement, each value read, nothing else.
+Run CeilingFetch(Model::DatabaseModel& database)
+{
+    Run run{0, 0};
+    run.seconds = SecondsOf([&] {
+        QSqlQuery query = database.GetQuery();
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("SELECT DATA FROM DATAS WHERE ID_BINARY = -1")))
+            throw std::runtime_error("the ceiling fetch failed");
+        QByteArray value;
+        while (query.next())
+            value = query.value(0).toByteArray();
+    });
+    return run;
+}
+
 void Print(const char* what, int cells, const Run& run)
 {
     std::printf("search: %s over %d cells: %.2f s, %.0f cells/s, %d hits\n", what, cells, run.seconds, cells / run.seconds, run.hits);
@@ -110,6 +127,8 @@ int RunSearch()
     std::printf("search: %d cells written in %.2f s\n", smallCells, written);
     const Run small = Search(database, AbsentWord);
     Print("the search thread, absent word", smallCells, small);
+    const Run smallCeiling = CeilingFetch(database);
+    Print("the engine's fetch of the values alone", smallCells, smallCeiling);
 
     const double more = SecondsOf([&] { WriteGrid(database, folder, u"Rest", SmallRows, LargeRows - SmallRows); });
     std::printf("search: %d more cells written in %.2f s\n", largeCells - smallCells, more);
@@ -119,13 +138,19 @@ int RunSearch()
     Print("the search thread, word in 1% of the cells", largeCells, present);
     const Run plain = PlainScan(database, PresentWord);
     Print("one plain scan (select, decipher, contains)", largeCells, plain);
+    const Run ceiling = CeilingFetch(database);
+    Print("the engine's fetch of the values alone", largeCells, ceiling);
     if (plain.hits != present.hits || absent.hits != 0)
         throw std::runtime_error("the search and the plain scan disagree");
 
     // The search's rate over the plain scan's, the worse of the two words; 1,000,000 cells against 100,000.
     const double ratio = std::min(plain.seconds / absent.seconds, plain.seconds / present.seconds);
     const double scaling = absent.seconds / small.seconds;
-    std::printf("RESULT search ratio=%.2f scaling=%.2f\n", ratio, scaling);
+    // The same against the engine's fetch; the search stays linear when its scaling is close to the fetch's.
+    const double toCeiling = std::min(ceiling.seconds / absent.seconds, ceiling.seconds / present.seconds);
+    const double ceilingScaling = ceiling.seconds / smallCeiling.seconds;
+    std::printf("RESULT search ratio=%.2f scaling=%.2f ceiling=%.2f ceilingscaling=%.2f\n", ratio, scaling, toCeiling,
+        ceilingScaling);
     return 0;
 }
 

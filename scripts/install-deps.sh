@@ -12,6 +12,8 @@ packages=(
   e2fsprogs mount
   libgtest-dev libgmock-dev googletest
   xvfb xauth fonts-dejavu-core ccache
+  # Profiling the case-bench modes.
+  linux-perf
 )
 
 sudo_cmd=()

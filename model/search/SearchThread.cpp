@@ -8,9 +8,11 @@
 
 #include <QTableWidgetItem>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace Model {
@@ -22,24 +24,24 @@ const int PageSize = 100;
 const int PictureType = 5;
 
 const char* const CellsContext = "Model::SearchThread::SearchInCells";
+const char* const CellsOfValueContext = "Model::SearchThread::AddCellsOfValue";
 const char* const BinariesContext = "Model::SearchThread::SearchInBinaries";
-const char* const CellResultContext = "Model::SearchThread::GetCellResult";
 
-// One page of cell values after the last cell of the page before, in cell order: each cell is read
-// exactly once however the case was written, and every page costs the same.
-const char* const CellPageStatement
-    = "SELECT FIRST 100 DATAS.DATA, DATAS.\"TYPE\", CELLS.ID, DATAS.CRYPTED FROM \"CELLS\""
-      " INNER JOIN \"DATAS\" ON CELLS.ID_DATA = DATAS.ID"
-      " WHERE CELLS.ID > ? AND DATAS.ID_BINARY = -1 ORDER BY CELLS.ID";
+// The values alone, in whatever order the engine finds them cheapest: only the values that hold a term
+// are worth looking up their cells, and the hits are put in cell order afterwards.
+const char* const ValuesStatement = "SELECT ID, DATA, \"TYPE\", CRYPTED FROM DATAS WHERE ID_BINARY = -1";
 
-const char* const CellResultStatement
-    = "SELECT \"CELLS\".ID_ROW, \"CELLS\".ID_COLUMN, \"COLUMNS\".ID_GRID, \"GRIDS\".ID_KRITEM, \"KRITEMS\".NAME,"
-      " \"COLUMNS\".SEQUENCE_NUMBER, \"ROWS\".SEQUENCE_NUMBER FROM \"CELLS\""
-      " INNER JOIN \"COLUMNS\" ON \"COLUMNS\".ID = \"CELLS\".ID_COLUMN"
-      " INNER JOIN \"ROWS\" ON \"ROWS\".ID = \"CELLS\".ID_ROW"
-      " INNER JOIN \"GRIDS\" ON \"GRIDS\".ID = \"COLUMNS\".ID_GRID"
-      " INNER JOIN \"KRITEMS\" ON \"KRITEMS\".ID = \"GRIDS\".ID_KRITEM"
-      " WHERE \"CELLS\".ID = ?";
+// Every cell that shows the value, with where it stands. The outer joins keep a cell whose row, column,
+// grid or item is missing, which then gives an empty hit as it always has.
+const char* const CellsOfValueStatement
+    = "SELECT \"CELLS\".ID, \"CELLS\".ID_ROW, \"CELLS\".ID_COLUMN, \"COLUMNS\".ID_GRID, \"GRIDS\".ID_KRITEM,"
+      " \"KRITEMS\".NAME, \"COLUMNS\".SEQUENCE_NUMBER, \"ROWS\".SEQUENCE_NUMBER, \"ROWS\".ID, \"KRITEMS\".ID"
+      " FROM \"CELLS\""
+      " LEFT JOIN \"COLUMNS\" ON \"COLUMNS\".ID = \"CELLS\".ID_COLUMN"
+      " LEFT JOIN \"ROWS\" ON \"ROWS\".ID = \"CELLS\".ID_ROW"
+      " LEFT JOIN \"GRIDS\" ON \"GRIDS\".ID = \"COLUMNS\".ID_GRID"
+      " LEFT JOIN \"KRITEMS\" ON \"KRITEMS\".ID = \"GRIDS\".ID_KRITEM"
+      " WHERE \"CELLS\".ID_DATA = ?";
 
 // Pictures (6) and multimedia files (7, 25), by kind; the item ID keeps the order stable within a kind.
 const char* const FileNamesStatement
@@ -47,10 +49,10 @@ const char* const FileNamesStatement
       " RIGHT JOIN KRITEMS ON KRITEMS.ID = BINARIES.ID_KRITEM"
       " WHERE KRITEMS.ICON IN (6, 7, 25) ORDER BY KRITEMS.ICON, KRITEMS.ID";
 
-struct CellValue {
+struct StoredValue {
     QByteArray data;
     int type;
-    int cellId;
+    int id;
     int crypted;
 };
 
@@ -61,7 +63,7 @@ struct FileName {
 };
 
 // The cell's text as the table views show it; empty for a value that has no display.
-QString DisplayTextOf(const CellValue& cell)
+QString DisplayTextOf(const StoredValue& cell)
 {
     if (cell.type == PictureType)
         return {};
@@ -77,8 +79,16 @@ QString DisplayTextOf(const CellValue& cell)
 } // namespace
 
 struct SearchThread::Queries {
-    QSqlQuery cellPage;
-    QSqlQuery cellResult;
+    QSqlQuery values;
+    QSqlQuery cellsOfValue;
+};
+
+struct SearchThread::CellHit {
+    int cellId;
+    // Without its term; all fields stay unset when the cell's row, column, grid or item is missing.
+    SearchResult place;
+    bool placed;
+    QStringList terms;
 };
 
 SearchThread::SearchThread(QObject* parent) : QThread(parent)
@@ -165,59 +175,73 @@ void SearchThread::SearchInCells(Queries& queries, int64_t& done, int64_t total)
 {
     {
         Platform::AutoCriticalSection guard(model_->GetLock());
-        queries.cellPage = model_->GetQuery();
-        queries.cellPage.setForwardOnly(true);
-        Statement::Prepare(queries.cellPage, QString::fromLatin1(CellPageStatement), CellsContext);
-        queries.cellResult = model_->GetQuery();
-        queries.cellResult.setForwardOnly(true);
-        queries.cellResult.prepare(QString::fromLatin1(CellResultStatement));
+        queries.values = model_->GetQuery();
+        queries.values.setForwardOnly(true);
+        Statement::Prepare(queries.values, QString::fromLatin1(ValuesStatement), CellsContext);
+        queries.cellsOfValue = model_->GetQuery();
+        queries.cellsOfValue.setForwardOnly(true);
+        Statement::Prepare(queries.cellsOfValue, QString::fromLatin1(CellsOfValueStatement), CellsContext);
     }
-    int lastCellId = std::numeric_limits<int>::min();
-    std::vector<CellValue> page;
+    std::vector<CellHit> hits;
+    {
+        Platform::AutoCriticalSection guard(model_->GetLock());
+        Statement::Run(queries.values, {}, CellsContext);
+    }
+    std::vector<StoredValue> page;
     page.reserve(PageSize);
-    while (!stop_) {
+    bool more = true;
+    while (more && !stop_) {
         page.clear();
         {
-            // The page is copied out under the lock, which is never held while a hit is handed over.
+            // A page is copied out under the lock, which is never held while a hit is handed over.
             Platform::AutoCriticalSection guard(model_->GetLock());
-            Statement::Run(queries.cellPage, {lastCellId}, CellsContext);
-            while (queries.cellPage.next())
-                page.push_back({queries.cellPage.value(0).toByteArray(), queries.cellPage.value(1).toInt(),
-                    queries.cellPage.value(2).toInt(), queries.cellPage.value(3).toInt()});
+            while (page.size() < static_cast<size_t>(PageSize) && (more = queries.values.next()))
+                page.push_back({queries.values.value(1).toByteArray(), queries.values.value(2).toInt(),
+                    queries.values.value(0).toInt(), queries.values.value(3).toInt()});
         }
-        for (const CellValue& cell : page) {
+        for (const StoredValue& value : page) {
             if (stop_)
                 return;
-            for (const QString& term : FindTerms(DisplayTextOf(cell))) {
-                const SearchResult result = GetCellResult(queries.cellResult, cell.cellId, term);
-                if (stop_)
-                    return;
-                emit signalItemFound(result);
-            }
+            const QStringList terms = FindTerms(DisplayTextOf(value));
+            if (!terms.isEmpty())
+                AddCellsOfValue(queries.cellsOfValue, value.id, terms, hits);
             ReportProgress(done, total);
         }
-        if (page.size() < static_cast<size_t>(PageSize))
-            return;
-        lastCellId = page.back().cellId;
+    }
+    if (stop_)
+        return;
+    std::sort(hits.begin(), hits.end(), [](const CellHit& left, const CellHit& right) { return left.cellId < right.cellId; });
+    for (const CellHit& hit : hits) {
+        for (const QString& term : hit.terms) {
+            if (stop_)
+                return;
+            SearchResult result = hit.place;
+            if (hit.placed)
+                result.term = term;
+            emit signalItemFound(result);
+        }
     }
 }
 
-SearchResult SearchThread::GetCellResult(QSqlQuery& query, int cellId, const QString& term)
+void SearchThread::AddCellsOfValue(QSqlQuery& query, int valueId, const QStringList& terms, std::vector<CellHit>& hits)
 {
-    SearchResult result;
     Platform::AutoCriticalSection guard(model_->GetLock());
-    Statement::Run(query, {cellId}, CellResultContext);
-    if (query.next()) {
-        result.term = term;
-        result.rowId = query.value(0).toInt();
-        result.columnId = query.value(1).toInt();
-        result.gridId = query.value(2).toInt();
-        result.itemId = query.value(3).toInt();
-        result.itemName = query.value(4).toString();
-        result.columnIndex = query.value(5).toInt() - 1;
-        result.rowIndex = query.value(6).toInt() - 1;
+    Statement::Run(query, {valueId}, CellsOfValueContext);
+    while (query.next()) {
+        CellHit hit{query.value(0).toInt(), SearchResult(), false, terms};
+        // Column, row, grid and item all present, as an inner join over them would find the cell.
+        hit.placed = !query.isNull(3) && !query.isNull(8) && !query.isNull(4) && !query.isNull(9);
+        if (hit.placed) {
+            hit.place.rowId = query.value(1).toInt();
+            hit.place.columnId = query.value(2).toInt();
+            hit.place.gridId = query.value(3).toInt();
+            hit.place.itemId = query.value(4).toInt();
+            hit.place.itemName = query.value(5).toString();
+            hit.place.columnIndex = query.value(6).toInt() - 1;
+            hit.place.rowIndex = query.value(7).toInt() - 1;
+        }
+        hits.push_back(std::move(hit));
     }
-    return result;
 }
 
 void SearchThread::SearchInBinaries(int64_t& done, int64_t total)

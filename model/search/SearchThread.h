@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace Model {
 
@@ -45,13 +46,16 @@ private:
     // The statements of one run, prepared once. Running one again closes its cursor; finishing it in
     // between would make the driver forget the cursor without closing it.
     struct Queries;
+    // A cell whose value holds at least one term, with the terms in list order.
+    struct CellHit;
 
     void Search();
     uint32_t GetCellDataCount();
     uint32_t GetBinaryCount();
     void SearchInCells(Queries& queries, int64_t& done, int64_t total);
     void SearchInBinaries(int64_t& done, int64_t total);
-    SearchResult GetCellResult(QSqlQuery& query, int cellId, const QString& term);
+    // Appends a hit for every cell that shows the value.
+    void AddCellsOfValue(QSqlQuery& query, int valueId, const QStringList& terms, std::vector<CellHit>& hits);
     void ReportProgress(int64_t& done, int64_t total);
 
     DatabaseModel* model_ = nullptr;

@@ -4,6 +4,7 @@
 #include "model/QueryError.h"
 #include "model/Statement.h"
 #include "model/crypt/DatabaseCryptor.h"
+#include "model/validate/ChunkVerifier.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/LoaderWrapper.h"
@@ -251,41 +252,34 @@ void CaseValidatorWrapper::ValidateBinaries(std::atomic_bool* ok, std::atomic_bo
     Statement::Prepare(chunks, QString::fromLatin1(ChunksStatement), context);
     progress_.SetTotal(static_cast<int>(binaries.size()));
     Tracer::PrintLevel1("Begin validation...");
+    // Each file's chunks are read here while the worker deciphers and checks the ones read before, the
+    // file before included; the verdicts, and with them the progress, come in file order.
+    ChunkVerifier verifier(*cancel);
+    const auto takeVerdict = [&] {
+        if (!verifier.TakeVerdict())
+            *ok = false;
+        EmitProgress();
+    };
     for (size_t index = 0; index < binaries.size() && *ok && !*cancel; ++index) {
-        Tracer::PrintLevel1("Index = %d", progress_.Done());
+        Tracer::PrintLevel1("Index = %d", static_cast<int>(index));
         const QByteArray& hash = binaries[index].second;
         {
             Platform::AutoCriticalSection guard(model_->GetLock());
             Statement::Run(chunks, { binaries[index].first }, context);
         }
-        if (!VerifyBinary(chunks, hash, *cancel))
-            *ok = false;
-        EmitProgress();
+        verifier.BeginFile(hash);
+        while (!*cancel && chunks.next()) {
+            verifier.AddChunk(chunks.value(1).toInt(), chunks.value(0).toByteArray());
+            // Content alone makes a file without a hash fail.
+            if (hash.isEmpty())
+                break;
+        }
+        verifier.EndFile();
+        while (verifier.FilesPending() > 1 && !*cancel)
+            takeVerdict();
     }
-}
-
-bool CaseValidatorWrapper::VerifyBinary(QSqlQuery& chunks, const QByteArray& hash, const std::atomic_bool& cancel)
-{
-    // A binary without content passes, with or without a hash.
-    if (!chunks.next())
-        return true;
-    // One with content must have a hash; the loader refuses an empty one as well.
-    if (hash.isEmpty())
-        return false;
-    LoaderWrapper& loader = *Loader::Instance();
-    loader.ResetVerification();
-    // Every chunk but the last goes to the running verification, the last one to its verdict; the stored
-    // hash covers the chunks in order, so a chunk cut short or missing is a mismatch.
-    QByteArray piece = DatabaseCryptor::Decrypt(chunks.value(1).toInt(), chunks.value(0).toByteArray());
-    while (!cancel) {
-        if (!chunks.next())
-            return loader.VerifyData(piece.constData(), piece.size(), hash.constData()) == 1;
-        loader.UpdateVerify(piece.constData(), piece.size(), hash.constData(), hash.size());
-        piece = DatabaseCryptor::Decrypt(chunks.value(1).toInt(), chunks.value(0).toByteArray());
-    }
-    // Cancelled part of the way through: no verdict.
-    loader.ResetVerification();
-    return true;
+    while (verifier.FilesPending() > 0 && *ok && !*cancel)
+        takeVerdict();
 }
 
 void CaseValidatorWrapper::ValidateTables(std::atomic_bool* ok, std::atomic_bool* cancel)

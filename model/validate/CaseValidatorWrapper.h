@@ -73,9 +73,6 @@ private:
     // Runs the statement and reads every row through; with a value column, deciphers that column under the
     // method in the column after it.
     void ReadThrough(const char* statement, int valueColumn, const std::atomic_bool& cancel);
-    // Verifies the chunks that the query has just selected against the binary's hash; false when the
-    // verdict is a mismatch.
-    bool VerifyBinary(QSqlQuery& chunks, const QByteArray& hash, const std::atomic_bool& cancel);
     // Computes (with a list) or verifies every grid; false when a grid fails.
     bool ProcessGrids(GridHashList* hashes, const std::atomic_bool& cancel);
     void GenerateHash(const QList<uint32_t>& rows, GridHashList& hashes, int gridId, const std::atomic_bool& cancel);

@@ -170,6 +170,57 @@ TEST_F(SearchThreadTest, PagesReadEveryCellOnceInCellOrder)
     EXPECT_EQ(hits_.size(), expected.size());
 }
 
+// Cells whose values were stored in the other order still give their hits in cell order.
+TEST_F(SearchThreadTest, HitsFollowTheCellsNotTheOrderOfTheirValues)
+{
+    auto* grid = GridPlugin::CreateGrid(rootTable_, u"Swapped");
+    GridPlugin::SetCaptions(grid, {u"Text"});
+    GridPlugin::AddRow(grid, {GridPlugin::Text(u"needle one")}, 0);
+    GridPlugin::AddRow(grid, {GridPlugin::Text(u"needle two")}, 1);
+    GridPlugin::EndRows(grid);
+    const QString cellOfRow = QStringLiteral("SELECT CELLS.ID FROM CELLS INNER JOIN \"ROWS\" ON \"ROWS\".ID = CELLS.ID_ROW"
+                                             " WHERE \"ROWS\".ID_GRID = ? AND \"ROWS\".SEQUENCE_NUMBER = ?");
+    const int first = Scalar(*database_, cellOfRow, {GridId(grid), 1}).toInt();
+    const int second = Scalar(*database_, cellOfRow, {GridId(grid), 2}).toInt();
+    const QString valueOf = QStringLiteral("SELECT ID_DATA FROM CELLS WHERE ID = ?");
+    const int firstValue = Scalar(*database_, valueOf, {first}).toInt();
+    const int secondValue = Scalar(*database_, valueOf, {second}).toInt();
+    ASSERT_LT(firstValue, secondValue);
+    Execute(*database_, QStringLiteral("UPDATE CELLS SET ID_DATA = ? WHERE ID = ?"), {secondValue, first});
+    Execute(*database_, QStringLiteral("UPDATE CELLS SET ID_DATA = ? WHERE ID = ?"), {firstValue, second});
+
+    Search({QStringLiteral("one"), QStringLiteral("two")});
+
+    std::vector<std::pair<QString, int>> found;
+    for (const auto& hit : hits_)
+        if (hit.gridId == GridId(grid))
+            found.emplace_back(hit.term, hit.rowIndex);
+    const std::vector<std::pair<QString, int>> expected{{QStringLiteral("two"), 0}, {QStringLiteral("one"), 1}};
+    EXPECT_EQ(found, expected);
+}
+
+// Values of every length are searched, and letters beyond ASCII come through unchanged.
+TEST_F(SearchThreadTest, ValuesOfEveryLengthAndLetterAreSearched)
+{
+    auto* grid = GridPlugin::CreateGrid(rootTable_, u"Long");
+    GridPlugin::SetCaptions(grid, {u"Text"});
+    GridPlugin::AddRow(grid, {GridPlugin::Text(std::u16string(20000, u'x') + u" needle")}, 0);
+    GridPlugin::AddRow(grid, {GridPlugin::Text(u"short needle")}, 1);
+    GridPlugin::AddRow(grid, {GridPlugin::Text(u"Ærøskøbing \u20ac\u4e2d needle")}, 2);
+    GridPlugin::AddRow(grid, {GridPlugin::Text(u"hay")}, 3);
+    GridPlugin::EndRows(grid);
+
+    Search({QStringLiteral("needle"), QString::fromUtf8("ærø"), QString::fromUtf8("\u20ac\u4e2d")});
+
+    std::vector<std::pair<QString, int>> found;
+    for (const auto& hit : hits_)
+        if (hit.gridId == GridId(grid))
+            found.emplace_back(hit.term, hit.rowIndex);
+    const std::vector<std::pair<QString, int>> expected{{QStringLiteral("needle"), 0}, {QStringLiteral("needle"), 1},
+        {QStringLiteral("needle"), 2}, {QString::fromUtf8("ærø"), 2}, {QString::fromUtf8("\u20ac\u4e2d"), 2}};
+    EXPECT_EQ(found, expected);
+}
+
 TEST_F(SearchThreadTest, FindTermsMatchesEachTermOnceIgnoringCase)
 {
     thread_->SetSearchList({QStringLiteral("beta"), QStringLiteral(""), QStringLiteral("ALPHA"), QStringLiteral("gamma")});
