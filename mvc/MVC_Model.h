@@ -102,6 +102,31 @@ public slots:
     void slotFeatureFailed(int index);
     void slotNewFeatureAcquired(int index);
 
+    // Grid models (MVC_ModelGrids.cpp).
+public:
+    // Makes sure the category at that position of the found list has its grids and, for stored files, its
+    // loader list; -1 tells the view there are none. Quiet shows no wait dialog and sends nothing for -1; the
+    // recovered data (bit 128) sends its grids even then. Runs under the fill lock and processes no events, so
+    // that a blocking request waiting for this thread is answered only once the fill is done. Raises the case
+    // database's errors.
+    void FillModels(int index, bool quiet);
+
+signals:
+    void signalGridModelsChanged(const QVector<ModelViewController::GridModel>& grids);
+
+public slots:
+    void slotSetSelected(int index);
+    // A plug-in's thread asks for every category's grids (quietly) before it reads one back.
+    void slotFillAllModels() override;
+    void slotGetTable(int gridId, Model::GridTableCopy* copy) override;
+
+private:
+    // Builds the tables of the category's grids unless its group already holds them.
+    void FillGrids(int index, bool quiet);
+    // The table of one grid: every table the model makes comes from here, where the model connects to it.
+    CustomTableWidget* CreateTable(int gridId);
+    void EmitGridModels(int index);
+
 private:
     // What create and open both start with: the lists emptied and the view told of no bookmarks.
     void Reset();
@@ -155,8 +180,6 @@ private:
     // The loaders of the stored-file categories: pictures 16, multimedia 32, recovered data 128, map 512
     // (MVC_ModelLoaders.cpp).
 public:
-    // Starts the category's loader, or replays what a finished one loaded; quiet leaves out the begin signals.
-    void FillLoaderModel(int bit, bool quiet);
     // Stops and deletes every loader (and the recovered-data check) before the case database is closed or
     // reused; what they queued and the view has not yet received never reaches it.
     void StopLoaders();
@@ -207,6 +230,9 @@ private:
     };
 
     static const LoaderCategory& CategoryOf(int bit);
+    // FillModels' part for a stored-file category: starts its loader, or replays what a finished one loaded;
+    // quiet leaves out the begin signals.
+    void FillLoaderModel(int bit, bool quiet);
     // The default picture of the category's loader, scaled for a gallery tile.
     static QPixmap DefaultLoaderPicture(int bit);
     void StartLoader(const LoaderCategory& category, bool quiet);

@@ -142,7 +142,8 @@ int RunGallery()
         QMetaObject::invokeMethod(&model, [&model] { emit model.signalLoadNextPage(); }, Qt::QueuedConnection);
     });
     QObject::connect(&model, &ModelViewController::MVC_Model::signalGraphicsModelsEndChanging, [&model] {
-        QMetaObject::invokeMethod(&model, [&model] { model.FillLoaderModel(128, false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&model, [&model] { model.slotSetSelected(model.GetContentFeatures().indexOf(128)); },
+            Qt::QueuedConnection);
     });
     QObject::connect(&model, &ModelViewController::MVC_Model::signalRecoveredDataModelsChanged, [&recovered] { ++recovered; });
     QObject::connect(&model, &ModelViewController::MVC_Model::signalRecoveryModelsEndChanging, &loop, &QEventLoop::quit);
@@ -153,7 +154,7 @@ int RunGallery()
     probe.Reset();
     if (!model.OpenCase(casePath))
         throw std::runtime_error("the case could not be opened");
-    model.FillLoaderModel(16, false);
+    model.slotSetSelected(model.GetContentFeatures().indexOf(16));
     loop.exec();
     const auto stall = probe.LongestStall();
     model.ClearModels();

@@ -1194,6 +1194,10 @@
             <source>Model.Warning.Text.LargeImage</source>
             <translation>Some pictures are too large to show as thumbnails; the gallery shows them with a placeholder.</translation>
         </message>
+        <message>
+            <source>WaitDialog.Loading</source>
+            <translation>Loading data, please wait...</translation>
+        </message>
     </context>
     <context>
         <name>ModelViewController::MVC_View</name>
