@@ -28,7 +28,6 @@
 class QWidget;
 
 namespace Model {
-class BinaryLoadThread;
 class PixmapLoadThread;
 } // namespace Model
 
