@@ -28,7 +28,6 @@
 class QWidget;
 
 namespace Model {
-class BinaryLoadThread;
 class PixmapLoadThread;
 } // namespace Model
 
@@ -180,8 +179,6 @@ private:
     // The loaders of the stored-file categories: pictures 16, multimedia 32, recovered data 128, map 512
     // (MVC_ModelLoaders.cpp).
 public:
-    // Starts the category's loader, or replays what a finished one loaded; quiet leaves out the begin signals.
-    void FillLoaderModel(int bit, bool quiet);
     // Stops and deletes every loader (and the recovered-data check) before the case database is closed or
     // reused; what they queued and the view has not yet received never reaches it.
     void StopLoaders();
@@ -232,6 +229,9 @@ private:
     };
 
     static const LoaderCategory& CategoryOf(int bit);
+    // FillModels' part for a stored-file category: starts its loader, or replays what a finished one loaded;
+    // quiet leaves out the begin signals.
+    void FillLoaderModel(int bit, bool quiet);
     // The default picture of the category's loader, scaled for a gallery tile.
     static QPixmap DefaultLoaderPicture(int bit);
     void StartLoader(const LoaderCategory& category, bool quiet);

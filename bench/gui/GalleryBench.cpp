@@ -142,7 +142,8 @@ int RunGallery()
         QMetaObject::invokeMethod(&model, [&model] { emit model.signalLoadNextPage(); }, Qt::QueuedConnection);
     });
     QObject::connect(&model, &ModelViewController::MVC_Model::signalGraphicsModelsEndChanging, [&model] {
-        QMetaObject::invokeMethod(&model, [&model] { model.FillLoaderModel(128, false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&model, [&model] { model.slotSetSelected(model.GetContentFeatures().indexOf(128)); },
+            Qt::QueuedConnection);
     });
     QObject::connect(&model, &ModelViewController::MVC_Model::signalRecoveredDataModelsChanged, [&recovered] { ++recovered; });
     QObject::connect(&model, &ModelViewController::MVC_Model::signalRecoveryModelsEndChanging, &loop, &QEventLoop::quit);
@@ -153,13 +154,15 @@ int RunGallery()
     probe.Reset();
     if (!model.OpenCase(casePath))
         throw std::runtime_error("the case could not be opened");
-    model.FillLoaderModel(16, false);
+    // The open runs on the GUI thread by design; its share of the stall is told apart.
+    const qint64 openMs = elapsed.elapsed();
+    model.slotSetSelected(model.GetContentFeatures().indexOf(16));
     loop.exec();
     const auto stall = probe.LongestStall();
     model.ClearModels();
-    std::printf("pictures=%d pages=%d shown=%d recovered=%d making_ms=%lld elapsed_ms=%lld longest_stall_ms=%lld\n", Pictures,
-        pages, pictures, recovered, static_cast<long long>(makingMs), static_cast<long long>(elapsed.elapsed()),
-        static_cast<long long>(stall.count()));
+    std::printf("pictures=%d pages=%d shown=%d recovered=%d making_ms=%lld open_ms=%lld elapsed_ms=%lld longest_stall_ms=%lld\n",
+        Pictures, pages, pictures, recovered, static_cast<long long>(makingMs), static_cast<long long>(openMs),
+        static_cast<long long>(elapsed.elapsed()), static_cast<long long>(stall.count()));
     std::printf("%s\n", StallResultLine("gallery", stall).c_str());
     return pictures == Pictures && recovered == 1 ? 0 : 1;
 }

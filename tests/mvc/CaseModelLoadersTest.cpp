@@ -257,6 +257,14 @@ protected:
         ASSERT_TRUE(model_->OpenCase(LoaderCase()));
     }
 
+    // Selects the category as the view does, by its position in the found list.
+    static void Fill(MVC_Model& model, int bit, bool quiet)
+    {
+        const int index = model.GetContentFeatures().indexOf(bit);
+        ASSERT_GE(index, 0) << bit;
+        model.FillModels(index, quiet);
+    }
+
     static QStringList Filter(const QStringList& lines, const QString& prefix)
     {
         QStringList kept;
@@ -280,7 +288,7 @@ TEST_F(CaseModelLoadersTest, StartOrRefreshStartsReplaysOrReportsTheRunningCount
     QStringList& lines = lines_->lines;
 
     // No thread and an empty list: the thread starts; quiet leaves out the begin signal only.
-    model.FillLoaderModel(32, true);
+    Fill(model, 32, true);
     ASSERT_TRUE(lines_->WaitFor("end32"));
     EXPECT_EQ(lines, QStringList({"item32 0/2", "item32 1/2", "end32"}));
 
@@ -288,18 +296,18 @@ TEST_F(CaseModelLoadersTest, StartOrRefreshStartsReplaysOrReportsTheRunningCount
     // of the category would be counted).
     Execute(*model.GetDatabaseModel(), QStringLiteral("UPDATE KRITEMS SET ICON = 7 WHERE ICON = 26"));
     lines.clear();
-    model.FillLoaderModel(32, false);
+    Fill(model, 32, false);
     EXPECT_EQ(lines, QStringList({"begin32 2", "end32"}));
     lines.clear();
-    model.FillLoaderModel(32, true);
+    Fill(model, 32, true);
     EXPECT_EQ(lines, QStringList({"end32"}));
 
     // A running thread (the picture thread waits at its page's end): begin with the current count only.
-    model.FillLoaderModel(16, false);
+    Fill(model, 16, false);
     ASSERT_TRUE(lines_->WaitFor("page 3/3"));
     lines.clear();
-    model.FillLoaderModel(16, false);
-    model.FillLoaderModel(16, true);
+    Fill(model, 16, false);
+    Fill(model, 16, true);
     EXPECT_EQ(lines, QStringList({"begin16 3"}));
 }
 
@@ -310,14 +318,16 @@ TEST_F(CaseModelLoadersTest, AnEmptyCategoryEndsAtOnceExceptTheMap)
     LoaderLines recorded(model);
     database_->Close();
     ASSERT_TRUE(model.OpenCase(CasePath()));
+    // Reported by a running acquisition before any of their files is written.
+    model.slotContentFeatureFound(16 | 32 | 128 | 512);
     for (int bit : {16, 32, 128}) {
         recorded.lines.clear();
-        model.FillLoaderModel(bit, false);
+        Fill(model, bit, false);
         ASSERT_TRUE(recorded.WaitFor(QStringLiteral("end%1").arg(bit))) << bit;
         EXPECT_EQ(recorded.lines, QStringList({QStringLiteral("begin%1 0").arg(bit), QStringLiteral("end%1").arg(bit)}));
     }
     recorded.lines.clear();
-    model.FillLoaderModel(512, false);
+    Fill(model, 512, false);
     const Model::PixmapLoadThread* map = model.GetLoaderThread(512);
     ASSERT_NE(map, nullptr);
     ASSERT_TRUE(WaitUntil([map] { return map->isFinished(); }, WaitMs));
@@ -330,7 +340,7 @@ TEST_F(CaseModelLoadersTest, AnEmptyCategoryEndsAtOnceExceptTheMap)
 TEST_F(CaseModelLoadersTest, RecoveredDataAnnouncesTextualFilesInOrderBeforeItsEnd)
 {
     OpenLoaderCase();
-    model_->FillLoaderModel(128, false);
+    Fill(*model_, 128, false);
     ASSERT_TRUE(lines_->WaitFor("end128"));
     QStringList expected{"begin128 6"};
     const int count = static_cast<int>(RecoveredFiles().size());
@@ -349,7 +359,7 @@ TEST_F(CaseModelLoadersTest, RecoveredDataAnnouncesTextualFilesInOrderBeforeItsE
 TEST_F(CaseModelLoadersTest, AfterRecoveredDataClearModelsLetsTheCaseCloseReadOnly)
 {
     OpenLoaderCase();
-    model_->FillLoaderModel(128, true);
+    Fill(*model_, 128, true);
     ASSERT_TRUE(lines_->WaitFor("end128"));
     model_->ClearModels();
     const QString path = CasePath(QStringLiteral("loaders-copy.kr"));
@@ -360,7 +370,7 @@ TEST_F(CaseModelLoadersTest, AfterRecoveredDataClearModelsLetsTheCaseCloseReadOn
 TEST_F(CaseModelLoadersTest, MapDataComesBackDecipheredUpToItsFirstZeroByte)
 {
     OpenLoaderCase();
-    model_->FillLoaderModel(512, false);
+    Fill(*model_, 512, false);
     ASSERT_TRUE(lines_->WaitFor("map"));
     EXPECT_EQ(lines_->maps, QStringList({MapKml()}));
 
@@ -380,7 +390,7 @@ TEST_F(CaseModelLoadersTest, OpeningAnotherCaseEndsTheMapLoaderFirst)
     const QString first = CasePath(QStringLiteral("loaders-copy.kr"));
     database_->Close();
     const QString second = CasePath();
-    model_->FillLoaderModel(512, false);
+    Fill(*model_, 512, false);
     ASSERT_TRUE(model_->OpenCase(second));
     EXPECT_EQ(model_->GetLoaderThread(512), nullptr);
     QCoreApplication::processEvents();
@@ -394,8 +404,8 @@ TEST_F(CaseModelLoadersTest, OpeningAnotherCaseEndsTheMapLoaderFirst)
 TEST_F(CaseModelLoadersTest, WhatAStoppedLoaderQueuedNeverReachesTheView)
 {
     OpenLoaderCase();
-    model_->FillLoaderModel(16, true);
-    model_->FillLoaderModel(32, true);
+    Fill(*model_, 16, true);
+    Fill(*model_, 32, true);
     const Model::PixmapLoadThread* pictures = model_->GetLoaderThread(16);
     const Model::PixmapLoadThread* multimedia = model_->GetLoaderThread(32);
     // The GUI thread stays busy: every item waits in its queue.
@@ -416,7 +426,7 @@ TEST_F(CaseModelLoadersTest, WhatAStoppedLoaderQueuedNeverReachesTheView)
 TEST_F(CaseModelLoadersTest, PagesTurnAndALargePictureWarnsOnce)
 {
     OpenLoaderCase();
-    model_->FillLoaderModel(16, false);
+    Fill(*model_, 16, false);
     ASSERT_TRUE(lines_->WaitFor("page 3/3"));
     EXPECT_EQ(lines_->lines, QStringList({"begin16 3", "item16 0/3", "item16 1/3", "item16 2/3", "page 3/3"}));
 
@@ -435,7 +445,7 @@ TEST_F(CaseModelLoadersTest, PagesTurnAndALargePictureWarnsOnce)
 TEST_F(CaseModelLoadersTest, MultimediaItemsShareTheDefaultPicture)
 {
     OpenLoaderCase();
-    model_->FillLoaderModel(32, false);
+    Fill(*model_, 32, false);
     ASSERT_TRUE(lines_->WaitFor("end32"));
     const QVector<qint64>& keys = lines_->pixmapKeys["32"];
     ASSERT_EQ(keys.size(), 2);
@@ -450,7 +460,7 @@ TEST_F(CaseModelLoadersTest, AStopAnswersALoaderBlockedInItsCorruptedCaseReport)
     OpenLoaderCase();
     auto cipher = std::make_shared<FailingCipher>();
     Model::DatabaseCryptor::Instance().SetCipher(cipher);
-    model_->FillLoaderModel(16, true);
+    Fill(*model_, 16, true);
     const bool asked = cipher->asked.tryAcquire(1, WaitMs);
     model_->StopLoaders();
     Model::DatabaseCryptor::Instance().SetCipher(Model::MakeLoaderCellCipher());
