@@ -2,6 +2,7 @@
 #include "model/tree/FolderWrapper.h"
 #include "mvc/MVC_Model.h"
 #include "mvc/OpenWithDialog.h"
+#include "pluginmanager/DocumentOpener.h"
 #include "pluginmanager/contract/INStream.h"
 #include "tests/acquisition/support/StandinCaseFixture.h"
 #include "tests/mvc/support/CaseModelProbe.h"
@@ -123,6 +124,17 @@ public:
     bool isEmpty() const override { return false; }
 };
 
+// Stands in for the desktop's default application.
+class RecordingOpener : public IDocumentOpener {
+public:
+    bool Open(const QString& path) override
+    {
+        opened.append(path);
+        return true;
+    }
+    QStringList opened;
+};
+
 class CaseModelExportTest : public StandinCaseFixture {
 protected:
     void SetUp() override
@@ -165,7 +177,9 @@ protected:
     {
         root_.reset();
         database_->Close();
+        BoxAnswers boxes;
         ASSERT_TRUE(model.OpenCase(CasePath()));
+        ASSERT_TRUE(boxes.Shown().empty());
     }
 
     QString MakeFolder(const QString& name)
@@ -311,7 +325,7 @@ TEST_F(CaseModelExportTest, BulkExportWritesUniqueNamesAndSignalsOnTheGuiThreadI
     WaitForExport(model);
 
     EXPECT_FALSE(direct) << "the task ran on the GUI thread";
-    EXPECT_EQ(dialogs.shown, QStringList({"file Model.SaveGraphicsDilog.Title |  | "}));
+    EXPECT_EQ(dialogs.shown, QStringList({"file Model.SaveGraphicsDilog.Title | All Files (*) | "}));
     EXPECT_EQ(received, QStringList({"begin 2", "progress 0 2", "progress 1 2"}));
     EXPECT_EQ(Listing(target), QStringList({"a(1).jpg", "a(2).jpg", "a.jpg"}));
     EXPECT_EQ(ReadAll(target + "/a(1).jpg"), first);
@@ -345,7 +359,7 @@ TEST_F(CaseModelExportTest, BulkExportRefusesNetworkAndReadOnlyFolders)
 
 TEST_F(CaseModelExportTest, BulkExportKeepsDeviceNamesInsideTheChosenFolder)
 {
-    const QString longName = QString(396, 'n') + ".jpg";
+    const QString longName = QString(396, 'n') + ".png";
     const QStringList names = {"../../x.jpg", "/etc/passwd", "a/b.jpg", "..", "", "bell\x07.jpg", longName, longName};
     QList<int> ids;
     for (int i = 0; i < names.size(); ++i)
@@ -370,8 +384,8 @@ TEST_F(CaseModelExportTest, BulkExportKeepsDeviceNamesInsideTheChosenFolder)
         EXPECT_TRUE(contents.contains(Content(100 + i, static_cast<char>(i)))) << names.at(i).toStdString();
     EXPECT_EQ(Listing(outer), QStringList({"inner"}));
     EXPECT_EQ(Listing(outer + "/inner"), QStringList({"export"}));
-    EXPECT_EQ(written.filter(QRegularExpression("^n+\\(1\\)\\.jpg$")).size(), 1);
-    EXPECT_EQ(written.filter(QRegularExpression("^n+\\.jpg$")).size(), 1);
+    EXPECT_EQ(written.filter(QRegularExpression("^n+\\(1\\)\\.png$")).size(), 1);
+    EXPECT_EQ(written.filter(QRegularExpression("^n+\\.png$")).size(), 1);
 
     // Open with of the long name: its temporary file's name fits too.
     XdgFixture desktop;
@@ -415,24 +429,27 @@ TEST_F(CaseModelExportTest, OpeningAnotherCaseEndsTheExportFirst)
     MVC_Model model(window_.get());
     OpenIn(model);
     const QString target = MakeFolder(QStringLiteral("export"));
-    // The task waits at its second file until the open has begun.
+    // The task, at its first file, waits until the open has begun.
+    QSemaphore atFirstFile;
     QSemaphore opening;
     std::atomic_bool waited{false};
     QObject::connect(&model, &MVC_Model::signalExportGraphicsProgress, &model, [&](int index) {
-        if (index == 1)
-            waited = opening.tryAcquire(1, 60000);
+        if (index != 0)
+            return;
+        atFirstFile.release();
+        waited = opening.tryAcquire(1, 60000);
     }, Qt::DirectConnection);
     QObject::connect(&model, &MVC_Model::signalModelAboutToOpen, [&opening] { opening.release(); });
     DialogScript dialogs({target});
 
     model.slotExportAllGraphics();
-    ASSERT_TRUE(model.IsExportRunning());
+    ASSERT_TRUE(atFirstFile.tryAcquire(1, 60000));
     ASSERT_TRUE(model.OpenCase(CasePath()));
 
     EXPECT_TRUE(waited);
     EXPECT_FALSE(model.IsExportRunning());
     const QStringList written = Listing(target);
-    EXPECT_LE(written.size(), 2);
+    EXPECT_LE(written.size(), 1);
     for (const QString& name : written)
         EXPECT_EQ(ReadAll(target + '/' + name).size(), 3 * MiB) << name.toStdString();
     QThreadPool::globalInstance()->waitForDone();
@@ -459,22 +476,40 @@ TEST_F(CaseModelExportTest, OpenWithStartsTheChosenProgramOnAPrivateTemporaryCop
     const QFileInfo info(temporary);
     EXPECT_TRUE(QRegularExpression("^[A-Za-z0-9]{6}_my \"best\" photo 'x'\\.png$").match(info.fileName()).hasMatch())
         << info.fileName().toStdString();
-    EXPECT_EQ(info.permissions() & 0x0777, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(info.permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser);
     EXPECT_EQ(ReadAll(temporary), picture);
 
-    // A cancelled chooser starts nothing; its copy, too, goes with the model.
+    // The last entry hands the copy to the desktop's default application.
     QFile::remove(desktop.RecordPath());
-    const QStringList before = Listing(info.path());
+    auto opener = std::make_shared<RecordingOpener>();
+    model->SetDocumentOpener(opener);
+    {
+        DialogScript dialogs({}, {}, {2});
+        model->slotOpenFileWith(id);
+    }
+    ASSERT_EQ(opener->opened.size(), 1);
+    EXPECT_NE(opener->opened.first(), temporary);
+    EXPECT_EQ(ReadAll(opener->opened.first()), picture);
+
+    // A cancelled chooser starts nothing; every copy goes with the model.
+    const auto copies = [&info] {
+        return Listing(info.path()).filter(QRegularExpression("^[A-Za-z0-9]{6}_my \"best\" photo 'x'\\.png$"));
+    };
+    const QStringList before = copies();
     {
         DialogScript dialogs;
         model->slotOpenFileWith(id);
         EXPECT_EQ(dialogs.shown.size(), 1);
     }
-    const QStringList after = Listing(info.path());
-    ASSERT_EQ(after.size(), before.size() + 1);
+    QStringList cancelled = copies();
+    for (const QString& name : before)
+        cancelled.removeAll(name);
+    ASSERT_EQ(cancelled.size(), 1);
     model.reset();
     EXPECT_FALSE(QFileInfo::exists(temporary));
-    EXPECT_EQ(Listing(info.path()).size(), before.size() - 1);
+    EXPECT_FALSE(QFileInfo::exists(opener->opened.first()));
+    EXPECT_FALSE(QFileInfo::exists(info.path() + '/' + cancelled.first()));
+    EXPECT_EQ(opener->opened.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(desktop.RecordPath()));
 }
 
@@ -510,15 +545,17 @@ TEST_F(CaseModelExportTest, ViewersGetTheCellsAndFilesTheirKindsShow)
     ASSERT_EQ(folder->CreateGrid(folder->Node.UserData, u"Notes", &grid), 0);
     const std::u16string captions[] = {u"Text", u"Data"};
     const PluginManager::CaptionData captionData[] = {{1, captions[0].c_str(), 10}, {1, captions[1].c_str(), 10}};
-    ASSERT_EQ(grid->SetCaptions(grid->Node.UserData, captionData, 2), 0);
+    ASSERT_EQ(grid->SetCaptions(grid->Node.UserData, captionData, 2), 1);
     const QByteArray text("h\0i\0\0\0", 6);
     const PluginManager::CellData cells[] = {{2, text.constData(), text.size()}, {4, bytes.constData(), bytes.size()}};
-    ASSERT_EQ(grid->AddRow(grid->Node.UserData, cells, 2, 0), 0);
-    ASSERT_EQ(grid->EndRows(grid->Node.UserData), 0);
+    ASSERT_EQ(grid->AddRow(grid->Node.UserData, cells, 2, 0), 1);
+    ASSERT_EQ(grid->EndRows(grid->Node.UserData), 1);
     QMap<int, uint> cellOfType;
-    QSqlQuery query = Execute(*database_, "SELECT CELLS.ID, DATAS.\"TYPE\" FROM CELLS INNER JOIN DATAS ON CELLS.ID_DATA = DATAS.ID");
-    while (query.next())
-        cellOfType.insert(query.value(1).toInt(), query.value(0).toUInt());
+    {
+        QSqlQuery query = Execute(*database_, "SELECT CELLS.ID, DATAS.\"TYPE\" FROM CELLS INNER JOIN DATAS ON CELLS.ID_DATA = DATAS.ID");
+        while (query.next())
+            cellOfType.insert(query.value(1).toInt(), query.value(0).toUInt());
+    }
     ASSERT_TRUE(cellOfType.contains(2) && cellOfType.contains(4));
     MVC_Model model(window_.get());
     OpenIn(model);

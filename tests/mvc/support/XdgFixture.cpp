@@ -40,6 +40,9 @@ XdgFixture::XdgFixture()
     WriteFile(QStringLiteral("data/applications/mimeapps.list"), "[Default Applications]\nimage/png=viewer-b.desktop;\n");
 
     const ModelViewController::XdgFolders folders = Folders();
+    // Qt's MIME database is found through the same variables: the system's stays in reach.
+    QDir().mkpath(folders.data.value(1));
+    QFile::link(QStringLiteral("/usr/share/mime"), folders.data.value(1) + QStringLiteral("/mime"));
     for (const char* variable : Variables) {
         saved_.insert(variable, qgetenv(variable));
     }

@@ -11,7 +11,7 @@
 // mimeapps.list default) and one with NoDisplay, one whose TryExec program is missing, one Hidden; for
 // text/plain one entry ("Editor"). The visible image entries run a recording program that writes how many
 // arguments it got and each of them, one a line, to RecordPath(). While the object lives, the XDG variables
-// point at this desktop alone.
+// point at this desktop alone (with the system's MIME database).
 class XdgFixture {
 public:
     XdgFixture();
