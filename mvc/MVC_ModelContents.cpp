@@ -27,6 +27,7 @@ void MVC_Model::ClearModels()
     TRACE_METHOD("ModelViewController::MVC_Model::ClearModels");
     // The export reads the case and pauses the loaders: it ends before either goes.
     StopExportTask();
+    StopLoaders();
     for (QVector<GridModel>& group : gridGroups_) {
         for (GridModel& grid : group)
             grid.table.reset();

@@ -199,13 +199,14 @@ void MVC_Model::ExportAll(const ExportCategory& category)
         }
         if (Utils::IsFolderWritable(folder)) {
             // The loaders would compete with the export for the case; they wait until it has ended.
-            PauseRunningLoaders();
+            PauseLoaders();
+            loadersPaused_ = true;
             exportCancel_ = false;
             const int number = ++exportNumber_;
             exportTask_ = QtConcurrent::run([this, folder, category, number] {
                 RunExportTask(folder, category);
                 QMetaObject::invokeMethod(
-                    this, [this, number] { ResumePausedLoaders(number); }, Qt::QueuedConnection);
+                    this, [this, number] { ResumeLoadersAfterExport(number); }, Qt::QueuedConnection);
             });
             return;
         }

@@ -1,6 +1,5 @@
 #include "mvc/MVC_Model.h"
 
-#include "model/loaders/PixmapLoadThread.h"
 #include "model/threads/WaitUntil.h"
 #include "mvc/SafeFileName.h"
 #include "platform/tracing/Tracer.h"
@@ -52,33 +51,15 @@ void MVC_Model::StopExportTask()
         watcher.setFuture(exportTask_);
         Model::WaitUntil(&watcher, &QFutureWatcherBase::finished, [&finished] { return finished; });
     }
-    ResumePausedLoaders(exportNumber_);
+    ResumeLoadersAfterExport(exportNumber_);
 }
 
-void MVC_Model::PauseRunningLoaders()
+void MVC_Model::ResumeLoadersAfterExport(int exportNumber)
 {
-    auto pause = [](const std::unique_ptr<Model::PixmapLoadThread>& loader, bool& paused) {
-        paused = loader && loader->isRunning();
-        if (paused)
-            loader->Pause();
-    };
-    pause(pictureLoader_, pausedPictures_);
-    pause(multimediaLoader_, pausedMultimedia_);
-    pause(recoveredDataLoader_, pausedRecoveredData_);
-}
-
-void MVC_Model::ResumePausedLoaders(int exportNumber)
-{
-    if (exportNumber != exportNumber_)
+    if (exportNumber != exportNumber_ || !loadersPaused_)
         return;
-    auto resume = [](const std::unique_ptr<Model::PixmapLoadThread>& loader, bool& paused) {
-        if (paused && loader)
-            loader->Resume();
-        paused = false;
-    };
-    resume(pictureLoader_, pausedPictures_);
-    resume(multimediaLoader_, pausedMultimedia_);
-    resume(recoveredDataLoader_, pausedRecoveredData_);
+    loadersPaused_ = false;
+    ResumeLoaders();
 }
 
 } // namespace ModelViewController
