@@ -199,6 +199,8 @@ void MVC_Model::ExportAll(const ExportCategory& category)
         }
         if (Utils::IsFolderWritable(folder)) {
             // The loaders would compete with the export for the case; they wait until it has ended.
+            // The task's report crosses to the view's thread queued, icon and all.
+            qRegisterMetaType<QMessageBox::Icon>("QMessageBox::Icon");
             PauseLoaders();
             loadersPaused_ = true;
             exportCancel_ = false;

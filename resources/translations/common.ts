@@ -1251,6 +1251,18 @@
             <source>Model.Error.ExportFilesNotWritten.Text</source>
             <translation>%1 of %2 files could not be written.</translation>
         </message>
+        <message>
+            <source>WaitDialog.Loading</source>
+            <translation>Loading data, please wait...</translation>
+        </message>
+        <message>
+            <source>Model.Warning.Caption.LargeImage</source>
+            <translation>Large Pictures</translation>
+        </message>
+        <message>
+            <source>Model.Warning.Text.LargeImage</source>
+            <translation>Some pictures are too large to show as thumbnails; the gallery shows them with a placeholder.</translation>
+        </message>
     </context>
     <context>
         <name>ModelViewController::OpenWithDialog</name>
@@ -1273,16 +1285,6 @@
         <message>
             <source>OpenWithDialog.DefaultApplication</source>
             <translation>Default application of the system</translation>
-            <source>WaitDialog.Loading</source>
-            <translation>Loading data, please wait...</translation>
-        </message>
-        <message>
-            <source>Model.Warning.Caption.LargeImage</source>
-            <translation>Large Pictures</translation>
-        </message>
-        <message>
-            <source>Model.Warning.Text.LargeImage</source>
-            <translation>Some pictures are too large to show as thumbnails; the gallery shows them with a placeholder.</translation>
         </message>
     </context>
     <context>

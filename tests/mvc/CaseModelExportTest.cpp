@@ -409,15 +409,18 @@ TEST_F(CaseModelExportTest, BulkExportOnAFullDiskReportsTheCountAndLeavesNoParti
     NumbersTranslator numbers;
     QCoreApplication::installTranslator(&numbers);
     QStringList messages;
-    QObject::connect(&model, qOverload<QString, QString, QMessageBox::Icon>(&MVC_Model::signalShowMessage),
-        [&messages](const QString& caption, const QString& text) { messages.append(caption + " | " + text); });
+    // Queued to the GUI thread, as the view receives it.
+    QObject::connect(&model, qOverload<QString, QString, QMessageBox::Icon>(&MVC_Model::signalShowMessage), window_.get(),
+        [&messages](const QString& caption, const QString& text, QMessageBox::Icon icon) {
+            messages.append(caption + " | " + text + (icon == QMessageBox::Critical ? " | critical" : ""));
+        });
     DialogScript dialogs({disk.Path()});
 
     model.slotExportAllGraphics();
     WaitForExport(model);
     QCoreApplication::removeTranslator(&numbers);
 
-    EXPECT_EQ(messages, QStringList({"Model.Error.ErrorCopyingFile.Title | Model.Error.ExportFilesNotWritten.Text 1 2"}));
+    EXPECT_EQ(messages, QStringList({"Model.Error.ErrorCopyingFile.Title | Model.Error.ExportFilesNotWritten.Text 1 2 | critical"}));
     EXPECT_EQ(Listing(disk.Path()), QStringList({"small.jpg"}));
 }
 
