@@ -11,7 +11,9 @@
 #include "pluginmanager/contract/InternalInfo.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QHash>
+#include <QIODevice>
 #include <QList>
 #include <QMessageBox>
 #include <QMutex>
@@ -21,10 +23,13 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 
+class IDocumentOpener;
+class QTableWidgetItem;
 class QWidget;
 
 namespace Model {
@@ -42,7 +47,8 @@ class RecoveredDataCheck;
 // Its operations are spread over files by concern: the case life cycle (MVC_Model.cpp), the content
 // features and the clearing of the lists (MVC_ModelContents.cpp), the case information and the device's
 // properties (MVC_ModelCaseInfo.cpp), the acquisition summary (MVC_ModelAcquisitionSummary.cpp), the loaders
-// of the stored-file categories (MVC_ModelLoaders.cpp).
+// of the stored-file categories (MVC_ModelLoaders.cpp), the export of stored files (MVC_ModelExport.cpp,
+// MVC_ModelExportTask.cpp), open with (MVC_ModelOpenWith.cpp) and the data for the viewers (MVC_ModelViewers.cpp).
 class MVC_Model : public Model::IModel, public ICaseModel {
     Q_OBJECT
 
@@ -68,6 +74,15 @@ public:
     // What the running acquisition has reported so far.
     const Model::AcquisitionResult& GetPendingAcquisitionResult() const { return pendingAcquisitionResult_; }
 
+    // Export of stored files, open with and the viewers' data.
+    // Qt's critical box that a file cannot be overwritten.
+    void ShowCannotSaveMessage();
+    // Cancels a running bulk export and waits for it: before the loaders stop and before any case operation.
+    void StopExportTask();
+    bool IsExportRunning() const { return exportTask_.isRunning(); }
+    // What opens a file with the system's default application; DesktopDocumentOpener unless set.
+    void SetDocumentOpener(std::shared_ptr<IDocumentOpener> opener);
+
 signals:
     void signalModelClosed();
     void signalModelAboutToOpen();
@@ -85,6 +100,15 @@ signals:
     void signalAfterCreateCase();
     void signalCaseCorrupted();
     void signalShowMessage(QString caption, QString text, QMessageBox::Icon icon = QMessageBox::Information);
+    void signalExportGraphicsBegin(int count);
+    void signalExportGraphicsProgress(int index, int count);
+    void signalExportMultimediasBegin(int count);
+    void signalExportMultimediasProgress(int index, int count);
+    void signalExportRecoveredDataBegin(int count);
+    void signalExportRecoveredDataProgress(int index, int count);
+    void signalExtendedViewDataChanged(QByteArray data, int cellType);
+    void signalSendBinaryStreamForRecoveryViewer(QByteArray data);
+    void signalSendBinaryDataStrimOnEncodingChanged(QByteArray data);
 
 public slots:
     void slotModelClosed();
@@ -100,6 +124,14 @@ public slots:
     void slotFeatureFound(QString featureName);
     void slotFeatureFailed(int index);
     void slotNewFeatureAcquired(int index);
+    void slotExportGraphicItem(int fileId);
+    void slotExportAllGraphics();
+    void slotExportAllMultimedias();
+    void slotExportAllRecoveredData();
+    void slotOpenFileWith(int id);
+    void slotOpenFileWithRecoveryDataViewer(int fileId);
+    void slotTableItemClicked(QTableWidgetItem* item);
+    void slotOnGetBinaryStreamForRecoveryViewer();
 
     // Grid models (MVC_ModelGrids.cpp).
 public:
@@ -146,6 +178,33 @@ private:
     int ShowMessage(QMessageBox::Icon icon, const QString& title, const QString& text,
         QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
+    // Export of stored files, open with and the viewers' data.
+    // What the export of one category reads and signals.
+    struct ExportCategory {
+        QList<int> nodeTypes;
+        int bit;
+        void (MVC_Model::*begin)(int);
+        void (MVC_Model::*progress)(int, int);
+    };
+    enum class WriteResult { Written, NotCreated, Failed, Cancelled };
+    // The evidence item's name of a stored file, as the device gave it.
+    QString StoredFileName(int fileId);
+    // Copies the stored file to a file opened write-only with the mode added, removing what it left there when the
+    // copy fails.
+    WriteResult WriteStoredFile(int fileId, const QString& path, QIODevice::OpenMode mode, const std::atomic_bool* cancel);
+    void ExportAll(const ExportCategory& category);
+    // The pool task of a bulk export: writes the files, then reports those it could not write.
+    void RunExportTask(const QString& folder, const ExportCategory& category);
+    // Resumes the loaders paused for the export of that number, when no later export has paused them since.
+    void ResumeLoadersAfterExport(int exportNumber);
+    void ShowInvalidPathMessage(const char* comment);
+    // The read-only-folder question; whether the examiner wants to choose again.
+    bool AskChooseAgainForReadOnlyFolder();
+    void ShowCopyFailedMessage();
+    // Copies the stored file into a new temporary file kept after closing; its path, empty when that failed.
+    QString CopyToTemporaryFile(int fileId);
+    void SendToViewer(const QByteArray& data);
+
     // One list of grids per found content feature, at the feature's position in contentFeatures_.
     QVector<QVector<GridModel>> gridGroups_;
     std::unique_ptr<Model::PixmapLoadThread> recoveredDataLoader_;
@@ -176,6 +235,13 @@ private:
     const int productId_ = 9;
     bool creating_ = false;
 
+    // Export of stored files, open with and the viewers' data.
+    QFuture<void> exportTask_;
+    std::atomic_bool exportCancel_{false};
+    // The running export paused the loaders, and which export that is.
+    bool loadersPaused_ = false;
+    int exportNumber_ = 0;
+    std::shared_ptr<IDocumentOpener> documentOpener_;
     // The loaders of the stored-file categories: pictures 16, multimedia 32, recovered data 128, map 512
     // (MVC_ModelLoaders.cpp).
 public:

@@ -25,6 +25,8 @@ void MVC_Model::slotContentFeatureFound(int featureType)
 void MVC_Model::ClearModels()
 {
     TRACE_METHOD("ModelViewController::MVC_Model::ClearModels");
+    // The export reads the case and pauses the loaders: it ends before either goes.
+    StopExportTask();
     StopLoaders();
     for (QVector<GridModel>& group : gridGroups_) {
         for (GridModel& grid : group)

@@ -102,7 +102,10 @@ void MVC_Model::FillGrids(int index, bool quiet)
 
 CustomTableWidget* MVC_Model::CreateTable(int gridId)
 {
-    return new CustomTableWidget(nullptr, database_, gridId);
+    auto* table = new CustomTableWidget(nullptr, database_, gridId);
+    // A clicked cell's data goes to the extended view and the recovered-data viewer.
+    connect(table, &CustomTableWidget::itemClicked, this, &MVC_Model::slotTableItemClicked);
+    return table;
 }
 
 void MVC_Model::EmitGridModels(int index)

@@ -333,13 +333,15 @@ void BinaryDataStream::Close()
         model_->EndFileWrite(bulkWrite_, size_);
 }
 
-bool BinaryDataStream::WriteToDevice(QIODevice* device)
+bool BinaryDataStream::WriteToDevice(QIODevice* device, const std::atomic_bool* cancel)
 {
     if (!device || !device->isWritable())
         return false;
     std::vector<unsigned char> piece(ChunkSize);
     int64_t copied = 0;
     while (copied < size_) {
+        if (cancel && *cancel)
+            return false;
         const int32_t n = Read(piece.data(), ChunkSize);
         if (n == 0)
             break;

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -69,8 +70,8 @@ public:
     void Close() override;
 
     // Copies the file from the current position to the device; false when the device is not
-    // writable or refuses a write.
-    virtual bool WriteToDevice(QIODevice* device);
+    // writable or refuses a write, or when the cancel flag is set before a block.
+    virtual bool WriteToDevice(QIODevice* device, const std::atomic_bool* cancel = nullptr);
 
 signals:
     void signalStreamClosed();

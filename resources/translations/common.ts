@@ -1187,6 +1187,71 @@
             <translation>The summary of the acquisition could not be stored in the case. The acquired data is kept; the acquisition details of this case will not show this acquisition.</translation>
         </message>
         <message>
+            <source>Model.SaveGraphicsDilog.Title</source>
+            <comment>1</comment>
+            <translation>Save File</translation>
+        </message>
+        <message>
+            <source>Model.SaveGraphicsDilog.Title</source>
+            <comment>2</comment>
+            <translation>Choose Folder for Export</translation>
+        </message>
+        <message>
+            <source>Model.SaveGraphicsDilog.AnyFileFilter</source>
+            <translation>All Files (*)</translation>
+        </message>
+        <message>
+            <source>Model.Error.InvalidPath.Title</source>
+            <comment>2</comment>
+            <translation>Invalid Path</translation>
+        </message>
+        <message>
+            <source>Model.Error.InvalidPath.Text</source>
+            <comment>2</comment>
+            <translation>Files cannot be saved to a network path. Choose a folder on a local disk.</translation>
+        </message>
+        <message>
+            <source>Model.Error.InvalidPath.Title</source>
+            <comment>3</comment>
+            <translation>Invalid Path</translation>
+        </message>
+        <message>
+            <source>Model.Error.InvalidPath.Text</source>
+            <comment>3</comment>
+            <translation>Files cannot be exported to a network path. Choose a folder on a local disk.</translation>
+        </message>
+        <message>
+            <source>Model.Error.ExportToReadOnlyFolder.Title</source>
+            <translation>Read-Only Folder</translation>
+        </message>
+        <message>
+            <source>Model.Error.ExportToReadOnlyFolder.Text</source>
+            <translation>The chosen folder cannot be written to. Do you want to choose another one?</translation>
+        </message>
+        <message>
+            <source>Model.SavingDataDialog.Title</source>
+            <comment>2</comment>
+            <translation>Saving Data</translation>
+        </message>
+        <message>
+            <source>Model.SavingDataDialog.Error.CanNotSave</source>
+            <translation>The existing file cannot be overwritten. It may be in use by another program, or it is a folder.</translation>
+        </message>
+        <message>
+            <source>Model.Error.ErrorCopyingFile.Title</source>
+            <comment>View</comment>
+            <translation>Error Copying File</translation>
+        </message>
+        <message>
+            <source>Model.Error.ErrorCopyingMultimedia.Text</source>
+            <comment>View</comment>
+            <translation>The file could not be copied. Check that the disk has room and can be written to.</translation>
+        </message>
+        <message>
+            <source>Model.Error.ExportFilesNotWritten.Text</source>
+            <translation>%1 of %2 files could not be written.</translation>
+        </message>
+        <message>
             <source>WaitDialog.Loading</source>
             <translation>Loading data, please wait...</translation>
         </message>
@@ -1197,6 +1262,29 @@
         <message>
             <source>Model.Warning.Text.LargeImage</source>
             <translation>Some pictures are too large to show as thumbnails; the gallery shows them with a placeholder.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ModelViewController::OpenWithDialog</name>
+        <message>
+            <source>OpenWithDialog.Title</source>
+            <translation>Open With</translation>
+        </message>
+        <message>
+            <source>OpenWithDialog.Text</source>
+            <translation>Choose the program to open &quot;%1&quot; with:</translation>
+        </message>
+        <message>
+            <source>OpenWithDialog.pushButtonOpen</source>
+            <translation>Open</translation>
+        </message>
+        <message>
+            <source>OpenWithDialog.pushButtonCancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>OpenWithDialog.DefaultApplication</source>
+            <translation>Default application of the system</translation>
         </message>
     </context>
     <context>

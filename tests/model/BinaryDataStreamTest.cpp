@@ -7,11 +7,28 @@
 
 #include <QBuffer>
 
+#include <atomic>
 #include <stdexcept>
 
 namespace {
 
 constexpr size_t MiB = 1024 * 1024;
+
+// Raises the cancel flag as the first block arrives.
+class CancellingBuffer : public QBuffer {
+public:
+    explicit CancellingBuffer(std::atomic_bool& cancel) : cancel_(cancel) {}
+
+protected:
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        cancel_ = true;
+        return QBuffer::writeData(data, length);
+    }
+
+private:
+    std::atomic_bool& cancel_;
+};
 
 class BinaryDataStreamTest : public BinaryFixture {
 protected:
@@ -161,6 +178,14 @@ TEST_F(BinaryDataStreamTest, ReadsAcrossChunksAndBack)
     QBuffer readOnly;
     readOnly.open(QIODevice::ReadOnly);
     EXPECT_FALSE(stream->WriteToDevice(&readOnly));
+
+    // A cancel raised while the first block is written stops the copy before the next block.
+    std::atomic_bool cancel{false};
+    CancellingBuffer cancelled(cancel);
+    cancelled.open(QIODevice::WriteOnly);
+    ReadAt(*stream, 0, 0);
+    EXPECT_FALSE(stream->WriteToDevice(&cancelled, &cancel));
+    EXPECT_EQ(cancelled.data(), content.left(MiB));
 }
 
 TEST_F(BinaryDataStreamTest, EraseModeRemovesTheStoredFileFirst)
