@@ -76,6 +76,11 @@ bool DatabaseUpdater::IsUpdateNeeded() const
     return SchemaVersion::Compare(database_->GetVersion().first, GetTargetVersion()) < 0;
 }
 
+bool DatabaseUpdater::IsNewerThanProgram() const
+{
+    return SchemaVersion::Compare(database_->GetVersion().first, GetTargetVersion()) > 0;
+}
+
 bool DatabaseUpdater::Run()
 {
     TRACE_METHOD("Model::DatabaseUpdater::Run");

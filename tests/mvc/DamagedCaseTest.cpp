@@ -1,0 +1,237 @@
+#include "model/DatabaseModel.h"
+#include "mvc/MVC_Model.h"
+#include "tests/model/CaseFixture.h"
+#include "tests/mvc/support/CaseModelProbe.h"
+#include "tests/mvc/support/FakeMainWindow.h"
+#include "tests/mvc/support/GuiApplication.h"
+#include "tests/support/EmptyCase.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <sys/fsuid.h>
+#include <unistd.h>
+
+#include <functional>
+#include <ostream>
+#include <random>
+
+namespace {
+
+using ModelViewController::MVC_Model;
+
+// The page size of the cases the program makes; the header page's own field for it lies at byte 16.
+constexpr qint64 PageSize = 16384;
+constexpr qint64 HeaderPageSizeOffset = 16;
+
+const QString NotValid = QStringLiteral("Error");
+const QString ErrorOpeningCase = QStringLiteral("Model.Error.ErrorOpenningCase.Title");
+const QString NewerCase = QStringLiteral("Model.Error.NewerCase.Title");
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes the bytes at the offset of an existing file, keeping its length.
+void Overwrite(const QString& path, qint64 offset, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(offset));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray NoisePage()
+{
+    std::mt19937 random(66);
+    QByteArray page(PageSize, Qt::Uninitialized);
+    for (char& byte : page)
+        byte = static_cast<char>(random());
+    return page;
+}
+
+class DamagedCaseTest : public CaseFixture {
+public:
+    void SetUp() override
+    {
+        GuiApplication();
+        CaseFixture::SetUp();
+    }
+
+    void TearDown() override
+    {
+        if (holder_.state() != QProcess::NotRunning) {
+            holder_.closeWriteChannel();
+            holder_.waitForFinished(30000);
+        }
+        CaseFixture::TearDown();
+    }
+
+    // A copy of the empty case.
+    QString CaseCopy()
+    {
+        const QString path = CasePath();
+        EXPECT_TRUE(CopyEmptyCase(path));
+        return path;
+    }
+
+    // Another program attached to the case through its own embedded engine, which holds the file until its end.
+    void HoldOpenInAnotherProcess(const QString& path)
+    {
+        const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+        ASSERT_FALSE(isql.isEmpty());
+        holder_.setProcessChannelMode(QProcess::MergedChannels);
+        holder_.start(isql, {QStringLiteral("-user"), QStringLiteral("SYSDBA"), path});
+        ASSERT_TRUE(holder_.waitForStarted(30000));
+        holder_.write("SELECT 'attached' FROM RDB$DATABASE;\n");
+        QByteArray output;
+        while (!output.contains("attached\n") && holder_.waitForReadyRead(30000))
+            output += holder_.readAll();
+        ASSERT_TRUE(output.contains("attached\n")) << output.toStdString();
+    }
+
+private:
+    QProcess holder_;
+};
+
+// How one damaged case is made, and the boxes the examiner sees on opening it.
+struct DamagedCase {
+    const char* name;
+    std::function<QString(DamagedCaseTest&)> prepare;
+    QStringList titles;
+};
+
+void PrintTo(const DamagedCase& damagedCase, std::ostream* out)
+{
+    *out << damagedCase.name;
+}
+
+class DamagedCaseTableTest : public DamagedCaseTest, public ::testing::WithParamInterface<DamagedCase> {
+};
+
+std::function<QString(DamagedCaseTest&)> CutTo(qint64 length)
+{
+    return [length](DamagedCaseTest& test) {
+        const QString path = test.CaseCopy();
+        EXPECT_TRUE(QFile::resize(path, length < 0 ? QFileInfo(path).size() + length : length));
+        return path;
+    };
+}
+
+std::function<QString(DamagedCaseTest&)> PageOverwritten(qint64 page, const QByteArray& bytes)
+{
+    return [page, bytes](DamagedCaseTest& test) {
+        const QString path = test.CaseCopy();
+        Overwrite(path, page * PageSize, bytes);
+        return path;
+    };
+}
+
+const DamagedCase DamagedCases[] = {
+    {"EmptyFile",
+        [](DamagedCaseTest& test) {
+            const QString path = test.CasePath();
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            return path;
+        },
+        {ErrorOpeningCase}},
+    {"Folder",
+        [](DamagedCaseTest& test) {
+            const QString path = test.CasePath(QStringLiteral("folder.kr"));
+            EXPECT_TRUE(QDir().mkdir(path));
+            return path;
+        },
+        {ErrorOpeningCase}},
+    {"CutWithinTheHeaderPage", CutTo(1000), {ErrorOpeningCase}},
+    {"CutAfterTheHeaderPage", CutTo(PageSize), {ErrorOpeningCase}},
+    {"CutInTheMiddle", CutTo(40 * PageSize + 123), {ErrorOpeningCase}},
+    {"CutByOneByte", CutTo(-1), {ErrorOpeningCase}},
+    {"HeaderPageZeroed", PageOverwritten(0, QByteArray(PageSize, '\0')), {NotValid}},
+    {"PageInventoryZeroed", PageOverwritten(1, QByteArray(PageSize, '\0')), {ErrorOpeningCase}},
+    {"SystemTablePageOverwritten", PageOverwritten(4, NoisePage()), {ErrorOpeningCase}},
+    {"HeaderPageSizeChanged",
+        PageOverwritten(0, QByteArray::fromRawData("\x00\x10", 2)), // 4096, little-endian
+        {ErrorOpeningCase}},
+    {"NoReadPermission",
+        [](DamagedCaseTest& test) {
+            const QString path = test.CaseCopy();
+            EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions{}));
+            return path;
+        },
+        {ErrorOpeningCase}},
+    {"HeldOpenByAnotherProcess",
+        [](DamagedCaseTest& test) {
+            const QString path = test.CaseCopy();
+            test.HoldOpenInAnotherProcess(path);
+            return path;
+        },
+        {ErrorOpeningCase}},
+};
+
+// Opens the case the way the examiner does; root's file-system identity is dropped for the call, so that a
+// missing permission refuses it as it would refuse the examiner.
+bool OpenAsExaminer(MVC_Model& model, const QString& path)
+{
+    const bool root = ::geteuid() == 0;
+    if (root)
+        ::setfsuid(65534);
+    const bool opened = model.OpenCase(path);
+    if (root)
+        ::setfsuid(0);
+    return opened;
+}
+
+TEST_P(DamagedCaseTableTest, IsRefusedWithItsMessageAndLeftAsItWas)
+{
+    const DamagedCase& row = GetParam();
+    const QString path = row.prepare(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray before = ReadAll(path);
+    FakeMainWindow window;
+    MVC_Model model(&window);
+    BoxAnswers boxes;
+
+    EXPECT_FALSE(OpenAsExaminer(model, path));
+
+    EXPECT_EQ(boxes.Titles(), row.titles);
+    ASSERT_NE(model.GetDatabaseModel(), nullptr);
+    EXPECT_FALSE(model.GetDatabaseModel()->IsOpen());
+    EXPECT_EQ(ReadAll(path), before) << "the damaged file was written to";
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedCaseTableTest, ::testing::ValuesIn(DamagedCases),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+// A case of a schema newer than this program knows is refused with a message of its own, before anything in it
+// changes: an older program would write rows the newer schema does not expect.
+TEST_F(DamagedCaseTest, CaseOfANewerSchemaIsRefusedAndKeepsItsVersion)
+{
+    const QString path = CasePath();
+    {
+        auto database = OpenEmptyCase(path);
+        Execute(*database, QStringLiteral("UPDATE \"VERSION\" SET FILE_VERSION = '9.0.0.0'"));
+    }
+    FakeMainWindow window;
+    MVC_Model model(&window);
+    BoxAnswers boxes;
+
+    EXPECT_FALSE(model.OpenCase(path));
+
+    EXPECT_EQ(boxes.Titles(), QStringList{NewerCase});
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].icon, QMessageBox::Critical);
+    EXPECT_FALSE(model.GetDatabaseModel()->IsOpen());
+    Model::DatabaseModel database(nullptr);
+    ASSERT_TRUE(database.Open(path, 9));
+    EXPECT_EQ(database.GetVersion().first, QStringLiteral("9.0.0.0"));
+}
+
+} // namespace
