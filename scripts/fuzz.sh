@@ -14,9 +14,10 @@ jobs="${VKR_FUZZ_JOBS:-4}"
 build="$root/build-fuzz"
 
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+mkdir -p "$build"
 cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVKR_FUZZ=ON -DVKR_BUILD_TESTS=OFF >"$build.configure.log"
-cmake --build "$build" --target fuzz_harnesses -j "$jobs" >"$build.build.log" || { tail -n 40 "$build.build.log"; exit 1; }
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVKR_FUZZ=ON -DVKR_BUILD_TESTS=OFF >"$build/configure.log"
+cmake --build "$build" --target fuzz_harnesses -j "$jobs" >"$build/build.log" || { tail -n 40 "$build/build.log"; exit 1; }
 
 mapfile -t environment <"$build/fuzz/environment.txt"
 declare -A runs

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!device.Connect(u"/dev/sg1"))
         return 0;
     try {
-        const uint16_t answerLength = static_cast<uint16_t>(input.TakeByte() << 2 | input.TakeByte());
+        const uint16_t answerLength = input.TakeUint16();
         device.BuildAndExecuteIOMessage({0xA0, 0xA4, 0x00, 0x00, 0x02}, answerLength);
         device.GetError();
         device.GetStatusByte();

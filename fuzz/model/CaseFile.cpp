@@ -22,7 +22,7 @@ QString DamagedCopy(FuzzInput& input)
 {
     const SmallCase& sealed = SealedSmallCase();
     const int pages = sealed.bytes.size() / PageSize;
-    const int page = ((input.TakeByte() << 8) | input.TakeByte()) % pages;
+    const int page = input.TakeUint16() % pages;
     const std::string replacement = input.TakeRest();
     QByteArray bytes = sealed.bytes;
     bytes.replace(page * PageSize, std::min<int>(static_cast<int>(replacement.size()), PageSize), replacement.data(),

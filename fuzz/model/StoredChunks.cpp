@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int64_t total = 0;
         std::vector<unsigned char> buffer(70000);
         for (int read = 0; read < 64; ++read) {
-            const int32_t wanted = static_cast<int32_t>((input.TakeByte() << 8 | input.TakeByte()) % buffer.size()) + 1;
+            const int32_t wanted = static_cast<int32_t>(input.TakeUint16() % buffer.size()) + 1;
             const int32_t got = stream.Read(buffer.data(), wanted);
             if (got < 0 || got > wanted)
                 __builtin_trap();

@@ -7,6 +7,12 @@ uint8_t FuzzInput::TakeByte()
     return Empty() ? 0 : data_[position_++];
 }
 
+uint16_t FuzzInput::TakeUint16()
+{
+    const uint8_t high = TakeByte();
+    return static_cast<uint16_t>(high << 8 | TakeByte());
+}
+
 std::string FuzzInput::TakeUntil(uint8_t end)
 {
     if (Empty())

@@ -11,6 +11,8 @@ public:
     FuzzInput(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
     uint8_t TakeByte();
+    // Two bytes, the first the high one.
+    uint16_t TakeUint16();
     // Up to (without) the next `end` byte, which is consumed.
     std::string TakeUntil(uint8_t end);
     std::string TakeLine() { return TakeUntil('\n'); }
