@@ -23,7 +23,7 @@ SmallCase MakeSmallCase()
     made.path = QString::fromStdString(ScratchFolder() + "/sealed.kr");
     {
         Model::DatabaseModel database(nullptr);
-        if (!database.Create(made.path, 9))
+        if (!database.Create(made.path, 9) || !database.Open(made.path, 9))
             throw std::runtime_error("the small case was not created");
         const int root = database.AddKRItem(QStringLiteral("Root"), 0, 2, 0, QVariant(QVariant::Int));
         const int folder = database.AddKRItem(QStringLiteral("Folder"), 10, 3, 0, root);

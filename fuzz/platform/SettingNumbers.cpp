@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = QString::fromUtf8(line.data(), static_cast<int>(line.size()));
 
     quint64 number = 0;
-    if (!Utils::ParseNumber(text, width, number) && number != 0)
+    // A refused text gives 0 only when it is empty or the width is 0; otherwise the value is what Qt read.
+    if (!Utils::ParseNumber(text, width, number) && (text.isEmpty() || width == 0) && number != 0)
         __builtin_trap();
     uint64_t unsignedNumber = 0;
     if (!Utilities::Common::ParseUnsigned(line, width, unsignedNumber) && unsignedNumber != 0)

@@ -7,27 +7,36 @@
 
 namespace {
 
-std::string MakeScratchFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "vkr-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make the scratch folder");
-    return pattern;
-}
+// Made on construction, removed with everything in it on destruction.
+class OwnedFolder {
+public:
+    OwnedFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vkr-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make the scratch folder");
+        path_ = pattern;
+    }
+    ~OwnedFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    OwnedFolder(const OwnedFolder&) = delete;
+    OwnedFolder& operator=(const OwnedFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 } // namespace
 
 const std::string& ScratchFolder()
 {
-    static const std::string folder = [] {
-        std::string made = MakeScratchFolder();
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(ScratchFolder(), ignored);
-        });
-        return made;
-    }();
-    return folder;
+    static const OwnedFolder folder;
+    return folder.Path();
 }
 
 std::string WriteScratchFile(const std::string& relative, const std::string& bytes)

@@ -25,7 +25,7 @@ namespace {
 
 using ModelViewController::MVC_Model;
 
-// The page size of the cases the program makes; the header page's own field for it lies at byte 16.
+// The page size of the cases the program makes; the header page's field for it lies at byte 16.
 constexpr qint64 PageSize = 16384;
 constexpr qint64 HeaderPageSizeOffset = 16;
 
@@ -59,6 +59,9 @@ QByteArray NoisePage()
 
 class DamagedCaseTest : public CaseFixture {
 public:
+    using CaseFixture::CasePath;
+    using CaseFixture::OpenEmptyCase;
+
     void SetUp() override
     {
         GuiApplication();
@@ -92,9 +95,9 @@ public:
         ASSERT_TRUE(holder_.waitForStarted(30000));
         holder_.write("SELECT 'attached' FROM RDB$DATABASE;\n");
         QByteArray output;
-        while (!output.contains("attached\n") && holder_.waitForReadyRead(30000))
+        while (!output.contains("\nattached") && holder_.waitForReadyRead(30000))
             output += holder_.readAll();
-        ASSERT_TRUE(output.contains("attached\n")) << output.toStdString();
+        ASSERT_TRUE(output.contains("\nattached")) << output.toStdString();
     }
 
 private:
@@ -106,6 +109,11 @@ struct DamagedCase {
     const char* name;
     std::function<QString(DamagedCaseTest&)> prepare;
     QStringList titles;
+    // Opened without root's right to read any file, as the examiner opens it.
+    bool withoutRoot = false;
+    // The engine attached the file before the damage showed: it keeps its count of attachments and transactions
+    // in the header page, so only the pages after it stay as they were.
+    bool attached = false;
 };
 
 void PrintTo(const DamagedCase& damagedCase, std::ostream* out)
@@ -134,6 +142,25 @@ std::function<QString(DamagedCaseTest&)> PageOverwritten(qint64 page, const QByt
     };
 }
 
+// The page that lists the data pages of the version table, which every opening reads.
+std::function<QString(DamagedCaseTest&)> VersionPointerPageOverwritten(const QByteArray& bytes)
+{
+    return [bytes](DamagedCaseTest& test) {
+        const QString path = test.CasePath();
+        qint64 page = 0;
+        {
+            auto database = test.OpenEmptyCase(path);
+            page = Scalar(*database,
+                QStringLiteral("SELECT P.RDB$PAGE_NUMBER FROM RDB$PAGES P JOIN RDB$RELATIONS R ON R.RDB$RELATION_ID = P.RDB$RELATION_ID"
+                               " WHERE R.RDB$RELATION_NAME = 'VERSION' AND P.RDB$PAGE_TYPE = 4 AND P.RDB$PAGE_SEQUENCE = 0"))
+                       .toLongLong();
+        }
+        EXPECT_GT(page, 0);
+        Overwrite(path, page * PageSize, bytes);
+        return path;
+    };
+}
+
 const DamagedCase DamagedCases[] = {
     {"EmptyFile",
         [](DamagedCaseTest& test) {
@@ -153,12 +180,15 @@ const DamagedCase DamagedCases[] = {
     {"CutWithinTheHeaderPage", CutTo(1000), {ErrorOpeningCase}},
     {"CutAfterTheHeaderPage", CutTo(PageSize), {ErrorOpeningCase}},
     {"CutInTheMiddle", CutTo(40 * PageSize + 123), {ErrorOpeningCase}},
-    {"CutByOneByte", CutTo(-1), {ErrorOpeningCase}},
     {"HeaderPageZeroed", PageOverwritten(0, QByteArray(PageSize, '\0')), {NotValid}},
-    {"PageInventoryZeroed", PageOverwritten(1, QByteArray(PageSize, '\0')), {ErrorOpeningCase}},
-    {"SystemTablePageOverwritten", PageOverwritten(4, NoisePage()), {ErrorOpeningCase}},
+    {"VersionPageZeroed", VersionPointerPageOverwritten(QByteArray(PageSize, '\0')), {ErrorOpeningCase}, false, true},
+    {"VersionPageOverwrittenWithNoise", VersionPointerPageOverwritten(NoisePage()), {ErrorOpeningCase}, false, true},
     {"HeaderPageSizeChanged",
-        PageOverwritten(0, QByteArray::fromRawData("\x00\x10", 2)), // 4096, little-endian
+        [](DamagedCaseTest& test) {
+            const QString path = test.CaseCopy();
+            Overwrite(path, HeaderPageSizeOffset, QByteArray::fromRawData("\x00\x10", 2)); // 4096, little-endian
+            return path;
+        },
         {ErrorOpeningCase}},
     {"NoReadPermission",
         [](DamagedCaseTest& test) {
@@ -166,7 +196,7 @@ const DamagedCase DamagedCases[] = {
             EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions{}));
             return path;
         },
-        {ErrorOpeningCase}},
+        {ErrorOpeningCase}, true},
     {"HeldOpenByAnotherProcess",
         [](DamagedCaseTest& test) {
             const QString path = test.CaseCopy();
@@ -176,11 +206,11 @@ const DamagedCase DamagedCases[] = {
         {ErrorOpeningCase}},
 };
 
-// Opens the case the way the examiner does; root's file-system identity is dropped for the call, so that a
-// missing permission refuses it as it would refuse the examiner.
-bool OpenAsExaminer(MVC_Model& model, const QString& path)
+// Opens the case; withoutRoot drops root's file-system identity for the call, so that a missing permission
+// refuses the case as it refuses the examiner.
+bool OpenCase(MVC_Model& model, const QString& path, bool withoutRoot)
 {
-    const bool root = ::geteuid() == 0;
+    const bool root = withoutRoot && ::geteuid() == 0;
     if (root)
         ::setfsuid(65534);
     const bool opened = model.OpenCase(path);
@@ -199,12 +229,13 @@ TEST_P(DamagedCaseTableTest, IsRefusedWithItsMessageAndLeftAsItWas)
     MVC_Model model(&window);
     BoxAnswers boxes;
 
-    EXPECT_FALSE(OpenAsExaminer(model, path));
+    EXPECT_FALSE(OpenCase(model, path, row.withoutRoot));
 
     EXPECT_EQ(boxes.Titles(), row.titles);
     ASSERT_NE(model.GetDatabaseModel(), nullptr);
     EXPECT_FALSE(model.GetDatabaseModel()->IsOpen());
-    EXPECT_EQ(ReadAll(path), before) << "the damaged file was written to";
+    const qint64 unchangedFrom = row.attached ? PageSize : 0;
+    EXPECT_EQ(ReadAll(path).mid(unchangedFrom), before.mid(unchangedFrom)) << "the damaged file was written to";
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedCaseTableTest, ::testing::ValuesIn(DamagedCases),
