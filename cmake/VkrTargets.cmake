@@ -2,6 +2,14 @@
 
 set(VKR_WARNINGS -Wall -Wextra)
 
+# Shared objects resolve every symbol when they are linked; in the fuzz build clang's sanitizer runtimes live only in
+# the harness, so there they leave those symbols to it.
+if(VKR_FUZZ)
+  set(VKR_NO_UNDEFINED "")
+else()
+  set(VKR_NO_UNDEFINED -Wl,--no-undefined)
+endif()
+
 function(vkr_apply_common target)
   target_compile_options(${target} PRIVATE ${VKR_WARNINGS})
   target_compile_definitions(${target} PRIVATE
@@ -53,7 +61,7 @@ function(vkr_add_plugin name)
     PREFIX "" LIBRARY_OUTPUT_DIRECTORY "${ARG_OUTPUT_DIR}"
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL ${VKR_NO_UNDEFINED})
   vkr_apply_common(${name})
 endfunction()
 

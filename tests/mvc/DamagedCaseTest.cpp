@@ -29,9 +29,8 @@ using ModelViewController::MVC_Model;
 constexpr qint64 PageSize = 16384;
 constexpr qint64 HeaderPageSizeOffset = 16;
 
-const QString NotValid = QStringLiteral("Error");
-const QString ErrorOpeningCase = QStringLiteral("Model.Error.ErrorOpenningCase.Title");
-const QString NewerCase = QStringLiteral("Model.Error.NewerCase.Title");
+// The two refusals of a file the engine cannot open: the file is no case at all, or the case may be damaged or in use.
+enum class Refusal { NotValid, DamagedOrInUse };
 
 QByteArray ReadAll(const QString& path)
 {
@@ -104,11 +103,11 @@ private:
     QProcess holder_;
 };
 
-// How one damaged case is made, and the boxes the examiner sees on opening it.
+// How one damaged case is made, and the box the examiner sees on opening it.
 struct DamagedCase {
     const char* name;
     std::function<QString(DamagedCaseTest&)> prepare;
-    QStringList titles;
+    Refusal refusal;
     // Opened without root's right to read any file, as the examiner opens it.
     bool withoutRoot = false;
     // The engine attached the file before the damage showed: it keeps its count of attachments and transactions
@@ -128,7 +127,7 @@ std::function<QString(DamagedCaseTest&)> CutTo(qint64 length)
 {
     return [length](DamagedCaseTest& test) {
         const QString path = test.CaseCopy();
-        EXPECT_TRUE(QFile::resize(path, length < 0 ? QFileInfo(path).size() + length : length));
+        EXPECT_TRUE(QFile::resize(path, length));
         return path;
     };
 }
@@ -169,41 +168,41 @@ const DamagedCase DamagedCases[] = {
             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
             return path;
         },
-        {ErrorOpeningCase}},
+        Refusal::DamagedOrInUse},
     {"Folder",
         [](DamagedCaseTest& test) {
             const QString path = test.CasePath(QStringLiteral("folder.kr"));
             EXPECT_TRUE(QDir().mkdir(path));
             return path;
         },
-        {ErrorOpeningCase}},
-    {"CutWithinTheHeaderPage", CutTo(1000), {ErrorOpeningCase}},
-    {"CutAfterTheHeaderPage", CutTo(PageSize), {ErrorOpeningCase}},
-    {"CutInTheMiddle", CutTo(40 * PageSize + 123), {ErrorOpeningCase}},
-    {"HeaderPageZeroed", PageOverwritten(0, QByteArray(PageSize, '\0')), {NotValid}},
-    {"VersionPageZeroed", VersionPointerPageOverwritten(QByteArray(PageSize, '\0')), {ErrorOpeningCase}, false, true},
-    {"VersionPageOverwrittenWithNoise", VersionPointerPageOverwritten(NoisePage()), {ErrorOpeningCase}, false, true},
+        Refusal::DamagedOrInUse},
+    {"CutWithinTheHeaderPage", CutTo(1000), Refusal::DamagedOrInUse},
+    {"CutAfterTheHeaderPage", CutTo(PageSize), Refusal::DamagedOrInUse},
+    {"CutInTheMiddle", CutTo(40 * PageSize + 123), Refusal::DamagedOrInUse},
+    {"HeaderPageZeroed", PageOverwritten(0, QByteArray(PageSize, '\0')), Refusal::NotValid},
+    {"VersionPageZeroed", VersionPointerPageOverwritten(QByteArray(PageSize, '\0')), Refusal::DamagedOrInUse, false, true},
+    {"VersionPageOverwrittenWithNoise", VersionPointerPageOverwritten(NoisePage()), Refusal::DamagedOrInUse, false, true},
     {"HeaderPageSizeChanged",
         [](DamagedCaseTest& test) {
             const QString path = test.CaseCopy();
             Overwrite(path, HeaderPageSizeOffset, QByteArray::fromRawData("\x00\x10", 2)); // 4096, little-endian
             return path;
         },
-        {ErrorOpeningCase}},
+        Refusal::DamagedOrInUse},
     {"NoReadPermission",
         [](DamagedCaseTest& test) {
             const QString path = test.CaseCopy();
             EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions{}));
             return path;
         },
-        {ErrorOpeningCase}, true},
+        Refusal::DamagedOrInUse, true},
     {"HeldOpenByAnotherProcess",
         [](DamagedCaseTest& test) {
             const QString path = test.CaseCopy();
             test.HoldOpenInAnotherProcess(path);
             return path;
         },
-        {ErrorOpeningCase}},
+        Refusal::DamagedOrInUse},
 };
 
 // Opens the case; withoutRoot drops root's file-system identity for the call, so that a missing permission
@@ -231,7 +230,16 @@ TEST_P(DamagedCaseTableTest, IsRefusedWithItsMessageAndLeftAsItWas)
 
     EXPECT_FALSE(OpenCase(model, path, row.withoutRoot));
 
-    EXPECT_EQ(boxes.Titles(), row.titles);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    const ShownBox& box = boxes.Shown()[0];
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    if (row.refusal == Refusal::NotValid) {
+        EXPECT_EQ(box.title, QStringLiteral("Error"));
+        EXPECT_EQ(box.text, QStringLiteral(" The \"%1\" file is not valid.").arg(path));
+    } else {
+        EXPECT_EQ(box.title, QStringLiteral("Model.Error.ErrorOpenningCase.Title"));
+        EXPECT_EQ(box.text, QStringLiteral("Model.Error.ErrorOpenningCorruptedCase.Text"));
+    }
     ASSERT_NE(model.GetDatabaseModel(), nullptr);
     EXPECT_FALSE(model.GetDatabaseModel()->IsOpen());
     const qint64 unchangedFrom = row.attached ? PageSize : 0;
@@ -256,9 +264,10 @@ TEST_F(DamagedCaseTest, CaseOfANewerSchemaIsRefusedAndKeepsItsVersion)
 
     EXPECT_FALSE(model.OpenCase(path));
 
-    EXPECT_EQ(boxes.Titles(), QStringList{NewerCase});
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Model.Error.NewerCase.Title"));
+    EXPECT_EQ(boxes.Shown()[0].text, QStringLiteral("Model.Error.NewerCase.Text"));
     EXPECT_FALSE(model.GetDatabaseModel()->IsOpen());
     Model::DatabaseModel database(nullptr);
     ASSERT_TRUE(database.Open(path, 9));
