@@ -38,7 +38,7 @@ QVector<Step> StepsBetween(const QString& caseVersion, const QString& target)
     CaseResources::Ensure();
     const QString prefix = QLatin1String(ScriptPrefix);
     const QString suffix = QLatin1String(ScriptSuffix);
-    const QDir folder(QLatin1String(CaseResources::ScriptsFolder));
+    const QDir folder{QLatin1String(CaseResources::ScriptsFolder)};
     QVector<Step> steps;
     for (const QString& name : folder.entryList(QDir::Files)) {
         if (!name.startsWith(prefix) || !name.endsWith(suffix))
