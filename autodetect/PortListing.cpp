@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <stdexcept>
 #include <system_error>
 
 namespace Autodetect {
@@ -45,6 +46,17 @@ std::string PortLabel(const SysfsReader& sysfs, const std::optional<std::string>
 std::string Utf8(const std::u16string& text)
 {
     return Platform::Utf16ToUtf8(text);
+}
+
+// A port or modem whose identifier names no vendor or product (a port that is not on USB, or a device that gave
+// no revision) is no match; it must not end the search for the others.
+bool IsSameUsbDevice(const std::u16string& first, const std::u16string& second)
+{
+    try {
+        return HaveSameVidPid(first, second);
+    } catch (const std::runtime_error&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -129,7 +141,7 @@ bool FindModemDiagnosticPort(const PluginManager::ConnectionInfo& modem, PluginM
     for (const auto& candidate : ListDiagnosticPorts(sysfs)) {
         Tracer::PrintLevel1("Check hardware ID: %s, Name: %s, Path: %s, Device Name: %s", Utf8(candidate.hardwareId).c_str(),
                             Utf8(candidate.friendlyName).c_str(), Utf8(candidate.devicePath).c_str(), Utf8(candidate.address).c_str());
-        if (HaveSameVidPid(candidate.hardwareId, modem.hardwareId)) {
+        if (IsSameUsbDevice(candidate.hardwareId, modem.hardwareId)) {
             port = candidate;
             Tracer::PrintLevel1("Device found: %s", Utf8(port.friendlyName).c_str());
             return true;

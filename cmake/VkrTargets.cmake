@@ -2,6 +2,14 @@
 
 set(VKR_WARNINGS -Wall -Wextra)
 
+# Shared objects resolve every symbol when they are linked; in the fuzz build clang's sanitizer runtimes live only in
+# the harness, so there they leave those symbols to it.
+if(VKR_FUZZ)
+  set(VKR_NO_UNDEFINED "")
+else()
+  set(VKR_NO_UNDEFINED -Wl,--no-undefined)
+endif()
+
 function(vkr_apply_common target)
   target_compile_options(${target} PRIVATE ${VKR_WARNINGS})
   target_compile_definitions(${target} PRIVATE
@@ -9,7 +17,12 @@ function(vkr_apply_common target)
     VKR_VERSION_MINOR=${PROJECT_VERSION_MINOR}
     VKR_VERSION_PATCH=${PROJECT_VERSION_PATCH}
     VKR_VERSION_TWEAK=${PROJECT_VERSION_TWEAK})
-  if(VKR_SANITIZE)
+  if(VKR_FUZZ)
+    # Every library the harnesses reach carries libFuzzer's coverage counters; only the harnesses link its main.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+      -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  elseif(VKR_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
@@ -48,7 +61,7 @@ function(vkr_add_plugin name)
     PREFIX "" LIBRARY_OUTPUT_DIRECTORY "${ARG_OUTPUT_DIR}"
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL ${VKR_NO_UNDEFINED})
   vkr_apply_common(${name})
 endfunction()
 
@@ -96,4 +109,32 @@ function(vkr_add_widget_test name)
     set(lock RESOURCE_LOCK real_display)
   endif()
   vkr_add_test_binary(${name} vkr_widget_test_main "${environment}" ${lock} ${ARG_UNPARSED_ARGUMENTS})
+endfunction()
+
+# vkr_add_fuzz_harness(name [RUNS n] SOURCES ... DEPS ...): one libFuzzer entry (LLVMFuzzerTestOneInput) whose
+# corpus is fuzz/corpus/<name>. With VKR_FUZZ it links libFuzzer, and scripts/fuzz.sh runs it for at most RUNS
+# iterations (10^6 unless given); otherwise it links the replay main and replays the corpus as one CTest test, so
+# the sanitizer build checks every seed and every input that once failed.
+function(vkr_add_fuzz_harness name)
+  cmake_parse_arguments(ARG "" "RUNS" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_RUNS)
+    set(ARG_RUNS 1000000)
+  endif()
+  set(target fuzz_${name})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} vkr_fuzz_support)
+  vkr_apply_common(${target})
+  set(corpus "${PROJECT_SOURCE_DIR}/fuzz/corpus/${name}")
+  if(VKR_FUZZ)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    set_property(GLOBAL APPEND PROPERTY VKR_FUZZ_HARNESSES "${name} ${ARG_RUNS}")
+    add_dependencies(fuzz_harnesses ${target})
+  else()
+    target_link_libraries(${target} PRIVATE vkr_fuzz_replay_main)
+    target_link_options(${target} PRIVATE -no-pie)
+    find_program(VKR_ENV_PROGRAM env REQUIRED)
+    add_test(NAME fuzz.${name} COMMAND "${VKR_ENV_PROGRAM}" ${VKR_TEST_ENVIRONMENT} $<TARGET_FILE:${target}> "${corpus}"
+      WORKING_DIRECTORY "${VKR_BIN_DIR}")
+    set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 120)
+  endif()
 endfunction()

@@ -232,6 +232,13 @@ bool MVC_Model::BringCaseUpToDate()
             QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.CannotUpdate.Text"));
         return false;
     }
+    // A program that does not know the case's schema must not write into it.
+    if (updater.IsNewerThanProgram()) {
+        ShowMessage(QMessageBox::Critical,
+            QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.NewerCase.Title"),
+            QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.NewerCase.Text"));
+        return false;
+    }
     if (!updater.IsUpdateNeeded())
         return true;
     const int answer = ShowMessage(QMessageBox::Question,

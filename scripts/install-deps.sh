@@ -11,6 +11,7 @@ packages=(
   breeze-icon-theme gdb openssl
   e2fsprogs mount
   libgtest-dev libgmock-dev googletest
+  clang-14 libfuzzer-14-dev libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core ccache
   # Profiling the case-bench modes.
   linux-perf

@@ -38,7 +38,7 @@ QVector<Step> StepsBetween(const QString& caseVersion, const QString& target)
     CaseResources::Ensure();
     const QString prefix = QLatin1String(ScriptPrefix);
     const QString suffix = QLatin1String(ScriptSuffix);
-    const QDir folder(QLatin1String(CaseResources::ScriptsFolder));
+    const QDir folder{QLatin1String(CaseResources::ScriptsFolder)};
     QVector<Step> steps;
     for (const QString& name : folder.entryList(QDir::Files)) {
         if (!name.startsWith(prefix) || !name.endsWith(suffix))
@@ -74,6 +74,11 @@ bool DatabaseUpdater::CanUpdate() const
 bool DatabaseUpdater::IsUpdateNeeded() const
 {
     return SchemaVersion::Compare(database_->GetVersion().first, GetTargetVersion()) < 0;
+}
+
+bool DatabaseUpdater::IsNewerThanProgram() const
+{
+    return SchemaVersion::Compare(database_->GetVersion().first, GetTargetVersion()) > 0;
 }
 
 bool DatabaseUpdater::Run()

@@ -20,6 +20,8 @@ public:
     // False for a case older than the oldest version that can be upgraded.
     bool CanUpdate() const;
     bool IsUpdateNeeded() const;
+    // True for a case of a schema version above the schema script's: written by a newer program.
+    bool IsNewerThanProgram() const;
     // False as soon as a script fails; the steps before it stay in the case.
     bool Run();
 

@@ -83,6 +83,9 @@ std::u16string MicrodegreesToText(const std::string& text)
     const double value = TextToDouble(text);
     if (value == 0)
         return std::u16string();
+    // "inf" and "nan" read as numbers, but no place lies there.
+    if (!std::isfinite(value))
+        throw std::runtime_error("Failed convertion");
     const double degrees = std::fabs(value) / 1000000;
     const double wholeDegrees = std::floor(degrees);
     const double minutes = (degrees - wholeDegrees) * 60;
@@ -90,7 +93,8 @@ std::u16string MicrodegreesToText(const std::string& text)
     const double seconds = (minutes - wholeMinutes) * 60;
     std::ostringstream out;
     out.imbue(std::locale::classic());
-    out << static_cast<uint64_t>(wholeDegrees) << "\u00B0" << std::setw(2) << std::setfill('0')
+    // Whole degrees printed as they are: a value far outside the globe does not fit an integer.
+    out << std::fixed << std::setprecision(0) << wholeDegrees << "\u00B0" << std::setw(2) << std::setfill('0')
         << static_cast<int>(wholeMinutes) << "'" << std::fixed << std::setprecision(1) << std::setw(3) << seconds << "''";
     return Platform::Utf8ToUtf16(out.str());
 }

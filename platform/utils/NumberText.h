@@ -15,7 +15,7 @@ double TextToDouble(const std::string& text);
 bool ParseUnsigned(const std::string& text, unsigned width, uint64_t& value);
 
 // Millionths of a degree as degrees, minutes and seconds without the sign: 55118972 gives 55°07'8.3''.
-// Empty for 0. Throws what TextToDouble throws.
+// Empty for 0. Throws what TextToDouble throws, and the same for infinity or not-a-number.
 std::u16string MicrodegreesToText(const std::string& text);
 
 } // namespace Common

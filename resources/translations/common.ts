@@ -1163,6 +1163,14 @@
             <translation>This case was made by a version of the program too old to be upgraded. It cannot be opened.</translation>
         </message>
         <message>
+            <source>Model.Error.NewerCase.Title</source>
+            <translation>Case Too New</translation>
+        </message>
+        <message>
+            <source>Model.Error.NewerCase.Text</source>
+            <translation>This case was made by a newer version of the program. It cannot be opened with this version.</translation>
+        </message>
+        <message>
             <source>Model.Error.UpdatingCaseQuestion.Title</source>
             <translation>Upgrade Case</translation>
         </message>

@@ -119,6 +119,21 @@ TEST(PortListingTest, FindsTheDiagnosticPortOfAModem)
     EXPECT_TRUE(untouched.devicePath.empty());
 }
 
+// A diagnostic port that names no vendor (its device gave none) is no match, and the search goes on past it.
+TEST(PortListingTest, DiagnosticPortWithoutVendorIsSkipped)
+{
+    PortTree tree;
+    tree.Remove("devices/pci0000:00/usb1/1-2/idVendor");
+    PluginManager::ConnectionInfo modem;
+    modem.hardwareId = u"USB\\VID_04E8&PID_6601&REV_0000";
+    PluginManager::ConnectionInfo port;
+    ASSERT_TRUE(Autodetect::FindModemDiagnosticPort(modem, port, tree.Reader()));
+    EXPECT_EQ(port.devicePath, u"/dev/ttyACM0");
+
+    modem.hardwareId = u"COM1";
+    EXPECT_FALSE(Autodetect::FindModemDiagnosticPort(modem, port, tree.Reader()));
+}
+
 TEST(PortListingTest, GetIdValueReadsUpToTheNextSeparator)
 {
     const struct {

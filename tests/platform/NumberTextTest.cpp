@@ -70,8 +70,11 @@ TEST(NumberTextTest, MicrodegreesBecomeDegreesMinutesAndSeconds)
         {"1000000", u"1°00'0.0''"},
         {"0", u""},
         {"", u""},
+        // Far beyond any place, and beyond a 64-bit integer of degrees.
+        {"1122334455667788990011223344", u"1122334455667789004800°00'0.0''"},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(MicrodegreesToText(text), expected) << text;
-    EXPECT_THAT([] { MicrodegreesToText("north"); }, ThrowsMessage<std::runtime_error>(StrEq("Failed convertion")));
+    for (const char* text : {"north", "inf", "nan"})
+        EXPECT_THAT([text] { MicrodegreesToText(text); }, ThrowsMessage<std::runtime_error>(StrEq("Failed convertion"))) << text;
 }

@@ -1,0 +1,41 @@
+// Texts that devices and backups hand over in an encoding of their own: Base64, the code pages and the Qt codecs.
+// The first byte chooses the encoding.
+#include "fuzz/support/FuzzInput.h"
+#include "platform/utils/CodePageText.h"
+#include "platform/utils/QtText.h"
+#include "platform/utils/TextConversion.h"
+#include "platform/win/CodePages.h"
+
+#include <array>
+
+namespace {
+
+const std::array<uint32_t, 6> CodePages{Platform::CodePageAnsi, Platform::CodePageOem, Platform::CodePageUtf7,
+                                        Platform::CodePageUtf8, 1251, 1252};
+const std::array<const char*, 6> Codecs{"ASCII", "UTF-8", "UTF-16LE", "windows-1251", "ISO-8859-1", "Shift-JIS"};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzInput input(data, size);
+    const uint8_t choice = input.TakeByte();
+    const std::string text = input.TakeRest();
+
+    using namespace Utilities::Common;
+    Base64Decode(text);
+    const uint32_t codePage = CodePages[choice % CodePages.size()];
+    const std::u16string wide = MultiByteToWide(text, codePage);
+    WideToMultiByte(wide, codePage);
+    Utf7ToWide(text);
+    Utf8ToWide(text);
+    MultiByteToWideInLocale(text.data(), text.data() + text.size(), "C.UTF-8");
+
+    QByteArray bytes(text.data(), static_cast<int>(text.size()));
+    Utils::DecodeText(bytes, QString::fromLatin1(Codecs[(choice / CodePages.size()) % Codecs.size()]));
+    for (const char byte : bytes) {
+        if (!Utils::IsNotControlByte(byte))
+            __builtin_trap();
+    }
+    return 0;
+}

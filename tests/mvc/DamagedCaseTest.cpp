@@ -1,0 +1,277 @@
+#include "model/DatabaseModel.h"
+#include "mvc/MVC_Model.h"
+#include "tests/model/CaseFixture.h"
+#include "tests/mvc/support/CaseModelProbe.h"
+#include "tests/mvc/support/FakeMainWindow.h"
+#include "tests/mvc/support/GuiApplication.h"
+#include "tests/support/EmptyCase.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <sys/fsuid.h>
+#include <unistd.h>
+
+#include <functional>
+#include <ostream>
+#include <random>
+
+namespace {
+
+using ModelViewController::MVC_Model;
+
+// The page size of the cases the program makes; the header page's field for it lies at byte 16.
+constexpr qint64 PageSize = 16384;
+constexpr qint64 HeaderPageSizeOffset = 16;
+
+// The two refusals of a file the engine cannot open: the file is no case at all, or the case may be damaged or in use.
+enum class Refusal { NotValid, DamagedOrInUse };
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes the bytes at the offset of an existing file, keeping its length.
+void Overwrite(const QString& path, qint64 offset, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(offset));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray NoisePage()
+{
+    std::mt19937 random(66);
+    QByteArray page(PageSize, Qt::Uninitialized);
+    for (char& byte : page)
+        byte = static_cast<char>(random());
+    return page;
+}
+
+class DamagedCaseTest : public CaseFixture {
+public:
+    using CaseFixture::CasePath;
+    using CaseFixture::OpenEmptyCase;
+
+    void SetUp() override
+    {
+        GuiApplication();
+        CaseFixture::SetUp();
+    }
+
+    void TearDown() override
+    {
+        if (holder_.state() != QProcess::NotRunning) {
+            holder_.closeWriteChannel();
+            holder_.waitForFinished(30000);
+        }
+        CaseFixture::TearDown();
+    }
+
+    // A copy of the empty case.
+    QString CaseCopy()
+    {
+        const QString path = CasePath();
+        EXPECT_TRUE(CopyEmptyCase(path));
+        return path;
+    }
+
+    // Another program attached to the case through its own embedded engine, which holds the file until its end.
+    void HoldOpenInAnotherProcess(const QString& path)
+    {
+        const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+        ASSERT_FALSE(isql.isEmpty());
+        holder_.setProcessChannelMode(QProcess::MergedChannels);
+        holder_.start(isql, {QStringLiteral("-user"), QStringLiteral("SYSDBA"), path});
+        ASSERT_TRUE(holder_.waitForStarted(30000));
+        holder_.write("SELECT 'attached' FROM RDB$DATABASE;\n");
+        QByteArray output;
+        while (!output.contains("\nattached") && holder_.waitForReadyRead(30000))
+            output += holder_.readAll();
+        ASSERT_TRUE(output.contains("\nattached")) << output.toStdString();
+    }
+
+private:
+    QProcess holder_;
+};
+
+// How one damaged case is made, and the box the examiner sees on opening it.
+struct DamagedCase {
+    const char* name;
+    std::function<QString(DamagedCaseTest&)> prepare;
+    Refusal refusal;
+    // Opened without root's right to read any file, as the examiner opens it.
+    bool withoutRoot = false;
+    // The engine attached the file before the damage showed: it keeps its count of attachments and transactions
+    // in the header page, so only the pages after it stay as they were.
+    bool attached = false;
+};
+
+void PrintTo(const DamagedCase& damagedCase, std::ostream* out)
+{
+    *out << damagedCase.name;
+}
+
+class DamagedCaseTableTest : public DamagedCaseTest, public ::testing::WithParamInterface<DamagedCase> {
+};
+
+std::function<QString(DamagedCaseTest&)> CutTo(qint64 length)
+{
+    return [length](DamagedCaseTest& test) {
+        const QString path = test.CaseCopy();
+        EXPECT_TRUE(QFile::resize(path, length));
+        return path;
+    };
+}
+
+std::function<QString(DamagedCaseTest&)> PageOverwritten(qint64 page, const QByteArray& bytes)
+{
+    return [page, bytes](DamagedCaseTest& test) {
+        const QString path = test.CaseCopy();
+        Overwrite(path, page * PageSize, bytes);
+        return path;
+    };
+}
+
+// The page that lists the data pages of the version table, which every opening reads.
+std::function<QString(DamagedCaseTest&)> VersionPointerPageOverwritten(const QByteArray& bytes)
+{
+    return [bytes](DamagedCaseTest& test) {
+        const QString path = test.CasePath();
+        qint64 page = 0;
+        {
+            auto database = test.OpenEmptyCase(path);
+            page = Scalar(*database,
+                QStringLiteral("SELECT P.RDB$PAGE_NUMBER FROM RDB$PAGES P JOIN RDB$RELATIONS R ON R.RDB$RELATION_ID = P.RDB$RELATION_ID"
+                               " WHERE R.RDB$RELATION_NAME = 'VERSION' AND P.RDB$PAGE_TYPE = 4 AND P.RDB$PAGE_SEQUENCE = 0"))
+                       .toLongLong();
+        }
+        EXPECT_GT(page, 0);
+        Overwrite(path, page * PageSize, bytes);
+        return path;
+    };
+}
+
+const DamagedCase DamagedCases[] = {
+    {"EmptyFile",
+        [](DamagedCaseTest& test) {
+            const QString path = test.CasePath();
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            return path;
+        },
+        Refusal::DamagedOrInUse},
+    {"Folder",
+        [](DamagedCaseTest& test) {
+            const QString path = test.CasePath(QStringLiteral("folder.kr"));
+            EXPECT_TRUE(QDir().mkdir(path));
+            return path;
+        },
+        Refusal::DamagedOrInUse},
+    {"CutWithinTheHeaderPage", CutTo(1000), Refusal::DamagedOrInUse},
+    {"CutAfterTheHeaderPage", CutTo(PageSize), Refusal::DamagedOrInUse},
+    {"CutInTheMiddle", CutTo(40 * PageSize + 123), Refusal::DamagedOrInUse},
+    {"HeaderPageZeroed", PageOverwritten(0, QByteArray(PageSize, '\0')), Refusal::NotValid},
+    {"VersionPageZeroed", VersionPointerPageOverwritten(QByteArray(PageSize, '\0')), Refusal::DamagedOrInUse, false, true},
+    {"VersionPageOverwrittenWithNoise", VersionPointerPageOverwritten(NoisePage()), Refusal::DamagedOrInUse, false, true},
+    {"HeaderPageSizeChanged",
+        [](DamagedCaseTest& test) {
+            const QString path = test.CaseCopy();
+            Overwrite(path, HeaderPageSizeOffset, QByteArray::fromRawData("\x00\x10", 2)); // 4096, little-endian
+            return path;
+        },
+        Refusal::DamagedOrInUse},
+    {"NoReadPermission",
+        [](DamagedCaseTest& test) {
+            const QString path = test.CaseCopy();
+            EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions{}));
+            return path;
+        },
+        Refusal::DamagedOrInUse, true},
+    {"HeldOpenByAnotherProcess",
+        [](DamagedCaseTest& test) {
+            const QString path = test.CaseCopy();
+            test.HoldOpenInAnotherProcess(path);
+            return path;
+        },
+        Refusal::DamagedOrInUse},
+};
+
+// Opens the case; withoutRoot drops root's file-system identity for the call, so that a missing permission
+// refuses the case as it refuses the examiner.
+bool OpenCase(MVC_Model& model, const QString& path, bool withoutRoot)
+{
+    const bool root = withoutRoot && ::geteuid() == 0;
+    if (root)
+        ::setfsuid(65534);
+    const bool opened = model.OpenCase(path);
+    if (root)
+        ::setfsuid(0);
+    return opened;
+}
+
+TEST_P(DamagedCaseTableTest, IsRefusedWithItsMessageAndLeftAsItWas)
+{
+    const DamagedCase& row = GetParam();
+    const QString path = row.prepare(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray before = ReadAll(path);
+    FakeMainWindow window;
+    MVC_Model model(&window);
+    BoxAnswers boxes;
+
+    EXPECT_FALSE(OpenCase(model, path, row.withoutRoot));
+
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    const ShownBox& box = boxes.Shown()[0];
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    if (row.refusal == Refusal::NotValid) {
+        EXPECT_EQ(box.title, QStringLiteral("Error"));
+        EXPECT_EQ(box.text, QStringLiteral(" The \"%1\" file is not valid.").arg(path));
+    } else {
+        EXPECT_EQ(box.title, QStringLiteral("Model.Error.ErrorOpenningCase.Title"));
+        EXPECT_EQ(box.text, QStringLiteral("Model.Error.ErrorOpenningCorruptedCase.Text"));
+    }
+    ASSERT_NE(model.GetDatabaseModel(), nullptr);
+    EXPECT_FALSE(model.GetDatabaseModel()->IsOpen());
+    const qint64 unchangedFrom = row.attached ? PageSize : 0;
+    EXPECT_EQ(ReadAll(path).mid(unchangedFrom), before.mid(unchangedFrom)) << "the damaged file was written to";
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedCaseTableTest, ::testing::ValuesIn(DamagedCases),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+// A case of a schema newer than this program knows is refused with a message of its own, before anything in it
+// changes: an older program would write rows the newer schema does not expect.
+TEST_F(DamagedCaseTest, CaseOfANewerSchemaIsRefusedAndKeepsItsVersion)
+{
+    const QString path = CasePath();
+    {
+        auto database = OpenEmptyCase(path);
+        Execute(*database, QStringLiteral("UPDATE \"VERSION\" SET FILE_VERSION = '9.0.0.0'"));
+    }
+    FakeMainWindow window;
+    MVC_Model model(&window);
+    BoxAnswers boxes;
+
+    EXPECT_FALSE(model.OpenCase(path));
+
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Model.Error.NewerCase.Title"));
+    EXPECT_EQ(boxes.Shown()[0].text, QStringLiteral("Model.Error.NewerCase.Text"));
+    EXPECT_FALSE(model.GetDatabaseModel()->IsOpen());
+    Model::DatabaseModel database(nullptr);
+    ASSERT_TRUE(database.Open(path, 9));
+    EXPECT_EQ(database.GetVersion().first, QStringLiteral("9.0.0.0"));
+}
+
+} // namespace
