@@ -100,7 +100,9 @@ void MVC_Model::FillGrids(int index, bool quiet)
 
 CustomTableWidget* MVC_Model::CreateTable(int gridId)
 {
-    return new CustomTableWidget(nullptr, database_, gridId);
+    auto* table = new CustomTableWidget(nullptr, database_, gridId);
+    connect(table, &CustomTableWidget::signalAddToBookmarks, this, &MVC_Model::slotAddToBookmarks);
+    return table;
 }
 
 void MVC_Model::EmitGridModels(int index)

@@ -1187,6 +1187,26 @@
             <translation>The summary of the acquisition could not be stored in the case. The acquired data is kept; the acquisition details of this case will not show this acquisition.</translation>
         </message>
         <message>
+            <source>Model.EditBookmarkDialog.TitleAdd</source>
+            <translation>Add Bookmark</translation>
+        </message>
+        <message>
+            <source>Model.EditBookmarkDialog.TitleEdit</source>
+            <translation>Edit Bookmark</translation>
+        </message>
+        <message>
+            <source>BookmarkDialog.HeaderTitleItem</source>
+            <translation>Item</translation>
+        </message>
+        <message>
+            <source>Model.Error.BookmarkNotStored.Title</source>
+            <translation>Bookmark Not Saved</translation>
+        </message>
+        <message>
+            <source>Model.Error.BookmarkNotStored.Text</source>
+            <translation>The bookmarks of the case could not be read or changed. The case may be damaged, or its disk may be full.</translation>
+        </message>
+        <message>
             <source>WaitDialog.Loading</source>
             <translation>Loading data, please wait...</translation>
         </message>
