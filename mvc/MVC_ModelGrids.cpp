@@ -60,11 +60,13 @@ void MVC_Model::FillModels(int index, bool quiet)
         FillGrids(index, quiet);
         Tracer::PrintLevel1("Grid model changed.");
         EmitGridModels(index);
+        FillLoaderModel(RecoveredDataFeature, quiet);
         break;
     case PicturesFeature:
     case MultimediaFeature:
     case MapDataFeature:
         // Stored files only: no grids.
+        FillLoaderModel(contentFeatures_.at(index), quiet);
         break;
     default:
         FillGrids(index, quiet);
