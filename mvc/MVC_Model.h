@@ -166,6 +166,9 @@ private:
     void LoadBookmarks();
     // True only for a grid bookmark found in a grid; a stored file's category is filled quietly instead.
     bool LocateBookmark(const Model::BookmarkData& bookmark, BookmarkPlace* place);
+    // Starts, quietly, the loader of the stored-file category that holds the bookmarked file, so that showing
+    // the bookmark later finds the file in the category's list.
+    void FillCategoryOfFile(const Model::BookmarkData& bookmark);
     // The grid record whose table this is (groups in order, grids in order).
     bool FindTable(const CustomTableWidget* table, BookmarkPlace* place) const;
     void AddGridBookmark(CustomTableWidget& table, int row, int column);
@@ -283,6 +286,8 @@ private:
     };
 
     static const LoaderCategory& CategoryOf(int bit);
+    // The category's stored files as the case lists them now.
+    QVector<QPair<uint32_t, uint32_t>> ReadCategoryItems(const LoaderCategory& category) const;
     // The default picture of the category's loader, scaled for a gallery tile.
     static QPixmap DefaultLoaderPicture(int bit);
     void StartLoader(const LoaderCategory& category, bool quiet);

@@ -6,6 +6,7 @@
 #include "model/tree/BinaryWrapper.h"
 #include "model/tree/INodeWrapper.h"
 #include "model/tree/ItemKind.h"
+#include "mvc/StoredFileFeatures.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/contract/Exception.h"
@@ -23,11 +24,6 @@
 namespace ModelViewController {
 
 namespace {
-
-// The content-feature bits of the categories whose stored files a bookmark may name.
-const int PicturesFeature = 16;
-const int MultimediaFeature = 32;
-const int RecoveredDataFeature = 128;
 
 // The columns whose text names a row best, in no order of preference: the first from the left wins.
 const QStringList SummaryHeaders = {
@@ -320,8 +316,10 @@ bool MVC_Model::LocateBookmark(const Model::BookmarkData& bookmark, BookmarkPlac
             break;
         }
     }
-    if (bit == 0)
+    if (bit == 0) {
+        FillCategoryOfFile(bookmark);
         return false;
+    }
 
     place->feature = contentFeatures_.indexOf(bit);
     if (place->feature < 0) {
@@ -347,6 +345,25 @@ bool MVC_Model::LocateBookmark(const Model::BookmarkData& bookmark, BookmarkPlac
     place->row = sequenceNumber - 1;
     place->column = 0;
     return true;
+}
+
+void MVC_Model::FillCategoryOfFile(const Model::BookmarkData& bookmark)
+{
+    if (bookmark.cellId != -1)
+        return;
+    for (int feature = 0; feature < contentFeatures_.size(); ++feature) {
+        const int bit = contentFeatures_.at(feature);
+        if (IsGridFeature(bit))
+            continue;
+        // Read aside: the model's own list stays empty until the loader starts, which reads it again.
+        const QVector<QPair<uint32_t, uint32_t>> items = ReadCategoryItems(CategoryOf(bit));
+        const bool holdsFile = std::any_of(items.begin(), items.end(),
+            [&bookmark](const QPair<uint32_t, uint32_t>& item) { return static_cast<int>(item.second) == bookmark.itemId; });
+        if (holdsFile) {
+            FillModels(feature, true);
+            return;
+        }
+    }
 }
 
 void MVC_Model::slotBookmarkCurrentIndexChanged(int index)

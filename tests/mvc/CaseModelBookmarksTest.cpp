@@ -52,7 +52,9 @@ const char* const BookmarkScenario = R"({ "pluginId": 37, "deviceName": "Bookmar
     { "step": "grid", "name": "Notes", "columns": [ { "name": "Body", "type": "text" }, { "name": "Title", "type": "text" } ],
       "rows": [ [ "first", "A" ], [ "second", "B" ], [ "third", "C" ], [ "fourth", "D" ] ] } ] } ] },
   { "name": "Camera roll", "contentType": 16, "steps": [ { "step": "folder", "name": "DCIM", "steps": [
-    { "step": "binary", "name": "IMG_0001.PNG", "media": "png" } ] } ] } ] })";
+    { "step": "binary", "name": "IMG_0001.PNG", "media": "png" }, { "step": "binary", "name": "IMG_0002.PNG", "media": "png" } ] } ] },
+  { "name": "Videos", "contentType": 32, "steps": [ { "step": "binary", "name": "CLIP.MP4", "media": "mp4" } ] },
+  { "name": "Files", "contentType": 8, "steps": [ { "step": "binary", "name": "lost.bin", "size": 100, "seed": 1, "nodeType": 20 } ] } ] })";
 
 // What the editor looked like when it was run.
 struct ShownEditor {
@@ -224,12 +226,12 @@ protected:
         return Model::StoredText::Decode(Model::DatabaseCryptor::Decrypt(query.value(1).toInt(), query.value(0).toByteArray()));
     }
 
-    // The picture's stored-file id.
-    int PictureFileId()
+    // The stored-file id of the file of that name.
+    int FileId(const QString& name)
     {
         return Scalar(Case(),
             QStringLiteral("SELECT BINARIES.ID FROM BINARIES JOIN KRITEMS ON KRITEMS.ID = BINARIES.ID_KRITEM WHERE KRITEMS.NAME = ?"),
-            {QStringLiteral("IMG_0001.PNG")})
+            {name})
             .toInt();
     }
 
@@ -314,7 +316,7 @@ TEST_F(CaseModelBookmarksTest, AGridRowIsBookmarkedWithItsSummaryCellAndItsNonEm
 TEST_F(CaseModelBookmarksTest, AStoredFileIsBookmarkedAndEditedBesideItsName)
 {
     OpenFilledCase();
-    const int fileId = PictureFileId();
+    const int fileId = FileId(QStringLiteral("IMG_0001.PNG"));
     const int itemId = Case().GetKRITEMSIDByBinaryID(fileId);
     QString md5;
     for (const auto& property : Case().GetProperties(itemId))
@@ -438,53 +440,76 @@ TEST_F(CaseModelBookmarksTest, DeletingRemovesExactlyTheSelectedBookmarksAndLoad
     EXPECT_TRUE(messages_.isEmpty());
 }
 
-TEST_F(CaseModelBookmarksTest, ShowingABookmarkSelectsItsRowAndLostRowsOrUnknownCategoriesAreLoggedNotShown)
+TEST_F(CaseModelBookmarksTest, ShowingABookmarkSelectsItsRowOrFileAndLostRowsOrUnknownCategoriesAreLoggedNotShown)
 {
     OpenFilledCase();
     EditorAnswers editors;
     editors.Accept(QStringLiteral("Third"));
     BookmarkRow(QStringLiteral("Notes"), 2);
-    editors.Accept(QStringLiteral("Picture"));
-    model_->slotAddGraphicsToBookmark(PictureFileId());
+    for (const char* name : {"IMG_0002.PNG", "CLIP.MP4", "lost.bin"}) {
+        editors.Accept(QString::fromLatin1(name));
+        model_->slotAddGraphicsToBookmark(FileId(QString::fromLatin1(name)));
+    }
+    ASSERT_EQ(model_->GetBookmarks().size(), 4);
 
-    // Fresh tables: showing builds the category's grids and selects the whole row.
-    ASSERT_TRUE(model_->OpenCase(path_));
-    ASSERT_EQ(model_->GetBookmarks().size(), 2);
-    QSignalSpy current(model_.get(), &MVC_Model::signalCurrentGridChanged);
-    QSignalSpy graphics(model_.get(), &MVC_Model::signalCurrentGraphicsChanged);
-    std::vector<QVector<GridModel>> grids;
+    // What the view is told, in order.
+    QStringList told;
     const QObject receiver;
+    const auto tell = [&told](const QString& what) { told.append(what); };
+    QObject::connect(model_.get(), &MVC_Model::signalCurrentGridChanged, &receiver, [tell](int feature, int grid, int row, int column) {
+        tell(QStringLiteral("grid %1 %2 %3 %4").arg(feature).arg(grid).arg(row).arg(column));
+    });
+    QObject::connect(model_.get(), &MVC_Model::signalCurrentGraphicsChanged, &receiver,
+        [tell](int feature, int position) { tell(QStringLiteral("picture %1 %2").arg(feature).arg(position)); });
+    QObject::connect(model_.get(), &MVC_Model::signalCurrentMultimediaChanged, &receiver,
+        [tell](int feature, int position) { tell(QStringLiteral("multimedia %1 %2").arg(feature).arg(position)); });
+    QObject::connect(model_.get(), &MVC_Model::signalCurrentRecoveredDataChanged, &receiver,
+        [tell](int feature, int position) { tell(QStringLiteral("recovered %1 %2").arg(feature).arg(position)); });
+    QObject::connect(model_.get(), &MVC_Model::signalRecoveredDataModelsBeginChanging, &receiver,
+        [tell](int count) { tell(QStringLiteral("recovered begin %1").arg(count)); });
+    std::vector<QVector<GridModel>> grids;
     QObject::connect(model_.get(), &MVC_Model::signalGridModelsChanged, &receiver,
         [&grids](const QVector<GridModel>& sent) { grids.push_back(sent); });
-    model_->slotBookmarkCurrentIndexChanged(0);
-    const int feature = model_->GetContentFeatures().indexOf(OrganizerFeature);
-    ASSERT_EQ(grids.size(), 1u);
-    EXPECT_EQ(grids[0].size(), model_->GetGridGroups().at(feature).size());
-    ASSERT_EQ(current.size(), 1);
-    const int gridIndex = current[0][1].toInt();
-    EXPECT_EQ(current[0], QVariantList({feature, gridIndex, 2, 0}));
-    ASSERT_LT(gridIndex, grids[0].size());
-    const CustomTableWidget& table = *grids[0][gridIndex].table;
-    EXPECT_EQ(grids[0][gridIndex].name, QStringLiteral("Notes"));
+
+    // The stored-file lists are not loaded yet: nothing to show. Outside the list: nothing at all.
+    for (const int position : {1, 2, 4, -1})
+        model_->slotBookmarkCurrentIndexChanged(position);
+    EXPECT_TRUE(told.isEmpty());
+
+    // At open each file's category starts its loader quietly; showing then finds every file, and a grid bookmark
+    // builds its category's grids and selects the whole row.
+    ASSERT_TRUE(model_->OpenCase(path_));
+    ASSERT_EQ(model_->GetBookmarks().size(), 4);
+    const QVector<int>& features = model_->GetContentFeatures();
+    const int organizer = features.indexOf(OrganizerFeature);
+    // The recovered data sends its grids even when filled quietly, as locating its file at open did.
+    grids.clear();
+    for (int position = 0; position < 4; ++position)
+        model_->slotBookmarkCurrentIndexChanged(position);
+    ASSERT_FALSE(grids.empty());
+    ASSERT_EQ(grids[0].size(), model_->GetGridGroups().at(organizer).size());
+    int notes = 0;
+    while (notes < grids[0].size() && grids[0][notes].name != QStringLiteral("Notes"))
+        ++notes;
+    ASSERT_LT(notes, grids[0].size());
+    EXPECT_EQ(told,
+        QStringList({QStringLiteral("grid %1 %2 2 0").arg(organizer).arg(notes),
+            QStringLiteral("picture %1 1").arg(features.indexOf(16)), QStringLiteral("multimedia %1 0").arg(features.indexOf(32)),
+            QStringLiteral("recovered begin 1"), QStringLiteral("recovered %1 0").arg(features.indexOf(128))}));
+    const CustomTableWidget& table = *grids[0][notes].table;
     EXPECT_EQ(table.currentIndex().row(), 2);
     EXPECT_TRUE(table.selectionModel()->isRowSelected(2, QModelIndex()));
     EXPECT_EQ(table.selectionModel()->selectedRows().size(), 1);
 
-    // The picture list is not loaded: nothing to show. Outside the list: nothing at all.
-    model_->slotBookmarkCurrentIndexChanged(1);
-    model_->slotBookmarkCurrentIndexChanged(2);
-    model_->slotBookmarkCurrentIndexChanged(-1);
-    EXPECT_EQ(graphics.size(), 0);
-    EXPECT_EQ(current.size(), 1);
-
     // The bookmarked row is gone from the case.
+    told.clear();
     const int rowId = model_->GetBookmarks()[0].rowId;
     Execute(Case(), QStringLiteral("DELETE FROM \"ROWS\" WHERE ID = ?"), {rowId});
     ASSERT_TRUE(model_->OpenCase(path_));
     EXPECT_TRUE(LogHas("Bookmark's ID_Row is not found in CustomTableModel rowsIds"));
-    ASSERT_EQ(model_->GetBookmarks().size(), 2);
+    ASSERT_EQ(model_->GetBookmarks().size(), 4);
     model_->slotBookmarkCurrentIndexChanged(0);
-    EXPECT_EQ(current.size(), 1);
+    EXPECT_TRUE(told.isEmpty());
 
     // Grids of node type 21 belong to no category of the case: the bookmark stays unlocated and the case opens.
     EXPECT_FALSE(LogHas("modelIndex is not found"));
@@ -492,12 +517,12 @@ TEST_F(CaseModelBookmarksTest, ShowingABookmarkSelectsItsRowAndLostRowsOrUnknown
     ASSERT_TRUE(model_->OpenCase(path_));
     EXPECT_FALSE(model_->GetContentFeatures().contains(OrganizerFeature));
     EXPECT_TRUE(LogHas("modelIndex is not found"));
-    EXPECT_EQ(Names(model_->GetBookmarks()), QStringList({"Third", "Picture"}));
+    EXPECT_EQ(Names(model_->GetBookmarks()), QStringList({"Third", "IMG_0002.PNG", "CLIP.MP4", "lost.bin"}));
     editors.Accept(QStringLiteral("Third, renamed"));
     model_->slotOnBookmarkEdit(0);
     model_->slotBookmarkCurrentIndexChanged(0);
-    EXPECT_EQ(current.size(), 1);
-    EXPECT_EQ(StoredNames(), QStringList({"Third, renamed", "Picture"}));
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_EQ(StoredNames(), QStringList({"Third, renamed", "IMG_0002.PNG", "CLIP.MP4", "lost.bin"}));
     EXPECT_TRUE(messages_.isEmpty());
 }
 
@@ -512,7 +537,7 @@ TEST_F(CaseModelBookmarksTest, AFailedStoreIsReportedAndLeavesListViewAndCaseUnc
     editors.Accept(QStringLiteral("Lost"));
     BookmarkRow(QStringLiteral("Notes"), 0);
     editors.Accept(QStringLiteral("Lost picture"));
-    model_->slotAddGraphicsToBookmark(PictureFileId());
+    model_->slotAddGraphicsToBookmark(FileId(QStringLiteral("IMG_0001.PNG")));
 
     EXPECT_EQ(editors.shown.size(), 2u);
     EXPECT_TRUE(added_.isEmpty());
