@@ -77,12 +77,6 @@ void FillItemTable(QTableWidget& table, const QString& header, const QString& na
     table.setItem(0, 0, new QTableWidgetItem(name));
 }
 
-// The editor as the model shows it: a tool window of its own, in front.
-void PrepareEditor(EditBookmarkDialogWidget& editor)
-{
-    editor.activateWindow();
-}
-
 } // namespace
 
 bool MVC_Model::RunBookmarkOperation(const char* operation, const std::function<void()>& work)
@@ -156,7 +150,7 @@ void MVC_Model::AddGridBookmark(CustomTableWidget& table, int row, int column)
     const int gridId = gridGroups_.at(place.feature).at(place.grid).gridId;
 
     EditBookmarkDialogWidget editor(nullptr, Qt::Tool);
-    PrepareEditor(editor);
+    editor.activateWindow();
     editor.SetBookmarkedRow(&table, row, Model::BookmarkData());
     editor.setWindowTitle(QCoreApplication::translate("ModelViewController::MVC_Model", "Model.EditBookmarkDialog.TitleAdd"));
     if (RunModal(editor) != QDialog::Accepted)
@@ -181,6 +175,8 @@ void MVC_Model::AddGridBookmark(CustomTableWidget& table, int row, int column)
 void MVC_Model::slotAddGraphicsToBookmark(int fileId)
 {
     TRACE_METHOD("ModelViewController::MVC_Model::slotAddGraphicsToBookmark");
+    if (!database_)
+        return;
     RunBookmarkOperation("adding a stored file", [&] { AddFileBookmark(fileId); });
 }
 
@@ -193,7 +189,7 @@ void MVC_Model::AddFileBookmark(int fileId)
     FillItemTable(table, QStringLiteral("Item"), name);
 
     EditBookmarkDialogWidget editor(nullptr, Qt::Tool);
-    PrepareEditor(editor);
+    editor.activateWindow();
     editor.SetBookmarkedItem(&table, Model::BookmarkData());
     editor.setWindowTitle(QCoreApplication::translate("ModelViewController::MVC_Model", "Model.EditBookmarkDialog.TitleAdd"));
     if (RunModal(editor) != QDialog::Accepted)
@@ -230,7 +226,7 @@ void MVC_Model::EditBookmark(int index)
     const Model::BookmarkData current = bookmarks_.at(index);
     BookmarkPlace place;
     EditBookmarkDialogWidget editor(nullptr, Qt::Tool);
-    PrepareEditor(editor);
+    editor.activateWindow();
     QTableWidget itemTable;
     if (LocateBookmark(current, &place)) {
         const GridModel& grid = gridGroups_.at(place.feature).at(place.grid);
