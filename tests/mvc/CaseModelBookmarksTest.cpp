@@ -6,9 +6,7 @@
 #include "model/StoredText.h"
 #include "model/crypt/DatabaseCryptor.h"
 #include "mvc/MVC_Model.h"
-#include "tests/acquisition/support/StandinCaseFixture.h"
-#include "tests/mvc/support/FakeMainWindow.h"
-#include "tests/mvc/support/GuiApplication.h"
+#include "tests/mvc/support/CaseModelFixture.h"
 #include "widgets/CustomTableWidget.h"
 #include "widgets/EditBookmarkDialogWidget.h"
 #include "widgets/ModalSeam.h"
@@ -22,7 +20,6 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTextEdit>
 
 #include <functional>
@@ -133,52 +130,31 @@ QStringList Names(const QVector<Model::BookmarkData>& bookmarks)
     return names;
 }
 
-class CaseModelBookmarksTest : public StandinCaseFixture {
+class CaseModelBookmarksTest : public CaseModelFixture {
 protected:
     void SetUp() override
     {
-        GuiApplication();
-        StandinCaseFixture::SetUp();
-        window_ = std::make_unique<FakeMainWindow>();
-        model_ = std::make_unique<MVC_Model>(window_.get());
+        CaseModelFixture::SetUp();
         QObject::connect(model_.get(), &MVC_Model::signalBookmarkAdded,
             [this](const Model::BookmarkData& bookmark) { added_.append(bookmark); });
         QObject::connect(model_.get(), &MVC_Model::signalShowMessage,
             [this](const QString& caption, const QString&, QMessageBox::Icon) { messages_.append(caption); });
     }
 
-    void TearDown() override
-    {
-        model_.reset();
-        window_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        StandinCaseFixture::TearDown();
-    }
-
     // Opens a fresh copy of the scenario's case, changed first when asked; the case is acquired once per process.
     void OpenFilledCase(const std::function<void(Model::DatabaseModel&)>& change = {})
     {
-        static QTemporaryDir store;
-        const QString stored = store.filePath(QStringLiteral("bookmarks.kr"));
-        if (!QFile::exists(stored)) {
-            const QString file = store.filePath(QStringLiteral("bookmarks.json"));
-            QFile scenario(file);
-            ASSERT_TRUE(scenario.open(QIODevice::WriteOnly));
-            scenario.write(BookmarkScenario);
-            scenario.close();
-            ASSERT_EQ(Acquire(SimulatedDevice(IPhoneId, file)).code, PluginManager::StatusCode::Successful);
-            database_->Close();
-            ASSERT_TRUE(QFile::copy(CasePath(), stored));
-        }
-        database_.reset();
-        path_ = CasePath(QStringLiteral("bookmarks-%1.kr").arg(++copies_));
-        ASSERT_TRUE(QFile::copy(stored, path_));
-        if (change) {
-            Model::DatabaseModel changing(nullptr);
-            ASSERT_TRUE(changing.Open(path_, 9));
-            change(changing);
-        }
-        ASSERT_TRUE(model_->OpenCase(path_));
+        OpenAcquiredCopy(
+            QStringLiteral("bookmarks"),
+            [this] {
+                const QString file = CasePath(QStringLiteral("bookmarks.json"));
+                QFile scenario(file);
+                ASSERT_TRUE(scenario.open(QIODevice::WriteOnly));
+                scenario.write(BookmarkScenario);
+                scenario.close();
+                ASSERT_EQ(Acquire(SimulatedDevice(IPhoneId, file)).code, PluginManager::StatusCode::Successful);
+            },
+            change);
     }
 
     Model::DatabaseModel& Case() { return *model_->GetDatabaseModel(); }
@@ -235,12 +211,8 @@ protected:
             .toInt();
     }
 
-    std::unique_ptr<FakeMainWindow> window_;
-    std::unique_ptr<MVC_Model> model_;
     QVector<Model::BookmarkData> added_;
     QStringList messages_;
-    QString path_;
-    int copies_ = 0;
 };
 
 TEST_F(CaseModelBookmarksTest, AGridRowIsBookmarkedWithItsSummaryCellAndItsNonEmptyCells)
