@@ -211,6 +211,7 @@ bool MVC_Model::OpenPreparedCase(const QString& path)
         emit signalContentFeatureLoaded(static_cast<int>(bit));
     }
     SendRootNodeInformation();
+    LoadBookmarks();
 
     Model::AcquisitionResult summary = database_->GetAcquisitionResult();
     // The features are stored under the summary's own identifier.

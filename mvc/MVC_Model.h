@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -48,7 +49,8 @@ class RecoveredDataCheck;
 // features and the clearing of the lists (MVC_ModelContents.cpp), the case information and the device's
 // properties (MVC_ModelCaseInfo.cpp), the acquisition summary (MVC_ModelAcquisitionSummary.cpp), the loaders
 // of the stored-file categories (MVC_ModelLoaders.cpp), the export of stored files (MVC_ModelExport.cpp,
-// MVC_ModelExportTask.cpp), open with (MVC_ModelOpenWith.cpp) and the data for the viewers (MVC_ModelViewers.cpp).
+// MVC_ModelExportTask.cpp), open with (MVC_ModelOpenWith.cpp), the data for the viewers (MVC_ModelViewers.cpp)
+// and the bookmarks (MVC_ModelBookmarks.cpp).
 class MVC_Model : public Model::IModel, public ICaseModel {
     Q_OBJECT
 
@@ -157,6 +159,59 @@ private:
     // The table of one grid: every table the model makes comes from here, where the model connects to it.
     CustomTableWidget* CreateTable(int gridId);
     void EmitGridModels(int index);
+
+    // Bookmarks (MVC_ModelBookmarks.cpp). Every slot catches the case database's errors, logs them and reports
+    // them through signalShowMessage; positions outside the list do nothing.
+public:
+    // In the order the case returned them at open, then in the order of adding: the view's positions.
+    const QVector<Model::BookmarkData>& GetBookmarks() const { return bookmarks_; }
+
+signals:
+    // A grid row's bookmark carries bookmark id -1; the list keeps the stored id.
+    void signalBookmarkAdded(Model::BookmarkData bookmark);
+    // The positions removed, highest first; the view removes the same rows in the same order.
+    void signalDeleteBookmarkView(QVector<int> rows);
+    void signalCurrentGridChanged(int featureIndex, int gridIndex, int row, int col);
+    void signalCurrentGraphicsChanged(int featureIndex, int graphicIndex);
+    void signalCurrentMultimediaChanged(int featureIndex, int multimediaIndex);
+    void signalCurrentRecoveredDataChanged(int featureIndex, int recoveredDataIndex);
+
+public slots:
+    void slotBookmarkCurrentIndexChanged(int index);
+    void slotAddToBookmarks(CustomTableWidget* table, int row, int column);
+    // Deletes exactly the bookmarks at these positions, whatever their order; repeated positions count once.
+    void slotDeleteBookmark(QVector<int> aRows);
+    void slotOnBookmarkEdit(int index);
+    void slotDeleteAllBookmarks();
+    void slotAddGraphicsToBookmark(int fileId);
+
+private:
+    // Where a bookmark's row is shown: category position, grid position in its group, row and column.
+    struct BookmarkPlace {
+        int feature = -1;
+        int grid = -1;
+        int row = -1;
+        int column = 0;
+    };
+    // Reads the case's bookmarks; a bookmark located in a grid gets its row's summary cell. Raises the case
+    // database's errors (OpenCase step).
+    void LoadBookmarks();
+    // True only for a grid bookmark found in a grid; a stored file's category is filled quietly instead.
+    bool LocateBookmark(const Model::BookmarkData& bookmark, BookmarkPlace* place);
+    // Starts, quietly, the loader of the stored-file category that holds the bookmarked file, so that showing
+    // the bookmark later finds the file in the category's list.
+    void FillCategoryOfFile(const Model::BookmarkData& bookmark);
+    // The grid record whose table this is (groups in order, grids in order).
+    bool FindTable(const CustomTableWidget* table, BookmarkPlace* place) const;
+    void AddGridBookmark(CustomTableWidget& table, int row, int column);
+    void AddFileBookmark(int fileId);
+    void EditBookmark(int index);
+    void ShowBookmark(const Model::BookmarkData& bookmark);
+    void ShowStoredFile(const Model::BookmarkData& bookmark);
+    // Stores the bookmark with its properties text, all or nothing; the bookmark's new id.
+    int StoreBookmark(const Model::BookmarkData& bookmark, const QString& propertiesText);
+    // Runs one bookmark operation of a slot; false when the case database failed, which is logged and reported.
+    bool RunBookmarkOperation(const char* operation, const std::function<void()>& work);
 
 private:
     // What create and open both start with: the lists emptied and the view told of no bookmarks.
@@ -298,6 +353,8 @@ private:
     // FillModels' part for a stored-file category: starts its loader, or replays what a finished one loaded;
     // quiet leaves out the begin signals.
     void FillLoaderModel(int bit, bool quiet);
+    // The category's stored files as the case lists them now.
+    QVector<QPair<uint32_t, uint32_t>> ReadCategoryItems(const LoaderCategory& category) const;
     // The default picture of the category's loader, scaled for a gallery tile.
     static QPixmap DefaultLoaderPicture(int bit);
     void StartLoader(const LoaderCategory& category, bool quiet);

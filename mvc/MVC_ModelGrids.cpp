@@ -1,6 +1,7 @@
 #include "mvc/MVC_Model.h"
 
 #include "model/DatabaseModel.h"
+#include "mvc/StoredFileFeatures.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "widgets/CustomTableWidget.h"
@@ -13,21 +14,6 @@
 #include <stdexcept>
 
 namespace ModelViewController {
-
-namespace {
-
-// Content-feature bits of the categories with stored files; the recovered data has grids as well.
-const int PicturesFeature = 16;
-const int MultimediaFeature = 32;
-const int RecoveredDataFeature = 128;
-const int MapDataFeature = 512;
-
-bool IsGridFeature(int bit)
-{
-    return bit != PicturesFeature && bit != MultimediaFeature && bit != RecoveredDataFeature && bit != MapDataFeature;
-}
-
-} // namespace
 
 void MVC_Model::slotSetSelected(int index)
 {
@@ -105,6 +91,7 @@ CustomTableWidget* MVC_Model::CreateTable(int gridId)
     auto* table = new CustomTableWidget(nullptr, database_, gridId);
     // A clicked cell's data goes to the extended view and the recovered-data viewer.
     connect(table, &CustomTableWidget::itemClicked, this, &MVC_Model::slotTableItemClicked);
+    connect(table, &CustomTableWidget::signalAddToBookmarks, this, &MVC_Model::slotAddToBookmarks);
     return table;
 }
 

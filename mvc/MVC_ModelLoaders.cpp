@@ -105,7 +105,7 @@ void MVC_Model::StartLoader(const LoaderCategory& category, bool quiet)
         return;
     }
     QVector<QPair<uint32_t, uint32_t>>& items = this->*category.items;
-    items = QVector<QPair<uint32_t, uint32_t>>::fromList(database_->GetBinariesKrItemsIdsByContent(category.nodeTypes));
+    items = ReadCategoryItems(category);
     if (!quiet)
         emit(this->*category.begin)(items.size());
     Model::PixmapLoadThread& loader = LoaderThread(category);
@@ -118,6 +118,11 @@ void MVC_Model::StartLoader(const LoaderCategory& category, bool quiet)
     if (category.defaultPicture)
         loader.SetDefaultPixmap(this->*category.defaultPicture);
     loader.start(QThread::InheritPriority);
+}
+
+QVector<QPair<uint32_t, uint32_t>> MVC_Model::ReadCategoryItems(const LoaderCategory& category) const
+{
+    return QVector<QPair<uint32_t, uint32_t>>::fromList(database_->GetBinariesKrItemsIdsByContent(category.nodeTypes));
 }
 
 Model::PixmapLoadThread& MVC_Model::LoaderThread(const LoaderCategory& category)

@@ -1271,6 +1271,34 @@
             <source>Model.Warning.Text.LargeImage</source>
             <translation>Some pictures are too large to show as thumbnails; the gallery shows them with a placeholder.</translation>
         </message>
+        <message>
+            <source>Model.EditBookmarkDialog.TitleAdd</source>
+            <translation>Add Bookmark</translation>
+        </message>
+        <message>
+            <source>Model.EditBookmarkDialog.TitleEdit</source>
+            <translation>Edit Bookmark</translation>
+        </message>
+        <message>
+            <source>BookmarkDialog.HeaderTitleItem</source>
+            <translation>Item</translation>
+        </message>
+        <message>
+            <source>Model.Error.BookmarkNotStored.Title</source>
+            <translation>Bookmark Not Saved</translation>
+        </message>
+        <message>
+            <source>Model.Error.BookmarkNotStored.Text</source>
+            <translation>The bookmarks of the case could not be read or changed. The case may be damaged, or its disk may be full.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ModelViewController::MVC_View</name>
+        <message>
+            <source>Export.Excel.FileExtenstion</source>
+            <comment>ExportToExcel</comment>
+            <translation>Excel Workbook(*.xlsx)</translation>
+        </message>
     </context>
     <context>
         <name>ModelViewController::OpenWithDialog</name>
@@ -1280,7 +1308,7 @@
         </message>
         <message>
             <source>OpenWithDialog.Text</source>
-            <translation>Choose the program to open &quot;%1&quot; with:</translation>
+            <translation>Choose the program to open "%1" with:</translation>
         </message>
         <message>
             <source>OpenWithDialog.pushButtonOpen</source>
@@ -1293,14 +1321,6 @@
         <message>
             <source>OpenWithDialog.DefaultApplication</source>
             <translation>Default application of the system</translation>
-        </message>
-    </context>
-    <context>
-        <name>ModelViewController::MVC_View</name>
-        <message>
-            <source>Export.Excel.FileExtenstion</source>
-            <comment>ExportToExcel</comment>
-            <translation>Excel Workbook(*.xlsx)</translation>
         </message>
     </context>
     <context>

@@ -4,11 +4,9 @@
 #include "model/DatabaseModel.h"
 #include "model/grid/GridWrapper.h"
 #include "mvc/MVC_Model.h"
-#include "tests/acquisition/support/StandinCaseFixture.h"
 #include "tests/model/GridPlugin.h"
 #include "tests/model/WorkerThread.h"
-#include "tests/mvc/support/FakeMainWindow.h"
-#include "tests/mvc/support/GuiApplication.h"
+#include "tests/mvc/support/CaseModelFixture.h"
 #include "widgets/CustomTableWidget.h"
 #include "widgets/WaitDialogWidget.h"
 
@@ -21,7 +19,6 @@
 #include <QProgressBar>
 #include <QSemaphore>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -96,45 +93,24 @@ std::vector<std::u16string> Texts(const std::vector<GridPlugin::ReadCell>& cells
     return texts;
 }
 
-class CaseModelGridsTest : public StandinCaseFixture {
+class CaseModelGridsTest : public CaseModelFixture {
 protected:
     void SetUp() override
     {
-        GuiApplication();
-        StandinCaseFixture::SetUp();
-        window_ = std::make_unique<FakeMainWindow>();
-        model_ = std::make_unique<MVC_Model>(window_.get());
+        CaseModelFixture::SetUp();
         RecordGridModels(*model_, sent_);
-    }
-
-    void TearDown() override
-    {
-        model_.reset();
-        window_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        StandinCaseFixture::TearDown();
     }
 
     // Opens a copy of the filled case, changed first when asked; the case is acquired once per process.
     void OpenFilledCase(const std::function<void(Model::DatabaseModel&)>& change = {})
     {
-        static QTemporaryDir store;
-        const QString stored = store.filePath(QStringLiteral("filled.kr"));
-        if (!QFile::exists(stored)) {
-            view_.AnswerPin(QStringLiteral("1234"));
-            Acquire(DefaultDevice(SimCardReaderId));
-            database_->Close();
-            ASSERT_TRUE(QFile::copy(CasePath(), stored));
-        }
-        database_.reset();
-        const QString copy = CasePath(QStringLiteral("filled-%1.kr").arg(++copies_));
-        ASSERT_TRUE(QFile::copy(stored, copy));
-        if (change) {
-            Model::DatabaseModel changing(nullptr);
-            ASSERT_TRUE(changing.Open(copy, 9));
-            change(changing);
-        }
-        ASSERT_TRUE(model_->OpenCase(copy));
+        OpenAcquiredCopy(
+            QStringLiteral("filled"),
+            [this] {
+                view_.AnswerPin(QStringLiteral("1234"));
+                Acquire(DefaultDevice(SimCardReaderId));
+            },
+            change);
     }
 
     // The IDs of the case's grids in the order they were written.
@@ -147,10 +123,7 @@ protected:
         return ids;
     }
 
-    std::unique_ptr<FakeMainWindow> window_;
-    std::unique_ptr<MVC_Model> model_;
     std::vector<QVector<GridModel>> sent_;
-    int copies_ = 0;
 };
 
 TEST_F(CaseModelGridsTest, SelectingAGridCategoryBuildsItsTablesOnceBehindAWaitDialog)
