@@ -256,8 +256,8 @@ public:
 
     // What the case holds, as content feature flags in ascending order.
     QList<uint32_t> GetDatabaseContents();
-    // Lookups by ICON codes: each code's grids in the order of the codes; all binaries (items) with one of
-    // the codes, or every one for no codes.
+    // Lookups by ICON codes: each code's grids in the order of the codes, one code's in the order they were
+    // written (by ID); all binaries (items) with one of the codes, or every one for no codes.
     QList<uint32_t> GetGridsIDsByContent(const QList<int>& icons);
     QList<QPair<uint32_t, uint32_t>> GetBinariesKrItemsIdsByContent(const QList<int>& icons);
     QList<uint32_t> GetKRITEMSIDsByContent(const QList<int>& icons);

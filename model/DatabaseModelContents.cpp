@@ -44,7 +44,7 @@ QList<uint32_t> DatabaseModel::GetGridsIDsByContent(const QList<int>& icons)
     QList<uint32_t> gridIds;
     for (int icon : icons) {
         QSqlQuery query = RunRead(
-            QStringLiteral("SELECT GRIDS.ID FROM GRIDS INNER JOIN KRITEMS ON KRITEMS.ID = GRIDS.ID_KRITEM WHERE KRITEMS.ICON = %1")
+            QStringLiteral("SELECT GRIDS.ID FROM GRIDS INNER JOIN KRITEMS ON KRITEMS.ID = GRIDS.ID_KRITEM WHERE KRITEMS.ICON = %1 ORDER BY GRIDS.ID")
                 .arg(icon),
             "Model::DatabaseModel::GetGridsIDsByContent");
         while (query.next())

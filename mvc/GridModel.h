@@ -14,6 +14,12 @@ namespace ModelViewController {
 // until the last copy is gone; records that carry a widget never leave the GUI thread. A record without a
 // table is marked empty, so that the model's table lookup skips it.
 struct GridModel {
+    GridModel() = default;
+    // A record that owns the grid's table: the last copy releases it with deleteLater, so that a table still
+    // inside one of its own events is not deleted under it. Defined in the mvc library beside the case
+    // model, which makes every table.
+    GridModel(QString gridName, CustomTableWidget* widget, int32_t id);
+
     QString name;
     std::shared_ptr<CustomTableWidget> table;
     // The grid's identifier in the case; -1 when none, so that copying a default record reads a set value.

@@ -97,6 +97,30 @@ public slots:
     void slotFeatureFailed(int index);
     void slotNewFeatureAcquired(int index);
 
+    // Grid models (MVC_ModelGrids.cpp).
+public:
+    // Makes sure the category at that position of the found list has its grids and, for stored files, its
+    // loader list; -1 tells the view there are none. Quiet keeps the wait dialog and the view's update out of
+    // it, except for bit 128. Runs under the fill lock and processes no events, so that a blocking request
+    // waiting for this thread is answered only once the fill is done. Raises the case database's errors.
+    void FillModels(int index, bool quiet);
+
+signals:
+    void signalGridModelsChanged(const QVector<ModelViewController::GridModel>& grids);
+
+public slots:
+    void slotSetSelected(int index);
+    // A plug-in's thread asks for every category's grids (quietly) before it reads one back.
+    void slotFillAllModels() override;
+    void slotGetTable(int gridId, Model::GridTableCopy* copy) override;
+
+private:
+    // Builds the tables of the category's grids unless its group already holds them.
+    void FillGrids(int index, bool quiet);
+    // The table of one grid; every table the model makes comes from here.
+    CustomTableWidget* CreateTable(int gridId);
+    void EmitGridModels(int index);
+
 private:
     // What create and open both start with: the lists emptied and the view told of no bookmarks.
     void Reset();

@@ -1186,6 +1186,10 @@
             <source>Model.Error.AcquisitionResultNotStored.Text</source>
             <translation>The summary of the acquisition could not be stored in the case. The acquired data is kept; the acquisition details of this case will not show this acquisition.</translation>
         </message>
+        <message>
+            <source>WaitDialog.Loading</source>
+            <translation>Loading data, please wait...</translation>
+        </message>
     </context>
     <context>
         <name>ModelViewController::MVC_View</name>

@@ -1,0 +1,135 @@
+#include "mvc/MVC_Model.h"
+
+#include "model/DatabaseModel.h"
+#include "platform/tracing/Tracer.h"
+#include "platform/tracing/Tracing.h"
+#include "widgets/CustomTableWidget.h"
+#include "widgets/WaitDialogWidget.h"
+
+#include <QCoreApplication>
+#include <QMutexLocker>
+
+#include <exception>
+#include <stdexcept>
+
+namespace ModelViewController {
+
+namespace {
+
+// Content-feature bits of the categories with stored files; the recovered data has grids as well.
+const int PicturesFeature = 16;
+const int MultimediaFeature = 32;
+const int RecoveredDataFeature = 128;
+const int MapDataFeature = 512;
+
+bool IsGridFeature(int bit)
+{
+    return bit != PicturesFeature && bit != MultimediaFeature && bit != RecoveredDataFeature && bit != MapDataFeature;
+}
+
+} // namespace
+
+void MVC_Model::slotSetSelected(int index)
+{
+    TRACE_METHOD("ModelViewController::MVC_Model::slotSetSelected");
+    selectedFeature_ = index;
+    try {
+        FillModels(index, false);
+        if (index >= 0 && index < gridGroups_.size() && IsGridFeature(contentFeatures_.at(index))) {
+            Tracer::PrintLevel1("Grid model changed.");
+            EmitGridModels(index);
+        }
+    } catch (const std::exception& error) {
+        Tracer::PrintError("The selected category was not filled: %s", error.what());
+    }
+}
+
+void MVC_Model::FillModels(int index, bool quiet)
+{
+    TRACE_METHOD("ModelViewController::MVC_Model::FillModels");
+    const QMutexLocker fill(&fillLock_);
+    if (index == -1) {
+        if (!quiet)
+            emit signalGridModelsChanged(QVector<GridModel>());
+        return;
+    }
+    if (index < 0 || index >= gridGroups_.size())
+        return;
+    switch (contentFeatures_.at(index)) {
+    case RecoveredDataFeature:
+        FillGrids(index, quiet);
+        Tracer::PrintLevel1("Grid model changed.");
+        EmitGridModels(index);
+        break;
+    case PicturesFeature:
+    case MultimediaFeature:
+    case MapDataFeature:
+        break;
+    default:
+        FillGrids(index, quiet);
+    }
+}
+
+void MVC_Model::FillGrids(int index, bool quiet)
+{
+    Tracer::PrintLevel1("Fill grid model...");
+    if (gridGroups_.at(index).isEmpty()) {
+        WaitDialogWidget wait(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+        wait.SetProgress(-1);
+        wait.SetText(QCoreApplication::translate("ModelViewController::MVC_Model", "WaitDialog.Loading"));
+        if (!quiet)
+            wait.show();
+
+        const auto nodeTypes = gridContentsNodeTypesRelation.find(contentFeatures_.at(index));
+        if (nodeTypes == gridContentsNodeTypesRelation.end())
+            throw std::runtime_error("selectedModel not found in gridContentsNodeTypesRelation");
+        // Built aside, so that a read that fails half-way leaves the group empty for the next selection.
+        QVector<GridModel> grids;
+        for (const uint32_t id : database_->GetGridsIDsByContent(nodeTypes->second)) {
+            const int gridId = static_cast<int>(id);
+            grids.append(GridModel(database_->GetGridName(gridId), CreateTable(gridId), gridId));
+        }
+        gridGroups_[index] = grids;
+        wait.CloseDialog();
+    }
+    Tracer::PrintLevel1("End fill grid model...");
+}
+
+CustomTableWidget* MVC_Model::CreateTable(int gridId)
+{
+    return new CustomTableWidget(nullptr, database_, gridId);
+}
+
+void MVC_Model::EmitGridModels(int index)
+{
+    // A copy: a receiver that empties the model's lists must not pull the list out from under the signal.
+    const QVector<GridModel> grids = gridGroups_.at(index);
+    emit signalGridModelsChanged(grids);
+}
+
+void MVC_Model::slotFillAllModels()
+{
+    TRACE_METHOD("ModelViewController::MVC_Model::slotFillAllModels");
+    try {
+        for (int index = 0; index < contentFeatures_.size(); ++index)
+            FillModels(index, true);
+    } catch (const std::exception& error) {
+        Tracer::PrintError("The grid models were not filled: %s", error.what());
+    }
+}
+
+void MVC_Model::slotGetTable(int gridId, Model::GridTableCopy* copy)
+{
+    TRACE_METHOD("ModelViewController::MVC_Model::slotGetTable");
+    for (const QVector<GridModel>& group : gridGroups_) {
+        for (const GridModel& grid : group) {
+            if (grid.gridId == gridId && !grid.empty && grid.table) {
+                // Whatever the table raises is kept in the copy for the reading thread.
+                copy->Read(*grid.table);
+                return;
+            }
+        }
+    }
+}
+
+} // namespace ModelViewController

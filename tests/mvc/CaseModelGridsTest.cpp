@@ -1,0 +1,365 @@
+// The case model's grid models over a case written by the SIM-card reader's stand-in: its two grids, "ADN"
+// (3 rows) and "Messages" (2 rows), carry node type 4, so the case holds the organizer category (8) alone.
+
+#include "model/DatabaseModel.h"
+#include "model/grid/GridWrapper.h"
+#include "mvc/MVC_Model.h"
+#include "tests/acquisition/support/StandinCaseFixture.h"
+#include "tests/model/GridPlugin.h"
+#include "tests/model/WorkerThread.h"
+#include "tests/mvc/support/FakeMainWindow.h"
+#include "tests/mvc/support/GuiApplication.h"
+#include "widgets/CustomTableWidget.h"
+#include "widgets/WaitDialogWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QSemaphore>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using ModelViewController::GridModel;
+using ModelViewController::MVC_Model;
+
+constexpr int32_t SimCardReaderId = 3;
+constexpr int RecoveredDataNodeType = 27;
+
+// What a wait dialog looked like when it was shown.
+struct ShownWaitDialog {
+    QStringList texts;
+    Qt::WindowFlags flags;
+    bool hasParent;
+    bool progressHidden;
+};
+
+// Notes every wait dialog that is shown while it lives.
+class WaitDialogWatch : public QObject {
+public:
+    WaitDialogWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~WaitDialogWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    std::vector<ShownWaitDialog> shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<WaitDialogWidget*>(watched);
+        if (dialog && event->type() == QEvent::Show) {
+            ShownWaitDialog seen{{}, dialog->windowFlags(), dialog->parent() != nullptr, true};
+            for (const QLabel* label : dialog->findChildren<QLabel*>())
+                seen.texts.append(label->text());
+            if (const QProgressBar* bar = dialog->findChild<QProgressBar*>())
+                seen.progressHidden = bar->isHidden();
+            shown.push_back(seen);
+        }
+        return false;
+    }
+};
+
+// Every list of grid models the model sends, kept whole.
+std::vector<QVector<GridModel>>& RecordGridModels(MVC_Model& model, std::vector<QVector<GridModel>>& sent)
+{
+    QObject::connect(&model, &MVC_Model::signalGridModelsChanged,
+        [&sent](const QVector<GridModel>& grids) { sent.push_back(grids); });
+    return sent;
+}
+
+QStringList Names(const QVector<GridModel>& grids)
+{
+    QStringList names;
+    for (const GridModel& grid : grids)
+        names.append(grid.name);
+    return names;
+}
+
+std::vector<std::u16string> Texts(const std::vector<GridPlugin::ReadCell>& cells)
+{
+    std::vector<std::u16string> texts;
+    for (const auto& cell : cells)
+        texts.push_back(cell.text);
+    return texts;
+}
+
+class CaseModelGridsTest : public StandinCaseFixture {
+protected:
+    void SetUp() override
+    {
+        GuiApplication();
+        StandinCaseFixture::SetUp();
+        window_ = std::make_unique<FakeMainWindow>();
+        model_ = std::make_unique<MVC_Model>(window_.get());
+        RecordGridModels(*model_, sent_);
+    }
+
+    void TearDown() override
+    {
+        model_.reset();
+        window_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        StandinCaseFixture::TearDown();
+    }
+
+    // Opens a copy of the filled case, changed first when asked; the case is acquired once per process.
+    void OpenFilledCase(const std::function<void(Model::DatabaseModel&)>& change = {})
+    {
+        static QTemporaryDir store;
+        const QString stored = store.filePath(QStringLiteral("filled.kr"));
+        if (!QFile::exists(stored)) {
+            view_.AnswerPin(QStringLiteral("1234"));
+            Acquire(DefaultDevice(SimCardReaderId));
+            database_->Close();
+            ASSERT_TRUE(QFile::copy(CasePath(), stored));
+        }
+        database_.reset();
+        const QString copy = CasePath(QStringLiteral("filled-%1.kr").arg(++copies_));
+        ASSERT_TRUE(QFile::copy(stored, copy));
+        if (change) {
+            Model::DatabaseModel changing(nullptr);
+            ASSERT_TRUE(changing.Open(copy, 9));
+            change(changing);
+        }
+        ASSERT_TRUE(model_->OpenCase(copy));
+    }
+
+    // The IDs of the case's grids in the order they were written.
+    std::vector<int> GridIds()
+    {
+        std::vector<int> ids;
+        QSqlQuery query = Execute(*model_->GetDatabaseModel(), QStringLiteral("SELECT ID FROM GRIDS ORDER BY ID"));
+        while (query.next())
+            ids.push_back(query.value(0).toInt());
+        return ids;
+    }
+
+    std::unique_ptr<FakeMainWindow> window_;
+    std::unique_ptr<MVC_Model> model_;
+    std::vector<QVector<GridModel>> sent_;
+    int copies_ = 0;
+};
+
+TEST_F(CaseModelGridsTest, SelectingAGridCategoryBuildsItsTablesOnceBehindAWaitDialog)
+{
+    OpenFilledCase();
+    ASSERT_EQ(model_->GetContentFeatures(), QVector<int>({8}));
+    const std::vector<int> ids = GridIds();
+    ASSERT_EQ(ids.size(), 2u);
+
+    WaitDialogWatch watch;
+    model_->slotSetSelected(0);
+    model_->slotSetSelected(0);
+
+    ASSERT_EQ(sent_.size(), 2u);
+    const QVector<GridModel>& grids = sent_[0];
+    EXPECT_EQ(Names(grids), QStringList({"ADN", "Messages"}));
+    ASSERT_EQ(grids.size(), 2);
+    for (int i = 0; i < grids.size(); ++i) {
+        EXPECT_EQ(grids[i].gridId, ids[static_cast<size_t>(i)]);
+        EXPECT_FALSE(grids[i].empty);
+        ASSERT_NE(grids[i].table, nullptr);
+        EXPECT_EQ(grids[i].table->parent(), nullptr);
+        // The second selection sends the same tables again.
+        EXPECT_EQ(sent_[1][i].table, grids[i].table);
+    }
+    EXPECT_EQ(grids[0].table->rowCount(), 3);
+    EXPECT_EQ(grids[1].table->rowCount(), 2);
+    EXPECT_EQ(model_->GetGridGroups().at(0).size(), 2);
+
+    ASSERT_EQ(watch.shown.size(), 1u);
+    EXPECT_TRUE(watch.shown[0].texts.contains(
+        QCoreApplication::translate("ModelViewController::MVC_Model", "WaitDialog.Loading")));
+    EXPECT_EQ(watch.shown[0].flags & (Qt::Tool | Qt::FramelessWindowHint), Qt::Tool | Qt::FramelessWindowHint);
+    EXPECT_FALSE(watch.shown[0].hasParent);
+    EXPECT_TRUE(watch.shown[0].progressHidden);
+
+    // The next open starts without tables; a quiet fill builds them without dialog or signal.
+    OpenFilledCase();
+    sent_.clear();
+    ASSERT_TRUE(model_->GetGridGroups().at(0).isEmpty());
+    model_->FillModels(0, true);
+    EXPECT_EQ(Names(model_->GetGridGroups().at(0)), QStringList({"ADN", "Messages"}));
+    EXPECT_EQ(watch.shown.size(), 1u);
+    EXPECT_TRUE(sent_.empty());
+}
+
+TEST_F(CaseModelGridsTest, NoPositionEmptiesTheViewUnlessQuietAndUnknownPositionsAreIgnored)
+{
+    OpenFilledCase();
+    model_->FillModels(-1, true);
+    EXPECT_TRUE(sent_.empty());
+    model_->FillModels(-1, false);
+    ASSERT_EQ(sent_.size(), 1u);
+    EXPECT_TRUE(sent_[0].isEmpty());
+
+    sent_.clear();
+    model_->FillModels(1, false);
+    model_->slotSetSelected(1);
+    model_->slotSetSelected(-2);
+    EXPECT_TRUE(sent_.empty());
+    EXPECT_TRUE(model_->GetGridGroups().at(0).isEmpty());
+}
+
+TEST_F(CaseModelGridsTest, RecoveredDataSendsItsGridsOnEveryFillEvenQuietly)
+{
+    // The "Messages" grid's item becomes recovered data.
+    OpenFilledCase([](Model::DatabaseModel& database) {
+        Execute(database,
+            QStringLiteral("UPDATE KRITEMS SET ICON = ? WHERE ID = (SELECT ID_KRITEM FROM GRIDS WHERE ID ="
+                           " (SELECT MAX(ID) FROM GRIDS))"),
+            {RecoveredDataNodeType});
+    });
+    ASSERT_EQ(model_->GetContentFeatures(), QVector<int>({8, 128}));
+
+    WaitDialogWatch watch;
+    model_->FillModels(1, true);
+    ASSERT_EQ(sent_.size(), 1u);
+    EXPECT_EQ(Names(sent_[0]), QStringList({"Messages"}));
+    EXPECT_TRUE(watch.shown.empty());
+
+    model_->slotSetSelected(1);
+    ASSERT_EQ(sent_.size(), 2u);
+    ASSERT_EQ(sent_[1].size(), 1);
+    EXPECT_EQ(sent_[1][0].table, sent_[0][0].table);
+    EXPECT_EQ(Names(model_->GetGridGroups().at(0)), QStringList());
+
+    model_->slotSetSelected(0);
+    ASSERT_EQ(sent_.size(), 3u);
+    EXPECT_EQ(Names(sent_[2]), QStringList({"ADN"}));
+}
+
+TEST_F(CaseModelGridsTest, WorkerReadsARealGridThroughTheModelAndGetsTheTablesErrors)
+{
+    int secondRow = 0;
+    OpenFilledCase([&secondRow](Model::DatabaseModel& database) {
+        // The second row of "ADN" holds a value of no known type, which its table cannot show.
+        QSqlQuery rows = Execute(database,
+            QStringLiteral("SELECT ID FROM \"ROWS\" WHERE ID_GRID = (SELECT MIN(ID) FROM GRIDS) ORDER BY SEQUENCE_NUMBER"));
+        ASSERT_TRUE(rows.next() && rows.next());
+        secondRow = rows.value(0).toInt();
+        Execute(database,
+            QStringLiteral("UPDATE DATAS SET \"TYPE\" = 99 WHERE ID IN (SELECT ID_DATA FROM CELLS WHERE ID_ROW = ?)"),
+            {secondRow});
+    });
+    const int adn = GridIds().at(0);
+
+    // Nothing filled yet: the model shows no such grid.
+    Model::GridTableCopy unfilled;
+    model_->slotGetTable(adn, &unfilled);
+    EXPECT_FALSE(unfilled.found);
+
+    // The worker's first read has the model fill its grids quietly.
+    WaitDialogWatch watch;
+    Model::GridWrapper wrapper(model_->GetDatabaseModel(), model_.get());
+    wrapper.SetID(static_cast<uint32_t>(adn));
+    PluginManager::GridCallbacks* grid = wrapper.GetCallbacks();
+    struct Reads {
+        int rows;
+        std::vector<std::u16string> captions;
+        std::vector<GridPlugin::ReadCell> first, third;
+    };
+    const Reads reads = OnWorker([grid] {
+        return Reads{GridPlugin::GetRowCount(grid), GridPlugin::GetCaptions(grid), GridPlugin::GetRow(grid, 0),
+            GridPlugin::GetRow(grid, 2)};
+    });
+    EXPECT_EQ(reads.rows, 3);
+    EXPECT_EQ(reads.captions, (std::vector<std::u16string>{u"Index", u"Name", u"Number"}));
+    EXPECT_EQ(Texts(reads.first), (std::vector<std::u16string>{u"1", u"Anna Berg", u"+4917012345601"}));
+    EXPECT_EQ(Texts(reads.third), (std::vector<std::u16string>{u"3", u"Zoë Ødegård", u"+4791234567"}));
+    EXPECT_TRUE(watch.shown.empty());
+    EXPECT_TRUE(sent_.empty());
+
+    try {
+        OnWorker([grid] { return GridPlugin::GetRow(grid, 1); });
+        ADD_FAILURE() << "the unreadable row was read as if readable";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Unknown data type.");
+    }
+}
+
+TEST_F(CaseModelGridsTest, RequestQueuedBeforeAFillIsAnsweredAfterIt)
+{
+    OpenFilledCase();
+    // A worker's request to fill every model, waiting for its answer as a blocking queued request waits: it is
+    // queued on this thread before the fill below starts.
+    bool filling = false;
+    bool ranInsideFill = false;
+    std::shared_ptr<CustomTableWidget> seenByRequest;
+    std::atomic_bool queued{false};
+    std::atomic_bool answered{false};
+    std::thread worker([&] {
+        QSemaphore answer;
+        QMetaObject::invokeMethod(
+            model_.get(),
+            [&] {
+                ranInsideFill = filling;
+                // Inside the fill, the fill lock would be taken twice.
+                if (!filling)
+                    model_->slotFillAllModels();
+                seenByRequest = model_->GetGridGroups().at(0).value(0).table;
+                answer.release();
+            },
+            Qt::QueuedConnection);
+        queued = true;
+        answer.acquire();
+        answered = true;
+    });
+    while (!queued)
+        QThread::yieldCurrentThread();
+
+    filling = true;
+    model_->slotSetSelected(0);
+    filling = false;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered.load(); }, 20000));
+    worker.join();
+
+    EXPECT_FALSE(ranInsideFill);
+    ASSERT_EQ(sent_.size(), 1u);
+    ASSERT_EQ(sent_[0].size(), 2);
+    // The request found the tables of the fill and built none of its own.
+    EXPECT_EQ(seenByRequest, sent_[0][0].table);
+}
+
+TEST_F(CaseModelGridsTest, TablesLiveAsLongAsTheirLastRecord)
+{
+    OpenFilledCase();
+    model_->slotSetSelected(0);
+    ASSERT_EQ(sent_.size(), 1u);
+    GridModel kept = sent_[0].at(0);
+    const QPointer<CustomTableWidget> table = kept.table.get();
+    const QPointer<CustomTableWidget> other = sent_[0].at(1).table.get();
+    sent_.clear();
+
+    model_->ClearModels();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(model_->GetGridGroups().isEmpty());
+    EXPECT_TRUE(other.isNull());
+    ASSERT_FALSE(table.isNull());
+
+    {
+        const GridModel copy = kept;
+        kept = GridModel();
+        EXPECT_EQ(copy.table.get(), table.data());
+        EXPECT_EQ(copy.name, QStringLiteral("ADN"));
+    }
+    // Released with deleteLater: gone once deferred deletions have run.
+    EXPECT_FALSE(table.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(table.isNull());
+}
+
+} // namespace
