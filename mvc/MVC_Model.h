@@ -121,6 +121,31 @@ private:
     CustomTableWidget* CreateTable(int gridId);
     void EmitGridModels(int index);
 
+    // Search hits (MVC_ModelSearch.cpp).
+public:
+    void ClearSearchResults();
+
+signals:
+    // The placed hit and its position in the hits list.
+    void signalSearchItemFound(Model::SearchResult result, int id);
+    void signalCurrentGridChanged(int featureIndex, int gridIndex, int row, int col);
+    void signalCurrentGraphicsChanged(int featureIndex, int graphicIndex);
+    void signalCurrentMultimediaChanged(int featureIndex, int multimediaIndex);
+    void signalCurrentRecoveredDataChanged(int featureIndex, int recoveredDataIndex);
+
+public slots:
+    // Files a hit of the search under its category, keeps it and tells the view; a hit that fits no
+    // category is dropped. Fills the categories it needs quietly.
+    void slotSearchItemFound(Model::SearchResult result);
+    // Makes the view show what the kept hit at that position points at; nothing for a position out of range.
+    void slotSearchResultCurrentIndexChanged(int index);
+
+private:
+    bool PlaceCellHit(const Model::SearchResult& result);
+    bool PlaceFileHit(const Model::SearchResult& result);
+    void KeepHit(Model::SearchResult result, int bit, int memberIndex);
+    void ShowGridCell(int featureIndex, const Model::SearchResult& hit);
+
 private:
     // What create and open both start with: the lists emptied and the view told of no bookmarks.
     void Reset();
