@@ -58,7 +58,7 @@ QList<QPair<uint32_t, uint32_t>> DatabaseModel::GetBinariesKrItemsIdsByContent(c
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = RunRead(
         QStringLiteral("SELECT BINARIES.ID, KRITEMS.ID FROM BINARIES INNER JOIN KRITEMS ON KRITEMS.ID = BINARIES.ID_KRITEM")
-            + IconConditions(icons),
+            + IconConditions(icons) + QStringLiteral(" ORDER BY KRITEMS.ID"),
         "Model::DatabaseModel::GetBinariesKrItemsIdsByContent");
     QList<QPair<uint32_t, uint32_t>> pairs;
     while (query.next())

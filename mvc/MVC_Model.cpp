@@ -8,6 +8,7 @@
 #include "model/threads/WaitUntil.h"
 #include "model/tree/FolderWrapper.h"
 #include "model/update/DatabaseUpdater.h"
+#include "mvc/RecoveredDataCheck.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "widgets/CustomMessageBox.h"
@@ -29,6 +30,8 @@ const int NotADatabaseCode = -922;
 
 MVC_Model::MVC_Model(QWidget* mainWindow)
     : mainWindow_(mainWindow)
+    , multimediaPicture_(DefaultLoaderPicture(32))
+    , recoveredDataPicture_(DefaultLoaderPicture(128))
 {
     TRACE_METHOD("ModelViewController::MVC_Model::MVC_Model");
     gridContentsNodeTypesRelation = {

@@ -16,6 +16,8 @@
 #include <QMessageBox>
 #include <QMutex>
 #include <QPair>
+#include <QPixmap>
+#include <QQueue>
 #include <QString>
 #include <QVector>
 
@@ -32,13 +34,16 @@ class PixmapLoadThread;
 
 namespace ModelViewController {
 
+class RecoveredDataCheck;
+
 // The case model: owns the one case database object, creates and opens cases for the controller, and
 // keeps what the open case holds as the lists the views show. Lives on the GUI thread; every box it
 // shows has the main window as parent and runs through the modal seam.
 //
 // Its operations are spread over files by concern: the case life cycle (MVC_Model.cpp), the content
 // features and the clearing of the lists (MVC_ModelContents.cpp), the case information and the device's
-// properties (MVC_ModelCaseInfo.cpp), the acquisition summary (MVC_ModelAcquisitionSummary.cpp).
+// properties (MVC_ModelCaseInfo.cpp), the acquisition summary (MVC_ModelAcquisitionSummary.cpp), the loaders
+// of the stored-file categories (MVC_ModelLoaders.cpp).
 class MVC_Model : public Model::IModel, public ICaseModel {
     Q_OBJECT
 
@@ -100,9 +105,10 @@ public slots:
     // Grid models (MVC_ModelGrids.cpp).
 public:
     // Makes sure the category at that position of the found list has its grids and, for stored files, its
-    // loader list; -1 tells the view there are none. Quiet keeps the wait dialog and the view's update out of
-    // it, except for bit 128. Runs under the fill lock and processes no events, so that a blocking request
-    // waiting for this thread is answered only once the fill is done. Raises the case database's errors.
+    // loader list; -1 tells the view there are none. Quiet shows no wait dialog and sends nothing for -1; the
+    // recovered data (bit 128) sends its grids even then. Runs under the fill lock and processes no events, so
+    // that a blocking request waiting for this thread is answered only once the fill is done. Raises the case
+    // database's errors.
     void FillModels(int index, bool quiet);
 
 signals:
@@ -117,7 +123,7 @@ public slots:
 private:
     // Builds the tables of the category's grids unless its group already holds them.
     void FillGrids(int index, bool quiet);
-    // The table of one grid; every table the model makes comes from here.
+    // The table of one grid: every table the model makes comes from here, where the model connects to it.
     CustomTableWidget* CreateTable(int gridId);
     void EmitGridModels(int index);
 
@@ -176,7 +182,8 @@ private:
     std::unique_ptr<Model::PixmapLoadThread> pictureLoader_;
     Model::AcquisitionResult pendingAcquisitionResult_;
     QVector<Model::SearchResult> searchHits_;
-    std::unique_ptr<Model::BinaryLoadThread> mapLoader_;
+    // A Model::BinaryLoadThread.
+    std::unique_ptr<Model::PixmapLoadThread> mapLoader_;
     QVector<Model::BookmarkData> bookmarks_;
     // (stored-file id, item id) of what each loader loads.
     QVector<QPair<uint32_t, uint32_t>> mapItems_;
@@ -194,6 +201,81 @@ private:
     QByteArray viewerData_;
     const int productId_ = 9;
     bool creating_ = false;
+
+    // The loaders of the stored-file categories: pictures 16, multimedia 32, recovered data 128, map 512
+    // (MVC_ModelLoaders.cpp).
+public:
+    // Starts the category's loader, or replays what a finished one loaded; quiet leaves out the begin signals.
+    void FillLoaderModel(int bit, bool quiet);
+    // Stops and deletes every loader (and the recovered-data check) before the case database is closed or
+    // reused; what they queued and the view has not yet received never reaches it.
+    void StopLoaders();
+    // Holds the running picture, multimedia and recovered-data loaders still, for the bulk export.
+    void PauseLoaders();
+    void ResumeLoaders();
+    // The category's loader thread; null before its first start and after a stop.
+    const Model::PixmapLoadThread* GetLoaderThread(int bit) const;
+
+signals:
+    void signalGraphicsModelsChanged(int index, int count, int id, QPixmap pixmap, QString labelText, int nodeType);
+    void signalGraphicsModelsBeginChanging(int count);
+    void signalGraphicsModelsEndChanging();
+    void signalMultimediaModelsChanged(int index, int count, int id, QPixmap pixmap, QString labelText, int nodeType);
+    void signalMultimediaModelsBeginChanging(int count);
+    void signalMultimediaModelsEndChanging();
+    void signalRecoveredDataModelsChanged(int index, int count, int id, QPixmap pixmap, QString labelText, int nodeType);
+    void signalRecoveredDataModelsBeginChanging(int count);
+    void signalRecoveryModelsEndChanging();
+    void signalGoogleEarthDataModelsChanged(QString kml);
+    void signalGoogleEarthDataModelsBeginChanging(int count);
+    void signalGoogleEarthModelsEndChanging();
+    // (items loaded so far, item count) of the gallery page just loaded.
+    void signalGraphicViewPageLoaded(int index, int count);
+    void signalLoadNextPage();
+    void signalLoadPrevPage();
+
+public slots:
+    void slotPixmapLoaded(QPixmap* pixmap, QString itemText, int index, int count, int id, int nodeType);
+    void slotMultimediaLoaded(QPixmap* pixmap, QString itemText, int index, int count, int id, int nodeType);
+    void slotRecoveredDataLoaded(QPixmap* pixmap, QString itemText, int index, int count, int id, int nodeType);
+    void slotGoogleEarthDataLoaded(QByteArray data);
+    void slotLargeBinaryDetected();
+    void slotGraphicsModelsEndChanging();
+    void slotMultimediaModelsEndChanging();
+    void slotRecoveryModelsEndChanging();
+
+private:
+    struct LoaderCategory;
+    // A recovered file waiting for the check's answer.
+    struct PendingRecoveredItem {
+        QPixmap pixmap;
+        QString itemText;
+        int index;
+        int count;
+        int id;
+        int nodeType;
+    };
+
+    static const LoaderCategory& CategoryOf(int bit);
+    // The default picture of the category's loader, scaled for a gallery tile.
+    static QPixmap DefaultLoaderPicture(int bit);
+    void StartLoader(const LoaderCategory& category, bool quiet);
+    // The category's thread, made with its connections on first use.
+    Model::PixmapLoadThread& LoaderThread(const LoaderCategory& category);
+    void ConnectLoader(const LoaderCategory& category, Model::PixmapLoadThread& thread);
+    void EnsureRecoveredDataCheck();
+    void StopLoader(std::unique_ptr<Model::PixmapLoadThread>& loader);
+    // Whether a delivery made under that generation still belongs to the running loaders.
+    bool IsCurrent(uint64_t generation) const { return generation == loaderGeneration_; }
+    void slotRecoveredDataChecked(bool announced);
+
+    // Default pictures of the multimedia and recovered-data loaders, owned for the model's whole life.
+    const QPixmap multimediaPicture_;
+    const QPixmap recoveredDataPicture_;
+    std::unique_ptr<RecoveredDataCheck> recoveredDataCheck_;
+    QQueue<PendingRecoveredItem> pendingRecoveredItems_;
+    // Raised by every stop: deliveries queued under an older generation are dropped.
+    uint64_t loaderGeneration_ = 0;
 };
 
 } // namespace ModelViewController

@@ -25,6 +25,7 @@ void MVC_Model::slotContentFeatureFound(int featureType)
 void MVC_Model::ClearModels()
 {
     TRACE_METHOD("ModelViewController::MVC_Model::ClearModels");
+    StopLoaders();
     for (QVector<GridModel>& group : gridGroups_) {
         for (GridModel& grid : group)
             grid.table.reset();

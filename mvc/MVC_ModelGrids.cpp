@@ -60,10 +60,13 @@ void MVC_Model::FillModels(int index, bool quiet)
         FillGrids(index, quiet);
         Tracer::PrintLevel1("Grid model changed.");
         EmitGridModels(index);
+        FillLoaderModel(RecoveredDataFeature, quiet);
         break;
     case PicturesFeature:
     case MultimediaFeature:
     case MapDataFeature:
+        // Stored files only: no grids.
+        FillLoaderModel(contentFeatures_.at(index), quiet);
         break;
     default:
         FillGrids(index, quiet);
@@ -87,7 +90,9 @@ void MVC_Model::FillGrids(int index, bool quiet)
         QVector<GridModel> grids;
         for (const uint32_t id : database_->GetGridsIDsByContent(nodeTypes->second)) {
             const int gridId = static_cast<int>(id);
-            grids.append(GridModel(database_->GetGridName(gridId), CreateTable(gridId), gridId));
+            // Read before the table is made: a failed read must not leave a table without an owner.
+            const QString name = database_->GetGridName(gridId);
+            grids.append(GridModel(name, CreateTable(gridId), gridId));
         }
         gridGroups_[index] = grids;
         wait.CloseDialog();

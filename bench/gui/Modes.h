@@ -8,13 +8,15 @@
 namespace GuiBench {
 
 int RunTable();
+int RunGallery();
 
 // The modes of gui-bench, each ending with the StallProbe's RESULT line (bench/StallProbe.h). The GUI issues add
 // theirs here: "table" and "gallery-widget" (widgets), "gallery", "search" and "acquisition" (the case model and
 // controller), "view-acquisition", "view-gallery" and "view-search" (the main window's views).
 inline const std::vector<Bench::Mode>& Modes()
 {
-    static const std::vector<Bench::Mode> modes{{"gallery-widget", &RunGalleryWidget}, {"table", &RunTable}};
+    static const std::vector<Bench::Mode> modes{
+        {"gallery", &RunGallery}, {"gallery-widget", &RunGalleryWidget}, {"table", &RunTable}};
     return modes;
 }
 

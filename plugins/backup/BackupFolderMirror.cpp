@@ -1,6 +1,6 @@
 #include "plugins/backup/BackupFolderMirror.h"
 
-#include "plugins/backup/FileContent.h"
+#include "plugins/scenario/FileContent.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -61,8 +61,8 @@ void BackupFolderMirror::WriteFolder(const QString& folder, const QString& relat
             Scenario::FolderScope scope(host_, ToU16(entry.fileName()), {});
             WriteFolder(entry.filePath(), path);
         } else if (entry.isFile()) {
-            FileContent content(entry.filePath());
-            host_.WriteBinary(ToU16(entry.fileName()), FileProperties(entry, path), content);
+            Scenario::FileContent content(entry.filePath());
+            host_.WriteBinary(ToU16(entry.fileName()), FileProperties(entry, path), {}, content);
         }
     }
 }

@@ -15,6 +15,8 @@ ContentReader::ContentReader(const Content& content)
     , size_(content.size)
     , seed_(content.seed)
 {
+    if (content.kind == Content::Kind::File)
+        throw std::logic_error("a file's content is read by FileContent");
     if (content.kind == Content::Kind::Media) {
         if (!media_)
             throw std::runtime_error("unknown media '" + content.media + "'");

@@ -20,11 +20,14 @@ public:
     virtual ~IScenarioHost();
 
     // Folders nest: a folder opened becomes the current one until it is closed. CloseFolder must not throw:
-    // it also runs while a failure unwinds.
-    virtual void OpenFolder(const std::u16string& name, const Properties& properties) = 0;
+    // it also runs while a failure unwinds. A node type, when given, is set once the node is written (for a
+    // binary after its content is stored, where the host's detection sets a type of its own).
+    virtual void OpenFolder(const std::u16string& name, const Properties& properties, const NodeType& nodeType) = 0;
     virtual void CloseFolder() noexcept = 0;
     virtual void WriteGrid(const GridStep& grid) = 0;
-    virtual void WriteBinary(const std::u16string& name, const Properties& properties, IContentSource& content) = 0;
+    virtual void WriteBinary(
+        const std::u16string& name, const Properties& properties, const NodeType& nodeType, IContentSource& content)
+        = 0;
     // The device's own item, named for the device, with its properties.
     virtual void WriteDeviceProperties(const std::u16string& deviceName, const Properties& properties) = 0;
 
@@ -47,10 +50,10 @@ public:
 // A folder open for the life of the scope: closed at its end, also when a failure unwinds.
 class FolderScope {
 public:
-    FolderScope(IScenarioHost& host, const std::u16string& name, const Properties& properties)
+    FolderScope(IScenarioHost& host, const std::u16string& name, const Properties& properties, const NodeType& nodeType = {})
         : host_(host)
     {
-        host_.OpenFolder(name, properties);
+        host_.OpenFolder(name, properties, nodeType);
     }
     ~FolderScope() { host_.CloseFolder(); }
     FolderScope(const FolderScope&) = delete;

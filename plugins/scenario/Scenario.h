@@ -5,6 +5,8 @@
 #include "pluginmanager/pluginside/PropertiesGrid.h"
 #include "pluginmanager/pluginside/Value.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -33,10 +35,14 @@ struct Failure {
 struct Step;
 using Steps = std::vector<Step>;
 
+// The type (icon) a written node is given in place of the one the host chose; none keeps the host's.
+using NodeType = std::optional<int32_t>;
+
 struct FolderStep {
     std::u16string name;
     Properties properties;
     Steps steps;
+    NodeType nodeType;
 };
 
 struct GridColumn {
@@ -49,22 +55,25 @@ struct GridStep {
     Properties properties;
     std::vector<GridColumn> columns;
     std::vector<std::vector<PluginManager::Value>> rows;
+    NodeType nodeType;
 };
 
-// A binary's content: bytes computed from a seed, or a tiny real picture or video.
+// A binary's content: bytes computed from a seed, a tiny real picture or video, or the bytes of a file.
 struct Content {
-    enum class Kind { Pattern, Media };
+    enum class Kind { Pattern, Media, File };
 
     Kind kind = Kind::Pattern;
     uint64_t size = 0;
     uint32_t seed = 0;
     std::string media; // "png", "gif" or "mp4"
+    QString path; // the file of File content, read when the step is played
 };
 
 struct BinaryStep {
     std::u16string name;
     Properties properties;
     Content content;
+    NodeType nodeType;
 };
 
 struct ProgressStep {

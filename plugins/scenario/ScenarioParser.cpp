@@ -114,6 +114,10 @@ namespace {
             return IsMissing() ? fallback : Integer(low, high);
         }
         int32_t Int32Or(int32_t fallback) const { return static_cast<int32_t>(IntegerOr(fallback, INT32_MIN, INT32_MAX)); }
+        NodeType OptionalNodeType() const
+        {
+            return IsMissing() ? std::nullopt : NodeType(static_cast<int32_t>(Integer(0, INT32_MAX)));
+        }
 
         double Number() const
         {
@@ -266,7 +270,8 @@ namespace {
 
     GridStep ParseGrid(const Node& node)
     {
-        GridStep grid { node.Member("name").Text16(), ParseProperties(node.Member("properties")), {}, {} };
+        GridStep grid { node.Member("name").Text16(), ParseProperties(node.Member("properties")), {}, {},
+            node.Member("nodeType").OptionalNodeType() };
         for (const Node& column : node.Member("columns").Elements())
             grid.columns.push_back({ column.Member("name").Text16(), ParseValueType(column.Member("type")) });
         if (grid.columns.empty())
@@ -296,6 +301,14 @@ namespace {
             content.size = bytes->size();
             return content;
         }
+        const Node file = node.Member("file");
+        if (!file.IsMissing()) {
+            content.kind = Content::Kind::File;
+            content.path = file.Text();
+            if (content.path.isEmpty())
+                file.Fail("expected a file's path");
+            return content;
+        }
         content.size = static_cast<uint64_t>(node.Member("size").Integer(0, INT64_MAX));
         content.seed = static_cast<uint32_t>(node.Member("seed").IntegerOr(0, 0, UINT32_MAX));
         return content;
@@ -306,13 +319,13 @@ namespace {
         const Node kindNode = node.Member("step");
         const QString kind = kindNode.Text();
         if (kind == "folder")
-            return { FolderStep {
-                node.Member("name").Text16(), ParseProperties(node.Member("properties")), ParseSteps(node.Member("steps")) } };
+            return { FolderStep { node.Member("name").Text16(), ParseProperties(node.Member("properties")),
+                ParseSteps(node.Member("steps")), node.Member("nodeType").OptionalNodeType() } };
         if (kind == "grid")
             return { ParseGrid(node) };
         if (kind == "binary")
-            return { BinaryStep {
-                node.Member("name").Text16(), ParseProperties(node.Member("properties")), ParseContent(node) } };
+            return { BinaryStep { node.Member("name").Text16(), ParseProperties(node.Member("properties")), ParseContent(node),
+                node.Member("nodeType").OptionalNodeType() } };
         if (kind == "progress")
             return { ProgressStep { static_cast<int32_t>(node.Member("value").Integer(0, 100)), node.Member("text").Text16Or(u""),
                 node.Member("topic").Text16Or(u""), node.Member("details").Text16Or(u"") } };

@@ -2,6 +2,7 @@
 
 #include "pluginmanager/contract/Exception.h"
 #include "plugins/scenario/ContentReader.h"
+#include "plugins/scenario/FileContent.h"
 
 #include <QThread>
 
@@ -57,7 +58,7 @@ void ScenarioRunner::Throw(const Failure& failure)
 
 void ScenarioRunner::Play(const FolderStep& step)
 {
-    FolderScope folder(host_, step.name, step.properties);
+    FolderScope folder(host_, step.name, step.properties, step.nodeType);
     Run(step.steps);
 }
 
@@ -68,8 +69,13 @@ void ScenarioRunner::Play(const GridStep& step)
 
 void ScenarioRunner::Play(const BinaryStep& step)
 {
+    if (step.content.kind == Content::Kind::File) {
+        FileContent content(step.content.path);
+        host_.WriteBinary(step.name, step.properties, step.nodeType, content);
+        return;
+    }
     ContentReader content(step.content);
-    host_.WriteBinary(step.name, step.properties, content);
+    host_.WriteBinary(step.name, step.properties, step.nodeType, content);
 }
 
 void ScenarioRunner::Play(const ProgressStep& step)

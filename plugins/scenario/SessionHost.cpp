@@ -36,6 +36,12 @@ namespace {
             node.SetProperties(GridOf(properties));
     }
 
+    void SetTypeOf(PluginManager::INode& node, const NodeType& nodeType)
+    {
+        if (nodeType)
+            node.SetType(*nodeType);
+    }
+
     // PIN and PUK answers are Latin-1 bytes.
     std::u16string Wide(const std::string& text)
     {
@@ -59,11 +65,12 @@ PluginManager::Folder SessionHost::CurrentFolder()
     return open_.empty() ? session_.GetRootNode() : open_.back();
 }
 
-void SessionHost::OpenFolder(const std::u16string& name, const Properties& properties)
+void SessionHost::OpenFolder(const std::u16string& name, const Properties& properties, const NodeType& nodeType)
 {
     PluginManager::Folder folder
         = open_.empty() && top_ == TopFolder::IsRoot ? session_.CreateRootNode(name) : CurrentFolder().CreateFolder(name);
     SetPropertiesOf(folder, properties);
+    SetTypeOf(folder, nodeType);
     open_.push_back(folder);
 }
 
@@ -83,9 +90,11 @@ void SessionHost::WriteGrid(const GridStep& step)
     grid.AddRows(step.rows);
     grid.Save();
     SetPropertiesOf(grid, step.properties);
+    SetTypeOf(grid, step.nodeType);
 }
 
-void SessionHost::WriteBinary(const std::u16string& name, const Properties& properties, IContentSource& content)
+void SessionHost::WriteBinary(
+    const std::u16string& name, const Properties& properties, const NodeType& nodeType, IContentSource& content)
 {
     PluginManager::Binary binary = CurrentFolder().CreateBinary(name);
     SetPropertiesOf(binary, properties);
@@ -97,6 +106,7 @@ void SessionHost::WriteBinary(const std::u16string& name, const Properties& prop
         stream->Write(std::vector<unsigned char>(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(count)));
     }
     stream->Close();
+    SetTypeOf(binary, nodeType);
 }
 
 void SessionHost::WriteDeviceProperties(const std::u16string& deviceName, const Properties& properties)

@@ -27,10 +27,11 @@ public:
     SessionHost(PluginManager::ASession& session, TopFolder top, const PluginManager::SessionCallbacks* questions);
     ~SessionHost() override;
 
-    void OpenFolder(const std::u16string& name, const Properties& properties) override;
+    void OpenFolder(const std::u16string& name, const Properties& properties, const NodeType& nodeType) override;
     void CloseFolder() noexcept override;
     void WriteGrid(const GridStep& grid) override;
-    void WriteBinary(const std::u16string& name, const Properties& properties, IContentSource& content) override;
+    void WriteBinary(
+        const std::u16string& name, const Properties& properties, const NodeType& nodeType, IContentSource& content) override;
     void WriteDeviceProperties(const std::u16string& deviceName, const Properties& properties) override;
 
     void Progress(int32_t value, const std::u16string& text, const std::u16string& topic, const std::u16string& details) override;

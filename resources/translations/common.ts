@@ -1190,6 +1190,14 @@
             <source>WaitDialog.Loading</source>
             <translation>Loading data, please wait...</translation>
         </message>
+        <message>
+            <source>Model.Warning.Caption.LargeImage</source>
+            <translation>Large Pictures</translation>
+        </message>
+        <message>
+            <source>Model.Warning.Text.LargeImage</source>
+            <translation>Some pictures are too large to show as thumbnails; the gallery shows them with a placeholder.</translation>
+        </message>
     </context>
     <context>
         <name>ModelViewController::MVC_View</name>

@@ -30,11 +30,17 @@ std::string Joined(const Scenario::Properties& properties)
     return text;
 }
 
+std::string TypeOf(const Scenario::NodeType& nodeType)
+{
+    return nodeType ? " type " + std::to_string(*nodeType) : std::string();
+}
+
 } // namespace
 
-void RecordingHost::OpenFolder(const std::u16string& name, const Scenario::Properties& properties)
+void RecordingHost::OpenFolder(
+    const std::u16string& name, const Scenario::Properties& properties, const Scenario::NodeType& nodeType)
 {
-    calls.push_back("open " + Narrow(name) + Joined(properties));
+    calls.push_back("open " + Narrow(name) + Joined(properties) + TypeOf(nodeType));
 }
 
 void RecordingHost::CloseFolder() noexcept
@@ -44,15 +50,16 @@ void RecordingHost::CloseFolder() noexcept
 
 void RecordingHost::WriteGrid(const Scenario::GridStep& grid)
 {
-    calls.push_back(
-        "grid " + Narrow(grid.name) + " " + std::to_string(grid.columns.size()) + "x" + std::to_string(grid.rows.size()));
+    calls.push_back("grid " + Narrow(grid.name) + " " + std::to_string(grid.columns.size()) + "x"
+        + std::to_string(grid.rows.size()) + TypeOf(grid.nodeType));
 }
 
-void RecordingHost::WriteBinary(
-    const std::u16string& name, const Scenario::Properties& properties, Scenario::IContentSource& content)
+void RecordingHost::WriteBinary(const std::u16string& name, const Scenario::Properties& properties,
+    const Scenario::NodeType& nodeType, Scenario::IContentSource& content)
 {
     const uint64_t size = content.Size();
-    calls.push_back("binary " + Narrow(name) + Joined(properties) + " " + std::to_string(size) + " " + Sha256Of(content, 4096));
+    calls.push_back("binary " + Narrow(name) + Joined(properties) + TypeOf(nodeType) + " " + std::to_string(size) + " "
+        + Sha256Of(content, 4096));
 }
 
 void RecordingHost::WriteDeviceProperties(const std::u16string& deviceName, const Scenario::Properties& properties)

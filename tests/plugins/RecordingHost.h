@@ -23,11 +23,12 @@ public:
     int checks = 0;
     bool enoughSpace = true;
 
-    void OpenFolder(const std::u16string& name, const Scenario::Properties& properties) override;
+    void OpenFolder(
+        const std::u16string& name, const Scenario::Properties& properties, const Scenario::NodeType& nodeType) override;
     void CloseFolder() noexcept override;
     void WriteGrid(const Scenario::GridStep& grid) override;
-    void WriteBinary(
-        const std::u16string& name, const Scenario::Properties& properties, Scenario::IContentSource& content) override;
+    void WriteBinary(const std::u16string& name, const Scenario::Properties& properties, const Scenario::NodeType& nodeType,
+        Scenario::IContentSource& content) override;
     void WriteDeviceProperties(const std::u16string& deviceName, const Scenario::Properties& properties) override;
     void Progress(int32_t value, const std::u16string& text, const std::u16string& topic, const std::u16string& details) override;
     void TotalProgress(int32_t value) override;

@@ -2,10 +2,13 @@
 #include "pluginmanager/contract/Exception.h"
 #include "plugins/scenario/ScenarioParser.h"
 #include "tests/plugins/RecordingHost.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFile>
 
 namespace {
 
@@ -39,6 +42,48 @@ TEST(ScenarioRunnerTest, PlaysTheTreeAndTheDisplayStepsInOrder)
         (Calls { "cancel off", "open Root k=v", "open Inner",
             "binary a.bin 1000 1c98cfac81f9df740b5660dd7a9c299d7df2640a4aafacf3e954209413734070", "close", "grid G 1x2", "close",
             "progress 40 x/y/z", "total 90", "message C/T wait", "space 123" }));
+}
+
+// A node type reaches the host with the node it belongs to; a node without one leaves the host's type.
+TEST(ScenarioRunnerTest, NodeTypesGoWithTheirNodes)
+{
+    RecordingHost host;
+    Play(host, R"([
+        { "step": "folder", "name": "F", "nodeType": 10, "steps": [
+            { "step": "grid", "name": "G", "nodeType": 20, "columns": [ { "name": "c", "type": "int" } ], "rows": [] },
+            { "step": "binary", "name": "b", "nodeType": 26, "size": 1000, "seed": 7 },
+            { "step": "binary", "name": "p", "media": "gif" } ] } ])");
+    ASSERT_EQ(host.calls.size(), 5u);
+    EXPECT_EQ(host.calls[0], "open F type 10");
+    EXPECT_EQ(host.calls[1], "grid G 1x0 type 20");
+    EXPECT_EQ(host.calls[2], "binary b type 26 1000 1c98cfac81f9df740b5660dd7a9c299d7df2640a4aafacf3e954209413734070");
+    EXPECT_EQ(host.calls[3].rfind("binary p ", 0), 0u);
+    EXPECT_EQ(host.calls[3].find("type"), std::string::npos) << host.calls[3];
+}
+
+// File content is the file's bytes as they are when the step is played, also beyond one write piece; a file
+// that cannot be read fails the step and closes the open folders.
+TEST(ScenarioRunnerTest, FileContentIsTheBytesOfTheFile)
+{
+    TempFolder folder;
+    QByteArray bytes(200 * 1024 + 3, 'x');
+    bytes[70000] = '\0';
+    QFile file(folder.File("data.bin"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const std::string path = folder.FileUtf8("data.bin");
+
+    RecordingHost host;
+    Play(host, R"([ { "step": "binary", "name": "d", "file": ")" + path + R"(" } ])");
+    const std::string sha = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
+    EXPECT_EQ(host.calls, (Calls { "binary d " + std::to_string(bytes.size()) + " " + sha }));
+
+    RecordingHost failing;
+    EXPECT_THROW(Play(failing, R"([ { "step": "folder", "name": "A", "steps": [
+        { "step": "binary", "name": "m", "file": ")" + folder.FileUtf8("missing.bin") + R"(" } ] } ])"),
+        std::runtime_error);
+    EXPECT_EQ(failing.calls, (Calls { "open A", "close" }));
 }
 
 TEST(ScenarioRunnerTest, AFailureClosesTheOpenFoldersAndStopsTheList)

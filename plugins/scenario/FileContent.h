@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QString>
 
-namespace Backup {
+namespace Scenario {
 
 // A file's bytes as a binary's content.
-class FileContent : public Scenario::IContentSource {
+class FileContent : public IContentSource {
 public:
     // Throws std::runtime_error when the file cannot be opened.
     explicit FileContent(const QString& path);
@@ -21,4 +21,4 @@ private:
     uint64_t size_;
 };
 
-} // namespace Backup
+} // namespace Scenario

@@ -1,8 +1,8 @@
-#include "plugins/backup/FileContent.h"
+#include "plugins/scenario/FileContent.h"
 
 #include <stdexcept>
 
-namespace Backup {
+namespace Scenario {
 
 FileContent::FileContent(const QString& path)
     : file_(path)
@@ -21,4 +21,4 @@ size_t FileContent::Read(uint8_t* out, size_t capacity)
     return static_cast<size_t>(count);
 }
 
-} // namespace Backup
+} // namespace Scenario
