@@ -171,6 +171,15 @@ signals:
     void signalBookmarkAdded(Model::BookmarkData bookmark);
     // The positions removed, highest first; the view removes the same rows in the same order.
     void signalDeleteBookmarkView(QVector<int> rows);
+
+    // Search hits (MVC_ModelSearch.cpp).
+public:
+    void ClearSearchResults();
+
+signals:
+    // The placed hit and its position in the hits list.
+    void signalSearchItemFound(Model::SearchResult result, int id);
+    // What a picked bookmark or search hit makes the view show.
     void signalCurrentGridChanged(int featureIndex, int gridIndex, int row, int col);
     void signalCurrentGraphicsChanged(int featureIndex, int graphicIndex);
     void signalCurrentMultimediaChanged(int featureIndex, int multimediaIndex);
@@ -212,6 +221,19 @@ private:
     int StoreBookmark(const Model::BookmarkData& bookmark, const QString& propertiesText);
     // Runs one bookmark operation of a slot; false when the case database failed, which is logged and reported.
     bool RunBookmarkOperation(const char* operation, const std::function<void()>& work);
+
+public slots:
+    // Files a hit of the search under its category, keeps it and tells the view; a hit that fits no
+    // category is dropped. Fills the categories it needs quietly.
+    void slotSearchItemFound(Model::SearchResult result);
+    // Makes the view show what the kept hit at that position points at; nothing for a position out of range.
+    void slotSearchResultCurrentIndexChanged(int index);
+
+private:
+    bool PlaceCellHit(const Model::SearchResult& result);
+    bool PlaceFileHit(const Model::SearchResult& result);
+    void KeepHit(Model::SearchResult result, int bit, int memberIndex);
+    void ShowGridCell(int featureIndex, const Model::SearchResult& hit);
 
 private:
     // What create and open both start with: the lists emptied and the view told of no bookmarks.

@@ -9,6 +9,7 @@ namespace GuiBench {
 
 int RunTable();
 int RunGallery();
+int RunSearch();
 
 // The modes of gui-bench, each ending with the StallProbe's RESULT line (bench/StallProbe.h). The GUI issues add
 // theirs here: "table" and "gallery-widget" (widgets), "gallery", "search" and "acquisition" (the case model and
@@ -16,7 +17,7 @@ int RunGallery();
 inline const std::vector<Bench::Mode>& Modes()
 {
     static const std::vector<Bench::Mode> modes{
-        {"gallery", &RunGallery}, {"gallery-widget", &RunGalleryWidget}, {"table", &RunTable}};
+        {"gallery", &RunGallery}, {"gallery-widget", &RunGalleryWidget}, {"search", &RunSearch}, {"table", &RunTable}};
     return modes;
 }
 

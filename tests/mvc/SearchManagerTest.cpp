@@ -1,0 +1,198 @@
+#include "model/DatabaseModel.h"
+#include "mvc/SearchManager.h"
+#include "tests/model/EventWait.h"
+#include "tests/mvc/support/ScenarioCaseFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSignalSpy>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int NeedleRows = 60;
+const int WaitMs = 60000;
+
+// One grid of notes: a cell with a and b and a run of blanks, a cell with letters beyond ASCII, and a
+// needle in every further row, so that a search for it delivers many hits one by one.
+QByteArray NotesScenario()
+{
+    QByteArray rows = R"(["ab   x"], ["Ærø"])";
+    for (int row = 1; row <= NeedleRows; ++row)
+        rows += QStringLiteral(R"(, ["needle %1"])").arg(row).toUtf8();
+    return R"({ "pluginId": 3, "deviceName": "Notes SIM", "features": [ { "name": "Phonebook", "contentType": 1, "steps": [
+        { "step": "grid", "name": "Notes", "columns": [ { "name": "Text", "type": "text" } ], "rows": [ )"
+        + rows + " ] } ] } ] }";
+}
+
+class SearchManagerTest : public ScenarioCaseFixture {
+protected:
+    void SetUp() override
+    {
+        ScenarioCaseFixture::SetUp();
+        search_ = std::make_unique<Model::DatabaseModel>(nullptr);
+        ASSERT_TRUE(search_->Open(ScenarioCaseCopy(NotesScenario()), 9));
+        manager_ = std::make_unique<SearchManager>();
+        manager_->SetModel(search_.get());
+        QObject::connect(manager_.get(), &SearchManager::signalItemFound,
+            [this](const Model::SearchResult& hit) { terms_.append(hit.term); });
+        finished_ = std::make_unique<QSignalSpy>(manager_.get(), &SearchManager::signalFinished);
+        aborted_ = std::make_unique<QSignalSpy>(manager_.get(), &SearchManager::signalAborted);
+    }
+
+    void TearDown() override
+    {
+        manager_.reset();
+        search_.reset();
+        ScenarioCaseFixture::TearDown();
+    }
+
+    void StartWord(const QString& word)
+    {
+        manager_->SetSearchMode(0);
+        manager_->SetSearchText(word);
+        ASSERT_TRUE(manager_->Start());
+    }
+
+    // A word-list file with these bytes.
+    QString WordList(const QByteArray& bytes)
+    {
+        const QString path = folder_.File(QStringLiteral("words.txt"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return path;
+    }
+
+    void WaitForFinished(int count)
+    {
+        ASSERT_TRUE(WaitUntil([&] { return finished_->count() >= count; }, WaitMs));
+        // Nothing further is on its way once the thread has finished.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(finished_->count(), count);
+        EXPECT_EQ(aborted_->count(), 0);
+    }
+
+    std::unique_ptr<Model::DatabaseModel> search_;
+    std::unique_ptr<SearchManager> manager_;
+    QStringList terms_;
+    std::unique_ptr<QSignalSpy> finished_;
+    std::unique_ptr<QSignalSpy> aborted_;
+};
+
+TEST_F(SearchManagerTest, AWordListIsSearchedLineByLineTrimmedSortedAndWithoutEmptyLines)
+{
+    const struct {
+        const char* name;
+        QByteArray lines;
+        QStringList terms;
+    } lists[] = {
+        // "ab   x" holds both letters and a run of blanks: an untrimmed blank line or " b " would show.
+        {"four lines", " b \n\na\n   \n", {"a", "b"}},
+        {"CRLF lines without a last line end", " b \r\n\r\na\r\n   ", {"a", "b"}},
+        {"UTF-8 text", "ærø\n", {"ærø"}},
+    };
+    int runs = 0;
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.name);
+        terms_.clear();
+        QSignalSpy progress(manager_.get(), &SearchManager::signalOnProgress);
+        manager_->SetSearchMode(1);
+        manager_->SetSearchText(WordList(list.lines));
+        ASSERT_TRUE(manager_->Start());
+        WaitForFinished(++runs);
+        EXPECT_EQ(terms_, list.terms);
+        ASSERT_FALSE(progress.isEmpty());
+        EXPECT_EQ(progress.first().at(0).toInt(), 0);
+    }
+}
+
+TEST_F(SearchManagerTest, AWordListThatCannotBeOpenedStartsNothingUntilTheCallerEndsTheSearch)
+{
+    QSignalSpy found(manager_.get(), &SearchManager::signalItemFound);
+    QSignalSpy progress(manager_.get(), &SearchManager::signalOnProgress);
+    manager_->SetSearchMode(1);
+    manager_->SetSearchText(folder_.File(QStringLiteral("deleted.txt")));
+    EXPECT_FALSE(manager_->Start());
+    EXPECT_TRUE(LogHas("Can not open file with Word List."));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished_->count(), 0);
+    EXPECT_TRUE(found.isEmpty());
+    EXPECT_TRUE(progress.isEmpty());
+
+    manager_->ReportFinished();
+    EXPECT_EQ(finished_->count(), 1);
+
+    // No search was left running: the next start is not dropped.
+    manager_->SetSearchText(WordList("needle 7\n"));
+    EXPECT_TRUE(manager_->Start());
+    WaitForFinished(2);
+    EXPECT_EQ(terms_, QStringList{"needle 7"});
+}
+
+TEST_F(SearchManagerTest, AStartWhileASearchRunsIsDropped)
+{
+    StartWord(QStringLiteral("needle"));
+    // The search waits for this thread to take its first hit, so it still runs.
+    manager_->SetSearchMode(1);
+    manager_->SetSearchText(folder_.File(QStringLiteral("deleted.txt")));
+    EXPECT_TRUE(manager_->Start());
+    StartWord(QStringLiteral("ab"));
+
+    WaitForFinished(1);
+    EXPECT_FALSE(LogHas("Can not open file with Word List."));
+    EXPECT_EQ(terms_, QVector<QString>(NeedleRows, QStringLiteral("needle")).toList());
+}
+
+TEST_F(SearchManagerTest, StoppingWithoutASearchReturnsAtOnce)
+{
+    manager_->Stop();
+    StartWord(QStringLiteral("ab"));
+    WaitForFinished(1);
+    manager_->Stop();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished_->count(), 1);
+    EXPECT_EQ(terms_, QStringList{"ab"});
+}
+
+TEST_F(SearchManagerTest, StoppingMidSearchHandlesTheWaitingHitAndEndsTheSearch)
+{
+    QSignalSpy found(manager_.get(), &SearchManager::signalItemFound);
+    StartWord(QStringLiteral("needle"));
+    ASSERT_TRUE(found.wait(WaitMs));
+    // The search now waits to hand over its next hit, which the stop must take for the search to end.
+    manager_->Stop();
+    WaitForFinished(1);
+    EXPECT_GE(terms_.size(), 1);
+    EXPECT_LT(terms_.size(), NeedleRows);
+
+    // The stopped thread searches again, to its end.
+    terms_.clear();
+    StartWord(QStringLiteral("needle"));
+    WaitForFinished(2);
+    EXPECT_EQ(terms_.size(), NeedleRows);
+}
+
+TEST_F(SearchManagerTest, DestroyingTheManagerMidSearchEndsTheSearchFirst)
+{
+    QSignalSpy found(manager_.get(), &SearchManager::signalItemFound);
+    StartWord(QStringLiteral("needle"));
+    ASSERT_TRUE(found.wait(WaitMs));
+    manager_.reset();
+    const std::vector<std::string> lines = LogLines();
+    const auto lineWith = [&lines](const char* text) {
+        return std::find_if(lines.begin(), lines.end(), [text](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    const auto managerEnd = lineWith("SearchManager::~SearchManager [END]");
+    ASSERT_NE(managerEnd, lines.end());
+    EXPECT_LT(lineWith("Model::SearchThread::run [END]"), managerEnd);
+    EXPECT_LT(terms_.size(), NeedleRows);
+}
+
+} // namespace
