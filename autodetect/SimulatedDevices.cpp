@@ -5,6 +5,7 @@
 #include "platform/text/Utf16.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
+#include "platform/utils/JsonDocument.h"
 #include "platform/utils/ModuleFolder.h"
 
 #include <QFileInfo>
@@ -124,10 +125,10 @@ std::optional<DeviceInfo> ReadSimulatedDevice(const std::string& path)
     const std::optional<QByteArray> content = ReadScenarioBytes(path);
     if (!content)
         return std::nullopt;
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(*content, &parseError);
+    QString problem;
+    const QJsonDocument document = Utils::ParseOutsideJson(*content, problem);
     if (!document.isObject()) {
-        LogUnusable(path, document.isNull() ? parseError.errorString().toUtf8().constData() : "not a JSON object");
+        LogUnusable(path, problem.isEmpty() ? "not a JSON object" : problem.toUtf8().constData());
         return std::nullopt;
     }
     const QJsonObject scenario = document.object();

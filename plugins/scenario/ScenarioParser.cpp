@@ -2,6 +2,7 @@
 
 #include "pluginmanager/contract/Exception.h"
 #include "plugins/scenario/Media.h"
+#include "platform/utils/JsonDocument.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -390,10 +391,10 @@ namespace {
 
 Scenario Parse(const QByteArray& json)
 {
-    QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw FormatError("not JSON at offset " + std::to_string(error.offset) + ": " + error.errorString().toStdString());
+    QString problem;
+    const QJsonDocument document = Utils::ParseOutsideJson(json, problem);
+    if (!problem.isEmpty())
+        throw FormatError("not JSON " + problem.toStdString());
     const Node root(document.object(), "");
     if (!document.isObject())
         root.Fail("a scenario is a JSON object");
