@@ -9,6 +9,7 @@
 #include "model/tree/FolderWrapper.h"
 #include "model/update/DatabaseUpdater.h"
 #include "mvc/RecoveredDataCheck.h"
+#include "mvc/StoredFileFeatures.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "widgets/CustomMessageBox.h"
@@ -30,8 +31,8 @@ const int NotADatabaseCode = -922;
 
 MVC_Model::MVC_Model(QWidget* mainWindow)
     : mainWindow_(mainWindow)
-    , multimediaPicture_(DefaultLoaderPicture(32))
-    , recoveredDataPicture_(DefaultLoaderPicture(128))
+    , multimediaPicture_(DefaultLoaderPicture(MultimediaFeature))
+    , recoveredDataPicture_(DefaultLoaderPicture(RecoveredDataFeature))
 {
     TRACE_METHOD("ModelViewController::MVC_Model::MVC_Model");
     gridContentsNodeTypesRelation = {

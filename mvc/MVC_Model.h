@@ -258,7 +258,6 @@ private:
     // Export of stored files, open with and the viewers' data.
     // What the export of one category reads and signals.
     struct ExportCategory {
-        QList<int> nodeTypes;
         int bit;
         void (MVC_Model::*begin)(int);
         void (MVC_Model::*progress)(int, int);

@@ -3,6 +3,7 @@
 #include "model/stream/BinaryDataStream.h"
 #include "model/tree/BinaryWrapper.h"
 #include "mvc/SafeFileName.h"
+#include "mvc/StoredFileFeatures.h"
 #include "platform/settings/Settings.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
@@ -155,19 +156,19 @@ void MVC_Model::slotExportGraphicItem(int fileId)
 void MVC_Model::slotExportAllGraphics()
 {
     TRACE_METHOD("ModelViewController::MVC_Model::slotExportAllGraphics");
-    ExportAll({{6}, 16, &MVC_Model::signalExportGraphicsBegin, &MVC_Model::signalExportGraphicsProgress});
+    ExportAll({PicturesFeature, &MVC_Model::signalExportGraphicsBegin, &MVC_Model::signalExportGraphicsProgress});
 }
 
 void MVC_Model::slotExportAllMultimedias()
 {
     TRACE_METHOD("ModelViewController::MVC_Model::slotExportAllMultimedias");
-    ExportAll({{7, 25}, 32, &MVC_Model::signalExportMultimediasBegin, &MVC_Model::signalExportMultimediasProgress});
+    ExportAll({MultimediaFeature, &MVC_Model::signalExportMultimediasBegin, &MVC_Model::signalExportMultimediasProgress});
 }
 
 void MVC_Model::slotExportAllRecoveredData()
 {
     TRACE_METHOD("ModelViewController::MVC_Model::slotExportAllRecoveredData");
-    ExportAll({{20}, 128, &MVC_Model::signalExportRecoveredDataBegin, &MVC_Model::signalExportRecoveredDataProgress});
+    ExportAll({RecoveredDataFeature, &MVC_Model::signalExportRecoveredDataBegin, &MVC_Model::signalExportRecoveredDataProgress});
 }
 
 void MVC_Model::ExportAll(const ExportCategory& category)

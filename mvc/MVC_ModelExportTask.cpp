@@ -17,7 +17,7 @@ void MVC_Model::RunExportTask(const QString& folder, const ExportCategory& categ
     int count = 0;
     int written = 0;
     try {
-        const QList<QPair<uint32_t, uint32_t>> files = database_->GetBinariesKrItemsIdsByContent(category.nodeTypes);
+        const QVector<QPair<uint32_t, uint32_t>> files = ReadCategoryItems(CategoryOf(category.bit));
         count = files.size();
         emit(this->*category.begin)(count);
         for (int index = 0; index < count && !exportCancel_; ++index) {

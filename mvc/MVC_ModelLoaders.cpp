@@ -5,6 +5,7 @@
 #include "model/threads/WorkerJoin.h"
 #include "mvc/MVC_Constants.h"
 #include "mvc/RecoveredDataCheck.h"
+#include "mvc/StoredFileFeatures.h"
 #include "platform/crypto/BlowfishCipher.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
@@ -47,23 +48,23 @@ struct MVC_Model::LoaderCategory {
 QPixmap MVC_Model::DefaultLoaderPicture(int bit)
 {
     Resources::Ensure();
-    return QPixmap(QString::fromLatin1(bit == 32 ? MultimediaPicturePath : RecoveredDataPicturePath))
+    return QPixmap(QString::fromLatin1(bit == MultimediaFeature ? MultimediaPicturePath : RecoveredDataPicturePath))
         .scaled(DefaultPictureWidth, DefaultPictureHeight, Qt::KeepAspectRatio, Qt::FastTransformation);
 }
 
 const MVC_Model::LoaderCategory& MVC_Model::CategoryOf(int bit)
 {
     static const LoaderCategory categories[] = {
-        {16, {6}, &MVC_Model::pictureItems_, &MVC_Model::pictureLoader_, &MVC_Model::signalGraphicsModelsBeginChanging,
+        {PicturesFeature, {6}, &MVC_Model::pictureItems_, &MVC_Model::pictureLoader_, &MVC_Model::signalGraphicsModelsBeginChanging,
             &MVC_Model::signalGraphicsModelsEndChanging, &MVC_Model::slotPixmapLoaded, &MVC_Model::slotGraphicsModelsEndChanging,
             nullptr},
-        {32, {7, 25}, &MVC_Model::multimediaItems_, &MVC_Model::multimediaLoader_,
+        {MultimediaFeature, {7, 25}, &MVC_Model::multimediaItems_, &MVC_Model::multimediaLoader_,
             &MVC_Model::signalMultimediaModelsBeginChanging, &MVC_Model::signalMultimediaModelsEndChanging,
             &MVC_Model::slotMultimediaLoaded, &MVC_Model::slotMultimediaModelsEndChanging, &MVC_Model::multimediaPicture_},
-        {128, {20}, &MVC_Model::recoveredDataItems_, &MVC_Model::recoveredDataLoader_,
+        {RecoveredDataFeature, {20}, &MVC_Model::recoveredDataItems_, &MVC_Model::recoveredDataLoader_,
             &MVC_Model::signalRecoveredDataModelsBeginChanging, &MVC_Model::slotRecoveryModelsEndChanging,
             &MVC_Model::slotRecoveredDataLoaded, &MVC_Model::slotRecoveryModelsEndChanging, &MVC_Model::recoveredDataPicture_},
-        {512, {26}, &MVC_Model::mapItems_, &MVC_Model::mapLoader_, &MVC_Model::signalGoogleEarthDataModelsBeginChanging,
+        {MapDataFeature, {26}, &MVC_Model::mapItems_, &MVC_Model::mapLoader_, &MVC_Model::signalGoogleEarthDataModelsBeginChanging,
             &MVC_Model::signalGoogleEarthModelsEndChanging, nullptr, nullptr, nullptr},
     };
     for (const LoaderCategory& category : categories)
@@ -113,7 +114,7 @@ void MVC_Model::StartLoader(const LoaderCategory& category, bool quiet)
         return;
     loader.SetModel(database_.get());
     loader.SetItems(items.toList());
-    if (category.bit == 16)
+    if (category.bit == PicturesFeature)
         loader.SetPageSize(MVC_Constants::Instance()->picturesPerPage);
     if (category.defaultPicture)
         loader.SetDefaultPixmap(this->*category.defaultPicture);
@@ -130,7 +131,7 @@ Model::PixmapLoadThread& MVC_Model::LoaderThread(const LoaderCategory& category)
     std::unique_ptr<Model::PixmapLoadThread>& loader = this->*category.loader;
     if (loader)
         return *loader;
-    if (category.bit == 512) {
+    if (category.bit == MapDataFeature) {
         auto map = std::make_unique<Model::BinaryLoadThread>(database_.get());
         const uint64_t generation = loaderGeneration_;
         connect(map.get(), &Model::BinaryLoadThread::signalDataLoaded, this, [this, generation](const QByteArray& data) {
@@ -177,7 +178,7 @@ void MVC_Model::ConnectLoader(const LoaderCategory& category, Model::PixmapLoadT
                 (this->*finished)();
         });
     }
-    if (category.bit == 16) {
+    if (category.bit == PicturesFeature) {
         connect(&loader, &PixmapLoadThread::signalLargeBinaryDetected, this, [this, generation] {
             if (IsCurrent(generation))
                 slotLargeBinaryDetected();
@@ -189,7 +190,7 @@ void MVC_Model::ConnectLoader(const LoaderCategory& category, Model::PixmapLoadT
         connect(this, &MVC_Model::signalLoadNextPage, &loader, &PixmapLoadThread::slotLoadNextPage);
         connect(this, &MVC_Model::signalLoadPrevPage, &loader, &PixmapLoadThread::slotLoadPrevPage);
     }
-    if (category.bit == 128)
+    if (category.bit == RecoveredDataFeature)
         EnsureRecoveredDataCheck();
 }
 

@@ -1,6 +1,7 @@
 #include "mvc/MVC_Model.h"
 
 #include "mvc/MVC_Constants.h"
+#include "mvc/StoredFileFeatures.h"
 #include "platform/tracing/Tracer.h"
 #include "widgets/CustomTableWidget.h"
 
@@ -11,10 +12,6 @@
 namespace ModelViewController {
 
 namespace {
-
-const int GraphicsBit = 16;
-const int MultimediaBit = 32;
-const int RecoveredDataBit = 128;
 
 // The categories whose hits carry the category's own label; any other keeps the label it came with.
 bool HasSearchLabel(int bit)
@@ -93,7 +90,7 @@ bool MVC_Model::PlaceFileHit(const Model::SearchResult& result)
     const struct {
         const QVector<QPair<uint32_t, uint32_t>>& items;
         int bit;
-    } lists[] = {{pictureItems_, GraphicsBit}, {multimediaItems_, MultimediaBit}, {recoveredDataItems_, RecoveredDataBit}};
+    } lists[] = {{pictureItems_, PicturesFeature}, {multimediaItems_, MultimediaFeature}, {recoveredDataItems_, RecoveredDataFeature}};
     for (const auto& list : lists) {
         const int position = PositionOfFile(list.items, result.binaryId);
         if (position >= 0) {
@@ -123,13 +120,13 @@ void MVC_Model::slotSearchResultCurrentIndexChanged(int index)
     if (position < 0)
         return;
     switch (hit.contentFeature) {
-    case GraphicsBit:
+    case PicturesFeature:
         emit signalCurrentGraphicsChanged(position, hit.memberIndex);
         break;
-    case MultimediaBit:
+    case MultimediaFeature:
         emit signalCurrentMultimediaChanged(position, hit.memberIndex);
         break;
-    case RecoveredDataBit:
+    case RecoveredDataFeature:
         if (hit.binaryId != -1)
             emit signalCurrentRecoveredDataChanged(position, hit.memberIndex);
         else
