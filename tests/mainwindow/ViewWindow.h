@@ -1,8 +1,10 @@
 #pragma once
 
 #include "mainwindow/VelmoraKR.h"
+#include "platform/settings/Settings.h"
 #include "tests/mainwindow/TestView.h"
 #include "tests/mvc/support/FakeController.h"
+#include "tests/support/TempFolder.h"
 
 #include <functional>
 #include <memory>
@@ -22,6 +24,9 @@ public:
     Ui::VelmoraKRClass& Form() { return *form_; }
 
 private:
+    // The view's dialogs manager makes the default cases folder; here, not beside the shared test binaries.
+    TempFolder casesParent_;
+    Settings::ScopedDefaultCasesParent defaultCases_ { casesParent_.Path() };
     TestView* view_ = nullptr;
     FakeController* controller_ = nullptr;
     Ui::VelmoraKRClass* form_ = nullptr;
