@@ -19,6 +19,7 @@ public:
     explicit DevicesViewWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
 
     void SetColors(const DevicesViewColors& colours);
+    DevicesViewColors GetColors() const { return colours; }
     void AddDevice(const QPixmap& picture, QString caption, QVariant deviceInfo, int pluginId);
     void RemoveDevice(int index);
     QVector<QVariant> GetDevices() const;

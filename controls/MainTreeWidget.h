@@ -21,6 +21,7 @@ public:
     explicit MainTreeWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
 
     void SetItemStyle(const MainTreeItemStyle& style);
+    MainTreeItemStyle GetItemStyle() const { return style; }
     // The new button's index, or -1 while the view clears.
     int AddItem(int id, QPixmap buttonPicture, QPixmap featureIcon, QString caption);
     void Clear();

@@ -1299,6 +1299,14 @@
             <comment>ExportToExcel</comment>
             <translation>Excel Workbook(*.xlsx)</translation>
         </message>
+        <message>
+            <source>Label.VersionText</source>
+            <translation>Version</translation>
+        </message>
+        <message>
+            <source>Search.Menu.SearchWordsList</source>
+            <translation>Search Word List...</translation>
+        </message>
     </context>
     <context>
         <name>ModelViewController::OpenWithDialog</name>

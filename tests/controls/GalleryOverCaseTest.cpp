@@ -9,7 +9,7 @@
 #include "model/loaders/PixmapLoadThread.h"
 #include "model/tree/INodeWrapper.h"
 #include "pluginmanager/contract/INStream.h"
-#include "tests/model/EventWait.h"
+#include "tests/support/EventWait.h"
 #include "tests/model/GridFixture.h"
 
 #include <gtest/gtest.h>

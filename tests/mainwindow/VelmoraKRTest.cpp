@@ -1,6 +1,7 @@
 #include "mainwindow/VelmoraKR.h"
 #include "mvc/IView.h"
-#include "tests/mainwindow/FakeController.h"
+#include "tests/mainwindow/BoxWatch.h"
+#include "tests/mvc/support/FakeController.h"
 #include "tests/support/TestLog.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "widgets/ModalSeam.h"
@@ -48,36 +49,13 @@ EditionTable RecordingTable(Recorder& recorder)
             recorder.events.push_back("controller " + number);
             recorder.viewGivenToController = view;
             auto controller =
-                std::make_shared<FakeController>([&recorder] { recorder.events.push_back("controller released"); });
+                std::make_shared<FakeController>(nullptr, [&recorder] { recorder.events.push_back("controller released"); });
             recorder.controller = controller;
             return FakeController::Handle(controller);
         };
     }
     return table;
 }
-
-// Counts the message boxes that come up and notes the last one's look.
-struct BoxWatch {
-    int boxes = 0;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QString title;
-    QString text;
-    QMessageBox::StandardButtons buttons;
-    const QWidget* parent = nullptr;
-    ScopedModalHandler handler{[this](QDialog& dialog) {
-        ++boxes;
-        auto* box = qobject_cast<QMessageBox*>(&dialog);
-        EXPECT_NE(box, nullptr);
-        if (box) {
-            icon = box->icon();
-            title = box->windowTitle();
-            text = box->text();
-            buttons = box->standardButtons();
-            parent = box->parentWidget();
-        }
-        return int(QMessageBox::Ok);
-    }};
-};
 
 TEST(VelmoraKRTest, BuildsItsFormUnderItsTracerAndKeepsTheEdition)
 {

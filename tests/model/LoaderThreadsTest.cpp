@@ -11,7 +11,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QSqlQuery>
-#include "tests/model/EventWait.h"
+#include "tests/support/EventWait.h"
 
 #include <QCoreApplication>
 

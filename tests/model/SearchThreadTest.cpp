@@ -5,7 +5,7 @@
 #include "pluginmanager/contract/INStream.h"
 #include "tests/model/GridFixture.h"
 
-#include "tests/model/EventWait.h"
+#include "tests/support/EventWait.h"
 
 #include <QCoreApplication>
 

@@ -6,7 +6,7 @@
 #include "platform/crypto/BlowfishCipher.h"
 #include "tests/acquisition/support/StandinCaseFixture.h"
 #include "tests/model/CaseFixture.h"
-#include "tests/model/EventWait.h"
+#include "tests/support/EventWait.h"
 #include "tests/mvc/support/CaseModelProbe.h"
 #include "tests/mvc/support/FakeMainWindow.h"
 #include "tests/mvc/support/GuiApplication.h"

@@ -1,7 +1,7 @@
 #include "model/DatabaseModel.h"
 #include "mvc/MVC_Model.h"
 #include "mvc/SearchManager.h"
-#include "tests/model/EventWait.h"
+#include "tests/support/EventWait.h"
 #include "tests/mvc/support/FakeMainWindow.h"
 #include "tests/mvc/support/ScenarioCaseFixture.h"
 #include "widgets/CustomTableWidget.h"

@@ -1,6 +1,6 @@
 #include "model/DatabaseModel.h"
 #include "mvc/SearchManager.h"
-#include "tests/model/EventWait.h"
+#include "tests/support/EventWait.h"
 #include "tests/mvc/support/ScenarioCaseFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,140 +1,9 @@
 #include "tests/mvc/support/ScriptedView.h"
 
 #include "pluginmanager/contract/PreAcquisitionQuestion.h"
+#include "tests/mvc/support/CallText.h"
 
 #include <QMutexLocker>
-
-#include <algorithm>
-
-namespace {
-
-// The text of each argument in a call line.
-QString ArgText(int value)
-{
-    return QString::number(value);
-}
-
-QString ArgText(bool value)
-{
-    return value ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-QString ArgText(const QString& text)
-{
-    return text;
-}
-
-QString ArgText(const QTime& time)
-{
-    return time.toString(QStringLiteral("hh:mm:ss"));
-}
-
-QString ArgText(const QByteArray& bytes)
-{
-    return QString::fromLatin1(bytes.toHex());
-}
-
-QString ArgText(const QPixmap& pixmap)
-{
-    return QStringLiteral("%1x%2").arg(pixmap.width()).arg(pixmap.height());
-}
-
-QString ArgText(const Autodetect::DeviceInfo& device)
-{
-    return QString::fromStdU16String(device.GetPath());
-}
-
-QString ArgText(const PluginManager::Status& status)
-{
-    return QString::number(status.code);
-}
-
-QString ArgText(const PluginManager::InternalInfo& info)
-{
-    return QStringLiteral("%1 %2").arg(info.GetPluginId()).arg(QString::fromStdU16String(info.GetFeatureName()));
-}
-
-QString ArgText(Model::DatabaseModel* database)
-{
-    return database ? QStringLiteral("case") : QStringLiteral("null");
-}
-
-QString ArgText(ModelViewController::DataBaseModelState state)
-{
-    return QString::number(static_cast<int>(state));
-}
-
-QString ArgText(QMessageBox::Icon icon)
-{
-    return QString::number(static_cast<int>(icon));
-}
-
-QString ArgText(const Settings& settings)
-{
-    return settings.GetStoredCasesFolder();
-}
-
-QString ArgText(const std::shared_ptr<QDialog>& dialog)
-{
-    return dialog ? QStringLiteral("dialog") : QStringLiteral("null");
-}
-
-QString ArgText(const Model::CaseInfo& caseInfo)
-{
-    return caseInfo.caseNumber;
-}
-
-QString ArgText(const Model::SearchResult& hit)
-{
-    return hit.term;
-}
-
-QString ArgText(const Model::BookmarkData& bookmark)
-{
-    return bookmark.name;
-}
-
-QString ArgText(const Model::AcquisitionResult& result)
-{
-    QStringList features;
-    for (const auto& feature : result.features)
-        features.append(feature.name);
-    return QStringList { result.duration, result.action, result.result, result.advice, features.join(QLatin1Char(',')) }.join(
-        QLatin1Char(' '));
-}
-
-QString ArgText(const ModelViewController::GridModel& grid)
-{
-    return QStringLiteral("%1#%2").arg(grid.name).arg(grid.gridId);
-}
-
-template <typename Item> QString ArgText(const QVector<Item>& items)
-{
-    QStringList texts;
-    for (const auto& item : items)
-        texts.append(ArgText(item));
-    return texts.join(QLatin1Char(','));
-}
-
-// Sorted by name, so that a line does not depend on the hash's order.
-template <typename Value> QString ArgText(const QHash<QString, Value>& hash)
-{
-    QStringList texts;
-    for (auto entry = hash.cbegin(); entry != hash.cend(); ++entry)
-        texts.append(entry.key() + QLatin1Char('=') + ArgText(entry.value()));
-    std::sort(texts.begin(), texts.end());
-    return texts.join(QLatin1Char(','));
-}
-
-QString ArgText(const QList<QHash<QString, QString>>& properties)
-{
-    QStringList texts;
-    for (const auto& property : properties)
-        texts.append(ArgText(property));
-    return texts.join(QLatin1Char(';'));
-}
-
-} // namespace
 
 void ScriptedView::AnswerPin(std::optional<QString> pin)
 {
@@ -247,9 +116,7 @@ void ScriptedView::Note(const QString& call)
 
 template <typename... Args> void ScriptedView::Record(const char* slot, const Args&... args)
 {
-    const QStringList texts { ArgText(args)... };
-    const QString name = QString::fromLatin1(slot);
-    Note(texts.isEmpty() ? name : name + QLatin1Char(' ') + texts.join(QLatin1Char('|')));
+    Note(CallLine(slot, args...));
 }
 
 template <typename Answer> std::optional<Answer> ScriptedView::Next(std::deque<std::optional<Answer>>& answers)

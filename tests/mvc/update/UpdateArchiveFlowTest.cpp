@@ -1,7 +1,7 @@
 #include "tests/mvc/update/UpdateFixture.h"
 
 #include "mvc/update/UpdateChecks.h"
-#include "tests/model/EventWait.h"
+#include "tests/support/EventWait.h"
 
 #include <QDir>
 #include <QDirIterator>

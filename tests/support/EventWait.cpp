@@ -1,4 +1,4 @@
-#include "tests/model/EventWait.h"
+#include "tests/support/EventWait.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
