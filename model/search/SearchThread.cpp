@@ -83,8 +83,11 @@ bool FetchPage(DatabaseModel& model, QSqlQuery& values, std::vector<StoredValue>
     for (int count = 0; count < PageSize; ++count) {
         if (!values.next())
             return false;
-        batch.push_back({values.value(1).toByteArray(), values.value(2).toInt(), values.value(0).toInt(),
-            values.value(3).toInt()});
+        // The driver reads a value into a buffer of 16 KiB or more; a batch keeps thousands of values, so
+        // it keeps copies of their own size, and the driver's buffer serves the next value.
+        const QByteArray fetched = values.value(1).toByteArray();
+        batch.push_back({QByteArray(fetched.constData(), fetched.size()), values.value(2).toInt(),
+            values.value(0).toInt(), values.value(3).toInt()});
     }
     return true;
 }
