@@ -205,36 +205,36 @@ void SearchThread::SearchInCells(Queries& queries, int64_t& done, int64_t total)
     }
     // Deciphering and matching a batch of values takes about as long as the engine takes to fetch the
     // next one, so both run at once; the cells of the matching values are looked up here, in value order.
-    std::vector<StoredValue> batch;
+    // Both batches belong to this thread, which frees what it fetched.
+    std::vector<StoredValue> fetched;
+    std::vector<StoredValue> matched;
     bool more = true;
     while (!stop_) {
-        std::vector<int> ids;
-        ids.reserve(batch.size());
-        for (const StoredValue& value : batch)
-            ids.push_back(value.id);
         std::future<std::vector<QStringList>> matching;
-        if (!batch.empty())
-            matching = std::async(std::launch::async | std::launch::deferred, [this, values = std::move(batch)] {
+        if (!fetched.empty()) {
+            matched.swap(fetched);
+            matching = std::async(std::launch::async | std::launch::deferred, [this, &matched] {
                 std::vector<QStringList> terms;
-                terms.reserve(values.size());
-                for (const StoredValue& value : values)
+                terms.reserve(matched.size());
+                for (const StoredValue& value : matched)
                     terms.push_back(stop_ ? QStringList() : FindTerms(DisplayTextOf(value)));
                 return terms;
             });
-        batch.clear();
-        while (more && !stop_ && batch.size() < static_cast<size_t>(BatchSize))
-            more = FetchPage(*model_, queries.values, batch);
+        }
+        fetched.clear();
+        while (more && !stop_ && fetched.size() < static_cast<size_t>(BatchSize))
+            more = FetchPage(*model_, queries.values, fetched);
         if (!matching.valid()) {
-            if (batch.empty())
+            if (fetched.empty())
                 break;
             continue;
         }
         const std::vector<QStringList> terms = matching.get();
-        for (size_t index = 0; index < ids.size(); ++index) {
+        for (size_t index = 0; index < matched.size(); ++index) {
             if (stop_)
                 return;
             if (!terms[index].isEmpty())
-                AddCellsOfValue(queries.cellsOfValue, ids[index], terms[index], hits);
+                AddCellsOfValue(queries.cellsOfValue, matched[index].id, terms[index], hits);
             ReportProgress(done, total);
         }
     }
