@@ -213,6 +213,9 @@ public:
     // unless the value is empty and, with keepBytes, the plain bytes of tags 2 to 5 under Qt::UserRole + 2.
     // Throws std::runtime_error "Unknown data type." for a tag without a display.
     static QTableWidgetItem* CreateTableItem(int type, const QByteArray& bytes, int crypted, bool keepBytes);
+    // The text such an item shows for a deciphered value; empty for a picture or an empty value. Throws as
+    // CreateTableItem does.
+    static QString CellText(int type, const QByteArray& plain);
     // The deciphered value of a cell into data, and its type tag; 0 and data untouched when there is no
     // such cell. Failures as GetGridContents.
     int GetCellData(int cellId, QByteArray& data);

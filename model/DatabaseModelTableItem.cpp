@@ -75,41 +75,46 @@ QString DateTimeText(const QByteArray& bytes)
 
 } // namespace
 
+QString DatabaseModel::CellText(int type, const QByteArray& plain)
+{
+    if (plain.isEmpty())
+        return {};
+    switch (type) {
+    case Text:
+        return DisplayText(plain);
+    case Text2:
+    case Text3:
+        return QStringLiteral("Data >>");
+    case Binary:
+        return QStringLiteral("[BINARY DATA]");
+    case Picture:
+        return {};
+    case Int32:
+        return NumberText<int32_t>(plain);
+    case Double:
+        return NumberText<double>(plain);
+    case DateTimeTag:
+        return DateTimeText(plain);
+    case Int64:
+        return NumberText<int64_t>(plain);
+    default:
+        throw std::runtime_error("Unknown data type.");
+    }
+}
+
 QTableWidgetItem* DatabaseModel::CreateTableItem(int type, const QByteArray& bytes, int crypted, bool keepBytes)
 {
     const QByteArray plain = DatabaseCryptor::Decrypt(crypted, bytes);
     if (plain.isEmpty())
         return new QTableWidgetItem();
+    const QString text = CellText(type, plain);
     std::unique_ptr<QTableWidgetItem> item;
-    switch (type) {
-    case Text:
-        item = std::make_unique<QTableWidgetItem>(DisplayText(plain));
-        break;
-    case Text2:
-    case Text3:
-        item = std::make_unique<QTableWidgetItem>(QIcon(QString::fromLatin1(RichTextIcon)), QStringLiteral("Data >>"));
-        break;
-    case Binary:
-        item = std::make_unique<QTableWidgetItem>(QStringLiteral("[BINARY DATA]"));
-        break;
-    case Picture:
-        item = std::make_unique<QTableWidgetItem>(QIcon(QPixmap::fromImage(QImage::fromData(plain))), QString());
-        break;
-    case Int32:
-        item = std::make_unique<QTableWidgetItem>(NumberText<int32_t>(plain));
-        break;
-    case Double:
-        item = std::make_unique<QTableWidgetItem>(NumberText<double>(plain));
-        break;
-    case DateTimeTag:
-        item = std::make_unique<QTableWidgetItem>(DateTimeText(plain));
-        break;
-    case Int64:
-        item = std::make_unique<QTableWidgetItem>(NumberText<int64_t>(plain));
-        break;
-    default:
-        throw std::runtime_error("Unknown data type.");
-    }
+    if (type == Text2 || type == Text3)
+        item = std::make_unique<QTableWidgetItem>(QIcon(QString::fromLatin1(RichTextIcon)), text);
+    else if (type == Picture)
+        item = std::make_unique<QTableWidgetItem>(QIcon(QPixmap::fromImage(QImage::fromData(plain))), text);
+    else
+        item = std::make_unique<QTableWidgetItem>(text);
     if (keepBytes && type >= Text2 && type <= Picture)
         item->setData(Qt::UserRole + 2, plain);
     item->setData(Qt::UserRole + 1, type);

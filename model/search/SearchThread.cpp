@@ -2,15 +2,14 @@
 
 #include "model/DatabaseModel.h"
 #include "model/Statement.h"
+#include "model/crypt/DatabaseCryptor.h"
 #include "model/threads/WorkerJoin.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
-#include <QTableWidgetItem>
-
 #include <algorithm>
+#include <future>
 #include <limits>
-#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -20,6 +19,8 @@ namespace Model {
 namespace {
 
 const int PageSize = 100;
+// Values matched on a worker at a time, while the search thread fetches the next ones.
+const int BatchSize = 2000;
 // A picture shows no text in a table, so no term can match it; its item is never made.
 const int PictureType = 5;
 
@@ -67,13 +68,28 @@ QString DisplayTextOf(const StoredValue& cell)
 {
     if (cell.type == PictureType)
         return {};
-    std::unique_ptr<QTableWidgetItem> item;
     try {
-        item.reset(DatabaseModel::CreateTableItem(cell.type, cell.data, cell.crypted, false));
+        return DatabaseModel::CellText(cell.type, DatabaseCryptor::Decrypt(cell.crypted, cell.data));
     } catch (const std::runtime_error&) {
         return {};
     }
-    return item->text();
+}
+
+// Appends the next page of values to the batch; false once there are no more.
+bool FetchPage(DatabaseModel& model, QSqlQuery& values, std::vector<StoredValue>& batch)
+{
+    // A page is copied out under the lock, which is never held while a hit is handed over.
+    Platform::AutoCriticalSection guard(model.GetLock());
+    for (int count = 0; count < PageSize; ++count) {
+        if (!values.next())
+            return false;
+        // The driver reads a value into a buffer of 16 KiB or more; a batch keeps thousands of values, so
+        // it keeps copies of their own size, and the driver's buffer serves the next value.
+        const QByteArray fetched = values.value(1).toByteArray();
+        batch.push_back({QByteArray(fetched.constData(), fetched.size()), values.value(2).toInt(),
+            values.value(0).toInt(), values.value(3).toInt()});
+    }
+    return true;
 }
 
 } // namespace
@@ -187,24 +203,38 @@ void SearchThread::SearchInCells(Queries& queries, int64_t& done, int64_t total)
         Platform::AutoCriticalSection guard(model_->GetLock());
         Statement::Run(queries.values, {}, CellsContext);
     }
-    std::vector<StoredValue> page;
-    page.reserve(PageSize);
+    // Deciphering and matching a batch of values takes about as long as the engine takes to fetch the
+    // next one, so both run at once; the cells of the matching values are looked up here, in value order.
+    // Both batches belong to this thread, which frees what it fetched.
+    std::vector<StoredValue> fetched;
+    std::vector<StoredValue> matched;
     bool more = true;
-    while (more && !stop_) {
-        page.clear();
-        {
-            // A page is copied out under the lock, which is never held while a hit is handed over.
-            Platform::AutoCriticalSection guard(model_->GetLock());
-            while (page.size() < static_cast<size_t>(PageSize) && (more = queries.values.next()))
-                page.push_back({queries.values.value(1).toByteArray(), queries.values.value(2).toInt(),
-                    queries.values.value(0).toInt(), queries.values.value(3).toInt()});
+    while (!stop_) {
+        std::future<std::vector<QStringList>> matching;
+        if (!fetched.empty()) {
+            matched.swap(fetched);
+            matching = std::async(std::launch::async | std::launch::deferred, [this, &matched] {
+                std::vector<QStringList> terms;
+                terms.reserve(matched.size());
+                for (const StoredValue& value : matched)
+                    terms.push_back(stop_ ? QStringList() : FindTerms(DisplayTextOf(value)));
+                return terms;
+            });
         }
-        for (const StoredValue& value : page) {
+        fetched.clear();
+        while (more && !stop_ && fetched.size() < static_cast<size_t>(BatchSize))
+            more = FetchPage(*model_, queries.values, fetched);
+        if (!matching.valid()) {
+            if (fetched.empty())
+                break;
+            continue;
+        }
+        const std::vector<QStringList> terms = matching.get();
+        for (size_t index = 0; index < matched.size(); ++index) {
             if (stop_)
                 return;
-            const QStringList terms = FindTerms(DisplayTextOf(value));
-            if (!terms.isEmpty())
-                AddCellsOfValue(queries.cellsOfValue, value.id, terms, hits);
+            if (!terms[index].isEmpty())
+                AddCellsOfValue(queries.cellsOfValue, matched[index].id, terms[index], hits);
             ReportProgress(done, total);
         }
     }

@@ -143,10 +143,12 @@ TEST_F(SearchThreadTest, HitsComeCellByCellInTermOrderThenFileNames)
 
 TEST_F(SearchThreadTest, PagesReadEveryCellOnceInCellOrder)
 {
-    // 250 cells in one grid take three pages; every third cell holds the word.
+    // 2,250 cells in one grid take many pages, more than one batch matched at a time and the last one
+    // partly filled; every third cell holds the word.
+    const int rows = 450;
     auto* grid = GridPlugin::CreateGrid(rootTable_, u"Notes");
     GridPlugin::SetCaptions(grid, {u"A", u"B", u"C", u"D", u"E"});
-    for (int row = 0; row < 50; ++row) {
+    for (int row = 0; row < rows; ++row) {
         GridPlugin::Row cells;
         for (int column = 0; column < 5; ++column) {
             const int index = row * 5 + column;
@@ -164,10 +166,16 @@ TEST_F(SearchThreadTest, PagesReadEveryCellOnceInCellOrder)
         if (hit.gridId == GridId(grid))
             found.emplace_back(hit.rowIndex, hit.columnIndex);
     std::vector<std::pair<int, int>> expected;
-    for (int index = 0; index < 250; index += 3)
+    for (int index = 0; index < rows * 5; index += 3)
         expected.emplace_back(index / 5, index % 5);
     EXPECT_EQ(found, expected);
     EXPECT_EQ(hits_.size(), expected.size());
+    // Progress rises one percent at a time across the batches, from 0 to 99.
+    ASSERT_FALSE(progress_.empty());
+    EXPECT_EQ(progress_.front(), 0);
+    EXPECT_EQ(progress_.back(), 99);
+    for (size_t index = 1; index < progress_.size(); ++index)
+        EXPECT_EQ(progress_[index], progress_[index - 1] + 1);
 }
 
 // Cells whose values were stored in the other order still give their hits in cell order.
