@@ -59,6 +59,32 @@ bool IsSameUsbDevice(const std::u16string& first, const std::u16string& second)
     }
 }
 
+// The ports of the listing whose friendly name contains `name`, as ListPorts with that name as its filter gives
+// them: the filter is the last test a port passes. Filtering one reading of the tree, rather than reading it once
+// per name, keeps every name's list to the same state of the tree.
+std::vector<PluginManager::ConnectionInfo> PortsNamed(const std::vector<PluginManager::ConnectionInfo>& ports,
+                                                      const std::u16string& name)
+{
+    std::vector<PluginManager::ConnectionInfo> named;
+    std::copy_if(ports.begin(), ports.end(), std::back_inserter(named),
+                 [&name](const PluginManager::ConnectionInfo& port) { return Contains(port.friendlyName, name); });
+    return named;
+}
+
+// The diagnostic ports among every port, sorted by friendly name, each name once.
+std::vector<PluginManager::ConnectionInfo> DiagnosticPortsAmong(const std::vector<PluginManager::ConnectionInfo>& ports)
+{
+    std::vector<PluginManager::ConnectionInfo> result;
+    for (const auto& name : DiagnosticPortNames()) {
+        const auto found = SortedByFriendlyName(PortsNamed(ports, name));
+        const auto sofar = SortedByFriendlyName(result);
+        result.clear();
+        // Of equal names the record already in the result stays.
+        std::set_union(sofar.begin(), sofar.end(), found.begin(), found.end(), std::back_inserter(result), ByFriendlyName);
+    }
+    return result;
+}
+
 } // namespace
 
 const std::vector<std::u16string>& DiagnosticPortNames()
@@ -113,22 +139,15 @@ std::vector<PluginManager::ConnectionInfo> ListPorts(const std::u16string& filte
 
 std::vector<PluginManager::ConnectionInfo> ListDiagnosticPorts(const SysfsReader& sysfs)
 {
-    std::vector<PluginManager::ConnectionInfo> result;
-    for (const auto& name : DiagnosticPortNames()) {
-        const auto found = SortedByFriendlyName(ListPorts(name, sysfs));
-        const auto sofar = SortedByFriendlyName(result);
-        result.clear();
-        // Of equal names the record already in the result stays.
-        std::set_union(sofar.begin(), sofar.end(), found.begin(), found.end(), std::back_inserter(result), ByFriendlyName);
-    }
-    return result;
+    return DiagnosticPortsAmong(ListPorts(u"", sysfs));
 }
 
 std::vector<PluginManager::ConnectionInfo> ListNonDiagnosticPorts(const SysfsReader& sysfs)
 {
-    const auto diagnostic = ListDiagnosticPorts(sysfs);
+    const auto ports = ListPorts(u"", sysfs);
+    const auto diagnostic = DiagnosticPortsAmong(ports);
     std::vector<PluginManager::ConnectionInfo> result;
-    for (const auto& port : SortedByFriendlyName(ListPorts(u"", sysfs)))
+    for (const auto& port : SortedByFriendlyName(ports))
         if (!std::binary_search(diagnostic.begin(), diagnostic.end(), port, ByFriendlyName))
             result.push_back(port);
     return result;

@@ -48,11 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string key = input.TakeRest();
 
     const Autodetect::SysfsReader sysfs(ScratchFolder());
-    for (const auto& port : Autodetect::ListPorts(u"", sysfs)) {
+    // The listings read the whole tree each; these two reach every reader of the files between them.
+    for (const auto& port : Autodetect::ListNonDiagnosticPorts(sysfs)) {
         if (port.devicePath != u"/dev/ttyUSB0")
             __builtin_trap();
     }
-    Autodetect::ListNonDiagnosticPorts(sysfs);
     PluginManager::ConnectionInfo found;
     Autodetect::FindModemDiagnosticPort(modem, found, sysfs);
     sysfs.ReadUeventValue(sysfs.PathOf(Device), key);

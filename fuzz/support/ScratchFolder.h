@@ -2,8 +2,8 @@
 
 #include <string>
 
-// A folder of the harness's process, made on first use under the temporary folder and removed at exit, for readers
-// that take a path: each input is written there and read back by the reader.
+// A folder of the harness's process, made on first use in /dev/shm (else in the temporary folder) and removed at
+// exit, for readers that take a path: each input is written there and read back by the reader.
 const std::string& ScratchFolder();
 
 // Writes the bytes as the file `relative` of the scratch folder (parent folders made) and gives its path.

@@ -9,8 +9,11 @@
 #include <boost/date_time/local_time/local_time.hpp>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
+#include <iterator>
 #include <locale>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -85,6 +88,73 @@ const std::u16string& NameAt(const std::array<std::u16string, 12>& names, int32_
     return names[month - 1];
 }
 
+// Reads a POSIX time zone the way boost's parser takes it apart: name, offset, summer name, offset, and two
+// change rules (M<month>.<week>.<day>, J<day> or <day>, each with an optional /<time>).
+class PosixZoneScanner {
+public:
+    explicit PosixZoneScanner(const std::string& zone) : zone_(zone) {}
+
+    bool IsValid()
+    {
+        Letters();
+        if (!AtEnd() && !IsLetter() && !Time())
+            return false;
+        if (AtEnd())
+            return true;
+        if (!Letters() || (!AtEnd() && !Is(',') && !Time()))
+            return false;
+        return AtEnd() || (Rule() && Rule() && AtEnd());
+    }
+
+private:
+    bool AtEnd() const { return at_ >= zone_.size(); }
+    bool Is(char wanted) const { return !AtEnd() && zone_[at_] == wanted; }
+    bool IsLetter() const { return !AtEnd() && std::isalpha(static_cast<unsigned char>(zone_[at_])); }
+    bool Take(char wanted) { return Is(wanted) && (++at_, true); }
+
+    bool Letters()
+    {
+        const size_t start = at_;
+        while (IsLetter())
+            ++at_;
+        return at_ > start;
+    }
+    bool Number()
+    {
+        const size_t start = at_;
+        while (!AtEnd() && std::isdigit(static_cast<unsigned char>(zone_[at_])))
+            ++at_;
+        return at_ > start;
+    }
+    bool Time()
+    {
+        if (!Take('+'))
+            Take('-');
+        if (!Number())
+            return false;
+        for (int part = 0; part < 2 && Take(':'); ++part) {
+            if (!Number())
+                return false;
+        }
+        return true;
+    }
+    bool Rule()
+    {
+        if (!Take(','))
+            return false;
+        bool day = false;
+        if (Take('M')) {
+            day = Number() && Take('.') && Number() && Take('.') && Number();
+        } else {
+            Take('J');
+            day = Number();
+        }
+        return day && (!Take('/') || Time());
+    }
+
+    const std::string& zone_;
+    size_t at_ = 0;
+};
 
 } // namespace
 
@@ -344,14 +414,33 @@ DateTime DateTime::FromString(const std::u16string& text, const std::u16string& 
 
         using namespace boost::local_time;
         std::istringstream stream(narrowText);
-        stream.imbue(std::locale(std::locale::classic(), new local_time_input_facet(narrowFormat)));
-        // A zone read from the text replaces this one.
-        local_date_time parsed(boost::date_time::not_a_date_time, time_zone_ptr(new posix_time_zone("+00:00")));
-        stream >> parsed;
-        if (parsed.is_special()) {
+        auto* facet = new local_time_input_facet(narrowFormat);
+        stream.imbue(std::locale(std::locale::classic(), facet));
+        boost::posix_time::ptime local(boost::date_time::not_a_date_time);
+        std::string zone;
+        std::optional<local_date_time> parsed;
+        try {
+            // As boost's reading of a local time, which reads nothing from a text of blanks only.
+            const std::istream::sentry sentry(stream, false);
+            if (!sentry) {
+                return DateTime();
+            }
+            std::istreambuf_iterator<char> begin(stream), end;
+            facet->get_local_time(begin, end, stream, local, zone);
+            // Boost 1.74 computes a number of a zone that is not of the POSIX form with an overflowing signed
+            // multiplication, so such a zone is refused before boost reads it. No zone is UTC.
+            if (!local.is_special() && (zone.empty() || PosixZoneScanner(zone).IsValid())) {
+                parsed.emplace(local.date(), local.time_of_day(),
+                               time_zone_ptr(new posix_time_zone(zone.empty() ? "+00:00" : zone)),
+                               local_date_time::EXCEPTION_ON_ERROR);
+            }
+        } catch (...) {
+            // As boost's own reading of a local time: any text it cannot take gives no time.
+        }
+        if (!parsed || parsed->is_special()) {
             return DateTime();
         }
-        const boost::posix_time::ptime utc = parsed.utc_time();
+        const boost::posix_time::ptime utc = parsed->utc_time();
         const boost::gregorian::date date = utc.date();
         const boost::posix_time::time_duration time = utc.time_of_day();
         return DateTime(date.year(), date.month(), date.day(), static_cast<int32_t>(time.hours()),

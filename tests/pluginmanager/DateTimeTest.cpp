@@ -279,6 +279,13 @@ TEST(DateTimeTest, FromString)
         {u"2014-13-13 10:00:19", u"%Y-%m-%d %H:%M:%S", DateTime::Empty()},
         {u"2014-02-30 10:00:19", u"%Y-%m-%d %H:%M:%S", DateTime::Empty()},
         {u"2014-02-13 10:00:19 Ö", u"%Y-%m-%d %H:%M:%S %ZP", DateTime::Empty()},
+        // A zone with summer-time rules; July is summer time.
+        {u"2014-07-13 10:00:19 EST-05EDT,M3.2.0/2,M11.1.0/2", u"%Y-%m-%d %H:%M:%S %ZP", DateTime(2014, 7, 13, 14, 0, 19)},
+        {u"2014-01-13 10:00:19 EST-05EDT,M3.2.0,M11.1.0", u"%Y-%m-%d %H:%M:%S %ZP", DateTime(2014, 1, 13, 15, 0, 19)},
+        // Zones not of the POSIX form, one of them with a number boost would compute with an overflow.
+        {u"2014-02-13 10:00:19 UTC+05:/00000", u"%Y-%m-%d %H:%M:%S %ZP", DateTime::Empty()},
+        {u"2014-02-13 10:00:19 EST-05EDT,M3.2", u"%Y-%m-%d %H:%M:%S %ZP", DateTime::Empty()},
+        {u"2014-02-13 10:00:19 EST-05EDT,M3.2.0,M11.1.0,J7", u"%Y-%m-%d %H:%M:%S %ZP", DateTime::Empty()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.text));
