@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <stack>
@@ -17,6 +18,7 @@
 #include <vector>
 
 class QAction;
+class QProgressBar;
 class QTimer;
 class QWidget;
 class Settings;
@@ -67,6 +69,58 @@ public:
     // The folder the log is written to, with a final '/'.
     virtual QString GetLogsFolder();
 
+    // The plug-in's questions: each runs its dialog modally and writes the answer before it returns.
+    void slotRequestPin(int* abort, int triesLeft, QString* pin) override;
+    void slotRequestPuk(int* abort, int triesLeft, QString* pin, QString* puk) override;
+    void slotRequestPassword(int* abort, QString info, QString* password, uint passwordLength) override;
+    void slotCheckFreeSpace(qint64 estimatedSize, QString casePath, int& isEnoughSpace) override;
+    void slotShowMessage(const QString& caption, const QString& text, QMessageBox::Icon icon = QMessageBox::Information)
+        override;
+    void slotShowMessageWithWait(QString caption, QString text, bool wait) override;
+    void slotShowPreAcquisitionOptionsDialog(QString title, QString shortDescription,
+        PluginManager::PreAcquisitionQuestion* optionsText, uint size, bool* accept) override;
+    // Two options whose texts are one answer not accepted, every option unticked.
+    virtual void AskPreAcquisitionOptions(QString title, QString shortDescription,
+        PluginManager::PreAcquisitionQuestion* optionsText, uint size, bool* accept);
+
+    // The device list, the picked device and case creation.
+    void slotAppearedDevice(const Autodetect::DeviceInfo& device) override;
+    void slotDisappearedDevice(const Autodetect::DeviceInfo& device) override;
+    void slotAcquisitionStarted() override;
+    void slotInternalInfoLoaded(const PluginManager::InternalInfo& internalInfo) override;
+    void slotBeforeCreateCase() override;
+    void slotCreateCaseProgress(int progress, QString text) override;
+    void slotAfterCreateCase() override;
+    virtual void SetupAcquisitionButtons(int pluginId);
+    // Shows the select-feature page; an edition may start the acquisition instead.
+    virtual void ShowSelectFeaturePage();
+
+    // The acquisition panel while a run lasts, and its outcome.
+    void slotAcquisitionDataStarted() override;
+    void slotFeatureFound(QString featureName) override;
+    void slotNewFeatureAcquired(int index) override;
+    void slotFeatureFailed(int index) override;
+    void slotOnProgress(int progress, QString progressText, QString topicText, QString detailsText) override;
+    void slotOnTotalProgress(int progress) override;
+    void slotUpdateElapsedTimeAcquisition(const QTime& time) override;
+    void slotEnableCancel(bool value) override;
+    void slotContentFeatureAcquired(int contentBits) override;
+    void slotContentFeatureLoaded(int contentBit) override;
+    void slotAcqusitionEndAbort(bool aborted) override;
+    void slotAcquisitionFinished(const PluginManager::Status& status, const QString& result, const QString& action,
+        const QString& advice, const QString& duration) override;
+
+public slots:
+    virtual void slotStartAcquisition();
+    void slotDeviceSelected(QVariant deviceInfo);
+    void slotSetDeviceImage(PluginManager::PluginIdEnum pluginId);
+    void slotChooseDevices();
+    void slotSelectFeatureCancel();
+    void slotStartAquisitionCancel();
+    void slotStartAcquisitionAllData();
+    void slotStartAcquisitionTextualData();
+    void slotAbortAcqusitionProcess();
+
 signals:
     // To the view's own slots, once the controller has wired them.
     void signalRenameMainTitle(const QString& casePath);
@@ -78,6 +132,23 @@ signals:
     void signalOnValidateSetProgress(int progress);
 
 protected:
+    // The style-sheet root, the edition folder and the file.
+    QString DialogStyleSheetPath(const QString& fileName);
+    // The key's translation among the shared texts and the plug-ins' keys.
+    static QString ConstantText(const QString& key);
+    // The text shown literally and centred.
+    static QString MakeProgressHtml(const QString& text);
+    void ClearDeviceList();
+    void PrepareAcquisitionView();
+    // The preparation bar of the page that case creation started on; null on any other page.
+    QProgressBar* GetCaseCreationProgressBar();
+    void EnableCaseCreationControls(bool enable);
+    // Of the evidence-tree item of that content bit, when there is one.
+    void StopWaitAnimation(int contentBit);
+
+    // The free-space question's disk query.
+    FreeSpaceQuery freeSpaceQuery_ = QueryFreeSpace;
+
     // The device table's captions and pictures, filled once by SetupWidgets.
     void FillDeviceTable();
     // "ASCII" and then each Unicode encoding that the system offers, once, in the order of its codec list.

@@ -131,6 +131,12 @@ void MVC_View::SetupWidgets()
     form_->logsPathField->hide();
     form_->QFPPrepareToAcquisitionProgressBar->hide();
     form_->VKRPrepareToAcquisitionProgressBar->hide();
+    // Device and plug-in texts are shown as they are, never as markup that could load a file.
+    for (QLabel* label : { form_->labelSelectedDeviceToAcquire, form_->label_Acquisition_TopicText,
+             form_->label_Acquisition_Details, form_->labelAcquiredDetailsDurationData,
+             form_->labelAcquiredDetailsActionData, form_->labelAcquiredDetailsResultData,
+             form_->labelAcquiredDetailsAdviceData })
+        label->setTextFormat(Qt::PlainText);
 }
 
 void MVC_View::FillDeviceTable()

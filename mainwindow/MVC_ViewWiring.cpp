@@ -1,5 +1,6 @@
 #include "mainwindow/MVC_View.h"
 
+#include "controls/DevicesViewWidget.h"
 #include "controls/GraphicsViewWidget.h"
 #include "ui_VelmoraKR.h"
 
@@ -9,9 +10,17 @@ namespace ModelViewController {
 void MVC_View::ConnectSignals()
 {
     GraphicsViewWidget* gallery = form_->GraphicsViewWidgetClass;
+    connect(form_->pushButtonStartAcquisition_VKR_page, &QPushButton::clicked, this, &MVC_View::slotStartAcquisition);
+    connect(form_->pushButtonStartAcquisition_VKR_page_Small, &QPushButton::clicked, this, &MVC_View::slotStartAcquisition);
     connect(form_->pushButtonBackToThumbnails, &QPushButton::clicked, gallery, &GraphicsViewWidget::slotBackToThumbNails);
     connect(this, &MVC_View::signalChangeFeatureSelected, gallery, &GraphicsViewWidget::slotBackToThumbNails);
+    connect(form_->pushButtonCancelSelectFeature, &QPushButton::clicked, this, &MVC_View::slotSelectFeatureCancel);
+    connect(form_->pushButtonAbortAcquisition, &QPushButton::clicked, this, &MVC_View::slotAbortAcqusitionProcess);
+    connect(form_->pushButtonAcquireAllFeatures, &QPushButton::clicked, this, &MVC_View::slotStartAcquisitionAllData);
+    connect(form_->pushButtonAcquireTextualData, &QPushButton::clicked, this, &MVC_View::slotStartAcquisitionTextualData);
     connect(form_->pushButtonCloseAcqusitionWidget, &QPushButton::clicked, form_->widgetAcquisition, &QWidget::hide);
+    connect(form_->pushButtonChooseAnotherDevice, &QPushButton::clicked, this, &MVC_View::slotChooseDevices);
+    connect(form_->widgetConnectedDevices, &DevicesViewWidget::signalItemSelected, this, &MVC_View::slotDeviceSelected);
 }
 
 } // namespace ModelViewController

@@ -22,6 +22,8 @@
 #include <QTime>
 #include <QVector>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 class CustomMessageBox;
@@ -53,8 +55,16 @@ public:
     explicit IView(QObject* parent = nullptr);
     ~IView() override;
 
-    // Whether the disk that holds the case file has estimatedSize plus the margin free; a disk that
-    // cannot be asked counts as having room, so that a full disk shows itself when the case is written.
+    // The bytes free for this user on the disk that holds the folder; false when the disk cannot be asked.
+    using FreeSpaceQuery = std::function<bool(const QString& folder, uint64_t& freeBytes)>;
+    enum class FreeSpace { Enough, Short, Unknown };
+
+    // The query of the platform.
+    static bool QueryFreeSpace(const QString& folder, uint64_t& freeBytes);
+    // Whether the disk that holds the case file's folder has estimatedSize plus the margin free.
+    static FreeSpace CheckFreeSpace(
+        qint64 estimatedSize, const QString& casePath, const FreeSpaceQuery& query = QueryFreeSpace);
+    // A disk that cannot be asked counts as having room, so that a full disk shows itself when the case is written.
     static bool HasEnoughFreeSpace(qint64 estimatedSize, const QString& casePath);
 
     // The options record held by the view's dialogs manager; the controller keeps the pointer.

@@ -10,14 +10,22 @@ namespace GuiBench {
 int RunTable();
 int RunGallery();
 int RunSearch();
+#ifdef VKR_VIEW_BENCHES
+int RunViewAcquisition();
+#endif
 
 // The modes of gui-bench, each ending with the StallProbe's RESULT line (bench/StallProbe.h). The GUI issues add
 // theirs here: "table" and "gallery-widget" (widgets), "gallery", "search" and "acquisition" (the case model and
 // controller), "view-acquisition", "view-gallery" and "view-search" (the main window's views).
 inline const std::vector<Bench::Mode>& Modes()
 {
+    // The view modes run the main window's views on the fake controller, which the tests build.
     static const std::vector<Bench::Mode> modes{
-        {"gallery", &RunGallery}, {"gallery-widget", &RunGalleryWidget}, {"search", &RunSearch}, {"table", &RunTable}};
+        {"gallery", &RunGallery}, {"gallery-widget", &RunGalleryWidget}, {"search", &RunSearch}, {"table", &RunTable},
+#ifdef VKR_VIEW_BENCHES
+        {"view-acquisition", &RunViewAcquisition},
+#endif
+    };
     return modes;
 }
 

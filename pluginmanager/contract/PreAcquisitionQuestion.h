@@ -11,7 +11,8 @@ class IFeature;
 struct PreAcquisitionQuestion {
     // NUL-terminated translation key of the option's text.
     const char16_t* key;
-    // The check box's initial Qt check state: 0 unchecked, 2 checked.
+    // QuestionRequired: the examiner must tick the option before going on; any other value: the option may stay
+    // unticked. Every option is shown unticked.
     int32_t state;
     // Written by the host: 1 when the option ended checked, else 0.
     uint8_t answer;
@@ -19,7 +20,7 @@ struct PreAcquisitionQuestion {
     IFeature* feature;
 };
 
-constexpr int32_t QuestionUnchecked = 0;
-constexpr int32_t QuestionChecked = 2;
+constexpr int32_t QuestionRequired = 0;
+constexpr int32_t QuestionOptional = 1;
 
 } // namespace PluginManager

@@ -145,10 +145,11 @@ struct Feature {
     Steps steps;
 };
 
-// One pre-acquisition option; a checked answer adds its feature, when it has one, to the acquisition.
+// One pre-acquisition option; a ticked answer adds its feature, when it has one, to the acquisition. A required
+// option must be ticked before the acquisition goes on.
 struct Option {
     std::u16string key;
-    bool checked = false;
+    bool optional = true;
     std::shared_ptr<Feature> feature;
 };
 

@@ -378,7 +378,9 @@ namespace {
             return std::nullopt;
         PreAcquisition questions { node.Member("title").Text16Or(u""), node.Member("shortDescription").Text16Or(u""), {} };
         for (const Node& element : node.Member("options").Elements()) {
-            Option option { element.Member("key").Text16(), element.Member("checked").Bool(false), nullptr };
+            if (!element.Member("checked").IsMissing())
+                element.Member("checked").Fail("replaced by \"optional\"");
+            Option option { element.Member("key").Text16(), element.Member("optional").Bool(true), nullptr };
             const Node feature = element.Member("feature");
             if (!feature.IsMissing())
                 option.feature = std::make_shared<Feature>(ParseFeature(feature));

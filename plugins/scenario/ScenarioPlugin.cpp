@@ -65,7 +65,7 @@ ScenarioPlugin::ScenarioPlugin(Scenario scenario, std::unique_ptr<IScenarioHost>
             feature = optionFeatures_.back().get();
         }
         options_.questions.push_back({ option.key.c_str(),
-            option.checked ? PluginManager::QuestionChecked : PluginManager::QuestionUnchecked, 0, feature });
+            option.optional ? PluginManager::QuestionOptional : PluginManager::QuestionRequired, 0, feature });
     }
 }
 

@@ -1307,6 +1307,18 @@
             <source>Search.Menu.SearchWordsList</source>
             <translation>Search Word List...</translation>
         </message>
+        <message>
+            <source>Acquisition.Completed.Successful</source>
+            <translation>Acquisition completed</translation>
+        </message>
+        <message>
+            <source>AcquisitionHandler.Error.NotEnoughFreeSpace.Title</source>
+            <translation>Not enough free space</translation>
+        </message>
+        <message>
+            <source>AcquisitionHandler.Error.NotEnoughFreeSpace.Text</source>
+            <translation>The disk that holds the case does not have enough free space for the data still to be acquired (%1 bytes). Free some space and acquire again.</translation>
+        </message>
     </context>
     <context>
         <name>ModelViewController::OpenWithDialog</name>

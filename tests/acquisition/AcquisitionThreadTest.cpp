@@ -125,7 +125,7 @@ TEST_F(AcquisitionThreadTest, AnsweredOptionsAddTheirFeatures)
     Acquire(R"({ "pluginId": 3, "preAcquisition": { "title": "T", "shortDescription": "S", "options": [
         { "key": "with feature", "feature": { "name": "Deleted", "contentType": 128 } },
         { "key": "without feature" },
-        { "key": "declined", "checked": true, "feature": { "name": "Declined", "contentType": 64 } } ] },
+        { "key": "declined", "optional": true, "feature": { "name": "Declined", "contentType": 64 } } ] },
         "features": [ { "name": "A", "contentType": 1 } ] })");
     EXPECT_EQ(examiner.Calls(), (QStringList { "options T|S|3" }));
     EXPECT_EQ(Lines(emitted.lines.begin(), emitted.lines.begin() + 4),

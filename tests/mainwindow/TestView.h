@@ -19,31 +19,13 @@ public:
     QTimer* TotalSizeTimer() const { return totalSizeTimer_.get(); }
     const QHash<int, QHash<QString, QString>>& DeviceTable() const { return deviceTable; }
     QAction* SearchWordListAction() const { return actionSearchWordList; }
+    void SetFreeSpaceQuery(FreeSpaceQuery query) { freeSpaceQuery_ = std::move(query); }
+    const Autodetect::DeviceInfo& SelectedDevice() const { return selectedDevice; }
+    int CaseCreationPage() const { return caseCreationPage; }
 
-    void slotCheckFreeSpace(qint64, QString, int&) override { }
-    void slotRequestPin(int*, int, QString*) override { }
-    void slotRequestPuk(int*, int, QString*, QString*) override { }
-    void slotRequestPassword(int*, QString, QString*, uint) override { }
-    void slotShowMessageWithWait(QString, QString, bool) override { }
-    void slotShowPreAcquisitionOptionsDialog(QString, QString, PluginManager::PreAcquisitionQuestion*, uint, bool*) override { }
-    void slotAppearedDevice(const Autodetect::DeviceInfo&) override { }
-    void slotDisappearedDevice(const Autodetect::DeviceInfo&) override { }
-    void slotAcquisitionFinished(
-        const PluginManager::Status&, const QString&, const QString&, const QString&, const QString&) override
-    {
-    }
-    void slotUpdateElapsedTimeAcquisition(const QTime&) override { }
-    void slotNewFeatureAcquired(int) override { }
-    void slotContentFeatureAcquired(int) override { }
-    void slotFeatureFailed(int) override { }
-    void slotOnProgress(int, QString, QString, QString) override { }
-    void slotOnTotalProgress(int) override { }
-    void slotFeatureFound(QString) override { }
-    void slotEnableCancel(bool) override { }
     void slotOnCaseIsEmpty() override { }
     void slotModelClosed() override { }
     void slotContentFeatureFound(int) override { }
-    void slotContentFeatureLoaded(int) override { }
     void slotModelOpened(Model::DatabaseModel*) override { }
     void slotModelAboutToOpen() override { }
     void slotCaseCreated(const QString&) override { }
@@ -59,10 +41,7 @@ public:
     void slotRecoveredDataModelsBeginChanging(int) override { }
     void slotGoogleEarthDataModelsBeginChanging(int) override { }
     void slotRecoveryModelsEndChanging() override { }
-    void slotInternalInfoLoaded(const PluginManager::InternalInfo&) override { }
     void slotExtendedViewDataChanged(const QByteArray&, int) override { }
-    void slotAfterCreateCase() override { }
-    void slotCreateCaseProgress(int, QString) override { }
     void slotBookmarkAdded(const Model::BookmarkData&) override { }
     void slotBookmarksLoaded(const QVector<Model::BookmarkData>&) override { }
     void slotDeleteBookmarkView(const QVector<int>&) override { }
@@ -81,16 +60,11 @@ public:
     void slotExportRecoveredDataBegin(int) override { }
     void slotExportRecoveredDataProgress(int, int) override { }
     void slotShowCaseCorrupted() override { }
-    void slotShowMessage(const QString&, const QString&, QMessageBox::Icon) override { }
     void slotLoadFileToRecoveryDataViewer(const QByteArray&) override { }
     void slotChangeRecoveryDataViewerEncoding(const QByteArray&) override { }
     void slotLoadKML(QString) override { }
     void slotGraphicViewPageLoaded(int, int) override { }
-    void slotBeforeCreateCase() override { }
     void slotRestoreOptions(Settings&) override { }
-    void slotAcquisitionDataStarted() override { }
-    void slotAcquisitionStarted() override { }
-    void slotAcqusitionEndAbort(bool) override { }
     void slotViewHidePropertiesAndPanel(Model::DatabaseModel*) override { }
     void slotViewShowWelcome(ModelViewController::DataBaseModelState) override { }
     void slotViewProperties(Model::DatabaseModel*) override { }

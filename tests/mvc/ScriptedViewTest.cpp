@@ -54,24 +54,24 @@ TEST(ScriptedViewTest, FreeSpaceIsScriptedOrAskedOfTheDisk)
 TEST(ScriptedViewTest, EveryPreAcquisitionQuestionGetsItsAnswer)
 {
     PluginManager::PreAcquisitionQuestion questions[] = {
-        { u"Option.Deleted", PluginManager::QuestionChecked, 7, nullptr },
-        { u"Option.Media", PluginManager::QuestionUnchecked, 7, nullptr },
-        { u"Option.Untouched", PluginManager::QuestionChecked, 7, nullptr },
+        { u"Option.Deleted", PluginManager::QuestionOptional, 7, nullptr },
+        { u"Option.Media", PluginManager::QuestionRequired, 7, nullptr },
+        { u"Option.Untouched", PluginManager::QuestionOptional, 7, nullptr },
     };
     ScriptedView view;
     bool accept = false;
-    view.AnswerOptions({ true, { PluginManager::QuestionUnchecked, PluginManager::QuestionChecked } });
+    view.AnswerOptions({ true, { Qt::Unchecked, Qt::Checked } });
     view.slotShowPreAcquisitionOptionsDialog("Title", "Description", questions, 3, &accept);
     EXPECT_TRUE(accept);
     EXPECT_EQ(questions[0].answer, 0);
     EXPECT_EQ(questions[1].answer, 1);
-    EXPECT_EQ(questions[2].answer, 1);
+    // Every box starts unticked, whatever its record says.
+    EXPECT_EQ(questions[2].answer, 0);
 
     // Closed without a scripted answer: not accepted, yet every answer byte is written.
     questions[1].answer = 7;
     view.slotShowPreAcquisitionOptionsDialog("Title", "Description", questions, 3, &accept);
     EXPECT_FALSE(accept);
-    EXPECT_EQ(questions[0].answer, 1);
     EXPECT_EQ(questions[1].answer, 0);
     EXPECT_EQ(view.Calls(), (QStringList { "options Title|Description|3", "options Title|Description|3" }));
 }

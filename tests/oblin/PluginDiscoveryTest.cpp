@@ -157,7 +157,8 @@ TEST_F(PluginDiscoveryTest, PreAcquisitionQuestionsReachTheCallbackAndTakeTheAns
     EXPECT_EQ(calls, 1);
     ASSERT_NE(asked, nullptr);
     EXPECT_EQ(std::u16string(asked[0].key), u"Fixture.DeletedFiles");
-    EXPECT_EQ(asked[0].state, PluginManager::QuestionChecked);
+    // The plug-in's own value, passed on as it is.
+    EXPECT_EQ(asked[0].state, 2);
     ASSERT_NE(asked[0].feature, nullptr);
     EXPECT_EQ(asked[0].feature->GetName(), u"Deleted files");
     // The answer was written into the plug-in's own array.

@@ -17,7 +17,7 @@ const char* const CompleteScenario = R"({
   "preAcquisition": {
     "title": "Options", "shortDescription": "Choose",
     "options": [
-      { "key": "Plugin.Option.Deleted", "checked": true, "feature": { "name": "Deleted", "contentType": 128, "steps": [] } },
+      { "key": "Plugin.Option.Deleted", "optional": false, "feature": { "name": "Deleted", "contentType": 128, "steps": [] } },
       { "key": "Plugin.Option.Nothing" }
     ]
   },
@@ -68,10 +68,10 @@ TEST(ScenarioParserTest, ReadsEveryPartOfAScenario)
     ASSERT_TRUE(scenario.preAcquisition);
     EXPECT_EQ(scenario.preAcquisition->title, u"Options");
     ASSERT_EQ(scenario.preAcquisition->options.size(), 2u);
-    EXPECT_TRUE(scenario.preAcquisition->options[0].checked);
+    EXPECT_FALSE(scenario.preAcquisition->options[0].optional);
     ASSERT_TRUE(scenario.preAcquisition->options[0].feature);
     EXPECT_EQ(scenario.preAcquisition->options[0].feature->contentType, 128);
-    EXPECT_FALSE(scenario.preAcquisition->options[1].checked);
+    EXPECT_TRUE(scenario.preAcquisition->options[1].optional);
     EXPECT_FALSE(scenario.preAcquisition->options[1].feature);
 
     ASSERT_EQ(scenario.connect.size(), 2u);
@@ -192,8 +192,10 @@ TEST(ScenarioParserTest, MalformedScenariosNameTheirFault)
         { R"({ "pluginId": 1, "connect": [ { "step": "progress", "value": 101 } ] })", "connect[0].value: number out of range" },
         { R"({ "pluginId": 1, "connect": [ { "step": "fail", "failure": { "kind": "meteor" } } ] })",
             "connect[0].failure.kind: unknown failure kind 'meteor'" },
-        { R"({ "pluginId": 1, "preAcquisition": { "options": [ { "checked": true } ] } })",
+        { R"({ "pluginId": 1, "preAcquisition": { "options": [ { "optional": true } ] } })",
             "preAcquisition.options[0].key: expected a text" },
+        { R"({ "pluginId": 1, "preAcquisition": { "options": [ { "key": "k", "checked": true } ] } })",
+            "preAcquisition.options[0].checked: replaced by \"optional\"" },
     };
     for (const Case& c : cases) {
         try {

@@ -18,8 +18,8 @@ const int32_t HostVersion[4] = { 1, 0, 0, 1 };
 
 const char* const DefaultScenario = R"({ "pluginId": 20, "properties": [ { "name": "Model", "value": "default" } ],
     "preAcquisition": { "title": "T", "shortDescription": "S", "options": [
-        { "key": "deleted", "checked": true, "feature": { "name": "Deleted", "contentType": 128, "steps": [ { "step": "totalProgress", "value": 1 } ] } },
-        { "key": "plain" } ] },
+        { "key": "deleted", "feature": { "name": "Deleted", "contentType": 128, "steps": [ { "step": "totalProgress", "value": 1 } ] } },
+        { "key": "plain", "optional": false } ] },
     "connect": [ { "step": "totalProgress", "value": 2 } ], "disconnect": [ { "step": "totalProgress", "value": 3 } ],
     "features": [ { "name": "Contacts", "contentType": 1, "steps": [ { "step": "totalProgress", "value": 4 } ] },
                   { "name": "Calls", "contentType": 4, "steps": [ { "step": "totalProgress", "value": 5 } ] } ] })";
@@ -62,10 +62,10 @@ TEST(ScenarioPluginTest, OffersTheFeaturesAndQuestionsOfItsScenario)
     EXPECT_EQ(options->title, u"T");
     ASSERT_EQ(options->questions.size(), 2u);
     EXPECT_EQ(std::u16string(options->questions[0].key), u"deleted");
-    EXPECT_EQ(options->questions[0].state, PluginManager::QuestionChecked);
+    EXPECT_EQ(options->questions[0].state, PluginManager::QuestionOptional);
     ASSERT_NE(options->questions[0].feature, nullptr);
     EXPECT_EQ(options->questions[0].feature->GetContentType(), 128);
-    EXPECT_EQ(options->questions[1].state, PluginManager::QuestionUnchecked);
+    EXPECT_EQ(options->questions[1].state, PluginManager::QuestionRequired);
     EXPECT_EQ(options->questions[1].feature, nullptr);
 
     tested.AcquireAll(u"/dev/not-a-scenario");

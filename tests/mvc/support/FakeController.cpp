@@ -1,5 +1,6 @@
 #include "tests/mvc/support/FakeController.h"
 
+#include "acquisition/AcquisitionMetaTypes.h"
 #include "mvc/IView.h"
 #include "mvc/MetaTypes.h"
 
@@ -12,6 +13,7 @@ FakeController::FakeController(ModelViewController::IView* view, std::function<v
     if (view) {
         // As the program's controller: the workers' values cross threads from the first connection on.
         ModelViewController::RegisterMetaTypes();
+        Acquisition::RegisterMetaTypes();
         ConnectView(*view);
     }
 }

@@ -190,7 +190,7 @@ void ScriptedView::slotShowPreAcquisitionOptionsDialog(
     Note(QStringLiteral("options %1|%2|%3").arg(titleKey, shortDescriptionKey).arg(count));
     const std::optional<OptionsAnswer> answer = Next(options_);
     for (uint i = 0; i < count; ++i) {
-        int state = questions[i].state;
+        int state = 0;
         if (answer && i < answer->checkStates.size())
             state = answer->checkStates[i];
         questions[i].answer = state == 2 ? 1 : 0;

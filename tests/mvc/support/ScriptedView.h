@@ -26,7 +26,8 @@ public:
     };
     struct OptionsAnswer {
         bool accept = true;
-        // Check states the examiner leaves on the first questions (0 or 2); the others keep their own.
+        // Check states the examiner leaves on the first questions (0 or 2); the others stay unticked, as every box
+        // starts.
         std::vector<int> checkStates;
     };
 

@@ -1,0 +1,203 @@
+#include "mainwindow/MVC_View.h"
+
+#include "controls/MainTreeWidget.h"
+#include "pluginmanager/contract/Status.h"
+#include "ui_VelmoraKR.h"
+
+#include <QIcon>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace ModelViewController {
+
+namespace {
+
+    constexpr int ViewDataPage = 3;
+    constexpr int EmptyToolBarPage = 0;
+    constexpr int MainToolBarPage = 2;
+
+    // The order in which the evidence tree's wait animations stop when one report names several kinds.
+    constexpr int ContentBitOrder[] = { 0x2, 0x1, 0x4, 0x10, 0x8, 0x20, 0x40, 0x80, 0x100, 0x200, 0x800 };
+
+    void RemoveAllRows(QTableWidget* table)
+    {
+        const int rows = table->rowCount();
+        for (int i = 0; i < rows; ++i)
+            table->removeRow(0);
+    }
+
+    void SetStatusIcon(QTableWidget* table, int row, const QString& icon)
+    {
+        if (row < 0 || row >= table->rowCount())
+            return;
+        auto* item = new QTableWidgetItem(QString());
+        item->setIcon(QIcon(icon));
+        table->setItem(row, 1, item);
+    }
+
+} // namespace
+
+// Shown literally, blanks and line breaks kept: Qt's rich text has no <xmp>, so the text is escaped instead.
+QString MVC_View::MakeProgressHtml(const QString& text)
+{
+    return QStringLiteral("<html><body><div align=\"center\" style=\"white-space: pre-wrap;\">") + text.toHtmlEscaped()
+        + QStringLiteral("</div></body></html>");
+}
+
+void MVC_View::slotAcquisitionDataStarted()
+{
+    PrepareAcquisitionView();
+}
+
+void MVC_View::PrepareAcquisitionView()
+{
+    form_->dockWidgetAcquisition->setFeatures(QDockWidget::DockWidgetMovable);
+    form_->widgetAcquisition->show();
+    form_->pushButtonCloseAcqusitionWidget->hide();
+    form_->pushButtonAbortAcquisition->show();
+    form_->progressBar_Total->show();
+    form_->progressBar->show();
+    form_->label_Acquisition_ProgressText->setPlainText(QString());
+    for (QLabel* label : { form_->label_Acquisition_TopicText, form_->label_Acquisition_Details,
+             form_->labelAcquiredDetailsDurationData, form_->labelAcquiredDetailsActionData,
+             form_->labelAcquiredDetailsResultData, form_->labelAcquiredDetailsAdviceData })
+        label->setText(QString());
+    form_->pushButtonAbortAcquisition->setEnabled(true);
+    form_->stackedMainPage->setCurrentIndex(ViewDataPage);
+    form_->stackedToolBar->setCurrentIndex(EmptyToolBarPage);
+    RemoveAllRows(form_->tableWidgetStatuses);
+    RemoveAllRows(form_->tableAcquiredDetailsFeaturesTable);
+    totalSizeTimer_->start();
+    form_->labelElapsedTime->setText(QStringLiteral("00:00:00"));
+    form_->mainTree->Clear();
+    form_->labelDeviceImage->setPixmap(QPixmap());
+    form_->labelDeviceModel->setText(QString());
+    form_->widgetPropertiesView->hide();
+    form_->pushButtonViewProperties->setEnabled(false);
+    form_->progressBar_Total->hide();
+    form_->lineEditSearch->setEnabled(false);
+}
+
+void MVC_View::slotFeatureFound(QString featureName)
+{
+    const int row = form_->tableWidgetStatuses->rowCount();
+    for (QTableWidget* table : { form_->tableWidgetStatuses, form_->tableAcquiredDetailsFeaturesTable }) {
+        table->insertRow(row);
+        table->setItem(row, 0, new QTableWidgetItem(QLatin1Char(' ') + featureName));
+    }
+}
+
+void MVC_View::slotNewFeatureAcquired(int index)
+{
+    for (QTableWidget* table : { form_->tableWidgetStatuses, form_->tableAcquiredDetailsFeaturesTable })
+        SetStatusIcon(table, index, QStringLiteral(":/VelmoraKR/Resources/Images/Check.png"));
+}
+
+void MVC_View::slotFeatureFailed(int index)
+{
+    for (QTableWidget* table : { form_->tableWidgetStatuses, form_->tableAcquiredDetailsFeaturesTable })
+        SetStatusIcon(table, index, QStringLiteral(":/VelmoraKR/Resources/Images/Delete.png"));
+}
+
+void MVC_View::slotOnProgress(int progress, QString progressText, QString topicText, QString detailsText)
+{
+    form_->progressBar->setValue(progress);
+    form_->progressBar->setRange(0, progress == -1 ? 0 : 100);
+    if (!progressText.isNull())
+        form_->label_Acquisition_ProgressText->setHtml(MakeProgressHtml(ConstantText(progressText)));
+    if (!topicText.isNull()) {
+        const QString topic = ConstantText(topicText);
+        form_->label_Acquisition_TopicText->setText(topic);
+        form_->label_Acquisition_ProgressText->setToolTip(topic);
+    }
+    if (!detailsText.isNull()) {
+        const QString details = ConstantText(detailsText);
+        form_->label_Acquisition_Details->setText(details);
+        form_->label_Acquisition_ProgressText->setToolTip(details);
+    }
+}
+
+void MVC_View::slotOnTotalProgress(int progress)
+{
+    form_->progressBar_Total->setVisible(progress >= 0);
+    form_->progressBar_Total->setValue(progress);
+}
+
+void MVC_View::slotUpdateElapsedTimeAcquisition(const QTime& time)
+{
+    form_->labelElapsedTime->setText(time.toString(QStringLiteral("hh:mm:ss")));
+}
+
+void MVC_View::slotEnableCancel(bool value)
+{
+    form_->pushButtonAbortAcquisition->setEnabled(value);
+}
+
+void MVC_View::slotContentFeatureAcquired(int contentBits)
+{
+    for (const int bit : ContentBitOrder) {
+        if (contentBits & bit)
+            StopWaitAnimation(bit);
+    }
+}
+
+void MVC_View::slotContentFeatureLoaded(int contentBit)
+{
+    StopWaitAnimation(contentBit);
+}
+
+void MVC_View::StopWaitAnimation(int contentBit)
+{
+    const int index = form_->mainTree->IndexOf(contentBit);
+    if (index != -1)
+        form_->mainTree->StopWaitAnimation(index);
+}
+
+void MVC_View::slotAbortAcqusitionProcess()
+{
+    form_->pushButtonAbortAcquisition->setEnabled(false);
+    emit signalAcqusitionBeginAbort();
+}
+
+void MVC_View::slotAcqusitionEndAbort(bool aborted)
+{
+    form_->pushButtonAbortAcquisition->setEnabled(!aborted);
+}
+
+void MVC_View::slotAcquisitionFinished(const PluginManager::Status& status, const QString& result,
+    const QString& action, const QString& advice, const QString& duration)
+{
+    form_->dockWidgetAcquisition->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    form_->pushButtonCloseAcqusitionWidget->show();
+    form_->pushButtonAbortAcquisition->hide();
+    form_->progressBar_Total->hide();
+    form_->progressBar->hide();
+    form_->lineEditSearch->setEnabled(true);
+    form_->pushButtonSearch->setEnabled(true);
+    form_->pushButtonSearchAdvanced->setEnabled(true);
+    if (status.code == PluginManager::StatusCode::Successful) {
+        const QString completed = tr("Acquisition.Completed.Successful");
+        form_->label_Acquisition_TopicText->setText(QString());
+        form_->label_Acquisition_Details->setText(completed);
+        form_->label_Acquisition_ProgressText->setPlainText(QString());
+        form_->labelAcquiredDetailsActionData->setText(QString());
+        form_->labelAcquiredDetailsResultData->setText(completed);
+        form_->labelAcquiredDetailsAdviceData->setText(QString());
+    } else {
+        const QString actionText = ConstantText(action);
+        const QString resultText = ConstantText(result);
+        const QString adviceText = ConstantText(advice);
+        form_->label_Acquisition_TopicText->setText(QStringLiteral("Action: ") + actionText);
+        form_->label_Acquisition_Details->setText(QStringLiteral("Result: ") + resultText);
+        form_->label_Acquisition_ProgressText->setHtml(MakeProgressHtml(QStringLiteral("Advice: ") + adviceText));
+        form_->labelAcquiredDetailsActionData->setText(actionText);
+        form_->labelAcquiredDetailsResultData->setText(resultText);
+        form_->labelAcquiredDetailsAdviceData->setText(adviceText);
+    }
+    form_->stackedToolBar->setCurrentIndex(MainToolBarPage);
+    totalSizeTimer_->stop();
+    form_->labelAcquiredDetailsDurationData->setText(duration);
+    emit signalEnableActions(CaseWithNewData);
+}
+
+} // namespace ModelViewController
