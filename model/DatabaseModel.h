@@ -262,6 +262,8 @@ public:
     // Lookups by ICON codes: each code's grids in the order of the codes, one code's in the order they were
     // written (by ID); all binaries (items) with one of the codes, or every one for no codes.
     QList<uint32_t> GetGridsIDsByContent(const QList<int>& icons);
+    // The same grids, each with its name as GetGridName reads it, in one statement per code.
+    QVector<QPair<uint32_t, QString>> GetNamedGridsByContent(const QList<int>& icons);
     QList<QPair<uint32_t, uint32_t>> GetBinariesKrItemsIdsByContent(const QList<int>& icons);
     QList<uint32_t> GetKRITEMSIDsByContent(const QList<int>& icons);
     // The grid of an item and the item's ICON; 0 and ICON 0 when the item has no grid.

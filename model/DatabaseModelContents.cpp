@@ -40,17 +40,26 @@ QList<uint32_t> DatabaseModel::GetDatabaseContents()
 
 QList<uint32_t> DatabaseModel::GetGridsIDsByContent(const QList<int>& icons)
 {
-    Platform::AutoCriticalSection guard(lock_);
     QList<uint32_t> gridIds;
-    for (int icon : icons) {
-        QSqlQuery query = RunRead(
-            QStringLiteral("SELECT GRIDS.ID FROM GRIDS INNER JOIN KRITEMS ON KRITEMS.ID = GRIDS.ID_KRITEM WHERE KRITEMS.ICON = %1 ORDER BY GRIDS.ID")
-                .arg(icon),
-            "Model::DatabaseModel::GetGridsIDsByContent");
-        while (query.next())
-            gridIds.append(query.value(0).toUInt());
-    }
+    for (const QPair<uint32_t, QString>& grid : GetNamedGridsByContent(icons))
+        gridIds.append(grid.first);
     return gridIds;
+}
+
+QVector<QPair<uint32_t, QString>> DatabaseModel::GetNamedGridsByContent(const QList<int>& icons)
+{
+    Platform::AutoCriticalSection guard(lock_);
+    QVector<QPair<uint32_t, QString>> grids;
+    for (int icon : icons) {
+        QSqlQuery query = RunRead(QStringLiteral("SELECT GRIDS.ID, KRITEMS.NAME FROM GRIDS INNER JOIN KRITEMS ON KRITEMS.ID = GRIDS.ID_KRITEM"
+                                                 " WHERE KRITEMS.ICON = %1 ORDER BY GRIDS.ID")
+                                      .arg(icon),
+            "Model::DatabaseModel::GetNamedGridsByContent");
+        // A null name reads as an empty text, as the grid's own read gives it.
+        while (query.next())
+            grids.append({query.value(0).toUInt(), query.isNull(1) ? QStringLiteral("") : query.value(1).toString()});
+    }
+    return grids;
 }
 
 QList<QPair<uint32_t, uint32_t>> DatabaseModel::GetBinariesKrItemsIdsByContent(const QList<int>& icons)

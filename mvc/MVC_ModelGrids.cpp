@@ -74,11 +74,10 @@ void MVC_Model::FillGrids(int index, bool quiet)
             throw std::runtime_error("selectedModel not found in gridContentsNodeTypesRelation");
         // Built aside, so that a read that fails half-way leaves the group empty for the next selection.
         QVector<GridModel> grids;
-        for (const uint32_t id : database_->GetGridsIDsByContent(nodeTypes->second)) {
-            const int gridId = static_cast<int>(id);
-            // Read before the table is made: a failed read must not leave a table without an owner.
-            const QString name = database_->GetGridName(gridId);
-            grids.append(GridModel(name, CreateTable(gridId), gridId));
+        // The names come with the grids, in one read: a read per grid holds the GUI thread for long in a category of many.
+        for (const QPair<uint32_t, QString>& grid : database_->GetNamedGridsByContent(nodeTypes->second)) {
+            const int gridId = static_cast<int>(grid.first);
+            grids.append(GridModel(grid.second, CreateTable(gridId), gridId));
         }
         gridGroups_[index] = grids;
         wait.CloseDialog();

@@ -19,12 +19,20 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace {
 
 const char* const StyleSheetPath = ":/VelmoraKR/Resources/Stylesheets/VKR/CustomTableWidget.qss";
 const char* const BookmarkAddIcon = ":/VelmoraKR/Resources/Images/bookmark_add.png";
+
+// The tables' sheet, read once: it is built into the program.
+const std::optional<QString>& TableStyleSheet()
+{
+    static const std::optional<QString> sheet = LoadStyleSheetFile(QString::fromLatin1(StyleSheetPath));
+    return sheet;
+}
 
 // Runs a slot's reads of the case; when one fails, it is logged and the slot does nothing further.
 template <typename Reads> bool ReadForSlot(const char* slot, Reads reads)
@@ -58,11 +66,12 @@ CustomTableWidget::CustomTableWidget(QWidget* parent, std::unique_ptr<ICaseGridS
 
     contextMenu_ = std::make_shared<QMenu>();
 
-    // Every edition shows its case tables in the base edition's look.
-    if (const auto sheet = LoadStyleSheetFile(QString::fromLatin1(StyleSheetPath)))
-        setStyleSheet(*sheet);
-
+    // The style before the sheet: the sheet then wraps it once, where the other order restyles every part of
+    // the table twice (many tables are made together).
     ApplyPlastiqueStyle(*this);
+    // Every edition shows its case tables in the base edition's look.
+    if (const auto& sheet = TableStyleSheet())
+        setStyleSheet(*sheet);
     setIconSize(QSize(30, 30));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -58,6 +58,15 @@ TEST_F(ContentsTest, GridsBinariesAndItemsAreFoundByTheirCodes)
     const int moreMessages = AddGrid(2);
     EXPECT_EQ(database_->GetGridsIDsByContent({2, 1}), (QList<uint32_t>{uint32_t(messages), uint32_t(moreMessages), uint32_t(contacts)}));
     EXPECT_TRUE(database_->GetGridsIDsByContent({}).isEmpty());
+    // The same grids with their names, a null name read as an empty text as the grid's own read gives it.
+    Execute(*database_, QStringLiteral("UPDATE KRITEMS SET NAME = NULL WHERE ID = (SELECT ID_KRITEM FROM GRIDS WHERE ID = ?)"), {moreMessages});
+    const QVector<QPair<uint32_t, QString>> named = database_->GetNamedGridsByContent({2, 1});
+    ASSERT_EQ(named.size(), 3);
+    for (const auto& grid : named)
+        EXPECT_EQ(grid.second, database_->GetGridName(static_cast<int>(grid.first)));
+    EXPECT_EQ(named[0], qMakePair(uint32_t(messages), QStringLiteral("item")));
+    EXPECT_FALSE(named[1].second.isNull());
+    EXPECT_TRUE(named[1].second.isEmpty());
 
     const int picture = AddBinary(6);
     const int video = AddBinary(7);
