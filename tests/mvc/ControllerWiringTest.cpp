@@ -2,7 +2,6 @@
 // arguments and looks at the receiving end. The ends are named by their signatures, so a signal wired to another
 // slot of the same signature would connect without complaint; each row's observation names its own slot.
 
-#include "acquisition/AcquisitionHandler.h"
 #include "acquisition/AcquisitionManager.h"
 #include "model/DatabaseModel.h"
 #include "model/tree/FolderWrapper.h"
@@ -71,13 +70,6 @@ protected:
         }
         ASSERT_TRUE(Model().OpenCase(CasePath()));
         NewCalls();
-    }
-
-    void TearDown() override
-    {
-        Acquisition::AcquisitionHandler::Instance()->SetModel(nullptr);
-        Acquisition::AcquisitionHandler::Instance()->SetManager(nullptr);
-        ControllerFixture::TearDown();
     }
 
     MVC_Controller& Controller() { return *controller_; }
@@ -362,9 +354,7 @@ std::vector<Wire> ControllerWiringTest::Wires()
 
         {"view signalDeviceSelected -> acquisition",
             [&] {
-                const std::u16string path = u"/dev/stand-in";
-                emit View().signalDeviceSelected(Autodetect::DeviceInfo(path, u"Stand-in", SimCardReaderId,
-                    PluginManager::ConnectionInfo(PluginManager::ConnectionInfo::ByName, u"Stand-in", path)));
+                emit View().signalDeviceSelected(StandInDevice(SimCardReaderId));
                 std::unique_ptr<Model::DatabaseModel> other = OpenEmptyCase(CasePath(QStringLiteral("device.kr")));
                 QSignalSpy aboutToStart(&Acquisition(), &AcquisitionManager::signalAcquisitionIsAboutToStart);
                 QSignalSpy completed(&Acquisition(), &AcquisitionManager::signalAcquisitionCompleted);
