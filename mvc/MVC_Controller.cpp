@@ -67,15 +67,16 @@ MVC_Controller::MVC_Controller(Ui::VelmoraKRClass*, QWidget* mainWindow, IView* 
 MVC_Controller::~MVC_Controller()
 {
     TRACE_METHOD("ModelViewController::MVC_Controller::~MVC_Controller");
+    // The workers that use the case go first. Each joins its thread while this thread's events go on, so what it
+    // still delivers reaches a model whose lists are whole, and single instances that are not deleted yet; and
+    // none of them still reads or writes the case database when it goes with the model.
+    acquisitionManager_.reset();
+    caseValidator_.reset();
+    searchManager_.reset();
     MVC_Constants::Destroy();
     ExportManager::DeleteInstance();
     Model::DetectorWrapper::FreeInstance();
     model_->ClearModels();
-    // A running acquisition, validation or search still writes or reads the case database, which goes with the
-    // model: each of them joins its thread here, before the model goes.
-    acquisitionManager_.reset();
-    caseValidator_.reset();
-    searchManager_.reset();
 }
 
 void MVC_Controller::InitializeAcquisitionManager()

@@ -3,11 +3,11 @@
 #include "mvc/MVC_Model.h"
 #include "mvc/OpenWithDialog.h"
 #include "pluginmanager/DocumentOpener.h"
-#include "pluginmanager/contract/INStream.h"
 #include "tests/acquisition/support/StandinCaseFixture.h"
 #include "tests/mvc/support/CaseModelProbe.h"
 #include "tests/mvc/support/FakeMainWindow.h"
 #include "tests/mvc/support/GuiApplication.h"
+#include "tests/mvc/support/StoredFiles.h"
 #include "tests/mvc/support/XdgFixture.h"
 #include "tests/support/Privileges.h"
 #include "tests/support/SmallFileSystem.h"
@@ -156,20 +156,7 @@ protected:
     // Stores a file under the root item as a plug-in stores it, with the node type given; its BINARIES ID.
     int Store(const QString& name, const QByteArray& bytes, int nodeType = PictureType)
     {
-        PluginManager::FolderCallbacks* folder = root_->GetCallbacks().get();
-        PluginManager::BinaryCallbacks* binary = nullptr;
-        const std::u16string wide = name.toStdU16String();
-        EXPECT_EQ(folder->CreateBinary(folder->Node.UserData, wide.c_str(), &binary), 0);
-        if (!bytes.isEmpty()) {
-            PluginManager::INStream* stream = binary->OpenStream(binary->Node.UserData, 2);
-            for (int done = 0; done < bytes.size(); done += MiB) {
-                const auto* first = reinterpret_cast<const unsigned char*>(bytes.constData()) + done;
-                stream->Write(std::vector<unsigned char>(first, first + std::min(MiB, bytes.size() - done)));
-            }
-            stream->Close();
-        }
-        binary->Node.SetType(binary->Node.UserData, nodeType);
-        return static_cast<int>(static_cast<Model::INodeWrapper*>(binary->Node.UserData)->GetID());
+        return StoreFile(*root_, name, bytes, nodeType);
     }
 
     // The fixture's case, with what the test stored, opened by the model.

@@ -629,8 +629,7 @@ TEST_F(ControllerCaseFilesTest, AbortingARunningAcquisitionWaitsForItsEndWhileTh
     file.close();
     view_.AnswerPin(QStringLiteral("1234"));
     Acquisition::AcquisitionManager& manager = *controller_->acquisitionManager_;
-    manager.slotDeviceSelected(Autodetect::DeviceInfo(scenario.toStdU16String(), u"Slow SIM", 3,
-        PluginManager::ConnectionInfo(PluginManager::ConnectionInfo::ByName, u"Slow SIM", scenario.toStdU16String())));
+    manager.slotDeviceSelected(StandInDevice(3, scenario));
     ASSERT_TRUE(manager.StartAcqusitionAllData(Database()));
     QElapsedTimer elapsed;
     elapsed.start();

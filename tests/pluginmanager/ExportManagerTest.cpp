@@ -1,6 +1,7 @@
 #include "pluginmanager/DocumentOpener.h"
 #include "pluginmanager/ExportManager.h"
 #include "pluginmanager/LoaderWrapper.h"
+#include "tests/pluginmanager/ExportFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestApplication.h"
 
@@ -11,49 +12,11 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include <dlfcn.h>
-
-#include <stdexcept>
-
 namespace {
 
 using PluginManager::CaseInformationBlock;
 
 const QString ExportPluginFolder = QStringLiteral(VKR_EXPORT_PLUGIN_FOLDER);
-
-enum Behaviour : int32_t {
-    Succeed,
-    FailInitialize,
-    FailExport,
-    FailDeinitialize,
-    ThrowRuntimeError,
-    ThrowIOException,
-    WaitForAbort,
-};
-
-// The fixture plug-in's control functions, through a handle of our own on the library the loader opens.
-class ExportFixture {
-public:
-    ExportFixture()
-        : handle_(dlopen((ExportPluginFolder + "/export-fixture.so").toUtf8().constData(), RTLD_NOW | RTLD_LOCAL))
-    {
-        if (!handle_)
-            throw std::runtime_error(std::string("export fixture not found: ") + dlerror());
-    }
-    ~ExportFixture() { dlclose(handle_); }
-    ExportFixture(const ExportFixture&) = delete;
-    ExportFixture& operator=(const ExportFixture&) = delete;
-
-    void Reset(Behaviour behaviour) const { Function<void (*)(int32_t)>("ExportFixtureReset")(behaviour); }
-    std::string Calls() const { return Function<const char* (*)()>("ExportFixtureCalls")(); }
-    std::string Slot(CaseInformationBlock::Slot slot) const { return Function<const char* (*)(int32_t)>("ExportFixtureSlot")(slot); }
-    int LiveSessions() const { return Function<int (*)()>("ExportFixtureLiveSessions")(); }
-
-private:
-    template <typename F> F Function(const char* name) const { return reinterpret_cast<F>(dlsym(handle_, name)); }
-
-    void* handle_;
-};
 
 class FakeOpener : public IDocumentOpener {
 public:
@@ -119,7 +82,7 @@ protected:
     }
 
     TempFolder folder_;
-    ExportFixture fixture_;
+    ExportFixture fixture_{ExportPluginFolder};
     std::shared_ptr<FakeOpener> opener_ = std::make_shared<FakeOpener>(true);
     ExportManager* manager_ = nullptr;
     // Any address: the fixture plug-in only tells whether it got one.
@@ -177,7 +140,7 @@ TEST_F(ExportManagerTest, FailuresGiveTheirTextDeinitializeOnceAndOpenNothing)
 {
     InitializeLoader(ExportPluginFolder);
     const struct {
-        Behaviour behaviour;
+        ExportFixtureBehaviour behaviour;
         bool hasRoot;
         const char* error;
         const char* calls;

@@ -1,5 +1,6 @@
 #include "tests/mvc/support/ControllerFixture.h"
 
+#include "acquisition/AcquisitionHandler.h"
 #include "platform/utils/ModuleFolder.h"
 #include "platform/tracing/Tracer.h"
 #include "pluginmanager/LoaderWrapper.h"
@@ -27,6 +28,9 @@ void ControllerFixture::TearDown()
 {
     controller_.reset();
     window_.reset();
+    // The process-wide callback table forgets the case and the manager of the acquisitions run here.
+    Acquisition::AcquisitionHandler::Instance()->SetModel(nullptr);
+    Acquisition::AcquisitionHandler::Instance()->SetManager(nullptr);
     ModelViewController::MVC_Controller::SetWatcherFactory(nullptr);
     // Pool work and the grid tables' deferred deletion end here, not at the process's exit.
     QThreadPool::globalInstance()->waitForDone();
@@ -45,4 +49,11 @@ QStringList ControllerFixture::NewCalls()
 std::vector<std::string> ControllerFixture::LogMessages() const
 {
     return ReadLogMessages(Tracer::GetLogFilePath(logName_ + ".log"));
+}
+
+Autodetect::DeviceInfo ControllerFixture::StandInDevice(int32_t pluginId, const QString& path)
+{
+    const std::u16string wide = path.toStdU16String();
+    return Autodetect::DeviceInfo(
+        wide, u"Stand-in", pluginId, PluginManager::ConnectionInfo(PluginManager::ConnectionInfo::ByName, u"Stand-in", wide));
 }

@@ -33,6 +33,9 @@ protected:
 
     // What the view was told since the last call.
     QStringList NewCalls();
+    // A device of the stand-in plug-in with that identifier: it plays the scenario file at the path, or its default
+    // scenario when the path names no file.
+    static Autodetect::DeviceInfo StandInDevice(int32_t pluginId, const QString& path = QStringLiteral("/dev/stand-in"));
     // The log's lines without their time and indentation.
     std::vector<std::string> LogMessages() const;
 
