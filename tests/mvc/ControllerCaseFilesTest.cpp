@@ -615,7 +615,7 @@ TEST_F(ControllerCaseFilesTest, ASaveAsCancelsAndJoinsARunningValidationBeforeTh
     EXPECT_TRUE(NewCalls().contains(QStringLiteral("slotShowGoodValidateResult")));
 }
 
-TEST_F(ControllerCaseFilesTest, AbortingARunningAcquisitionWaitsForItsEndWhileTheViewAnswersItsQuestion)
+TEST_F(ControllerCaseFilesTest, AbortingAnAcquisitionJustStartedWaitsForItsEndWhileTheViewAnswersItsQuestions)
 {
     Examiner none;
     controller_->AbortAcquisition();
@@ -637,10 +637,29 @@ TEST_F(ControllerCaseFilesTest, AbortingARunningAcquisitionWaitsForItsEndWhileTh
     EXPECT_LT(elapsed.elapsed(), 60000);
     EXPECT_FALSE(manager.IsAcquisitionRunning());
     const QStringList calls = NewCalls();
-    EXPECT_TRUE(calls.contains(QStringLiteral("pin 3"))) << calls.join('\n').toStdString();
+    // The abort may reach the run before it connects, or after it has asked for the PIN: the view answered it then.
+    if (calls.contains(QStringLiteral("pin 3"))) {
+        EXPECT_EQ(calls.filter(QStringLiteral("pin ")).size(), 1) << calls.join('\n').toStdString();
+    }
     EXPECT_TRUE(calls.filter(QStringLiteral("slotAcquisitionFinished")).size() == 1) << calls.join('\n').toStdString();
     const std::vector<std::string> log = LogMessages();
     EXPECT_EQ(std::count(log.begin(), log.end(), "Aborting acquisition"), 1);
+
+    // Once the PIN is answered the run waits in its phonebook until it is aborted.
+    view_.AnswerPin(QStringLiteral("1234"));
+    ASSERT_TRUE(manager.StartAcqusitionAllData(Database()));
+    bool asked = false;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            asked = asked || NewCalls().contains(QStringLiteral("pin 3"));
+            return asked;
+        },
+        60000));
+    elapsed.restart();
+    controller_->AbortAcquisition();
+    EXPECT_LT(elapsed.elapsed(), 60000);
+    EXPECT_FALSE(manager.IsAcquisitionRunning());
+    EXPECT_EQ(NewCalls().filter(QStringLiteral("slotAcquisitionFinished")).size(), 1);
 }
 
 } // namespace
