@@ -52,4 +52,22 @@ TEST_F(ControllerConstructionTest, BuildsItsPartsInOrderWiresThemAndRunsDetectio
     EXPECT_NE(std::find(journal.begin(), journal.end(), "usb released"), journal.end()) << ::testing::PrintToString(journal);
 }
 
+// Without a view every connection at the view's end fails: each is logged with its ends, and the answer is false.
+TEST_F(ControllerConstructionTest, AConnectionThatFailsIsLoggedWithItsEnds)
+{
+    ModelViewController::IView* view = controller_->view_;
+    controller_->view_ = nullptr;
+    EXPECT_FALSE(controller_->ConnectSignals());
+    controller_->view_ = view;
+
+    const std::vector<std::string> log = LogMessages();
+    EXPECT_EQ(std::count(log.begin(), log.end(),
+                  "Connecting DeviceManager::signalAppearedDevice(Autodetect::DeviceInfo) to "
+                  "null::slotAppearedDevice(Autodetect::DeviceInfo) failed."),
+        1);
+    EXPECT_EQ(std::count(log.begin(), log.end(),
+                  "Connecting null::signalOnCancelValidate() to Validator::CaseValidator::slotOnCancelValidate() failed."),
+        1);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pluginmanager/contract/CaseInformationBlock.h"
+#include "tests/pluginmanager/fixtures/ExportFixtureBehaviour.h"
 
 #include <QString>
 
@@ -8,18 +9,6 @@
 
 #include <stdexcept>
 #include <string>
-
-// What the fixture export plug-in does when the export manager runs it.
-enum ExportFixtureBehaviour : int32_t {
-    Succeed,
-    FailInitialize,
-    FailExport,
-    FailDeinitialize,
-    ThrowRuntimeError,
-    ThrowIOException,
-    // Reports progress once, then waits until the export is aborted.
-    WaitForAbort,
-};
 
 // The fixture export plug-in's control functions, through a handle of our own on the library the loader opens
 // from the plug-in folder.

@@ -22,6 +22,7 @@ public:
     using MVC_Controller::exportManager_;
     using MVC_Controller::model_;
     using MVC_Controller::searchManager_;
+    using MVC_Controller::view_;
 };
 
 // A controller over the scripted view and the fake main window, its device manager on fake watcher parts that
