@@ -4,8 +4,11 @@
 #include "mvc/MVC_Constants.h"
 #include "mvc/MVC_Model.h"
 #include "platform/links/SymbolicLinkHelper.h"
+#include "pluginmanager/ExportManager.h"
+#include "pluginmanager/LoaderWrapper.h"
 #include "tests/model/EventWait.h"
 #include "tests/mvc/support/ControllerFixture.h"
+#include "tests/pluginmanager/ExportFixture.h"
 #include "tests/support/EmptyCase.h"
 #include "tests/support/Privileges.h"
 #include "tests/support/SmallFileSystem.h"
@@ -660,6 +663,40 @@ TEST_F(ControllerCaseFilesTest, AbortingAnAcquisitionJustStartedWaitsForItsEndWh
     EXPECT_LT(elapsed.elapsed(), 60000);
     EXPECT_FALSE(manager.IsAcquisitionRunning());
     EXPECT_EQ(NewCalls().filter(QStringLiteral("slotAcquisitionFinished")).size(), 1);
+}
+
+TEST_F(ControllerCaseFilesTest, ASaveAsAbortsAndJoinsARunningCaseExportBeforeTheCaseCloses)
+{
+    const QString source = NewCase(QStringLiteral("exported.kr"), true);
+    Open(source);
+    const QString plugins = QStringLiteral(VKR_EXPORT_PLUGIN_FOLDER);
+    ExportFixture fixture(plugins);
+    Loader::Instance()->DeinitializeLoader();
+    ASSERT_EQ(Loader::Instance()->InitializeLoader(1, 0, 0, 1, plugins.toStdU16String().c_str(), 21), 0);
+    fixture.Reset(WaitForAbort);
+    ExportManager& exporter = *controller_->exportManager_;
+    exporter.SetModel(controller_->model_.get());
+    const QString workbook = folder_.File(QStringLiteral("case.xlsx"));
+    exporter.SetExportPath(workbook, false);
+    exporter.start();
+    ASSERT_TRUE(WaitUntil([&] { return fixture.Calls().find("Progress") != std::string::npos; }, 30000));
+
+    bool runningAtClose = true;
+    view_.OnCall([&](const QString& line) {
+        if (line == QLatin1String("ClearGridTabs"))
+            runningAtClose = exporter.isRunning();
+    });
+    const QString target = folder_.File(QStringLiteral("copy.kr"));
+    {
+        Examiner examiner({ Typed(target), Pressed(QMessageBox::Ok) });
+        controller_->slotSaveCase();
+    }
+    view_.OnCall({});
+    EXPECT_FALSE(runningAtClose);
+    EXPECT_EQ(fixture.Calls().find("No abort came"), std::string::npos) << fixture.Calls();
+    EXPECT_EQ(fixture.LiveSessions(), 0);
+    EXPECT_FALSE(QFile::exists(workbook));
+    EXPECT_EQ(OpenPath(), target);
 }
 
 } // namespace
