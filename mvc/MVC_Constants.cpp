@@ -82,6 +82,11 @@ MVC_Constants::MVC_Constants()
 
 MVC_Constants::~MVC_Constants() = default;
 
+QString MVC_Constants::CaseWord() const
+{
+    return Translated(caseWordKey.toUtf8().constData());
+}
+
 QString MVC_Constants::FeatureName(uint32_t contentBit) const
 {
     switch (contentBit) {

@@ -21,6 +21,8 @@ public:
 
     // The translated caption of a content bit; empty for a bit that names no category.
     QString FeatureName(uint32_t contentBit) const;
+    // The case word of case file names and folders ("Case" or "Workspace"), translated in this class's context.
+    QString CaseWord() const;
 
     const QString caseFileFilter;
     const QString excelFileExtension;

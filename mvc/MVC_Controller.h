@@ -1,6 +1,7 @@
 #pragma once
 
 #include "autodetect/DeviceManager.h"
+#include "mvc/CaseFileSystem.h"
 #include "mvc/DataBaseModelState.h"
 
 #include <QMessageBox>
@@ -92,6 +93,7 @@ protected:
     Model::DatabaseModel* OpenDatabase() const;
     DataBaseModelState CurrentState() const;
 
+protected:
     std::shared_ptr<Acquisition::AcquisitionManager> acquisitionManager_;
     std::shared_ptr<SearchManager> searchManager_;
     std::shared_ptr<Validator::CaseValidator> caseValidator_;
@@ -102,6 +104,72 @@ protected:
     DeviceManager deviceManager_;
     QWidget* mainWindow_;
     Settings* settings_;
+
+    // Case file operations (MVC_ControllerCaseFiles.cpp). Every operation that closes, moves, copies, deletes or
+    // replaces the open case first stops the workers that read it (StopCaseWorkers). The waits of these operations
+    // deliver queued signals; a case operation that arrives during them is refused with a log line.
+public:
+    // The file system parts that the case file operations use from now on; empty parts are the system's own.
+    static void SetCaseFileSystem(CaseFileSystem fileSystem);
+
+    // Opens the case when the file exists; otherwise nothing. For the command line.
+    void OpenCaseFile(const QString& path);
+    // The first "<folder>/<case word> <n>.kr", n from 1, at which no file exists.
+    static QString MakeNewCasePath(const QString& folder);
+    // Whether the examiner refused to close the open case; asked only for a case that is not empty while the
+    // stored switch allows it.
+    bool AskCloseOpenCase(const QString& title);
+    // Whether a path outside Latin-1 can be used; otherwise the examiner has been told why not.
+    bool CheckNonLatinPathSupport(const QString& path, bool forOpening);
+    // False when the examiner cancelled; before a new acquisition or import.
+    bool SaveCase();
+    // Whether the operation that asked must stop.
+    virtual bool AskToSaveCase();
+    // Whether the case was saved or nothing had to be done. The case is closed on the way; with reopen the saved
+    // case is opened afterwards, with deleteSource the file that was open is removed after the copy.
+    bool SaveCaseToDisk(bool reopen, bool deleteSource);
+    // Copies on a pool thread under a wait dialog with a progress bar; a failure is shown through
+    // signalShowMessage and leaves no file at the target.
+    bool CopyCaseWithProgress(const QString& source, const QString& target);
+    // Runs on the copying thread with the wait dialog as data; the share copied reaches the dialog queued.
+    static Platform::CopyProgressAnswer CopyProgressRoutine(uint64_t totalBytes, uint64_t copiedBytes, void* waitDialog);
+    virtual void CloseCase();
+    // Only an edition that keeps its cases elsewhere gives it a body; throws std::runtime_error here.
+    virtual void RemoveLocalCase();
+    // Closes the model's case database and removes its file, from the path that the database still knows after a
+    // close, on a pool thread while this one waits; true when no file was there. Five tries, 200 ms after each.
+    bool DeleteCase(const std::shared_ptr<MVC_Model>& model);
+    // Aborts a running acquisition or import and waits until it has ended.
+    void AbortAcquisition();
+    // Stops and joins the search, the validation, the case export, the model's bulk export and its loaders.
+    void StopCaseWorkers();
+
+public slots:
+    void slotOpenFile();
+    void slotSaveCase();
+    virtual void slotDeleteCase();
+
+protected:
+    // Logs and refuses a case operation that arrives while another one waits.
+    bool RefusedWhileBusy(const char* operation) const;
+
+private:
+    // The open dialog's choice once it is usable; empty when the examiner cancelled.
+    QString ChooseCaseToOpen();
+    // The save dialog's choice once it is usable, ".kr" added where it holds none; empty when cancelled.
+    QString ChooseSaveTarget(const QString& source);
+    // Opens the case through the model; an exception the model passes on is logged and shown as a failed open.
+    bool OpenCaseReported(const QString& path);
+    // The program's save question; the standard button clicked.
+    int AskSaveQuestion(const QString& title);
+    // Releases the file-type detector, closes the case database and removes its file.
+    void DiscardCase();
+    // Qt's critical box over the main window.
+    void ShowCritical(const QString& title, const QString& text);
+    // Removes the file in up to five tries, pausing that long after each failed one (or after every one).
+    static bool RemoveWithTries(const QString& path, int pauseMilliseconds, bool pauseAfterEveryTry);
+
+    bool caseOperationRunning_ = false;
 };
 
 } // namespace ModelViewController

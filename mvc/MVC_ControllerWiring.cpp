@@ -166,6 +166,7 @@ bool MVC_Controller::ConnectSignals()
         {view, SIGNAL(signalSaveAcquisitionResult(Model::AcquisitionResult&)), model,
             SLOT(slotAddAcquisitionResult(Model::AcquisitionResult&))},
 
+        {view, SIGNAL(signalPushButtonOpenCaseClicked()), this, SLOT(slotOpenFile())},
         {view, SIGNAL(signalOptionsRestore()), this, SLOT(slotRestoreOptions())},
         {view, SIGNAL(signalOnShowHidePropertiesAndPanel()), this, SLOT(slotShowHidePropertiesAndPanel())},
         {view, SIGNAL(signalShowWelcomePage()), this, SLOT(slotShowWelcomePage())},
@@ -175,6 +176,7 @@ bool MVC_Controller::ConnectSignals()
         {view, SIGNAL(signalOnShowExtendedView()), this, SLOT(slotShowExtendedView())},
         {view, SIGNAL(signalOnShowSearchResult()), this, SLOT(slotShowSearchResult())},
         {view, SIGNAL(signalOnClose()), this, SLOT(slotOnClose())},
+        {view, SIGNAL(signalOnSaveAs()), this, SLOT(slotSaveCase())},
 
         {this, SIGNAL(signalBeforeCreateCase()), view, SLOT(slotBeforeCreateCase())},
         {this, SIGNAL(signalSetupOptions(Settings&)), view, SLOT(slotRestoreOptions(Settings&))},

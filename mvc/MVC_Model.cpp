@@ -17,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace ModelViewController {
@@ -128,17 +127,10 @@ bool MVC_Model::CreateNewCase(const QString& path)
     PrepareDatabase();
 
     creating_ = true;
-    bool created = false;
-    {
-        QFutureWatcher<bool> watcher;
-        bool finished = false;
-        connect(&watcher, &QFutureWatcherBase::finished, &watcher, [&finished] { finished = true; });
-        watcher.setFuture(QtConcurrent::run([this, path] { return CreateCaseWorker(path); }));
-        // The watcher's own signal, not the future's state, ends the wait: the create's queued signals
-        // were posted before it, so they all reach the view first.
-        Model::WaitUntil(&watcher, &QFutureWatcherBase::finished, [&finished] { return finished; });
-        created = watcher.result();
-    }
+    const QFuture<bool> task = QtConcurrent::run([this, path] { return CreateCaseWorker(path); });
+    // The create's queued signals all reach the view before the wait ends.
+    Model::WaitForFuture(task);
+    const bool created = task.result();
     creating_ = false;
     emit signalAfterCreateCase();
 
@@ -196,9 +188,7 @@ bool MVC_Model::OpenPreparedCase(const QString& path)
         if (database_->GetLastErrorCode() == NotADatabaseCode)
             ShowMessage(QMessageBox::Critical, QStringLiteral("Error"), QStringLiteral(" The \"%1\" file is not valid.").arg(path));
         else
-            ShowMessage(QMessageBox::Critical,
-                QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorOpenningCase.Title", "Database (2)"),
-                QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorOpenningCorruptedCase.Text"));
+            ShowOpeningErrorMessage();
         return false;
     }
     if (!BringCaseUpToDate()) {
@@ -256,6 +246,13 @@ bool MVC_Model::BringCaseUpToDate()
         return false;
     }
     return true;
+}
+
+void MVC_Model::ShowOpeningErrorMessage()
+{
+    ShowMessage(QMessageBox::Critical,
+        QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorOpenningCase.Title", "Database (2)"),
+        QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorOpenningCorruptedCase.Text"));
 }
 
 void MVC_Model::SendRootNodeInformation()

@@ -61,6 +61,8 @@ public:
     // Creates the case on a pool thread while this thread waits with user input held back, then opens it.
     bool CreateNewCase(const QString& path);
     bool OpenCase(const QString& path);
+    // The program's box that a case could not be opened.
+    void ShowOpeningErrorMessage();
     // Null until the first create or open; the same object for the model's whole life after that.
     Model::DatabaseModel* GetDatabaseModel() override;
     // The pool task of CreateNewCase. Catches and logs every exception of the create: false then.

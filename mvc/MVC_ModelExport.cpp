@@ -2,6 +2,7 @@
 
 #include "model/stream/BinaryDataStream.h"
 #include "model/tree/BinaryWrapper.h"
+#include "mvc/FileDialogChoice.h"
 #include "mvc/SafeFileName.h"
 #include "mvc/StoredFileFeatures.h"
 #include "platform/settings/Settings.h"
@@ -15,38 +16,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 
 namespace ModelViewController {
-
-namespace {
-
-bool IsNetworkPath(const QString& path)
-{
-    return path.startsWith(QLatin1Char('\\')) || path.startsWith(QLatin1String("//"));
-}
-
-// The first path the dialog leaves behind after an accept, running it again while there is none; empty when
-// the examiner cancelled. A network path typed into the name field comes back as typed: the dialog would
-// make "//server/x" the local "/server/x" and "\\x" a name in the current folder.
-QString RunUntilChosen(QFileDialog& dialog)
-{
-    for (;;) {
-        if (RunModal(dialog) != QDialog::Accepted)
-            return QString();
-        const auto* typed = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (typed && IsNetworkPath(typed->text()))
-            return typed->text();
-        const QString path = dialog.selectedFiles().value(0);
-        if (!path.isEmpty())
-            return path;
-    }
-}
-
-} // namespace
 
 QString MVC_Model::StoredFileName(int fileId)
 {

@@ -5,8 +5,6 @@
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
-#include <QFutureWatcher>
-
 #include <exception>
 
 namespace ModelViewController {
@@ -45,11 +43,7 @@ void MVC_Model::StopExportTask()
 {
     if (exportTask_.isRunning()) {
         exportCancel_ = true;
-        QFutureWatcher<void> watcher;
-        bool finished = false;
-        connect(&watcher, &QFutureWatcherBase::finished, &watcher, [&finished] { finished = true; });
-        watcher.setFuture(exportTask_);
-        Model::WaitUntil(&watcher, &QFutureWatcherBase::finished, [&finished] { return finished; });
+        Model::WaitForFuture(exportTask_);
     }
     ResumeLoadersAfterExport(exportNumber_);
 }

@@ -19,18 +19,12 @@ namespace ModelViewController {
 
 namespace {
 
-const char* const ConstantsContext = "ModelViewController::MVC_Constants";
 const char* const BackupFolderUnderHome = "Application Data/Apple Computer/MobileSync/Backup";
 const char* const BackupFileFilter = "*.plist *.mbdb *.mbdx";
 
 QString Join(const QString& folder, const QString& name)
 {
     return QString::fromStdString(Platform::JoinPath(folder.toStdString(), name.toStdString()));
-}
-
-QString TranslatedCaseWord()
-{
-    return QCoreApplication::translate(ConstantsContext, MVC_Constants::Instance()->caseWordKey.toUtf8().constData());
 }
 
 // The edition's folder in the Documents location, told by the product name.
@@ -83,10 +77,10 @@ QString DialogsManager::DefaultFolderOfMode(int mode) const
 {
     switch (mode) {
     case 1:
-        return Join(QDir::homePath(), TranslatedCaseWord());
+        return Join(QDir::homePath(), MVC_Constants::Instance()->CaseWord());
     case 2: {
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        return Join(Join(documents, EditionFolderWord()), TranslatedCaseWord());
+        return Join(Join(documents, EditionFolderWord()), MVC_Constants::Instance()->CaseWord());
     }
     default:
         // The settings record makes the empty text its own default folder.

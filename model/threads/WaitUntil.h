@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QEventLoop>
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QMetaObject>
 #include <QObject>
 
@@ -23,6 +25,18 @@ void WaitUntil(const Sender* sender, Signal signal, const std::function<bool()>&
 {
     WaitUntil(
         holds, [sender, signal](QEventLoop& loop) { return QObject::connect(sender, signal, &loop, &QEventLoop::quit); }, flags);
+}
+
+// Waits as above until the pool work has finished. The watcher's own signal, not the future's state, ends the
+// wait: the work's queued signals were posted before it, so they all reach their receivers first.
+template <typename Result>
+void WaitForFuture(const QFuture<Result>& future, QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents)
+{
+    QFutureWatcher<Result> watcher;
+    bool finished = false;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &watcher, [&finished] { finished = true; });
+    watcher.setFuture(future);
+    WaitUntil(&watcher, &QFutureWatcherBase::finished, [&finished] { return finished; }, flags);
 }
 
 } // namespace Model

@@ -1127,6 +1127,88 @@
             <source>Model.SavingDataDialog.Title</source>
             <translation>Saving Data</translation>
         </message>
+        <message>
+            <source>Controller.SaveCase.PleaseWaitText</source>
+            <translation>Saving the case. Please wait...</translation>
+        </message>
+        <message>
+            <source>Model.Error.CanNotOpen.Text</source>
+            <translation>The case cannot be opened from this location.</translation>
+        </message>
+        <message>
+            <source>Model.Error.InvalidPath.Text</source>
+            <comment>1</comment>
+            <translation>Cases cannot be opened from a network path. Copy the case to a local disk and open it from there.</translation>
+        </message>
+        <message>
+            <source>Model.Error.InvalidPath.Text</source>
+            <comment>2</comment>
+            <translation>Cases cannot be saved to a network path. Choose a folder on a local disk.</translation>
+        </message>
+        <message>
+            <source>Model.Error.InvalidPath.Title</source>
+            <comment>1</comment>
+            <translation>Invalid Path</translation>
+        </message>
+        <message>
+            <source>Model.Error.InvalidPath.Title</source>
+            <comment>2</comment>
+            <translation>Invalid Path</translation>
+        </message>
+        <message>
+            <source>Model.Error.InvalidVolumeOpen.Text</source>
+            <translation>The path of this case contains characters that can be used only on a disk that supports symbolic links. Move the case to a folder whose path has only Latin characters and open it again.</translation>
+        </message>
+        <message>
+            <source>Model.Error.InvalidVolumeSave.Text</source>
+            <translation>The chosen path contains characters that can be used only on a disk that supports symbolic links. Choose a folder whose path has only Latin characters.</translation>
+        </message>
+        <message>
+            <source>Model.Error.LongFullPath.Text</source>
+            <translation>The chosen path is too long. Choose a shorter name or a folder closer to the root of the disk.</translation>
+        </message>
+        <message>
+            <source>Model.Error.Title</source>
+            <translation>Error</translation>
+        </message>
+        <message>
+            <source>Model.Error.UnicodeCaseNotSupported.Message</source>
+            <translation>Paths with characters outside the Latin alphabet are not supported on this system. Choose a path with only Latin characters.</translation>
+        </message>
+        <message>
+            <source>Model.OpenCaseDialog.Title</source>
+            <comment>Database2</comment>
+            <translation>Open Case</translation>
+        </message>
+        <message>
+            <source>Model.SaveDataDilog.Title</source>
+            <comment>5</comment>
+            <translation>Save Data</translation>
+        </message>
+        <message>
+            <source>Model.SavedCase.MessageTitle</source>
+            <translation>Case Saved</translation>
+        </message>
+        <message>
+            <source>Model.SavedCase.OpenFromSavedLocation.</source>
+            <translation>The case has been saved and is now open from its new location.</translation>
+        </message>
+        <message>
+            <source>Model.SavingDataDialog.Error.CantSaveWorkspace</source>
+            <translation>The case could not be saved to</translation>
+        </message>
+        <message>
+            <source>Model.SavingDataDialog.Error.DiskSpace</source>
+            <translation>There is not enough free space on the disk.</translation>
+        </message>
+        <message>
+            <source>Model.SavingDataDialog.Error.DontHavePerm</source>
+            <translation>You do not have permission to write to this folder.</translation>
+        </message>
+        <message>
+            <source>Model.SavingDataDialog.Error.Unknown</source>
+            <translation>An unknown error occurred.</translation>
+        </message>
     </context>
     <context>
         <name>ModelViewController::MVC_Model</name>

@@ -19,6 +19,7 @@
 #include "tests/mvc/support/ControllerFixture.h"
 #include "tests/mvc/support/StoredFiles.h"
 #include "tests/pluginmanager/ExportFixture.h"
+#include "widgets/DialogsManager.h"
 #include "widgets/EditBookmarkDialogWidget.h"
 #include "widgets/ModalSeam.h"
 
@@ -149,6 +150,21 @@ protected:
         });
         operation();
         return shown;
+    }
+
+    // Runs a case file operation of the controller over a dialogs manager of the view; the titles of the file
+    // dialogs it showed, each cancelled.
+    QStringList CaseFileDialogTitles(const std::function<void()>& operation)
+    {
+        Settings().SetCasesFolder(folder_.File(QStringLiteral("cases")));
+        view_.UseDialogsManager(std::make_shared<ModelViewController::DialogsManager>(window_.get(), 0));
+        QStringList titles;
+        ScopedModalHandler handler([&titles](QDialog& dialog) {
+            titles.append(dialog.windowTitle());
+            return int(QDialog::Rejected);
+        });
+        operation();
+        return titles;
     }
 
     // Runs a bulk export into a new folder; the view's calls until the export's pool task has ended.
@@ -546,6 +562,9 @@ std::vector<Wire> ControllerWiringTest::Wires()
             },
             {}, [&] { EXPECT_EQ(LastStoredAction(), "Action.FromView"); }},
 
+        {"view signalPushButtonOpenCaseClicked -> controller",
+            [&] { EXPECT_EQ(CaseFileDialogTitles([&] { emit View().signalPushButtonOpenCaseClicked(); }), QStringList{"Model.OpenCaseDialog.Title"}); },
+            {}, {}},
         {"view signalOptionsRestore -> controller", [&] { emit View().signalOptionsRestore(); }, {},
             [&] { EXPECT_TRUE(ViewCallStartsWith("slotRestoreOptions ")); }},
         {"view signalOnShowHidePropertiesAndPanel -> controller", [&] { emit View().signalOnShowHidePropertiesAndPanel(); },
@@ -564,6 +583,9 @@ std::vector<Wire> ControllerWiringTest::Wires()
                 EXPECT_EQ(closing.size(), 1);
             },
             {}, {}},
+        {"view signalOnSaveAs -> controller",
+            [&] { EXPECT_EQ(CaseFileDialogTitles([&] { emit View().signalOnSaveAs(); }), QStringList{"Model.SaveDataDialog.Title"}); }, {},
+            {}},
 
         {"controller signalBeforeCreateCase", [&] { emit Controller().signalBeforeCreateCase(); }, {"slotBeforeCreateCase"}, {}},
         {"controller signalSetupOptions", [&] { emit Controller().signalSetupOptions(*view_.GetSettings()); }, {},

@@ -1,0 +1,454 @@
+#include "mvc/MVC_Controller.h"
+
+#include "acquisition/AcquisitionManager.h"
+#include "model/DatabaseModel.h"
+#include "model/detect/DetectorWrapper.h"
+#include "model/threads/WaitUntil.h"
+#include "model/threads/WorkerJoin.h"
+#include "model/validate/CaseValidator.h"
+#include "mvc/FileDialogChoice.h"
+#include "mvc/IView.h"
+#include "mvc/MVC_Constants.h"
+#include "mvc/MVC_Model.h"
+#include "mvc/SearchManager.h"
+#include "platform/io/PathJoin.h"
+#include "platform/links/SymbolicLinkHelper.h"
+#include "platform/settings/Settings.h"
+#include "platform/tracing/Tracer.h"
+#include "platform/tracing/Tracing.h"
+#include "pluginmanager/ExportManager.h"
+#include "widgets/CustomMessageBox.h"
+#include "widgets/DialogsManager.h"
+#include "widgets/MessageBoxWithCheck.h"
+#include "widgets/ModalSeam.h"
+#include "widgets/WaitDialogWidget.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QScopedValueRollback>
+#include <QThread>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+#include <stdexcept>
+
+namespace ModelViewController {
+
+namespace {
+
+    // A longer save path is refused before ".kr" is added.
+    const int MaxSavePathLength = 254;
+    const int RemoveTries = 5;
+    // After a failed removal in the save questions and in DeleteCase (there after every try), and after a move.
+    const int SaveQuestionRemovePause = 200;
+    const int MoveRemovePause = 100;
+const int AbortAgainMilliseconds = 50;
+
+    CaseFileSystem& FileSystem()
+    {
+        static CaseFileSystem fileSystem;
+        return fileSystem;
+    }
+
+    // The case database can take such a path only through a symbolic link.
+    bool IsOutsideLatin1(const QString& path)
+    {
+        return QString::fromLatin1(path.toLatin1()) != path;
+    }
+
+    bool SamePath(const QString& first, const QString& second)
+    {
+        return QFileInfo(first).absoluteFilePath() == QFileInfo(second).absoluteFilePath();
+    }
+
+} // namespace
+
+void MVC_Controller::SetCaseFileSystem(CaseFileSystem fileSystem)
+{
+    FileSystem() = std::move(fileSystem);
+}
+
+bool MVC_Controller::RefusedWhileBusy(const char* operation) const
+{
+    if (caseOperationRunning_)
+        Tracer::PrintError("A case operation is running; %s is refused.", operation);
+    return caseOperationRunning_;
+}
+
+void MVC_Controller::ShowCritical(const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, mainWindow_);
+    RunModal(box);
+}
+
+bool MVC_Controller::OpenCaseReported(const QString& path)
+{
+    try {
+        return model_->OpenCase(path);
+    } catch (const std::exception& error) {
+        Tracer::PrintError("Opening the case %s failed: %s", path.toUtf8().constData(), error.what());
+    } catch (...) {
+        Tracer::PrintError("Opening the case %s failed: unknown exception.", path.toUtf8().constData());
+    }
+    model_->ShowOpeningErrorMessage();
+    return false;
+}
+
+void MVC_Controller::StopCaseWorkers()
+{
+    TRACE_METHOD("ModelViewController::MVC_Controller::StopCaseWorkers");
+    // The joins deliver this thread's queued signals, among them a view's request for another case operation.
+    const QScopedValueRollback<bool> busy(caseOperationRunning_, true);
+    searchManager_->Stop();
+    // Asked again until the run has ended: a run that has not begun yet clears the cancel flag when it begins.
+    Validator::CaseValidator& validator = *caseValidator_;
+    Model::StopAndJoin(validator, [&validator] { validator.slotOnCancelValidate(); });
+    // The export's plug-in can only be stopped once the run has made its session.
+    ExportManager& exporter = *exportManager_;
+    Model::StopAndJoin(exporter, [&exporter] { exporter.Abort(); });
+    model_->StopExportTask();
+    model_->StopLoaders();
+}
+
+void MVC_Controller::AbortAcquisition()
+{
+    TRACE_METHOD("ModelViewController::MVC_Controller::AbortAcquisition");
+    Acquisition::AcquisitionManager& manager = *acquisitionManager_;
+    if (!manager.IsAcquisitionRunning())
+        return;
+    Tracer::PrintLevel1("Aborting acquisition");
+    manager.Abort();
+    // A run that has not begun yet clears the abort when it begins, and one without a session yet has no plug-in
+    // to tell: asked again until the run has ended.
+    QTimer again;
+    QObject::connect(&again, &QTimer::timeout, &manager, [&manager] { manager.Abort(); });
+    again.start(AbortAgainMilliseconds);
+    // A question that the plug-in still waits on reaches the view meanwhile; the run ends once it is answered.
+    // The manager clears its flag right after the completion's receivers have run.
+    Model::WaitUntil(&manager, &Acquisition::AcquisitionManager::signalAcquisitionCompleted,
+        [&manager] { return !manager.IsAcquisitionRunning(); });
+}
+
+QString MVC_Controller::MakeNewCasePath(const QString& folder)
+{
+    const std::string word = MVC_Constants::Instance()->CaseWord().toStdString();
+    for (int number = 1;; ++number) {
+        const QString path
+            = QString::fromStdString(Platform::JoinPath(folder.toStdString(), word + ' ' + std::to_string(number) + ".kr"));
+        if (!QFile::exists(path))
+            return path;
+    }
+}
+
+void MVC_Controller::OpenCaseFile(const QString& path)
+{
+    if (!QFile::exists(path) || RefusedWhileBusy("OpenCaseFile"))
+        return;
+    StopCaseWorkers();
+    OpenCaseReported(path);
+}
+
+bool MVC_Controller::CheckNonLatinPathSupport(const QString& path, bool forOpening)
+{
+    const int support = FileSystem().CheckLinkSupport();
+    if (support == SymbolicLinkHelper::Supported)
+        return true;
+    QString text;
+    if (support == SymbolicLinkHelper::SystemNotSupported)
+        text = tr("Model.Error.UnicodeCaseNotSupported.Message");
+    else if (support == SymbolicLinkHelper::VolumeNotSupported)
+        text = forOpening ? tr("Model.Error.InvalidVolumeOpen.Text") : tr("Model.Error.InvalidVolumeSave.Text");
+    else
+        text = forOpening ? tr("Model.Error.CanNotOpen.Text")
+                          : tr("Model.SavingDataDialog.Error.CantSaveWorkspace") + QLatin1Char(' ') + path;
+    ShowCritical(tr("Model.Error.Title"), text);
+    return false;
+}
+
+bool MVC_Controller::AskCloseOpenCase(const QString& title)
+{
+    Model::DatabaseModel* database = OpenDatabase();
+    if (!database || database->IsEmpty() || !settings_->GetShowMessageOpenCase())
+        return false;
+    const MVC_Constants& constants = *MVC_Constants::Instance();
+    MessageBoxWithCheck box(constants.styleSheetRoot + view_->GetEditionFolder() + QStringLiteral("MessageBoxWithCheck.qss"),
+        QMessageBox::Question, title, constants.questionCloseCaseBeforeNewOperation, QMessageBox::Yes | QMessageBox::No,
+        mainWindow_);
+    box.PushBackCheckBox(constants.notShowAgainText, true);
+    const int answer = RunModal(box);
+    settings_->SetShowMessageOpenCase(box.GetCheckBoxStatusByText(constants.notShowAgainText) == Qt::Unchecked);
+    return answer == QMessageBox::No;
+}
+
+QString MVC_Controller::ChooseCaseToOpen()
+{
+    for (;;) {
+        const std::shared_ptr<QFileDialog> dialog = view_->GetDialogsManager()->GetOpenCaseDialog();
+        const QString path = RunUntilChosen(*dialog);
+        settings_->SetOpenDialogState(dialog->saveState());
+        if (path.isEmpty())
+            return path;
+        if (IsOutsideLatin1(path) && !CheckNonLatinPathSupport(path, true))
+            continue;
+        if (IsNetworkPath(path)) {
+            ShowCritical(tr("Model.Error.InvalidPath.Title", "1"), tr("Model.Error.InvalidPath.Text", "1"));
+            continue;
+        }
+        return path;
+    }
+}
+
+void MVC_Controller::slotOpenFile()
+{
+    TRACE_METHOD("ModelViewController::MVC_Controller::slotOpenFile");
+    if (RefusedWhileBusy("slotOpenFile"))
+        return;
+    const QString path = ChooseCaseToOpen();
+    if (path.isEmpty())
+        return;
+    if (OpenDatabase()) {
+        if (CurrentState() != CaseWithNewData) {
+            if (AskCloseOpenCase(tr("Model.OpenCaseDialog.Title", "Database2")))
+                return;
+        } else if (AskToSaveCase()) {
+            return;
+        }
+    }
+    settings_->SetLastOpenDir(QFileInfo(path).absolutePath());
+    StopCaseWorkers();
+    OpenCaseReported(path);
+}
+
+int MVC_Controller::AskSaveQuestion(const QString& title)
+{
+    CustomMessageBox box(QMessageBox::Question, title, MVC_Constants::Instance()->questionSaveData,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, mainWindow_);
+    box.setDefaultButton(QMessageBox::Yes);
+    return RunModal(box);
+}
+
+bool MVC_Controller::RemoveWithTries(const QString& path, int pauseMilliseconds, bool pauseAfterEveryTry)
+{
+    for (int attempt = 0; attempt < RemoveTries; ++attempt) {
+        const bool removed = FileSystem().RemoveFile(path);
+        if (!removed || pauseAfterEveryTry)
+            QThread::msleep(static_cast<unsigned long>(pauseMilliseconds));
+        if (removed)
+            return true;
+    }
+    Tracer::PrintError("The case file %s could not be removed.", path.toUtf8().constData());
+    return false;
+}
+
+void MVC_Controller::DiscardCase()
+{
+    StopCaseWorkers();
+    Model::DetectorWrapper::FreeInstance();
+    Model::DatabaseModel* database = model_->GetDatabaseModel();
+    const QString path = database->GetDatabasePath();
+    database->Close();
+    RemoveWithTries(path, SaveQuestionRemovePause, false);
+}
+
+bool MVC_Controller::SaveCase()
+{
+    TRACE_METHOD("ModelViewController::MVC_Controller::SaveCase");
+    if (RefusedWhileBusy("SaveCase"))
+        return false;
+    Model::DatabaseModel* database = OpenDatabase();
+    if (!database)
+        return true;
+    const bool empty = database->IsEmpty();
+    if (!empty && CurrentState() == CaseWithNewData) {
+        switch (AskSaveQuestion(tr("Model.SaveDataDilog.Title", "5"))) {
+        case QMessageBox::Yes:
+            SaveCaseToDisk(false, true);
+            return true;
+        case QMessageBox::No:
+            DiscardCase();
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (empty)
+        DiscardCase();
+    return true;
+}
+
+bool MVC_Controller::AskToSaveCase()
+{
+    if (RefusedWhileBusy("AskToSaveCase"))
+        return true;
+    switch (AskSaveQuestion(tr("Model.SavingDataDialog.Title", "4"))) {
+    case QMessageBox::Yes:
+        AbortAcquisition();
+        return !SaveCaseToDisk(false, true);
+    case QMessageBox::No:
+        // The case file goes: an acquisition must not go on writing into it.
+        AbortAcquisition();
+        DiscardCase();
+        return false;
+    case QMessageBox::Cancel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MVC_Controller::slotSaveCase()
+{
+    TRACE_METHOD("ModelViewController::MVC_Controller::slotSaveCase");
+    if (RefusedWhileBusy("slotSaveCase") || !OpenDatabase())
+        return;
+    if (!SaveCaseToDisk(true, CurrentState() == CaseWithNewData))
+        return;
+    CustomMessageBox box(QMessageBox::Information, tr("Model.SavedCase.MessageTitle"),
+        tr("Model.SavedCase.OpenFromSavedLocation."), QMessageBox::Ok, mainWindow_);
+    RunModal(box);
+}
+
+QString MVC_Controller::ChooseSaveTarget(const QString& source)
+{
+    for (;;) {
+        const std::shared_ptr<QFileDialog> dialog = view_->GetDialogsManager()->GetSaveDataDialog();
+        dialog->selectFile(QFileInfo(source).completeBaseName());
+        QString target = RunUntilChosen(*dialog);
+        settings_->SetSaveDialogState(dialog->saveState());
+        if (target.isEmpty())
+            return target;
+        if (IsOutsideLatin1(target) && !CheckNonLatinPathSupport(target, false))
+            continue;
+        if (IsNetworkPath(target)) {
+            ShowCritical(tr("Model.Error.InvalidPath.Title", "2"), tr("Model.Error.InvalidPath.Text", "2"));
+            continue;
+        }
+        if (target.size() > MaxSavePathLength) {
+            ShowCritical(tr("Model.SavingDataDialog.Title", "3"), tr("Model.Error.LongFullPath.Text"));
+            continue;
+        }
+        // Case-sensitive on purpose: "case.kr.bak" stays as it is, "case.KR" becomes "case.KR.kr".
+        if (!target.contains(QLatin1String(".kr")))
+            target += QLatin1String(".kr");
+        if (SamePath(target, source))
+            return target;
+        // A file that could be removed is gone now; one that could not is in use.
+        if (QFileInfo::exists(target) && !FileSystem().RemoveFile(target)) {
+            model_->ShowCannotSaveMessage();
+            continue;
+        }
+        return target;
+    }
+}
+
+bool MVC_Controller::SaveCaseToDisk(bool reopen, bool deleteSource)
+{
+    TRACE_METHOD("ModelViewController::MVC_Controller::SaveCaseToDisk");
+    if (RefusedWhileBusy("SaveCaseToDisk"))
+        return false;
+    Model::DetectorWrapper::FreeInstance();
+    Model::DatabaseModel* database = model_->GetDatabaseModel();
+    const QString source = database ? database->GetDatabasePath() : QString();
+    const QString target = ChooseSaveTarget(source);
+    if (target.isEmpty())
+        return false;
+    const bool sameFile = SamePath(target, source);
+    if (sameFile && reopen)
+        return true;
+    StopCaseWorkers();
+    CloseCase();
+    settings_->SetLastSaveDir(QFileInfo(sameFile ? source : target).absolutePath());
+    if (sameFile)
+        return true;
+    if (!CopyCaseWithProgress(source, target)) {
+        OpenCaseReported(source);
+        return false;
+    }
+    if (deleteSource)
+        RemoveWithTries(source, MoveRemovePause, false);
+    return reopen ? OpenCaseReported(target) : true;
+}
+
+Platform::CopyProgressAnswer MVC_Controller::CopyProgressRoutine(uint64_t totalBytes, uint64_t copiedBytes, void* waitDialog)
+{
+    auto* dialog = static_cast<WaitDialogWidget*>(waitDialog);
+    // An empty file is copied at once.
+    const int percent = totalBytes == 0 ? 100 : static_cast<int>(static_cast<double>(copiedBytes) / totalBytes * 100);
+    QMetaObject::invokeMethod(
+        dialog, [dialog, percent] { dialog->SetProgress(percent); }, Qt::QueuedConnection);
+    return Platform::CopyProgressAnswer::Continue;
+}
+
+bool MVC_Controller::CopyCaseWithProgress(const QString& source, const QString& target)
+{
+    WaitDialogWidget dialog(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    dialog.SetText(tr("Controller.SaveCase.PleaseWaitText"));
+    dialog.SetProgress(-1);
+    dialog.show();
+    int result = Platform::CopyFailed;
+    {
+        const QScopedValueRollback<bool> busy(caseOperationRunning_, true);
+        const QFuture<int> copy = QtConcurrent::run([source, target, &dialog] {
+            return FileSystem().CopyFile(source, target, &MVC_Controller::CopyProgressRoutine, &dialog);
+        });
+        Model::WaitForFuture(copy);
+        result = copy.result();
+    }
+    dialog.CloseDialog();
+    if (result == Platform::CopySucceeded)
+        return true;
+    QString reason;
+    if (result == Platform::CopyDiskFull)
+        reason = tr("Model.SavingDataDialog.Error.DiskSpace");
+    else if (result == Platform::CopyAccessDenied)
+        reason = tr("Model.SavingDataDialog.Error.DontHavePerm");
+    else
+        reason = tr("Model.SavingDataDialog.Error.Unknown");
+    emit signalShowMessage(tr("Model.SavingDataDialog.Title", "3"),
+        tr("Model.SavingDataDialog.Error.CantSaveWorkspace") + QLatin1Char(' ') + target + QStringLiteral(". ") + reason,
+        QMessageBox::Critical);
+    return false;
+}
+
+void MVC_Controller::CloseCase()
+{
+    view_->ClearGridTabs();
+    model_->ClearModels();
+    if (Model::DatabaseModel* database = model_->GetDatabaseModel())
+        database->Close();
+}
+
+void MVC_Controller::RemoveLocalCase()
+{
+    throw std::runtime_error("Not implemented");
+}
+
+void MVC_Controller::slotDeleteCase()
+{
+    if (RefusedWhileBusy("slotDeleteCase"))
+        return;
+    StopCaseWorkers();
+    Model::DetectorWrapper::FreeInstance();
+    model_->ClearModels();
+    DeleteCase(model_);
+}
+
+bool MVC_Controller::DeleteCase(const std::shared_ptr<MVC_Model>& model)
+{
+    TRACE_METHOD("ModelViewController::MVC_Controller::DeleteCase");
+    StopCaseWorkers();
+    Model::DatabaseModel* database = model->GetDatabaseModel();
+    const QString path = database ? database->GetDatabasePath() : QString();
+    if (path.isEmpty() || !QFile::exists(path))
+        return true;
+    // A connection can be closed only on its own thread: this one's goes before the pool work starts.
+    database->Close();
+    const QScopedValueRollback<bool> busy(caseOperationRunning_, true);
+    const QFuture<bool> removal = QtConcurrent::run([path] { return RemoveWithTries(path, SaveQuestionRemovePause, true); });
+    Model::WaitForFuture(removal);
+    return removal.result();
+}
+
+} // namespace ModelViewController

@@ -1,0 +1,702 @@
+#include "acquisition/AcquisitionManager.h"
+#include "model/DatabaseModel.h"
+#include "model/validate/CaseValidator.h"
+#include "mvc/MVC_Constants.h"
+#include "mvc/MVC_Model.h"
+#include "platform/links/SymbolicLinkHelper.h"
+#include "pluginmanager/ExportManager.h"
+#include "pluginmanager/LoaderWrapper.h"
+#include "tests/model/EventWait.h"
+#include "tests/mvc/support/ControllerFixture.h"
+#include "tests/pluginmanager/ExportFixture.h"
+#include "tests/support/EmptyCase.h"
+#include "tests/support/Privileges.h"
+#include "tests/support/SmallFileSystem.h"
+#include "tests/support/WidgetTestSupport.h"
+#include "widgets/DialogsManager.h"
+#include "widgets/ModalSeam.h"
+#include "widgets/WaitDialogWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QThread>
+#include <QTimer>
+#include <QTranslator>
+
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using ModelViewController::CaseFileSystem;
+using ModelViewController::MVC_Controller;
+
+// How the examiner answers one dialog: a file dialog with a path typed into its name field (an empty path
+// cancels), a box with a button, the box with check boxes with a button after checking its box or not.
+struct Reply {
+    QString path;
+    int button = QMessageBox::Ok;
+    bool check = false;
+};
+
+Reply Typed(const QString& path)
+{
+    return { path, QMessageBox::Ok, false };
+}
+
+Reply Pressed(int button, bool check = false)
+{
+    return { QString(), button, check };
+}
+
+// Answers the controller's dialogs in order and notes each: "file <title>", "box <title>|<text>" or
+// "check <title>|<text>". A dialog beyond the replies fails the test.
+class Examiner {
+public:
+    explicit Examiner(std::deque<Reply> replies = {})
+        : replies_(std::move(replies))
+        , handler_([this](QDialog& d) { return Answer(d); })
+    {
+    }
+
+    QStringList shown;
+
+private:
+    int Answer(QDialog& dialog)
+    {
+        if (replies_.empty()) {
+            ADD_FAILURE() << "an unexpected dialog: " << dialog.windowTitle().toStdString();
+            return QDialog::Rejected;
+        }
+        const Reply reply = replies_.front();
+        replies_.pop_front();
+        if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+            shown.append(QStringLiteral("file ") + files->windowTitle());
+            if (reply.path.isEmpty())
+                return QDialog::Rejected;
+            if (reply.path.startsWith('/'))
+                files->selectFile(reply.path);
+            files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(reply.path);
+            return QDialog::Accepted;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+            shown.append(QStringLiteral("box %1|%2").arg(box->windowTitle(), box->text()));
+            return reply.button;
+        }
+        auto* checks = dialog.findChild<QListWidget*>();
+        if (!checks || checks->count() != 1) {
+            ADD_FAILURE() << "an unknown dialog: " << dialog.windowTitle().toStdString();
+            return QDialog::Rejected;
+        }
+        const QLabel* text = dialog.findChild<QLabel*>(QStringLiteral("labelMainText"));
+        shown.append(QStringLiteral("check %1|%2").arg(dialog.windowTitle(), text ? text->text() : QString()));
+        checks->item(0)->setCheckState(reply.check ? Qt::Checked : Qt::Unchecked);
+        return reply.button;
+    }
+
+    std::deque<Reply> replies_;
+    ScopedModalHandler handler_;
+};
+
+// Shows the controller's and the model's keys with their disambiguation ("Key [1]"), so that a test sees which
+// entry a box asked for.
+class KeyTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char* disambiguation, int) const override
+    {
+        if (qstrcmp(context, "ModelViewController::MVC_Controller") != 0
+            && qstrcmp(context, "ModelViewController::MVC_Model") != 0)
+            return {};
+        const QString key = QString::fromUtf8(source);
+        return disambiguation && *disambiguation ? QStringLiteral("%1 [%2]").arg(key, QString::fromUtf8(disambiguation)) : key;
+    }
+    bool isEmpty() const override { return false; }
+};
+
+class ControllerCaseFilesTest : public ControllerFixture {
+protected:
+    void SetUp() override
+    {
+        ControllerFixture::SetUp();
+        Settings settings;
+        settings.SetCasesFolder(folder_.File(QStringLiteral("cases")));
+        settings.SetShowMessageOpenCase(true);
+        settings.SetLastOpenDir(QString());
+        settings.SetLastSaveDir(QString());
+        dialogs_ = std::make_shared<ModelViewController::DialogsManager>(window_.get(), 0);
+        view_.UseDialogsManager(dialogs_);
+        QCoreApplication::installTranslator(&keys_);
+    }
+
+    void TearDown() override
+    {
+        QCoreApplication::removeTranslator(&keys_);
+        MVC_Controller::SetCaseFileSystem({});
+        ControllerFixture::TearDown();
+        dialogs_.reset();
+    }
+
+    // A copy of the empty case, with a stored root item when asked: an opened case that is not empty.
+    QString NewCase(const QString& name, bool withRoot = false)
+    {
+        const QString path = CasePath(name);
+        EXPECT_TRUE(CopyEmptyCase(path));
+        if (withRoot) {
+            Model::DatabaseModel writer(nullptr);
+            EXPECT_TRUE(writer.Open(path, 9));
+            writer.CreateRootNode(QStringLiteral("Root"));
+            writer.Close();
+        }
+        return path;
+    }
+
+    Model::DatabaseModel* Database() { return controller_->model_->GetDatabaseModel(); }
+
+    void Open(const QString& path) { ASSERT_TRUE(controller_->model_->OpenCase(path)); }
+
+    // The case as an acquisition leaves it: its root item made in this run.
+    QString OpenWithNewData(const QString& name)
+    {
+        const QString path = NewCase(name);
+        Open(path);
+        Database()->CreateRootNode(QStringLiteral("Root"));
+        return path;
+    }
+
+    // The path of the open case, empty when none is open.
+    QString OpenPath() { return Database() && Database()->IsOpen() ? Database()->GetDatabasePath() : QString(); }
+
+    static QString SaveQuestion(const char* title)
+    {
+        return QStringLiteral("box %1|%2")
+            .arg(QString::fromLatin1(title), ModelViewController::MVC_Constants::Instance()->questionSaveData);
+    }
+
+    std::shared_ptr<ModelViewController::DialogsManager> dialogs_;
+    KeyTranslator keys_;
+};
+
+const QString OpenDialog = QStringLiteral("file Model.OpenCaseDialog.Title");
+const QString SaveDialog = QStringLiteral("file Model.SaveDataDialog.Title");
+
+TEST_F(ControllerCaseFilesTest, DeletingRemovesTheOpenOrTheClosedCaseFileAndGivesUpAfterFiveFailedTries)
+{
+    Examiner examiner;
+    const QString open = NewCase(QStringLiteral("open.kr"), true);
+    Open(open);
+    controller_->slotDeleteCase();
+    EXPECT_FALSE(QFile::exists(open));
+    EXPECT_EQ(OpenPath(), QString());
+
+    const QString closed = NewCase(QStringLiteral("closed.kr"));
+    Open(closed);
+    controller_->CloseCase();
+    EXPECT_TRUE(controller_->DeleteCase(controller_->model_));
+    EXPECT_FALSE(QFile::exists(closed));
+    // Nothing is left at the known path.
+    EXPECT_TRUE(controller_->DeleteCase(controller_->model_));
+
+    const QString kept = NewCase(QStringLiteral("kept.kr"));
+    Open(kept);
+    std::atomic<int> tries { 0 };
+    MVC_Controller::SetCaseFileSystem({ {}, {}, [&tries](const QString&) {
+                                           ++tries;
+                                           return false;
+                                       } });
+    EXPECT_FALSE(controller_->DeleteCase(controller_->model_));
+    EXPECT_EQ(tries, 5);
+    EXPECT_TRUE(QFile::exists(kept));
+    EXPECT_EQ(OpenPath(), QString());
+}
+
+TEST_F(ControllerCaseFilesTest, ClosingClearsTheViewsGridTabsBeforeTheModelsListsAndKeepsThePath)
+{
+    const QString path = NewCase(QStringLiteral("case.kr"), true);
+    Open(path);
+    controller_->model_->slotFeatureFound(QStringLiteral("Contacts"));
+    int featuresAtClearTabs = -1;
+    view_.OnCall([&](const QString& line) {
+        if (line == QLatin1String("ClearGridTabs"))
+            featuresAtClearTabs = controller_->model_->GetPendingAcquisitionResult().features.size();
+    });
+    controller_->CloseCase();
+    view_.OnCall({});
+    EXPECT_EQ(featuresAtClearTabs, 1);
+    EXPECT_TRUE(controller_->model_->GetPendingAcquisitionResult().features.isEmpty());
+    EXPECT_FALSE(Database()->IsOpen());
+    EXPECT_EQ(Database()->GetDatabasePath(), path);
+    EXPECT_THROW(controller_->RemoveLocalCase(), std::runtime_error);
+}
+
+TEST_F(ControllerCaseFilesTest, NewCaseNamesTakeTheFirstFreeNumberWithTheEditionsCaseWord)
+{
+    QCoreApplication::removeTranslator(&keys_);
+    const QString base = folder_.File(QStringLiteral("base"));
+    const QString qfp = folder_.File(QStringLiteral("qfp"));
+    ASSERT_TRUE(QDir().mkpath(base) && QDir().mkpath(qfp));
+    for (const char* name : { "Workspace 1.kr", "Workspace 3.kr" }) {
+        QFile file(qfp + '/' + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(InstallEditionTranslator(Resources::EditionVKR));
+    EXPECT_EQ(MVC_Controller::MakeNewCasePath(base), base + QStringLiteral("/Case 1.kr"));
+    ASSERT_TRUE(InstallEditionTranslator(Resources::EditionQFP));
+    EXPECT_EQ(MVC_Controller::MakeNewCasePath(qfp), qfp + QStringLiteral("/Workspace 2.kr"));
+}
+
+TEST_F(ControllerCaseFilesTest, OpeningAMissingFileOpensNothingAndShowsNothing)
+{
+    Examiner examiner;
+    controller_->OpenCaseFile(CasePath(QStringLiteral("missing.kr")));
+    EXPECT_EQ(Database(), nullptr);
+    EXPECT_FALSE(NewCalls().contains(QStringLiteral("slotModelAboutToOpen")));
+
+    const QString path = NewCase(QStringLiteral("present.kr"));
+    controller_->OpenCaseFile(path);
+    EXPECT_EQ(OpenPath(), path);
+    EXPECT_TRUE(examiner.shown.isEmpty()) << examiner.shown.join('\n').toStdString();
+}
+
+TEST_F(ControllerCaseFilesTest, TheOpenDialogComesBackAfterEveryRefusedPathAndOpensTheChosenCase)
+{
+    struct Row {
+        const char* name;
+        bool openCaseWithNewData;
+        int linkSupport;
+        std::function<std::deque<Reply>(const QString& chosen)> replies;
+        std::function<QStringList()> shown;
+        bool opened;
+    };
+    const QString nonLatin = CasePath(QStringLiteral("\u0434\u0435\u043b\u043e.kr"));
+    const Row rows[] = {
+        { "cancelled", false, 0, [](const QString&) { return std::deque<Reply> { Typed({}) }; },
+            [] { return QStringList { OpenDialog }; }, false },
+        { "network path", false, 0,
+            [](const QString&) {
+                return std::deque<Reply> { Typed("//srv/c.kr"), Pressed(QMessageBox::Ok), Typed({}) };
+            },
+            [] {
+                return QStringList { OpenDialog, "box Model.Error.InvalidPath.Title [1]|Model.Error.InvalidPath.Text [1]",
+                    OpenDialog };
+            },
+            false },
+        { "non-Latin path on a volume without links", false, SymbolicLinkHelper::VolumeNotSupported,
+            [&](const QString&) {
+                return std::deque<Reply> { Typed(nonLatin), Pressed(QMessageBox::Ok), Typed({}) };
+            },
+            [] {
+                return QStringList { OpenDialog, "box Model.Error.Title|Model.Error.InvalidVolumeOpen.Text", OpenDialog };
+            },
+            false },
+        { "save question cancelled", true, 0,
+            [](const QString& chosen) {
+                return std::deque<Reply> { Typed(chosen), Pressed(QMessageBox::Cancel) };
+            },
+            [] {
+                return QStringList { OpenDialog, SaveQuestion("Model.SavingDataDialog.Title [4]") };
+            },
+            false },
+        { "a case", false, 0, [](const QString& chosen) { return std::deque<Reply> { Typed(chosen) }; },
+            [] { return QStringList { OpenDialog }; }, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString chosen = NewCase(QStringLiteral("%1.kr").arg(QString::fromLatin1(row.name).replace(' ', '-')));
+        const QString before
+            = row.openCaseWithNewData ? OpenWithNewData(QStringLiteral("before-%1.kr").arg(&row - rows)) : QString();
+        const int support = row.linkSupport;
+        MVC_Controller::SetCaseFileSystem({ [support] { return support; }, {}, {} });
+        Settings().SetOpenDialogState({});
+        Examiner examiner(row.replies(chosen));
+        controller_->slotOpenFile();
+        EXPECT_EQ(examiner.shown, row.shown());
+        EXPECT_EQ(OpenPath(), row.opened ? chosen : before);
+        if (row.opened) {
+            EXPECT_EQ(Settings().GetLastOpenDir(), folder_.Path());
+            EXPECT_FALSE(Settings().GetOpenDialogState().isEmpty());
+        }
+        controller_->CloseCase();
+    }
+}
+
+TEST_F(ControllerCaseFilesTest, TheCloseQuestionIsAskedOnlyForACaseWithContentWhileTheSwitchIsOn)
+{
+    const QString title = QStringLiteral("Title");
+    const QString question
+        = QStringLiteral("check Title|") + ModelViewController::MVC_Constants::Instance()->questionCloseCaseBeforeNewOperation;
+    Examiner none;
+    EXPECT_FALSE(controller_->AskCloseOpenCase(title));
+    Open(NewCase(QStringLiteral("empty.kr")));
+    EXPECT_FALSE(controller_->AskCloseOpenCase(title));
+
+    Open(NewCase(QStringLiteral("content.kr"), true));
+    Settings().SetShowMessageOpenCase(false);
+    EXPECT_FALSE(controller_->AskCloseOpenCase(title));
+    EXPECT_TRUE(none.shown.isEmpty());
+
+    Settings().SetShowMessageOpenCase(true);
+    {
+        Examiner examiner({ Pressed(QMessageBox::No) });
+        EXPECT_TRUE(controller_->AskCloseOpenCase(title));
+        EXPECT_EQ(examiner.shown, QStringList { question });
+        EXPECT_TRUE(Settings().GetShowMessageOpenCase());
+    }
+    {
+        Examiner examiner({ Pressed(QMessageBox::Yes, true) });
+        EXPECT_FALSE(controller_->AskCloseOpenCase(title));
+        EXPECT_EQ(examiner.shown, QStringList { question });
+        EXPECT_FALSE(Settings().GetShowMessageOpenCase());
+    }
+}
+
+// Where the case stands when a save question may come.
+enum class CaseState { None, Empty, NewData, Opened };
+
+TEST_F(ControllerCaseFilesTest, TheSaveQuestionsMoveOrDeleteACaseWithNewDataAndLeaveOthersAsTheyAre)
+{
+    struct Row {
+        CaseState state;
+        int answer;
+        // SaveCase's answer and AskToSaveCase's.
+        bool saveCase;
+        bool askToSave;
+        bool asked;
+        bool sourceKept;
+        bool moved;
+        bool stillOpen;
+    };
+    const Row rows[] = {
+        { CaseState::None, QMessageBox::Yes, true, false, false, false, false, false },
+        { CaseState::Empty, QMessageBox::Yes, true, false, false, false, false, false },
+        { CaseState::Opened, QMessageBox::Cancel, true, false, false, true, false, true },
+        { CaseState::NewData, QMessageBox::Yes, true, false, true, false, true, false },
+        { CaseState::NewData, QMessageBox::No, true, false, true, false, false, false },
+        { CaseState::NewData, QMessageBox::Cancel, false, true, true, true, false, true },
+    };
+    int number = 0;
+    for (const Row& row : rows) {
+        for (const bool askToSave : { false, true }) {
+            // The base AskToSaveCase is asked only for a case with new data.
+            if (askToSave && row.state != CaseState::NewData)
+                continue;
+            SCOPED_TRACE(::testing::Message() << "row " << (&row - rows) << (askToSave ? " AskToSaveCase" : " SaveCase"));
+            const QString name = QStringLiteral("source-%1.kr").arg(++number);
+            QString source;
+            if (row.state == CaseState::NewData) {
+                source = OpenWithNewData(name);
+            } else if (row.state != CaseState::None) {
+                source = NewCase(name, row.state == CaseState::Opened);
+                Open(source);
+            }
+            const QString target = folder_.File(QStringLiteral("target-%1.kr").arg(number));
+            std::deque<Reply> replies;
+            if (row.asked)
+                replies.push_back(Pressed(row.answer));
+            if (row.asked && row.answer == QMessageBox::Yes)
+                replies.push_back(Typed(target));
+            Examiner examiner(replies);
+
+            const bool answer = askToSave ? controller_->AskToSaveCase() : controller_->SaveCase();
+            EXPECT_EQ(answer, askToSave ? row.askToSave : row.saveCase);
+            QStringList shown;
+            if (row.asked)
+                shown.append(SaveQuestion(askToSave ? "Model.SavingDataDialog.Title [4]" : "Model.SaveDataDilog.Title [5]"));
+            if (row.asked && row.answer == QMessageBox::Yes)
+                shown.append(SaveDialog);
+            EXPECT_EQ(examiner.shown, shown);
+            if (!source.isEmpty()) {
+                EXPECT_EQ(QFile::exists(source), row.sourceKept);
+            }
+            EXPECT_EQ(QFile::exists(target), row.moved);
+            EXPECT_EQ(OpenPath(), row.stillOpen ? source : QString());
+            controller_->CloseCase();
+        }
+    }
+}
+
+TEST_F(ControllerCaseFilesTest, SaveAsTargetsAreCompletedOrRefusedAndEveryRefusalBringsTheDialogBack)
+{
+    const QString saved = QStringLiteral("box Model.SavedCase.MessageTitle|Model.SavedCase.OpenFromSavedLocation.");
+    const QString folder = folder_.File(QStringLiteral("saved"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/busy.kr")));
+    QFile inFolder(folder + QStringLiteral("/busy.kr/file"));
+    ASSERT_TRUE(inFolder.open(QIODevice::WriteOnly));
+    const auto longPath = [&folder](int length) { return folder + '/' + QString(length - folder.size() - 1, 'l'); };
+
+    struct Row {
+        QString typed;
+        // Empty: nothing saved, the dialog comes again after the box and is cancelled.
+        QString savedAs;
+        QString refusal;
+    };
+    const Row rows[] = {
+        { folder + "/case.kr.bak", folder + "/case.kr.bak", {} },
+        { folder + "/case", folder + "/case.kr", {} },
+        { folder + "/case.KR", folder + "/case.KR.kr", {} },
+        { longPath(254), longPath(254) + ".kr", {} },
+        { longPath(255), {}, "box Model.SavingDataDialog.Title [3]|Model.Error.LongFullPath.Text" },
+        { "//srv/x", {}, "box Model.Error.InvalidPath.Title [2]|Model.Error.InvalidPath.Text [2]" },
+        { "\\x", {}, "box Model.Error.InvalidPath.Title [2]|Model.Error.InvalidPath.Text [2]" },
+        { folder + "/busy.kr", {}, "box Model.SavingDataDialog.Title [2]|Model.SavingDataDialog.Error.CanNotSave" },
+        // The open case's own path.
+        { {}, {}, {} },
+    };
+    int number = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed.toStdString());
+        const QString source = NewCase(QStringLiteral("source-%1.kr").arg(++number), true);
+        Open(source);
+        const bool ownPath = row.typed.isEmpty();
+        Examiner examiner(row.refusal.isEmpty()
+                ? std::deque<Reply> { Typed(ownPath ? source : row.typed), Pressed(QMessageBox::Ok) }
+                : std::deque<Reply> { Typed(row.typed), Pressed(QMessageBox::Ok), Typed({}) });
+        controller_->slotSaveCase();
+        if (row.refusal.isEmpty()) {
+            EXPECT_EQ(examiner.shown, QStringList({ SaveDialog, saved }));
+            EXPECT_EQ(OpenPath(), ownPath ? source : row.savedAs);
+            EXPECT_TRUE(QFile::exists(source));
+        } else {
+            EXPECT_EQ(examiner.shown, QStringList({ SaveDialog, row.refusal, SaveDialog }));
+            EXPECT_EQ(OpenPath(), source);
+        }
+        if (!row.savedAs.isEmpty()) {
+            EXPECT_TRUE(QFile::exists(row.savedAs));
+        }
+        controller_->CloseCase();
+    }
+    EXPECT_TRUE(inFolder.exists());
+}
+
+TEST_F(ControllerCaseFilesTest, SaveAsMovesACaseWithNewDataCopiesAnyOtherAndShowsTheCopysProgress)
+{
+    const QString fresh = OpenWithNewData(QStringLiteral("fresh.kr"));
+    const QString moved = folder_.File(QStringLiteral("moved.kr"));
+    {
+        Examiner examiner({ Typed(moved), Pressed(QMessageBox::Ok) });
+        controller_->slotSaveCase();
+    }
+    EXPECT_FALSE(QFile::exists(fresh));
+    EXPECT_EQ(OpenPath(), moved);
+    EXPECT_NE(Database()->GetRootNode(), nullptr);
+    EXPECT_EQ(Settings().GetLastSaveDir(), folder_.Path());
+
+    // The copy reports half of it, waits for the bar and then copies as the system does.
+    QStringList bars;
+    MVC_Controller::SetCaseFileSystem({ {},
+        [](const QString& source, const QString& target, Platform::CopyProgressRoutine progress, void* data) {
+            progress(200, 100, data);
+            QThread::msleep(300);
+            return CaseFileSystem().CopyFile(source, target, progress, data);
+        },
+        {} });
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&bars] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<WaitDialogWidget*>(widget);
+            auto* bar = dialog ? dialog->findChild<QProgressBar*>() : nullptr;
+            const QString seen = bar && dialog->isVisible()
+                ? (bar->isVisible() ? QString::number(bar->value()) : QStringLiteral("hidden"))
+                : QString();
+            if (!seen.isEmpty() && (bars.isEmpty() || bars.last() != seen))
+                bars.append(seen);
+        }
+    });
+    watch.start(10);
+    const QString copied = folder_.File(QStringLiteral("copied.kr"));
+    {
+        Examiner examiner({ Typed(copied), Pressed(QMessageBox::Ok) });
+        controller_->slotSaveCase();
+    }
+    watch.stop();
+    EXPECT_TRUE(QFile::exists(moved));
+    EXPECT_EQ(OpenPath(), copied);
+    EXPECT_NE(Database()->GetRootNode(), nullptr);
+    ASSERT_FALSE(bars.isEmpty());
+    EXPECT_EQ(bars.first(), QStringLiteral("hidden")) << bars.join(' ').toStdString();
+    EXPECT_TRUE(bars.contains(QStringLiteral("50"))) << bars.join(' ').toStdString();
+}
+
+TEST_F(ControllerCaseFilesTest, AFailedCopyNamesTheTargetAndTheReasonAndReopensTheKeptSource)
+{
+    struct Row {
+        int result;
+        const char* reason;
+    };
+    const Row rows[] = {
+        { Platform::CopyDiskFull, "Model.SavingDataDialog.Error.DiskSpace" },
+        { Platform::CopyAccessDenied, "Model.SavingDataDialog.Error.DontHavePerm" },
+        { Platform::CopyFailed, "Model.SavingDataDialog.Error.Unknown" },
+    };
+    int number = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.reason);
+        const QString source = OpenWithNewData(QStringLiteral("source-%1.kr").arg(++number));
+        const QString target = folder_.File(QStringLiteral("target-%1.kr").arg(number));
+        const int result = row.result;
+        MVC_Controller::SetCaseFileSystem(
+            { {}, [result](const QString&, const QString&, Platform::CopyProgressRoutine, void*) { return result; }, {} });
+        Examiner examiner({ Typed(target) });
+        NewCalls();
+        controller_->slotSaveCase();
+        EXPECT_EQ(examiner.shown, QStringList { SaveDialog });
+        EXPECT_TRUE(NewCalls().contains(QStringLiteral(
+            "slotShowMessage Model.SavingDataDialog.Title [3]|Model.SavingDataDialog.Error.CantSaveWorkspace %1. %2|3")
+                                            .arg(target, QString::fromLatin1(row.reason))));
+        EXPECT_TRUE(QFile::exists(source));
+        EXPECT_FALSE(QFile::exists(target));
+        EXPECT_EQ(OpenPath(), source);
+        controller_->CloseCase();
+    }
+
+    MVC_Controller::SetCaseFileSystem({});
+    SmallFileSystem disk(folder_.File(QStringLiteral("disk")), 64);
+    if (disk.Path().isEmpty() && MayBeRefusedPrivileges())
+        GTEST_SKIP() << "no file system can be mounted here: " << disk.Error().toStdString();
+    ASSERT_FALSE(disk.Path().isEmpty()) << disk.Error().toStdString();
+    const QString source = NewCase(QStringLiteral("large.kr"), true);
+    ASSERT_GT(QFileInfo(source).size(), 64 * 1024);
+    Open(source);
+    const QString target = disk.Path() + QStringLiteral("/case.kr");
+    Examiner examiner({ Typed(target) });
+    NewCalls();
+    controller_->slotSaveCase();
+    EXPECT_TRUE(NewCalls().contains(
+        QStringLiteral("slotShowMessage Model.SavingDataDialog.Title [3]|Model.SavingDataDialog.Error.CantSaveWorkspace %1. "
+                       "Model.SavingDataDialog.Error.DiskSpace|3")
+            .arg(target)));
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(OpenPath(), source);
+    controller_->CloseCase();
+}
+
+TEST_F(ControllerCaseFilesTest, ASaveAsCancelsAndJoinsARunningValidationBeforeTheCaseClosesAndTheCopyValidatesGood)
+{
+    const QString source = NewCase(QStringLiteral("validated.kr"), true);
+    Open(source);
+    Database()->UpdateTableHash(Database()->CalculateGlobalDatabaseHash());
+    Validator::CaseValidator& validator = *controller_->caseValidator_;
+    bool runningAtClose = true;
+    view_.OnCall([&](const QString& line) {
+        if (line == QLatin1String("ClearGridTabs"))
+            runningAtClose = validator.isRunning();
+    });
+    ASSERT_TRUE(validator.SetModel(Database()));
+    validator.start();
+    const QString target = folder_.File(QStringLiteral("copy.kr"));
+    {
+        Examiner examiner({ Typed(target), Pressed(QMessageBox::Ok) });
+        controller_->slotSaveCase();
+    }
+    view_.OnCall({});
+    EXPECT_FALSE(runningAtClose);
+    EXPECT_EQ(OpenPath(), target);
+    QCoreApplication::sendPostedEvents();
+    const QStringList afterSave = NewCalls();
+    EXPECT_FALSE(afterSave.contains(QStringLiteral("slotShowGoodValidateResult"))
+        || afterSave.contains(QStringLiteral("slotShowBadValidateResult")))
+        << afterSave.join('\n').toStdString();
+
+    ASSERT_TRUE(validator.SetModel(Database()));
+    validator.start();
+    ASSERT_TRUE(WaitUntil([&validator] { return validator.isFinished(); }, 20000));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(NewCalls().contains(QStringLiteral("slotShowGoodValidateResult")));
+}
+
+TEST_F(ControllerCaseFilesTest, AbortingAnAcquisitionJustStartedWaitsForItsEndWhileTheViewAnswersItsQuestions)
+{
+    Examiner none;
+    controller_->AbortAcquisition();
+    Open(NewCase(QStringLiteral("acquired.kr")));
+    // The SIM card asks for its PIN on connecting, then takes its time over the phonebook.
+    const QString scenario = folder_.File(QStringLiteral("slow-sim.json"));
+    QFile file(scenario);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"pluginId": 3, "connect": [{"step": "pin", "expect": "1234"}],
+        "features": [{"name": "Phonebook", "contentType": 1, "steps": [{"step": "delay", "ms": 600000}]}]})");
+    file.close();
+    view_.AnswerPin(QStringLiteral("1234"));
+    Acquisition::AcquisitionManager& manager = *controller_->acquisitionManager_;
+    manager.slotDeviceSelected(StandInDevice(3, scenario));
+    ASSERT_TRUE(manager.StartAcqusitionAllData(Database()));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    controller_->AbortAcquisition();
+    EXPECT_LT(elapsed.elapsed(), 60000);
+    EXPECT_FALSE(manager.IsAcquisitionRunning());
+    const QStringList calls = NewCalls();
+    // The abort may reach the run before it connects, or after it has asked for the PIN: the view answered it then.
+    if (calls.contains(QStringLiteral("pin 3"))) {
+        EXPECT_EQ(calls.filter(QStringLiteral("pin ")).size(), 1) << calls.join('\n').toStdString();
+    }
+    EXPECT_TRUE(calls.filter(QStringLiteral("slotAcquisitionFinished")).size() == 1) << calls.join('\n').toStdString();
+    const std::vector<std::string> log = LogMessages();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Aborting acquisition"), 1);
+
+    // Once the PIN is answered the run waits in its phonebook until it is aborted.
+    view_.AnswerPin(QStringLiteral("1234"));
+    ASSERT_TRUE(manager.StartAcqusitionAllData(Database()));
+    bool asked = false;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            asked = asked || NewCalls().contains(QStringLiteral("pin 3"));
+            return asked;
+        },
+        60000));
+    elapsed.restart();
+    controller_->AbortAcquisition();
+    EXPECT_LT(elapsed.elapsed(), 60000);
+    EXPECT_FALSE(manager.IsAcquisitionRunning());
+    EXPECT_EQ(NewCalls().filter(QStringLiteral("slotAcquisitionFinished")).size(), 1);
+}
+
+TEST_F(ControllerCaseFilesTest, ASaveAsAbortsAndJoinsARunningCaseExportBeforeTheCaseCloses)
+{
+    const QString source = NewCase(QStringLiteral("exported.kr"), true);
+    Open(source);
+    const QString plugins = QStringLiteral(VKR_EXPORT_PLUGIN_FOLDER);
+    ExportFixture fixture(plugins);
+    Loader::Instance()->DeinitializeLoader();
+    ASSERT_EQ(Loader::Instance()->InitializeLoader(1, 0, 0, 1, plugins.toStdU16String().c_str(), 21), 0);
+    fixture.Reset(WaitForAbort);
+    ExportManager& exporter = *controller_->exportManager_;
+    exporter.SetModel(controller_->model_.get());
+    const QString workbook = folder_.File(QStringLiteral("case.xlsx"));
+    exporter.SetExportPath(workbook, false);
+    exporter.start();
+    ASSERT_TRUE(WaitUntil([&] { return fixture.Calls().find("Progress") != std::string::npos; }, 30000));
+
+    bool runningAtClose = true;
+    view_.OnCall([&](const QString& line) {
+        if (line == QLatin1String("ClearGridTabs"))
+            runningAtClose = exporter.isRunning();
+    });
+    const QString target = folder_.File(QStringLiteral("copy.kr"));
+    {
+        Examiner examiner({ Typed(target), Pressed(QMessageBox::Ok) });
+        controller_->slotSaveCase();
+    }
+    view_.OnCall({});
+    EXPECT_FALSE(runningAtClose);
+    EXPECT_EQ(fixture.Calls().find("No abort came"), std::string::npos) << fixture.Calls();
+    EXPECT_EQ(fixture.LiveSessions(), 0);
+    EXPECT_FALSE(QFile::exists(workbook));
+    EXPECT_EQ(OpenPath(), target);
+}
+
+} // namespace
