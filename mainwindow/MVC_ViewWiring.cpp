@@ -9,9 +9,22 @@ namespace ModelViewController {
 void MVC_View::ConnectSignals()
 {
     GraphicsViewWidget* gallery = form_->GraphicsViewWidgetClass;
+    connect(form_->pushButtonAbout, &QPushButton::clicked, this, &MVC_View::slotAbout);
+    connect(form_->pushButtonOpenCase_VKR_page, &QPushButton::clicked, this, &MVC_View::slotPushButtonOpenCaseClicked);
+    connect(
+        form_->pushButtonOpenCase_VKR_page_Small, &QPushButton::clicked, this, &MVC_View::slotPushButtonOpenCaseClicked);
+    connect(form_->pushButtonSaveOptions, &QPushButton::clicked, this, &MVC_View::slotOptionsChanged);
+    connect(form_->pushButtonCancelOptions, &QPushButton::clicked, this, &MVC_View::slotOptionsCancel);
+    connect(form_->pushButtonBackToCase, &QPushButton::clicked, this, &MVC_View::slotBackToCase);
+    connect(form_->pushButtonBackToWelcome, &QPushButton::clicked, this, &MVC_View::slotShowWelcome);
+    connect(form_->pushButtonBackToWelcomeViewPage, &QPushButton::clicked, this, &MVC_View::slotShowWelcome);
     connect(form_->pushButtonBackToThumbnails, &QPushButton::clicked, gallery, &GraphicsViewWidget::slotBackToThumbNails);
     connect(this, &MVC_View::signalChangeFeatureSelected, gallery, &GraphicsViewWidget::slotBackToThumbNails);
+    connect(form_->pushButtonCloseAbout, &QPushButton::clicked, this, &MVC_View::slotAboutClosed);
+    connect(form_->pushButtonCancelSelectDevice, &QPushButton::clicked, this, &MVC_View::slotSelectDeviceCancel);
     connect(form_->pushButtonCloseAcqusitionWidget, &QPushButton::clicked, form_->widgetAcquisition, &QWidget::hide);
+    connect(form_->pushButtonBrowseFolder, &QPushButton::clicked, this, &MVC_View::slotBrowseFolder);
+    connect(gallery, &GraphicsViewWidget::signalChangeToolbarButton, this, &MVC_View::slotChangeToolbarButton);
 }
 
 } // namespace ModelViewController

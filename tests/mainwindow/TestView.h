@@ -19,6 +19,16 @@ public:
     QTimer* TotalSizeTimer() const { return totalSizeTimer_.get(); }
     const QHash<int, QHash<QString, QString>>& DeviceTable() const { return deviceTable; }
     QAction* SearchWordListAction() const { return actionSearchWordList; }
+    QAction* OpenAction() const { return actionOpen; }
+    QAction* CaseInfoAction() const { return actionCaseInfo; }
+    QAction* ExitAction() const { return actionExit; }
+    QAction* OptionsAction() const { return actionOptions; }
+    using MVC_View::AcceptCasesFolder;
+    std::size_t PageHistoryDepth() const { return pageHistory_.size(); }
+    void SetCaseCreationPage(int page) { caseCreationPage = page; }
+    void SetLinkCheck(std::function<int()> check) { checkLinkSupport_ = std::move(check); }
+    void SetDocumentOpener(std::shared_ptr<IDocumentOpener> opener) { documentOpener_ = std::move(opener); }
+    void SetXdgFolders(const ModelViewController::XdgFolders& folders) { xdgFolders_ = folders; }
 
     void slotCheckFreeSpace(qint64, QString, int&) override { }
     void slotRequestPin(int*, int, QString*) override { }
@@ -41,13 +51,8 @@ public:
     void slotFeatureFound(QString) override { }
     void slotEnableCancel(bool) override { }
     void slotOnCaseIsEmpty() override { }
-    void slotModelClosed() override { }
     void slotContentFeatureFound(int) override { }
     void slotContentFeatureLoaded(int) override { }
-    void slotModelOpened(Model::DatabaseModel*) override { }
-    void slotModelAboutToOpen() override { }
-    void slotCaseCreated(const QString&) override { }
-    void slotRenameMainTitle(const QString&) override { }
     void slotGridModelsChanged(const QVector<ModelViewController::GridModel>&) override { }
     void slotGraphicsModelsChanged(int, int, int, const QPixmap&, QString, int) override { }
     void slotGraphicsModelsBeginChanging(int) override { }
@@ -67,7 +72,6 @@ public:
     void slotBookmarksLoaded(const QVector<Model::BookmarkData>&) override { }
     void slotDeleteBookmarkView(const QVector<int>&) override { }
     void slotAcquisitionDetailsLoaded(const Model::AcquisitionResult&) override { }
-    void slotOnShowCaseInfo(const Model::CaseInfo&, const QHash<QString, int>&) override { }
     void slotPropertiesLoaded(const QList<QHash<QString, QString>>&) override { }
     void slotSearchItemFound(const Model::SearchResult&, int) override { }
     void slotCurrentGridChanged(int, int, int, int) override { }
@@ -87,12 +91,9 @@ public:
     void slotLoadKML(QString) override { }
     void slotGraphicViewPageLoaded(int, int) override { }
     void slotBeforeCreateCase() override { }
-    void slotRestoreOptions(Settings&) override { }
     void slotAcquisitionDataStarted() override { }
     void slotAcquisitionStarted() override { }
     void slotAcqusitionEndAbort(bool) override { }
-    void slotViewHidePropertiesAndPanel(Model::DatabaseModel*) override { }
-    void slotViewShowWelcome(ModelViewController::DataBaseModelState) override { }
     void slotViewProperties(Model::DatabaseModel*) override { }
     void slotViewBookmarks(Model::DatabaseModel*) override { }
     void slotViewAcquisitionDetails(Model::DatabaseModel*) override { }
@@ -101,8 +102,6 @@ public:
     void slotShowExportError(const QString&) override { }
     void slotShowValidationDialog() override { }
     void slotStartingAcquisitionFailed() override { }
-    void slotOptions() override { }
-    void slotSelectDeviceCancel() override { }
     void slotSearchFinished() override { }
     void slotOnProgress(int) override { }
     void slotOnProgressExport(const QString&) override { }
