@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <vector>
@@ -169,6 +170,23 @@ TEST(ViewMenusTest, EachButtonOwnsItsMenuWithTheTranslatedEntries)
     EXPECT_EQ(window.View().OpenAction()->toolTip(), "Open a previously created case");
     EXPECT_EQ(window.View().OpenAction()->parent(), &window.View());
     EXPECT_FALSE(window.View().CaseInfoAction()->isEnabled());
+}
+
+TEST(ViewMenusTest, AboutQtShowsQtsOwnBox)
+{
+    ViewWindow window;
+    QString shown;
+    // Qt's static box runs its own loop: close it from there.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            shown = box->windowTitle();
+            box->close();
+        }
+    });
+    closer.start(10);
+    window.Form().pushButtonHelp->menu()->actions().at(2)->trigger();
+    EXPECT_EQ(shown, "About Qt");
 }
 
 TEST(ViewMenusTest, TheWorkspaceEditionsNameTheirEntries)
