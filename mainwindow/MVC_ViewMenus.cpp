@@ -1,6 +1,5 @@
 #include "mainwindow/MVC_View.h"
 
-#include "mainwindow/VelmoraKR.h"
 #include "ui_VelmoraKR.h"
 
 #include <QAction>
@@ -52,8 +51,6 @@ QAction* MVC_View::AddEntry(QMenu* menu, const char* key, const QKeySequence& sh
     connect(action, &QAction::triggered, this, slot);
     action->setEnabled(enabled);
     menu->addAction(action);
-    // A menu that is not shown takes no key presses: the window carries the shortcut while the entry is enabled.
-    mainWindow_->addAction(action);
     return action;
 }
 
