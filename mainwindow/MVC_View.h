@@ -2,8 +2,8 @@
 
 #include "autodetect/DeviceInfo.h"
 #include "model/loaders/GraphicImageHolder.h"
-#include "mvc/DesktopEntries.h"
 #include "mvc/DataBaseModelState.h"
+#include "mvc/DesktopEntries.h"
 #include "mvc/IView.h"
 
 #include <QColor>
