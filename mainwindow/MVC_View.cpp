@@ -2,9 +2,11 @@
 
 #include "mainwindow/VelmoraKR.h"
 #include "mvc/MVC_Constants.h"
+#include "platform/links/SymbolicLinkHelper.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "platform/utils/ModuleFolder.h"
+#include "pluginmanager/DocumentOpener.h"
 #include "widgets/DialogsManager.h"
 #include "widgets/ValidateDialog.h"
 
@@ -36,6 +38,7 @@ MVC_View::MVC_View(Ui::VelmoraKRClass* form, QWidget* parent, int casesFolderMod
     // The base versions, whatever an edition view overrides: its own constructor runs its versions afterwards.
     MVC_View::SetupWidgets();
     MVC_View::ConnectSignals();
+    MVC_View::CreateMenus();
     dialogsManager_ = std::make_shared<DialogsManager>(parent, casesFolderMode);
     totalSizeTimer_ = std::make_shared<QTimer>(mainWindow_);
     totalSizeTimer_->setInterval(TotalSizeInterval);
@@ -44,6 +47,11 @@ MVC_View::MVC_View(Ui::VelmoraKRClass* form, QWidget* parent, int casesFolderMod
     mainWindow_->setMinimumHeight(MVC_Constants::Instance()->mainWindowMinimumHeight);
     form_->labelDeviceImage->setMinimumSize(DeviceImageSide, DeviceImageSide);
     form_->labelDeviceImage->setMaximumSize(DeviceImageSide, DeviceImageSide);
+    checkLinkSupport_ = [] { return SymbolicLinkHelper::CheckSupport(); };
+    documentOpener_ = std::make_shared<DesktopDocumentOpener>();
+    xdgFolders_ = XdgFolders::FromEnvironment();
+    connect(this, &MVC_View::signalRenameMainTitle, this, &MVC_View::slotRenameMainTitle);
+    connect(this, &MVC_View::signalEnableActions, this, &MVC_View::slotEnableActions);
 }
 
 MVC_View::~MVC_View()

@@ -3,6 +3,7 @@
 #include "autodetect/DeviceInfo.h"
 #include "model/loaders/GraphicImageHolder.h"
 #include "mvc/DataBaseModelState.h"
+#include "mvc/DesktopEntries.h"
 #include "mvc/IView.h"
 
 #include <QColor>
@@ -11,14 +12,19 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <stack>
 #include <string>
 #include <utility>
 #include <vector>
 
+class IDocumentOpener;
 class QAction;
+class QKeySequence;
+class QMenu;
 class QProgressBar;
+class QPushButton;
 class QTimer;
 class QWidget;
 class Settings;
@@ -68,6 +74,47 @@ public:
     virtual void SetTableStyleSheet();
     // The folder the log is written to, with a final '/'.
     virtual QString GetLogsFolder();
+
+    // The drop-down menus of the four header buttons, each owned by its button. The base construction builds them;
+    // an edition that builds its own calls CreateMenus again, so that its menus replace these on the buttons.
+    virtual void CreateMenus();
+    virtual void CreateFileMenu();
+    virtual void CreateEditMenu();
+    virtual void CreateToolsMenu();
+    virtual void CreateHelpMenu();
+    // Enables the entries and start-page buttons that a model state offers; it never disables. Any state but "no
+    // case" and "case open" counts as a case with new data.
+    virtual void EnableActions(int state);
+    // Turns off everything a case offers, and opening and acquiring, while a case is being made; Exit stays.
+    virtual void DisableActions();
+
+    // The welcome, about, options and case pages.
+    void slotShowWelcome();
+    void slotBackToCase();
+    void slotPushButtonOpenCaseClicked();
+    void slotAbout();
+    void slotAboutClosed();
+    void slotOptions() override;
+    void slotOptionsCancel();
+    void slotOptionsChanged();
+    void slotRestoreOptions(Settings& settings) override;
+    void slotBrowseFolder();
+    void slotSelectDeviceCancel() override;
+    void slotViewShowWelcome(ModelViewController::DataBaseModelState state) override;
+    void slotModelAboutToOpen() override;
+    void slotModelOpened(Model::DatabaseModel* model) override;
+    void slotCaseCreated(const QString& casePath) override;
+    void slotRenameMainTitle(const QString& casePath) override;
+    void slotModelClosed() override;
+    void slotViewHidePropertiesAndPanel(Model::DatabaseModel* model) override;
+    void slotViewCaseInfo();
+    void slotOnShowCaseInfo(const Model::CaseInfo& caseInfo, const QHash<QString, int>& columnLengths) override;
+    void slotUpdateTotalSize();
+    void slotShowHelp();
+    void slotAboutQT();
+    void slotCheckForUpdates();
+    void slotChangeToolbarButton(bool hide);
+    void slotClose();
 
     // The plug-in's questions: each runs its dialog modally and writes the answer before it returns.
     void slotRequestPin(int* abort, int triesLeft, QString* pin) override;
@@ -149,6 +196,21 @@ protected:
     // The free-space question's disk query.
     FreeSpaceQuery freeSpaceQuery_ = QueryFreeSpace;
 
+    void slotEnableActions(ModelViewController::DataBaseModelState state);
+
+    // The checks of a chosen cases folder, in order; the first that fails shows its box and refuses the folder.
+    bool AcceptCasesFolder(const QString& path);
+
+    // The menu entries; each adds its entry to the menu.
+    void CreateOpenAction(QMenu* menu);
+    void CreateCaseInfoAction(QMenu* menu);
+    void CreateExitAction(QMenu* menu);
+    void CreateOptionsAction(QMenu* menu);
+    void CreateCheckUpdatesAction(QMenu* menu);
+    void CreateHelpAction(QMenu* menu);
+    void CreateAboutQtAction(QMenu* menu);
+    void CreateAboutAction(QMenu* menu);
+
     // The device table's captions and pictures, filled once by SetupWidgets.
     void FillDeviceTable();
     // "ASCII" and then each Unicode encoding that the system offers, once, in the order of its codec list.
@@ -195,6 +257,22 @@ protected:
     QAction* actionOptions = nullptr;
     // The search button's menu entry; the menu owns it.
     QAction* actionSearchWordList = nullptr;
+    // Whether symbolic links can stand in for a cases folder whose path Latin-1 cannot hold (0 when they can).
+    std::function<int()> checkLinkSupport_;
+    // Opens the user manual, once an application for its type is found in these folders.
+    std::shared_ptr<IDocumentOpener> documentOpener_;
+    XdgFolders xdgFolders_;
+
+private:
+    // Leaves the options, about or export page for another of them without stacking, and keeps the page to return to;
+    // false, with nothing changed, when the page is already shown.
+    bool EnterStackedPage(int mainPage);
+    // One of the cases-folder refusals.
+    void ShowFolderRefusal(const char* titleKey, const char* textKey);
+    // One entry: its translated text and tool tip, shortcut, starting state and slot, added to the menu.
+    QAction* AddEntry(QMenu* menu, const char* key, const QKeySequence& shortcut, bool enabled, void (MVC_View::*slot)());
+    // The menu of a header button, owned by it, filled by the builders and set on it.
+    void SetMenu(QPushButton* button, const std::function<void(QMenu*)>& fill);
 };
 
 } // namespace ModelViewController

@@ -10,17 +10,30 @@ namespace ModelViewController {
 void MVC_View::ConnectSignals()
 {
     GraphicsViewWidget* gallery = form_->GraphicsViewWidgetClass;
+    connect(form_->pushButtonAbout, &QPushButton::clicked, this, &MVC_View::slotAbout);
     connect(form_->pushButtonStartAcquisition_VKR_page, &QPushButton::clicked, this, &MVC_View::slotStartAcquisition);
     connect(form_->pushButtonStartAcquisition_VKR_page_Small, &QPushButton::clicked, this, &MVC_View::slotStartAcquisition);
+    connect(form_->pushButtonOpenCase_VKR_page, &QPushButton::clicked, this, &MVC_View::slotPushButtonOpenCaseClicked);
+    connect(
+        form_->pushButtonOpenCase_VKR_page_Small, &QPushButton::clicked, this, &MVC_View::slotPushButtonOpenCaseClicked);
+    connect(form_->pushButtonSaveOptions, &QPushButton::clicked, this, &MVC_View::slotOptionsChanged);
+    connect(form_->pushButtonCancelOptions, &QPushButton::clicked, this, &MVC_View::slotOptionsCancel);
+    connect(form_->pushButtonBackToCase, &QPushButton::clicked, this, &MVC_View::slotBackToCase);
+    connect(form_->pushButtonBackToWelcome, &QPushButton::clicked, this, &MVC_View::slotShowWelcome);
+    connect(form_->pushButtonBackToWelcomeViewPage, &QPushButton::clicked, this, &MVC_View::slotShowWelcome);
     connect(form_->pushButtonBackToThumbnails, &QPushButton::clicked, gallery, &GraphicsViewWidget::slotBackToThumbNails);
     connect(this, &MVC_View::signalChangeFeatureSelected, gallery, &GraphicsViewWidget::slotBackToThumbNails);
+    connect(form_->pushButtonCloseAbout, &QPushButton::clicked, this, &MVC_View::slotAboutClosed);
+    connect(form_->pushButtonCancelSelectDevice, &QPushButton::clicked, this, &MVC_View::slotSelectDeviceCancel);
     connect(form_->pushButtonCancelSelectFeature, &QPushButton::clicked, this, &MVC_View::slotSelectFeatureCancel);
     connect(form_->pushButtonAbortAcquisition, &QPushButton::clicked, this, &MVC_View::slotAbortAcqusitionProcess);
     connect(form_->pushButtonAcquireAllFeatures, &QPushButton::clicked, this, &MVC_View::slotStartAcquisitionAllData);
     connect(form_->pushButtonAcquireTextualData, &QPushButton::clicked, this, &MVC_View::slotStartAcquisitionTextualData);
     connect(form_->pushButtonCloseAcqusitionWidget, &QPushButton::clicked, form_->widgetAcquisition, &QWidget::hide);
+    connect(form_->pushButtonBrowseFolder, &QPushButton::clicked, this, &MVC_View::slotBrowseFolder);
     connect(form_->pushButtonChooseAnotherDevice, &QPushButton::clicked, this, &MVC_View::slotChooseDevices);
     connect(form_->widgetConnectedDevices, &DevicesViewWidget::signalItemSelected, this, &MVC_View::slotDeviceSelected);
+    connect(gallery, &GraphicsViewWidget::signalChangeToolbarButton, this, &MVC_View::slotChangeToolbarButton);
 }
 
 } // namespace ModelViewController

@@ -47,6 +47,53 @@
     </message>
 </context>
 <context>
+    <name>ModelViewController::MVC_View</name>
+    <message>
+        <source>Menu.File.Acqusition</source>
+        <translation>Start Recovery</translation>
+    </message>
+    <message>
+        <source>Menu.File.Acqusition.Tooltip</source>
+        <translation>Start data recovery from the device</translation>
+    </message>
+    <message>
+        <source>Menu.File.CaseInfo</source>
+        <translation>Workspace Information</translation>
+    </message>
+    <message>
+        <source>Menu.File.CaseInfo.Tooltip</source>
+        <translation>View and edit workspace information</translation>
+    </message>
+    <message>
+        <source>Menu.File.Open</source>
+        <translation>Open Workspace...</translation>
+    </message>
+    <message>
+        <source>Menu.File.Open.Tooltip</source>
+        <translation>Open a previously created workspace</translation>
+    </message>
+    <message>
+        <source>Menu.File.SaveAs.Tooltip</source>
+        <translation>Rename the currently opened workspace</translation>
+    </message>
+    <message>
+        <source>Menu.Help.HelpOpen.Message.AdobeAcrobatAbsent</source>
+        <translation>The user manual "Quenfel Vazud Manual.pdf" cannot be opened: no application that opens PDF files is installed. Please install a PDF viewer and try again.</translation>
+    </message>
+    <message>
+        <source>Menu.Help.HelpOpen.Message.Base</source>
+        <translation>The user manual "Quenfel Vazud Manual.pdf" cannot be opened. The file may be missing or damaged.</translation>
+    </message>
+    <message>
+        <source>Menu.Tools.ValidateCase</source>
+        <translation>Validate Workspace...</translation>
+    </message>
+    <message>
+        <source>Menu.Tools.ValidateCase.Tooltip</source>
+        <translation>Validate Workspace</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>VKR.ApplicationName.Text</source>

@@ -1401,6 +1401,198 @@
             <source>AcquisitionHandler.Error.NotEnoughFreeSpace.Text</source>
             <translation>The disk that holds the case does not have enough free space for the data still to be acquired (%1 bytes). Free some space and acquire again.</translation>
         </message>
+        <message>
+            <source>Menu.File.Acqusition</source>
+            <translation>Start Acquisition</translation>
+        </message>
+        <message>
+            <source>Menu.File.Acqusition.Tooltip</source>
+            <translation>Start data acquisition from the device</translation>
+        </message>
+        <message>
+            <source>Menu.File.CaseInfo</source>
+            <translation>Case Information</translation>
+        </message>
+        <message>
+            <source>Menu.File.CaseInfo.Tooltip</source>
+            <translation>View and edit case information</translation>
+        </message>
+        <message>
+            <source>Menu.File.Exit</source>
+            <translation>Exit</translation>
+        </message>
+        <message>
+            <source>Menu.File.Exit.Tooltip</source>
+            <translation>Exit from application</translation>
+        </message>
+        <message>
+            <source>Menu.File.ExportToExcel</source>
+            <translation>Export to Microsoft Excel...</translation>
+        </message>
+        <message>
+            <source>Menu.File.ExportToExcel.Tooltip</source>
+            <translation>Export the acquired data to Microsoft Excel Workbook</translation>
+        </message>
+        <message>
+            <source>Menu.File.Import</source>
+            <translation>Start Import</translation>
+        </message>
+        <message>
+            <source>Menu.File.Import.Tooltip</source>
+            <translation>Start data import from the backup</translation>
+        </message>
+        <message>
+            <source>Menu.File.Open</source>
+            <translation>Open Case...</translation>
+        </message>
+        <message>
+            <source>Menu.File.Open.Tooltip</source>
+            <translation>Open a previously created case</translation>
+        </message>
+        <message>
+            <source>Menu.File.SaveAs</source>
+            <translation>Save As...</translation>
+        </message>
+        <message>
+            <source>Menu.File.SaveAs.Tooltip</source>
+            <translation>Rename the currently opened case</translation>
+        </message>
+        <message>
+            <source>Menu.Help.About</source>
+            <translation>About</translation>
+        </message>
+        <message>
+            <source>Menu.Help.About.Tooltip</source>
+            <translation>About the product</translation>
+        </message>
+        <message>
+            <source>Menu.Help.AboutQt</source>
+            <translation>About Qt</translation>
+        </message>
+        <message>
+            <source>Menu.Help.AboutQt.Tooltip</source>
+            <translation>About Qt</translation>
+        </message>
+        <message>
+            <source>Menu.Help.CheckUpdates</source>
+            <translation>Check for Updates</translation>
+        </message>
+        <message>
+            <source>Menu.Help.CheckUpdates.Tooltip</source>
+            <translation>Check for Updates</translation>
+        </message>
+        <message>
+            <source>Menu.Help.Help</source>
+            <translation>Help</translation>
+        </message>
+        <message>
+            <source>Menu.Help.Help.Tooltip</source>
+            <translation>View User Manual</translation>
+        </message>
+        <message>
+            <source>Menu.Help.HelpOpen.Message.AdobeAcrobatAbsent</source>
+            <translation>The user manual "Velmora Korvath manual.pdf" cannot be opened: no application that opens PDF files is installed. Please install a PDF viewer and try again.</translation>
+        </message>
+        <message>
+            <source>Menu.Help.HelpOpen.Message.Base</source>
+            <translation>The user manual "Velmora Korvath manual.pdf" cannot be opened. The file may be missing or damaged.</translation>
+        </message>
+        <message>
+            <source>Menu.Help.HelpOpen.Title</source>
+            <translation>Open Help</translation>
+        </message>
+        <message>
+            <source>Menu.Tools.Options</source>
+            <translation>Options...</translation>
+        </message>
+        <message>
+            <source>Menu.Tools.Options.Tooltip</source>
+            <translation>Define program options</translation>
+        </message>
+        <message>
+            <source>Menu.Tools.ValidateCase</source>
+            <translation>Validate Case...</translation>
+        </message>
+        <message>
+            <source>Menu.Tools.ValidateCase.Tooltip</source>
+            <translation>Validate Case</translation>
+        </message>
+        <message>
+            <source>Menu.View.AcquisitionDetails</source>
+            <translation>Acquisition Details</translation>
+        </message>
+        <message>
+            <source>Menu.View.AcquisitionDetails.Tooltip</source>
+            <translation>Open acquisition details</translation>
+        </message>
+        <message>
+            <source>Menu.View.Bookmarks</source>
+            <translation>Bookmarks</translation>
+        </message>
+        <message>
+            <source>Menu.View.Bookmarks.Tooltip</source>
+            <translation>Open created bookmarks</translation>
+        </message>
+        <message>
+            <source>Menu.View.ExtendedView</source>
+            <translation>Extended View</translation>
+        </message>
+        <message>
+            <source>Menu.View.ExtendedView.Tooltip</source>
+            <translation>Open extended view</translation>
+        </message>
+        <message>
+            <source>Menu.View.Properties</source>
+            <translation>Properties</translation>
+        </message>
+        <message>
+            <source>Menu.View.Properties.Tooltip</source>
+            <translation>Open properties</translation>
+        </message>
+        <message>
+            <source>Menu.View.SearchResult</source>
+            <translation>Search Results</translation>
+        </message>
+        <message>
+            <source>Menu.View.SearchResult.Tooltip</source>
+            <translation>Open search results</translation>
+        </message>
+        <message>
+            <source>Model.CasesInvalidDefaultFolder.Message</source>
+            <translation>The cases default directory path must not contain Unicode symbols.</translation>
+        </message>
+        <message>
+            <source>Model.Error.AccessDenied.Text</source>
+            <translation>Access Denied</translation>
+        </message>
+        <message>
+            <source>Model.Error.AccessDenied.Title</source>
+            <translation>Invalid path</translation>
+        </message>
+        <message>
+            <source>Model.Error.InvalidPath.Text</source>
+            <translation>Can not open and save file from a network drive. Please, choose folder on your local drive.</translation>
+        </message>
+        <message>
+            <source>Model.Error.InvalidPath.Title</source>
+            <translation>Invalid path</translation>
+        </message>
+        <message>
+            <source>Model.Error.LockedFolder.Message</source>
+            <translation>Locked Folder</translation>
+        </message>
+        <message>
+            <source>Model.Error.NoPermissions.Message</source>
+            <translation>Access to the specified folder is denied. Please check that you have enough permissions or select another folder</translation>
+        </message>
+        <message>
+            <source>Workspace.ExportTo.Korvath</source>
+            <translation>Open in Korvath...</translation>
+        </message>
+        <message>
+            <source>Workspace.ExportTo.Korvath.Tooltip</source>
+            <translation>Open the acquired data in Halvorn Corporation's Velmora Korvath</translation>
+        </message>
     </context>
     <context>
         <name>ModelViewController::OpenWithDialog</name>

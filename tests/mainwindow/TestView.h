@@ -22,14 +22,19 @@ public:
     void SetFreeSpaceQuery(FreeSpaceQuery query) { freeSpaceQuery_ = std::move(query); }
     const Autodetect::DeviceInfo& SelectedDevice() const { return selectedDevice; }
     int CaseCreationPage() const { return caseCreationPage; }
+    QAction* OpenAction() const { return actionOpen; }
+    QAction* CaseInfoAction() const { return actionCaseInfo; }
+    QAction* ExitAction() const { return actionExit; }
+    QAction* OptionsAction() const { return actionOptions; }
+    using MVC_View::AcceptCasesFolder;
+    std::size_t PageHistoryDepth() const { return pageHistory_.size(); }
+    void SetCaseCreationPage(int page) { caseCreationPage = page; }
+    void SetLinkCheck(std::function<int()> check) { checkLinkSupport_ = std::move(check); }
+    void SetDocumentOpener(std::shared_ptr<IDocumentOpener> opener) { documentOpener_ = std::move(opener); }
+    void SetXdgFolders(const ModelViewController::XdgFolders& folders) { xdgFolders_ = folders; }
 
     void slotOnCaseIsEmpty() override { }
-    void slotModelClosed() override { }
     void slotContentFeatureFound(int) override { }
-    void slotModelOpened(Model::DatabaseModel*) override { }
-    void slotModelAboutToOpen() override { }
-    void slotCaseCreated(const QString&) override { }
-    void slotRenameMainTitle(const QString&) override { }
     void slotGridModelsChanged(const QVector<ModelViewController::GridModel>&) override { }
     void slotGraphicsModelsChanged(int, int, int, const QPixmap&, QString, int) override { }
     void slotGraphicsModelsBeginChanging(int) override { }
@@ -46,7 +51,6 @@ public:
     void slotBookmarksLoaded(const QVector<Model::BookmarkData>&) override { }
     void slotDeleteBookmarkView(const QVector<int>&) override { }
     void slotAcquisitionDetailsLoaded(const Model::AcquisitionResult&) override { }
-    void slotOnShowCaseInfo(const Model::CaseInfo&, const QHash<QString, int>&) override { }
     void slotPropertiesLoaded(const QList<QHash<QString, QString>>&) override { }
     void slotSearchItemFound(const Model::SearchResult&, int) override { }
     void slotCurrentGridChanged(int, int, int, int) override { }
@@ -64,9 +68,6 @@ public:
     void slotChangeRecoveryDataViewerEncoding(const QByteArray&) override { }
     void slotLoadKML(QString) override { }
     void slotGraphicViewPageLoaded(int, int) override { }
-    void slotRestoreOptions(Settings&) override { }
-    void slotViewHidePropertiesAndPanel(Model::DatabaseModel*) override { }
-    void slotViewShowWelcome(ModelViewController::DataBaseModelState) override { }
     void slotViewProperties(Model::DatabaseModel*) override { }
     void slotViewBookmarks(Model::DatabaseModel*) override { }
     void slotViewAcquisitionDetails(Model::DatabaseModel*) override { }
@@ -75,8 +76,6 @@ public:
     void slotShowExportError(const QString&) override { }
     void slotShowValidationDialog() override { }
     void slotStartingAcquisitionFailed() override { }
-    void slotOptions() override { }
-    void slotSelectDeviceCancel() override { }
     void slotSearchFinished() override { }
     void slotOnProgress(int) override { }
     void slotOnProgressExport(const QString&) override { }

@@ -49,6 +49,16 @@ const char QfpChangeFolderQuestion[] = "Data will be acquired to a workspace on 
                                        "slow. It's highly recommended to change a default path to a created case.";
 
 const EditionText EditionTexts[] = {
+    {"ModelViewController::MVC_View", "Menu.File.Open", "Menu", "Open Case...", "Open Workspace...", "Open Case...",
+        "Open Workspace..."},
+    {"ModelViewController::MVC_View", "Menu.File.CaseInfo", "Menu", "Case Information", "Workspace Information",
+        "Case Information", "Workspace Information"},
+    {"ModelViewController::MVC_View", "Menu.Tools.ValidateCase", "Menu", "Validate Case...", "Validate Workspace...",
+        "Validate Case...", "Validate Workspace..."},
+    {"ModelViewController::MVC_View", "Menu.File.Acqusition", "Menu", "Start Acquisition", "Start Recovery",
+        "Start Acquisition", "Start Recovery"},
+    {"ModelViewController::MVC_View", "Menu.File.ExportToExcel", "Menu", "Export to Microsoft Excel...",
+        "Export to Microsoft Excel...", "Export to Microsoft Excel...", "Export to Excel..."},
     {"ModelViewController::MVC_Controller", "Model.SavingDataDialog.Title", nullptr, "Saving Data", "Save As",
         "Saving Data", "Save As"},
     {"ModelViewController::MVC_Controller", "Model.SavingDataDialog.Title", "3", "Saving Data", "Save As", "Saving Data",

@@ -3,6 +3,7 @@
 #include "acquisition/AcquisitionMetaTypes.h"
 #include "mvc/IView.h"
 #include "mvc/MetaTypes.h"
+#include "platform/settings/Settings.h"
 
 #include <QCloseEvent>
 
@@ -66,11 +67,18 @@ void FakeController::slotAbortAcqusitionProcess()
 void FakeController::slotRestoreOptions()
 {
     Record("slotRestoreOptions");
+    // The stored options, as the program's controller hands them to the view.
+    Settings options;
+    emit signalSetupOptions(options);
 }
 
 void FakeController::slotSaveOptions(bool pluginLogs, bool serialLogs, QString casesFolder)
 {
     Record("slotSaveOptions", pluginLogs, serialLogs, casesFolder);
+    Settings options;
+    options.SetPluginLogs(pluginLogs);
+    options.SetSerialLogs(serialLogs);
+    options.SetCasesFolder(casesFolder);
 }
 
 void FakeController::slotShowHidePropertiesAndPanel()
@@ -81,6 +89,7 @@ void FakeController::slotShowHidePropertiesAndPanel()
 void FakeController::slotShowWelcomePage()
 {
     Record("slotShowWelcomePage");
+    emit signalSetupShowWelcome(welcomeState);
 }
 
 void FakeController::slotShowProperties()

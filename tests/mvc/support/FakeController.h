@@ -45,6 +45,8 @@ public:
     int closeEvents = 0;
     QStringList openedCases;
     int updateQuestions = 0;
+    // What the controller reports when the view asks for the welcome page.
+    ModelViewController::DataBaseModelState welcomeState = ModelViewController::NoCaseOpen;
 
     FakeCaseModel model { log_ };
     FakeSearchManager search;

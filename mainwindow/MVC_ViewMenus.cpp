@@ -1,0 +1,195 @@
+#include "mainwindow/MVC_View.h"
+
+#include "ui_VelmoraKR.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QKeySequence>
+#include <QMenu>
+
+namespace ModelViewController {
+
+namespace {
+
+    // The captions and buttons that the welcome pages offer whatever the case.
+    template <typename Form> std::vector<QWidget*> StartPageWidgets(Form* form)
+    {
+        return { form->pushButtonOpenCase_VKR_page, form->pushButtonOpenCase_VKR_page_Small,
+            form->pushButtonStartAcquisition_VKR_page, form->pushButtonStartAcquisition_VKR_page_Small,
+            form->labelStartAcquisition_2, form->labelOpenCase_3 };
+    }
+
+    template <typename Form> std::vector<QWidget*> CaseWidgets(Form* form)
+    {
+        return { form->pushButtonBackToCase, form->pushButtonBackToWelcomeViewPage, form->lineEditSearch, form->pushButtonSearch,
+            form->pushButtonSearchAdvanced };
+    }
+
+    void SetActionsEnabled(const std::vector<QAction*>& actions, bool enabled)
+    {
+        for (QAction* action : actions) {
+            // An edition's menus may lack the entry.
+            if (action)
+                action->setEnabled(enabled);
+        }
+    }
+
+    void SetWidgetsEnabled(const std::vector<QWidget*>& widgets, bool enabled)
+    {
+        for (QWidget* widget : widgets)
+            widget->setEnabled(enabled);
+    }
+
+} // namespace
+
+QAction* MVC_View::AddEntry(QMenu* menu, const char* key, const QKeySequence& shortcut, bool enabled, void (MVC_View::*slot)())
+{
+    auto* action = new QAction(tr(key, "Menu"), this);
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    action->setToolTip(tr((QByteArray(key) + ".Tooltip").constData(), "Menu"));
+    connect(action, &QAction::triggered, this, slot);
+    action->setEnabled(enabled);
+    menu->addAction(action);
+    return action;
+}
+
+void MVC_View::SetMenu(QPushButton* button, const std::function<void(QMenu*)>& fill)
+{
+    auto* menu = new QMenu(button);
+    fill(menu);
+    button->setMenu(menu);
+}
+
+void MVC_View::CreateMenus()
+{
+    CreateFileMenu();
+    CreateEditMenu();
+    CreateToolsMenu();
+    CreateHelpMenu();
+}
+
+void MVC_View::CreateFileMenu()
+{
+    SetMenu(form_->pushButtonFile, [this](QMenu* menu) {
+        CreateOpenAction(menu);
+        CreateCaseInfoAction(menu);
+        menu->addSeparator();
+        menu->addSeparator();
+        menu->addSeparator();
+        CreateExitAction(menu);
+    });
+}
+
+void MVC_View::CreateEditMenu()
+{
+    SetMenu(form_->pushButtonEdit, [](QMenu*) {});
+}
+
+void MVC_View::CreateToolsMenu()
+{
+    SetMenu(form_->pushButtonTools, [this](QMenu* menu) {
+        menu->addSeparator();
+        CreateOptionsAction(menu);
+    });
+}
+
+void MVC_View::CreateHelpMenu()
+{
+    SetMenu(form_->pushButtonHelp, [this](QMenu* menu) {
+        CreateHelpAction(menu);
+        menu->addSeparator();
+        CreateAboutQtAction(menu);
+        CreateAboutAction(menu);
+    });
+}
+
+void MVC_View::CreateOpenAction(QMenu* menu)
+{
+    actionOpen = AddEntry(
+        menu, QT_TR_NOOP("Menu.File.Open"), QKeySequence(Qt::CTRL + Qt::Key_O), true, &MVC_View::slotPushButtonOpenCaseClicked);
+}
+
+void MVC_View::CreateCaseInfoAction(QMenu* menu)
+{
+    actionCaseInfo = AddEntry(
+        menu, QT_TR_NOOP("Menu.File.CaseInfo"), QKeySequence(Qt::CTRL + Qt::Key_I), false, &MVC_View::slotViewCaseInfo);
+}
+
+void MVC_View::CreateExitAction(QMenu* menu)
+{
+    actionExit = AddEntry(menu, QT_TR_NOOP("Menu.File.Exit"), QKeySequence(Qt::CTRL + Qt::Key_Q), true, &MVC_View::slotClose);
+}
+
+void MVC_View::CreateOptionsAction(QMenu* menu)
+{
+    actionOptions
+        = AddEntry(menu, QT_TR_NOOP("Menu.Tools.Options"), QKeySequence(Qt::CTRL + Qt::Key_F12), true, &MVC_View::slotOptions);
+}
+
+void MVC_View::CreateCheckUpdatesAction(QMenu* menu)
+{
+    actionCheckUpdates
+        = AddEntry(menu, QT_TR_NOOP("Menu.Help.CheckUpdates"), QKeySequence(), true, &MVC_View::slotCheckForUpdates);
+}
+
+void MVC_View::CreateHelpAction(QMenu* menu)
+{
+    AddEntry(menu, QT_TR_NOOP("Menu.Help.Help"), QKeySequence(Qt::Key_F1), true, &MVC_View::slotShowHelp);
+}
+
+void MVC_View::CreateAboutQtAction(QMenu* menu)
+{
+    AddEntry(menu, QT_TR_NOOP("Menu.Help.AboutQt"), QKeySequence(), true, &MVC_View::slotAboutQT)
+        ->setIcon(QIcon(QStringLiteral(":/VelmoraKR/Resources/Images/qt-logo.png")));
+}
+
+void MVC_View::CreateAboutAction(QMenu* menu)
+{
+    AddEntry(menu, QT_TR_NOOP("Menu.Help.About"), QKeySequence(), true, &MVC_View::slotAbout);
+}
+
+void MVC_View::EnableActions(int state)
+{
+    SetActionsEnabled({ actionOpen, actionAcquisition, actionExit }, true);
+    SetWidgetsEnabled(StartPageWidgets(form_), true);
+    if (state == NoCaseOpen || state == CaseOpen)
+        return;
+    if (QMenu* fileMenu = form_->pushButtonFile->menu()) {
+        for (QAction* entry : fileMenu->actions())
+            entry->setEnabled(true);
+    }
+    SetActionsEnabled({ actionBookmarks, actionProperties, actionAcquisitionDetails, actionExtendedView, actionSearchResult,
+                          actionValidateCase },
+        true);
+    SetWidgetsEnabled(CaseWidgets(form_), true);
+}
+
+void MVC_View::DisableActions()
+{
+    SetWidgetsEnabled({ form_->pushButtonOpenCase_VKR_page, form_->pushButtonOpenCase_VKR_page_Small }, false);
+    if (QMenu* fileMenu = form_->pushButtonFile->menu()) {
+        const QList<QAction*> entries = fileMenu->actions();
+        // The last entry is Exit in every edition's File menu.
+        for (int i = 0; i + 1 < entries.size(); ++i)
+            entries[i]->setEnabled(false);
+    }
+    SetActionsEnabled({ actionBookmarks, actionProperties, actionAcquisitionDetails, actionExtendedView, actionSearchResult,
+                          actionValidateCase },
+        false);
+    SetWidgetsEnabled(CaseWidgets(form_), false);
+    SetWidgetsEnabled(StartPageWidgets(form_), false);
+    SetWidgetsEnabled({ form_->labelStartAcquisition, form_->labelOpenCase, form_->labelOpenCase_2 }, false);
+}
+
+void MVC_View::slotEnableActions(DataBaseModelState state)
+{
+    EnableActions(state);
+}
+
+void MVC_View::slotClose()
+{
+    emit signalOnClose();
+}
+
+} // namespace ModelViewController
