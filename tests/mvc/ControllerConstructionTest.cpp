@@ -1,5 +1,5 @@
-#include "tests/model/EventWait.h"
 #include "tests/mvc/support/ControllerFixture.h"
+#include "tests/support/EventWait.h"
 
 #include <gtest/gtest.h>
 

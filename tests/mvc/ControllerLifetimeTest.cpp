@@ -4,9 +4,9 @@
 #include "model/validate/CaseValidator.h"
 #include "mvc/MVC_Model.h"
 #include "mvc/SearchManager.h"
-#include "tests/model/EventWait.h"
 #include "tests/mvc/support/ControllerFixture.h"
 #include "tests/mvc/support/StoredFiles.h"
+#include "tests/support/EventWait.h"
 
 #include <gtest/gtest.h>
 
