@@ -154,6 +154,8 @@ public:
     void slotContentFeatureAcquired(int contentBits) override;
     void slotContentFeatureLoaded(int contentBit) override;
     void slotAcqusitionEndAbort(bool aborted) override;
+    // The import found no cases folder: what a case offers stays off.
+    void slotStartingAcquisitionFailed() override;
     void slotAcquisitionFinished(const PluginManager::Status& status, const QString& result, const QString& action,
         const QString& advice, const QString& duration) override;
 

@@ -76,6 +76,12 @@ void MVC_View::PrepareAcquisitionView()
     form_->pushButtonViewProperties->setEnabled(false);
     form_->progressBar_Total->hide();
     form_->lineEditSearch->setEnabled(false);
+    DisableActions();
+}
+
+void MVC_View::slotStartingAcquisitionFailed()
+{
+    DisableActions();
 }
 
 void MVC_View::slotFeatureFound(QString featureName)

@@ -75,7 +75,6 @@ public:
     void slotViewSearchResult(Model::DatabaseModel*) override { }
     void slotShowExportError(const QString&) override { }
     void slotShowValidationDialog() override { }
-    void slotStartingAcquisitionFailed() override { }
     void slotSearchFinished() override { }
     void slotOnProgress(int) override { }
     void slotOnProgressExport(const QString&) override { }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDockWidget>
 #include <QGraphicsTextItem>
 #include <QImage>
@@ -26,6 +27,8 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -190,6 +193,24 @@ TEST_F(ViewAcquisitionTest, CaseCreationDrivesOnlyTheBarOfThePageItStartedOn)
         EXPECT_TRUE(Paths().isEmpty());
         for (QProgressBar* bar : bars)
             EXPECT_TRUE(bar->isHidden());
+    }
+}
+
+// A run that starts, and an import that found no cases folder, turn off what a case offers; Exit stays.
+TEST_F(ViewAcquisitionTest, AStartingRunAndAFailedImportStartDisableTheCaseEntries)
+{
+    const std::function<void()> starts[] = {
+        [this] { View().slotAcquisitionDataStarted(); },
+        [this] { emit window.Controller().signalStartingAcquisitionFailed(); },
+    };
+    for (const auto& start : starts) {
+        View().EnableActions(1);
+        ASSERT_TRUE(View().OpenAction()->isEnabled());
+        ASSERT_TRUE(View().CaseInfoAction()->isEnabled());
+        start();
+        EXPECT_FALSE(View().OpenAction()->isEnabled());
+        EXPECT_FALSE(View().CaseInfoAction()->isEnabled());
+        EXPECT_TRUE(View().ExitAction()->isEnabled());
     }
 }
 
