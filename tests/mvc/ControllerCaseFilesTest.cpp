@@ -648,21 +648,26 @@ TEST_F(ControllerCaseFilesTest, AbortingAnAcquisitionJustStartedWaitsForItsEndWh
     const std::vector<std::string> log = LogMessages();
     EXPECT_EQ(std::count(log.begin(), log.end(), "Aborting acquisition"), 1);
 
-    // Once the PIN is answered the run waits in its phonebook until it is aborted.
+    // Once the PIN is answered the run waits in its phonebook until it is aborted. It runs into a case of its own:
+    // a second run into the first one's case ends by itself.
+    Open(NewCase(QStringLiteral("acquired-again.kr")));
     view_.AnswerPin(QStringLiteral("1234"));
     ASSERT_TRUE(manager.StartAcqusitionAllData(Database()));
-    bool asked = false;
+    QStringList seen;
     ASSERT_TRUE(WaitUntil(
         [&] {
-            asked = asked || NewCalls().contains(QStringLiteral("pin 3"));
-            return asked;
+            seen += NewCalls();
+            return seen.contains(QStringLiteral("pin 3"));
         },
         60000));
     elapsed.restart();
     controller_->AbortAcquisition();
     EXPECT_LT(elapsed.elapsed(), 60000);
     EXPECT_FALSE(manager.IsAcquisitionRunning());
-    EXPECT_EQ(NewCalls().filter(QStringLiteral("slotAcquisitionFinished")).size(), 1);
+    seen += NewCalls();
+    EXPECT_EQ(seen.filter(QStringLiteral("slotAcquisitionFinished")).size(), 1) << seen.join('\n').toStdString();
+    const std::vector<std::string> after = LogMessages();
+    EXPECT_EQ(std::count(after.begin(), after.end(), "Aborting acquisition"), 2);
 }
 
 TEST_F(ControllerCaseFilesTest, ASaveAsAbortsAndJoinsARunningCaseExportBeforeTheCaseCloses)
