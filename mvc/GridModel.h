@@ -11,8 +11,9 @@ class CustomTableWidget;
 namespace ModelViewController {
 
 // One grid of the open case as the views show it. Every copy shares the one table widget, which lives
-// until the last copy is gone; records that carry a widget never leave the GUI thread. A record without a
-// table is marked empty, so that the model's table lookup skips it.
+// until the last copy is gone; records that carry a widget never leave the GUI thread. A record of no grid
+// is marked empty, so that the model's table lookup skips it. The case model gives a grid's record its
+// table when the table is first needed, and every record it hands out carries one.
 struct GridModel {
     GridModel() = default;
     // A record that owns the grid's table: the last copy releases it with deleteLater, so that a table still

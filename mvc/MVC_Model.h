@@ -156,10 +156,19 @@ public slots:
     void slotGetTable(int gridId, Model::GridTableCopy* copy) override;
 
 private:
-    // Builds the tables of the category's grids unless its group already holds them.
+    // Reads the category's grids unless its group already holds them. A quiet fill (a search hit, a plug-in's
+    // read, a bookmark) makes no tables: a category can hold hundreds of grids, and making their widgets at
+    // once holds the GUI thread for a second. The examiner's selection makes them all behind the wait dialog.
     void FillGrids(int index, bool quiet);
+    // The category's grid records, without tables.
+    void ReadGrids(int index);
+    // Makes the tables that the category's grids still lack.
+    void MakeTables(int index);
+    // The table of a grid of the group, made when it is first needed.
+    CustomTableWidget& GridTable(int index, int member);
     // The table of one grid: every table the model makes comes from here, where the model connects to it.
     CustomTableWidget* CreateTable(int gridId);
+    // Every record that leaves the model carries its table.
     void EmitGridModels(int index);
 
     // Bookmarks (MVC_ModelBookmarks.cpp). Every slot catches the case database's errors, logs them and reports

@@ -229,8 +229,7 @@ void MVC_Model::EditBookmark(int index)
     editor.activateWindow();
     QTableWidget itemTable;
     if (LocateBookmark(current, &place)) {
-        const GridModel& grid = gridGroups_.at(place.feature).at(place.grid);
-        editor.SetBookmarkedRow(grid.table.get(), place.row, current);
+        editor.SetBookmarkedRow(&GridTable(place.feature, place.grid), place.row, current);
         editor.setWindowTitle(QCoreApplication::translate("ModelViewController::MVC_Model", "Model.EditBookmarkDialog.TitleEdit"));
     } else {
         FillItemTable(itemTable, QCoreApplication::translate("ModelViewController::MVC_Model", "BookmarkDialog.HeaderTitleItem"),
@@ -296,7 +295,7 @@ void MVC_Model::LoadBookmarks()
     for (Model::BookmarkData& bookmark : read) {
         BookmarkPlace place;
         if (LocateBookmark(bookmark, &place))
-            bookmark.item = SummaryCell(*gridGroups_.at(place.feature).at(place.grid).table, place.row);
+            bookmark.item = SummaryCell(GridTable(place.feature, place.grid), place.row);
     }
     bookmarks_ = read;
 }
@@ -383,7 +382,7 @@ void MVC_Model::ShowBookmark(const Model::BookmarkData& bookmark)
     if (!LocateBookmark(bookmark, &place))
         return;
     EmitGridModels(place.feature);
-    CustomTableWidget& table = *gridGroups_.at(place.feature).at(place.grid).table;
+    CustomTableWidget& table = GridTable(place.feature, place.grid);
     table.showRow(place.row);
     table.showColumn(place.column);
     if (bookmark.rowId < 1)

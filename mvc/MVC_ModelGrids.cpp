@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -62,27 +63,57 @@ void MVC_Model::FillModels(int index, bool quiet)
 void MVC_Model::FillGrids(int index, bool quiet)
 {
     Tracer::PrintLevel1("Fill grid model...");
-    if (gridGroups_.at(index).isEmpty()) {
+    const QVector<GridModel>& group = gridGroups_.at(index);
+    const bool unread = group.isEmpty();
+    const bool tablesLacking = !quiet && std::any_of(group.begin(), group.end(), [](const GridModel& grid) {
+        return !grid.empty && !grid.table;
+    });
+    if (unread || tablesLacking) {
         WaitDialogWidget wait(nullptr, Qt::Tool | Qt::FramelessWindowHint);
         wait.SetProgress(-1);
         wait.SetText(QCoreApplication::translate("ModelViewController::MVC_Model", "WaitDialog.Loading"));
         if (!quiet)
             wait.show();
-
-        const auto nodeTypes = gridContentsNodeTypesRelation.find(contentFeatures_.at(index));
-        if (nodeTypes == gridContentsNodeTypesRelation.end())
-            throw std::runtime_error("selectedModel not found in gridContentsNodeTypesRelation");
-        // Built aside, so that a read that fails half-way leaves the group empty for the next selection.
-        QVector<GridModel> grids;
-        // The names come with the grids, in one read: a read per grid holds the GUI thread for long in a category of many.
-        for (const QPair<uint32_t, QString>& grid : database_->GetNamedGridsByContent(nodeTypes->second)) {
-            const int gridId = static_cast<int>(grid.first);
-            grids.append(GridModel(grid.second, CreateTable(gridId), gridId));
-        }
-        gridGroups_[index] = grids;
+        if (unread)
+            ReadGrids(index);
+        if (!quiet)
+            MakeTables(index);
         wait.CloseDialog();
     }
     Tracer::PrintLevel1("End fill grid model...");
+}
+
+void MVC_Model::ReadGrids(int index)
+{
+    const auto nodeTypes = gridContentsNodeTypesRelation.find(contentFeatures_.at(index));
+    if (nodeTypes == gridContentsNodeTypesRelation.end())
+        throw std::runtime_error("selectedModel not found in gridContentsNodeTypesRelation");
+    // Built aside, so that a read that fails half-way leaves the group empty for the next selection.
+    QVector<GridModel> grids;
+    // The names come with the grids, in one read: a read per grid holds the GUI thread for long in a category of many.
+    for (const QPair<uint32_t, QString>& grid : database_->GetNamedGridsByContent(nodeTypes->second)) {
+        GridModel record;
+        record.name = grid.second;
+        record.gridId = static_cast<int32_t>(grid.first);
+        record.empty = false;
+        grids.append(record);
+    }
+    gridGroups_[index] = grids;
+}
+
+void MVC_Model::MakeTables(int index)
+{
+    for (int member = 0; member < gridGroups_.at(index).size(); ++member)
+        if (!gridGroups_.at(index).at(member).empty)
+            GridTable(index, member);
+}
+
+CustomTableWidget& MVC_Model::GridTable(int index, int member)
+{
+    GridModel& grid = gridGroups_[index][member];
+    if (!grid.table)
+        grid = GridModel(grid.name, CreateTable(grid.gridId), grid.gridId);
+    return *grid.table;
 }
 
 CustomTableWidget* MVC_Model::CreateTable(int gridId)
@@ -96,6 +127,7 @@ CustomTableWidget* MVC_Model::CreateTable(int gridId)
 
 void MVC_Model::EmitGridModels(int index)
 {
+    MakeTables(index);
     // A copy: a receiver that empties the model's lists must not pull the list out from under the signal.
     const QVector<GridModel> grids = gridGroups_.at(index);
     emit signalGridModelsChanged(grids);
@@ -115,11 +147,12 @@ void MVC_Model::slotFillAllModels()
 void MVC_Model::slotGetTable(int gridId, Model::GridTableCopy* copy)
 {
     TRACE_METHOD("ModelViewController::MVC_Model::slotGetTable");
-    for (const QVector<GridModel>& group : gridGroups_) {
-        for (const GridModel& grid : group) {
-            if (grid.gridId == gridId && !grid.empty && grid.table) {
+    for (int index = 0; index < gridGroups_.size(); ++index) {
+        for (int member = 0; member < gridGroups_.at(index).size(); ++member) {
+            const GridModel& grid = gridGroups_.at(index).at(member);
+            if (grid.gridId == gridId && !grid.empty) {
                 // Whatever the table raises is kept in the copy for the reading thread.
-                copy->Read(*grid.table);
+                copy->Read(GridTable(index, member));
                 return;
             }
         }

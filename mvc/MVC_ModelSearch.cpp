@@ -140,14 +140,14 @@ void MVC_Model::slotSearchResultCurrentIndexChanged(int index)
 
 void MVC_Model::ShowGridCell(int featureIndex, const Model::SearchResult& hit)
 {
-    const QVector<GridModel> group = gridGroups_[featureIndex];
-    if (hit.memberIndex < 0 || hit.memberIndex >= group.size())
+    if (hit.memberIndex < 0 || hit.memberIndex >= gridGroups_[featureIndex].size())
         return;
-    emit signalGridModelsChanged(group);
-    if (CustomTableWidget* table = group[hit.memberIndex].table.get()) {
-        table->showRow(hit.rowIndex);
-        table->showColumn(hit.columnIndex);
-        table->setCurrentCell(hit.rowIndex, hit.columnIndex);
+    EmitGridModels(featureIndex);
+    if (!gridGroups_[featureIndex][hit.memberIndex].empty) {
+        CustomTableWidget& table = GridTable(featureIndex, hit.memberIndex);
+        table.showRow(hit.rowIndex);
+        table.showColumn(hit.columnIndex);
+        table.setCurrentCell(hit.rowIndex, hit.columnIndex);
     }
     emit signalCurrentGridChanged(featureIndex, hit.memberIndex, hit.rowIndex, hit.columnIndex);
 }

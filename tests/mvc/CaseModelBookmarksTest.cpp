@@ -163,7 +163,8 @@ protected:
     GridModel Grid(const QString& name)
     {
         const int feature = model_->GetContentFeatures().indexOf(OrganizerFeature);
-        model_->FillModels(feature, true);
+        // As the examiner opens the category: its tables are made.
+        model_->FillModels(feature, false);
         for (const GridModel& grid : model_->GetGridGroups().value(feature))
             if (grid.name == name)
                 return grid;

@@ -160,14 +160,28 @@ TEST_F(CaseModelGridsTest, SelectingAGridCategoryBuildsItsTablesOnceBehindAWaitD
     EXPECT_FALSE(watch.shown[0].hasParent);
     EXPECT_TRUE(watch.shown[0].progressHidden);
 
-    // The next open starts without tables; a quiet fill builds them without dialog or signal.
+    // The next open starts without grids; a quiet fill reads them without a table, dialog or signal, and the
+    // examiner's selection then makes the tables behind the wait dialog.
     OpenFilledCase();
     sent_.clear();
     ASSERT_TRUE(model_->GetGridGroups().at(0).isEmpty());
     model_->FillModels(0, true);
-    EXPECT_EQ(Names(model_->GetGridGroups().at(0)), QStringList({"ADN", "Messages"}));
+    const QVector<GridModel>& quiet = model_->GetGridGroups().at(0);
+    EXPECT_EQ(Names(quiet), QStringList({"ADN", "Messages"}));
+    for (int i = 0; i < quiet.size(); ++i) {
+        EXPECT_FALSE(quiet[i].empty);
+        EXPECT_EQ(quiet[i].gridId, ids[static_cast<size_t>(i)]);
+        EXPECT_EQ(quiet[i].table, nullptr);
+    }
     EXPECT_EQ(watch.shown.size(), 1u);
     EXPECT_TRUE(sent_.empty());
+
+    model_->slotSetSelected(0);
+    EXPECT_EQ(watch.shown.size(), 2u);
+    ASSERT_EQ(sent_.size(), 1u);
+    ASSERT_EQ(sent_[0].size(), 2);
+    EXPECT_EQ(sent_[0][1].table->rowCount(), 2);
+    EXPECT_EQ(sent_[0][0].table, model_->GetGridGroups().at(0).at(0).table);
 }
 
 TEST_F(CaseModelGridsTest, NoPositionEmptiesTheViewUnlessQuietAndUnknownPositionsAreIgnored)
@@ -255,6 +269,11 @@ TEST_F(CaseModelGridsTest, WorkerReadsARealGridThroughTheModelAndGetsTheTablesEr
     EXPECT_EQ(Texts(reads.third), (std::vector<std::u16string>{u"3", u"Zoë Ødegård", u"+4791234567"}));
     EXPECT_TRUE(watch.shown.empty());
     EXPECT_TRUE(sent_.empty());
+    // Only the grid read has a table.
+    const QVector<GridModel>& group = model_->GetGridGroups().at(0);
+    ASSERT_EQ(group.size(), 2);
+    EXPECT_NE(group[0].table, nullptr);
+    EXPECT_EQ(group[1].table, nullptr);
 
     try {
         OnWorker([grid] { return GridPlugin::GetRow(grid, 1); });

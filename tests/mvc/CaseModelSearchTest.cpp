@@ -161,6 +161,9 @@ TEST_F(CaseModelSearchTest, EveryHitIsFiledUnderItsCategoryWithItsPositionThere)
     };
     EXPECT_EQ(placed_, expected);
     EXPECT_EQ(model_->GetGridGroups()[Contacts].size(), 2);
+    // Placing hits makes no table: a category of many grids would hold the GUI thread while they are made.
+    for (const ModelViewController::GridModel& grid : model_->GetGridGroups()[Contacts])
+        EXPECT_EQ(grid.table, nullptr);
 
     // A new search starts from an empty list.
     model_->ClearSearchResults();
@@ -190,8 +193,10 @@ TEST_F(CaseModelSearchTest, PickingAHitShowsWhatItPointsAt)
 {
     PlaceEveryKindOfHit();
     ASSERT_EQ(placed_.size(), 7u);
-    // The contacts cell starts hidden; picking its hit brings it back.
+    // The examiner has the contacts open, where the cell starts hidden; picking its hit brings it back.
+    model_->slotSetSelected(Contacts);
     CustomTableWidget* contacts = model_->GetGridGroups()[Contacts][1].table.get();
+    ASSERT_NE(contacts, nullptr);
     contacts->hideRow(1);
     contacts->hideColumn(1);
 
