@@ -3,6 +3,8 @@
 #include "autodetect/DeviceManager.h"
 #include "mvc/CaseFileSystem.h"
 #include "mvc/DataBaseModelState.h"
+#include "pluginmanager/contract/PluginId.h"
+#include "pluginmanager/contract/Status.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -170,6 +172,34 @@ private:
     static bool RemoveWithTries(const QString& path, int pauseMilliseconds, bool pauseAfterEveryTry);
 
     bool caseOperationRunning_ = false;
+
+    // Acquisition and import (MVC_ControllerAcquisition.cpp). Device detection is paused from just before a new
+    // case is created until the run has ended; every run's end seals the open case. A request to start while a run
+    // goes on is dropped before anything is paused or created: a new case would replace the one being written.
+public slots:
+    void slotAcquisitionStarted();
+    void slotStartAcquisitionAllData();
+    void slotStartAcquisitionTextualData();
+    // Reached while the acquisition thread waits for it.
+    void slotAcquisitionIsAboutToStart(int pluginId);
+    void slotAbortAcqusitionProcess();
+    // Runs before the view's slot of the same name, so that the view finds the case sealed.
+    void slotAcquisitionFinished(const PluginManager::Status& status, const QString& result, const QString& action,
+        const QString& advice, const QString& elapsedTime);
+    void StartImport(QString path, PluginManager::PluginIdEnum pluginId);
+
+private:
+    // Whether the cases folder exists; the examiner has been told otherwise.
+    bool CasesFolderExists();
+    // Logs and drops a start that arrives while a run goes on or a case operation waits; the view goes back.
+    bool RefusedWhileRunning(const char* request);
+    void StartAcquisition(bool textualData);
+    // Pauses detection, names and creates the run's case; resumes detection when the create failed.
+    bool CreateCaseForRun();
+    // Stores the open case's global hash, computed on a pool thread while this one waits.
+    void SealOpenCase();
+    // The program's message box over the main window; the button clicked.
+    int ShowProgramBox(QMessageBox::Icon icon, const QString& title, const QString& text, QMessageBox::StandardButtons buttons);
 };
 
 } // namespace ModelViewController

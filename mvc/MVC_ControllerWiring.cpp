@@ -52,6 +52,11 @@ bool MVC_Controller::ConnectSignals()
         {devices, SIGNAL(signalAppearedDevice(Autodetect::DeviceInfo)), view, SLOT(slotAppearedDevice(Autodetect::DeviceInfo))},
         {devices, SIGNAL(signalDisappearedDevice(Autodetect::DeviceInfo)), view, SLOT(slotDisappearedDevice(Autodetect::DeviceInfo))},
 
+        // Before the same signal's row to the view: the view finds the case sealed.
+        {acquisition, SIGNAL(signalAcquisitionCompleted(PluginManager::Status, QString, QString, QString, QString)), this,
+            SLOT(slotAcquisitionFinished(PluginManager::Status, QString, QString, QString, QString))},
+        {acquisition, SIGNAL(signalAcquisitionIsAboutToStart(int)), this, SLOT(slotAcquisitionIsAboutToStart(int))},
+
         {acquisition, SIGNAL(signalFeatureAcquired(int)), model, SLOT(slotNewFeatureAcquired(int))},
         {acquisition, SIGNAL(signalFeatureFailed(int)), model, SLOT(slotFeatureFailed(int))},
         {acquisition, SIGNAL(signalFeatureFound(QString)), model, SLOT(slotFeatureFound(QString))},
@@ -166,8 +171,14 @@ bool MVC_Controller::ConnectSignals()
         {view, SIGNAL(signalSaveAcquisitionResult(Model::AcquisitionResult&)), model,
             SLOT(slotAddAcquisitionResult(Model::AcquisitionResult&))},
 
+        {view, SIGNAL(signalImportFrom(QString, PluginManager::PluginIdEnum)), this,
+            SLOT(StartImport(QString, PluginManager::PluginIdEnum))},
         {view, SIGNAL(signalPushButtonOpenCaseClicked()), this, SLOT(slotOpenFile())},
         {view, SIGNAL(signalOptionsRestore()), this, SLOT(slotRestoreOptions())},
+        {view, SIGNAL(signalStartAcqusition()), this, SLOT(slotAcquisitionStarted())},
+        {view, SIGNAL(signalStartAcquisitionAllData()), this, SLOT(slotStartAcquisitionAllData())},
+        {view, SIGNAL(signalStartAcquisitionTextualData()), this, SLOT(slotStartAcquisitionTextualData())},
+        {view, SIGNAL(signalAcqusitionBeginAbort()), this, SLOT(slotAbortAcqusitionProcess())},
         {view, SIGNAL(signalOnShowHidePropertiesAndPanel()), this, SLOT(slotShowHidePropertiesAndPanel())},
         {view, SIGNAL(signalShowWelcomePage()), this, SLOT(slotShowWelcomePage())},
         {view, SIGNAL(signalOnShowProperties()), this, SLOT(slotShowProperties())},

@@ -10,6 +10,9 @@ namespace GuiBench {
 int RunTable();
 int RunGallery();
 int RunSearch();
+#ifdef VKR_CONTROLLER_BENCHES
+int RunAcquisition();
+#endif
 #ifdef VKR_VIEW_BENCHES
 int RunViewAcquisition();
 #endif
@@ -21,6 +24,10 @@ inline const std::vector<Bench::Mode>& Modes()
 {
     // The view modes run the main window's views on the fake controller, which the tests build.
     static const std::vector<Bench::Mode> modes{
+#ifdef VKR_CONTROLLER_BENCHES
+        // The controller on the scripted view of the tests.
+        {"acquisition", &RunAcquisition},
+#endif
         {"gallery", &RunGallery}, {"gallery-widget", &RunGalleryWidget}, {"search", &RunSearch}, {"table", &RunTable},
 #ifdef VKR_VIEW_BENCHES
         {"view-acquisition", &RunViewAcquisition},

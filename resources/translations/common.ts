@@ -1209,6 +1209,61 @@
             <source>Model.SavingDataDialog.Error.Unknown</source>
             <translation>An unknown error occurred.</translation>
         </message>
+        <message>
+            <source>Model.DefaultFolder.MessageTitle</source>
+            <translation>Cases Folder</translation>
+        </message>
+        <message>
+            <source>Model.DefaultFolder.FolderDoesNotExist.</source>
+            <translation>The cases folder does not exist. Choose an existing folder in the options.</translation>
+        </message>
+        <message>
+            <source>Acquisition.Error.Title</source>
+            <comment>A1</comment>
+            <translation>Acquisition Error</translation>
+        </message>
+        <message>
+            <source>Acquisition.Error.Title</source>
+            <comment>A2</comment>
+            <translation>Acquisition Error</translation>
+        </message>
+        <message>
+            <source>Acquisition.Error.CaseFolderNotExists</source>
+            <comment>A1</comment>
+            <translation>The acquisition cannot start: the cases folder does not exist. Choose an existing folder in the options.</translation>
+        </message>
+        <message>
+            <source>Acquisition.Error.CaseFolderNotExists</source>
+            <comment>A2</comment>
+            <translation>The acquisition cannot start: the cases folder does not exist. Choose an existing folder in the options.</translation>
+        </message>
+        <message>
+            <source>Model.File.Acqusition</source>
+            <translation>New Acquisition</translation>
+        </message>
+        <message>
+            <source>Model.OpenCaseDialog.Title</source>
+            <comment>Database3</comment>
+            <translation>Import</translation>
+        </message>
+        <message>
+            <source>Acquisition.WarningWindowsMobile.Title</source>
+            <translation>Windows Mobile</translation>
+        </message>
+        <message>
+            <source>Acquisition.WarningWindowsMobile.Text</source>
+            <translation>Keep the phone connected and do not use it until the acquisition has finished.</translation>
+        </message>
+        <message>
+            <source>Acquisition.AbortDialog.Title</source>
+            <comment>Acqusition</comment>
+            <translation>Abort Acquisition</translation>
+        </message>
+        <message>
+            <source>Acquisition.AbortQuestion</source>
+            <comment>Acqusition</comment>
+            <translation>Do you want to abort the acquisition?</translation>
+        </message>
     </context>
     <context>
         <name>ModelViewController::MVC_Model</name>

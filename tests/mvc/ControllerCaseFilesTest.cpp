@@ -7,6 +7,7 @@
 #include "pluginmanager/ExportManager.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "tests/mvc/support/ControllerFixture.h"
+#include "tests/mvc/support/Examiner.h"
 #include "tests/pluginmanager/ExportFixture.h"
 #include "tests/support/EmptyCase.h"
 #include "tests/support/EventWait.h"
@@ -24,16 +25,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QThread>
 #include <QTimer>
-#include <QTranslator>
 
 #include <algorithm>
 #include <atomic>
@@ -45,88 +41,6 @@ namespace {
 
 using ModelViewController::CaseFileSystem;
 using ModelViewController::MVC_Controller;
-
-// How the examiner answers one dialog: a file dialog with a path typed into its name field (an empty path
-// cancels), a box with a button, the box with check boxes with a button after checking its box or not.
-struct Reply {
-    QString path;
-    int button = QMessageBox::Ok;
-    bool check = false;
-};
-
-Reply Typed(const QString& path)
-{
-    return { path, QMessageBox::Ok, false };
-}
-
-Reply Pressed(int button, bool check = false)
-{
-    return { QString(), button, check };
-}
-
-// Answers the controller's dialogs in order and notes each: "file <title>", "box <title>|<text>" or
-// "check <title>|<text>". A dialog beyond the replies fails the test.
-class Examiner {
-public:
-    explicit Examiner(std::deque<Reply> replies = {})
-        : replies_(std::move(replies))
-        , handler_([this](QDialog& d) { return Answer(d); })
-    {
-    }
-
-    QStringList shown;
-
-private:
-    int Answer(QDialog& dialog)
-    {
-        if (replies_.empty()) {
-            ADD_FAILURE() << "an unexpected dialog: " << dialog.windowTitle().toStdString();
-            return QDialog::Rejected;
-        }
-        const Reply reply = replies_.front();
-        replies_.pop_front();
-        if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
-            shown.append(QStringLiteral("file ") + files->windowTitle());
-            if (reply.path.isEmpty())
-                return QDialog::Rejected;
-            if (reply.path.startsWith('/'))
-                files->selectFile(reply.path);
-            files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(reply.path);
-            return QDialog::Accepted;
-        }
-        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
-            shown.append(QStringLiteral("box %1|%2").arg(box->windowTitle(), box->text()));
-            return reply.button;
-        }
-        auto* checks = dialog.findChild<QListWidget*>();
-        if (!checks || checks->count() != 1) {
-            ADD_FAILURE() << "an unknown dialog: " << dialog.windowTitle().toStdString();
-            return QDialog::Rejected;
-        }
-        const QLabel* text = dialog.findChild<QLabel*>(QStringLiteral("labelMainText"));
-        shown.append(QStringLiteral("check %1|%2").arg(dialog.windowTitle(), text ? text->text() : QString()));
-        checks->item(0)->setCheckState(reply.check ? Qt::Checked : Qt::Unchecked);
-        return reply.button;
-    }
-
-    std::deque<Reply> replies_;
-    ScopedModalHandler handler_;
-};
-
-// Shows the controller's and the model's keys with their disambiguation ("Key [1]"), so that a test sees which
-// entry a box asked for.
-class KeyTranslator : public QTranslator {
-public:
-    QString translate(const char* context, const char* source, const char* disambiguation, int) const override
-    {
-        if (qstrcmp(context, "ModelViewController::MVC_Controller") != 0
-            && qstrcmp(context, "ModelViewController::MVC_Model") != 0)
-            return {};
-        const QString key = QString::fromUtf8(source);
-        return disambiguation && *disambiguation ? QStringLiteral("%1 [%2]").arg(key, QString::fromUtf8(disambiguation)) : key;
-    }
-    bool isEmpty() const override { return false; }
-};
 
 class ControllerCaseFilesTest : public ControllerFixture {
 protected:

@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -83,6 +84,9 @@ protected:
     ExportManager& Exporter() { return *controller_->exportManager_; }
     Validator::CaseValidator& CaseValidator() { return *controller_->caseValidator_; }
     int FeatureIndex(int bit) { return Model().GetContentFeatures().indexOf(bit); }
+
+    // The case's stored seal, empty when it has none.
+    QString StoredHash() { return Scalar(*Database(), QStringLiteral("EXECUTE PROCEDURE GET_DATABASE_HASH")).toString(); }
 
     // The action text of the acquisition summary stored last.
     QString LastStoredAction()
@@ -165,6 +169,26 @@ protected:
         });
         operation();
         return titles;
+    }
+
+    // Runs a request of the acquisition flow while the stored cases folder is missing; the titles of the boxes it
+    // showed, each rejected.
+    QStringList TitlesWithoutCasesFolder(const std::function<void()>& request)
+    {
+        Settings().SetCasesFolder(folder_.File(QStringLiteral("missing")));
+        QStringList titles;
+        ScopedModalHandler handler([&titles](QDialog& dialog) {
+            titles.append(dialog.windowTitle());
+            return int(QDialog::Rejected);
+        });
+        request();
+        return titles;
+    }
+
+    bool Logged(const char* line) const
+    {
+        const std::vector<std::string> log = LogMessages();
+        return std::find(log.begin(), log.end(), line) != log.end();
     }
 
     // Runs a bulk export into a new folder; the view's calls until the export's pool task has ended.
@@ -268,6 +292,29 @@ std::vector<Wire> ControllerWiringTest::Wires()
             {"slotAppearedDevice /DEV/A"}, {}},
         {"devices signalDisappearedDevice", [&] { emit Devices().signalDisappearedDevice(MakeDevice(u"/DEV/B")); },
             {"slotDisappearedDevice /DEV/B"}, {}},
+
+        {"acquisition signalAcquisitionCompleted -> controller",
+            [&] {
+                bool sealedForTheView = false;
+                view_.OnCall([&](const QString& line) {
+                    if (line.startsWith(QLatin1String("slotAcquisitionFinished ")))
+                        sealedForTheView = StoredHash() == Database()->CalculateGlobalDatabaseHash();
+                });
+                emit Acquisition().signalAcquisitionCompleted(PluginManager::Status(), "r", "a", "ad", "00:00:01");
+                view_.OnCall(nullptr);
+                EXPECT_TRUE(sealedForTheView);
+            },
+            {}, [&] {
+                EXPECT_FALSE(StoredHash().isEmpty());
+                EXPECT_TRUE(Logged("DeviceManager::Resume [BEGIN]"));
+            }},
+        {"acquisition signalAcquisitionIsAboutToStart -> controller",
+            [&] {
+                EXPECT_EQ(RejectedDialogs([&] { emit Acquisition().signalAcquisitionIsAboutToStart(SimCardReaderId); }), QStringList());
+                EXPECT_EQ(RejectedDialogs([&] { emit Acquisition().signalAcquisitionIsAboutToStart(20); }),
+                    QStringList{"CustomMessageBox"});
+            },
+            {}, {}},
 
         {"acquisition signalFeatureAcquired -> model",
             [&] {
@@ -562,11 +609,42 @@ std::vector<Wire> ControllerWiringTest::Wires()
             },
             {}, [&] { EXPECT_EQ(LastStoredAction(), "Action.FromView"); }},
 
+        {"view signalImportFrom -> controller",
+            [&] {
+                EXPECT_EQ(TitlesWithoutCasesFolder([&] {
+                    emit View().signalImportFrom(folder_.Path(), static_cast<PluginManager::PluginIdEnum>(8198));
+                }),
+                    QStringList{"Model.DefaultFolder.MessageTitle"});
+            },
+            {"slotStartingAcquisitionFailed"}, {}},
         {"view signalPushButtonOpenCaseClicked -> controller",
             [&] { EXPECT_EQ(CaseFileDialogTitles([&] { emit View().signalPushButtonOpenCaseClicked(); }), QStringList{"Model.OpenCaseDialog.Title"}); },
             {}, {}},
         {"view signalOptionsRestore -> controller", [&] { emit View().signalOptionsRestore(); }, {},
             [&] { EXPECT_TRUE(ViewCallStartsWith("slotRestoreOptions ")); }},
+        {"view signalStartAcqusition -> controller",
+            [&] {
+                EXPECT_EQ(TitlesWithoutCasesFolder([&] { emit View().signalStartAcqusition(); }),
+                    QStringList{"Model.DefaultFolder.MessageTitle"});
+            },
+            {"slotOptions"}, {}},
+        {"view signalStartAcquisitionAllData -> controller",
+            [&] {
+                EXPECT_EQ(TitlesWithoutCasesFolder([&] { emit View().signalStartAcquisitionAllData(); }),
+                    QStringList{"Acquisition.Error.Title"});
+            },
+            {}, [&] { EXPECT_TRUE(Logged("ModelViewController::MVC_Controller::slotStartAcquisitionAllData [BEGIN]")); }},
+        {"view signalStartAcquisitionTextualData -> controller",
+            [&] {
+                EXPECT_EQ(TitlesWithoutCasesFolder([&] { emit View().signalStartAcquisitionTextualData(); }),
+                    QStringList{"Acquisition.Error.Title"});
+            },
+            {}, [&] { EXPECT_TRUE(Logged("ModelViewController::MVC_Controller::slotStartAcquisitionTextualData [BEGIN]")); }},
+        {"view signalAcqusitionBeginAbort -> controller",
+            [&] {
+                EXPECT_EQ(RejectedDialogs([&] { emit View().signalAcqusitionBeginAbort(); }), QStringList{"CustomMessageBox"});
+            },
+            {"slotAcqusitionEndAbort 0"}, {}},
         {"view signalOnShowHidePropertiesAndPanel -> controller", [&] { emit View().signalOnShowHidePropertiesAndPanel(); },
             {"slotViewHidePropertiesAndPanel case"}, {}},
         {"view signalShowWelcomePage -> controller", [&] { emit View().signalShowWelcomePage(); }, {"slotViewShowWelcome 2"}, {}},

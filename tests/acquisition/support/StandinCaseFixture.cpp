@@ -2,14 +2,13 @@
 
 #include "acquisition/AcquisitionHandler.h"
 #include "model/tree/FolderWrapper.h"
-#include "model/validate/CaseValidator.h"
 #include "platform/utils/ModuleFolder.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "pluginmanager/contract/InternalInfo.h"
+#include "tests/acquisition/support/CaseValidation.h"
 #include "tests/acquisition/support/RelayManager.h"
 #include "tests/acquisition/support/ViewWiring.h"
 
-#include <QMutex>
 #include <QSignalSpy>
 
 namespace {
@@ -120,20 +119,5 @@ int StandinCaseFixture::RootPluginId()
 QStringList StandinCaseFixture::SealAndValidate()
 {
     database_->UpdateTableHash(database_->CalculateGlobalDatabaseHash());
-    QMutex lock;
-    QStringList outcomes;
-    const auto note = [&](const char* outcome) {
-        QMutexLocker locker(&lock);
-        outcomes.append(QString::fromLatin1(outcome));
-    };
-    using Validator::CaseValidator;
-    CaseValidator validator(nullptr, Loader::Instance());
-    EXPECT_TRUE(validator.SetModel(database_.get()));
-    QObject::connect(&validator, &CaseValidator::signalGoodHash, [&] { note("good"); });
-    QObject::connect(&validator, &CaseValidator::signalBadHash, [&] { note("bad"); });
-    QObject::connect(&validator, &CaseValidator::signalCaseCorrupted, [&] { note("corrupted"); });
-    QObject::connect(&validator, &CaseValidator::signalCloseCaseWithoutSave, [&] { note("close"); });
-    validator.start();
-    validator.WaitForEnd();
-    return outcomes;
+    return ValidateCase(*database_);
 }

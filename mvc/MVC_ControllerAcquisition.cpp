@@ -1,0 +1,189 @@
+#include "mvc/MVC_Controller.h"
+
+#include "acquisition/AcquisitionManager.h"
+#include "model/DatabaseModel.h"
+#include "model/threads/WaitUntil.h"
+#include "mvc/IView.h"
+#include "mvc/MVC_Model.h"
+#include "platform/settings/Settings.h"
+#include "platform/tracing/Tracer.h"
+#include "platform/tracing/Tracing.h"
+#include "widgets/CustomMessageBox.h"
+#include "widgets/ModalSeam.h"
+
+#include <QDir>
+#include <QScopedValueRollback>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+
+namespace ModelViewController {
+
+int MVC_Controller::ShowProgramBox(
+    QMessageBox::Icon icon, const QString& title, const QString& text, QMessageBox::StandardButtons buttons)
+{
+    CustomMessageBox box(icon, title, text, buttons, mainWindow_);
+    return RunModal(box);
+}
+
+bool MVC_Controller::CasesFolderExists()
+{
+    return QDir(settings_->GetCasesFolder()).exists();
+}
+
+bool MVC_Controller::RefusedWhileRunning(const char* request)
+{
+    const bool running = acquisitionManager_->IsAcquisitionRunning();
+    if (running)
+        Tracer::PrintError("An acquisition or import is running; %s is refused.", request);
+    else if (!RefusedWhileBusy(request))
+        return false;
+    view_->slotSelectDeviceCancel();
+    return true;
+}
+
+void MVC_Controller::slotAcquisitionStarted()
+{
+    TRACE_METHOD("ModelViewController::MVC_Controller::slotAcquisitionStarted");
+    if (!CasesFolderExists()) {
+        ShowProgramBox(QMessageBox::Critical, tr("Model.DefaultFolder.MessageTitle"), tr("Model.DefaultFolder.FolderDoesNotExist."),
+            QMessageBox::Ok);
+        view_->slotOptions();
+        return;
+    }
+    if (OpenDatabase()) {
+        if (CurrentState() != CaseWithNewData) {
+            if (AskCloseOpenCase(tr("Model.File.Acqusition")))
+                return;
+            if (!SaveCase()) {
+                view_->slotSelectDeviceCancel();
+                return;
+            }
+        } else if (AskToSaveCase()) {
+            return;
+        }
+    }
+    emit signalAcquisitionStarted();
+}
+
+void MVC_Controller::slotStartAcquisitionAllData()
+{
+    TRACE_METHOD("ModelViewController::MVC_Controller::slotStartAcquisitionAllData");
+    StartAcquisition(false);
+}
+
+void MVC_Controller::slotStartAcquisitionTextualData()
+{
+    TRACE_METHOD("ModelViewController::MVC_Controller::slotStartAcquisitionTextualData");
+    StartAcquisition(true);
+}
+
+void MVC_Controller::StartAcquisition(bool textualData)
+{
+    if (RefusedWhileRunning(textualData ? "slotStartAcquisitionTextualData" : "slotStartAcquisitionAllData"))
+        return;
+    if (!CasesFolderExists()) {
+        if (textualData)
+            ShowCritical(tr("Acquisition.Error.Title", "A2"), tr("Acquisition.Error.CaseFolderNotExists", "A2"));
+        else
+            ShowCritical(tr("Acquisition.Error.Title", "A1"), tr("Acquisition.Error.CaseFolderNotExists", "A1"));
+        return;
+    }
+    if (!CreateCaseForRun())
+        return;
+    acquisitionManager_->SetLogs(settings_->GetPluginLogs(), settings_->GetSerialLogs());
+    Model::DatabaseModel* database = OpenDatabase();
+    if (textualData)
+        acquisitionManager_->StartAcqusitionTextualData(database);
+    else
+        acquisitionManager_->StartAcqusitionAllData(database);
+    emit signalAcquisitionDataStarted();
+}
+
+bool MVC_Controller::CreateCaseForRun()
+{
+    StopCaseWorkers();
+    deviceManager_.Pause();
+    const QString path = MakeNewCasePath(settings_->GetCasesFolder());
+    emit signalBeforeCreateCase();
+    if (model_->CreateNewCase(path))
+        return true;
+    deviceManager_.Resume();
+    return false;
+}
+
+void MVC_Controller::slotAcquisitionIsAboutToStart(int pluginId)
+{
+    if (pluginId != PluginManager::PluginIdWindowsMobile)
+        return;
+    ShowProgramBox(QMessageBox::Information, tr("Acquisition.WarningWindowsMobile.Title"),
+        tr("Acquisition.WarningWindowsMobile.Text"), QMessageBox::Ok);
+}
+
+void MVC_Controller::slotAbortAcqusitionProcess()
+{
+    TRACE_METHOD("ModelViewController::MVC_Controller::slotAbortAcqusitionProcess");
+    const int answer = ShowProgramBox(QMessageBox::Question, tr("Acquisition.AbortDialog.Title", "Acqusition"),
+        tr("Acquisition.AbortQuestion", "Acqusition"), QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes) {
+        emit signalOnAbortAcqusition(false);
+        return;
+    }
+    Tracer::PrintLevel1("Acquisition aborted.");
+    emit signalOnAbortAcqusition(true);
+    acquisitionManager_->Abort();
+}
+
+void MVC_Controller::slotAcquisitionFinished(
+    const PluginManager::Status&, const QString&, const QString&, const QString&, const QString&)
+{
+    TRACE_METHOD("ModelViewController::MVC_Controller::slotAcquisitionFinished");
+    deviceManager_.Resume();
+    SealOpenCase();
+}
+
+void MVC_Controller::SealOpenCase()
+{
+    Model::DatabaseModel* database = OpenDatabase();
+    if (!database)
+        return;
+    // The hash reads the whole case: the GUI thread keeps delivering events meanwhile, and refuses case operations.
+    const QScopedValueRollback<bool> busy(caseOperationRunning_, true);
+    const QFuture<void> seal = QtConcurrent::run([database] {
+        try {
+            database->UpdateTableHash(database->CalculateGlobalDatabaseHash());
+        } catch (const std::exception& error) {
+            Tracer::PrintError("Sealing the case failed: %s", error.what());
+        } catch (...) {
+            Tracer::PrintError("Sealing the case failed: unknown exception.");
+        }
+        // Until this thread's connection goes, the case cannot be switched.
+        database->CloseThreadConnection();
+    });
+    Model::WaitForFuture(seal);
+}
+
+void MVC_Controller::StartImport(QString path, PluginManager::PluginIdEnum pluginId)
+{
+    if (RefusedWhileRunning("StartImport"))
+        return;
+    if (!CasesFolderExists()) {
+        ShowProgramBox(QMessageBox::Critical, tr("Model.DefaultFolder.MessageTitle"), tr("Model.DefaultFolder.FolderDoesNotExist."),
+            QMessageBox::Ok);
+        emit signalStartingAcquisitionFailed();
+        return;
+    }
+    if (OpenDatabase() && CurrentState() != CaseWithNewData && AskCloseOpenCase(tr("Model.OpenCaseDialog.Title", "Database3")))
+        return;
+    if (!SaveCase()) {
+        view_->slotSelectDeviceCancel();
+        return;
+    }
+    if (!CreateCaseForRun())
+        return;
+    emit signalAcquisitionDataStarted();
+    acquisitionManager_->SetLogs(settings_->GetPluginLogs(), settings_->GetSerialLogs());
+    acquisitionManager_->StartImportAllData(path, OpenDatabase(), pluginId);
+}
+
+} // namespace ModelViewController
