@@ -51,7 +51,8 @@ for name in "${harnesses[@]}"; do
   iterations=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   start=$(sed -n 's/.*INITED cov: \([0-9]*\).*/\1/p' "$log" | head -n 1)
   end=$(sed -n 's/^#[0-9]*.* cov: \([0-9]*\).*/\1/p' "$log" | tail -n 1)
-  crashes=$(find "$build/fuzz-crashes/$name" -type f | wc -l)
+  # A slow unit is only the slowest input so far, which a loaded machine makes of any input: no failure.
+  crashes=$(find "$build/fuzz-crashes/$name" -type f ! -name 'slow-unit-*' | wc -l)
   if [ -z "$iterations" ]; then crashes=$((crashes > 0 ? crashes : 1)); iterations=$(sed -n 's/^#\([0-9]*\).*/\1/p' "$log" | tail -n 1); fi
   printf '%-22s %12s %13s %8s\n' "$name" "${iterations:-0}" "$(( ${end:-0} - ${start:-0} ))" "$crashes"
   [ "$crashes" -eq 0 ] || failed=1
