@@ -3,7 +3,8 @@
 # runs each for the given seconds or its iteration limit (10^6; the case-file harness 10^4), whichever comes first,
 # and prints a table: harness, iterations, new coverage, crashes.
 # Usage: fuzz.sh [seconds-per-harness] [harness...]   (default 60 seconds, every harness)
-# VKR_FUZZ_JOBS sets how many harnesses run at once and the build's parallelism (default 4).
+# VKR_FUZZ_JOBS sets how many harnesses run at once and the build's parallelism (default 4); VKR_FUZZ_TIMEOUT the
+# seconds after which an input counts as a hang (default 30; more on a machine so loaded that a harness waits long).
 # New inputs go to build-fuzz/fuzz-work/<harness>, inputs that fail to build-fuzz/fuzz-crashes/<harness>/: copy a
 # failing input into fuzz/corpus/<harness>/ with its fix, so the test build replays it from then on.
 set -euo pipefail
@@ -11,6 +12,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 jobs="${VKR_FUZZ_JOBS:-4}"
+timeout="${VKR_FUZZ_TIMEOUT:-30}"
 build="$root/build-fuzz"
 
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
@@ -32,7 +34,7 @@ run_one() {
   local name="$1" work="$build/fuzz-work/$1" crashes="$build/fuzz-crashes/$1"
   mkdir -p "$work" "$crashes"
   (cd "$build/bin" && env "${environment[@]}" "./fuzz_$name" -max_total_time="$seconds" -runs="${runs[$name]}" \
-    -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$crashes/" "$work" "$root/fuzz/corpus/$name") \
+    -timeout="$timeout" -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$crashes/" "$work" "$root/fuzz/corpus/$name") \
     >"$logs/$name.log" 2>&1 || true
 }
 
@@ -51,7 +53,8 @@ for name in "${harnesses[@]}"; do
   iterations=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   start=$(sed -n 's/.*INITED cov: \([0-9]*\).*/\1/p' "$log" | head -n 1)
   end=$(sed -n 's/^#[0-9]*.* cov: \([0-9]*\).*/\1/p' "$log" | tail -n 1)
-  crashes=$(find "$build/fuzz-crashes/$name" -type f | wc -l)
+  # A slow unit is only the slowest input so far, which a loaded machine makes of any input: no failure.
+  crashes=$(find "$build/fuzz-crashes/$name" -type f ! -name 'slow-unit-*' | wc -l)
   if [ -z "$iterations" ]; then crashes=$((crashes > 0 ? crashes : 1)); iterations=$(sed -n 's/^#\([0-9]*\).*/\1/p' "$log" | tail -n 1); fi
   printf '%-22s %12s %13s %8s\n' "$name" "${iterations:-0}" "$(( ${end:-0} - ${start:-0} ))" "$crashes"
   [ "$crashes" -eq 0 ] || failed=1

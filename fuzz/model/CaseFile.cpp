@@ -24,12 +24,16 @@ QString DamagedCopy(FuzzInput& input)
     const int pages = sealed.bytes.size() / PageSize;
     const int page = input.TakeUint16() % pages;
     const std::string replacement = input.TakeRest();
-    QByteArray bytes = sealed.bytes;
-    bytes.replace(page * PageSize, std::min<int>(static_cast<int>(replacement.size()), PageSize), replacement.data(),
-                  std::min<int>(static_cast<int>(replacement.size()), PageSize));
+    const int start = page * PageSize;
+    const int length = std::min<int>(static_cast<int>(replacement.size()), PageSize);
     const QString path = sealed.path + QStringLiteral(".damaged.kr");
+    // Written in three pieces around the replaced bytes: copying the whole case into a buffer for each input,
+    // with the sanitizer checking every byte moved, took longer than opening and validating it.
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    const int after = start + length;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(sealed.bytes.constData(), start) != start ||
+        file.write(replacement.data(), length) != length ||
+        file.write(sealed.bytes.constData() + after, sealed.bytes.size() - after) != sealed.bytes.size() - after)
         __builtin_trap();
     return path;
 }

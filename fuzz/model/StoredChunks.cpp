@@ -16,9 +16,13 @@
 
 namespace {
 
+// Made once per process: opening a case, preparing a statement and a stream's chunk buffer of 1 MiB (which the
+// address sanitizer maps, fills and unmaps anew each time) would otherwise cost many times the reading itself.
 struct OpenCase {
     std::unique_ptr<Model::DatabaseModel> database;
     std::vector<int> chunkIds;
+    std::unique_ptr<QSqlQuery> update;
+    std::unique_ptr<Model::BinaryDataStream> stream;
 };
 
 OpenCase& WorkingCase()
@@ -29,7 +33,7 @@ OpenCase& WorkingCase()
         QFile::remove(path);
         if (!QFile::copy(sealed.path, path))
             __builtin_trap();
-        OpenCase made{std::make_unique<Model::DatabaseModel>(nullptr), {}};
+        OpenCase made{std::make_unique<Model::DatabaseModel>(nullptr), {}, {}, {}};
         if (!made.database->Open(path, 9))
             __builtin_trap();
         QSqlQuery query = made.database->GetQuery();
@@ -39,6 +43,10 @@ OpenCase& WorkingCase()
             __builtin_trap();
         while (query.next())
             made.chunkIds.push_back(query.value(0).toInt());
+        made.update = std::make_unique<QSqlQuery>(made.database->GetQuery());
+        made.update->prepare(QStringLiteral("UPDATE DATAS SET DATA = ?, CRYPTED = ? WHERE ID = ?"));
+        // Inert until an input reopens it on the case.
+        made.stream = std::make_unique<Model::BinaryDataStream>(nullptr, sealed.binaryId, Model::BinaryDataStream::ReadMode);
         return made;
     }();
     return open;
@@ -54,19 +62,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t methods = input.TakeByte();
     for (size_t index = 0; index < open.chunkIds.size(); ++index) {
         const std::string stored = input.TakeUntil(0);
-        QSqlQuery update = open.database->GetQuery();
-        update.prepare(QStringLiteral("UPDATE DATAS SET DATA = ?, CRYPTED = ? WHERE ID = ?"));
-        update.addBindValue(QByteArray::fromStdString(stored));
-        update.addBindValue(Methods[(methods >> (4 * index)) % Methods.size()]);
-        update.addBindValue(open.chunkIds[index]);
-        if (!update.exec())
+        open.update->bindValue(0, QByteArray::fromStdString(stored));
+        open.update->bindValue(1, Methods[(methods >> (4 * index)) % Methods.size()]);
+        open.update->bindValue(2, open.chunkIds[index]);
+        if (!open.update->exec())
             __builtin_trap();
     }
+    Model::BinaryDataStream& stream = *open.stream;
+    static std::vector<unsigned char> buffer(70000);
     try {
-        Model::BinaryDataStream stream(open.database.get(), SealedSmallCase().binaryId, Model::BinaryDataStream::ReadMode);
+        // Reopening starts the stream over as a new one would, keeping only its buffer's memory.
+        stream.Reopen(open.database.get(), SealedSmallCase().binaryId, Model::BinaryDataStream::ReadMode);
         const int64_t size = stream.GetSize();
         int64_t total = 0;
-        std::vector<unsigned char> buffer(70000);
         for (int read = 0; read < 64; ++read) {
             const int32_t wanted = static_cast<int32_t>(input.TakeUint16() % buffer.size()) + 1;
             const int32_t got = stream.Read(buffer.data(), wanted);
@@ -81,9 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int64_t position = 0;
         stream.Seek(-static_cast<int64_t>(input.TakeByte()) * 1000, 2, &position);
         stream.Read(buffer.data(), static_cast<int32_t>(buffer.size()));
-        stream.Close();
     } catch (const Model::Utils::CaseCorruptedException&) {
         // The documented end of a chunk that does not decipher.
     }
+    // Ends the read statement (and its transaction) before the next input's update, as closing would.
+    stream.Reopen(nullptr, SealedSmallCase().binaryId, Model::BinaryDataStream::ReadMode);
     return 0;
 }

@@ -7,6 +7,9 @@
 #include "platform/win/CodePages.h"
 
 #include <array>
+#include <vector>
+
+#include <iconv.h>
 
 namespace {
 
@@ -14,10 +17,35 @@ const std::array<uint32_t, 6> CodePages{Platform::CodePageAnsi, Platform::CodePa
                                         Platform::CodePageUtf8, 1251, 1252};
 const std::array<const char*, 6> Codecs{"ASCII", "UTF-8", "UTF-16LE", "windows-1251", "ISO-8859-1", "Shift-JIS"};
 
+// glibc loads a character set's conversion module at iconv_open and unloads it soon after the last iconv_close. The
+// converters open a descriptor per call, so without one held open for the whole run, loading and unloading the
+// modules (not the conversion) would take most of each input's time.
+class LoadedConversionModules {
+public:
+    LoadedConversionModules()
+    {
+        for (const uint32_t codePage : CodePages)
+            descriptors_.push_back(::iconv_open("UTF-16LE", Platform::CodePageToIconvName(codePage).c_str()));
+    }
+    ~LoadedConversionModules()
+    {
+        for (const iconv_t descriptor : descriptors_) {
+            if (descriptor != reinterpret_cast<iconv_t>(-1))
+                ::iconv_close(descriptor);
+        }
+    }
+    LoadedConversionModules(const LoadedConversionModules&) = delete;
+    LoadedConversionModules& operator=(const LoadedConversionModules&) = delete;
+
+private:
+    std::vector<iconv_t> descriptors_;
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static const LoadedConversionModules loaded;
     FuzzInput input(data, size);
     const uint8_t choice = input.TakeByte();
     const std::string text = input.TakeRest();
