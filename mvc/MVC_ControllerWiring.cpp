@@ -168,6 +168,7 @@ bool MVC_Controller::ConnectSignals()
 
         {view, SIGNAL(signalPushButtonOpenCaseClicked()), this, SLOT(slotOpenFile())},
         {view, SIGNAL(signalOptionsRestore()), this, SLOT(slotRestoreOptions())},
+        {view, SIGNAL(signalOptionsChanged(bool, bool, QString)), this, SLOT(slotSaveOptions(bool, bool, QString))},
         {view, SIGNAL(signalOnShowHidePropertiesAndPanel()), this, SLOT(slotShowHidePropertiesAndPanel())},
         {view, SIGNAL(signalShowWelcomePage()), this, SLOT(slotShowWelcomePage())},
         {view, SIGNAL(signalOnShowProperties()), this, SLOT(slotShowProperties())},
@@ -176,7 +177,14 @@ bool MVC_Controller::ConnectSignals()
         {view, SIGNAL(signalOnShowExtendedView()), this, SLOT(slotShowExtendedView())},
         {view, SIGNAL(signalOnShowSearchResult()), this, SLOT(slotShowSearchResult())},
         {view, SIGNAL(signalOnClose()), this, SLOT(slotOnClose())},
+        {view, SIGNAL(signalStartSearch(QString)), this, SLOT(slotOnStartSearch(QString))},
+        {view, SIGNAL(signalStartSearchWordList(QString)), this, SLOT(slotOnStartSearchWordList(QString))},
+        {view, SIGNAL(signalStopSearch()), this, SLOT(slotOnStopSearch())},
         {view, SIGNAL(signalOnSaveAs()), this, SLOT(slotSaveCase())},
+        {view, SIGNAL(signalOnExport(QString, bool)), this, SLOT(slotOnExport(QString, bool))},
+        {view, SIGNAL(signalOnValidate()), this, SLOT(slotOnValidate())},
+        {view, SIGNAL(signalCheckUpdates()), this, SLOT(slotStartUpdate())},
+        {view, SIGNAL(signalExportCaseToKorvath()), this, SLOT(slotOnExportToKorvath())},
 
         {this, SIGNAL(signalBeforeCreateCase()), view, SLOT(slotBeforeCreateCase())},
         {this, SIGNAL(signalSetupOptions(Settings&)), view, SLOT(slotRestoreOptions(Settings&))},

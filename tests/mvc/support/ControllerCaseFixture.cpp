@@ -1,0 +1,139 @@
+#include "tests/mvc/support/ControllerCaseFixture.h"
+
+#include "model/DatabaseModel.h"
+#include "mvc/MVC_Constants.h"
+#include "mvc/MVC_Model.h"
+#include "platform/settings/Settings.h"
+#include "tests/support/EmptyCase.h"
+#include "widgets/DialogsManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+std::string Joined(const QStringList& lines)
+{
+    return lines.join('\n').toStdString();
+}
+
+Reply Typed(const QString& path)
+{
+    return { path, QMessageBox::Ok, false };
+}
+
+Reply Pressed(int button, bool check)
+{
+    return { QString(), button, check };
+}
+
+Examiner::Examiner(std::deque<Reply> replies)
+    : replies_(std::move(replies))
+    , handler_([this](QDialog& d) { return Answer(d); })
+{
+}
+
+int Examiner::Answer(QDialog& dialog)
+{
+    if (replies_.empty()) {
+        ADD_FAILURE() << "an unexpected dialog: " << dialog.windowTitle().toStdString();
+        return QDialog::Rejected;
+    }
+    const Reply reply = replies_.front();
+    replies_.pop_front();
+    if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+        shown.append(QStringLiteral("file ") + files->windowTitle());
+        if (reply.path.isEmpty())
+            return QDialog::Rejected;
+        if (reply.path.startsWith('/'))
+            files->selectFile(reply.path);
+        files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(reply.path);
+        return QDialog::Accepted;
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+        shown.append(QStringLiteral("box %1|%2").arg(box->windowTitle(), box->text()));
+        return reply.button;
+    }
+    auto* checks = dialog.findChild<QListWidget*>();
+    if (!checks || checks->count() != 1) {
+        ADD_FAILURE() << "an unknown dialog: " << dialog.windowTitle().toStdString();
+        return QDialog::Rejected;
+    }
+    const QLabel* text = dialog.findChild<QLabel*>(QStringLiteral("labelMainText"));
+    shown.append(QStringLiteral("check %1|%2").arg(dialog.windowTitle(), text ? text->text() : QString()));
+    checks->item(0)->setCheckState(reply.check ? Qt::Checked : Qt::Unchecked);
+    return reply.button;
+}
+
+QString KeyTranslator::translate(const char* context, const char* source, const char* disambiguation, int) const
+{
+    if (qstrcmp(context, "ModelViewController::MVC_Controller") != 0 && qstrcmp(context, "ModelViewController::MVC_Model") != 0)
+        return {};
+    const QString key = QString::fromUtf8(source);
+    return disambiguation && *disambiguation ? QStringLiteral("%1 [%2]").arg(key, QString::fromUtf8(disambiguation)) : key;
+}
+
+void ControllerCaseFixture::SetUp()
+{
+    ControllerFixture::SetUp();
+    Settings settings;
+    settings.SetCasesFolder(folder_.File(QStringLiteral("cases")));
+    settings.SetShowMessageOpenCase(true);
+    settings.SetLastOpenDir(QString());
+    settings.SetLastSaveDir(QString());
+    dialogs_ = std::make_shared<ModelViewController::DialogsManager>(window_.get(), 0);
+    view_.UseDialogsManager(dialogs_);
+    QCoreApplication::installTranslator(&keys_);
+}
+
+void ControllerCaseFixture::TearDown()
+{
+    QCoreApplication::removeTranslator(&keys_);
+    ModelViewController::MVC_Controller::SetCaseFileSystem({});
+    ControllerFixture::TearDown();
+    dialogs_.reset();
+}
+
+QString ControllerCaseFixture::NewCase(const QString& name, bool withRoot)
+{
+    const QString path = CasePath(name);
+    EXPECT_TRUE(CopyEmptyCase(path));
+    if (withRoot) {
+        Model::DatabaseModel writer(nullptr);
+        EXPECT_TRUE(writer.Open(path, 9));
+        writer.CreateRootNode(QStringLiteral("Root"));
+        writer.Close();
+    }
+    return path;
+}
+
+Model::DatabaseModel* ControllerCaseFixture::Database()
+{
+    return controller_->model_->GetDatabaseModel();
+}
+
+void ControllerCaseFixture::Open(const QString& path)
+{
+    ASSERT_TRUE(controller_->model_->OpenCase(path));
+}
+
+QString ControllerCaseFixture::OpenWithNewData(const QString& name)
+{
+    const QString path = NewCase(name);
+    Open(path);
+    Database()->CreateRootNode(QStringLiteral("Root"));
+    return path;
+}
+
+QString ControllerCaseFixture::OpenPath()
+{
+    return Database() && Database()->IsOpen() ? Database()->GetDatabasePath() : QString();
+}
+
+QString ControllerCaseFixture::SaveQuestion(const char* title)
+{
+    return QStringLiteral("box %1|%2").arg(QString::fromLatin1(title), ModelViewController::MVC_Constants::Instance()->questionSaveData);
+}
