@@ -90,9 +90,10 @@ void MVC_Controller::CloseEvent(QCloseEvent* event)
             CloseCase();
         }
     }
-    FinishPendingUpdate(event->isAccepted());
+    // Every worker that reads the case has been joined on an accepted close: this wait finds the validator ended.
     if (event->isAccepted())
         caseValidator_->WaitForEnd();
+    FinishPendingUpdate(event->isAccepted());
 }
 
 void MVC_Controller::OnSaveQuestionAnswer(int answer, QCloseEvent* event)

@@ -25,11 +25,9 @@
 #include <QFile>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QSemaphore>
 #include <QSignalSpy>
 
 #include <algorithm>
-#include <atomic>
 
 namespace {
 
@@ -167,20 +165,11 @@ TEST_F(ControllerCaseWorkTest, ValidationNeedsACaseAndASecondRequestWhileOneRuns
 
     OpenCaseWithPicture();
     NewCalls();
-    std::atomic_bool started { false };
-    QSemaphore go;
-    QObject::connect(
-        &CaseValidator(), &Validator::CaseValidator::signalSetProgress, &CaseValidator(),
-        [&](int progress) {
-            if (progress != 0 || started.exchange(true))
-                return;
-            go.tryAcquire(1, WaitMs);
-        },
-        Qt::DirectConnection);
+    HeldValidation held(CaseValidator());
     emit view_.signalOnValidate();
-    ASSERT_TRUE(WaitUntil([&] { return started.load(); }, WaitMs));
+    ASSERT_TRUE(held.WaitUntilHeld());
     emit view_.signalOnValidate();
-    go.release();
+    held.Release();
     CaseValidator().WaitForEnd();
     QCoreApplication::processEvents();
     const QStringList calls = NewCalls();

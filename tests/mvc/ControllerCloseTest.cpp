@@ -43,6 +43,16 @@ const QString AcquisitionQuestion
     = QStringLiteral("box Acquisition.AbortDialog.Title [Acquisition]|MVC_Controller.ReallyStopAcquisition.Question");
 const QString SaveDialog = QStringLiteral("file Model.SaveDataDialog.Title");
 
+// Answers a box with the button, noting whether it was a question whose default button was the one expected.
+ModalHandler AnswerQuestion(QMessageBox::StandardButton expectedDefault, QMessageBox::StandardButton answer, bool& isDefault)
+{
+    return [expectedDefault, answer, &isDefault](QDialog& dialog) {
+        auto& box = static_cast<QMessageBox&>(dialog);
+        isDefault = box.defaultButton() == box.button(expectedDefault) && box.icon() == QMessageBox::Question;
+        return int(answer);
+    };
+}
+
 class ControllerCloseTest : public ControllerCaseFixture {
 protected:
     // Closes as the main window does; whether the event stayed accepted (the window closes).
@@ -101,16 +111,12 @@ TEST_F(ControllerCloseTest, DuringAnAcquisitionOnlyYesStopsItAndTheCaseIsThenHan
     ASSERT_TRUE(WaitUntil([this] { return view_.Calls().contains(QStringLiteral("slotFeatureFound Phonebook")); }, WaitMs));
 
     // No is the default; No, Cancel and the box's close button keep the window open and the run going.
-    bool noIsDefault = false;
     {
-        ScopedModalHandler handler([&noIsDefault](QDialog& dialog) {
-            auto& box = static_cast<QMessageBox&>(dialog);
-            noIsDefault = box.defaultButton() == box.button(QMessageBox::No) && box.icon() == QMessageBox::Question;
-            return int(QMessageBox::No);
-        });
+        bool noIsDefault = false;
+        ScopedModalHandler handler(AnswerQuestion(QMessageBox::No, QMessageBox::No, noIsDefault));
         EXPECT_FALSE(Close());
+        EXPECT_TRUE(noIsDefault);
     }
-    EXPECT_TRUE(noIsDefault);
     for (const int answer : { int(QMessageBox::Cancel), int(QDialog::Rejected) }) {
         SCOPED_TRACE(answer);
         Examiner examiner({ Pressed(answer) });
@@ -165,11 +171,7 @@ TEST_F(ControllerCloseTest, TheSaveQuestionHasYesAsItsDefault)
 {
     OpenWithNewData(QStringLiteral("fresh.kr"));
     bool yesIsDefault = false;
-    ScopedModalHandler handler([&yesIsDefault](QDialog& dialog) {
-        auto& box = static_cast<QMessageBox&>(dialog);
-        yesIsDefault = box.defaultButton() == box.button(QMessageBox::Yes) && box.icon() == QMessageBox::Question;
-        return int(QMessageBox::Cancel);
-    });
+    ScopedModalHandler handler(AnswerQuestion(QMessageBox::Yes, QMessageBox::Cancel, yesIsDefault));
     EXPECT_FALSE(Close());
     EXPECT_TRUE(yesIsDefault);
 }
@@ -177,23 +179,14 @@ TEST_F(ControllerCloseTest, TheSaveQuestionHasYesAsItsDefault)
 TEST_F(ControllerCloseTest, CancellingTheSaveQuestionLeavesARunningValidationRunning)
 {
     OpenWithNewData(QStringLiteral("fresh.kr"));
-    std::atomic_bool started { false };
-    QSemaphore go;
-    QObject::connect(
-        &CaseValidator(), &Validator::CaseValidator::signalSetProgress, &CaseValidator(),
-        [&](int progress) {
-            if (progress != 0 || started.exchange(true))
-                return;
-            go.tryAcquire(1, WaitMs);
-        },
-        Qt::DirectConnection);
+    HeldValidation held(CaseValidator());
     controller_->slotOnValidate();
-    ASSERT_TRUE(WaitUntil([&] { return started.load(); }, WaitMs));
+    ASSERT_TRUE(held.WaitUntilHeld());
 
     Examiner examiner({ Pressed(QMessageBox::Cancel) });
     EXPECT_FALSE(Close());
     EXPECT_TRUE(CaseValidator().isRunning());
-    go.release();
+    held.Release();
     CaseValidator().WaitForEnd();
 }
 

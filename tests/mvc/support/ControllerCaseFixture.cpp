@@ -1,10 +1,12 @@
 #include "tests/mvc/support/ControllerCaseFixture.h"
 
 #include "model/DatabaseModel.h"
+#include "model/validate/CaseValidator.h"
 #include "mvc/MVC_Constants.h"
 #include "mvc/MVC_Model.h"
 #include "platform/settings/Settings.h"
 #include "tests/support/EmptyCase.h"
+#include "tests/support/EventWait.h"
 #include "widgets/DialogsManager.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +68,40 @@ int Examiner::Answer(QDialog& dialog)
     shown.append(QStringLiteral("check %1|%2").arg(dialog.windowTitle(), text ? text->text() : QString()));
     checks->item(0)->setCheckState(reply.check ? Qt::Checked : Qt::Unchecked);
     return reply.button;
+}
+
+namespace {
+
+const int HoldMilliseconds = 60000;
+
+} // namespace
+
+HeldValidation::HeldValidation(Validator::CaseValidator& validator)
+    : connection_(QObject::connect(
+        &validator, &Validator::CaseValidator::signalSetProgress, &validator,
+        [this](int progress) {
+            if (progress != 0 || held_.exchange(true))
+                return;
+            go_.tryAcquire(1, HoldMilliseconds);
+        },
+        Qt::DirectConnection))
+{
+}
+
+HeldValidation::~HeldValidation()
+{
+    QObject::disconnect(connection_);
+    Release();
+}
+
+bool HeldValidation::WaitUntilHeld()
+{
+    return WaitUntil([this] { return held_.load(); }, HoldMilliseconds);
+}
+
+void HeldValidation::Release()
+{
+    go_.release();
 }
 
 QString KeyTranslator::translate(const char* context, const char* source, const char* disambiguation, int) const

@@ -4,9 +4,12 @@
 #include "widgets/ModalSeam.h"
 
 #include <QMessageBox>
+#include <QMetaObject>
+#include <QSemaphore>
 #include <QStringList>
 #include <QTranslator>
 
+#include <atomic>
 #include <deque>
 #include <string>
 #include <memory>
@@ -16,6 +19,9 @@ class DatabaseModel;
 }
 namespace ModelViewController {
 class DialogsManager;
+}
+namespace Validator {
+class CaseValidator;
 }
 
 // How the examiner answers one dialog: a file dialog with a path typed into its name field (an empty path
@@ -45,6 +51,21 @@ private:
 
     std::deque<Reply> replies_;
     ScopedModalHandler handler_;
+};
+
+// Holds the validator's next run at its start, on the run's own thread, until released (at the latest when this goes).
+class HeldValidation {
+public:
+    explicit HeldValidation(Validator::CaseValidator& validator);
+    ~HeldValidation();
+    // Whether the run reached its start within a minute; this thread's events go on meanwhile.
+    bool WaitUntilHeld();
+    void Release();
+
+private:
+    std::atomic_bool held_ { false };
+    QSemaphore go_;
+    QMetaObject::Connection connection_;
 };
 
 // Shows the controller's and the model's keys with their disambiguation ("Key [1]"), so that a test sees which
