@@ -14,6 +14,8 @@
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/ExportManager.h"
 #include "pluginmanager/LoaderWrapper.h"
+#include "widgets/CustomMessageBox.h"
+#include "widgets/ModalSeam.h"
 
 namespace ModelViewController {
 
@@ -144,6 +146,15 @@ void MVC_Controller::slotShowSearchResult()
 void MVC_Controller::slotOnClose()
 {
     emit signalOnClose();
+}
+
+int MVC_Controller::ShowProgramBox(QMessageBox::Icon icon, const QString& title, const QString& text,
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    CustomMessageBox box(icon, title, text, buttons, mainWindow_);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    return RunModal(box);
 }
 
 } // namespace ModelViewController

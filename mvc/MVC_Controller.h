@@ -13,6 +13,7 @@
 #include <memory>
 
 class ExportManager;
+class QCloseEvent;
 class QWidget;
 class SearchManager;
 class Settings;
@@ -198,8 +199,47 @@ private:
     bool CreateCaseForRun();
     // Stores the open case's global hash, computed on a pool thread while this one waits.
     void SealOpenCase();
-    // The program's message box over the main window; the button clicked.
-    int ShowProgramBox(QMessageBox::Icon icon, const QString& title, const QString& text, QMessageBox::StandardButtons buttons);
+    // The close (MVC_ControllerClose.cpp), the work on the open case (MVC_ControllerCaseWork.cpp), the options and
+    // the online update (MVC_ControllerOptions.cpp) and the hand-over to Korvath (MVC_ControllerKorvath.cpp).
+public:
+    // From the main window's close: ignores the event to keep the window open. A close that comes while a case
+    // operation waits on its worker is ignored and asked again once that wait has ended.
+    virtual void CloseEvent(QCloseEvent* event);
+    // Acts on the close's save question; the workers that read the case have been stopped unless it was Cancel.
+    virtual void OnSaveQuestionAnswer(int answer, QCloseEvent* event);
+    // Stops a running case export and waits, with events going, until its thread has ended.
+    void AbortExport();
+
+public slots:
+    void slotSaveOptions(bool pluginLogs, bool serialLogs, const QString& casesFolder);
+    void slotOnStartSearch(const QString& text);
+    void slotOnStartSearchWordList(const QString& wordListPath);
+    // Returns once the search thread has ended.
+    void slotOnStopSearch();
+    void slotOnExport(const QString& path, bool openWhenDone);
+    void slotOnValidate();
+    void slotStartUpdate();
+    void slotOpenUpdateMessageBox();
+    void slotOnExportToKorvath();
+
+private:
+    // Empties the search results and, with a case open, starts a search in the mode; false when the search manager
+    // refused to start.
+    bool StartSearch(int mode, const QString& text);
+    // Whether a case operation waits on its worker: a create, a copy, a deletion or the stop of the workers.
+    bool CaseOperationWaiting() const;
+    // Emits signalOnClose once no case operation waits any more; one request however many closes came.
+    void AskCloseAgainWhenIdle();
+    // The program's box over the main window, run through the modal seam; the standard button clicked.
+    int ShowProgramBox(QMessageBox::Icon icon, const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    // An accepted close starts the updater that an update left pending, once; a refused one discards it.
+    void FinishPendingUpdate(bool closing);
+    // The Korvath program named by the system's settings, empty when none is installed there.
+    static QString KorvathProgram();
+
+    bool closeAskedAgain_ = false;
+    bool updaterStarted_ = false;
 };
 
 } // namespace ModelViewController

@@ -19,13 +19,6 @@
 
 namespace ModelViewController {
 
-int MVC_Controller::ShowProgramBox(
-    QMessageBox::Icon icon, const QString& title, const QString& text, QMessageBox::StandardButtons buttons)
-{
-    CustomMessageBox box(icon, title, text, buttons, mainWindow_);
-    return RunModal(box);
-}
-
 bool MVC_Controller::CasesFolderExists()
 {
     return QDir(settings_->GetCasesFolder()).exists();

@@ -16,7 +16,6 @@
 #include "platform/settings/Settings.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
-#include "pluginmanager/ExportManager.h"
 #include "widgets/CustomMessageBox.h"
 #include "widgets/DialogsManager.h"
 #include "widgets/MessageBoxWithCheck.h"
@@ -105,9 +104,7 @@ void MVC_Controller::StopCaseWorkers()
     // Asked again until the run has ended: a run that has not begun yet clears the cancel flag when it begins.
     Validator::CaseValidator& validator = *caseValidator_;
     Model::StopAndJoin(validator, [&validator] { validator.slotOnCancelValidate(); });
-    // The export's plug-in can only be stopped once the run has made its session.
-    ExportManager& exporter = *exportManager_;
-    Model::StopAndJoin(exporter, [&exporter] { exporter.Abort(); });
+    AbortExport();
     model_->StopExportTask();
     model_->StopLoaders();
 }

@@ -60,6 +60,8 @@ public:
 
     // Creates the case on a pool thread while this thread waits with user input held back, then opens it.
     bool CreateNewCase(const QString& path);
+    // True while CreateNewCase waits for its pool task.
+    bool IsCreatingCase() const { return creating_; }
     bool OpenCase(const QString& path);
     // The program's box that a case could not be opened.
     void ShowOpeningErrorMessage();

@@ -1264,6 +1264,43 @@
             <comment>Acqusition</comment>
             <translation>Do you want to abort the acquisition?</translation>
         </message>
+        <message>
+            <source>MVC_Controller.ReallyStopAcquisition.Question</source>
+            <translation>An acquisition is running. Do you really want to stop it and close the program?</translation>
+        </message>
+        <message>
+            <source>Controller.Search.WordListError.Title</source>
+            <translation>Search</translation>
+        </message>
+        <message>
+            <source>Controller.Search.WordListError.Text</source>
+            <translation>The word list file cannot be read. No search was run.</translation>
+        </message>
+        <message>
+            <source>Export.Error.NoDataToExport</source>
+            <translation>There is no data to export.</translation>
+        </message>
+        <message>
+            <source>Controller.UpdateMessageBox.Title</source>
+            <comment>Update</comment>
+            <translation>Update</translation>
+        </message>
+        <message>
+            <source>Workspace.ExportToKorvath.Title</source>
+            <translation>Open in Korvath</translation>
+        </message>
+        <message>
+            <source>Workspace.ExportToKorvath.ErrorNotFoundKR</source>
+            <translation>Korvath is not installed on this computer.</translation>
+        </message>
+        <message>
+            <source>Workspace.ExportToKorvath.SaveTheCase.Text</source>
+            <translation>The case holds new data. Please save the case first.</translation>
+        </message>
+        <message>
+            <source>Workspace.ExportToKorvath.LaunchKRQuestion</source>
+            <translation>The case will be opened in Korvath and this program will close. Do you want to continue?</translation>
+        </message>
     </context>
     <context>
         <name>ModelViewController::MVC_Model</name>

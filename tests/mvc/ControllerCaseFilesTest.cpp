@@ -6,8 +6,7 @@
 #include "platform/links/SymbolicLinkHelper.h"
 #include "pluginmanager/ExportManager.h"
 #include "pluginmanager/LoaderWrapper.h"
-#include "tests/mvc/support/ControllerFixture.h"
-#include "tests/mvc/support/Examiner.h"
+#include "tests/mvc/support/ControllerCaseFixture.h"
 #include "tests/pluginmanager/ExportFixture.h"
 #include "tests/support/EmptyCase.h"
 #include "tests/support/EventWait.h"
@@ -25,11 +24,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 
 #include <algorithm>
 #include <atomic>
@@ -42,68 +46,7 @@ namespace {
 using ModelViewController::CaseFileSystem;
 using ModelViewController::MVC_Controller;
 
-class ControllerCaseFilesTest : public ControllerFixture {
-protected:
-    void SetUp() override
-    {
-        ControllerFixture::SetUp();
-        Settings settings;
-        settings.SetCasesFolder(folder_.File(QStringLiteral("cases")));
-        settings.SetShowMessageOpenCase(true);
-        settings.SetLastOpenDir(QString());
-        settings.SetLastSaveDir(QString());
-        dialogs_ = std::make_shared<ModelViewController::DialogsManager>(window_.get(), 0);
-        view_.UseDialogsManager(dialogs_);
-        QCoreApplication::installTranslator(&keys_);
-    }
-
-    void TearDown() override
-    {
-        QCoreApplication::removeTranslator(&keys_);
-        MVC_Controller::SetCaseFileSystem({});
-        ControllerFixture::TearDown();
-        dialogs_.reset();
-    }
-
-    // A copy of the empty case, with a stored root item when asked: an opened case that is not empty.
-    QString NewCase(const QString& name, bool withRoot = false)
-    {
-        const QString path = CasePath(name);
-        EXPECT_TRUE(CopyEmptyCase(path));
-        if (withRoot) {
-            Model::DatabaseModel writer(nullptr);
-            EXPECT_TRUE(writer.Open(path, 9));
-            writer.CreateRootNode(QStringLiteral("Root"));
-            writer.Close();
-        }
-        return path;
-    }
-
-    Model::DatabaseModel* Database() { return controller_->model_->GetDatabaseModel(); }
-
-    void Open(const QString& path) { ASSERT_TRUE(controller_->model_->OpenCase(path)); }
-
-    // The case as an acquisition leaves it: its root item made in this run.
-    QString OpenWithNewData(const QString& name)
-    {
-        const QString path = NewCase(name);
-        Open(path);
-        Database()->CreateRootNode(QStringLiteral("Root"));
-        return path;
-    }
-
-    // The path of the open case, empty when none is open.
-    QString OpenPath() { return Database() && Database()->IsOpen() ? Database()->GetDatabasePath() : QString(); }
-
-    static QString SaveQuestion(const char* title)
-    {
-        return QStringLiteral("box %1|%2")
-            .arg(QString::fromLatin1(title), ModelViewController::MVC_Constants::Instance()->questionSaveData);
-    }
-
-    std::shared_ptr<ModelViewController::DialogsManager> dialogs_;
-    KeyTranslator keys_;
-};
+class ControllerCaseFilesTest : public ControllerCaseFixture {};
 
 const QString OpenDialog = QStringLiteral("file Model.OpenCaseDialog.Title");
 const QString SaveDialog = QStringLiteral("file Model.SaveDataDialog.Title");

@@ -13,6 +13,7 @@
 #include "mvc/StoredFileFeatures.h"
 #include "pluginmanager/ExportManager.h"
 #include "pluginmanager/LoaderWrapper.h"
+#include "platform/settings/Settings.h"
 #include "pluginmanager/contract/PreAcquisitionQuestion.h"
 #include "tests/acquisition/support/RelayManager.h"
 #include "tests/mvc/support/ControllerFixture.h"
@@ -26,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QSemaphore>
@@ -279,10 +282,17 @@ protected:
 
     std::vector<Wire> Wires();
 
+    long LogCount(const std::string& line) const
+    {
+        const std::vector<std::string> log = LogMessages();
+        return std::count(log.begin(), log.end(), line);
+    }
+
     int pictureId_ = -1;
     int multimediaId_ = -1;
     int rowStart_ = 0;
     int exports_ = 0;
+    long stopsBefore_ = 0;
 };
 
 std::vector<Wire> ControllerWiringTest::Wires()
@@ -622,6 +632,18 @@ std::vector<Wire> ControllerWiringTest::Wires()
             {}, {}},
         {"view signalOptionsRestore -> controller", [&] { emit View().signalOptionsRestore(); }, {},
             [&] { EXPECT_TRUE(ViewCallStartsWith("slotRestoreOptions ")); }},
+        {"view signalOptionsChanged -> controller",
+            [&] {
+                view_.UseDialogsManager(std::make_shared<ModelViewController::DialogsManager>(window_.get(), 0));
+                emit View().signalOptionsChanged(true, true, folder_.File(QStringLiteral("options/cases")));
+            },
+            {},
+            [&] {
+                Settings settings;
+                EXPECT_TRUE(settings.GetPluginLogs() && settings.GetSerialLogs());
+                EXPECT_EQ(settings.GetStoredCasesFolder(), folder_.File(QStringLiteral("options/cases")));
+                EXPECT_TRUE(QFileInfo(folder_.File(QStringLiteral("options/cases"))).isDir());
+            }},
         {"view signalStartAcqusition -> controller",
             [&] {
                 EXPECT_EQ(TitlesWithoutCasesFolder([&] { emit View().signalStartAcqusition(); }),
@@ -661,8 +683,36 @@ std::vector<Wire> ControllerWiringTest::Wires()
                 EXPECT_EQ(closing.size(), 1);
             },
             {}, {}},
+        {"view signalStartSearch -> controller", [&] { emit View().signalStartSearch(QStringLiteral("photo")); },
+            {"slotSearchFinished"}, {}},
+        {"view signalStartSearchWordList -> controller",
+            [&] { emit View().signalStartSearchWordList(folder_.File(QStringLiteral("no-words.txt"))); },
+            {"slotShowMessage Controller.Search.WordListError.Title|Controller.Search.WordListError.Text|2", "slotSearchFinished"}, {}},
+        {"view signalStopSearch -> controller",
+            [&] {
+                stopsBefore_ = LogCount("ModelViewController::MVC_Controller::slotOnStopSearch [BEGIN]");
+                emit View().signalStopSearch();
+            },
+            {}, [&] { EXPECT_EQ(LogCount("ModelViewController::MVC_Controller::slotOnStopSearch [BEGIN]"), stopsBefore_ + 1); }},
         {"view signalOnSaveAs -> controller",
             [&] { EXPECT_EQ(CaseFileDialogTitles([&] { emit View().signalOnSaveAs(); }), QStringList{"Model.SaveDataDialog.Title"}); }, {},
+            {}},
+        {"view signalOnExport -> controller",
+            [&] {
+                emit View().signalOnExport(folder_.File(QStringLiteral("wired.xlsx")), false);
+                ASSERT_TRUE(WaitUntil([&] { return Exporter().isFinished(); }, WaitMs));
+            },
+            {"slotShowStatus"}, [&] { EXPECT_TRUE(QFile::exists(folder_.File(QStringLiteral("wired.xlsx")))); }},
+        {"view signalOnValidate -> controller",
+            [&] {
+                emit View().signalOnValidate();
+                CaseValidator().WaitForEnd();
+            },
+            {"slotShowValidationDialog"}, {}},
+        {"view signalCheckUpdates -> controller",
+            [&] { EXPECT_EQ(RejectedDialogs([&] { emit View().signalCheckUpdates(); }), QStringList{"Update"}); }, {}, {}},
+        {"view signalExportCaseToKorvath -> controller",
+            [&] { EXPECT_EQ(RejectedDialogs([&] { emit View().signalExportCaseToKorvath(); }), QStringList{"CustomMessageBox"}); }, {},
             {}},
 
         {"controller signalBeforeCreateCase", [&] { emit Controller().signalBeforeCreateCase(); }, {"slotBeforeCreateCase"}, {}},
@@ -726,9 +776,14 @@ std::vector<Wire> ControllerWiringTest::Wires()
     };
 }
 
+// The connections that ConnectSignals makes, one row each above.
+constexpr size_t ConnectionCount = 144;
+
 TEST_F(ControllerWiringTest, EveryConnectionReachesItsOwnEnd)
 {
-    for (const Wire& wire : Wires()) {
+    const std::vector<Wire> wires = Wires();
+    EXPECT_EQ(wires.size(), ConnectionCount);
+    for (const Wire& wire : wires) {
         SCOPED_TRACE(wire.name);
         rowStart_ = view_.Calls().size();
         wire.send();

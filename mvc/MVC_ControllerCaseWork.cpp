@@ -1,0 +1,95 @@
+#include "mvc/MVC_Controller.h"
+
+#include "model/DatabaseModel.h"
+#include "model/threads/WorkerJoin.h"
+#include "model/validate/CaseValidator.h"
+#include "mvc/MVC_Model.h"
+#include "mvc/SearchManager.h"
+#include "platform/tracing/Tracer.h"
+#include "platform/tracing/Tracing.h"
+#include "pluginmanager/ExportManager.h"
+
+namespace ModelViewController {
+
+namespace {
+
+    // The search manager's modes.
+    const int SearchForTerm = 0;
+    const int SearchForWordList = 1;
+
+} // namespace
+
+bool MVC_Controller::StartSearch(int mode, const QString& text)
+{
+    model_->ClearSearchResults();
+    Model::DatabaseModel* database = OpenDatabase();
+    if (!database)
+        return true;
+    searchManager_->SetModel(database);
+    searchManager_->SetSearchMode(mode);
+    searchManager_->SetSearchText(text);
+    return searchManager_->Start();
+}
+
+void MVC_Controller::slotOnStartSearch(const QString& text)
+{
+    TRACE_METHOD("ModelViewController::MVC_Controller::slotOnStartSearch");
+    StartSearch(SearchForTerm, text);
+}
+
+void MVC_Controller::slotOnStartSearchWordList(const QString& wordListPath)
+{
+    TRACE_METHOD("ModelViewController::MVC_Controller::slotOnStartSearchWordList");
+    if (StartSearch(SearchForWordList, wordListPath))
+        return;
+    // Ended without a word the view would report "0 items found.": the examiner is told first.
+    emit signalShowMessage(tr("Controller.Search.WordListError.Title"), tr("Controller.Search.WordListError.Text"),
+        QMessageBox::Warning);
+    searchManager_->ReportFinished();
+}
+
+void MVC_Controller::slotOnStopSearch()
+{
+    TRACE_METHOD("ModelViewController::MVC_Controller::slotOnStopSearch");
+    searchManager_->Stop();
+}
+
+void MVC_Controller::slotOnExport(const QString& path, bool openWhenDone)
+{
+    TRACE_METHOD("ModelViewController::MVC_Controller::slotOnExport");
+    Model::DatabaseModel* database = OpenDatabase();
+    if (!database || database->IsEmpty()) {
+        emit signalShowExportError(tr("Export.Error.NoDataToExport"));
+        return;
+    }
+    exportManager_->SetModel(model_.get());
+    exportManager_->SetExportPath(path, openWhenDone);
+    exportManager_->start(QThread::InheritPriority);
+}
+
+void MVC_Controller::AbortExport()
+{
+    TRACE_METHOD("ModelViewController::MVC_Controller::AbortExport");
+    if (!exportManager_)
+        return;
+    Tracer::PrintLevel1("Aborting Export.");
+    // Asked again until the thread has ended: the plug-in can only be told once the run has made its session. A
+    // thread still running is never deleted, so the wait has no end of its own.
+    ExportManager& exporter = *exportManager_;
+    Model::StopAndJoin(exporter, [&exporter] { exporter.Abort(); });
+}
+
+void MVC_Controller::slotOnValidate()
+{
+    Validator::CaseValidator& validator = *caseValidator_;
+    if (validator.isRunning())
+        return;
+    Model::DatabaseModel* database = OpenDatabase();
+    if (!database)
+        return;
+    validator.SetModel(database);
+    validator.start(QThread::InheritPriority);
+    emit signalOnValidateShowDialog();
+}
+
+} // namespace ModelViewController

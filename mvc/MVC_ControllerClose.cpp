@@ -1,0 +1,127 @@
+#include "mvc/MVC_Controller.h"
+
+#include "acquisition/AcquisitionManager.h"
+#include "model/DatabaseModel.h"
+#include "model/detect/DetectorWrapper.h"
+#include "model/validate/CaseValidator.h"
+#include "mvc/MVC_Constants.h"
+#include "mvc/MVC_Model.h"
+#include "mvc/Update.h"
+#include "platform/tracing/Tracer.h"
+#include "platform/tracing/Tracing.h"
+#include "widgets/CustomMessageBox.h"
+#include "widgets/ModalSeam.h"
+
+#include <QCloseEvent>
+#include <QProcess>
+#include <QTimer>
+
+namespace ModelViewController {
+
+namespace {
+
+    // After each failed removal of a case file that the examiner chose not to keep.
+    const int DiscardRemovePause = 100;
+    // How often a close that came during a case operation's wait looks whether the wait has ended.
+    const int CloseAgainMilliseconds = 50;
+
+} // namespace
+
+bool MVC_Controller::CaseOperationWaiting() const
+{
+    return caseOperationRunning_ || model_->IsCreatingCase();
+}
+
+void MVC_Controller::AskCloseAgainWhenIdle()
+{
+    closeAskedAgain_ = true;
+    QTimer::singleShot(CloseAgainMilliseconds, this, [this] {
+        if (CaseOperationWaiting()) {
+            AskCloseAgainWhenIdle();
+            return;
+        }
+        closeAskedAgain_ = false;
+        emit signalOnClose();
+    });
+}
+
+void MVC_Controller::CloseEvent(QCloseEvent* event)
+{
+    TRACE_METHOD("ModelViewController::MVC_Controller::CloseEvent");
+    // Closing now would take the case from under the operation that waits; the wait delivers signals, not input.
+    if (CaseOperationWaiting()) {
+        Tracer::PrintError("A case operation is running; the close is asked again once it has ended.");
+        event->ignore();
+        if (!closeAskedAgain_)
+            AskCloseAgainWhenIdle();
+        return;
+    }
+    if (acquisitionManager_->IsAcquisitionRunning()
+        && ShowProgramBox(QMessageBox::Question, tr("Acquisition.AbortDialog.Title", "Acquisition"),
+               tr("MVC_Controller.ReallyStopAcquisition.Question"), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+               QMessageBox::No)
+            != QMessageBox::Yes) {
+        event->ignore();
+        return;
+    }
+    AbortAcquisition();
+    Model::DetectorWrapper::FreeInstance();
+    if (OpenDatabase()) {
+        slotOnStopSearch();
+        if (CurrentState() == CaseWithNewData) {
+            const int answer = ShowProgramBox(QMessageBox::Question, tr("Model.SavingDataDialog.Title", "4"),
+                MVC_Constants::Instance()->questionSaveDataBeforeClose, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                QMessageBox::Yes);
+            // A validation waiting on its corrupted-case question must be answered and ended before the case goes.
+            if (answer != QMessageBox::Cancel)
+                StopCaseWorkers();
+            OnSaveQuestionAnswer(answer, event);
+        } else {
+            StopCaseWorkers();
+            CloseCase();
+        }
+    }
+    // Every worker that reads the case has been joined on an accepted close: this wait finds the validator ended.
+    if (event->isAccepted())
+        caseValidator_->WaitForEnd();
+    FinishPendingUpdate(event->isAccepted());
+}
+
+void MVC_Controller::OnSaveQuestionAnswer(int answer, QCloseEvent* event)
+{
+    switch (answer) {
+    case QMessageBox::Yes:
+        if (!SaveCaseToDisk(false, true))
+            event->ignore();
+        break;
+    case QMessageBox::No: {
+        const QString path = model_->GetDatabaseModel()->GetDatabasePath();
+        CloseCase();
+        RemoveWithTries(path, DiscardRemovePause, false);
+        break;
+    }
+    case QMessageBox::Cancel:
+        event->ignore();
+        break;
+    default:
+        break;
+    }
+}
+
+void MVC_Controller::FinishPendingUpdate(bool closing)
+{
+    if (!updateDialog_ || !updateDialog_->GetPendingUpdater() || updaterStarted_)
+        return;
+    if (!closing) {
+        updateDialog_->DiscardPendingUpdater();
+        return;
+    }
+    // The dialog may still be in its modal run here: it stays, and with it the folder the updater works in.
+    updaterStarted_ = true;
+    const UpdaterCommand& updater = *updateDialog_->GetPendingUpdater();
+    Tracer::PrintLevel1("Starting the updater.");
+    if (!QProcess::startDetached(updater.program, updater.arguments))
+        Tracer::PrintError("The updater %s could not be started.", updater.program.toUtf8().constData());
+}
+
+} // namespace ModelViewController

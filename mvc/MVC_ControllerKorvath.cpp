@@ -1,0 +1,69 @@
+#include "mvc/MVC_Controller.h"
+
+#include "model/DatabaseModel.h"
+#include "mvc/IMainWindowServices.h"
+#include "mvc/MVC_Model.h"
+#include "platform/tracing/Tracer.h"
+#include "platform/tracing/Tracing.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+
+namespace ModelViewController {
+
+namespace {
+
+    const char* const KorvathExecutable = "Korvath.exe";
+
+} // namespace
+
+QString MVC_Controller::KorvathProgram()
+{
+    // Only the system's scope: any process of the examiner's could write the user's.
+    QSettings installation(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Halvorn Corporation"),
+        QStringLiteral("Korvath"));
+    installation.setFallbacksEnabled(false);
+    const QString folder = installation.value(QStringLiteral("Path")).toString();
+    if (folder.isEmpty())
+        return QString();
+    const QString program
+        = folder + (folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + QLatin1String(KorvathExecutable);
+    const QFileInfo file(program);
+    return file.isFile() && file.isExecutable() ? program : QString();
+}
+
+void MVC_Controller::slotOnExportToKorvath()
+{
+    TRACE_METHOD("ModelViewController::MVC_Controller::slotOnExportToKorvath");
+    const QString title = tr("Workspace.ExportToKorvath.Title");
+    const QString program = KorvathProgram();
+    if (program.isEmpty()) {
+        ShowProgramBox(QMessageBox::Information, title, tr("Workspace.ExportToKorvath.ErrorNotFoundKR"), QMessageBox::Ok);
+        return;
+    }
+    Model::DatabaseModel* database = OpenDatabase();
+    if (!database) {
+        Tracer::PrintError("Invalid model state");
+        return;
+    }
+    if (CurrentState() == CaseWithNewData) {
+        ShowProgramBox(QMessageBox::Information, title, tr("Workspace.ExportToKorvath.SaveTheCase.Text"), QMessageBox::Ok);
+        return;
+    }
+    if (ShowProgramBox(QMessageBox::Question, title, tr("Workspace.ExportToKorvath.LaunchKRQuestion"),
+            QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    if (auto* services = dynamic_cast<IMainWindowServices*>(mainWindow_))
+        services->ReleaseInstanceLocks();
+    // Started as a program, never through a shell.
+    if (!QProcess::startDetached(program, {database->GetDatabasePath()}, QFileInfo(program).path())) {
+        Tracer::PrintError("KR was not launched");
+        ShowProgramBox(QMessageBox::Information, title, tr("Workspace.ExportToKorvath.ErrorNotFoundKR"), QMessageBox::Ok);
+        return;
+    }
+    emit signalOnClose();
+}
+
+} // namespace ModelViewController

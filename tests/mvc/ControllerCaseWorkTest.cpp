@@ -1,0 +1,282 @@
+// The work the examiner starts from the view on the open case (search, export, validation), the options and the
+// online update's question and start, each through the view's signal as the examiner's click emits it.
+
+#include "model/DatabaseModel.h"
+#include "model/tree/FolderWrapper.h"
+#include "model/validate/CaseValidator.h"
+#include "mvc/MVC_Constants.h"
+#include "mvc/MVC_Model.h"
+#include "mvc/StoredFileFeatures.h"
+#include "mvc/Update.h"
+#include "platform/settings/Settings.h"
+#include "platform/utils/ModuleFolder.h"
+#include "pluginmanager/DocumentOpener.h"
+#include "pluginmanager/ExportManager.h"
+#include "pluginmanager/LoaderWrapper.h"
+#include "tests/mvc/support/ControllerCaseFixture.h"
+#include "tests/mvc/support/StoredFiles.h"
+#include "tests/support/EventWait.h"
+#include "widgets/MessageBoxWithCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+#include <algorithm>
+
+namespace {
+
+using ModelViewController::MVC_Controller;
+
+constexpr int WaitMs = 60000;
+
+// Notes every document the export asks to open; opens none.
+class RecordingOpener : public IDocumentOpener {
+public:
+    bool Open(const QString& path) override
+    {
+        const QMutexLocker lock(&mutex_);
+        opened_.append(path);
+        return true;
+    }
+    QStringList Opened() const
+    {
+        const QMutexLocker lock(&mutex_);
+        return opened_;
+    }
+
+private:
+    mutable QMutex mutex_;
+    QStringList opened_;
+};
+
+class ControllerCaseWorkTest : public ControllerCaseFixture {
+protected:
+    // A case with a picture in it, opened; the picture's BINARIES ID.
+    int OpenCaseWithPicture()
+    {
+        const QString path = CasePath(QStringLiteral("picture.kr"));
+        int id = -1;
+        {
+            std::unique_ptr<Model::DatabaseModel> writing = OpenEmptyCase(path);
+            std::shared_ptr<Model::FolderWrapper> root = writing->CreateRootNode(QStringLiteral("Device"));
+            id = StoreFile(*root, QStringLiteral("photo.jpg"), QByteArray("picture bytes"), 6);
+        }
+        Open(path);
+        return id;
+    }
+
+    Validator::CaseValidator& CaseValidator() { return *controller_->caseValidator_; }
+    ModelViewController::MVC_Model& Model() { return *controller_->model_; }
+    std::vector<std::string> LogWith(const std::string& text) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : LogMessages())
+            if (line.find(text) != std::string::npos)
+                found.push_back(line);
+        return found;
+    }
+};
+
+TEST_F(ControllerCaseWorkTest, SearchingWithoutACaseOnlyEmptiesTheResults)
+{
+    const int picture = OpenCaseWithPicture();
+    Model::SearchResult hit;
+    hit.term = QStringLiteral("photo");
+    hit.binaryId = picture;
+    Model().slotSearchItemFound(hit);
+    const int pictures = Model().GetContentFeatures().indexOf(ModelViewController::PicturesFeature);
+    const QString shown = QStringLiteral("slotCurrentGraphicsChanged %1|0").arg(pictures);
+    NewCalls();
+    emit view_.signalSearchResultCurrentIndexChanged(0);
+    ASSERT_TRUE(NewCalls().contains(shown));
+
+    // The case file goes; the model's lists stay as they were.
+    Database()->Close();
+    emit view_.signalStartSearch(QStringLiteral("photo"));
+    emit view_.signalSearchResultCurrentIndexChanged(0);
+    WaitUntil([] { return false; }, 200);
+    const QStringList calls = NewCalls();
+    EXPECT_FALSE(calls.contains(shown)) << Joined(calls);
+    EXPECT_FALSE(calls.contains(QStringLiteral("slotSearchFinished"))) << Joined(calls);
+}
+
+TEST_F(ControllerCaseWorkTest, AWordListThatCannotBeReadIsShownBeforeTheViewsSearchEndsOnce)
+{
+    OpenCaseWithPicture();
+    NewCalls();
+    emit view_.signalStartSearchWordList(folder_.File(QStringLiteral("missing-words.txt")));
+    WaitUntil([] { return false; }, 200);
+    EXPECT_EQ(Joined(NewCalls()),
+        Joined({ QStringLiteral("slotShowMessage Controller.Search.WordListError.Title|Controller.Search.WordListError.Text|2"),
+            QStringLiteral("slotSearchFinished") }));
+
+    // A term is searched on the search thread, which ends the view's search once.
+    emit view_.signalStartSearch(QStringLiteral("photo"));
+    ASSERT_TRUE(WaitUntil([this] { return view_.Calls().contains(QStringLiteral("slotSearchFinished")); }, WaitMs));
+    emit view_.signalStopSearch();
+    WaitUntil([] { return false; }, 100);
+    EXPECT_EQ(NewCalls().filter(QStringLiteral("slotSearchFinished")).size(), 1);
+}
+
+TEST_F(ControllerCaseWorkTest, ExportingNoCaseOrAnEmptyCaseGivesTheErrorWithinTheViewsEmission)
+{
+    const QString workbook = folder_.File(QStringLiteral("case.xlsx"));
+    const QString error = QStringLiteral("slotShowExportError Export.Error.NoDataToExport");
+    emit view_.signalOnExport(workbook, false);
+    EXPECT_TRUE(NewCalls().contains(error));
+
+    Open(NewCase(QStringLiteral("empty.kr")));
+    NewCalls();
+    emit view_.signalOnExport(workbook, false);
+    EXPECT_TRUE(NewCalls().contains(error));
+    EXPECT_FALSE(controller_->exportManager_->isRunning());
+    EXPECT_FALSE(QFile::exists(workbook));
+}
+
+TEST_F(ControllerCaseWorkTest, ACaseExportsThroughTheWorkbookPluginOpensItAndTheViewShowsTheStatus)
+{
+    OpenCaseWithPicture();
+    ExportManager& exporter = *controller_->exportManager_;
+    auto opener = std::make_shared<RecordingOpener>();
+    exporter.SetOpener(opener);
+    const QString workbook = folder_.File(QStringLiteral("case.xlsx"));
+    NewCalls();
+    emit view_.signalOnExport(workbook, true);
+    ASSERT_TRUE(WaitUntil([&exporter] { return exporter.isFinished(); }, WaitMs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(exporter.GetErrorText(), QString());
+    EXPECT_TRUE(QFile::exists(workbook));
+    EXPECT_EQ(Joined(opener->Opened()), Joined(QStringList { workbook }));
+    EXPECT_TRUE(NewCalls().contains(QStringLiteral("slotShowStatus")));
+}
+
+TEST_F(ControllerCaseWorkTest, ValidationNeedsACaseAndASecondRequestWhileOneRunsIsIgnored)
+{
+    NewCalls();
+    emit view_.signalOnValidate();
+    EXPECT_FALSE(CaseValidator().isRunning());
+    EXPECT_FALSE(NewCalls().contains(QStringLiteral("slotShowValidationDialog")));
+
+    OpenCaseWithPicture();
+    NewCalls();
+    HeldValidation held(CaseValidator());
+    emit view_.signalOnValidate();
+    ASSERT_TRUE(held.WaitUntilHeld());
+    emit view_.signalOnValidate();
+    held.Release();
+    CaseValidator().WaitForEnd();
+    QCoreApplication::processEvents();
+    const QStringList calls = NewCalls();
+    EXPECT_EQ(calls.filter(QStringLiteral("slotShowValidationDialog")).size(), 1) << calls.join('\n').toStdString();
+    EXPECT_EQ(calls.filter(QRegularExpression(QStringLiteral("^slotShow(Good|Bad)ValidateResult$"))).size(), 1)
+        << calls.join('\n').toStdString();
+}
+
+TEST_F(ControllerCaseWorkTest, OptionsAreStoredAndTheCasesFolderIsPreparedInTheOptionsMode)
+{
+    const QString chosen = folder_.File(QStringLiteral("chosen/cases"));
+    emit view_.signalOptionsChanged(true, false, chosen);
+    Settings settings;
+    EXPECT_TRUE(settings.GetPluginLogs());
+    EXPECT_FALSE(settings.GetSerialLogs());
+    EXPECT_EQ(settings.GetStoredCasesFolder(), chosen);
+    EXPECT_TRUE(QFileInfo(chosen).isDir());
+
+    // The settings record keeps no empty folder; the dialogs manager makes a chosen one that is missing.
+    const QString other = folder_.File(QStringLiteral("other/cases"));
+    emit view_.signalOptionsChanged(false, true, other);
+    EXPECT_FALSE(settings.GetPluginLogs());
+    EXPECT_TRUE(settings.GetSerialLogs());
+    EXPECT_EQ(settings.GetStoredCasesFolder().toStdString(), other.toStdString());
+    EXPECT_TRUE(QFileInfo(other).isDir());
+}
+
+TEST_F(ControllerCaseWorkTest, TheUpdateQuestionComesBackOnlyWhileNeitherYesNorTheBoxSwitchedItOff)
+{
+    const QString question = QStringLiteral("check Controller.UpdateMessageBox.Title [Update]|")
+        + ModelViewController::MVC_Constants::Instance()->questionNeedUpdate;
+    Settings().SetShowNeedUpdate(true);
+    {
+        Examiner examiner({ Pressed(QMessageBox::No) });
+        controller_->slotOpenUpdateMessageBox();
+        EXPECT_EQ(Joined(examiner.shown), Joined(QStringList { question }));
+    }
+    EXPECT_TRUE(Settings().GetShowNeedUpdate());
+
+    // The next controller's start asks again; No with the box checked switches the question off for good.
+    controller_.reset();
+    controller_ = std::make_unique<ControllerProbe>(nullptr, window_.get(), &view_);
+    {
+        Examiner examiner({ Pressed(QMessageBox::No, true) });
+        controller_->slotOpenUpdateMessageBox();
+        EXPECT_EQ(Joined(examiner.shown), Joined(QStringList { question }));
+    }
+    EXPECT_FALSE(Settings().GetShowNeedUpdate());
+    controller_.reset();
+    controller_ = std::make_unique<ControllerProbe>(nullptr, window_.get(), &view_);
+    {
+        Examiner none;
+        controller_->slotOpenUpdateMessageBox();
+    }
+
+    // Yes opens the update dialog and switches the question off.
+    Settings().SetShowNeedUpdate(true);
+    QStringList shown;
+    {
+        ScopedModalHandler handler([&shown](QDialog& dialog) {
+            shown.append(QString::fromLatin1(dialog.metaObject()->className()));
+            return qobject_cast<MessageBoxWithCheck*>(&dialog) ? int(QMessageBox::Yes) : int(QDialog::Rejected);
+        });
+        controller_->slotOpenUpdateMessageBox();
+    }
+    EXPECT_EQ(Joined(shown), Joined(QStringList({ QStringLiteral("MessageBoxWithCheck"), QStringLiteral("Update") })));
+    EXPECT_FALSE(Settings().GetShowNeedUpdate());
+}
+
+TEST_F(ControllerCaseWorkTest, TheUpdateDialogHasNoParentAndItsCloseRequestClosesTheProgram)
+{
+    QSignalSpy closing(controller_.get(), &MVC_Controller::signalOnClose);
+    std::vector<Update*> dialogs;
+    ScopedModalHandler handler([&](QDialog& dialog) {
+        auto* update = qobject_cast<Update*>(&dialog);
+        EXPECT_NE(update, nullptr);
+        EXPECT_EQ(dialog.parent(), nullptr);
+        dialogs.push_back(update);
+        emit update->signalCloseApplication();
+        return int(QDialog::Rejected);
+    });
+    emit view_.signalCheckUpdates();
+    emit view_.signalCheckUpdates();
+    EXPECT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(closing.size(), 2);
+}
+
+TEST_F(ControllerCaseWorkTest, WithoutASoftwareIdentifierOrATemporaryFolderNoUpdateDialogOpens)
+{
+    Examiner none;
+    Loader::Instance()->DeinitializeLoader();
+    Loader::Instance()->SetLibraryFolder(QStringLiteral(VKR_PARTIAL_LOADER_FOLDER));
+    controller_->slotStartUpdate();
+    EXPECT_EQ(LogWith("The update cannot be started").size(), 1u);
+    EXPECT_FALSE(LogWith("No GetSoftwareGuidFunction").empty());
+    Loader::Instance()->DeinitializeLoader();
+    Loader::Instance()->SetLibraryFolder(QString::fromStdString(Utilities::Common::GetModuleFolder()));
+
+    const bool hadTemporary = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray temporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", folder_.File(QStringLiteral("no-such-folder")).toUtf8());
+    controller_->slotStartUpdate();
+    if (hadTemporary)
+        qputenv("TMPDIR", temporary);
+    else
+        qunsetenv("TMPDIR");
+    EXPECT_EQ(LogWith("The update cannot be started: Could not get system temp path").size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+// The hand-over of the open case to Korvath: its installation folder from the system's settings, the notices and
+// the question on the way, and the start of a recording stand-in for Korvath's program.
+
+#include "tests/mvc/support/ControllerCaseFixture.h"
+#include "tests/support/EventWait.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+
+#include <algorithm>
+#include <deque>
+#include <optional>
+
+namespace {
+
+using ModelViewController::MVC_Controller;
+
+constexpr int WaitMs = 30000;
+
+const QString NotFound = QStringLiteral("box Workspace.ExportToKorvath.Title|Workspace.ExportToKorvath.ErrorNotFoundKR");
+const QString SaveFirst = QStringLiteral("box Workspace.ExportToKorvath.Title|Workspace.ExportToKorvath.SaveTheCase.Text");
+const QString Launch = QStringLiteral("box Workspace.ExportToKorvath.Title|Workspace.ExportToKorvath.LaunchKRQuestion");
+
+enum class CaseState { None, Opened, NewData };
+
+class ControllerKorvathTest : public ControllerCaseFixture {
+protected:
+    void TearDown() override
+    {
+        QFile::remove(InstallationFile());
+        ControllerCaseFixture::TearDown();
+    }
+
+    // Where the system's settings of Korvath are kept.
+    static QString InstallationFile()
+    {
+        return QSettings(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Halvorn Corporation"), QStringLiteral("Korvath"))
+            .fileName();
+    }
+
+    // The system's settings name the folder as Korvath's installation; none when there is no value.
+    static void Install(const std::optional<QString>& path)
+    {
+        QFile::remove(InstallationFile());
+        if (!path)
+            return;
+        QSettings settings(InstallationFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Path"), *path);
+    }
+
+    // A folder with a Korvath program that writes its arguments and its working folder, one a line, to a file
+    // beside it; that file's path.
+    QString RecordingKorvath(const QString& folder)
+    {
+        EXPECT_TRUE(QDir().mkpath(folder));
+        const QString record = folder + QStringLiteral("/record.txt");
+        QFile program(folder + QStringLiteral("/Korvath.exe"));
+        EXPECT_TRUE(program.open(QIODevice::WriteOnly));
+        program.write(QStringLiteral("#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; pwd; } > '%1.part'\n"
+                                     "mv '%1.part' '%1'\n")
+                          .arg(record)
+                          .toUtf8());
+        program.close();
+        program.setPermissions(program.permissions() | QFile::ExeOwner | QFile::ExeUser);
+        return record;
+    }
+
+    void OpenIn(CaseState state, const QString& name)
+    {
+        if (state == CaseState::Opened)
+            Open(NewCase(name, true));
+        else if (state == CaseState::NewData)
+            OpenWithNewData(name);
+    }
+
+    static QString ReadAll(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+};
+
+TEST_F(ControllerKorvathTest, WhatStopsTheHandOverIsShownOrLoggedAndReleasesNothing)
+{
+    const QString installed = folder_.File(QStringLiteral("korvath"));
+    RecordingKorvath(installed);
+    const QString empty = folder_.File(QStringLiteral("no-program"));
+    ASSERT_TRUE(QDir().mkpath(empty));
+    const QString notExecutable = folder_.File(QStringLiteral("not-executable"));
+    ASSERT_TRUE(QDir().mkpath(notExecutable));
+    QFile text(notExecutable + QStringLiteral("/Korvath.exe"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.close();
+
+    struct Row {
+        const char* name;
+        std::optional<QString> path;
+        CaseState state;
+        std::deque<Reply> replies;
+        QStringList shown;
+    };
+    // In the order that opens the fewest cases.
+    const Row rows[] = {
+        { "no installation", std::nullopt, CaseState::Opened, { Pressed(QMessageBox::Ok) }, { NotFound } },
+        { "empty path", QString(), CaseState::Opened, { Pressed(QMessageBox::Ok) }, { NotFound } },
+        { "no program in the folder", empty, CaseState::Opened, { Pressed(QMessageBox::Ok) }, { NotFound } },
+        { "a program that cannot run", notExecutable, CaseState::Opened, { Pressed(QMessageBox::Ok) }, { NotFound } },
+        { "launch question No", installed, CaseState::Opened, { Pressed(QMessageBox::No) }, { Launch } },
+        { "new data in the case", installed, CaseState::NewData, { Pressed(QMessageBox::Ok) }, { SaveFirst } },
+        // Only logged: "Invalid model state".
+        { "no case open", installed, CaseState::None, {}, {} },
+    };
+    std::optional<CaseState> open;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Install(row.path);
+        if (open != row.state) {
+            controller_->CloseCase();
+            OpenIn(row.state, QStringLiteral("case-%1.kr").arg(static_cast<int>(row.state)));
+            open = row.state;
+        }
+        QSignalSpy closing(controller_.get(), &MVC_Controller::signalOnClose);
+        {
+            Examiner examiner(row.replies);
+            emit view_.signalExportCaseToKorvath();
+            EXPECT_EQ(Joined(examiner.shown), Joined(row.shown));
+        }
+        EXPECT_EQ(window_->Releases(), 0);
+        EXPECT_EQ(closing.size(), 0);
+    }
+    const std::vector<std::string> log = LogMessages();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Invalid model state"), 1);
+    WaitUntil([] { return false; }, 200);
+    EXPECT_FALSE(QFile::exists(installed + QStringLiteral("/record.txt")));
+}
+
+TEST_F(ControllerKorvathTest, YesStartsKorvathWithTheCaseInItsFolderReleasesTheLocksOnceAndCloses)
+{
+    const QString installed = folder_.File(QStringLiteral("Korvath Folder"));
+    const QString record = RecordingKorvath(installed);
+    int number = 0;
+    for (const QString& path : { installed, installed + '/' }) {
+        SCOPED_TRACE(path.toStdString());
+        Install(path);
+        const QString source = NewCase(QStringLiteral("handed over %1.kr").arg(++number), true);
+        Open(source);
+        QFile::remove(record);
+        QSignalSpy closing(controller_.get(), &MVC_Controller::signalOnClose);
+        const int released = window_->Releases();
+        {
+            Examiner examiner({ Pressed(QMessageBox::Yes) });
+            emit view_.signalExportCaseToKorvath();
+            EXPECT_EQ(Joined(examiner.shown), Joined(QStringList { Launch }));
+        }
+        EXPECT_EQ(window_->Releases(), released + 1);
+        EXPECT_EQ(closing.size(), 1);
+        ASSERT_TRUE(WaitUntil([&record] { return QFile::exists(record); }, WaitMs));
+        EXPECT_EQ(ReadAll(record), QStringLiteral("1\n%1\n%2\n").arg(source, installed));
+        controller_->CloseCase();
+    }
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "tests/mvc/support/ControllerCaseFixture.h"
+
+#include "model/DatabaseModel.h"
+#include "model/validate/CaseValidator.h"
+#include "mvc/MVC_Constants.h"
+#include "mvc/MVC_Model.h"
+#include "platform/settings/Settings.h"
+#include "tests/support/EmptyCase.h"
+#include "tests/support/EventWait.h"
+#include "widgets/DialogsManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+std::string Joined(const QStringList& lines)
+{
+    return lines.join('\n').toStdString();
+}
+
+namespace {
+
+const int HoldMilliseconds = 60000;
+
+} // namespace
+
+HeldValidation::HeldValidation(Validator::CaseValidator& validator)
+    : connection_(QObject::connect(
+        &validator, &Validator::CaseValidator::signalSetProgress, &validator,
+        [this](int progress) {
+            if (progress != 0 || held_.exchange(true))
+                return;
+            go_.tryAcquire(1, HoldMilliseconds);
+        },
+        Qt::DirectConnection))
+{
+}
+
+HeldValidation::~HeldValidation()
+{
+    QObject::disconnect(connection_);
+    Release();
+}
+
+bool HeldValidation::WaitUntilHeld()
+{
+    return WaitUntil([this] { return held_.load(); }, HoldMilliseconds);
+}
+
+void HeldValidation::Release()
+{
+    go_.release();
+}
+
+void ControllerCaseFixture::SetUp()
+{
+    ControllerFixture::SetUp();
+    Settings settings;
+    settings.SetCasesFolder(folder_.File(QStringLiteral("cases")));
+    settings.SetShowMessageOpenCase(true);
+    settings.SetLastOpenDir(QString());
+    settings.SetLastSaveDir(QString());
+    dialogs_ = std::make_shared<ModelViewController::DialogsManager>(window_.get(), 0);
+    view_.UseDialogsManager(dialogs_);
+    QCoreApplication::installTranslator(&keys_);
+}
+
+void ControllerCaseFixture::TearDown()
+{
+    QCoreApplication::removeTranslator(&keys_);
+    ModelViewController::MVC_Controller::SetCaseFileSystem({});
+    ControllerFixture::TearDown();
+    dialogs_.reset();
+}
+
+QString ControllerCaseFixture::NewCase(const QString& name, bool withRoot)
+{
+    const QString path = CasePath(name);
+    EXPECT_TRUE(CopyEmptyCase(path));
+    if (withRoot) {
+        Model::DatabaseModel writer(nullptr);
+        EXPECT_TRUE(writer.Open(path, 9));
+        writer.CreateRootNode(QStringLiteral("Root"));
+        writer.Close();
+    }
+    return path;
+}
+
+Model::DatabaseModel* ControllerCaseFixture::Database()
+{
+    return controller_->model_->GetDatabaseModel();
+}
+
+void ControllerCaseFixture::Open(const QString& path)
+{
+    ASSERT_TRUE(controller_->model_->OpenCase(path));
+}
+
+QString ControllerCaseFixture::OpenWithNewData(const QString& name)
+{
+    const QString path = NewCase(name);
+    Open(path);
+    Database()->CreateRootNode(QStringLiteral("Root"));
+    return path;
+}
+
+QString ControllerCaseFixture::OpenPath()
+{
+    return Database() && Database()->IsOpen() ? Database()->GetDatabasePath() : QString();
+}
+
+QString ControllerCaseFixture::SaveQuestion(const char* title)
+{
+    return QStringLiteral("box %1|%2").arg(QString::fromLatin1(title), ModelViewController::MVC_Constants::Instance()->questionSaveData);
+}
