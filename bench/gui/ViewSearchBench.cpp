@@ -65,7 +65,10 @@ int RunViewSearch()
     FakeCaseModel& model = window.Controller().model;
     FakeSearchManager& search = window.Controller().search;
 
+    // The window's first layout and paint come before the search and are not part of it.
     StallProbe probe;
+    WaitUntil([&probe] { return probe.Ticks() >= 2; }, 5000);
+    probe.Reset();
     QElapsedTimer elapsed;
     elapsed.start();
     ScriptWorker worker;
