@@ -159,6 +159,28 @@ public:
     void slotAcquisitionFinished(const PluginManager::Status& status, const QString& result, const QString& action,
         const QString& advice, const QString& duration) override;
 
+    // The search tab: a search of the text line or of a word list, its hits and its end.
+    void slotStartSearchText();
+    void slotSearchWordListSelected();
+    void slotStopSearch();
+    void slotSearchItemFound(const Model::SearchResult& hit, int id) override;
+    void slotOnProgress(int progress) override;
+    void slotSearchFinished() override;
+    void slotSearchResultDoubleClicked(QTableWidgetItem* item);
+
+    // The bookmarks tab: its rows follow the case model's bookmark list, position for position.
+    void slotBookmarkAdded(const Model::BookmarkData& bookmark) override;
+    void slotBookmarksLoaded(const QVector<Model::BookmarkData>& bookmarks) override;
+    void slotDeleteBookmarkView(const QVector<int>& rows) override;
+    void slotBookmarksDoubleClicked(QTableWidgetItem* item);
+    void slotEditBookmark(QTableWidgetItem* item);
+    void slotDeleteBookmark(const QVector<int>& rows);
+    void slotDeleteAllBookmarks();
+    void slotShowBookmarksContextMenu();
+
+    // The acquisition details tab: the summary stored in the opened case.
+    void slotAcquisitionDetailsLoaded(const Model::AcquisitionResult& result) override;
+
 public slots:
     virtual void slotStartAcquisition();
     void slotDeviceSelected(QVariant deviceInfo);
@@ -266,6 +288,12 @@ protected:
     XdgFolders xdgFolders_;
 
 private:
+    // The search tab's running state, with the results of the last search removed.
+    void PrepareSearchTab();
+    void SetSearchInputEnabled(bool enabled);
+    void HideSearchProgress();
+    // The bookmark's row: a copy of its item, its short and its detailed description.
+    void FillBookmarkRow(int row, const Model::BookmarkData& bookmark);
     // Leaves the options, about or export page for another of them without stacking, and keeps the page to return to;
     // false, with nothing changed, when the page is already shown.
     bool EnterStackedPage(int mainPage);

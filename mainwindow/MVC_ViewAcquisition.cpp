@@ -1,10 +1,10 @@
 #include "mainwindow/MVC_View.h"
 
 #include "controls/MainTreeWidget.h"
+#include "mainwindow/FormTables.h"
 #include "pluginmanager/contract/Status.h"
 #include "ui_VelmoraKR.h"
 
-#include <QIcon>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -18,22 +18,6 @@ namespace {
 
     // The order in which the evidence tree's wait animations stop when one report names several kinds.
     constexpr int ContentBitOrder[] = { 0x2, 0x1, 0x4, 0x10, 0x8, 0x20, 0x40, 0x80, 0x100, 0x200, 0x800 };
-
-    void RemoveAllRows(QTableWidget* table)
-    {
-        const int rows = table->rowCount();
-        for (int i = 0; i < rows; ++i)
-            table->removeRow(0);
-    }
-
-    void SetStatusIcon(QTableWidget* table, int row, const QString& icon)
-    {
-        if (row < 0 || row >= table->rowCount())
-            return;
-        auto* item = new QTableWidgetItem(QString());
-        item->setIcon(QIcon(icon));
-        table->setItem(row, 1, item);
-    }
 
 } // namespace
 
@@ -96,13 +80,13 @@ void MVC_View::slotFeatureFound(QString featureName)
 void MVC_View::slotNewFeatureAcquired(int index)
 {
     for (QTableWidget* table : { form_->tableWidgetStatuses, form_->tableAcquiredDetailsFeaturesTable })
-        SetStatusIcon(table, index, QStringLiteral(":/VelmoraKR/Resources/Images/Check.png"));
+        SetStatusIcon(table, index, QLatin1String(FeatureAcquiredIcon));
 }
 
 void MVC_View::slotFeatureFailed(int index)
 {
     for (QTableWidget* table : { form_->tableWidgetStatuses, form_->tableAcquiredDetailsFeaturesTable })
-        SetStatusIcon(table, index, QStringLiteral(":/VelmoraKR/Resources/Images/Delete.png"));
+        SetStatusIcon(table, index, QLatin1String(FeatureFailedIcon));
 }
 
 void MVC_View::slotOnProgress(int progress, QString progressText, QString topicText, QString detailsText)

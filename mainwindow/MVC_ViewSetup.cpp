@@ -89,6 +89,10 @@ void MVC_View::SetupWidgets()
     ApplyPlastiqueStyle(*form_->tableWidgetSearchView);
     form_->tableWidgetSearchView->verticalHeader()->show();
     form_->tableWidgetSearchView->horizontalHeader()->show();
+    // The header moves its sort indicator past the sections inserted before it, and the form adds both columns
+    // there: back on the first column, so that the results sort by their place, in the header's order.
+    QHeaderView* searchHeader = form_->tableWidgetSearchView->horizontalHeader();
+    searchHeader->setSortIndicator(0, searchHeader->sortIndicatorOrder());
     ApplyPlastiqueStyle(*form_->tableWidgetBookmarksView);
     SetTableStyleSheet();
     form_->tableWidgetBookmarksView->verticalHeader()->show();
@@ -104,6 +108,7 @@ void MVC_View::SetupWidgets()
 
     auto* searchMenu = new QMenu(form_->pushButtonSearch);
     actionSearchWordList = new QAction(tr("Search.Menu.SearchWordsList", "Menu"), searchMenu);
+    connect(actionSearchWordList, &QAction::triggered, this, &MVC_View::slotSearchWordListSelected);
     searchMenu->addAction(actionSearchWordList);
     form_->pushButtonSearchAdvanced->setMenu(searchMenu);
     form_->pushButtonSearchAdvanced->setIcon(QIcon(QStringLiteral(":/VelmoraKR/Resources/Images/SearchMore.png")));

@@ -3,6 +3,10 @@
 #include "controls/DevicesViewWidget.h"
 #include "controls/GraphicsViewWidget.h"
 #include "ui_VelmoraKR.h"
+#include "widgets/BookmarkTableWidget.h"
+#include "widgets/SearchTextEdit.h"
+
+#include <QMenu>
 
 namespace ModelViewController {
 
@@ -10,6 +14,7 @@ namespace ModelViewController {
 void MVC_View::ConnectSignals()
 {
     GraphicsViewWidget* gallery = form_->GraphicsViewWidgetClass;
+    BookmarkTableWidget* bookmarks = form_->tableWidgetBookmarksView;
     connect(form_->pushButtonAbout, &QPushButton::clicked, this, &MVC_View::slotAbout);
     connect(form_->pushButtonStartAcquisition_VKR_page, &QPushButton::clicked, this, &MVC_View::slotStartAcquisition);
     connect(form_->pushButtonStartAcquisition_VKR_page_Small, &QPushButton::clicked, this, &MVC_View::slotStartAcquisition);
@@ -31,8 +36,18 @@ void MVC_View::ConnectSignals()
     connect(form_->pushButtonAcquireTextualData, &QPushButton::clicked, this, &MVC_View::slotStartAcquisitionTextualData);
     connect(form_->pushButtonCloseAcqusitionWidget, &QPushButton::clicked, form_->widgetAcquisition, &QWidget::hide);
     connect(form_->pushButtonBrowseFolder, &QPushButton::clicked, this, &MVC_View::slotBrowseFolder);
+    connect(form_->pushButtonSearch, &QPushButton::clicked, this, &MVC_View::slotStartSearchText);
+    connect(form_->pushButtonAbortSearch, &QPushButton::clicked, this, &MVC_View::slotStopSearch);
     connect(form_->pushButtonChooseAnotherDevice, &QPushButton::clicked, this, &MVC_View::slotChooseDevices);
     connect(form_->widgetConnectedDevices, &DevicesViewWidget::signalItemSelected, this, &MVC_View::slotDeviceSelected);
+    connect(form_->lineEditSearch, &SearchTextEdit::signalOnStartSearch, this, &MVC_View::slotStartSearchText);
+    connect(form_->tableWidgetSearchView, &QTableWidget::itemDoubleClicked, this, &MVC_View::slotSearchResultDoubleClicked);
+    connect(bookmarks, &QTableWidget::itemDoubleClicked, this, &MVC_View::slotBookmarksDoubleClicked);
+    connect(bookmarks, &BookmarkTableWidget::signalViewBookmark, this, &MVC_View::slotBookmarksDoubleClicked);
+    connect(bookmarks, &BookmarkTableWidget::signalDeleteAllBookmarks, this, &MVC_View::slotDeleteAllBookmarks);
+    connect(bookmarks, &BookmarkTableWidget::signalDeleteBookmark, this, &MVC_View::slotDeleteBookmark);
+    connect(bookmarks, &BookmarkTableWidget::signalEditBookmark, this, &MVC_View::slotEditBookmark);
+    connect(bookmarks->GetContextMenu(), &QMenu::aboutToShow, this, &MVC_View::slotShowBookmarksContextMenu);
     connect(gallery, &GraphicsViewWidget::signalChangeToolbarButton, this, &MVC_View::slotChangeToolbarButton);
 }
 

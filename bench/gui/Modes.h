@@ -15,6 +15,7 @@ int RunAcquisition();
 #endif
 #ifdef VKR_VIEW_BENCHES
 int RunViewAcquisition();
+int RunViewSearch();
 #endif
 
 // The modes of gui-bench, each ending with the StallProbe's RESULT line (bench/StallProbe.h). The GUI issues add
@@ -31,6 +32,7 @@ inline const std::vector<Bench::Mode>& Modes()
         {"gallery", &RunGallery}, {"gallery-widget", &RunGalleryWidget}, {"search", &RunSearch}, {"table", &RunTable},
 #ifdef VKR_VIEW_BENCHES
         {"view-acquisition", &RunViewAcquisition},
+        {"view-search", &RunViewSearch},
 #endif
     };
     return modes;

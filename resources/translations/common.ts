@@ -1482,6 +1482,18 @@
             <translation>Search Word List...</translation>
         </message>
         <message>
+            <source>Search.ProgressText</source>
+            <translation>Searching...</translation>
+        </message>
+        <message>
+            <source>Search.Aborted.Text</source>
+            <translation>Search aborted.</translation>
+        </message>
+        <message>
+            <source>Search.Results.Text</source>
+            <translation>Search completed.</translation>
+        </message>
+        <message>
             <source>Acquisition.Completed.Successful</source>
             <translation>Acquisition completed</translation>
         </message>

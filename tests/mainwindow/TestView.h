@@ -47,12 +47,7 @@ public:
     void slotGoogleEarthDataModelsBeginChanging(int) override { }
     void slotRecoveryModelsEndChanging() override { }
     void slotExtendedViewDataChanged(const QByteArray&, int) override { }
-    void slotBookmarkAdded(const Model::BookmarkData&) override { }
-    void slotBookmarksLoaded(const QVector<Model::BookmarkData>&) override { }
-    void slotDeleteBookmarkView(const QVector<int>&) override { }
-    void slotAcquisitionDetailsLoaded(const Model::AcquisitionResult&) override { }
     void slotPropertiesLoaded(const QList<QHash<QString, QString>>&) override { }
-    void slotSearchItemFound(const Model::SearchResult&, int) override { }
     void slotCurrentGridChanged(int, int, int, int) override { }
     void slotCurrentGraphicsChanged(int, int) override { }
     void slotCurrentMultimediaChanged(int, int) override { }
@@ -75,8 +70,6 @@ public:
     void slotViewSearchResult(Model::DatabaseModel*) override { }
     void slotShowExportError(const QString&) override { }
     void slotShowValidationDialog() override { }
-    void slotSearchFinished() override { }
-    void slotOnProgress(int) override { }
     void slotOnProgressExport(const QString&) override { }
     void slotShowStatus() override { }
     void slotShowBadValidateResult() override { }

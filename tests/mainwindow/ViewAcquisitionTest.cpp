@@ -5,6 +5,7 @@
 #include "controls/MainTreeView.h"
 #include "controls/MainTreeWidget.h"
 #include "pluginmanager/contract/InternalInfo.h"
+#include "tests/mainwindow/MarkupPicture.h"
 #include "tests/mainwindow/ViewWindow.h"
 #include "tests/mvc/support/ScriptWorker.h"
 #include "tests/support/EventWait.h"
@@ -17,7 +18,6 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QGraphicsTextItem>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -110,11 +110,9 @@ TEST_F(ViewAcquisitionTest, ASimReaderIsCaptionedWithItsOwnNameAndTheCaseShowsTh
 TEST_F(ViewAcquisitionTest, AReaderNameWithMarkupIsShownAsItsCharactersAndLoadsNoPicture)
 {
     TempFolder folder;
-    const QString picture = folder.Path() + "/big.png";
-    QImage big(1600, 1200, QImage::Format_RGB32);
-    big.fill(Qt::red);
-    ASSERT_TRUE(big.save(picture));
-    const QString name = "SIM <b>x</b><img src=\"file://" + picture + "\">";
+    const QString markup = MarkupNamingABigPicture(folder);
+    ASSERT_FALSE(markup.isEmpty());
+    const QString name = "SIM " + markup;
     QLabel* label = Form().labelSelectedDeviceToAcquire;
     const QSize before = label->sizeHint();
     Appear(Device(u"/dev/sim", 3, name.toStdU16String()));

@@ -1,0 +1,107 @@
+#include "mainwindow/MVC_View.h"
+
+#include "mainwindow/FormTables.h"
+#include "mainwindow/VelmoraKR.h"
+#include "platform/tracing/Tracing.h"
+#include "widgets/ModalSeam.h"
+#include "widgets/SearchDialogWidget.h"
+
+#include <QMutexLocker>
+
+namespace ModelViewController {
+
+void MVC_View::slotStartSearchText()
+{
+    const QMutexLocker locker(&startSearchMutex_);
+    // Searched as typed: blanks may be part of what the examiner looks for.
+    const QString text = form_->lineEditSearch->text();
+    if (text.isEmpty())
+        return;
+    PrepareSearchTab();
+    emit signalStartSearch(text);
+}
+
+void MVC_View::slotSearchWordListSelected()
+{
+    TRACE_METHOD("ModelViewController::MVC_View::slotSearchWordListSelected");
+    SearchDialogWidget dialog(DialogStyleSheetPath(QStringLiteral("SearchDialogWidget.qss")), mainWindow_);
+    if (RunModal(dialog) != QDialog::Accepted)
+        return;
+    PrepareSearchTab();
+    emit signalStartSearchWordList(dialog.GetWordListPath());
+}
+
+// The search line and buttons are off before the search is asked for, so that no second start can come while the
+// first one still holds the start lock.
+void MVC_View::PrepareSearchTab()
+{
+    form_->labelSearchInProgress->setText(tr("Search.ProgressText", "Search"));
+    RemoveAllRows(form_->tableWidgetSearchView);
+    form_->tableWidgetSearchView->clearContents();
+    form_->tabWidgetPanel->setCurrentWidget(form_->tabSearch);
+    form_->widgetPropertiesView->show();
+    form_->pushButtonAbortSearch->setEnabled(true);
+    form_->pushButtonAbortSearch->show();
+    form_->progressBarSearch->setValue(0);
+    form_->progressBarSearch->show();
+    SetSearchInputEnabled(false);
+}
+
+void MVC_View::SetSearchInputEnabled(bool enabled)
+{
+    form_->pushButtonSearch->setEnabled(enabled);
+    form_->pushButtonSearchAdvanced->setEnabled(enabled);
+    form_->lineEditSearch->setEnabled(enabled);
+}
+
+void MVC_View::HideSearchProgress()
+{
+    form_->pushButtonAbortSearch->setEnabled(false);
+    form_->pushButtonAbortSearch->hide();
+    form_->progressBarSearch->setValue(0);
+    form_->progressBarSearch->hide();
+}
+
+void MVC_View::slotSearchItemFound(const Model::SearchResult& hit, int id)
+{
+    const QMutexLocker locker(&searchResultsMutex_);
+    QTableWidget* table = form_->tableWidgetSearchView;
+    const int row = table->rowCount();
+    table->insertRow(row);
+    auto* expression = new QTableWidgetItem(hit.term);
+    expression->setData(Qt::UserRole, id);
+    table->setItem(row, 1, expression);
+    // A display text, joined as the evidence tree's paths are. The sort column comes last: with sorting on, setting
+    // it moves the whole row to its place at once, where switching sorting off and on would sort the whole table.
+    auto* place = new QTableWidgetItem(hit.categoryLabel + QLatin1Char('\\') + hit.itemName);
+    place->setData(Qt::UserRole, id);
+    table->setItem(row, 0, place);
+}
+
+void MVC_View::slotOnProgress(int progress)
+{
+    form_->progressBarSearch->setValue(progress);
+}
+
+void MVC_View::slotStopSearch()
+{
+    SetSearchInputEnabled(true);
+    HideSearchProgress();
+    form_->labelSearchInProgress->setText(tr("Search.Aborted.Text", "Search"));
+    emit signalStopSearch();
+}
+
+void MVC_View::slotSearchFinished()
+{
+    SetSearchInputEnabled(true);
+    form_->labelSearchInProgress->setText(tr("Search.Results.Text") + QLatin1Char(' ')
+        + QString::number(form_->tableWidgetSearchView->rowCount()) + QStringLiteral(" items found."));
+    HideSearchProgress();
+}
+
+void MVC_View::slotSearchResultDoubleClicked(QTableWidgetItem* item)
+{
+    emit signalSearchResultCurrentIndexChanged(static_cast<int>(item->data(Qt::UserRole).toUInt()));
+}
+
+} // namespace ModelViewController
