@@ -2,6 +2,8 @@
 
 #include "controls/DevicesViewWidget.h"
 #include "controls/GraphicsViewWidget.h"
+#include "controls/MainTreeWidget.h"
+#include "widgets/PropertiesDockWidget.h"
 #include "ui_VelmoraKR.h"
 
 namespace ModelViewController {
@@ -27,13 +29,28 @@ void MVC_View::ConnectSignals()
     connect(form_->pushButtonCancelSelectDevice, &QPushButton::clicked, this, &MVC_View::slotSelectDeviceCancel);
     connect(form_->pushButtonCancelSelectFeature, &QPushButton::clicked, this, &MVC_View::slotSelectFeatureCancel);
     connect(form_->pushButtonAbortAcquisition, &QPushButton::clicked, this, &MVC_View::slotAbortAcqusitionProcess);
+    connect(form_->pushButtonViewProperties, &QPushButton::clicked, this, &MVC_View::slotOnShowHidePropertiesAndPanel);
     connect(form_->pushButtonAcquireAllFeatures, &QPushButton::clicked, this, &MVC_View::slotStartAcquisitionAllData);
     connect(form_->pushButtonAcquireTextualData, &QPushButton::clicked, this, &MVC_View::slotStartAcquisitionTextualData);
     connect(form_->pushButtonCloseAcqusitionWidget, &QPushButton::clicked, form_->widgetAcquisition, &QWidget::hide);
     connect(form_->pushButtonBrowseFolder, &QPushButton::clicked, this, &MVC_View::slotBrowseFolder);
     connect(form_->pushButtonChooseAnotherDevice, &QPushButton::clicked, this, &MVC_View::slotChooseDevices);
+    connect(form_->pushButtonNextPage, &QPushButton::clicked, this, &MVC_View::slotGraphicsModelsLoadNextPage);
+    connect(form_->pushButtonPrevPage, &QPushButton::clicked, this, &MVC_View::slotGraphicsModelsLoadPrevPage);
     connect(form_->widgetConnectedDevices, &DevicesViewWidget::signalItemSelected, this, &MVC_View::slotDeviceSelected);
+    connect(form_->mainTree, &MainTreeWidget::signalItemSelected, this, &MVC_View::slotContentFeatureSelected);
+    connect(gallery, &GraphicsViewWidget::signalOpenFileWith, this, &MVC_View::slotOpenFileWith);
     connect(gallery, &GraphicsViewWidget::signalChangeToolbarButton, this, &MVC_View::slotChangeToolbarButton);
+    connect(form_->MultimediaViewWidgetClass, &GraphicsViewWidget::signalOpenFileWith, this, &MVC_View::slotOpenFileWith);
+    connect(form_->RecoveryDataViewWidgetClass, &GraphicsViewWidget::signalOpenFileWithRecoveryDataViewer, this,
+        &MVC_View::slotOpenFileWithRecoveryDataViewer);
+    connect(form_->tabWidgetPanel, &QTabWidget::currentChanged, this, &MVC_View::slotOnTabWidgetClick);
+    connect(form_->dockWidget, &QDockWidget::visibilityChanged, this, &MVC_View::slotPropertiesViewVisibilityChanged);
+    connect(
+        form_->pushButtonCloseRecoveryDataViewer, &QPushButton::clicked, this, &MVC_View::slotHideMainRecoveredDataViewer);
+    // Qt sends the text's change together with this one; the slot reads the text itself.
+    connect(form_->comboBoxMainRecoveredDataViewerEncodings, qOverload<int>(&QComboBox::currentIndexChanged), this,
+        &MVC_View::slotRecoveryDataViewerEncodingChanged);
 }
 
 } // namespace ModelViewController

@@ -12,6 +12,7 @@ int RunGallery();
 int RunSearch();
 #ifdef VKR_VIEW_BENCHES
 int RunViewAcquisition();
+int RunViewGallery();
 #endif
 
 // The modes of gui-bench, each ending with the StallProbe's RESULT line (bench/StallProbe.h). The GUI issues add
@@ -24,6 +25,7 @@ inline const std::vector<Bench::Mode>& Modes()
         {"gallery", &RunGallery}, {"gallery-widget", &RunGalleryWidget}, {"search", &RunSearch}, {"table", &RunTable},
 #ifdef VKR_VIEW_BENCHES
         {"view-acquisition", &RunViewAcquisition},
+        {"view-gallery", &RunViewGallery},
 #endif
     };
     return modes;
