@@ -6,6 +6,7 @@
 #include "mvc/MVC_Constants.h"
 #include "tests/mainwindow/ViewWindow.h"
 #include "tests/mvc/support/ScriptWorker.h"
+#include "tests/support/EventWait.h"
 #include "ui_VelmoraKR.h"
 
 #include <QElapsedTimer>
@@ -63,13 +64,16 @@ int RunViewGallery()
     });
     int requestsMade = 0;
     bool forward = true;
+    bool backAtFirstPage = false;
     // After the view's own handling of the report: it has set the paging buttons, which decide the next request.
     QObject::connect(&model, &FakeCaseModel::signalGraphicViewPageLoaded, &window.View(), [&] {
         if (forward && !form.pushButtonNextPage->isEnabled())
             forward = false;
         QPushButton* button = forward ? form.pushButtonNextPage : form.pushButtonPrevPage;
-        if (!button->isEnabled())
+        if (!button->isEnabled()) {
+            backAtFirstPage = !forward;
             return;
+        }
         ++requestsMade;
         button->click();
     });
@@ -95,12 +99,14 @@ int RunViewGallery()
             }
         },
         600 * 1000);
+    // The last page's reports may still wait in the GUI thread's queue.
+    const bool shownAll = finished && WaitUntil([&] { return backAtFirstPage; }, 60 * 1000);
     const auto stall = probe.LongestStall();
     const int shown = form.GraphicsViewWidgetClass->GetView()->GetItemCount();
     std::printf("pictures=%d page_visits=%d requests=%d shown=%d elapsed_ms=%lld longest_stall_ms=%lld\n", Pictures,
         pageVisits, requestsMade, shown, static_cast<long long>(elapsed.elapsed()), static_cast<long long>(stall.count()));
     std::printf("%s\n", StallResultLine("view-gallery", stall).c_str());
-    return finished && requestsMade == pageVisits - 1 && step.load() == 0 && shown == perPage ? 0 : 1;
+    return shownAll && requestsMade == pageVisits - 1 && step.load() == 0 && shown == perPage ? 0 : 1;
 }
 
 } // namespace GuiBench
