@@ -14,7 +14,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QEventLoop>
 #include <QSemaphore>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -79,6 +81,10 @@ int RunViewGallery()
     });
 
     emit model.signalGraphicsModelsBeginChanging(Pictures);
+    // The window has shown the picture page once, as it has when the examiner picks Graphics.
+    QEventLoop settle;
+    QTimer::singleShot(200, &settle, &QEventLoop::quit);
+    settle.exec();
     StallProbe probe;
     QElapsedTimer elapsed;
     elapsed.start();
