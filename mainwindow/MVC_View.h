@@ -20,8 +20,10 @@
 #include <vector>
 
 class IDocumentOpener;
+class GraphicsViewWidget;
 class QAction;
 class QKeySequence;
+class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -159,6 +161,61 @@ public:
     void slotAcquisitionFinished(const PluginManager::Status& status, const QString& result, const QString& action,
         const QString& advice, const QString& duration) override;
 
+    // The evidence tree and the grid tabs of the picked kind of content.
+    void slotContentFeatureFound(int type) override;
+    void slotContentFeatureSelected(int index);
+    void slotGridModelsChanged(const QVector<ModelViewController::GridModel>& grids) override;
+    void slotCurrentGridChanged(int featureIndex, int gridIndex, int row, int column) override;
+
+    // The details panel. Its requests go to the controller, whose answers carry the open case or null.
+    void slotOnShowHidePropertiesAndPanel();
+    void slotOnShowProperties();
+    void slotOnShowBookmarks();
+    void slotOnShowAcquisitionDetails();
+    void slotOnShowExtendedView();
+    void slotOnShowSearchResult();
+    void slotViewProperties(Model::DatabaseModel* database) override;
+    void slotViewBookmarks(Model::DatabaseModel* database) override;
+    void slotViewAcquisitionDetails(Model::DatabaseModel* database) override;
+    void slotViewExtendedView(Model::DatabaseModel* database) override;
+    void slotViewSearchResult(Model::DatabaseModel* database) override;
+    void slotPropertiesLoaded(const QList<QHash<QString, QString>>& properties) override;
+    void slotOnTabWidgetClick(int index);
+    void slotPropertiesViewVisibilityChanged(bool visible);
+    void slotExtendedViewDataChanged(const QByteArray& data, int cellType) override;
+    void slotOnCaseIsEmpty() override;
+    // Shows or hides the panel and keeps the details button's text in step with it.
+    void SetPropertiesPanelVisible(bool visible);
+
+    // The picture, multimedia and recovered-data galleries, the recovered-data viewer and the map.
+    void slotGraphicsModelsBeginChanging(int count) override;
+    void slotGraphicsModelsChanged(int index, int count, int id, const QPixmap& pixmap, QString itemText, int nodeType)
+        override;
+    void slotGraphicViewPageLoaded(int index, int count) override;
+    void slotGraphicsModelsLoadNextPage();
+    void slotGraphicsModelsLoadPrevPage();
+    void slotGraphicsModelsEndChanging() override;
+    void slotMultimediaModelsBeginChanging(int count) override;
+    void slotMultimediaModelsChanged(int index, int count, int id, const QPixmap& pixmap, QString itemText, int nodeType)
+        override;
+    void slotMultimediaModelsEndChanging() override;
+    void slotRecoveredDataModelsBeginChanging(int count) override;
+    void slotRecoveredDataModelsChanged(int index, int count, int id, const QPixmap& pixmap, QString itemText, int nodeType)
+        override;
+    void slotRecoveryModelsEndChanging() override;
+    void slotGoogleEarthDataModelsBeginChanging(int count) override;
+    void slotLoadKML(QString kml) override;
+    void slotCurrentGraphicsChanged(int featureIndex, int graphicIndex) override;
+    void slotCurrentMultimediaChanged(int featureIndex, int graphicIndex) override;
+    void slotCurrentRecoveredDataChanged(int featureIndex, int graphicIndex) override;
+    void slotOpenFileWith(int id);
+    void slotOpenFileWithRecoveryDataViewer(int id);
+    void slotLoadFileToRecoveryDataViewer(const QByteArray& data) override;
+    void slotRecoveryDataViewerEncodingChanged();
+    void slotChangeRecoveryDataViewerEncoding(const QByteArray& data) override;
+    void slotHideMainRecoveredDataViewer();
+    // "25 Items" once the last item has come, "Loading... (Item 3 of 25)" before it; nothing for a null label.
+    void SetLoadingLabel(QLabel* label, int index, int count);
     // The search tab: a search of the text line or of a word list, its hits and its end.
     void slotStartSearchText();
     void slotSearchWordListSelected();
@@ -231,6 +288,11 @@ protected:
     void CreateExitAction(QMenu* menu);
     void CreateOptionsAction(QMenu* menu);
     void CreateCheckUpdatesAction(QMenu* menu);
+    void CreatePropertiesAction(QMenu* menu);
+    void CreateBookmarksAction(QMenu* menu);
+    void CreateAcquisitionDetailsAction(QMenu* menu);
+    void CreateExtendedViewAction(QMenu* menu);
+    void CreateSearchResultAction(QMenu* menu);
     void CreateHelpAction(QMenu* menu);
     void CreateAboutQtAction(QMenu* menu);
     void CreateAboutAction(QMenu* menu);
@@ -297,6 +359,22 @@ private:
     // Leaves the options, about or export page for another of them without stacking, and keeps the page to return to;
     // false, with nothing changed, when the page is already shown.
     bool EnterStackedPage(int mainPage);
+    // The root item's properties, where the acquisition keeps the device's; none when the case has no root item or
+    // cannot be read, which is logged (and a corrupted case reported).
+    QList<QHash<QString, QString>> ReadRootProperties(Model::DatabaseModel& database);
+    void FillPropertiesTable(const QList<QHash<QString, QString>>& properties);
+    // Shows the panel on that tab and the case page.
+    void ShowPanelTab(QWidget* tab);
+    // Puts the Extended View tab back at its place, when it is not a tab.
+    void InsertExtendedViewTab();
+    // Highlights the kind's tree item, selects the item in the gallery and shows the data page.
+    void JumpToItem(GraphicsViewWidget* gallery, int dataPage, int featureIndex, int index);
+    // The number of thumbnails in the gallery, once it has its view.
+    void ShowItemCount(GraphicsViewWidget* gallery, QLabel* label);
+    // Clears the picture gallery and turns the paging off until the next page has come.
+    void LeavePicturePage();
+    // The bytes as text in the encoding the viewer's box names.
+    void ShowInRecoveredDataViewer(const QByteArray& data);
     // One of the cases-folder refusals.
     void ShowFolderRefusal(const char* titleKey, const char* textKey);
     // One entry: its translated text and tool tip, shortcut, starting state and slot, added to the menu.

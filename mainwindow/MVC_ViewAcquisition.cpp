@@ -1,6 +1,7 @@
 #include "mainwindow/MVC_View.h"
 
 #include "controls/MainTreeWidget.h"
+#include "mainwindow/ContentFeatures.h"
 #include "mainwindow/FormTables.h"
 #include "pluginmanager/contract/Status.h"
 #include "ui_VelmoraKR.h"
@@ -15,10 +16,6 @@ namespace {
     constexpr int ViewDataPage = 3;
     constexpr int EmptyToolBarPage = 0;
     constexpr int MainToolBarPage = 2;
-
-    // The order in which the evidence tree's wait animations stop when one report names several kinds.
-    constexpr int ContentBitOrder[] = { 0x2, 0x1, 0x4, 0x10, 0x8, 0x20, 0x40, 0x80, 0x100, 0x200, 0x800 };
-
 } // namespace
 
 // Shown literally, blanks and line breaks kept: Qt's rich text has no <xmp>, so the text is escaped instead.
@@ -125,9 +122,10 @@ void MVC_View::slotEnableCancel(bool value)
 
 void MVC_View::slotContentFeatureAcquired(int contentBits)
 {
-    for (const int bit : ContentBitOrder) {
-        if (contentBits & bit)
-            StopWaitAnimation(bit);
+    // One report may name several kinds; their animations stop in the tree's order.
+    for (const ContentFeature& feature : ContentFeatures) {
+        if (contentBits & feature.bit)
+            StopWaitAnimation(feature.bit);
     }
 }
 

@@ -83,7 +83,13 @@ void MVC_View::CreateFileMenu()
 
 void MVC_View::CreateEditMenu()
 {
-    SetMenu(form_->pushButtonEdit, [](QMenu*) {});
+    SetMenu(form_->pushButtonEdit, [this](QMenu* menu) {
+        CreatePropertiesAction(menu);
+        CreateBookmarksAction(menu);
+        CreateAcquisitionDetailsAction(menu);
+        CreateExtendedViewAction(menu);
+        CreateSearchResultAction(menu);
+    });
 }
 
 void MVC_View::CreateToolsMenu()
@@ -131,6 +137,36 @@ void MVC_View::CreateCheckUpdatesAction(QMenu* menu)
 {
     actionCheckUpdates
         = AddEntry(menu, QT_TR_NOOP("Menu.Help.CheckUpdates"), QKeySequence(), true, &MVC_View::slotCheckForUpdates);
+}
+
+void MVC_View::CreatePropertiesAction(QMenu* menu)
+{
+    actionProperties = AddEntry(
+        menu, QT_TR_NOOP("Menu.View.Properties"), QKeySequence(Qt::CTRL + Qt::Key_P), false, &MVC_View::slotOnShowProperties);
+}
+
+void MVC_View::CreateBookmarksAction(QMenu* menu)
+{
+    actionBookmarks = AddEntry(menu, QT_TR_NOOP("Menu.View.Bookmarks"), QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_B), false,
+        &MVC_View::slotOnShowBookmarks);
+}
+
+void MVC_View::CreateAcquisitionDetailsAction(QMenu* menu)
+{
+    actionAcquisitionDetails = AddEntry(menu, QT_TR_NOOP("Menu.View.AcquisitionDetails"), QKeySequence(Qt::CTRL + Qt::Key_D),
+        false, &MVC_View::slotOnShowAcquisitionDetails);
+}
+
+void MVC_View::CreateExtendedViewAction(QMenu* menu)
+{
+    actionExtendedView = AddEntry(
+        menu, QT_TR_NOOP("Menu.View.ExtendedView"), QKeySequence(Qt::CTRL + Qt::Key_E), false, &MVC_View::slotOnShowExtendedView);
+}
+
+void MVC_View::CreateSearchResultAction(QMenu* menu)
+{
+    actionSearchResult = AddEntry(
+        menu, QT_TR_NOOP("Menu.View.SearchResult"), QKeySequence(Qt::CTRL + Qt::Key_R), false, &MVC_View::slotOnShowSearchResult);
 }
 
 void MVC_View::CreateHelpAction(QMenu* menu)

@@ -177,6 +177,8 @@ void MVC_View::slotModelOpened(Model::DatabaseModel* model)
     form_->GraphicsViewWidgetClass->Clear();
     form_->MultimediaViewWidgetClass->Clear();
     form_->RecoveryDataViewWidgetClass->Clear();
+    slotHideMainRecoveredDataViewer();
+    SetPropertiesPanelVisible(false);
     if (form_->dockWidgetAcquisition->features().testFlag(QDockWidget::DockWidgetClosable))
         form_->widgetAcquisition->hide();
     caseOpened_ = true;
@@ -218,12 +220,6 @@ void MVC_View::slotModelClosed()
     form_->pushButtonViewProperties->setEnabled(false);
     form_->tabExtendedView->hide();
     form_->widgetRecoveredDataViewer->hide();
-}
-
-void MVC_View::slotViewHidePropertiesAndPanel(Model::DatabaseModel* model)
-{
-    if (!model)
-        return;
 }
 
 void MVC_View::slotViewCaseInfo()

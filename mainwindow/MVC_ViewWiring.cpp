@@ -2,8 +2,10 @@
 
 #include "controls/DevicesViewWidget.h"
 #include "controls/GraphicsViewWidget.h"
+#include "controls/MainTreeWidget.h"
 #include "ui_VelmoraKR.h"
 #include "widgets/BookmarkTableWidget.h"
+#include "widgets/PropertiesDockWidget.h"
 #include "widgets/SearchTextEdit.h"
 
 #include <QMenu>
@@ -32,6 +34,7 @@ void MVC_View::ConnectSignals()
     connect(form_->pushButtonCancelSelectDevice, &QPushButton::clicked, this, &MVC_View::slotSelectDeviceCancel);
     connect(form_->pushButtonCancelSelectFeature, &QPushButton::clicked, this, &MVC_View::slotSelectFeatureCancel);
     connect(form_->pushButtonAbortAcquisition, &QPushButton::clicked, this, &MVC_View::slotAbortAcqusitionProcess);
+    connect(form_->pushButtonViewProperties, &QPushButton::clicked, this, &MVC_View::slotOnShowHidePropertiesAndPanel);
     connect(form_->pushButtonAcquireAllFeatures, &QPushButton::clicked, this, &MVC_View::slotStartAcquisitionAllData);
     connect(form_->pushButtonAcquireTextualData, &QPushButton::clicked, this, &MVC_View::slotStartAcquisitionTextualData);
     connect(form_->pushButtonCloseAcqusitionWidget, &QPushButton::clicked, form_->widgetAcquisition, &QWidget::hide);
@@ -39,7 +42,10 @@ void MVC_View::ConnectSignals()
     connect(form_->pushButtonSearch, &QPushButton::clicked, this, &MVC_View::slotStartSearchText);
     connect(form_->pushButtonAbortSearch, &QPushButton::clicked, this, &MVC_View::slotStopSearch);
     connect(form_->pushButtonChooseAnotherDevice, &QPushButton::clicked, this, &MVC_View::slotChooseDevices);
+    connect(form_->pushButtonNextPage, &QPushButton::clicked, this, &MVC_View::slotGraphicsModelsLoadNextPage);
+    connect(form_->pushButtonPrevPage, &QPushButton::clicked, this, &MVC_View::slotGraphicsModelsLoadPrevPage);
     connect(form_->widgetConnectedDevices, &DevicesViewWidget::signalItemSelected, this, &MVC_View::slotDeviceSelected);
+    connect(form_->mainTree, &MainTreeWidget::signalItemSelected, this, &MVC_View::slotContentFeatureSelected);
     connect(form_->lineEditSearch, &SearchTextEdit::signalOnStartSearch, this, &MVC_View::slotStartSearchText);
     connect(form_->tableWidgetSearchView, &QTableWidget::itemDoubleClicked, this, &MVC_View::slotSearchResultDoubleClicked);
     connect(bookmarks, &QTableWidget::itemDoubleClicked, this, &MVC_View::slotBookmarksDoubleClicked);
@@ -48,7 +54,18 @@ void MVC_View::ConnectSignals()
     connect(bookmarks, &BookmarkTableWidget::signalDeleteBookmark, this, &MVC_View::slotDeleteBookmark);
     connect(bookmarks, &BookmarkTableWidget::signalEditBookmark, this, &MVC_View::slotEditBookmark);
     connect(bookmarks->GetContextMenu(), &QMenu::aboutToShow, this, &MVC_View::slotShowBookmarksContextMenu);
+    connect(gallery, &GraphicsViewWidget::signalOpenFileWith, this, &MVC_View::slotOpenFileWith);
     connect(gallery, &GraphicsViewWidget::signalChangeToolbarButton, this, &MVC_View::slotChangeToolbarButton);
+    connect(form_->MultimediaViewWidgetClass, &GraphicsViewWidget::signalOpenFileWith, this, &MVC_View::slotOpenFileWith);
+    connect(form_->RecoveryDataViewWidgetClass, &GraphicsViewWidget::signalOpenFileWithRecoveryDataViewer, this,
+        &MVC_View::slotOpenFileWithRecoveryDataViewer);
+    connect(form_->tabWidgetPanel, &QTabWidget::currentChanged, this, &MVC_View::slotOnTabWidgetClick);
+    connect(form_->dockWidget, &QDockWidget::visibilityChanged, this, &MVC_View::slotPropertiesViewVisibilityChanged);
+    connect(
+        form_->pushButtonCloseRecoveryDataViewer, &QPushButton::clicked, this, &MVC_View::slotHideMainRecoveredDataViewer);
+    // Qt sends the text's change together with this one; the slot reads the text itself.
+    connect(form_->comboBoxMainRecoveredDataViewerEncodings, qOverload<int>(&QComboBox::currentIndexChanged), this,
+        &MVC_View::slotRecoveryDataViewerEncodingChanged);
 }
 
 } // namespace ModelViewController

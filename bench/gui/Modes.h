@@ -15,6 +15,7 @@ int RunAcquisition();
 #endif
 #ifdef VKR_VIEW_BENCHES
 int RunViewAcquisition();
+int RunViewGallery();
 int RunViewSearch();
 #endif
 
@@ -32,6 +33,7 @@ inline const std::vector<Bench::Mode>& Modes()
         {"gallery", &RunGallery}, {"gallery-widget", &RunGalleryWidget}, {"search", &RunSearch}, {"table", &RunTable},
 #ifdef VKR_VIEW_BENCHES
         {"view-acquisition", &RunViewAcquisition},
+        {"view-gallery", &RunViewGallery},
         {"view-search", &RunViewSearch},
 #endif
     };

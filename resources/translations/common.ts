@@ -1478,6 +1478,53 @@
             <translation>Version</translation>
         </message>
         <message>
+            <source>Progress.Label.NoItems</source>
+            <translation>No items to view</translation>
+        </message>
+        <message>
+            <source>Progress.Label.Loading</source>
+            <translation>Loading...</translation>
+        </message>
+        <message>
+            <source>Progress.Label.Page</source>
+            <translation>Page</translation>
+        </message>
+        <message>
+            <source>Progress.Label.LoadingItem</source>
+            <translation>Loading item</translation>
+        </message>
+        <message>
+            <source>Progress.Label.Items</source>
+            <translation>Items</translation>
+        </message>
+        <message>
+            <source>RecoveredDataTab.Name</source>
+            <translation>Recovered Data</translation>
+        </message>
+        <message>
+            <source>LeftPanel.Button.ViewProperties.HideDetails</source>
+            <translation>Hide Details</translation>
+        </message>
+        <message>
+            <source>LeftPanel.Button.ViewProperties.ViewDetails</source>
+            <translation>View Details</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.tabExtendedView.Title</source>
+            <translation>Extended View</translation>
+        </message>
+        <message>
+            <source>Model.Error.TitleCaseCorrupted</source>
+            <translation>Case Information</translation>
+        </message>
+        <message>
+            <source>Model.Error.CaseCorrupted</source>
+            <translation>The case is corrupted and will be closed.
+
+Please contact Halvorn Corporation for details:
+https://www.halvorn.example.com</translation>
+        </message>
+        <message>
             <source>Search.Menu.SearchWordsList</source>
             <translation>Search Word List...</translation>
         </message>

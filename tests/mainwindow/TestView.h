@@ -33,25 +33,6 @@ public:
     void SetDocumentOpener(std::shared_ptr<IDocumentOpener> opener) { documentOpener_ = std::move(opener); }
     void SetXdgFolders(const ModelViewController::XdgFolders& folders) { xdgFolders_ = folders; }
 
-    void slotOnCaseIsEmpty() override { }
-    void slotContentFeatureFound(int) override { }
-    void slotGridModelsChanged(const QVector<ModelViewController::GridModel>&) override { }
-    void slotGraphicsModelsChanged(int, int, int, const QPixmap&, QString, int) override { }
-    void slotGraphicsModelsBeginChanging(int) override { }
-    void slotGraphicsModelsEndChanging() override { }
-    void slotMultimediaModelsChanged(int, int, int, const QPixmap&, QString, int) override { }
-    void slotMultimediaModelsBeginChanging(int) override { }
-    void slotMultimediaModelsEndChanging() override { }
-    void slotRecoveredDataModelsChanged(int, int, int, const QPixmap&, QString, int) override { }
-    void slotRecoveredDataModelsBeginChanging(int) override { }
-    void slotGoogleEarthDataModelsBeginChanging(int) override { }
-    void slotRecoveryModelsEndChanging() override { }
-    void slotExtendedViewDataChanged(const QByteArray&, int) override { }
-    void slotPropertiesLoaded(const QList<QHash<QString, QString>>&) override { }
-    void slotCurrentGridChanged(int, int, int, int) override { }
-    void slotCurrentGraphicsChanged(int, int) override { }
-    void slotCurrentMultimediaChanged(int, int) override { }
-    void slotCurrentRecoveredDataChanged(int, int) override { }
     void slotExportGraphicsBegin(int) override { }
     void slotExportGraphicsProgress(int, int) override { }
     void slotExportMultimediasBegin(int) override { }
@@ -59,15 +40,6 @@ public:
     void slotExportRecoveredDataBegin(int) override { }
     void slotExportRecoveredDataProgress(int, int) override { }
     void slotShowCaseCorrupted() override { }
-    void slotLoadFileToRecoveryDataViewer(const QByteArray&) override { }
-    void slotChangeRecoveryDataViewerEncoding(const QByteArray&) override { }
-    void slotLoadKML(QString) override { }
-    void slotGraphicViewPageLoaded(int, int) override { }
-    void slotViewProperties(Model::DatabaseModel*) override { }
-    void slotViewBookmarks(Model::DatabaseModel*) override { }
-    void slotViewAcquisitionDetails(Model::DatabaseModel*) override { }
-    void slotViewExtendedView(Model::DatabaseModel*) override { }
-    void slotViewSearchResult(Model::DatabaseModel*) override { }
     void slotShowExportError(const QString&) override { }
     void slotShowValidationDialog() override { }
     void slotOnProgressExport(const QString&) override { }

@@ -160,6 +160,8 @@ TEST(ViewMenusTest, EachButtonOwnsItsMenuWithTheTranslatedEntries)
     }
     // The entries of later pages join at their places between the separators.
     EXPECT_EQ(Entries(form.pushButtonFile), (QStringList { "Open Case...", "Case Information", "-", "-", "-", "Exit" }));
+    EXPECT_EQ(Entries(form.pushButtonEdit),
+        (QStringList { "Properties", "Bookmarks", "Acquisition Details", "Extended View", "Search Results" }));
     EXPECT_EQ(Entries(form.pushButtonTools), (QStringList { "-", "Options..." }));
     EXPECT_EQ(Entries(form.pushButtonHelp), (QStringList { "Help", "-", "About Qt", "About" }));
     const QList<QAction*> help = form.pushButtonHelp->menu()->actions();

@@ -1,9 +1,12 @@
 #include "controls/GraphicsViewWidget.h"
+#include "controls/MainTreeWidget.h"
 #include "model/DatabaseModel.h"
 #include "pluginmanager/contract/PreAcquisitionQuestion.h"
 #include "tests/mainwindow/ViewWindow.h"
 #include "tests/mvc/support/ScriptWorker.h"
 #include "tests/support/EventWait.h"
+#include "ui_VelmoraKR.h"
+#include "widgets/PropertiesDockWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +53,20 @@ std::vector<Connection> FormConnections(Ui::VelmoraKRClass& form, MVC_View& view
     return {
         LINK(form.pushButtonBackToThumbnails, &QPushButton::clicked, gallery, &GraphicsViewWidget::slotBackToThumbNails),
         LINK(&view, &MVC_View::signalChangeFeatureSelected, gallery, &GraphicsViewWidget::slotBackToThumbNails),
+        LINK(form.pushButtonViewProperties, &QPushButton::clicked, &view, &MVC_View::slotOnShowHidePropertiesAndPanel),
         LINK(form.pushButtonCloseAcqusitionWidget, &QPushButton::clicked, form.widgetAcquisition, &QWidget::hide),
+        LINK(form.pushButtonNextPage, &QPushButton::clicked, &view, &MVC_View::slotGraphicsModelsLoadNextPage),
+        LINK(form.pushButtonPrevPage, &QPushButton::clicked, &view, &MVC_View::slotGraphicsModelsLoadPrevPage),
+        LINK(form.mainTree, &MainTreeWidget::signalItemSelected, &view, &MVC_View::slotContentFeatureSelected),
+        LINK(gallery, &GraphicsViewWidget::signalOpenFileWith, &view, &MVC_View::slotOpenFileWith),
+        LINK(form.MultimediaViewWidgetClass, &GraphicsViewWidget::signalOpenFileWith, &view, &MVC_View::slotOpenFileWith),
+        LINK(form.RecoveryDataViewWidgetClass, &GraphicsViewWidget::signalOpenFileWithRecoveryDataViewer, &view,
+            &MVC_View::slotOpenFileWithRecoveryDataViewer),
+        LINK(form.tabWidgetPanel, &QTabWidget::currentChanged, &view, &MVC_View::slotOnTabWidgetClick),
+        LINK(form.dockWidget, &QDockWidget::visibilityChanged, &view, &MVC_View::slotPropertiesViewVisibilityChanged),
+        LINK(form.pushButtonCloseRecoveryDataViewer, &QPushButton::clicked, &view, &MVC_View::slotHideMainRecoveredDataViewer),
+        LINK(form.comboBoxMainRecoveredDataViewerEncodings, qOverload<int>(&QComboBox::currentIndexChanged), &view,
+            &MVC_View::slotRecoveryDataViewerEncodingChanged),
     };
 }
 

@@ -1,0 +1,336 @@
+#include "model/DatabaseModel.h"
+#include "model/tree/FolderWrapper.h"
+#include "platform/utils/ModuleFolder.h"
+#include "pluginmanager/LoaderWrapper.h"
+#include "pluginmanager/contract/NodeCallbacks.h"
+#include "resources/EditionResources.h"
+#include "tests/mainwindow/BoxWatch.h"
+#include "tests/mainwindow/ViewWindow.h"
+#include "tests/model/CaseFixture.h"
+#include "tests/oblin/LoaderLogName.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WidgetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Rows = std::vector<std::pair<QString, QString>>;
+
+// The fragments that are an image, bold or coloured.
+int FormattedFragments(const QTextDocument& document)
+{
+    int formatted = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            if (format.isImageFormat() || format.fontWeight() == QFont::Bold || format.hasProperty(QTextFormat::ForegroundBrush))
+                ++formatted;
+        }
+    }
+    return formatted;
+}
+
+Rows TableRows(const QTableWidget& table)
+{
+    Rows rows;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const QTableWidgetItem* name = table.item(row, 0);
+        const QTableWidgetItem* value = table.item(row, 1);
+        rows.emplace_back(name ? name->text() : QString(), value ? value->text() : QString());
+    }
+    return rows;
+}
+
+QList<QHash<QString, QString>> Properties(const Rows& rows)
+{
+    QList<QHash<QString, QString>> properties;
+    for (const auto& row : rows) {
+        QHash<QString, QString> property;
+        property.insert(row.first, row.second);
+        properties.append(property);
+    }
+    return properties;
+}
+
+// The panel on a small real case; the fake controller answers each panel request with the case, as the program's
+// controller does, in the same turn.
+class ViewPropertiesTest : public CaseFixture {
+protected:
+    void SetUp() override
+    {
+        CaseFixture::SetUp();
+        ASSERT_TRUE(InstallEditionTranslator(Resources::EditionVKR));
+        window_ = std::make_unique<ViewWindow>();
+        // As once the device's information is loaded.
+        Form().pushButtonViewProperties->setEnabled(true);
+        FakeController* controller = &window_->Controller();
+        QObject::connect(&View(), &ModelViewController::IView::signalOnShowHidePropertiesAndPanel, controller,
+            [this, controller] { emit controller->signalSetupPropertiesAndPanel(openCase_); });
+        QObject::connect(&View(), &ModelViewController::IView::signalOnShowProperties, controller,
+            [this, controller] { emit controller->signalSetupProperties(openCase_); });
+    }
+    void TearDown() override
+    {
+        window_.reset();
+        database_.reset();
+        RemoveEditionTranslator();
+        CaseFixture::TearDown();
+    }
+
+    // A case whose root item holds the device's properties.
+    uint32_t OpenCaseWithProperties(const std::vector<PluginManager::PropertyData>& properties)
+    {
+        OpenCaseWithoutRoot();
+        const uint32_t rootId = database_->CreateRootNode(QStringLiteral("Phone"))->GetID();
+        database_->SetPropertiesItems(static_cast<int>(rootId), properties.data(), static_cast<int>(properties.size()));
+        return rootId;
+    }
+    void OpenCaseWithoutRoot()
+    {
+        database_ = CreateOpenCase(CasePath());
+        openCase_ = database_.get();
+        // Values are stored and read through the loader library beside the test, as the program does.
+        Loader::Instance()->DeinitializeLoader();
+        Loader::Instance()->SetLibraryFolder(QString::fromStdString(Utilities::Common::GetModuleFolder()));
+    }
+
+    TestView& View() { return window_->View(); }
+    Ui::VelmoraKRClass& Form() { return window_->Form(); }
+    bool PanelShown() { return !Form().widgetPropertiesView->isHidden(); }
+    QString ButtonText() { return Form().pushButtonViewProperties->text(); }
+
+    LoaderLogName loaderLog_;
+    std::unique_ptr<Model::DatabaseModel> database_;
+    Model::DatabaseModel* openCase_ = nullptr;
+    std::unique_ptr<ViewWindow> window_;
+};
+
+TEST_F(ViewPropertiesTest, TheDetailsButtonShowsTheRootPropertiesAndHidesThemAgain)
+{
+    const uint32_t rootId = OpenCaseWithProperties({ { u"Model", u"<b>X100</b>" }, { u"IMEI", u"351234" } });
+    Form().tabWidgetPanel->setCurrentWidget(Form().tabBookmarks);
+    Form().pushButtonViewProperties->click();
+    EXPECT_EQ(TableRows(*Form().tableWidgetPropertiesView), (Rows { { "Model", "<b>X100</b>" }, { "IMEI", "351234" } }));
+    EXPECT_EQ(Form().tabWidgetPanel->currentWidget(), Form().tabProperties);
+    EXPECT_TRUE(PanelShown());
+    EXPECT_EQ(ButtonText(), "Hide Details");
+    EXPECT_EQ(Form().stackedMainPage->currentIndex(), 3);
+
+    Form().pushButtonViewProperties->click();
+    EXPECT_FALSE(PanelShown());
+    EXPECT_EQ(ButtonText(), "View Details");
+
+    // Picking the Properties tab reads the case again, with the panel open or not.
+    const PluginManager::PropertyData added { u"Battery", u"80%" };
+    database_->AddPropertiesItems(static_cast<int>(rootId), &added, 1);
+    Form().pushButtonViewProperties->click();
+    Form().tabWidgetPanel->setCurrentWidget(Form().tabBookmarks);
+    View().slotPropertiesLoaded({});
+    Form().tabWidgetPanel->setCurrentWidget(Form().tabProperties);
+    EXPECT_EQ(TableRows(*Form().tableWidgetPropertiesView).size(), 3u);
+    EXPECT_TRUE(PanelShown());
+    EXPECT_EQ(ButtonText(), "Hide Details");
+
+    // The Properties entry of the View menu asks the controller too.
+    Form().pushButtonViewProperties->click();
+    View().slotModelOpened(openCase_);
+    Form().pushButtonEdit->menu()->actions().at(0)->trigger();
+    EXPECT_TRUE(PanelShown());
+}
+
+TEST_F(ViewPropertiesTest, WithNoCaseNothingHappens)
+{
+    View().slotPropertiesLoaded(Properties({ { "Model", "X100" } }));
+    Form().pushButtonViewProperties->click();
+    Form().tabWidgetPanel->setCurrentWidget(Form().tabBookmarks);
+    Form().tabWidgetPanel->setCurrentWidget(Form().tabProperties);
+    EXPECT_FALSE(PanelShown());
+    EXPECT_EQ(TableRows(*Form().tableWidgetPropertiesView), (Rows { { "Model", "X100" } }));
+}
+
+TEST_F(ViewPropertiesTest, ACaseWithoutARootItemOpensThePanelWithAnEmptyTable)
+{
+    OpenCaseWithoutRoot();
+    View().slotPropertiesLoaded(Properties({ { "Model", "X100" } }));
+    Form().pushButtonViewProperties->click();
+    EXPECT_EQ(Form().tableWidgetPropertiesView->rowCount(), 0);
+    EXPECT_TRUE(PanelShown());
+    EXPECT_EQ(Form().tabWidgetPanel->currentWidget(), Form().tabProperties);
+    EXPECT_EQ(Form().stackedMainPage->currentIndex(), 3);
+}
+
+TEST_F(ViewPropertiesTest, AValueThatCannotBeDecipheredLeavesTheTableEmptyAndReportsTheCorruptedCase)
+{
+    const uint32_t rootId = OpenCaseWithProperties({ { u"Model", u"X100 with a longer value" } });
+    // Stored ciphertext comes in whole blocks of 16 bytes: a cut one cannot be deciphered.
+    Execute(*database_,
+        QStringLiteral("UPDATE DATAS SET DATA = SUBSTRING(DATA FROM 1 FOR 17) WHERE ID = "
+                       "(SELECT D2_ID FROM PROPERTIES_NAME_VALUE_VIEW WHERE ID_KRITEM = ?)"),
+        { rootId });
+    View().slotPropertiesLoaded(Properties({ { "Model", "X100" } }));
+    BoxWatch watch;
+    Form().pushButtonViewProperties->click();
+    EXPECT_EQ(Form().tableWidgetPropertiesView->rowCount(), 0);
+    EXPECT_TRUE(PanelShown());
+    EXPECT_EQ(watch.boxes, 1);
+    EXPECT_EQ(watch.title, "Case Information");
+    EXPECT_TRUE(watch.text.startsWith("The case is corrupted")) << watch.text.toStdString();
+    EXPECT_TRUE(LogHas("Cannot decrypt data"));
+    EXPECT_TRUE(LogHas("<MVC_View::slotViewProperties> The case's properties cannot be deciphered."));
+}
+
+TEST_F(ViewPropertiesTest, TheDockFollowsThePanelAndItsCloseButtonHidesIt)
+{
+    OpenCaseWithProperties({ { u"Model", u"X100" } });
+    window_->Window().show();
+    Form().pushButtonViewProperties->click();
+    ASSERT_TRUE(Form().dockWidget->isVisible());
+    Form().dockWidget->close();
+    EXPECT_FALSE(PanelShown());
+    EXPECT_EQ(ButtonText(), "View Details");
+}
+
+class ViewPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(InstallEditionTranslator(Resources::EditionVKR)); }
+    void TearDown() override { RemoveEditionTranslator(); }
+
+    Ui::VelmoraKRClass& Form() { return window.Form(); }
+    QTabWidget& Tabs() { return *Form().tabWidgetPanel; }
+    int ExtendedTabAt() { return Tabs().indexOf(Form().tabExtendedView); }
+    bool PanelShown() { return !Form().widgetPropertiesView->isHidden(); }
+    void CellData(const std::u16string& text)
+    {
+        emit window.Controller().model.signalExtendedViewDataChanged(
+            QByteArray(reinterpret_cast<const char*>(text.c_str()), static_cast<int>((text.size() + 1) * sizeof(char16_t))), 1);
+    }
+
+    ViewWindow window;
+};
+
+TEST_F(ViewPanelTest, EachViewEntryAsksTheControllerWhoseAnswerShowsItsTab)
+{
+    window.View().slotModelOpened(nullptr);
+    const QList<QAction*> entries = Form().pushButtonEdit->menu()->actions();
+    const QKeySequence shortcuts[] = { QKeySequence(Qt::CTRL + Qt::Key_P), QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_B),
+        QKeySequence(Qt::CTRL + Qt::Key_D), QKeySequence(Qt::CTRL + Qt::Key_E), QKeySequence(Qt::CTRL + Qt::Key_R) };
+    ASSERT_EQ(entries.size(), 5);
+    window.Controller().ClearCalls();
+    for (int index = 0; index < entries.size(); ++index) {
+        EXPECT_EQ(entries[index]->shortcut(), shortcuts[index]);
+        entries[index]->trigger();
+    }
+    EXPECT_EQ(window.Controller().Calls(),
+        (QStringList { "controller slotShowProperties", "controller slotShowBookmarks", "controller slotShowAcquisitionDetails",
+            "controller slotShowExtendedView", "controller slotShowSearchResult" }));
+
+    FakeController& controller = window.Controller();
+    const struct {
+        std::function<void()> answer;
+        QWidget* tab;
+    } answers[] = {
+        { [&] { emit controller.signalSetupBookmarks(nullptr); }, Form().tabBookmarks },
+        { [&] { emit controller.signalSetupAcquisitionDetails(nullptr); }, Form().tabAcquisitionDetails },
+        { [&] { emit controller.signalSetupSearchResult(nullptr); }, Form().tabSearch },
+        { [&] { emit controller.signalSetupExtendedView(nullptr); }, Form().tabExtendedView },
+    };
+    for (const auto& answer : answers) {
+        Form().widgetPropertiesView->hide();
+        Form().stackedMainPage->setCurrentIndex(0);
+        answer.answer();
+        EXPECT_EQ(Tabs().currentWidget(), answer.tab) << answer.tab->objectName().toStdString();
+        EXPECT_TRUE(PanelShown());
+        EXPECT_EQ(Form().stackedMainPage->currentIndex(), 3);
+    }
+    EXPECT_EQ(ExtendedTabAt(), 3);
+    EXPECT_EQ(Tabs().tabText(3), "Extended View");
+    EXPECT_FALSE(Tabs().tabIcon(3).isNull());
+}
+
+TEST_F(ViewPanelTest, CellDataPutsOneExtendedViewTabAtItsPlace)
+{
+    CellData(u"first");
+    CellData(u"second");
+    EXPECT_EQ(ExtendedTabAt(), 3);
+    EXPECT_EQ(Tabs().count(), 5);
+    EXPECT_EQ(Tabs().currentWidget(), Form().tabExtendedView);
+    EXPECT_TRUE(PanelShown());
+    EXPECT_EQ(Form().textExtendedBrowser->toPlainText(), "second");
+    // The text ends at its terminating zero.
+    CellData(std::u16string(u"one") + u'\0' + u"two");
+    EXPECT_EQ(Form().textExtendedBrowser->toPlainText(), "one");
+}
+
+TEST_F(ViewPanelTest, EmptyCellDataTakesTheTabAwayAndHidesThePanelAsTheCurrentIndexSays)
+{
+    const struct {
+        const char* name;
+        // The tab current before the empty data, by its page.
+        std::function<QWidget*(Ui::VelmoraKRClass&)> current;
+        bool panelShown;
+    } cases[] = {
+        { "the extended view current", [](Ui::VelmoraKRClass& form) { return form.tabExtendedView; }, false },
+        { "the bookmarks current", [](Ui::VelmoraKRClass& form) { return form.tabBookmarks; }, true },
+        // The search tab moves into the removed tab's position.
+        { "the search current", [](Ui::VelmoraKRClass& form) { return form.tabSearch; }, false },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        CellData(u"text");
+        Tabs().setCurrentWidget(test.current(Form()));
+        emit window.Controller().model.signalExtendedViewDataChanged(QByteArray(), 0);
+        EXPECT_EQ(ExtendedTabAt(), -1);
+        EXPECT_EQ(PanelShown(), test.panelShown);
+        EXPECT_TRUE(Form().textExtendedBrowser->toPlainText().isEmpty());
+    }
+    // Without the tab, empty data changes nothing more.
+    Form().widgetPropertiesView->show();
+    emit window.Controller().model.signalExtendedViewDataChanged(QByteArray(), 0);
+    EXPECT_TRUE(PanelShown());
+}
+
+TEST_F(ViewPanelTest, MarkupInCellDataIsShownAsTextAndLoadsNoFile)
+{
+    TempFolder folder;
+    const QString picture = folder.File(QStringLiteral("evidence.png"));
+    ASSERT_TRUE(QPixmap(4, 4).save(picture));
+    const QString text = QStringLiteral("<b>A</b><font color=white>B</font><img src=\"file://%1\">").arg(picture);
+    CellData(text.toStdU16String());
+    QTextBrowser* browser = Form().textExtendedBrowser;
+    EXPECT_EQ(browser->toPlainText(), text);
+    // Rendered markup would give bold or coloured text and an image, which the browser loads from the file.
+    EXPECT_EQ(FormattedFragments(*browser->document()), 0);
+}
+
+TEST(ViewCaseIsEmptyTest, TheAcquisitionsReportReachesTheEditionHook)
+{
+    struct EmptyCaseView : TestView {
+        using TestView::TestView;
+        void OnCaseIsEmpty() override { ++calls; }
+        int calls = 0;
+    };
+    EmptyCaseView* view = nullptr;
+    ViewWindow window(0, [&view](Ui::VelmoraKRClass* form, VelmoraKR* mainWindow) {
+        auto made = std::make_shared<EmptyCaseView>(form, mainWindow, 0);
+        view = made.get();
+        return made;
+    });
+    emit window.Controller().acquisition.signalCaseIsEmpty();
+    EXPECT_EQ(view->calls, 1);
+}
+
+} // namespace
