@@ -31,9 +31,27 @@ void MVC_View::ConnectSignals()
     connect(form_->pushButtonAcquireTextualData, &QPushButton::clicked, this, &MVC_View::slotStartAcquisitionTextualData);
     connect(form_->pushButtonCloseAcqusitionWidget, &QPushButton::clicked, form_->widgetAcquisition, &QWidget::hide);
     connect(form_->pushButtonBrowseFolder, &QPushButton::clicked, this, &MVC_View::slotBrowseFolder);
+    connect(form_->pushButtonExportBrowse, &QPushButton::clicked, this, &MVC_View::slotOnExportBrowse);
+    connect(form_->pushButtonSaveReport, &QPushButton::clicked, this, &MVC_View::slotOnExportSave);
+    connect(form_->pushButtonExportCancel, &QPushButton::clicked, this, &MVC_View::slotOnCancelExport);
+    connect(form_->pushButtonExportingCancel, &QPushButton::clicked, this, &MVC_View::slotOnExportingCancel);
+    connect(form_->pushButtonExportingCancel, &QPushButton::clicked, this, &MVC_View::slotOnAbortExport);
+    connect(form_->pushButtonExportOk, &QPushButton::clicked, this, &MVC_View::slotOnExportFinished);
     connect(form_->pushButtonChooseAnotherDevice, &QPushButton::clicked, this, &MVC_View::slotChooseDevices);
     connect(form_->widgetConnectedDevices, &DevicesViewWidget::signalItemSelected, this, &MVC_View::slotDeviceSelected);
+    connect(gallery, &GraphicsViewWidget::signalAddToBookmarks, this, &MVC_View::slotAddGraphicsToBookmark);
+    connect(gallery, &GraphicsViewWidget::signalExportItem, this, &MVC_View::slotExportGraphicsItem);
+    connect(gallery, &GraphicsViewWidget::signalExportAll, this, &MVC_View::slotExportAllGraphics);
     connect(gallery, &GraphicsViewWidget::signalChangeToolbarButton, this, &MVC_View::slotChangeToolbarButton);
+    connect(
+        form_->MultimediaViewWidgetClass, &GraphicsViewWidget::signalAddToBookmarks, this, &MVC_View::slotAddGraphicsToBookmark);
+    connect(form_->MultimediaViewWidgetClass, &GraphicsViewWidget::signalExportItem, this, &MVC_View::slotExportGraphicsItem);
+    connect(form_->MultimediaViewWidgetClass, &GraphicsViewWidget::signalExportAll, this, &MVC_View::slotExportAllMultimedias);
+    connect(
+        form_->RecoveryDataViewWidgetClass, &GraphicsViewWidget::signalExportAll, this, &MVC_View::slotExportAllRecoveredData);
+    connect(form_->RecoveryDataViewWidgetClass, &GraphicsViewWidget::signalAddToBookmarks, this,
+        &MVC_View::slotAddGraphicsToBookmark);
+    connect(form_->RecoveryDataViewWidgetClass, &GraphicsViewWidget::signalExportItem, this, &MVC_View::slotExportGraphicsItem);
 }
 
 } // namespace ModelViewController

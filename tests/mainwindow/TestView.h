@@ -32,6 +32,10 @@ public:
     void SetLinkCheck(std::function<int()> check) { checkLinkSupport_ = std::move(check); }
     void SetDocumentOpener(std::shared_ptr<IDocumentOpener> opener) { documentOpener_ = std::move(opener); }
     void SetXdgFolders(const ModelViewController::XdgFolders& folders) { xdgFolders_ = folders; }
+    void SetWorkbookApplicationCheck(std::function<bool()> check) { workbookApplicationPresent_ = std::move(check); }
+    void SetExportErrorText(std::function<QString()> text) { exportErrorText_ = std::move(text); }
+    const QString& ExportPath() const { return exportPath_; }
+    ValidateDialog* ValidationDialog() const { return validateDialog_.get(); }
 
     void slotOnCaseIsEmpty() override { }
     void slotContentFeatureFound(int) override { }
@@ -57,13 +61,6 @@ public:
     void slotCurrentGraphicsChanged(int, int) override { }
     void slotCurrentMultimediaChanged(int, int) override { }
     void slotCurrentRecoveredDataChanged(int, int) override { }
-    void slotExportGraphicsBegin(int) override { }
-    void slotExportGraphicsProgress(int, int) override { }
-    void slotExportMultimediasBegin(int) override { }
-    void slotExportMultimediasProgress(int, int) override { }
-    void slotExportRecoveredDataBegin(int) override { }
-    void slotExportRecoveredDataProgress(int, int) override { }
-    void slotShowCaseCorrupted() override { }
     void slotLoadFileToRecoveryDataViewer(const QByteArray&) override { }
     void slotChangeRecoveryDataViewerEncoding(const QByteArray&) override { }
     void slotLoadKML(QString) override { }
@@ -73,13 +70,6 @@ public:
     void slotViewAcquisitionDetails(Model::DatabaseModel*) override { }
     void slotViewExtendedView(Model::DatabaseModel*) override { }
     void slotViewSearchResult(Model::DatabaseModel*) override { }
-    void slotShowExportError(const QString&) override { }
-    void slotShowValidationDialog() override { }
     void slotSearchFinished() override { }
     void slotOnProgress(int) override { }
-    void slotOnProgressExport(const QString&) override { }
-    void slotShowStatus() override { }
-    void slotShowBadValidateResult() override { }
-    void slotShowGoodValidateResult() override { }
-    void slotOnSetProgress(int) override { }
 };
