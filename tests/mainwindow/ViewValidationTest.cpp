@@ -229,6 +229,9 @@ TEST(ViewValidationTest, ASecondRunReusesTheDialogCleared)
 {
     ASSERT_TRUE(InstallEditionTranslator(Resources::EditionVKR));
     ViewWindow window;
+    // Before any validation there is no dialog to set.
+    window.View().slotSetValidationProgress(50);
+    EXPECT_EQ(window.View().ValidationDialog(), nullptr);
     FakeCaseValidator& validator = window.Controller().validator;
     validator.SetScript({ { 0, 100 }, Outcome::Good, false });
     ValidateDialog* first = nullptr;
@@ -251,6 +254,13 @@ TEST(ViewValidationTest, ASecondRunReusesTheDialogCleared)
     EXPECT_EQ(examiner.opened.value, 100);
     EXPECT_EQ(examiner.opened.button, "Cancel");
     EXPECT_TRUE(examiner.opened.buttonEnabled);
+
+    // The direct setting follows the dialog's rule: a value below 0 hides the bar.
+    window.View().slotSetValidationProgress(70);
+    EXPECT_TRUE(Read(*first).bar);
+    EXPECT_EQ(Read(*first).value, 70);
+    window.View().slotSetValidationProgress(-1);
+    EXPECT_FALSE(Read(*first).bar);
 }
 
 TEST(ViewValidationTest, OnlyTheButtonOrEscapeClosesTheDialog)
