@@ -7,6 +7,7 @@
 #include "platform/tracing/Tracing.h"
 #include "platform/utils/ModuleFolder.h"
 #include "pluginmanager/DocumentOpener.h"
+#include "pluginmanager/ExportManager.h"
 #include "widgets/DialogsManager.h"
 #include "widgets/ValidateDialog.h"
 
@@ -50,6 +51,8 @@ MVC_View::MVC_View(Ui::VelmoraKRClass* form, QWidget* parent, int casesFolderMod
     checkLinkSupport_ = [] { return SymbolicLinkHelper::CheckSupport(); };
     documentOpener_ = std::make_shared<DesktopDocumentOpener>();
     xdgFolders_ = XdgFolders::FromEnvironment();
+    workbookApplicationPresent_ = [] { return true; };
+    exportErrorText_ = [] { return ExportManager::Instance()->GetErrorText(); };
     connect(this, &MVC_View::signalRenameMainTitle, this, &MVC_View::slotRenameMainTitle);
     connect(this, &MVC_View::signalEnableActions, this, &MVC_View::slotEnableActions);
 }

@@ -237,9 +237,52 @@ public:
 
     // The acquisition details tab: the summary stored in the opened case.
     void slotAcquisitionDetailsLoaded(const Model::AcquisitionResult& result) override;
+    // The export-to-Excel page: its destination, the run and its outcome.
+    void slotOnExport();
+    void slotOnExportBrowse();
+    void slotOnExportSave();
+    void slotOnCancelExport();
+    // One click on the abort button runs these two, in this order.
+    void slotOnExportingCancel();
+    void slotOnAbortExport();
+    void slotOnProgressExport(const QString& text) override;
+    void slotShowStatus() override;
+    void slotShowExportError(const QString& result) override;
+    void slotOnExportFinished();
+    // Every action of the four header menus, whatever the case offers.
+    void SetMenusEnabled(bool enabled);
+
+    // The item exports of the gallery, multimedia and recovered-data pages, and their progress lines.
+    void slotAddGraphicsToBookmark(int id);
+    void slotExportGraphicsItem(int id);
+    void slotExportAllGraphics();
+    void slotExportAllMultimedias();
+    void slotExportAllRecoveredData();
+    void slotExportGraphicsBegin(int count) override;
+    void slotExportGraphicsProgress(int index, int count) override;
+    void slotExportMultimediasBegin(int count) override;
+    void slotExportMultimediasProgress(int index, int count) override;
+    void slotExportRecoveredDataBegin(int count) override;
+    void slotExportRecoveredDataProgress(int index, int count) override;
+    void slotOnSaveAs();
+    void slotOnExportToKorvath();
+
+    // Validation of the open case in the view's one validation dialog.
+    void slotValidateCase();
+    void slotShowValidationDialog() override;
+    void slotOnSetProgress(int progress) override;
+    // Does nothing while no validation has been shown.
+    void slotSetValidationProgress(int progress);
+    void slotOnCancelValidate();
+    void slotShowGoodValidateResult() override;
+    void slotShowBadValidateResult() override;
+    // Closes the validation dialog, if any, before it tells the examiner; a waiting validator goes on after.
+    void slotShowCaseCorrupted() override;
 
 public slots:
     virtual void slotStartAcquisition();
+    // Only an edition with an import offers it.
+    virtual void slotStartImport();
     void slotDeviceSelected(QVariant deviceInfo);
     void slotSetDeviceImage(PluginManager::PluginIdEnum pluginId);
     void slotChooseDevices();
@@ -284,8 +327,13 @@ protected:
 
     // The menu entries; each adds its entry to the menu.
     void CreateOpenAction(QMenu* menu);
+    void CreateSaveAsAction(QMenu* menu);
     void CreateCaseInfoAction(QMenu* menu);
+    void CreateAcquisitionAction(QMenu* menu);
+    void CreateExportToExcelAction(QMenu* menu);
+    void CreateExportToKorvathAction(QMenu* menu);
     void CreateExitAction(QMenu* menu);
+    void CreateValidateCaseAction(QMenu* menu);
     void CreateOptionsAction(QMenu* menu);
     void CreateCheckUpdatesAction(QMenu* menu);
     void CreatePropertiesAction(QMenu* menu);
@@ -348,6 +396,10 @@ protected:
     // Opens the user manual, once an application for its type is found in these folders.
     std::shared_ptr<IDocumentOpener> documentOpener_;
     XdgFolders xdgFolders_;
+    // Whether the application that opens workbooks is installed; it is taken to be.
+    std::function<bool()> workbookApplicationPresent_;
+    // The last export's outcome: empty after a success. The export manager's by default.
+    std::function<QString()> exportErrorText_;
 
 private:
     // The search tab's running state, with the results of the last search removed.
@@ -381,6 +433,11 @@ private:
     QAction* AddEntry(QMenu* menu, const char* key, const QKeySequence& shortcut, bool enabled, void (MVC_View::*slot)());
     // The menu of a header button, owned by it, filled by the builders and set on it.
     void SetMenu(QPushButton* button, const std::function<void(QMenu*)>& fill);
+    // The lines of a bulk item export on the label of its page.
+    void ShowExportStart(QLabel* label, int count);
+    void ShowExportProgress(QLabel* label, int index, int count);
+    // A result in the validation dialog: its text, its icon, no bar, and the button that closes it.
+    void ShowValidationResult(const QString& text, const QString& iconPath, const QString& buttonText);
 };
 
 } // namespace ModelViewController

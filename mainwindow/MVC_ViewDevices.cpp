@@ -1,6 +1,7 @@
 #include "mainwindow/MVC_View.h"
 
 #include "controls/DevicesViewWidget.h"
+#include "platform/tracing/Tracer.h"
 #include "pluginmanager/contract/InternalInfo.h"
 #include "pluginmanager/contract/PluginId.h"
 #include "ui_VelmoraKR.h"
@@ -52,6 +53,11 @@ void MVC_View::ClearDeviceList()
 void MVC_View::slotStartAcquisition()
 {
     emit signalStartAcqusition();
+}
+
+void MVC_View::slotStartImport()
+{
+    Tracer::PrintLevel1("MVC_View::slotStartImport function is not implemented");
 }
 
 void MVC_View::slotAcquisitionStarted()

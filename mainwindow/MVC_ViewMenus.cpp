@@ -73,9 +73,13 @@ void MVC_View::CreateFileMenu()
 {
     SetMenu(form_->pushButtonFile, [this](QMenu* menu) {
         CreateOpenAction(menu);
+        CreateSaveAsAction(menu);
         CreateCaseInfoAction(menu);
         menu->addSeparator();
+        CreateAcquisitionAction(menu);
         menu->addSeparator();
+        CreateExportToExcelAction(menu);
+        CreateExportToKorvathAction(menu);
         menu->addSeparator();
         CreateExitAction(menu);
     });
@@ -95,6 +99,7 @@ void MVC_View::CreateEditMenu()
 void MVC_View::CreateToolsMenu()
 {
     SetMenu(form_->pushButtonTools, [this](QMenu* menu) {
+        CreateValidateCaseAction(menu);
         menu->addSeparator();
         CreateOptionsAction(menu);
     });
@@ -120,6 +125,12 @@ void MVC_View::CreateCaseInfoAction(QMenu* menu)
 {
     actionCaseInfo = AddEntry(
         menu, QT_TR_NOOP("Menu.File.CaseInfo"), QKeySequence(Qt::CTRL + Qt::Key_I), false, &MVC_View::slotViewCaseInfo);
+}
+
+void MVC_View::CreateAcquisitionAction(QMenu* menu)
+{
+    actionAcquisition
+        = AddEntry(menu, QT_TR_NOOP("Menu.File.Acqusition"), QKeySequence(Qt::Key_F5), true, &MVC_View::slotStartAcquisition);
 }
 
 void MVC_View::CreateExitAction(QMenu* menu)

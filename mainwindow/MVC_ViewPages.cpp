@@ -11,6 +11,7 @@
 #include "widgets/CaseInfoDialogWidget.h"
 #include "widgets/CustomMessageBox.h"
 #include "widgets/DialogsManager.h"
+#include "widgets/FileDialogChoice.h"
 #include "widgets/ModalSeam.h"
 
 #include <QAction>
@@ -26,11 +27,6 @@ using namespace FormPages;
 namespace {
 
     constexpr qint64 BytesPerMiB = 1024 * 1024;
-
-    bool IsNetworkPath(const QString& path)
-    {
-        return path.startsWith(QLatin1Char('\\')) || path.startsWith(QLatin1String("//"));
-    }
 
     bool SurvivesLatin1(const QString& path)
     {

@@ -41,6 +41,12 @@ void MVC_View::ConnectSignals()
     connect(form_->pushButtonBrowseFolder, &QPushButton::clicked, this, &MVC_View::slotBrowseFolder);
     connect(form_->pushButtonSearch, &QPushButton::clicked, this, &MVC_View::slotStartSearchText);
     connect(form_->pushButtonAbortSearch, &QPushButton::clicked, this, &MVC_View::slotStopSearch);
+    connect(form_->pushButtonExportBrowse, &QPushButton::clicked, this, &MVC_View::slotOnExportBrowse);
+    connect(form_->pushButtonSaveReport, &QPushButton::clicked, this, &MVC_View::slotOnExportSave);
+    connect(form_->pushButtonExportCancel, &QPushButton::clicked, this, &MVC_View::slotOnCancelExport);
+    connect(form_->pushButtonExportingCancel, &QPushButton::clicked, this, &MVC_View::slotOnExportingCancel);
+    connect(form_->pushButtonExportingCancel, &QPushButton::clicked, this, &MVC_View::slotOnAbortExport);
+    connect(form_->pushButtonExportOk, &QPushButton::clicked, this, &MVC_View::slotOnExportFinished);
     connect(form_->pushButtonChooseAnotherDevice, &QPushButton::clicked, this, &MVC_View::slotChooseDevices);
     connect(form_->pushButtonNextPage, &QPushButton::clicked, this, &MVC_View::slotGraphicsModelsLoadNextPage);
     connect(form_->pushButtonPrevPage, &QPushButton::clicked, this, &MVC_View::slotGraphicsModelsLoadPrevPage);
@@ -54,11 +60,23 @@ void MVC_View::ConnectSignals()
     connect(bookmarks, &BookmarkTableWidget::signalDeleteBookmark, this, &MVC_View::slotDeleteBookmark);
     connect(bookmarks, &BookmarkTableWidget::signalEditBookmark, this, &MVC_View::slotEditBookmark);
     connect(bookmarks->GetContextMenu(), &QMenu::aboutToShow, this, &MVC_View::slotShowBookmarksContextMenu);
+    connect(gallery, &GraphicsViewWidget::signalAddToBookmarks, this, &MVC_View::slotAddGraphicsToBookmark);
+    connect(gallery, &GraphicsViewWidget::signalExportItem, this, &MVC_View::slotExportGraphicsItem);
+    connect(gallery, &GraphicsViewWidget::signalExportAll, this, &MVC_View::slotExportAllGraphics);
     connect(gallery, &GraphicsViewWidget::signalOpenFileWith, this, &MVC_View::slotOpenFileWith);
     connect(gallery, &GraphicsViewWidget::signalChangeToolbarButton, this, &MVC_View::slotChangeToolbarButton);
+    connect(
+        form_->MultimediaViewWidgetClass, &GraphicsViewWidget::signalAddToBookmarks, this, &MVC_View::slotAddGraphicsToBookmark);
+    connect(form_->MultimediaViewWidgetClass, &GraphicsViewWidget::signalExportItem, this, &MVC_View::slotExportGraphicsItem);
+    connect(form_->MultimediaViewWidgetClass, &GraphicsViewWidget::signalExportAll, this, &MVC_View::slotExportAllMultimedias);
     connect(form_->MultimediaViewWidgetClass, &GraphicsViewWidget::signalOpenFileWith, this, &MVC_View::slotOpenFileWith);
+    connect(
+        form_->RecoveryDataViewWidgetClass, &GraphicsViewWidget::signalExportAll, this, &MVC_View::slotExportAllRecoveredData);
+    connect(form_->RecoveryDataViewWidgetClass, &GraphicsViewWidget::signalAddToBookmarks, this,
+        &MVC_View::slotAddGraphicsToBookmark);
     connect(form_->RecoveryDataViewWidgetClass, &GraphicsViewWidget::signalOpenFileWithRecoveryDataViewer, this,
         &MVC_View::slotOpenFileWithRecoveryDataViewer);
+    connect(form_->RecoveryDataViewWidgetClass, &GraphicsViewWidget::signalExportItem, this, &MVC_View::slotExportGraphicsItem);
     connect(form_->tabWidgetPanel, &QTabWidget::currentChanged, this, &MVC_View::slotOnTabWidgetClick);
     connect(form_->dockWidget, &QDockWidget::visibilityChanged, this, &MVC_View::slotPropertiesViewVisibilityChanged);
     connect(

@@ -2,7 +2,6 @@
 
 #include "model/stream/BinaryDataStream.h"
 #include "model/tree/BinaryWrapper.h"
-#include "mvc/FileDialogChoice.h"
 #include "mvc/SafeFileName.h"
 #include "mvc/StoredFileFeatures.h"
 #include "platform/settings/Settings.h"
@@ -10,6 +9,7 @@
 #include "platform/tracing/Tracing.h"
 #include "platform/utils/QtFiles.h"
 #include "widgets/CustomMessageBox.h"
+#include "widgets/FileDialogChoice.h"
 #include "widgets/ModalSeam.h"
 
 #include <QCoreApplication>

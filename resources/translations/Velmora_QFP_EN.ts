@@ -92,6 +92,14 @@
         <source>Menu.Tools.ValidateCase.Tooltip</source>
         <translation>Validate Workspace</translation>
     </message>
+    <message>
+        <source>Validation.Result.Invalid</source>
+        <translation>The workspace is invalid</translation>
+    </message>
+    <message>
+        <source>Validation.Result.Valid</source>
+        <translation>The workspace is valid</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -1514,17 +1514,6 @@
             <translation>Extended View</translation>
         </message>
         <message>
-            <source>Model.Error.TitleCaseCorrupted</source>
-            <translation>Case Information</translation>
-        </message>
-        <message>
-            <source>Model.Error.CaseCorrupted</source>
-            <translation>The case is corrupted and will be closed.
-
-Please contact Halvorn Corporation for details:
-https://www.halvorn.example.com</translation>
-        </message>
-        <message>
             <source>Search.Menu.SearchWordsList</source>
             <translation>Search Word List...</translation>
         </message>
@@ -1551,6 +1540,42 @@ https://www.halvorn.example.com</translation>
         <message>
             <source>AcquisitionHandler.Error.NotEnoughFreeSpace.Text</source>
             <translation>The disk that holds the case does not have enough free space for the data still to be acquired (%1 bytes). Free some space and acquire again.</translation>
+        </message>
+        <message>
+            <source>Excel.Error.ExcelNotInstalled</source>
+            <translation>MS Office Excel is not installed. Please install MS Office Excel before exporting data.</translation>
+        </message>
+        <message>
+            <source>Excel.Error.Title</source>
+            <translation>Error</translation>
+        </message>
+        <message>
+            <source>Export.Error</source>
+            <translation>Error</translation>
+        </message>
+        <message>
+            <source>Export.Error.FileNotAccessible</source>
+            <translation>Cannot write to the selected file. Please, select another file.</translation>
+        </message>
+        <message>
+            <source>Export.ErrorPath.Text</source>
+            <translation>The path you entered is too long. Enter a shorter path.</translation>
+        </message>
+        <message>
+            <source>Export.ErrorPath.Title</source>
+            <translation>Error</translation>
+        </message>
+        <message>
+            <source>Export.Excel.ProgressText</source>
+            <translation>Exporting data...</translation>
+        </message>
+        <message>
+            <source>Export.SaveAs.DialogTitle</source>
+            <translation>Save As</translation>
+        </message>
+        <message>
+            <source>Export.Status.Success</source>
+            <translation>Success</translation>
         </message>
         <message>
             <source>Menu.File.Acqusition</source>
@@ -1721,6 +1746,13 @@ https://www.halvorn.example.com</translation>
             <translation>Invalid path</translation>
         </message>
         <message>
+            <source>Model.Error.CaseCorrupted</source>
+            <translation>The case is corrupted and will be closed.
+
+Please contact Halvorn Corporation for details:
+https://www.halvorn.example.com</translation>
+        </message>
+        <message>
             <source>Model.Error.InvalidPath.Text</source>
             <translation>Can not open and save file from a network drive. Please, choose folder on your local drive.</translation>
         </message>
@@ -1735,6 +1767,42 @@ https://www.halvorn.example.com</translation>
         <message>
             <source>Model.Error.NoPermissions.Message</source>
             <translation>Access to the specified folder is denied. Please check that you have enough permissions or select another folder</translation>
+        </message>
+        <message>
+            <source>Model.Error.TitleCaseCorrupted</source>
+            <translation>Case Information</translation>
+        </message>
+        <message>
+            <source>Progress.Label.Export</source>
+            <translation>Exporting...</translation>
+        </message>
+        <message>
+            <source>Validation.Button.Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Validation.Button.Ok</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Validation.Label.WaitText</source>
+            <translation>Please wait...</translation>
+        </message>
+        <message>
+            <source>Validation.Result.Invalid</source>
+            <translation>The case is Invalid</translation>
+        </message>
+        <message>
+            <source>Validation.Result.Valid</source>
+            <translation>The case is valid.</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonExportingAborting</source>
+            <translation>Aborting...</translation>
+        </message>
+        <message>
+            <source>VelmoraKR.pushButtonExportingCancel</source>
+            <translation>Abort</translation>
         </message>
         <message>
             <source>Workspace.ExportTo.Korvath</source>

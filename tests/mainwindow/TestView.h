@@ -5,12 +5,14 @@
 
 #include <QPixmap>
 
+#include <type_traits>
 #include <vector>
 
 class VelmoraKR;
 
-// The base view with an empty body for each slot of the view contract that it does not build yet, so that it can be
-// made; it also reaches the members that the tests look at.
+static_assert(!std::is_abstract<ModelViewController::MVC_View>::value, "the base view builds every slot of the view contract");
+
+// The base view, reaching the members that the tests look at.
 class TestView : public ModelViewController::MVC_View {
 public:
     using MVC_View::MVC_View;
@@ -32,19 +34,8 @@ public:
     void SetLinkCheck(std::function<int()> check) { checkLinkSupport_ = std::move(check); }
     void SetDocumentOpener(std::shared_ptr<IDocumentOpener> opener) { documentOpener_ = std::move(opener); }
     void SetXdgFolders(const ModelViewController::XdgFolders& folders) { xdgFolders_ = folders; }
-
-    void slotExportGraphicsBegin(int) override { }
-    void slotExportGraphicsProgress(int, int) override { }
-    void slotExportMultimediasBegin(int) override { }
-    void slotExportMultimediasProgress(int, int) override { }
-    void slotExportRecoveredDataBegin(int) override { }
-    void slotExportRecoveredDataProgress(int, int) override { }
-    void slotShowCaseCorrupted() override { }
-    void slotShowExportError(const QString&) override { }
-    void slotShowValidationDialog() override { }
-    void slotOnProgressExport(const QString&) override { }
-    void slotShowStatus() override { }
-    void slotShowBadValidateResult() override { }
-    void slotShowGoodValidateResult() override { }
-    void slotOnSetProgress(int) override { }
+    void SetWorkbookApplicationCheck(std::function<bool()> check) { workbookApplicationPresent_ = std::move(check); }
+    void SetExportErrorText(std::function<QString()> text) { exportErrorText_ = std::move(text); }
+    const QString& ExportPath() const { return exportPath_; }
+    ValidateDialog* ValidationDialog() const { return validateDialog_.get(); }
 };

@@ -1,6 +1,8 @@
+#include "mainwindow/FormPages.h"
 #include "resources/EditionResources.h"
 #include "tests/mainwindow/ViewWindow.h"
 #include "tests/support/WidgetTestSupport.h"
+#include "widgets/ModalSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -159,10 +161,12 @@ TEST(ViewMenusTest, EachButtonOwnsItsMenuWithTheTranslatedEntries)
         EXPECT_EQ(button->menu()->parent(), button);
     }
     // The entries of later pages join at their places between the separators.
-    EXPECT_EQ(Entries(form.pushButtonFile), (QStringList { "Open Case...", "Case Information", "-", "-", "-", "Exit" }));
+    EXPECT_EQ(Entries(form.pushButtonFile),
+        (QStringList { "Open Case...", "Save As...", "Case Information", "-", "Start Acquisition", "-",
+            "Export to Microsoft Excel...", "Open in Korvath...", "-", "Exit" }));
     EXPECT_EQ(Entries(form.pushButtonEdit),
         (QStringList { "Properties", "Bookmarks", "Acquisition Details", "Extended View", "Search Results" }));
-    EXPECT_EQ(Entries(form.pushButtonTools), (QStringList { "-", "Options..." }));
+    EXPECT_EQ(Entries(form.pushButtonTools), (QStringList { "Validate Case...", "-", "Options..." }));
     EXPECT_EQ(Entries(form.pushButtonHelp), (QStringList { "Help", "-", "About Qt", "About" }));
     const QList<QAction*> help = form.pushButtonHelp->menu()->actions();
     EXPECT_EQ(help[0]->toolTip(), "View User Manual");
@@ -172,6 +176,46 @@ TEST(ViewMenusTest, EachButtonOwnsItsMenuWithTheTranslatedEntries)
     EXPECT_EQ(window.View().OpenAction()->toolTip(), "Open a previously created case");
     EXPECT_EQ(window.View().OpenAction()->parent(), &window.View());
     EXPECT_FALSE(window.View().CaseInfoAction()->isEnabled());
+}
+
+// The entries whose slots belong to the export and validation pages: how each is made and where it leads.
+TEST(ViewMenusTest, TheExportAndValidationEntriesLeadToTheirSlots)
+{
+    ASSERT_TRUE(InstallEditionTranslator(Resources::EditionVKR));
+    ViewWindow window;
+    Ui::VelmoraKRClass& form = window.Form();
+    const QList<QAction*> file = form.pushButtonFile->menu()->actions();
+    QAction* validate = form.pushButtonTools->menu()->actions().at(0);
+    const struct {
+        QAction* action;
+        const char* toolTip;
+        QKeySequence shortcut;
+        const char* call;
+    } entries[] = {
+        { file[1], "Rename the currently opened case", QKeySequence(Qt::CTRL + Qt::Key_S), "controller slotSaveCase" },
+        { file[4], "Start data acquisition from the device", QKeySequence(Qt::Key_F5), "controller slotAcquisitionStarted" },
+        { file[6], "Export the acquired data to Microsoft Excel Workbook", QKeySequence(), nullptr },
+        { file[7], "Open the acquired data in Halvorn Corporation's Velmora Korvath", QKeySequence(),
+            "controller slotOnExportToKorvath" },
+        { validate, "Validate Case", QKeySequence(Qt::CTRL + Qt::Key_L), "controller slotOnValidate" },
+    };
+    // Off until a case offers them; the acquisition is on from the start.
+    for (const auto& entry : entries)
+        EXPECT_EQ(entry.action->isEnabled(), entry.action == file[4]) << entry.toolTip;
+    window.View().slotModelOpened(nullptr);
+    // The validation dialog shows at once; here it is closed at once.
+    ScopedModalHandler close([](QDialog&) { return int(QDialog::Rejected); });
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.toolTip);
+        EXPECT_EQ(entry.action->toolTip(), entry.toolTip);
+        EXPECT_EQ(entry.action->shortcut(), entry.shortcut);
+        EXPECT_EQ(entry.action->parent(), &window.View());
+        window.Controller().ClearCalls();
+        entry.action->trigger();
+        EXPECT_EQ(window.Controller().Calls(), entry.call ? QStringList { entry.call } : QStringList());
+    }
+    // The Excel entry opens the export page.
+    EXPECT_EQ(form.stackedMainPage->currentIndex(), FormPages::MainPage::ExportToExcel);
 }
 
 TEST(ViewMenusTest, AboutQtShowsQtsOwnBox)
@@ -196,7 +240,8 @@ TEST(ViewMenusTest, TheWorkspaceEditionsNameTheirEntries)
     ASSERT_TRUE(InstallEditionTranslator(Resources::EditionQFP));
     ViewWindow window(1);
     EXPECT_EQ(Entries(window.Form().pushButtonFile),
-        (QStringList { "Open Workspace...", "Workspace Information", "-", "-", "-", "Exit" }));
+        (QStringList { "Open Workspace...", "Save As...", "Workspace Information", "-", "Start Recovery", "-",
+            "Export to Microsoft Excel...", "Open in Korvath...", "-", "Exit" }));
 }
 
 TEST(ViewMenusTest, ShortcutsReachTheirSlotsWhileTheirEntriesAreEnabled)

@@ -15,6 +15,8 @@ ViewWindow::ViewWindow(int edition, ViewMaker makeView)
     entry.makeController = [this](Ui::VelmoraKRClass*, VelmoraKR*, ModelViewController::IView* view) {
         auto controller = std::make_shared<FakeController>(view);
         controller_ = controller.get();
+        // The view reads the export's outcome from the scripted export manager, not the program's.
+        view_->SetExportErrorText([exporter = &controller->exporter] { return exporter->GetErrorText(); });
         return FakeController::Handle(controller);
     };
     window_ = std::make_unique<VelmoraKR>(edition, nullptr, Qt::WindowFlags(), table);

@@ -6,6 +6,7 @@
 #include "tests/mvc/support/ScriptWorker.h"
 #include "tests/support/EventWait.h"
 #include "ui_VelmoraKR.h"
+#include "widgets/ModalSeam.h"
 #include "widgets/PropertiesDockWidget.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,9 @@ void ExpectEachMadeOnce(const std::vector<Connection>& connections)
 std::vector<Connection> FormConnections(Ui::VelmoraKRClass& form, MVC_View& view)
 {
     GraphicsViewWidget* gallery = form.GraphicsViewWidgetClass;
+    GraphicsViewWidget* multimedia = form.MultimediaViewWidgetClass;
+    GraphicsViewWidget* recovered = form.RecoveryDataViewWidgetClass;
+    using Gallery = GraphicsViewWidget;
     return {
         LINK(form.pushButtonBackToThumbnails, &QPushButton::clicked, gallery, &GraphicsViewWidget::slotBackToThumbNails),
         LINK(&view, &MVC_View::signalChangeFeatureSelected, gallery, &GraphicsViewWidget::slotBackToThumbNails),
@@ -67,6 +71,21 @@ std::vector<Connection> FormConnections(Ui::VelmoraKRClass& form, MVC_View& view
         LINK(form.pushButtonCloseRecoveryDataViewer, &QPushButton::clicked, &view, &MVC_View::slotHideMainRecoveredDataViewer),
         LINK(form.comboBoxMainRecoveredDataViewerEncodings, qOverload<int>(&QComboBox::currentIndexChanged), &view,
             &MVC_View::slotRecoveryDataViewerEncodingChanged),
+        LINK(form.pushButtonExportBrowse, &QPushButton::clicked, &view, &MVC_View::slotOnExportBrowse),
+        LINK(form.pushButtonSaveReport, &QPushButton::clicked, &view, &MVC_View::slotOnExportSave),
+        LINK(form.pushButtonExportCancel, &QPushButton::clicked, &view, &MVC_View::slotOnCancelExport),
+        LINK(form.pushButtonExportingCancel, &QPushButton::clicked, &view, &MVC_View::slotOnExportingCancel),
+        LINK(form.pushButtonExportingCancel, &QPushButton::clicked, &view, &MVC_View::slotOnAbortExport),
+        LINK(form.pushButtonExportOk, &QPushButton::clicked, &view, &MVC_View::slotOnExportFinished),
+        LINK(gallery, &Gallery::signalAddToBookmarks, &view, &MVC_View::slotAddGraphicsToBookmark),
+        LINK(gallery, &Gallery::signalExportItem, &view, &MVC_View::slotExportGraphicsItem),
+        LINK(gallery, &Gallery::signalExportAll, &view, &MVC_View::slotExportAllGraphics),
+        LINK(multimedia, &Gallery::signalAddToBookmarks, &view, &MVC_View::slotAddGraphicsToBookmark),
+        LINK(multimedia, &Gallery::signalExportItem, &view, &MVC_View::slotExportGraphicsItem),
+        LINK(multimedia, &Gallery::signalExportAll, &view, &MVC_View::slotExportAllMultimedias),
+        LINK(recovered, &Gallery::signalExportAll, &view, &MVC_View::slotExportAllRecoveredData),
+        LINK(recovered, &Gallery::signalAddToBookmarks, &view, &MVC_View::slotAddGraphicsToBookmark),
+        LINK(recovered, &Gallery::signalExportItem, &view, &MVC_View::slotExportGraphicsItem),
     };
 }
 
@@ -90,6 +109,29 @@ TEST(ViewWiringTest, TheFormConnectionsWork)
     form.pushButtonBackToThumbnails->click();
     emit window.View().signalChangeFeatureSelected();
     EXPECT_EQ(backToThumbnails, 2);
+}
+
+// The item requests of the three pages reach the case model with the item's id, each page's export of all items its own.
+TEST(ViewWiringTest, TheItemRequestsOfThePagesReachTheModel)
+{
+    ViewWindow window;
+    Ui::VelmoraKRClass& form = window.Form();
+    const struct {
+        GraphicsViewWidget* page;
+        const char* exportAll;
+    } pages[] = {
+        { form.GraphicsViewWidgetClass, "model slotExportAllGraphics" },
+        { form.MultimediaViewWidgetClass, "model slotExportAllMultimedias" },
+        { form.RecoveryDataViewWidgetClass, "model slotExportAllRecoveredData" },
+    };
+    for (const auto& page : pages) {
+        window.Controller().ClearCalls();
+        emit page.page->signalAddToBookmarks(11);
+        emit page.page->signalExportItem(12);
+        emit page.page->signalExportAll();
+        EXPECT_EQ(window.Controller().Calls(),
+            (QStringList { "model slotAddGraphicsToBookmark 11", "model slotExportGraphicItem 12", page.exportAll }));
+    }
 }
 
 // What the controller's objects connect to the view, in the controller's order.
@@ -259,7 +301,12 @@ TEST(ViewWiringTest, TheViewsSignalsReachTheControllersObjects)
         { [&] { emit view.signalStopSearch(); }, "controller slotOnStopSearch" },
         { [&] { emit view.signalOnSaveAs(); }, "controller slotSaveCase" },
         { [&] { emit view.signalOnExport(QStringLiteral("/report.xlsx"), true); }, "controller slotOnExport /report.xlsx|1" },
-        { [&] { emit view.signalOnValidate(); }, "controller slotOnValidate" },
+        { [&] {
+             // The controller shows the validation dialog at once; here it is closed at once.
+             ScopedModalHandler close([](QDialog&) { return int(QDialog::Rejected); });
+             emit view.signalOnValidate();
+         },
+            "controller slotOnValidate" },
         { [&] { emit view.signalCheckUpdates(); }, "controller slotStartUpdate" },
         { [&] { emit view.signalExportCaseToKorvath(); }, "controller slotOnExportToKorvath" },
         { [&] { emit view.signalOnAbortExport(); }, "export slotOnAbortExport" },

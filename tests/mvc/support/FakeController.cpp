@@ -140,11 +140,21 @@ void FakeController::slotSaveCase()
 void FakeController::slotOnExport(const QString& path, bool openAfterSave)
 {
     Record("slotOnExport", path, openAfterSave);
+    if (!exportRefusal.isEmpty()) {
+        emit signalShowExportError(exportRefusal);
+        return;
+    }
+    exporter.Export();
 }
 
+// As the program's controller: a run still going starts nothing; otherwise the dialog shows while the run goes.
 void FakeController::slotOnValidate()
 {
     Record("slotOnValidate");
+    if (validator.isRunning())
+        return;
+    validator.start();
+    emit signalOnValidateShowDialog();
 }
 
 void FakeController::slotStartUpdate()

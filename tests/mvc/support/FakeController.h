@@ -47,6 +47,8 @@ public:
     int updateQuestions = 0;
     // What the controller reports when the view asks for the welcome page.
     ModelViewController::DataBaseModelState welcomeState = ModelViewController::NoCaseOpen;
+    // The refusal that answers an export at once, as for a case without data; empty: the export manager runs.
+    QString exportRefusal;
 
     FakeCaseModel model { log_ };
     FakeSearchManager search;

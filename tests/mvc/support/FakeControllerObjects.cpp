@@ -124,28 +124,94 @@ void FakeCaseModel::slotOnGetBinaryStreamForRecoveryViewer()
 
 FakeExportManager::~FakeExportManager()
 {
-    wait();
+    Model::StopAndJoin(*this, [this] { aborted_ = true; });
 }
 
-void FakeExportManager::RunExport(const QStringList& progressTexts)
+void FakeExportManager::SetScript(Script script)
 {
-    progressTexts_ = progressTexts;
+    script_ = std::move(script);
+}
+
+void FakeExportManager::Export()
+{
+    aborted_ = false;
     start();
-    Model::StopAndJoin(*this, [] {});
+}
+
+QString FakeExportManager::GetErrorText() const
+{
+    return script_.errorText;
 }
 
 void FakeExportManager::slotOnAbortExport()
 {
     Record("slotOnAbortExport");
+    aborted_ = true;
 }
 
 void FakeExportManager::run()
 {
-    for (const QString& text : progressTexts_)
+    for (const QString& text : script_.progressTexts)
         emit signalOnProgressExport(text);
+    while (script_.untilAborted && !aborted_)
+        msleep(1);
+}
+
+FakeCaseValidator::FakeCaseValidator(CallLog& log)
+    : FakeRole("validator", log)
+{
+    // Noted on the validator's thread as it asks, so that the note's place in the log tells when it asked.
+    connect(
+        this, &FakeCaseValidator::signalCloseCaseWithoutSave, this, [this] { Record("signalCloseCaseWithoutSave"); },
+        Qt::DirectConnection);
+}
+
+FakeCaseValidator::~FakeCaseValidator()
+{
+    // A run may wait on the view's answer to the corrupted case: the GUI thread's events go on meanwhile.
+    Model::StopAndJoin(*this, [this] { cancelled_ = true; });
+}
+
+void FakeCaseValidator::SetScript(Script script)
+{
+    script_ = std::move(script);
+}
+
+void FakeCaseValidator::Release()
+{
+    released_ = true;
 }
 
 void FakeCaseValidator::slotOnCancelValidate()
 {
     Record("slotOnCancelValidate");
+    cancelled_ = true;
+}
+
+void FakeCaseValidator::run()
+{
+    // As the real one: a new run forgets the last cancel.
+    cancelled_ = false;
+    released_ = false;
+    for (int progress : script_.progress) {
+        if (cancelled_)
+            return;
+        emit signalSetProgress(progress);
+    }
+    while (script_.holdBeforeOutcome && !released_ && !cancelled_)
+        msleep(1);
+    if (cancelled_)
+        return;
+    switch (script_.outcome) {
+    case Outcome::Good:
+        emit signalGoodHash();
+        break;
+    case Outcome::Bad:
+        emit signalBadHash();
+        break;
+    case Outcome::Corrupted:
+        emit signalCaseCorrupted();
+        emit signalCloseCaseWithoutSave();
+        break;
+    }
 }

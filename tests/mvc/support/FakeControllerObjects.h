@@ -23,6 +23,8 @@
 #include <QTime>
 #include <QVector>
 
+#include <atomic>
+
 namespace Model {
 class DatabaseModel;
 }
@@ -194,20 +196,31 @@ signals:
     void signalOnProgress(int percent);
 };
 
-// A thread, as the export manager is: each run reports the scripted progress texts and ends, and its end is the
-// finished() that the view takes as the export's end.
+// A thread, as the export manager is: each run reports its progress texts from its own thread and ends, and its end is
+// the finished() that the view takes as the export's end; the view then reads the outcome through GetErrorText.
 class FakeExportManager : public QThread, public FakeRole {
     Q_OBJECT
 
 public:
+    // What the following runs do: report the texts, wait for the abort when told, and end with the error text (empty
+    // for a success).
+    struct Script {
+        QStringList progressTexts;
+        QString errorText;
+        bool untilAborted = false;
+    };
+
     explicit FakeExportManager(CallLog& log)
         : FakeRole("export", log)
     {
     }
     ~FakeExportManager() override;
 
-    // Runs once with these progress texts and returns when the run has ended.
-    void RunExport(const QStringList& progressTexts);
+    // Set while no run is going.
+    void SetScript(Script script);
+    // Starts a run, as the controller starts the export thread.
+    void Export();
+    QString GetErrorText() const;
 
 signals:
     void signalOnProgressExport(QString text);
@@ -219,24 +232,47 @@ protected:
     void run() override;
 
 private:
-    QStringList progressTexts_;
+    Script script_;
+    std::atomic_bool aborted_ { false };
 };
 
-class FakeCaseValidator : public QObject, public FakeRole {
+// A thread, as the case validator is: each run reports its progress, may hold before its outcome until released
+// or cancelled, and ends as the real one does: one result, nothing after a cancel, or the corrupted-case report
+// (blocking queued to the view) followed by the request to close the case, which the log notes as it is emitted.
+class FakeCaseValidator : public QThread, public FakeRole {
     Q_OBJECT
 
 public:
-    explicit FakeCaseValidator(CallLog& log)
-        : FakeRole("validator", log)
-    {
-    }
+    enum class Outcome { Good, Bad, Corrupted };
+    struct Script {
+        QVector<int> progress;
+        Outcome outcome = Outcome::Good;
+        bool holdBeforeOutcome = false;
+    };
+
+    explicit FakeCaseValidator(CallLog& log);
+    ~FakeCaseValidator() override;
+
+    // Set while no run is going.
+    void SetScript(Script script);
+    // Lets a held run go on to its outcome.
+    void Release();
 
 signals:
     void signalBadHash();
     void signalGoodHash();
     void signalCaseCorrupted();
+    void signalCloseCaseWithoutSave();
     void signalSetProgress(int progress);
 
 public slots:
     void slotOnCancelValidate();
+
+protected:
+    void run() override;
+
+private:
+    Script script_;
+    std::atomic_bool cancelled_ { false };
+    std::atomic_bool released_ { false };
 };

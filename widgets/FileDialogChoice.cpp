@@ -1,4 +1,4 @@
-#include "mvc/FileDialogChoice.h"
+#include "widgets/FileDialogChoice.h"
 
 #include "widgets/ModalSeam.h"
 
