@@ -1,3 +1,4 @@
+#include "controls/DevicesViewWidget.h"
 #include "controls/GraphicsViewWidget.h"
 #include "controls/MainTreeWidget.h"
 #include "model/DatabaseModel.h"
@@ -6,12 +7,15 @@
 #include "tests/mvc/support/ScriptWorker.h"
 #include "tests/support/EventWait.h"
 #include "ui_VelmoraKR.h"
+#include "widgets/BookmarkTableWidget.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/PropertiesDockWidget.h"
+#include "widgets/SearchTextEdit.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMenu>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QTimer>
@@ -47,45 +51,86 @@ void ExpectEachMadeOnce(const std::vector<Connection>& connections)
     }
 }
 
-// The form's connections that the view makes, in its order.
+// The form's connections that the view makes, all of them, in its order.
 std::vector<Connection> FormConnections(Ui::VelmoraKRClass& form, MVC_View& view)
 {
     GraphicsViewWidget* gallery = form.GraphicsViewWidgetClass;
-    GraphicsViewWidget* multimedia = form.MultimediaViewWidgetClass;
-    GraphicsViewWidget* recovered = form.RecoveryDataViewWidgetClass;
-    using Gallery = GraphicsViewWidget;
+    BookmarkTableWidget* bookmarks = form.tableWidgetBookmarksView;
     return {
-        LINK(form.pushButtonBackToThumbnails, &QPushButton::clicked, gallery, &GraphicsViewWidget::slotBackToThumbNails),
+        LINK(form.pushButtonAbout, &QPushButton::clicked, &view, &MVC_View::slotAbout),
+        LINK(form.pushButtonStartAcquisition_VKR_page, &QPushButton::clicked, &view, &MVC_View::slotStartAcquisition),
+        LINK(form.pushButtonStartAcquisition_VKR_page_Small, &QPushButton::clicked, &view,
+            &MVC_View::slotStartAcquisition),
+        LINK(form.pushButtonOpenCase_VKR_page, &QPushButton::clicked, &view, &MVC_View::slotPushButtonOpenCaseClicked),
+        LINK(form.pushButtonOpenCase_VKR_page_Small, &QPushButton::clicked, &view,
+            &MVC_View::slotPushButtonOpenCaseClicked),
+        LINK(form.pushButtonSaveOptions, &QPushButton::clicked, &view, &MVC_View::slotOptionsChanged),
+        LINK(form.pushButtonCancelOptions, &QPushButton::clicked, &view, &MVC_View::slotOptionsCancel),
+        LINK(form.pushButtonBackToCase, &QPushButton::clicked, &view, &MVC_View::slotBackToCase),
+        LINK(form.pushButtonBackToWelcome, &QPushButton::clicked, &view, &MVC_View::slotShowWelcome),
+        LINK(form.pushButtonBackToWelcomeViewPage, &QPushButton::clicked, &view, &MVC_View::slotShowWelcome),
+        LINK(form.pushButtonBackToThumbnails, &QPushButton::clicked, gallery,
+            &GraphicsViewWidget::slotBackToThumbNails),
         LINK(&view, &MVC_View::signalChangeFeatureSelected, gallery, &GraphicsViewWidget::slotBackToThumbNails),
+        LINK(form.pushButtonCloseAbout, &QPushButton::clicked, &view, &MVC_View::slotAboutClosed),
+        LINK(form.pushButtonCancelSelectDevice, &QPushButton::clicked, &view, &MVC_View::slotSelectDeviceCancel),
+        LINK(form.pushButtonCancelSelectFeature, &QPushButton::clicked, &view, &MVC_View::slotSelectFeatureCancel),
+        LINK(form.pushButtonAbortAcquisition, &QPushButton::clicked, &view, &MVC_View::slotAbortAcqusitionProcess),
         LINK(form.pushButtonViewProperties, &QPushButton::clicked, &view, &MVC_View::slotOnShowHidePropertiesAndPanel),
+        LINK(form.pushButtonAcquireAllFeatures, &QPushButton::clicked, &view, &MVC_View::slotStartAcquisitionAllData),
+        LINK(form.pushButtonAcquireTextualData, &QPushButton::clicked, &view,
+            &MVC_View::slotStartAcquisitionTextualData),
         LINK(form.pushButtonCloseAcqusitionWidget, &QPushButton::clicked, form.widgetAcquisition, &QWidget::hide),
-        LINK(form.pushButtonNextPage, &QPushButton::clicked, &view, &MVC_View::slotGraphicsModelsLoadNextPage),
-        LINK(form.pushButtonPrevPage, &QPushButton::clicked, &view, &MVC_View::slotGraphicsModelsLoadPrevPage),
-        LINK(form.mainTree, &MainTreeWidget::signalItemSelected, &view, &MVC_View::slotContentFeatureSelected),
-        LINK(gallery, &GraphicsViewWidget::signalOpenFileWith, &view, &MVC_View::slotOpenFileWith),
-        LINK(form.MultimediaViewWidgetClass, &GraphicsViewWidget::signalOpenFileWith, &view, &MVC_View::slotOpenFileWith),
-        LINK(form.RecoveryDataViewWidgetClass, &GraphicsViewWidget::signalOpenFileWithRecoveryDataViewer, &view,
-            &MVC_View::slotOpenFileWithRecoveryDataViewer),
-        LINK(form.tabWidgetPanel, &QTabWidget::currentChanged, &view, &MVC_View::slotOnTabWidgetClick),
-        LINK(form.dockWidget, &QDockWidget::visibilityChanged, &view, &MVC_View::slotPropertiesViewVisibilityChanged),
-        LINK(form.pushButtonCloseRecoveryDataViewer, &QPushButton::clicked, &view, &MVC_View::slotHideMainRecoveredDataViewer),
-        LINK(form.comboBoxMainRecoveredDataViewerEncodings, qOverload<int>(&QComboBox::currentIndexChanged), &view,
-            &MVC_View::slotRecoveryDataViewerEncodingChanged),
+        LINK(form.pushButtonBrowseFolder, &QPushButton::clicked, &view, &MVC_View::slotBrowseFolder),
+        LINK(form.pushButtonSearch, &QPushButton::clicked, &view, &MVC_View::slotStartSearchText),
+        LINK(form.pushButtonAbortSearch, &QPushButton::clicked, &view, &MVC_View::slotStopSearch),
         LINK(form.pushButtonExportBrowse, &QPushButton::clicked, &view, &MVC_View::slotOnExportBrowse),
         LINK(form.pushButtonSaveReport, &QPushButton::clicked, &view, &MVC_View::slotOnExportSave),
         LINK(form.pushButtonExportCancel, &QPushButton::clicked, &view, &MVC_View::slotOnCancelExport),
         LINK(form.pushButtonExportingCancel, &QPushButton::clicked, &view, &MVC_View::slotOnExportingCancel),
         LINK(form.pushButtonExportingCancel, &QPushButton::clicked, &view, &MVC_View::slotOnAbortExport),
         LINK(form.pushButtonExportOk, &QPushButton::clicked, &view, &MVC_View::slotOnExportFinished),
-        LINK(gallery, &Gallery::signalAddToBookmarks, &view, &MVC_View::slotAddGraphicsToBookmark),
-        LINK(gallery, &Gallery::signalExportItem, &view, &MVC_View::slotExportGraphicsItem),
-        LINK(gallery, &Gallery::signalExportAll, &view, &MVC_View::slotExportAllGraphics),
-        LINK(multimedia, &Gallery::signalAddToBookmarks, &view, &MVC_View::slotAddGraphicsToBookmark),
-        LINK(multimedia, &Gallery::signalExportItem, &view, &MVC_View::slotExportGraphicsItem),
-        LINK(multimedia, &Gallery::signalExportAll, &view, &MVC_View::slotExportAllMultimedias),
-        LINK(recovered, &Gallery::signalExportAll, &view, &MVC_View::slotExportAllRecoveredData),
-        LINK(recovered, &Gallery::signalAddToBookmarks, &view, &MVC_View::slotAddGraphicsToBookmark),
-        LINK(recovered, &Gallery::signalExportItem, &view, &MVC_View::slotExportGraphicsItem),
+        LINK(form.pushButtonChooseAnotherDevice, &QPushButton::clicked, &view, &MVC_View::slotChooseDevices),
+        LINK(form.pushButtonNextPage, &QPushButton::clicked, &view, &MVC_View::slotGraphicsModelsLoadNextPage),
+        LINK(form.pushButtonPrevPage, &QPushButton::clicked, &view, &MVC_View::slotGraphicsModelsLoadPrevPage),
+        LINK(form.widgetConnectedDevices, &DevicesViewWidget::signalItemSelected, &view, &MVC_View::slotDeviceSelected),
+        LINK(form.mainTree, &MainTreeWidget::signalItemSelected, &view, &MVC_View::slotContentFeatureSelected),
+        LINK(form.lineEditSearch, &SearchTextEdit::signalOnStartSearch, &view, &MVC_View::slotStartSearchText),
+        LINK(form.tableWidgetSearchView, &QTableWidget::itemDoubleClicked, &view,
+            &MVC_View::slotSearchResultDoubleClicked),
+        LINK(bookmarks, &QTableWidget::itemDoubleClicked, &view, &MVC_View::slotBookmarksDoubleClicked),
+        LINK(bookmarks, &BookmarkTableWidget::signalViewBookmark, &view, &MVC_View::slotBookmarksDoubleClicked),
+        LINK(bookmarks, &BookmarkTableWidget::signalDeleteAllBookmarks, &view, &MVC_View::slotDeleteAllBookmarks),
+        LINK(bookmarks, &BookmarkTableWidget::signalDeleteBookmark, &view, &MVC_View::slotDeleteBookmark),
+        LINK(bookmarks, &BookmarkTableWidget::signalEditBookmark, &view, &MVC_View::slotEditBookmark),
+        LINK(bookmarks->GetContextMenu(), &QMenu::aboutToShow, &view, &MVC_View::slotShowBookmarksContextMenu),
+        LINK(gallery, &GraphicsViewWidget::signalAddToBookmarks, &view, &MVC_View::slotAddGraphicsToBookmark),
+        LINK(gallery, &GraphicsViewWidget::signalExportItem, &view, &MVC_View::slotExportGraphicsItem),
+        LINK(gallery, &GraphicsViewWidget::signalExportAll, &view, &MVC_View::slotExportAllGraphics),
+        LINK(gallery, &GraphicsViewWidget::signalOpenFileWith, &view, &MVC_View::slotOpenFileWith),
+        LINK(gallery, &GraphicsViewWidget::signalChangeToolbarButton, &view, &MVC_View::slotChangeToolbarButton),
+        LINK(form.MultimediaViewWidgetClass, &GraphicsViewWidget::signalAddToBookmarks, &view,
+            &MVC_View::slotAddGraphicsToBookmark),
+        LINK(form.MultimediaViewWidgetClass, &GraphicsViewWidget::signalExportItem, &view,
+            &MVC_View::slotExportGraphicsItem),
+        LINK(form.MultimediaViewWidgetClass, &GraphicsViewWidget::signalExportAll, &view,
+            &MVC_View::slotExportAllMultimedias),
+        LINK(form.MultimediaViewWidgetClass, &GraphicsViewWidget::signalOpenFileWith, &view,
+            &MVC_View::slotOpenFileWith),
+        LINK(form.RecoveryDataViewWidgetClass, &GraphicsViewWidget::signalExportAll, &view,
+            &MVC_View::slotExportAllRecoveredData),
+        LINK(form.RecoveryDataViewWidgetClass, &GraphicsViewWidget::signalAddToBookmarks, &view,
+            &MVC_View::slotAddGraphicsToBookmark),
+        LINK(form.RecoveryDataViewWidgetClass, &GraphicsViewWidget::signalOpenFileWithRecoveryDataViewer, &view,
+            &MVC_View::slotOpenFileWithRecoveryDataViewer),
+        LINK(form.RecoveryDataViewWidgetClass, &GraphicsViewWidget::signalExportItem, &view,
+            &MVC_View::slotExportGraphicsItem),
+        LINK(form.tabWidgetPanel, &QTabWidget::currentChanged, &view, &MVC_View::slotOnTabWidgetClick),
+        LINK(form.dockWidget, &QDockWidget::visibilityChanged, &view, &MVC_View::slotPropertiesViewVisibilityChanged),
+        LINK(form.pushButtonCloseRecoveryDataViewer, &QPushButton::clicked, &view,
+            &MVC_View::slotHideMainRecoveredDataViewer),
+        LINK(form.comboBoxMainRecoveredDataViewerEncodings, qOverload<int>(&QComboBox::currentIndexChanged), &view,
+            &MVC_View::slotRecoveryDataViewerEncodingChanged),
     };
 }
 
