@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <functional>
 
 namespace {
 
@@ -399,28 +400,43 @@ TEST_F(ControllerCloseUpdateTest, AnAcceptedCloseStartsThePendingUpdaterOnceARef
 {
     struct Row {
         const char* name;
+        std::function<void()> setUp;
+        std::deque<Reply> replies;
+        // The next close is accepted, and starts no updater.
+        std::deque<Reply> nextReplies;
         bool accepted;
     };
     // Refused first: each row's dialog replaces the last as a new update does, and an updater once started is the
     // controller's last one.
-    const Row rows[] = { { "close refused", false }, { "close accepted", true } };
+    const Row rows[] = {
+        { "close refused at the save question", [this] { OpenWithNewData(QStringLiteral("fresh.kr")); },
+            { Pressed(QMessageBox::Cancel) }, { Pressed(QMessageBox::No) }, false },
+        { "close refused at the acquisition question",
+            [this] {
+                Open(NewCase(QStringLiteral("acquired.kr")));
+                Acquisition().slotDeviceSelected(StandInDevice(SimCardReaderId, EndlessScenario()));
+                ASSERT_TRUE(Acquisition().StartAcqusitionAllData(Database()));
+                ASSERT_TRUE(WaitUntil(
+                    [this] { return view_.Calls().contains(QStringLiteral("slotFeatureFound Phonebook")); }, WaitMs));
+            },
+            { Pressed(QMessageBox::No) }, { Pressed(QMessageBox::Yes), Pressed(QMessageBox::No) }, false },
+        { "close accepted", [] {}, {}, {}, true },
+    };
     int number = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const QString record = folder_.File(QStringLiteral("updater-runs-%1").arg(++number));
         const QString work = PendingUpdate(record);
-        // Refused: the save question cancelled.
-        if (!row.accepted)
-            OpenWithNewData(QStringLiteral("fresh.kr"));
+        row.setUp();
         {
-            Examiner examiner(row.accepted ? std::deque<Reply> {} : std::deque<Reply> { Pressed(QMessageBox::Cancel) });
+            Examiner examiner(row.replies);
             EXPECT_EQ(Close(), row.accepted);
         }
         EXPECT_EQ(QFileInfo::exists(work), row.accepted) << "the updater works in its folder";
-        // The next close is accepted, and starts no updater.
-        if (!row.accepted)
-            controller_->CloseCase();
-        EXPECT_TRUE(Close());
+        {
+            Examiner examiner(row.nextReplies);
+            EXPECT_TRUE(Close());
+        }
 
         const auto runs = [&record] {
             QFile file(record);
