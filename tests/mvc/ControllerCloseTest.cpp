@@ -416,8 +416,8 @@ TEST_F(ControllerCloseUpdateTest, AnAcceptedCloseStartsThePendingUpdaterOnceARef
                 Open(NewCase(QStringLiteral("acquired.kr")));
                 Acquisition().slotDeviceSelected(StandInDevice(SimCardReaderId, EndlessScenario()));
                 ASSERT_TRUE(Acquisition().StartAcqusitionAllData(Database()));
-                ASSERT_TRUE(WaitUntil(
-                    [this] { return view_.Calls().contains(QStringLiteral("slotFeatureFound Phonebook")); }, WaitMs));
+                ASSERT_TRUE(
+                    WaitUntil([this] { return view_.Calls().contains(QStringLiteral("slotFeatureFound Phonebook")); }, WaitMs));
             },
             { Pressed(QMessageBox::No) }, { Pressed(QMessageBox::Yes), Pressed(QMessageBox::No) }, false },
         { "close accepted", [] {}, {}, {}, true },
@@ -443,14 +443,13 @@ TEST_F(ControllerCloseUpdateTest, AnAcceptedCloseStartsThePendingUpdaterOnceARef
             return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)
                                                   : QStringList();
         };
+        QStringList expected;
         if (row.accepted) {
+            expected = QStringList { work + QStringLiteral("/updates_1"), Application() + QStringLiteral("/../"),
+                QStringLiteral("QuenfelDuruz.exe"), QStringLiteral("end") };
             EXPECT_TRUE(WaitUntil([&] { return runs().contains(QStringLiteral("end")); }, WaitMs));
         }
         WaitUntil([] { return false; }, 300);
-        const QStringList expected = row.accepted ? QStringList { work + QStringLiteral("/updates_1"),
-                                         Application() + QStringLiteral("/../"), QStringLiteral("QuenfelDuruz.exe"),
-                                         QStringLiteral("end") }
-                                                  : QStringList();
         EXPECT_EQ(Joined(runs()), Joined(expected));
         QDir(work).removeRecursively();
         QDir(Temporary()).removeRecursively();

@@ -43,8 +43,8 @@ void UpdateServerSide::StartServer()
 void UpdateServerSide::ServeAnswers(const QString& link)
 {
     server_->Serve(QStringLiteral("/Login.aspx"), [link](const QString& target) {
-        return LocalHttpsServer::Response{
-            200, target.contains(QLatin1String("&del=1")) ? QByteArray("deleted") : link.toUtf8(), {}};
+        return LocalHttpsServer::Response { 200, target.contains(QLatin1String("&del=1")) ? QByteArray("deleted") : link.toUtf8(),
+            {} };
     });
 }
 

@@ -12,7 +12,10 @@
 // The translation of the default server address, pointing at the test server; every other key shows itself.
 class ServerAddressTranslator : public QTranslator {
 public:
-    explicit ServerAddressTranslator(QString address) : address_(std::move(address)) {}
+    explicit ServerAddressTranslator(QString address)
+        : address_(std::move(address))
+    {
+    }
     bool isEmpty() const override { return false; }
     QString translate(const char* context, const char* source, const char* disambiguation, int n) const override;
 
