@@ -26,9 +26,9 @@ struct StartSeams {
     std::function<bool()> isOtherToolRunning = &VelmoraKR::IsOtherToolRunning;
     // How long a "restart" start waits for the previous instance to let go of the single-instance lock.
     std::chrono::milliseconds restartTimeout{30000};
-    // The application version, "major.minor.build.revision"; by default the executable's own.
+    // The application version, "major.minor.build.revision"; when empty, the executable's own.
     std::function<QString()> version;
-    // By default the loader library beside the executable.
+    // When empty, the loader library beside the executable.
     LoaderInitialization initializeLoader;
 };
 
