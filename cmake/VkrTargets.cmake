@@ -89,7 +89,8 @@ function(vkr_add_test_binary name main environment)
     PROPERTIES ${properties})
 endfunction()
 
-# vkr_add_test(name SOURCES ... DEPS ...): a GoogleTest binary on the plain test main.
+# vkr_add_test(name [RESOURCE_LOCK lock] SOURCES ... DEPS ...): a GoogleTest binary on the plain test main; its
+# cases hold the CTest resource lock, when given, one at a time with every other test that holds it.
 function(vkr_add_test name)
   vkr_add_test_binary(${name} vkr_test_main "${VKR_TEST_ENVIRONMENT}" ${ARGN})
 endfunction()

@@ -66,8 +66,10 @@ void InstallAlternateSignalStack()
 {
     stack_t stack = {};
     stack.ss_size = static_cast<size_t>(std::max(kAlternateStackSize, ::sysconf(_SC_MINSIGSTKSZ)));
-    // Kept for the life of the process: the handler may run at any time.
-    stack.ss_sp = new char[stack.ss_size];
+    // Kept for the life of the process: the handler may run at any time. Referenced here too, not only by the
+    // kernel, so that the leak check at exit does not count it as lost.
+    static char* const memory = new char[stack.ss_size];
+    stack.ss_sp = memory;
     ::sigaltstack(&stack, nullptr);
 }
 

@@ -1,0 +1,143 @@
+// The single-instance checks and the restart wait; each row runs the program start in a child process of its own.
+#include "tests/mvc/start/StartRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+
+#include <chrono>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct InstanceRow {
+    const char* name;
+    bool alreadyRunning;
+    bool otherToolRunning;
+    bool restart;
+    bool blockedBox;  // the box that asks to close the other tool
+    bool goesOn;      // the window is made and shown
+};
+
+TEST(ProgramStartInstanceTest, RefusesWaitsOrGoesOnAsTheAnswersSay)
+{
+    // Neither running nor another tool, with or without "restart": the argument table's first rows.
+    const InstanceRow rows[] = {
+        {"another tool alone", false, true, false, true, false},
+        {"another tool alone, restart", false, true, true, true, false},
+        {"running", true, false, false, false, false},
+        {"running beside another tool", true, true, false, false, false},
+        {"running, restart", true, false, true, false, true},
+        {"running beside another tool, restart", true, true, true, false, true},
+    };
+    const QStringList blockedBox{
+        QStringLiteral("CustomMessageBox | Velmora Korvath | Another Halvorn tool is running. Please close it first and "
+                       "start the program again. | icon %1 | buttons %2 | no parent")
+            .arg(QMessageBox::Information)
+            .arg(QMessageBox::Ok)};
+    for (const InstanceRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartRun run;
+        run.seams.isAlreadyRunning = [&run, &row] {
+            run.Note("running asked");
+            return row.alreadyRunning;
+        };
+        run.seams.isOtherToolRunning = [&run, &row] {
+            run.Note("other tool asked");
+            return row.otherToolRunning;
+        };
+
+        EXPECT_EQ(run.Run(row.restart ? QStringList{"restart"} : QStringList()), 0);
+
+        EXPECT_EQ(run.Notes().mid(0, 2), (QStringList{"running asked", "other tool asked"}));
+        EXPECT_EQ(run.Dialogs(), row.blockedBox ? blockedBox : QStringList());
+        EXPECT_EQ(run.Saw("controller"), row.goesOn);
+        EXPECT_EQ(run.Saw("after shown"), row.goesOn);
+    }
+}
+
+// A previous instance: a child process that holds the single-instance lock until its time is up or its pipe closes.
+class PreviousInstance {
+public:
+    PreviousInstance(const QString& lockPath, std::chrono::milliseconds holdFor)
+    {
+        int ready[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        EXPECT_EQ(::pipe(end_), 0);
+        const QByteArray path = QFile::encodeName(lockPath);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(end_[1]);
+            const int descriptor = ::open(path.constData(), O_RDWR | O_CREAT, 0600);
+            if (descriptor < 0 || ::flock(descriptor, LOCK_EX) != 0)
+                ::_exit(2);
+            const char held = 'h';
+            if (::write(ready[1], &held, 1) != 1)
+                ::_exit(3);
+            // Until the time is up or the test closes the pipe.
+            struct timeval timeout {};
+            timeout.tv_sec = holdFor.count() / 1000;
+            timeout.tv_usec = (holdFor.count() % 1000) * 1000;
+            fd_set input;
+            FD_ZERO(&input);
+            FD_SET(end_[0], &input);
+            ::select(end_[0] + 1, &input, nullptr, nullptr, &timeout);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(end_[0]);
+        char held = 0;
+        EXPECT_EQ(::read(ready[0], &held, 1), 1) << "the previous instance did not take the lock";
+        ::close(ready[0]);
+    }
+
+    ~PreviousInstance()
+    {
+        ::close(end_[1]);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int end_[2] = {-1, -1};
+};
+
+TEST(ProgramStartRestartTest, GoesOnHoldingTheLockOnceThePreviousInstanceLetsGoWithinTheTime)
+{
+    StartRun run;
+    run.seams.restartTimeout = std::chrono::milliseconds(20000);
+    const PreviousInstance previous(StartRun::SingleInstanceLockPath(), std::chrono::milliseconds(400));
+    QElapsedTimer started;
+    started.start();
+
+    EXPECT_EQ(run.Run({"restart"}), 0);
+
+    EXPECT_TRUE(run.Saw("after shown"));
+    EXPECT_GE(started.elapsed(), 400);
+    EXPECT_TRUE(run.LockHeldAtEnd());
+}
+
+TEST(ProgramStartRestartTest, EndsWithoutAWindowWhenThePreviousInstanceHoldsOnPastTheTime)
+{
+    StartRun run;
+    run.seams.restartTimeout = std::chrono::milliseconds(300);
+    const PreviousInstance previous(StartRun::SingleInstanceLockPath(), std::chrono::milliseconds(60000));
+    QElapsedTimer started;
+    started.start();
+
+    EXPECT_EQ(run.Run({"restart"}), 0);
+
+    EXPECT_GE(started.elapsed(), 300);
+    EXPECT_TRUE(run.Events().empty());
+    EXPECT_TRUE(run.Dialogs().isEmpty());
+}
+
+} // namespace
