@@ -27,9 +27,10 @@ QString RecordingKorvath(const QString& folder)
     const QString record = folder + QStringLiteral("/record.txt");
     QFile program(folder + QStringLiteral("/Korvath.exe"));
     EXPECT_TRUE(program.open(QIODevice::WriteOnly));
-    program.write(QStringLiteral("#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; pwd; } > '%1.part'\n"
-                                 "mv '%1.part' '%1'\n")
-                      .arg(record)
+    program.write(QStringLiteral("#!/bin/sh\necho started >> '%1/starts.txt'\n"
+                                 "{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; pwd; } > '%2.part'\n"
+                                 "mv '%2.part' '%2'\n")
+                      .arg(folder, record)
                       .toUtf8());
     program.close();
     program.setPermissions(program.permissions() | QFile::ExeOwner | QFile::ExeUser);
