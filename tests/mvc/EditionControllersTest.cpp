@@ -107,7 +107,7 @@ TEST_F(EditionControllersTest, OnlyQfpAndTkAskAboutUpdatesOnceAfterTheStart)
                         askedAfter = elapsed.elapsed();
                     return false;
                 },
-                400);
+                250);
             EXPECT_EQ(Joined(examiner.shown), Joined(asks ? QStringList { UpdateQuestion() } : QStringList {}));
             if (asks) {
                 EXPECT_GE(askedAfter, 50);

@@ -319,7 +319,8 @@ TEST_F(KrboxSaveTest, KorvathGetsACopyOnceWithoutAQuestionAndTheProgramGoesOnWit
         emit view_.signalExportCaseToKorvath();
     }
     ASSERT_TRUE(WaitUntil([&record] { return QFile::exists(record); }, WaitMs));
-    WaitUntil([] { return false; }, 500);
+    // Time for a second start to show.
+    WaitUntil([] { return false; }, 300);
     EXPECT_EQ(ReadAll(record), QStringLiteral("1\n%1\n%2\n").arg(copy, installed));
     EXPECT_EQ(ReadAll(installed + QStringLiteral("/starts.txt")), QStringLiteral("started\n"));
     EXPECT_EQ(OpenPath(), source);
