@@ -62,6 +62,7 @@ void MVC_Controller::CloseEvent(QCloseEvent* event)
                QMessageBox::No)
             != QMessageBox::Yes) {
         event->ignore();
+        FinishPendingUpdate(false);
         return;
     }
     AbortAcquisition();

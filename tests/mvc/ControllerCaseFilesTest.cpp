@@ -31,7 +31,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 
@@ -45,6 +44,8 @@ namespace {
 
 using ModelViewController::CaseFileSystem;
 using ModelViewController::MVC_Controller;
+
+constexpr int WaitMs = 60000;
 
 class ControllerCaseFilesTest : public ControllerCaseFixture {};
 
@@ -352,17 +353,20 @@ TEST_F(ControllerCaseFilesTest, SaveAsMovesACaseWithNewDataCopiesAnyOtherAndShow
     EXPECT_NE(Database()->GetRootNode(), nullptr);
     EXPECT_EQ(Settings().GetLastSaveDir(), folder_.Path());
 
-    // The copy reports half of it, waits for the bar and then copies as the system does.
+    // The copy reports half of it once the bar was seen hidden, and copies as the system does once the bar showed it.
     QStringList bars;
+    std::atomic_bool sawHidden { false };
+    std::atomic_bool sawHalf { false };
     MVC_Controller::SetCaseFileSystem({ {},
-        [](const QString& source, const QString& target, Platform::CopyProgressRoutine progress, void* data) {
+        [&](const QString& source, const QString& target, Platform::CopyProgressRoutine progress, void* data) {
+            SleepUntil([&sawHidden] { return sawHidden.load(); }, WaitMs);
             progress(200, 100, data);
-            QThread::msleep(300);
+            SleepUntil([&sawHalf] { return sawHalf.load(); }, WaitMs);
             return CaseFileSystem().CopyFile(source, target, progress, data);
         },
         {} });
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&bars] {
+    QObject::connect(&watch, &QTimer::timeout, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<WaitDialogWidget*>(widget);
             auto* bar = dialog ? dialog->findChild<QProgressBar*>() : nullptr;
@@ -372,6 +376,8 @@ TEST_F(ControllerCaseFilesTest, SaveAsMovesACaseWithNewDataCopiesAnyOtherAndShow
             if (!seen.isEmpty() && (bars.isEmpty() || bars.last() != seen))
                 bars.append(seen);
         }
+        sawHidden = bars.contains(QStringLiteral("hidden"));
+        sawHalf = bars.contains(QStringLiteral("50"));
     });
     watch.start(10);
     const QString copied = folder_.File(QStringLiteral("copied.kr"));

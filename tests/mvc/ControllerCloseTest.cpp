@@ -7,10 +7,12 @@
 #include "model/validate/CaseValidator.h"
 #include "mvc/MVC_Constants.h"
 #include "mvc/MVC_Model.h"
+#include "mvc/Update.h"
 #include "pluginmanager/ExportManager.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "tests/mvc/support/ControllerCaseFixture.h"
 #include "tests/mvc/support/StoredFiles.h"
+#include "tests/mvc/update/UpdateServerSide.h"
 #include "tests/pluginmanager/ExportFixture.h"
 #include "tests/support/EventWait.h"
 
@@ -20,8 +22,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <functional>
 
 namespace {
 
@@ -207,11 +210,7 @@ TEST_F(ControllerCloseTest, AValidationWaitingOnItsCorruptedCaseQuestionIsAnswer
         Qt::DirectConnection);
     controller_->slotOnValidate();
     // Without this thread's events: the question stays unanswered until the close.
-    QElapsedTimer waited;
-    waited.start();
-    while (!asking && waited.elapsed() < WaitMs)
-        QThread::msleep(1);
-    ASSERT_TRUE(asking);
+    ASSERT_TRUE(SleepUntil([&asking] { return asking.load(); }, WaitMs));
     QThread::msleep(20);
     NewCalls();
 
@@ -292,41 +291,169 @@ TEST_F(ControllerCloseTest, ABulkExportEndsBeforeTheCaseCloses)
     QThreadPool::globalInstance()->waitForDone();
 }
 
-// A close requested by a signal while a save-as copy waits on its worker is refused then, and asked again once,
-// after the copy has ended.
-TEST_F(ControllerCloseTest, ACloseSignalledDuringACopyIsRefusedAndAskedAgainOnceAfterIt)
+// A close that comes while a save-as copy waits on its worker is refused then and asked again once, after the copy
+// has ended; that close runs. The close comes requested by a signal, or as the window system's close comes to the
+// window, which hands it to the controller; a close signal goes to the window, as in the program.
+TEST_F(ControllerCloseTest, ACloseDuringACopyIsRefusedAndAskedAgainOnceAfterIt)
 {
-    const QString source = NewCase(QStringLiteral("source.kr"), true);
-    Open(source);
-    std::atomic_bool copied { false };
+    struct Row {
+        const char* name;
+        void (*close)(MVC_Controller& controller, QWidget& window);
+        QStringList closeSignals;
+    };
+    const Row rows[] = {
+        { "close through slotOnClose", [](MVC_Controller& controller, QWidget&) { controller.slotOnClose(); },
+            { QStringLiteral("during"), QStringLiteral("after") } },
+        { "window-system close", [](MVC_Controller&, QWidget& window) { window.close(); }, { QStringLiteral("after") } },
+    };
     MVC_Controller* controller = controller_.get();
-    MVC_Controller::SetCaseFileSystem({ {},
-        [&copied, controller](const QString& from, const QString& to, Platform::CopyProgressRoutine progress, void* data) {
-            QMetaObject::invokeMethod(controller, "slotOnClose", Qt::QueuedConnection);
-            QThread::msleep(300);
-            const int result = CaseFileSystem().CopyFile(from, to, progress, data);
-            copied = true;
-            return result;
-        },
-        {} });
-    QStringList closes;
-    QObject::connect(controller, &MVC_Controller::signalOnClose, controller, [&] {
-        QCloseEvent event;
-        controller->CloseEvent(&event);
-        closes.append(QStringLiteral("%1 %2").arg(event.isAccepted() ? "accepted" : "ignored", copied ? "after" : "during"));
-    });
+    int number = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Open(NewCase(QStringLiteral("source-%1.kr").arg(++number), true));
+        // The worker holds until the close has come, while the controller waits on it with events going.
+        std::atomic_bool copying { false };
+        std::atomic_bool closeCame { false };
+        std::atomic_bool copied { false };
+        MVC_Controller::SetCaseFileSystem({ {},
+            [&](const QString& from, const QString& to, Platform::CopyProgressRoutine progress, void* data) {
+                copying = true;
+                SleepUntil([&closeCame] { return closeCame.load(); }, WaitMs);
+                const int result = CaseFileSystem().CopyFile(from, to, progress, data);
+                copied = true;
+                return result;
+            },
+            {} });
+        QStringList closes;
+        window_->ForwardCloseEvents([&](QCloseEvent* event) {
+            controller->CloseEvent(event);
+            closes.append(QStringLiteral("%1 %2").arg(event->isAccepted() ? "accepted" : "ignored", copied ? "after" : "during"));
+        });
+        QStringList closeSignals;
+        QObject rowConnections;
+        QObject::connect(controller, &MVC_Controller::signalOnClose, &rowConnections, [&] {
+            closeSignals.append(copied ? QStringLiteral("after") : QStringLiteral("during"));
+            window_->close();
+        });
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (!copying || closeCame)
+                return;
+            row.close(*controller, *window_);
+            closeCame = true;
+        });
+        closer.start(5);
 
-    const QString target = folder_.File(QStringLiteral("copy.kr"));
-    {
-        Examiner examiner({ Typed(target), Pressed(QMessageBox::Ok) });
-        controller_->slotSaveCase();
+        const QString target = folder_.File(QStringLiteral("copy-%1.kr").arg(number));
+        {
+            Examiner examiner({ Typed(target), Pressed(QMessageBox::Ok) });
+            controller_->slotSaveCase();
+        }
+        EXPECT_EQ(Joined(closes), Joined(QStringList { QStringLiteral("ignored during") }));
+        ASSERT_TRUE(WaitUntil([&] { return closes.size() == 2; }, WaitMs));
+        WaitUntil([] { return false; }, 300);
+        EXPECT_EQ(Joined(closes), Joined(QStringList({ QStringLiteral("ignored during"), QStringLiteral("accepted after") })));
+        EXPECT_EQ(Joined(closeSignals), Joined(row.closeSignals));
+        EXPECT_EQ(OpenPath(), QString());
+        EXPECT_TRUE(QFile::exists(target));
+        window_->ForwardCloseEvents({});
     }
-    EXPECT_EQ(Joined(closes), Joined(QStringList { QStringLiteral("ignored during") }));
-    ASSERT_TRUE(WaitUntil([&] { return closes.size() == 2; }, WaitMs));
-    WaitUntil([] { return false; }, 300);
-    EXPECT_EQ(Joined(closes), Joined(QStringList({ QStringLiteral("ignored during"), QStringLiteral("accepted after") })));
-    EXPECT_EQ(OpenPath(), QString());
-    EXPECT_TRUE(QFile::exists(target));
+}
+
+// The close with the updater that an update left pending, after the real dialog fetched, checked and unpacked the
+// archive from the local update server. The updater records the arguments of each of its runs.
+class ControllerCloseUpdateTest : public ControllerCloseTest, protected UpdateServerSide {
+protected:
+    void SetUp() override
+    {
+        ControllerCloseTest::SetUp();
+        SetUpServerSide();
+    }
+
+    void TearDown() override
+    {
+        ControllerCloseTest::TearDown();
+        TearDownServerSide();
+    }
+
+    // The dialog with its updater pending, as the controller keeps it after the update ran; the folder the dialog
+    // made for it.
+    QString PendingUpdate(const QString& record)
+    {
+        const QByteArray script = "#!/bin/sh\nprintf '%s\\n' \"$@\" end >> '" + record.toUtf8() + "'\n";
+        Publish(PackArchive({ PackedFile(QStringLiteral("Run/VelmoraUpdater.exe"), script, 0755) }));
+        EXPECT_TRUE(QDir().mkpath(Temporary()) && QDir().mkpath(Application()));
+        auto dialog = std::make_shared<Update>(Temporary(), QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"),
+            UpdateEnvironment { Application(), SharedTestCertificates().authorityFile, {} });
+        controller_->updateDialog_ = dialog;
+        EXPECT_TRUE(WaitUntil([&dialog] { return dialog->GetPendingUpdater().has_value(); }, WaitMs));
+        const QStringList made = QDir(Temporary()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        EXPECT_EQ(made.size(), 1);
+        return QDir(Temporary()).filePath(made.value(0));
+    }
+
+    QString Temporary() const { return folder_.File(QStringLiteral("temporary")); }
+    QString Application() const { return folder_.File(QStringLiteral("application")); }
+};
+
+TEST_F(ControllerCloseUpdateTest, AnAcceptedCloseStartsThePendingUpdaterOnceARefusedOneDiscardsItAndItsFolder)
+{
+    struct Row {
+        const char* name;
+        std::function<void()> setUp;
+        std::deque<Reply> replies;
+        // The next close is accepted, and starts no updater.
+        std::deque<Reply> nextReplies;
+        bool accepted;
+    };
+    // Refused first: each row's dialog replaces the last as a new update does, and an updater once started is the
+    // controller's last one.
+    const Row rows[] = {
+        { "close refused at the save question", [this] { OpenWithNewData(QStringLiteral("fresh.kr")); },
+            { Pressed(QMessageBox::Cancel) }, { Pressed(QMessageBox::No) }, false },
+        { "close refused at the acquisition question",
+            [this] {
+                Open(NewCase(QStringLiteral("acquired.kr")));
+                Acquisition().slotDeviceSelected(StandInDevice(SimCardReaderId, EndlessScenario()));
+                ASSERT_TRUE(Acquisition().StartAcqusitionAllData(Database()));
+                ASSERT_TRUE(
+                    WaitUntil([this] { return view_.Calls().contains(QStringLiteral("slotFeatureFound Phonebook")); }, WaitMs));
+            },
+            { Pressed(QMessageBox::No) }, { Pressed(QMessageBox::Yes), Pressed(QMessageBox::No) }, false },
+        { "close accepted", [] {}, {}, {}, true },
+    };
+    int number = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString record = folder_.File(QStringLiteral("updater-runs-%1").arg(++number));
+        const QString work = PendingUpdate(record);
+        row.setUp();
+        {
+            Examiner examiner(row.replies);
+            EXPECT_EQ(Close(), row.accepted);
+        }
+        EXPECT_EQ(QFileInfo::exists(work), row.accepted) << "the updater works in its folder";
+        {
+            Examiner examiner(row.nextReplies);
+            EXPECT_TRUE(Close());
+        }
+
+        const auto runs = [&record] {
+            QFile file(record);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)
+                                                  : QStringList();
+        };
+        QStringList expected;
+        if (row.accepted) {
+            expected = QStringList { work + QStringLiteral("/updates_1"), Application() + QStringLiteral("/../"),
+                QStringLiteral("QuenfelDuruz.exe"), QStringLiteral("end") };
+            EXPECT_TRUE(WaitUntil([&] { return runs().contains(QStringLiteral("end")); }, WaitMs));
+        }
+        WaitUntil([] { return false; }, 300);
+        EXPECT_EQ(Joined(runs()), Joined(expected));
+        QDir(work).removeRecursively();
+        QDir(Temporary()).removeRecursively();
+    }
 }
 
 } // namespace

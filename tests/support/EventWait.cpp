@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds)
@@ -16,5 +17,13 @@ bool WaitUntil(const std::function<bool()>& condition, int milliseconds)
     poll.start(5);
     if (!condition())
         loop.exec();
+    return condition();
+}
+
+bool SleepUntil(const std::function<bool()>& condition, int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!condition() && !deadline.hasExpired())
+        QThread::msleep(1);
     return condition();
 }

@@ -76,6 +76,27 @@ bool LeftUntranslated(const Key& key)
         || (key.context == QLatin1String("Controls::GalleryView") && key.disambiguation == QLatin1String("ContextMenu"));
 }
 
+// The contexts of the edition views, which only their own edition's file translates: the program makes such a view
+// only in its edition.
+struct EditionContext {
+    const char* context;
+    int edition;
+};
+
+const EditionContext EditionContexts[] = {
+    {"ModelViewController::MVC_View_KRBOX", 2},
+};
+
+// Whether the edition's file translates the key: every edition's does, but for another edition's view.
+bool TranslatedIn(const Key& key, int edition)
+{
+    for (const EditionContext& own : EditionContexts) {
+        if (key.context == QLatin1String(own.context))
+            return own.edition == edition;
+    }
+    return !LeftUntranslated(key);
+}
+
 TEST(TranslationKeysTest, EveryKeyOfTheCodeIsInEveryEditionsFile)
 {
     const std::vector<Key> keys = KeysInCode();
@@ -88,10 +109,10 @@ TEST(TranslationKeysTest, EveryKeyOfTheCodeIsInEveryEditionsFile)
             // As the program looks it up: a disambiguation the file lacks falls back to the entry without one.
             const QString text = translator.translate(key.context.toUtf8().constData(), key.source.toUtf8().constData(),
                 disambiguation.isEmpty() ? nullptr : disambiguation.constData());
-            if (LeftUntranslated(key))
-                EXPECT_TRUE(text.isEmpty()) << edition.translationFile << " has an entry for " << Describe(key);
-            else
+            if (TranslatedIn(key, edition.code))
                 EXPECT_FALSE(text.isEmpty()) << edition.translationFile << " lacks " << Describe(key);
+            else
+                EXPECT_TRUE(text.isEmpty()) << edition.translationFile << " has an entry for " << Describe(key);
         }
     }
 }

@@ -22,6 +22,7 @@ public:
     using MVC_Controller::exportManager_;
     using MVC_Controller::model_;
     using MVC_Controller::searchManager_;
+    using MVC_Controller::updateDialog_;
     using MVC_Controller::view_;
 };
 

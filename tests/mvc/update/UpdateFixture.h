@@ -1,30 +1,17 @@
 #pragma once
 
 #include "mvc/Update.h"
-#include "tests/mvc/update/LocalHttpsServer.h"
-#include "tests/mvc/update/UpdatePackages.h"
+#include "tests/mvc/update/UpdateServerSide.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>
 
 #include <QNetworkAccessManager>
-#include <QTranslator>
 
 #include <atomic>
 #include <functional>
 #include <memory>
-
-// The translation of the default server address, pointing at the test server; every other key shows itself.
-class ServerAddressTranslator : public QTranslator {
-public:
-    explicit ServerAddressTranslator(QString address) : address_(std::move(address)) {}
-    bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override;
-
-private:
-    QString address_;
-};
 
 // How many replies the dialog has handled: counted after the dialog's own slot, on every network access
 // manager it makes.
@@ -42,7 +29,7 @@ private:
 };
 
 // A dialog against the local HTTPS server, with the test's CA, application folder and signing key.
-class UpdateFixture : public ::testing::Test {
+class UpdateFixture : public ::testing::Test, protected UpdateServerSide {
 protected:
     static const QString DefaultId;
     static const QString Version;
@@ -57,14 +44,7 @@ protected:
     // The private folder the dialog made, empty while there is none.
     QString WorkFolder() const;
 
-    // A new server, with no request yet, that the default address names.
-    void StartServer();
     void WriteUpdateIni(const QString& text) const;
-    // The query is answered with `link`, the acknowledgement with "deleted".
-    void ServeAnswers(const QString& link);
-    QString LinkTo(const QString& path, const QByteArray& archive) const;
-    // The archive at /upd.rar with its good signature at /upd.rar.sig, and the link to it.
-    void Publish(const QByteArray& archive);
 
     Update& Start(const QString& id = DefaultId, std::function<void(const std::atomic<bool>&)> step = {});
     QString Status() const;
@@ -76,11 +56,6 @@ protected:
     // The CA file the dialog is given beside the system's.
     QString authorityFile_;
     TestLog log_{"UpdateTest"};
-    UpdateSigner signer_;
-    std::unique_ptr<LocalHttpsServer> server_;
-    std::unique_ptr<ServerAddressTranslator> translator_;
     std::unique_ptr<Update> dialog_;
     std::unique_ptr<HandledReplies> replies_;
 };
-
-QByteArray Md5Hex(const QByteArray& bytes);
