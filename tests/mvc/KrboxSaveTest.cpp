@@ -3,6 +3,7 @@
 // waits for a drive, the deletion's signals and the hand-over to Korvath.
 
 #include "model/DatabaseModel.h"
+#include "model/validate/CaseValidator.h"
 #include "mvc/MVC_Constants.h"
 #include "mvc/MVC_Controller_KRBOX.h"
 #include "platform/settings/Settings.h"
@@ -36,7 +37,9 @@ protected:
     void SetUp() override
     {
         EditionControllerFixture::SetUp();
-        krbox_ = &MakeEdition<MVC_Controller_KRBOX>();
+        EditionProbe<MVC_Controller_KRBOX>& krbox = MakeEdition<MVC_Controller_KRBOX>();
+        krbox_ = &krbox;
+        validator_ = krbox.caseValidator_.get();
         ASSERT_TRUE(QDir().mkpath(usb_));
         drives_.Report({ ScriptedDrives::Listed(RemovableMedia, usb_) });
         NewCalls();
@@ -84,6 +87,7 @@ protected:
     }
 
     MVC_Controller_KRBOX* krbox_ = nullptr;
+    Validator::CaseValidator* validator_ = nullptr;
     QString usb_ = folder_.File(QStringLiteral("usb"));
     ScriptedDrives drives_;
 };
@@ -200,6 +204,28 @@ TEST_F(KrboxSaveTest, TheSaveQuestionSavesToTheDriveAndRemovesTheLocalCaseOnlyAf
             krbox_->CloseCase();
         }
     }
+}
+
+// A worker that reads the case must not find it closed under it.
+TEST_F(KrboxSaveTest, TheSaveToTheDriveStopsAValidationBeforeItClosesTheCase)
+{
+    OpenAcquired(QStringLiteral("acquired.kr"));
+    HeldValidation held(*validator_);
+    krbox_->slotOnValidate();
+    ASSERT_TRUE(held.WaitUntilHeld());
+    QTimer::singleShot(100, krbox_, [&held] { held.Release(); });
+    bool runningAtClose = true;
+    view_.OnCall([this, &runningAtClose](const QString& line) {
+        if (line.startsWith(QLatin1String("slotSaveCaseStart")))
+            runningAtClose = validator_->isRunning();
+    });
+    {
+        Examiner examiner({ Pressed(QMessageBox::Ok) });
+        krbox_->slotSaveCaseKRBOX(QFileInfo(usb_));
+    }
+    view_.OnCall({});
+    EXPECT_FALSE(runningAtClose);
+    EXPECT_EQ(OnDrive().size(), 1);
 }
 
 TEST_F(KrboxSaveTest, TheCopyOnTheDriveIsTheCaseThatWasOpenAndValidatesGood)
