@@ -1303,6 +1303,30 @@
         </message>
     </context>
     <context>
+        <name>ModelViewController::MVC_Controller_KRBOX</name>
+        <message>
+            <source>Save.To.USB</source>
+            <translation>Save to USB flash drive</translation>
+        </message>
+        <message>
+            <source>Cancel.Save.To.USB</source>
+            <translation>Do you want to save the case to the USB flash drive?</translation>
+        </message>
+        <message>
+            <source>Model.SavingDataDialog.Title</source>
+            <comment>4</comment>
+            <translation>Saving Data</translation>
+        </message>
+        <message>
+            <source>Workspace.ExportToKorvath.Title</source>
+            <translation>Open in Korvath</translation>
+        </message>
+        <message>
+            <source>Workspace.ExportToKorvath.ErrorNotFoundKR</source>
+            <translation>Korvath is not installed on this computer.</translation>
+        </message>
+    </context>
+    <context>
         <name>ModelViewController::MVC_Model</name>
         <message>
             <source>Model.Error.ErrorOpenningCase.Title</source>

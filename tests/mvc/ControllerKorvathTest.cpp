@@ -2,6 +2,7 @@
 // the question on the way, and the start of a recording stand-in for Korvath's program.
 
 #include "tests/mvc/support/ControllerCaseFixture.h"
+#include "tests/mvc/support/KorvathInstallation.h"
 #include "tests/support/EventWait.h"
 
 #include <gtest/gtest.h>
@@ -31,42 +32,8 @@ class ControllerKorvathTest : public ControllerCaseFixture {
 protected:
     void TearDown() override
     {
-        QFile::remove(InstallationFile());
+        QFile::remove(KorvathInstallationFile());
         ControllerCaseFixture::TearDown();
-    }
-
-    // Where the system's settings of Korvath are kept.
-    static QString InstallationFile()
-    {
-        return QSettings(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Halvorn Corporation"), QStringLiteral("Korvath"))
-            .fileName();
-    }
-
-    // The system's settings name the folder as Korvath's installation; none when there is no value.
-    static void Install(const std::optional<QString>& path)
-    {
-        QFile::remove(InstallationFile());
-        if (!path)
-            return;
-        QSettings settings(InstallationFile(), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("Path"), *path);
-    }
-
-    // A folder with a Korvath program that writes its arguments and its working folder, one a line, to a file
-    // beside it; that file's path.
-    QString RecordingKorvath(const QString& folder)
-    {
-        EXPECT_TRUE(QDir().mkpath(folder));
-        const QString record = folder + QStringLiteral("/record.txt");
-        QFile program(folder + QStringLiteral("/Korvath.exe"));
-        EXPECT_TRUE(program.open(QIODevice::WriteOnly));
-        program.write(QStringLiteral("#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; pwd; } > '%1.part'\n"
-                                     "mv '%1.part' '%1'\n")
-                          .arg(record)
-                          .toUtf8());
-        program.close();
-        program.setPermissions(program.permissions() | QFile::ExeOwner | QFile::ExeUser);
-        return record;
     }
 
     void OpenIn(CaseState state, const QString& name)
@@ -75,12 +42,6 @@ protected:
             Open(NewCase(name, true));
         else if (state == CaseState::NewData)
             OpenWithNewData(name);
-    }
-
-    static QString ReadAll(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 };
 
@@ -117,7 +78,7 @@ TEST_F(ControllerKorvathTest, WhatStopsTheHandOverIsShownOrLoggedAndReleasesNoth
     std::optional<CaseState> open;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Install(row.path);
+        InstallKorvath(row.path);
         if (open != row.state) {
             controller_->CloseCase();
             OpenIn(row.state, QStringLiteral("case-%1.kr").arg(static_cast<int>(row.state)));
@@ -145,7 +106,7 @@ TEST_F(ControllerKorvathTest, YesStartsKorvathWithTheCaseInItsFolderReleasesTheL
     int number = 0;
     for (const QString& path : { installed, installed + '/' }) {
         SCOPED_TRACE(path.toStdString());
-        Install(path);
+        InstallKorvath(path);
         const QString source = NewCase(QStringLiteral("handed over %1.kr").arg(++number), true);
         Open(source);
         QFile::remove(record);

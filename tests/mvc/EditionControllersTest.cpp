@@ -1,6 +1,8 @@
 // The edition controllers' construction and defaults: the log line, the cases folder, the case information of
 // exports and the update question at the start.
 
+#include "model/DatabaseModel.h"
+#include "model/tree/FolderWrapper.h"
 #include "mvc/MVC_Constants.h"
 #include "mvc/MVC_Controller_KRBOX.h"
 #include "mvc/MVC_Controller_QFP.h"
@@ -8,10 +10,13 @@
 #include "platform/settings/Settings.h"
 #include "pluginmanager/ExportManager.h"
 #include "tests/mvc/support/EditionControllerFixture.h"
+#include "tests/mvc/support/StoredFiles.h"
+#include "tests/plugins/XlsxReader.h"
 #include "tests/support/EventWait.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 
@@ -102,12 +107,39 @@ TEST_F(EditionControllersTest, OnlyQfpAndTkAskAboutUpdatesOnceAfterTheStart)
                         askedAfter = elapsed.elapsed();
                     return false;
                 },
-                400);
+                250);
             EXPECT_EQ(Joined(examiner.shown), Joined(asks ? QStringList { UpdateQuestion() } : QStringList {}));
             if (asks) {
                 EXPECT_GE(askedAfter, 50);
             }
         }
+    }
+}
+
+// Exported through the workbook plug-in: only the TK edition leaves out the case information sheet.
+TEST_F(EditionControllersTest, OnlyATkExportLeavesOutTheCaseInformation)
+{
+    const QString path = CasePath(QStringLiteral("picture.kr"));
+    {
+        std::unique_ptr<Model::DatabaseModel> writing = OpenEmptyCase(path);
+        std::shared_ptr<Model::FolderWrapper> root = writing->CreateRootNode(QStringLiteral("Device"));
+        StoreFile(*root, QStringLiteral("photo.jpg"), QByteArray("picture bytes"), 6);
+    }
+    for (const EditionRow& row : Editions) {
+        SCOPED_TRACE(row.name);
+        Make(row.edition);
+        Open(path);
+        ExportManager& exporter = *ExportManager::Instance();
+        const QString workbook = folder_.File(QStringLiteral("%1.xlsx").arg(QString::fromLatin1(row.name)));
+        emit view_.signalOnExport(workbook, false);
+        ASSERT_TRUE(WaitUntil([&exporter] { return exporter.isFinished(); }, 60000));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(exporter.GetErrorText(), QString());
+        QStringList sheets;
+        for (const Worksheet& sheet : ReadWorkbook(workbook))
+            sheets.append(sheet.name);
+        EXPECT_EQ(sheets.contains(QStringLiteral("Case information")), row.exportsCaseInfo) << Joined(sheets);
+        EXPECT_FALSE(sheets.isEmpty());
     }
 }
 

@@ -70,7 +70,8 @@ int Examiner::Answer(QDialog& dialog)
 
 QString KeyTranslator::translate(const char* context, const char* source, const char* disambiguation, int) const
 {
-    if (qstrcmp(context, "ModelViewController::MVC_Controller") != 0 && qstrcmp(context, "ModelViewController::MVC_Model") != 0)
+    if (qstrcmp(context, "ModelViewController::MVC_Controller") != 0 && qstrcmp(context, "ModelViewController::MVC_Model") != 0
+        && qstrcmp(context, "ModelViewController::MVC_Controller_KRBOX") != 0)
         return {};
     const QString key = QString::fromUtf8(source);
     return disambiguation && *disambiguation ? QStringLiteral("%1 [%2]").arg(key, QString::fromUtf8(disambiguation)) : key;

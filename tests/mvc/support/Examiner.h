@@ -39,7 +39,7 @@ private:
     ScopedModalHandler handler_;
 };
 
-// Shows the controller's and the model's keys with their disambiguation ("Key [1]"), so that a test sees which
+// Shows the controllers' and the model's keys with their disambiguation ("Key [1]"), so that a test sees which
 // entry a box asked for.
 class KeyTranslator : public QTranslator {
 public:
