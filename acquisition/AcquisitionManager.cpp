@@ -156,7 +156,10 @@ void AcquisitionManager::ConnectWorker(AcquisitionThread* worker)
     connect(worker, &AcquisitionThread::signalFeatureFound, this, &AcquisitionManager::slotFeatureFound);
     connect(worker, &AcquisitionThread::signalContentFeatureFound, this, &AcquisitionManager::slotContentFeatureFound);
     connect(worker, &AcquisitionThread::signalOnProgress, this, &AcquisitionManager::slotOnProgress);
-    connect(worker, &AcquisitionThread::signalPropertiesAcquired, this, &AcquisitionManager::slotPropertiesAcquired);
+    // The thread waits while the case model reads the properties it wrote: what it reports next still comes after
+    // them, and its writes, each row taking the case's lock again at once, do not hold the reads off.
+    connect(worker, &AcquisitionThread::signalPropertiesAcquired, this, &AcquisitionManager::slotPropertiesAcquired,
+        Qt::BlockingQueuedConnection);
     connect(worker, &AcquisitionThread::signalAcquisitionIsAboutToStart, this, &AcquisitionManager::slotAcquisitionIsAboutToStart,
         Qt::BlockingQueuedConnection);
 }

@@ -2,7 +2,7 @@
 
 #include "acquisition/AcquisitionManager.h"
 #include "model/DatabaseModel.h"
-#include "model/threads/WaitUntil.h"
+#include "mvc/CaseWork.h"
 #include "mvc/IView.h"
 #include "mvc/MVC_Model.h"
 #include "platform/settings/Settings.h"
@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QScopedValueRollback>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 
@@ -142,18 +141,13 @@ void MVC_Controller::SealOpenCase()
         return;
     // The hash reads the whole case: the GUI thread keeps delivering events meanwhile, and refuses case operations.
     const QScopedValueRollback<bool> busy(caseOperationRunning_, true);
-    const QFuture<void> seal = QtConcurrent::run([database] {
-        try {
-            database->UpdateTableHash(database->CalculateGlobalDatabaseHash());
-        } catch (const std::exception& error) {
-            Tracer::PrintError("Sealing the case failed: %s", error.what());
-        } catch (...) {
-            Tracer::PrintError("Sealing the case failed: unknown exception.");
-        }
-        // Until this thread's connection goes, the case cannot be switched.
-        database->CloseThreadConnection();
-    });
-    Model::WaitForFuture(seal);
+    try {
+        RunCaseWork(*database, [database] { database->UpdateTableHash(database->CalculateGlobalDatabaseHash()); });
+    } catch (const std::exception& error) {
+        Tracer::PrintError("Sealing the case failed: %s", error.what());
+    } catch (...) {
+        Tracer::PrintError("Sealing the case failed: unknown exception.");
+    }
 }
 
 void MVC_Controller::StartImport(QString path, PluginManager::PluginIdEnum pluginId)

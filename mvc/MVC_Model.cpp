@@ -104,18 +104,24 @@ int MVC_Model::ShowMessage(
     return RunModal(box);
 }
 
-bool MVC_Model::CreateCaseWorker(const QString& path)
+MVC_Model::CreateOutcome MVC_Model::CreateCaseWorker(const QString& path)
 {
-    bool created = false;
+    CreateOutcome outcome = CreateOutcome::NotCreated;
     try {
-        created = database_->Create(path, productId_);
+        if (database_->Create(path, productId_)) {
+            outcome = CreateOutcome::NotOpened;
+            // Switching the new file writable and attaching it take long enough to stall the window.
+            if (database_->Open(path, productId_))
+                outcome = CreateOutcome::Opened;
+        }
     } catch (const std::exception& error) {
         Tracer::PrintError("Creating the case failed: %s", error.what());
     } catch (...) {
         Tracer::PrintError("Creating the case failed: unknown exception.");
     }
+    // The case stays open: the GUI thread attaches on its first use.
     database_->CloseThreadConnection();
-    return created;
+    return outcome;
 }
 
 bool MVC_Model::CreateNewCase(const QString& path)
@@ -127,14 +133,14 @@ bool MVC_Model::CreateNewCase(const QString& path)
     PrepareDatabase();
 
     creating_ = true;
-    const QFuture<bool> task = QtConcurrent::run([this, path] { return CreateCaseWorker(path); });
+    const QFuture<CreateOutcome> task = QtConcurrent::run([this, path] { return CreateCaseWorker(path); });
     // The create's queued signals all reach the view before the wait ends.
     Model::WaitForFuture(task);
-    const bool created = task.result();
+    const CreateOutcome outcome = task.result();
     creating_ = false;
     emit signalAfterCreateCase();
 
-    if (!created) {
+    if (outcome == CreateOutcome::NotCreated) {
         Tracer::PrintError("[ERROR] CreateNewCase failed.");
         ShowMessage(QMessageBox::Critical,
             QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorCreatingCase.Title", "Database"),
@@ -142,7 +148,7 @@ bool MVC_Model::CreateNewCase(const QString& path)
         emit signalModelClosed();
         return false;
     }
-    if (!database_->Open(path, productId_)) {
+    if (outcome == CreateOutcome::NotOpened) {
         QMessageBox box(QMessageBox::Critical,
             QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorOpenningCase.Title", "Database"),
             QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorOpenningCase.Text"),

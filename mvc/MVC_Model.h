@@ -58,7 +58,7 @@ public:
     explicit MVC_Model(QWidget* mainWindow);
     ~MVC_Model() override;
 
-    // Creates the case on a pool thread while this thread waits with user input held back, then opens it.
+    // Creates and opens the case on a pool thread while this thread waits with user input held back.
     bool CreateNewCase(const QString& path);
     // True while CreateNewCase waits for its pool task.
     bool IsCreatingCase() const { return creating_; }
@@ -67,8 +67,10 @@ public:
     void ShowOpeningErrorMessage();
     // Null until the first create or open; the same object for the model's whole life after that.
     Model::DatabaseModel* GetDatabaseModel() override;
-    // The pool task of CreateNewCase. Catches and logs every exception of the create: false then.
-    bool CreateCaseWorker(const QString& path);
+    // How far the pool task of CreateNewCase came.
+    enum class CreateOutcome { NotCreated, NotOpened, Opened };
+    // The pool task of CreateNewCase. Catches and logs every exception of the create and the open.
+    CreateOutcome CreateCaseWorker(const QString& path);
     // Releases the grid records and empties every list of the model.
     void ClearModels();
 

@@ -2,6 +2,7 @@
 
 #include "model/DatabaseModel.h"
 #include "model/tree/FolderWrapper.h"
+#include "mvc/CaseWork.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/contract/Exception.h"
@@ -24,6 +25,9 @@ QString TranslatedOutcome(const QString& key)
 // run that stopped early say so.
 const int32_t FeatureNotAcquired = 0;
 const int32_t FeatureAcquired = 1;
+
+// What the root node's identifier reads as when the case has no root node.
+const int NoRootItem = -1;
 
 } // namespace
 
@@ -76,12 +80,20 @@ void MVC_Model::slotAddAcquisitionResult(Model::AcquisitionResult& resultInfo)
 
 void MVC_Model::StoreAcquisitionResult(Model::AcquisitionResult& resultInfo)
 {
-    const auto root = database_ ? database_->GetRootNode() : nullptr;
-    if (!root) {
+    Model::DatabaseModel* database = database_.get();
+    int rootItemId = NoRootItem;
+    // The case is read and written on pool threads: this may be the GUI thread's first use of the new case.
+    if (database) {
+        rootItemId = RunCaseWork(*database, [database] {
+            const auto root = database->GetRootNode();
+            return root ? static_cast<int>(root->GetID()) : NoRootItem;
+        });
+    }
+    if (rootItemId == NoRootItem) {
         Tracer::PrintLevel1("Model or Root Node was not created");
         return;
     }
-    resultInfo.rootItemId = static_cast<int32_t>(root->GetID());
+    resultInfo.rootItemId = rootItemId;
     resultInfo.features = pendingAcquisitionResult_.features;
     resultInfo.action = TranslatedOutcome(resultInfo.action);
     resultInfo.result = TranslatedOutcome(resultInfo.result);
@@ -92,12 +104,14 @@ void MVC_Model::StoreAcquisitionResult(Model::AcquisitionResult& resultInfo)
     pendingAcquisitionResult_.result = QString();
     pendingAcquisitionResult_.features.clear();
 
-    const int acquisitionResultId = database_->AddAcquisitionResult(resultInfo);
-    resultInfo.acquisitionResultId = acquisitionResultId;
-    for (Model::AcquiredFeature& feature : resultInfo.features) {
-        feature.acquisitionResultId = acquisitionResultId;
-        database_->AddAcquiredFeature(feature);
-    }
+    RunCaseWork(*database, [database, &resultInfo] {
+        const int acquisitionResultId = database->AddAcquisitionResult(resultInfo);
+        resultInfo.acquisitionResultId = acquisitionResultId;
+        for (Model::AcquiredFeature& feature : resultInfo.features) {
+            feature.acquisitionResultId = acquisitionResultId;
+            database->AddAcquiredFeature(feature);
+        }
+    });
 }
 
 } // namespace ModelViewController

@@ -326,6 +326,25 @@ TEST_F(CaseModelRunTest, CreateReportsProgressBeforeItEndsAndRefusesAnOpenMeanwh
     EXPECT_TRUE(model.GetDatabaseModel()->IsOpen());
 }
 
+// The create opens the case on its pool thread: the case still serves this thread, and no attachment of the pool
+// thread is left to keep its close from switching the file read-only.
+TEST_F(CaseModelRunTest, CreatedCaseServesTheGuiThreadAndClosesReadOnly)
+{
+    FakeMainWindow window;
+    MVC_Model model(&window);
+    const QString newCase = CasePath(QStringLiteral("new.kr"));
+    ASSERT_TRUE(model.CreateNewCase(newCase));
+    Model::DatabaseModel& database = *model.GetDatabaseModel();
+
+    Model::CaseInfo info;
+    info.caseNumber = QStringLiteral("Created here");
+    database.SetCaseInfo(info);
+    EXPECT_EQ(Scalar(database, QStringLiteral("SELECT COUNT(*) FROM CASEINFO")).toInt(), 1);
+
+    database.Close();
+    EXPECT_EQ(ReadOnlyFlag(newCase), 1);
+}
+
 TEST_F(CaseModelRunTest, CreateWhereNoFileCanBeMadeShowsTheCreationErrorAndCloses)
 {
     QStringList lines;

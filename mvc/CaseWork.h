@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/DatabaseModel.h"
+#include "model/threads/WaitUntil.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+#include <type_traits>
+
+namespace ModelViewController {
+
+// Runs work on the case on a pool thread while the calling GUI thread waits with its events going and user input
+// held back: the engine's attach of a case that thread has not used yet, and the case's lock that a writing
+// acquisition takes row by row, would stall the window. The pool thread's connection closes before the task ends, so
+// that the case can still be switched read-only. The work's result is returned and its exception thrown again here.
+template <typename Work>
+auto RunCaseWork(Model::DatabaseModel& database, Work work) -> decltype(work())
+{
+    using Result = decltype(work());
+    std::exception_ptr failure;
+    const QFuture<Result> task = QtConcurrent::run([&database, &work, &failure]() -> Result {
+        if constexpr (std::is_void_v<Result>) {
+            try {
+                work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            database.CloseThreadConnection();
+        } else {
+            Result result{};
+            try {
+                result = work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            database.CloseThreadConnection();
+            return result;
+        }
+    });
+    Model::WaitForFuture(task);
+    if (failure)
+        std::rethrow_exception(failure);
+    if constexpr (!std::is_void_v<Result>)
+        return task.result();
+}
+
+} // namespace ModelViewController
