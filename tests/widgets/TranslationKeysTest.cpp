@@ -76,6 +76,22 @@ bool LeftUntranslated(const Key& key)
         || (key.context == QLatin1String("Controls::GalleryView") && key.disambiguation == QLatin1String("ContextMenu"));
 }
 
+// An edition view's texts: only its own edition's file carries them.
+bool OtherEditionsView(const Key& key, const Resources::Edition& edition)
+{
+    const struct {
+        const char* context;
+        int edition;
+    } views[] = { {"ModelViewController::MVC_View_QFP", Resources::EditionQFP.code},
+        {"ModelViewController::MVC_View_KRBOX", Resources::EditionKRBOX.code},
+        {"ModelViewController::MVC_View_TK", Resources::EditionTK.code} };
+    for (const auto& view : views) {
+        if (key.context == QLatin1String(view.context))
+            return view.edition != edition.code;
+    }
+    return false;
+}
+
 TEST(TranslationKeysTest, EveryKeyOfTheCodeIsInEveryEditionsFile)
 {
     const std::vector<Key> keys = KeysInCode();
@@ -88,7 +104,7 @@ TEST(TranslationKeysTest, EveryKeyOfTheCodeIsInEveryEditionsFile)
             // As the program looks it up: a disambiguation the file lacks falls back to the entry without one.
             const QString text = translator.translate(key.context.toUtf8().constData(), key.source.toUtf8().constData(),
                 disambiguation.isEmpty() ? nullptr : disambiguation.constData());
-            if (LeftUntranslated(key))
+            if (LeftUntranslated(key) || OtherEditionsView(key, edition))
                 EXPECT_TRUE(text.isEmpty()) << edition.translationFile << " has an entry for " << Describe(key);
             else
                 EXPECT_FALSE(text.isEmpty()) << edition.translationFile << " lacks " << Describe(key);

@@ -96,6 +96,16 @@ const EditionText EditionTexts[] = {
         "Open a previously created case", "Open a previously created case", "Open a previously created workspace"},
     {"VelmoraKR", "VelmoraKR.pushButtonOpenCase_VKR_page_Small.ToolTip", nullptr, "Open a previously created case",
         "Open a previously created case", "Open a previously created case", "Open a previously created workspace"},
+    {"ModelViewController::MVC_View_QFP", "Model.QFP.Options.DefaultFolderForCases", nullptr,
+        "Model.QFP.Options.DefaultFolderForCases", "Default folder for workspace", "Model.QFP.Options.DefaultFolderForCases",
+        "Model.QFP.Options.DefaultFolderForCases"},
+    {"ModelViewController::MVC_View_QFP", "Model.ChangeCaseFolderDialog.Title", "Directory",
+        "Model.ChangeCaseFolderDialog.Title", "Warning", "Model.ChangeCaseFolderDialog.Title",
+        "Model.ChangeCaseFolderDialog.Title"},
+    {"ModelViewController::MVC_View_QFP", "WelcomePage.WelcomeText.Text", nullptr, "WelcomePage.WelcomeText.Text",
+        "Welcome to Quenfel Vazud", "WelcomePage.WelcomeText.Text", "WelcomePage.WelcomeText.Text"},
+    {"ModelViewController::MVC_View_TK", "WelcomePage.WelcomeText.Text", nullptr, "WelcomePage.WelcomeText.Text",
+        "WelcomePage.WelcomeText.Text", "WelcomePage.WelcomeText.Text", "Welcome to Talvik"},
     {"VelmoraKRClass", "< Prev", nullptr, "< Prev", "< Prev", "< Prev", "< Prev"},
 };
 
