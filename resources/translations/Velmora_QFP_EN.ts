@@ -158,7 +158,7 @@
     </message>
     <message>
         <source>WelcomePage.WelcomeTextBody.Text</source>
-        <translation>&lt;p&gt;Quenfel Vazud recovers contacts, messages, call history, notes, pictures, multimedia and other data from Apple iPhone, iPad and iPod Touch devices.&lt;/p&gt;&lt;p&gt;There are two ways to start:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Recover the data directly from the connected phone: click Start Recovery.&lt;/li&gt;&lt;li&gt;Recover the data from the phone's backup files: click Import Backup and choose the backup (by default, manifest.plist).&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;For help, press F1 or open the Help menu.&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;Quenfel Vazud recovers contacts, messages, call history, notes, pictures, multimedia and other data from Apple iPhone, iPad and iPod Touch devices.&lt;/p&gt;&lt;p&gt;There are two ways to start:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Recover the data directly from the connected phone: click Start Recovery.&lt;/li&gt;&lt;li&gt;Recover the data from the phone's backup files: click Start Import from iTunes Backup and choose the backup file (by default, manifest.plist).&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;For help, press F1 or open the Help menu.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
