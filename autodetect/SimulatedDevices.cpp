@@ -83,8 +83,9 @@ std::optional<QByteArray> ReadScenarioBytes(const std::string& path)
     // Checked again on what was opened: the name may have been replaced meanwhile.
     if (!IsReadableScenario(path, status))
         return std::nullopt;
-    // One byte more than the limit shows a file that grew after its size was read.
-    QByteArray content(static_cast<int>(MaxScenarioFileBytes + 1), Qt::Uninitialized);
+    // Sized for what the file holds now, plus one byte that shows it grew; a file that grew meanwhile gets room
+    // up to one byte more than the limit, which shows a file grown past it.
+    QByteArray content(static_cast<int>(status.st_size + 1), Qt::Uninitialized);
     int64_t length = 0;
     while (length < content.size()) {
         const ssize_t count = ::read(file.Get(), content.data() + length, static_cast<size_t>(content.size() - length));
@@ -97,6 +98,8 @@ std::optional<QByteArray> ReadScenarioBytes(const std::string& path)
             return std::nullopt;
         }
         length += count;
+        if (length == content.size() && length <= MaxScenarioFileBytes)
+            content.resize(static_cast<int>(MaxScenarioFileBytes + 1));
     }
     if (length > MaxScenarioFileBytes) {
         LogUnusable(path, TooLarge);

@@ -155,24 +155,27 @@ public slots:
 protected:
     // Logs and refuses a case operation that arrives while another one waits.
     bool RefusedWhileBusy(const char* operation) const;
+    // Opens the case through the model; an exception the model passes on is logged and shown as a failed open.
+    bool OpenCaseReported(const QString& path);
+    // The deletion of the open case behind slotDeleteCase; false when it was refused or the file stayed.
+    bool DeleteOpenCase();
+    // The program's save question; the standard button clicked.
+    int AskSaveQuestion(const QString& title);
+
+    // Set while a case operation waits with this thread's events going; the guard of RefusedWhileBusy.
+    bool caseOperationRunning_ = false;
 
 private:
     // The open dialog's choice once it is usable; empty when the examiner cancelled.
     QString ChooseCaseToOpen();
     // The save dialog's choice once it is usable, ".kr" added where it holds none; empty when cancelled.
     QString ChooseSaveTarget(const QString& source);
-    // Opens the case through the model; an exception the model passes on is logged and shown as a failed open.
-    bool OpenCaseReported(const QString& path);
-    // The program's save question; the standard button clicked.
-    int AskSaveQuestion(const QString& title);
     // Releases the file-type detector, closes the case database and removes its file.
     void DiscardCase();
     // Qt's critical box over the main window.
     void ShowCritical(const QString& title, const QString& text);
     // Removes the file in up to five tries, pausing that long after each failed one (or after every one).
     static bool RemoveWithTries(const QString& path, int pauseMilliseconds, bool pauseAfterEveryTry);
-
-    bool caseOperationRunning_ = false;
 
     // Acquisition and import (MVC_ControllerAcquisition.cpp). Device detection is paused from just before a new
     // case is created until the run has ended; every run's end seals the open case. A request to start while a run
@@ -220,7 +223,16 @@ public slots:
     void slotOnValidate();
     void slotStartUpdate();
     void slotOpenUpdateMessageBox();
-    void slotOnExportToKorvath();
+    virtual void slotOnExportToKorvath();
+
+protected:
+    // The program's box over the main window, run through the modal seam; the standard button clicked.
+    int ShowProgramBox(QMessageBox::Icon icon, const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    // The Korvath program named by the system's settings, empty when none is installed there.
+    static QString KorvathProgram();
+    // Starts Korvath detached on the case, in its installation folder; a start that fails is logged.
+    static bool StartKorvath(const QString& program, const QString& casePath);
 
 private:
     // Empties the search results and, with a case open, starts a search in the mode; false when the search manager
@@ -230,13 +242,8 @@ private:
     bool CaseOperationWaiting() const;
     // Emits signalOnClose once no case operation waits any more; one request however many closes came.
     void AskCloseAgainWhenIdle();
-    // The program's box over the main window, run through the modal seam; the standard button clicked.
-    int ShowProgramBox(QMessageBox::Icon icon, const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
-        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
     // An accepted close starts the updater that an update left pending, once; a refused one discards it.
     void FinishPendingUpdate(bool closing);
-    // The Korvath program named by the system's settings, empty when none is installed there.
-    static QString KorvathProgram();
 
     bool closeAskedAgain_ = false;
     bool updaterStarted_ = false;

@@ -424,12 +424,17 @@ void MVC_Controller::RemoveLocalCase()
 
 void MVC_Controller::slotDeleteCase()
 {
+    DeleteOpenCase();
+}
+
+bool MVC_Controller::DeleteOpenCase()
+{
     if (RefusedWhileBusy("slotDeleteCase"))
-        return;
+        return false;
     StopCaseWorkers();
     Model::DetectorWrapper::FreeInstance();
     model_->ClearModels();
-    DeleteCase(model_);
+    return DeleteCase(model_);
 }
 
 bool MVC_Controller::DeleteCase(const std::shared_ptr<MVC_Model>& model)

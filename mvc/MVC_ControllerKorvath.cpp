@@ -33,6 +33,15 @@ QString MVC_Controller::KorvathProgram()
     return file.isFile() && file.isExecutable() ? program : QString();
 }
 
+bool MVC_Controller::StartKorvath(const QString& program, const QString& casePath)
+{
+    // Started as a program, never through a shell.
+    if (QProcess::startDetached(program, {casePath}, QFileInfo(program).path()))
+        return true;
+    Tracer::PrintError("KR was not launched");
+    return false;
+}
+
 void MVC_Controller::slotOnExportToKorvath()
 {
     TRACE_METHOD("ModelViewController::MVC_Controller::slotOnExportToKorvath");
@@ -57,9 +66,7 @@ void MVC_Controller::slotOnExportToKorvath()
         return;
     if (auto* services = dynamic_cast<IMainWindowServices*>(mainWindow_))
         services->ReleaseInstanceLocks();
-    // Started as a program, never through a shell.
-    if (!QProcess::startDetached(program, {database->GetDatabasePath()}, QFileInfo(program).path())) {
-        Tracer::PrintError("KR was not launched");
+    if (!StartKorvath(program, database->GetDatabasePath())) {
         ShowProgramBox(QMessageBox::Information, title, tr("Workspace.ExportToKorvath.ErrorNotFoundKR"), QMessageBox::Ok);
         return;
     }

@@ -11,6 +11,51 @@
     </message>
 </context>
 <context>
+    <name>ModelViewController::MVC_View_KRBOX</name>
+    <message>
+        <source>MVC_View_KRBOX.Waiting</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <source>MVC_View_KRBOX.Save</source>
+        <translation>Detecting a flash drive...
+Please check that a flash drive is inserted and don&apos;t remove it.</translation>
+    </message>
+    <message>
+        <source>MVC_View_KRBOX.Wait</source>
+        <translation>Please, wait...</translation>
+    </message>
+    <message>
+        <source>MVC_View_KRBOX.SavingCase</source>
+        <translation>Saving case</translation>
+    </message>
+    <message>
+        <source>MVC_View_KRBOX.SavingCaseSuccessfully</source>
+        <translation>The case was saved successfully with a name
+</translation>
+    </message>
+    <message>
+        <source>MVC_View_KRBOX.DeleteCase.Confirmation.Title</source>
+        <translation>Delete Case Confirmation</translation>
+    </message>
+    <message>
+        <source>MVC_View_KRBOX.DeleteCase.Confirmation.Text</source>
+        <translation>Do you really want to delete the case?</translation>
+    </message>
+    <message>
+        <source>MVC_View_KRBOX.WaitCleaning</source>
+        <translation>Please, wait while cleaning up the case...</translation>
+    </message>
+    <message>
+        <source>MVC_View_KRBOX.CaseCleanup</source>
+        <translation>Case clean up</translation>
+    </message>
+    <message>
+        <source>MVC_View_KRBOX.ErrorCaseCleanup</source>
+        <translation>An error occurred while trying to clean up the case.</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>VKR.ApplicationName.Text</source>

@@ -4,7 +4,9 @@
 #include "pluginmanager/contract/PreAcquisitionQuestion.h"
 #include "tests/mvc/support/FakeMainWindow.h"
 #include "tests/mvc/support/GuiApplication.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/TempFolder.h"
+#include "widgets/CustomMessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -123,25 +125,33 @@ TEST(ScriptedViewTest, EverySlotCallIsNotedWithItsArguments)
 
 TEST(ScriptedViewTest, SavingToADriveFollowsTheScript)
 {
+    GuiApplication();
     ScriptedView view;
     QStringList emitted;
-    QObject::connect(&view, &ScriptedView::signalWaitFlashDrive,
-        [&](std::shared_ptr<CustomMessageBox>&, QFileInfo&) { emitted.append("wait"); });
+    // As the controller waits: the events go on until the box has finished or a drive turned up.
+    QObject::connect(&view, &ScriptedView::signalWaitFlashDrive, [&](std::shared_ptr<CustomMessageBox>& box, QFileInfo& drive) {
+        emitted.append("wait");
+        view.slotSaveCaseClicked();
+        const bool closed = WaitUntil([&] { return !box->isVisible(); }, 100);
+        if (!closed)
+            drive.setFile(QStringLiteral("/media/examiner/USB"));
+    });
     QObject::connect(
         &view, &ScriptedView::signalSaveCase, [&](const QFileInfo& drive) { emitted.append("save " + drive.filePath()); });
     QObject::connect(&view, &ScriptedView::signalDeleteCase, [&] { emitted.append("delete"); });
 
-    view.AnswerSaveToDrive(QStringLiteral("/media/examiner/USB"));
-    view.AnswerSaveToDrive(std::nullopt);
+    view.AnswerDriveWait(true);
+    view.AnswerDriveWait(false);
     view.slotSaveCaseClicked();
     view.slotSaveCaseClicked();
     // Without a script the examiner closes the waiting box.
     view.slotSaveCaseClicked();
     view.slotOnDeleteCase();
 
+    // The save asked during each wait returned at once.
     EXPECT_EQ(emitted, (QStringList { "wait", "save /media/examiner/USB", "wait", "wait", "delete" }));
-    EXPECT_EQ(
-        view.Calls(), (QStringList { "slotSaveCaseClicked", "slotSaveCaseClicked", "slotSaveCaseClicked", "slotOnDeleteCase" }));
+    EXPECT_EQ(view.Calls().count("slotSaveCaseClicked"), 6);
+    EXPECT_EQ(view.Calls().last(), "slotOnDeleteCase");
 }
 
 TEST(ScriptedViewTest, SettingsAreThoseOfTheTestProcess)

@@ -76,20 +76,27 @@ bool LeftUntranslated(const Key& key)
         || (key.context == QLatin1String("Controls::GalleryView") && key.disambiguation == QLatin1String("ContextMenu"));
 }
 
-// An edition view's texts: only its own edition's file carries them.
-bool OtherEditionsView(const Key& key, const Resources::Edition& edition)
+// The contexts of the edition views, which only their own edition's file translates: the program makes such a view
+// only in its edition.
+struct EditionContext {
+    const char* context;
+    int edition;
+};
+
+const EditionContext EditionContexts[] = {
+    {"ModelViewController::MVC_View_QFP", 1},
+    {"ModelViewController::MVC_View_KRBOX", 2},
+    {"ModelViewController::MVC_View_TK", 3},
+};
+
+// Whether the edition's file translates the key: every edition's does, but for another edition's view.
+bool TranslatedIn(const Key& key, int edition)
 {
-    const struct {
-        const char* context;
-        int edition;
-    } views[] = { {"ModelViewController::MVC_View_QFP", Resources::EditionQFP.code},
-        {"ModelViewController::MVC_View_KRBOX", Resources::EditionKRBOX.code},
-        {"ModelViewController::MVC_View_TK", Resources::EditionTK.code} };
-    for (const auto& view : views) {
-        if (key.context == QLatin1String(view.context))
-            return view.edition != edition.code;
+    for (const EditionContext& own : EditionContexts) {
+        if (key.context == QLatin1String(own.context))
+            return own.edition == edition;
     }
-    return false;
+    return !LeftUntranslated(key);
 }
 
 TEST(TranslationKeysTest, EveryKeyOfTheCodeIsInEveryEditionsFile)
@@ -104,10 +111,10 @@ TEST(TranslationKeysTest, EveryKeyOfTheCodeIsInEveryEditionsFile)
             // As the program looks it up: a disambiguation the file lacks falls back to the entry without one.
             const QString text = translator.translate(key.context.toUtf8().constData(), key.source.toUtf8().constData(),
                 disambiguation.isEmpty() ? nullptr : disambiguation.constData());
-            if (LeftUntranslated(key) || OtherEditionsView(key, edition))
-                EXPECT_TRUE(text.isEmpty()) << edition.translationFile << " has an entry for " << Describe(key);
-            else
+            if (TranslatedIn(key, edition.code))
                 EXPECT_FALSE(text.isEmpty()) << edition.translationFile << " lacks " << Describe(key);
+            else
+                EXPECT_TRUE(text.isEmpty()) << edition.translationFile << " has an entry for " << Describe(key);
         }
     }
 }

@@ -32,7 +32,8 @@ TEST(TranslationsTest, MissingDisambiguationFallsBackAndMissingKeyShowsItself)
     EXPECT_EQ(Translate("NoSuchContext", "Model.SavingDataDialog.Title"), QStringLiteral("Model.SavingDataDialog.Title"));
 }
 
-// The texts in which the editions differ; every issue that adds such a text adds its row.
+// The texts in which the editions differ; every issue that adds such a text adds its row. An edition's null text:
+// its file has no entry, and the key shows itself.
 struct EditionText {
     const char* context;
     const char* key;
@@ -47,6 +48,10 @@ const char ChangeFolderQuestion[] = "Data will be acquired to a case on a remova
                                     "slow. It's highly recommended to change the default folder for cases.";
 const char QfpChangeFolderQuestion[] = "Data will be acquired to a workspace on a flash drive. Acquisition might be too "
                                        "slow. It's highly recommended to change a default path to a created case.";
+
+const char QfpView[] = "ModelViewController::MVC_View_QFP";
+const char KrboxView[] = "ModelViewController::MVC_View_KRBOX";
+const char TkView[] = "ModelViewController::MVC_View_TK";
 
 const EditionText EditionTexts[] = {
     {"ModelViewController::MVC_View", "Menu.File.Open", "Menu", "Open Case...", "Open Workspace...", "Open Case...",
@@ -96,16 +101,22 @@ const EditionText EditionTexts[] = {
         "Open a previously created case", "Open a previously created case", "Open a previously created workspace"},
     {"VelmoraKR", "VelmoraKR.pushButtonOpenCase_VKR_page_Small.ToolTip", nullptr, "Open a previously created case",
         "Open a previously created case", "Open a previously created case", "Open a previously created workspace"},
-    {"ModelViewController::MVC_View_QFP", "Model.QFP.Options.DefaultFolderForCases", nullptr,
-        "Model.QFP.Options.DefaultFolderForCases", "Default folder for workspace", "Model.QFP.Options.DefaultFolderForCases",
-        "Model.QFP.Options.DefaultFolderForCases"},
-    {"ModelViewController::MVC_View_QFP", "Model.ChangeCaseFolderDialog.Title", "Directory",
-        "Model.ChangeCaseFolderDialog.Title", "Warning", "Model.ChangeCaseFolderDialog.Title",
-        "Model.ChangeCaseFolderDialog.Title"},
-    {"ModelViewController::MVC_View_QFP", "WelcomePage.WelcomeText.Text", nullptr, "WelcomePage.WelcomeText.Text",
-        "Welcome to Quenfel Vazud", "WelcomePage.WelcomeText.Text", "WelcomePage.WelcomeText.Text"},
-    {"ModelViewController::MVC_View_TK", "WelcomePage.WelcomeText.Text", nullptr, "WelcomePage.WelcomeText.Text",
-        "WelcomePage.WelcomeText.Text", "WelcomePage.WelcomeText.Text", "Welcome to Talvik"},
+    // The KRBOX view's texts; the other editions have no such view.
+    {KrboxView, "MVC_View_KRBOX.Waiting", nullptr, nullptr, nullptr, "Waiting", nullptr},
+    {KrboxView, "MVC_View_KRBOX.Save", nullptr, nullptr, nullptr, "Detecting a flash drive...\nPlease check that a flash drive is inserted and don't remove it.", nullptr},
+    {KrboxView, "MVC_View_KRBOX.Wait", nullptr, nullptr, nullptr, "Please, wait...", nullptr},
+    {KrboxView, "MVC_View_KRBOX.SavingCase", nullptr, nullptr, nullptr, "Saving case", nullptr},
+    {KrboxView, "MVC_View_KRBOX.SavingCaseSuccessfully", nullptr, nullptr, nullptr, "The case was saved successfully with a name\n", nullptr},
+    {KrboxView, "MVC_View_KRBOX.DeleteCase.Confirmation.Title", nullptr, nullptr, nullptr, "Delete Case Confirmation", nullptr},
+    {KrboxView, "MVC_View_KRBOX.DeleteCase.Confirmation.Text", nullptr, nullptr, nullptr, "Do you really want to delete the case?", nullptr},
+    {KrboxView, "MVC_View_KRBOX.WaitCleaning", nullptr, nullptr, nullptr, "Please, wait while cleaning up the case...", nullptr},
+    {KrboxView, "MVC_View_KRBOX.CaseCleanup", nullptr, nullptr, nullptr, "Case clean up", nullptr},
+    {KrboxView, "MVC_View_KRBOX.ErrorCaseCleanup", nullptr, nullptr, nullptr, "An error occurred while trying to clean up the case.", nullptr},
+    // The QFP and TK views' texts, each in its own edition only.
+    {QfpView, "Model.QFP.Options.DefaultFolderForCases", nullptr, nullptr, "Default folder for workspace", nullptr, nullptr},
+    {QfpView, "Model.ChangeCaseFolderDialog.Title", "Directory", nullptr, "Warning", nullptr, nullptr},
+    {QfpView, "WelcomePage.WelcomeText.Text", nullptr, nullptr, "Welcome to Quenfel Vazud", nullptr, nullptr},
+    {TkView, "WelcomePage.WelcomeText.Text", nullptr, nullptr, nullptr, nullptr, "Welcome to Talvik"},
     {"VelmoraKRClass", "< Prev", nullptr, "< Prev", "< Prev", "< Prev", "< Prev"},
 };
 
@@ -115,7 +126,8 @@ TEST(TranslationsTest, EditionsDifferOnlyWhereTheirOwnFilesSay)
         const char* expected[] = {row.vkr, row.qfp, row.krbox, row.tk};
         for (const auto& edition : Resources::Editions()) {
             ASSERT_TRUE(InstallEditionTranslator(edition));
-            EXPECT_EQ(Translate(row.context, row.key, row.disambiguation), QString::fromUtf8(expected[edition.code]))
+            const char* text = expected[edition.code] ? expected[edition.code] : row.key;
+            EXPECT_EQ(Translate(row.context, row.key, row.disambiguation), QString::fromUtf8(text))
                 << edition.translationFile << ": " << row.key << " [" << (row.disambiguation ? row.disambiguation : "")
                 << "]";
         }

@@ -86,14 +86,19 @@ QString ControllerCaseFixture::NewCase(const QString& name, bool withRoot)
     return path;
 }
 
+ModelViewController::MVC_Model& ControllerCaseFixture::CaseModel()
+{
+    return *controller_->model_;
+}
+
 Model::DatabaseModel* ControllerCaseFixture::Database()
 {
-    return controller_->model_->GetDatabaseModel();
+    return CaseModel().GetDatabaseModel();
 }
 
 void ControllerCaseFixture::Open(const QString& path)
 {
-    ASSERT_TRUE(controller_->model_->OpenCase(path));
+    ASSERT_TRUE(CaseModel().OpenCase(path));
 }
 
 QString ControllerCaseFixture::OpenWithNewData(const QString& name)

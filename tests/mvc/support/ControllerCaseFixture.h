@@ -16,6 +16,7 @@ class DatabaseModel;
 }
 namespace ModelViewController {
 class DialogsManager;
+class MVC_Model;
 }
 namespace Validator {
 class CaseValidator;
@@ -46,6 +47,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The model of the controller under test; a fixture that drives an edition's controller gives its model.
+    virtual ModelViewController::MVC_Model& CaseModel();
     // A copy of the empty case, with a stored root item when asked: an opened case that is not empty.
     QString NewCase(const QString& name, bool withRoot = false);
     Model::DatabaseModel* Database();

@@ -2,8 +2,11 @@
 
 #include "pluginmanager/contract/PreAcquisitionQuestion.h"
 #include "tests/mvc/support/CallText.h"
+#include "widgets/CustomMessageBox.h"
 
 #include <QMutexLocker>
+#include <QScopedValueRollback>
+#include <QTimer>
 
 void ScriptedView::AnswerPin(std::optional<QString> pin)
 {
@@ -41,10 +44,10 @@ void ScriptedView::OnMessage(std::function<void()> hook)
     onMessage_ = std::move(hook);
 }
 
-void ScriptedView::AnswerSaveToDrive(std::optional<QString> mountPoint)
+void ScriptedView::AnswerDriveWait(bool waitForDrive)
 {
     QMutexLocker locker(&lock_);
-    drives_.push_back(std::move(mountPoint));
+    driveWaits_.push_back(waitForDrive);
 }
 
 void ScriptedView::UseSettings(Settings* settings)
@@ -634,12 +637,20 @@ void ScriptedView::slotSaveCaseDone(std::shared_ptr<QDialog>& dialog, const QStr
 void ScriptedView::slotSaveCaseClicked()
 {
     Record("slotSaveCaseClicked");
-    std::shared_ptr<CustomMessageBox> box;
+    if (saving_)
+        return;
+    const QScopedValueRollback<bool> saving(saving_, true);
+    auto box = std::make_shared<CustomMessageBox>(
+        QMessageBox::Information, QStringLiteral("Waiting"), QStringLiteral("Save"), QMessageBox::Cancel);
+    box->show();
+    if (!Next(driveWaits_).value_or(false))
+        QTimer::singleShot(0, box.get(), [shown = box.get()] { shown->reject(); });
     QFileInfo drive;
     emit signalWaitFlashDrive(box, drive);
-    const std::optional<QString> mountPoint = Next(drives_);
-    if (mountPoint)
-        emit signalSaveCase(QFileInfo(*mountPoint));
+    if (!box->isVisible())
+        return;
+    box->close();
+    emit signalSaveCase(drive);
 }
 
 void ScriptedView::slotOnDeleteCase()

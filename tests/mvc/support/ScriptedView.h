@@ -40,10 +40,11 @@ public:
     void AnswerOptions(OptionsAnswer answer);
     // Runs on the view's thread each time a message is shown, before the examiner closes it.
     void OnMessage(std::function<void()> hook);
-    // How the next KRBOX save goes, in order: a drive is found at the mount point (signalWaitFlashDrive,
-    // then signalSaveCase with it), or, with std::nullopt or no script, the examiner closes the waiting box
-    // (signalWaitFlashDrive only). The box holder stays empty: no message box exists here.
-    void AnswerSaveToDrive(std::optional<QString> mountPoint);
+    // How the examiner meets the waiting box of the next KRBOX save, in order: leaves it open until the wait for
+    // a drive (signalWaitFlashDrive) has ended by itself (true), or closes it as soon as that wait lets events
+    // through (false; also without a script). As the edition's view, the save (signalSaveCase with the drive the
+    // wait found) follows only when the box is still open then, and a save asked during another returns at once.
+    void AnswerDriveWait(bool waitForDrive);
     // Runs on the view's thread at every slot call, with its line (as Calls gives it), before it is answered.
     void OnCall(std::function<void(const QString&)> hook);
 
@@ -185,7 +186,8 @@ private:
     std::deque<std::optional<QString>> passwords_;
     std::deque<std::optional<int>> freeSpace_;
     std::deque<std::optional<OptionsAnswer>> options_;
-    std::deque<std::optional<QString>> drives_;
+    std::deque<std::optional<bool>> driveWaits_;
+    bool saving_ = false;
     std::function<void()> onMessage_;
     Settings ownSettings_;
     Settings* settings_ = &ownSettings_;

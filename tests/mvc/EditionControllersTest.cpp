@@ -1,0 +1,114 @@
+// The edition controllers' construction and defaults: the log line, the cases folder, the case information of
+// exports and the update question at the start.
+
+#include "mvc/MVC_Constants.h"
+#include "mvc/MVC_Controller_KRBOX.h"
+#include "mvc/MVC_Controller_QFP.h"
+#include "mvc/MVC_Controller_TK.h"
+#include "platform/settings/Settings.h"
+#include "pluginmanager/ExportManager.h"
+#include "tests/mvc/support/EditionControllerFixture.h"
+#include "tests/support/EventWait.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <algorithm>
+
+namespace {
+
+using ModelViewController::MVC_Controller;
+
+enum class Edition { Base, Qfp, Krbox, Tk };
+
+struct EditionRow {
+    const char* name;
+    Edition edition;
+    bool asksUpdate;
+    bool exportsCaseInfo;
+};
+
+const EditionRow Editions[] = {
+    { "base", Edition::Base, false, true },
+    { "QFP", Edition::Qfp, true, true },
+    { "KRBOX", Edition::Krbox, false, true },
+    { "TK", Edition::Tk, true, false },
+};
+
+class EditionControllersTest : public EditionControllerFixture {
+protected:
+    MVC_Controller& Make(Edition edition)
+    {
+        switch (edition) {
+        case Edition::Qfp:
+            return MakeEdition<ModelViewController::MVC_Controller_QFP>();
+        case Edition::Krbox:
+            return MakeEdition<ModelViewController::MVC_Controller_KRBOX>();
+        case Edition::Tk:
+            return MakeEdition<ModelViewController::MVC_Controller_TK>();
+        default:
+            return MakeEdition<MVC_Controller>();
+        }
+    }
+
+    static QString UpdateQuestion()
+    {
+        return QStringLiteral("check Controller.UpdateMessageBox.Title [Update]|")
+            + ModelViewController::MVC_Constants::Instance()->questionNeedUpdate;
+    }
+};
+
+TEST_F(EditionControllersTest, EachEditionBuildsOnTheBaseWithItsDefaults)
+{
+    const QString casesFolder = Settings().GetCasesFolder();
+    for (const EditionRow& row : Editions) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(QDir(casesFolder).removeRecursively());
+        MVC_Controller& controller = Make(row.edition);
+
+        const std::vector<std::string> log = LogMessages();
+        const auto end = std::find(log.rbegin(), log.rend(), "ModelViewController::MVC_Controller::MVC_Controller [END]");
+        ASSERT_NE(end, log.rend());
+        const bool viewLine = std::find(log.rbegin(), end, "Initializing View...") != end;
+        EXPECT_EQ(viewLine, row.edition != Edition::Base);
+        // The QFP and TK editions make the cases folder that the base and KRBOX views leave to their dialogs manager.
+        const bool homeFolder = row.edition == Edition::Qfp || row.edition == Edition::Tk;
+        EXPECT_EQ(QFileInfo(casesFolder).isDir(), homeFolder);
+        EXPECT_EQ(ExportManager::Instance()->GetIncludeCaseInfo(), row.exportsCaseInfo);
+        EXPECT_EQ(&controller, edition_.get());
+    }
+}
+
+// QFP and TK ask once, 50 ms after the start has asked for it, and only while the switch is on.
+TEST_F(EditionControllersTest, OnlyQfpAndTkAskAboutUpdatesOnceAfterTheStart)
+{
+    for (const EditionRow& row : Editions) {
+        for (const bool switchOn : { true, false }) {
+            SCOPED_TRACE(std::string(row.name) + (switchOn ? " switched on" : " switched off"));
+            Settings().SetShowNeedUpdate(switchOn);
+            MVC_Controller& controller = Make(row.edition);
+            const bool asks = row.asksUpdate && switchOn;
+            Examiner examiner(asks ? std::deque<Reply> { Pressed(QMessageBox::No) } : std::deque<Reply> {});
+            QElapsedTimer elapsed;
+            elapsed.start();
+            controller.ScheduleUpdateQuestion();
+            EXPECT_TRUE(examiner.shown.isEmpty());
+            qint64 askedAfter = -1;
+            WaitUntil(
+                [&] {
+                    if (askedAfter < 0 && !examiner.shown.isEmpty())
+                        askedAfter = elapsed.elapsed();
+                    return false;
+                },
+                400);
+            EXPECT_EQ(Joined(examiner.shown), Joined(asks ? QStringList { UpdateQuestion() } : QStringList {}));
+            if (asks) {
+                EXPECT_GE(askedAfter, 50);
+            }
+        }
+    }
+}
+
+} // namespace
