@@ -1,10 +1,14 @@
 #include "mainwindow/EditionTable.h"
 
 #include "mainwindow/MVC_View.h"
+#include "mainwindow/MVC_View_KRBOX.h"
 #include "mainwindow/MVC_View_QFP.h"
 #include "mainwindow/MVC_View_TK.h"
 #include "mainwindow/VelmoraKR.h"
 #include "mvc/MVC_Controller.h"
+#include "mvc/MVC_Controller_KRBOX.h"
+#include "mvc/MVC_Controller_QFP.h"
+#include "mvc/MVC_Controller_TK.h"
 
 namespace {
 
@@ -40,9 +44,9 @@ const EditionTable& ProgramEditions()
 {
     static const EditionTable editions{ {
         { MakeView<MVC_View>(BaseCasesFolderMode), MakeController<MVC_Controller>() },
-        {},
-        {},
-        {},
+        { MakeView<MVC_View_QFP>(), MakeController<MVC_Controller_QFP>() },
+        { MakeView<MVC_View_KRBOX>(), MakeController<MVC_Controller_KRBOX>() },
+        { MakeView<MVC_View_TK>(), MakeController<MVC_Controller_TK>() },
     } };
     return editions;
 }
