@@ -194,6 +194,7 @@ TEST(ViewEditionsTest, EveryWidgetOfTheApplicationButTheNamedOnesLosesItsOwnStyl
         ASSERT_FALSE(devicesSheet.isEmpty());
         ASSERT_FALSE(base.Form().textExtendedBrowser->styleSheet().isEmpty());
         ASSERT_FALSE(base.Form().comboBoxMainRecoveredDataViewerEncodings->styleSheet().isEmpty());
+        ASSERT_FALSE(base.Form().tableWidgetBookmarksView->styleSheet().isEmpty());
     }
     const struct {
         const char* name;
@@ -215,6 +216,9 @@ TEST(ViewEditionsTest, EveryWidgetOfTheApplicationButTheNamedOnesLosesItsOwnStyl
         EXPECT_TRUE(otherCase.styleSheet().isEmpty());
         EXPECT_TRUE(form.textExtendedBrowser->styleSheet().isEmpty());
         EXPECT_TRUE(form.comboBoxMainRecoveredDataViewerEncodings->styleSheet().isEmpty());
+        // The base construction gave the bookmarks the base table sheet, and the edition's own never runs: the reset
+        // leaves them to the application's sheet as well.
+        EXPECT_TRUE(form.tableWidgetBookmarksView->styleSheet().isEmpty());
     }
 }
 
