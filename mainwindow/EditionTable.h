@@ -17,10 +17,14 @@ class VelmoraKRClass;
 // How the main window makes one edition's view and then its controller. Either may throw; the window reports
 // that once and lives on without a controller.
 struct EditionEntry {
+    using ViewMaker = std::function<std::shared_ptr<ModelViewController::IView>(Ui::VelmoraKRClass*, VelmoraKR*)>;
+    using ControllerMaker
+        = std::function<ControllerHandle(Ui::VelmoraKRClass*, VelmoraKR*, ModelViewController::IView*)>;
+
     // (form, window): the view, with its edition's cases-folder mode fixed by the entry.
-    std::function<std::shared_ptr<ModelViewController::IView>(Ui::VelmoraKRClass*, VelmoraKR*)> makeView;
+    ViewMaker makeView;
     // (form, window, view): the controller, wired to the view just made.
-    std::function<ControllerHandle(Ui::VelmoraKRClass*, VelmoraKR*, ModelViewController::IView*)> makeController;
+    ControllerMaker makeController;
 };
 
 // Indexed by edition code: 0 base, 1 QFP, 2 KRBOX, 3 TK. An entry without makers builds nothing.

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -330,6 +331,7 @@ protected:
     void CreateSaveAsAction(QMenu* menu);
     void CreateCaseInfoAction(QMenu* menu);
     void CreateAcquisitionAction(QMenu* menu);
+    void CreateImportAction(QMenu* menu);
     void CreateExportToExcelAction(QMenu* menu);
     void CreateExportToKorvathAction(QMenu* menu);
     void CreateExitAction(QMenu* menu);
@@ -344,11 +346,16 @@ protected:
     void CreateHelpAction(QMenu* menu);
     void CreateAboutQtAction(QMenu* menu);
     void CreateAboutAction(QMenu* menu);
+    // The light editions' Tools menu: Options, Validate Case, a separator and Check for Updates.
+    void CreateToolsMenuWithUpdates();
+    // The menu of a header button, owned by it, filled by the builders and set on it.
+    void SetMenu(QPushButton* button, const std::function<void(QMenu*)>& fill);
 
     // The device table's captions and pictures, filled once by SetupWidgets.
     void FillDeviceTable();
-    // "ASCII" and then each Unicode encoding that the system offers, once, in the order of its codec list.
-    void FillEncodings();
+    // "ASCII" and then each Unicode encoding, and each of the edition's further ones, that the system offers, once,
+    // in the order of its codec list.
+    void FillEncodings(const QStringList& editionEncodings = {});
 
     Autodetect::DeviceInfo selectedDevice;
     VelmoraKR* mainWindow_ = nullptr;
@@ -431,8 +438,6 @@ private:
     void ShowFolderRefusal(const char* titleKey, const char* textKey);
     // One entry: its translated text and tool tip, shortcut, starting state and slot, added to the menu.
     QAction* AddEntry(QMenu* menu, const char* key, const QKeySequence& shortcut, bool enabled, void (MVC_View::*slot)());
-    // The menu of a header button, owned by it, filled by the builders and set on it.
-    void SetMenu(QPushButton* button, const std::function<void(QMenu*)>& fill);
     // The lines of a bulk item export on the label of its page.
     void ShowExportStart(QLabel* label, int count);
     void ShowExportProgress(QLabel* label, int index, int count);

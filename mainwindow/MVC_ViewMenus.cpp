@@ -105,6 +105,16 @@ void MVC_View::CreateToolsMenu()
     });
 }
 
+void MVC_View::CreateToolsMenuWithUpdates()
+{
+    SetMenu(form_->pushButtonTools, [this](QMenu* menu) {
+        CreateOptionsAction(menu);
+        CreateValidateCaseAction(menu);
+        menu->addSeparator();
+        CreateCheckUpdatesAction(menu);
+    });
+}
+
 void MVC_View::CreateHelpMenu()
 {
     SetMenu(form_->pushButtonHelp, [this](QMenu* menu) {
@@ -131,6 +141,11 @@ void MVC_View::CreateAcquisitionAction(QMenu* menu)
 {
     actionAcquisition
         = AddEntry(menu, QT_TR_NOOP("Menu.File.Acqusition"), QKeySequence(Qt::Key_F5), true, &MVC_View::slotStartAcquisition);
+}
+
+void MVC_View::CreateImportAction(QMenu* menu)
+{
+    actionImport = AddEntry(menu, QT_TR_NOOP("Menu.File.Import"), QKeySequence(), true, &MVC_View::slotStartImport);
 }
 
 void MVC_View::CreateExitAction(QMenu* menu)

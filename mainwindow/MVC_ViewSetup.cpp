@@ -132,6 +132,7 @@ void MVC_View::SetupWidgets()
 
     FillDeviceTable();
     FillEncodings();
+    form_->comboBoxMainRecoveredDataViewerEncodings->setStyleSheet(QStringLiteral("color: white;"));
 
     form_->logsPathField->hide();
     form_->QFPPrepareToAcquisitionProgressBar->hide();
@@ -186,15 +187,18 @@ void MVC_View::FillDeviceTable()
     }
 }
 
-void MVC_View::FillEncodings()
+void MVC_View::FillEncodings(const QStringList& editionEncodings)
 {
-    // Qt lists UTF-16 and UTF-32 under two numbers each; the list offers every encoding once.
+    const QStringList candidates = QStringList{ QStringLiteral("UTF-8"), QStringLiteral("UTF-16"), QStringLiteral("UTF-32") }
+        + editionEncodings;
+    // Qt lists UTF-16 and UTF-32 under two numbers each, and names some codecs otherwise than their candidates (Apple
+    // Roman is "macintosh"): a candidate is found by Qt's own lookup, offered under its name, once.
     QStringList encodings;
     for (const int mib : QTextCodec::availableMibs()) {
-        const QString name = QString::fromLatin1(QTextCodec::codecForMib(mib)->name());
-        for (const char* candidate : { "UTF-8", "UTF-16", "UTF-32" }) {
-            if (name == QLatin1String(candidate) && !encodings.contains(name))
-                encodings.append(name);
+        const QTextCodec* codec = QTextCodec::codecForMib(mib);
+        for (const QString& candidate : candidates) {
+            if (QTextCodec::codecForName(candidate.toLatin1()) == codec && !encodings.contains(candidate))
+                encodings.append(candidate);
         }
     }
     QComboBox* combo = form_->comboBoxMainRecoveredDataViewerEncodings;
@@ -202,7 +206,6 @@ void MVC_View::FillEncodings()
     combo->addItem(QStringLiteral("ASCII"));
     combo->addItems(encodings);
     combo->setCurrentIndex(0);
-    combo->setStyleSheet(QStringLiteral("color: white;"));
 }
 
 } // namespace ModelViewController

@@ -102,6 +102,33 @@
     </message>
 </context>
 <context>
+    <name>ModelViewController::MVC_View_TK</name>
+    <message>
+        <source>About.AboutText.Text</source>
+        <translation>All logos and names used in Talvik belong to their owners and are protected as their trademarks. Talvik uses the 7-Zip library, which is distributed under the GNU LGPL.</translation>
+    </message>
+    <message>
+        <source>About.ProductName.Text</source>
+        <translation>Halvorn Talvik</translation>
+    </message>
+    <message>
+        <source>Export.ExportText.Text</source>
+        <translation>&lt;p&gt;Welcome to the Talvik Export to Excel Wizard.&lt;/p&gt;&lt;p&gt;This wizard exports all data of the workspace to a Microsoft Excel spreadsheet.&lt;/p&gt;&lt;p&gt;Select the folder to which the data will be exported, and click the Export button to start exporting.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>WelcomePage.StartAcquisitionLabel.Text</source>
+        <translation>Start Recovery</translation>
+    </message>
+    <message>
+        <source>WelcomePage.WelcomeText.Text</source>
+        <translation>Welcome to Talvik</translation>
+    </message>
+    <message>
+        <source>WelcomePage.WelcomeTextBody.Text</source>
+        <translation>&lt;p&gt;Talvik recovers contacts, messages, call history, pictures, multimedia and other data from Android phones.&lt;/p&gt;&lt;ol&gt;&lt;li&gt;In the phone's settings, allow installing applications from unknown sources and turn on USB debugging.&lt;/li&gt;&lt;li&gt;Connect the phone to this computer with its USB cable.&lt;/li&gt;&lt;li&gt;Click Start Recovery (or choose Start Recovery in the File menu, or press F5).&lt;/li&gt;&lt;li&gt;Wait until the phone is identified, then click the phone's icon.&lt;/li&gt;&lt;/ol&gt;&lt;p&gt;For help, press F1 or open the Help menu.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>VKR.ApplicationName.Text</source>

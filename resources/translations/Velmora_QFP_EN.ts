@@ -102,6 +102,66 @@
     </message>
 </context>
 <context>
+    <name>ModelViewController::MVC_View_QFP</name>
+    <message>
+        <source>About.AboutText.Text</source>
+        <translation>All logos and names used in Quenfel Vazud belong to their owners and are protected as their trademarks. Quenfel Vazud uses the 7-Zip library, which is distributed under the GNU LGPL.</translation>
+    </message>
+    <message>
+        <source>About.ProductName.Text</source>
+        <translation>Halvorn Quenfel Vazud</translation>
+    </message>
+    <message>
+        <source>Acquisition.Import.CaseIsEmpty.Caption</source>
+        <translation>Empty backup file</translation>
+    </message>
+    <message>
+        <source>Acquisition.Import.CaseIsEmpty.Message</source>
+        <translation>There is no available data in the selected backup file. Try selecting another backup file (by default, manifest.plist).</translation>
+    </message>
+    <message>
+        <source>Application.Plugin.iPhoneImport.UnicodeNotSupported</source>
+        <translation>The backup path must not contain Unicode symbols. Please make sure that the backup path &quot;%1&quot; contains only Latin characters.</translation>
+    </message>
+    <message>
+        <source>Export.ExportText.Text</source>
+        <translation>&lt;p&gt;Welcome to the Quenfel Vazud Export to Excel Wizard.&lt;/p&gt;&lt;p&gt;This wizard exports all data of the workspace to a Microsoft Excel spreadsheet.&lt;/p&gt;&lt;p&gt;Select the folder to which the data will be exported, and click the Export button to start exporting.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Model.ChangeCaseFolderDialog.Title</source>
+        <comment>Directory</comment>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Model.ChangeCaseFolderDialog.changePathButton</source>
+        <translation>Change Default Path</translation>
+    </message>
+    <message>
+        <source>Model.ChangeCaseFolderDialog.continueAcquisitionButton</source>
+        <translation>Continue Acquisition</translation>
+    </message>
+    <message>
+        <source>Model.QFP.Options.DefaultFolderForCases</source>
+        <translation>Default folder for workspace</translation>
+    </message>
+    <message>
+        <source>VelmoraKR.Error.Title</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>WelcomePage.StartAcquisitionLabel.Text</source>
+        <translation>Start Recovery</translation>
+    </message>
+    <message>
+        <source>WelcomePage.WelcomeText.Text</source>
+        <translation>Welcome to Quenfel Vazud</translation>
+    </message>
+    <message>
+        <source>WelcomePage.WelcomeTextBody.Text</source>
+        <translation>&lt;p&gt;Quenfel Vazud recovers contacts, messages, call history, notes, pictures, multimedia and other data from Apple iPhone, iPad and iPod Touch devices.&lt;/p&gt;&lt;p&gt;There are two ways to start:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Recover the data directly from the connected phone: click Start Recovery.&lt;/li&gt;&lt;li&gt;Recover the data from the phone's backup files: click Start Import from iTunes Backup and choose the backup file (by default, manifest.plist).&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;For help, press F1 or open the Help menu.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>VKR.ApplicationName.Text</source>

@@ -45,7 +45,8 @@ bool Near(QColor a, QColor b)
 
 TEST_P(ApplicationSheetTest, TransparentHeaderButtonsShowTheHeaderBehindThem)
 {
-    VelmoraKR window(GetParam());
+    // The form alone: an empty edition table makes no view and no controller.
+    VelmoraKR window(GetParam(), nullptr, Qt::WindowFlags(), EditionTable());
     const QImage image = Draw(window, 0);
     // Above the button's text and icon: the header's own colour at the same height, as beside the buttons.
     const QPoint inButton = In(window, "pushButtonDeleteCase", QPoint(60, 4));
@@ -57,7 +58,7 @@ TEST_P(ApplicationSheetTest, TransparentHeaderButtonsShowTheHeaderBehindThem)
 
 TEST_P(ApplicationSheetTest, DrawsTheProductPictureAndTheOpenCasePicture)
 {
-    VelmoraKR window(GetParam());
+    VelmoraKR window(GetParam(), nullptr, Qt::WindowFlags(), EditionTable());
     const QImage image = Draw(window, 0);
     auto* logo = window.findChild<QWidget*>(QStringLiteral("WidgetProductLogo"));
     const QColor ground = image.pixelColor(In(window, "WidgetProductLogo", QPoint(2, 2)));
@@ -74,7 +75,7 @@ TEST_P(ApplicationSheetTest, DrawsTheProductPictureAndTheOpenCasePicture)
 
 TEST_P(ApplicationSheetTest, SeparatorsStandOutFromTheirPage)
 {
-    VelmoraKR window(GetParam());
+    VelmoraKR window(GetParam(), nullptr, Qt::WindowFlags(), EditionTable());
     for (const auto& [page, separator] : {std::pair<int, const char*>{4, "optionsLineWidget_3"}, {6, "exportLineWidget2"}}) {
         const QImage image = Draw(window, page);
         auto* line = window.findChild<QWidget*>(QLatin1String(separator));

@@ -33,7 +33,8 @@ TEST(FormPagePicturesTest, EveryPageOfEveryEditionIsSavedForReview)
         ASSERT_TRUE(InstallEditionTranslator(edition));
         const QDir folder(QStringLiteral(VKR_FORM_PICTURES_FOLDER "/") + QLatin1String(edition.folderWord));
         ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-        VelmoraKR window(edition.code);
+        // The form alone: an empty edition table makes no view and no controller.
+        VelmoraKR window(edition.code, nullptr, Qt::WindowFlags(), EditionTable());
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         auto* mainPages = window.findChild<QStackedWidget*>(QStringLiteral("stackedMainPage"));

@@ -96,7 +96,8 @@ TEST(FormTextsTest, EveryEditionShowsItsOwnTexts)
     for (const auto& edition : Resources::Editions()) {
         SCOPED_TRACE(edition.translationFile);
         ASSERT_TRUE(InstallEditionTranslator(edition));
-        const VelmoraKR window(edition.code);
+        // The form alone: an empty edition table makes no view and no controller.
+        const VelmoraKR window(edition.code, nullptr, Qt::WindowFlags(), EditionTable());
         for (const FormText& row : FormTexts) {
             const char* byEdition[] = {row.vkr, row.qfp, row.krbox, row.tk};
             const char* expected = byEdition[edition.code] ? byEdition[edition.code] : row.vkr;
@@ -111,7 +112,7 @@ TEST(FormTextsTest, EveryEditionShowsItsOwnTexts)
 // Without a translation file every key shows itself; the panel's tabs keep their fixed titles all the same.
 TEST(FormTextsTest, AKeyMissingFromTheFileShowsAsTheKey)
 {
-    const VelmoraKR window(0);
+    const VelmoraKR window(0, nullptr, Qt::WindowFlags(), EditionTable());
     const FormText keys[] = {
         {"VelmoraKRClass", "windowTitle", "VelmoraKR.Title"},
         {"labelOpenCase_3", "text", "VelmoraKR.labelOpenCase"},

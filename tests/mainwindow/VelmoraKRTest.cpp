@@ -60,7 +60,8 @@ EditionTable RecordingTable(Recorder& recorder)
 TEST(VelmoraKRTest, BuildsItsFormUnderItsTracerAndKeepsTheEdition)
 {
     TestLog log("velmorakr-construction");
-    const VelmoraKR window(2);
+    // The form alone: an empty edition table makes no view and no controller.
+    const VelmoraKR window(2, nullptr, Qt::WindowFlags(), EditionTable());
     EXPECT_EQ(window.GetEdition(), 2);
     EXPECT_EQ(window.objectName(), QStringLiteral("VelmoraKRClass"));
     EXPECT_EQ(window.size(), QSize(1024, 682));
@@ -75,7 +76,7 @@ TEST(VelmoraKRTest, BuildsItsFormUnderItsTracerAndKeepsTheEdition)
 TEST(VelmoraKRTest, TakesItsParentAndWindowFlags)
 {
     QWidget parent;
-    const VelmoraKR window(0, &parent, Qt::Tool);
+    const VelmoraKR window(0, &parent, Qt::Tool, EditionTable());
     EXPECT_EQ(window.parentWidget(), &parent);
     EXPECT_EQ(window.windowType(), Qt::Tool);
 }

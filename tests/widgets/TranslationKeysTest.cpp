@@ -84,7 +84,9 @@ struct EditionContext {
 };
 
 const EditionContext EditionContexts[] = {
+    {"ModelViewController::MVC_View_QFP", 1},
     {"ModelViewController::MVC_View_KRBOX", 2},
+    {"ModelViewController::MVC_View_TK", 3},
 };
 
 // Whether the edition's file translates the key: every edition's does, but for another edition's view.

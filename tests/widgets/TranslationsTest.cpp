@@ -49,7 +49,9 @@ const char ChangeFolderQuestion[] = "Data will be acquired to a case on a remova
 const char QfpChangeFolderQuestion[] = "Data will be acquired to a workspace on a flash drive. Acquisition might be too "
                                        "slow. It's highly recommended to change a default path to a created case.";
 
+const char QfpView[] = "ModelViewController::MVC_View_QFP";
 const char KrboxView[] = "ModelViewController::MVC_View_KRBOX";
+const char TkView[] = "ModelViewController::MVC_View_TK";
 
 const EditionText EditionTexts[] = {
     {"ModelViewController::MVC_View", "Menu.File.Open", "Menu", "Open Case...", "Open Workspace...", "Open Case...",
@@ -110,6 +112,11 @@ const EditionText EditionTexts[] = {
     {KrboxView, "MVC_View_KRBOX.WaitCleaning", nullptr, nullptr, nullptr, "Please, wait while cleaning up the case...", nullptr},
     {KrboxView, "MVC_View_KRBOX.CaseCleanup", nullptr, nullptr, nullptr, "Case clean up", nullptr},
     {KrboxView, "MVC_View_KRBOX.ErrorCaseCleanup", nullptr, nullptr, nullptr, "An error occurred while trying to clean up the case.", nullptr},
+    // The QFP and TK views' texts, each in its own edition only.
+    {QfpView, "Model.QFP.Options.DefaultFolderForCases", nullptr, nullptr, "Default folder for workspace", nullptr, nullptr},
+    {QfpView, "Model.ChangeCaseFolderDialog.Title", "Directory", nullptr, "Warning", nullptr, nullptr},
+    {QfpView, "WelcomePage.WelcomeText.Text", nullptr, nullptr, "Welcome to Quenfel Vazud", nullptr, nullptr},
+    {TkView, "WelcomePage.WelcomeText.Text", nullptr, nullptr, nullptr, nullptr, "Welcome to Talvik"},
     {"VelmoraKRClass", "< Prev", nullptr, "< Prev", "< Prev", "< Prev", "< Prev"},
 };
 

@@ -1,0 +1,225 @@
+#include "platform/utils/QtText.h"
+#include "tests/mainwindow/EditionViewWindow.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextBrowser>
+#include <QTextCodec>
+
+#include <functional>
+
+namespace {
+
+// What a test reads of an edition's window, whichever view class it has.
+struct EditionWindow {
+    std::function<Ui::VelmoraKRClass&()> form;
+    std::function<QStringList(const QPushButton*)> menu;
+    std::function<QAction*(const char*)> action;
+    std::function<void()> enable;
+    std::function<void()> disable;
+    std::shared_ptr<void> keep;
+};
+
+template <class Window> EditionWindow Open(const Resources::Edition& edition)
+{
+    std::shared_ptr<Window> window = MakeEditionWindow<Window>(edition);
+    return { [window]() -> Ui::VelmoraKRClass& { return window->Form(); },
+        [window](const QPushButton* button) { return MenuComposition(window->View(), button); },
+        [window](const char* name) { return window->View().ActionMembers().at(name); },
+        [window] { window->View().EnableActions(ModelViewController::NoCaseOpen); },
+        [window] { window->View().DisableActions(); }, window };
+}
+
+EditionWindow OpenQfp()
+{
+    return Open<QfpWindow>(Resources::EditionQFP);
+}
+
+EditionWindow OpenTk()
+{
+    return Open<TkWindow>(Resources::EditionTK);
+}
+
+const QStringList HelpMenu { "Help", "-", "About Qt", "About" };
+const QStringList ViewMenu { "Properties", "Bookmarks", "AcquisitionDetails", "ExtendedView", "SearchResult" };
+const QStringList ToolsMenu { "Options", "ValidateCase", "-", "CheckUpdates" };
+
+TEST(ViewEditionsTest, EachEditionHasItsOwnMenusAndItsMembersHoldTheirEntries)
+{
+    const struct {
+        const char* name;
+        std::function<EditionWindow()> open;
+        QStringList file;
+    } editions[] = {
+        { "QFP", OpenQfp,
+            { "Open", "SaveAs", "-", "Acquisition", "-", "Import", "-", "ExportToExcel", "ExportToKorvath", "-", "Exit" } },
+        { "TK", OpenTk, { "Open", "SaveAs", "-", "Acquisition", "-", "ExportToExcel", "-", "Exit" } },
+    };
+    for (const auto& edition : editions) {
+        SCOPED_TRACE(edition.name);
+        EditionWindow window = edition.open();
+        Ui::VelmoraKRClass& form = window.form();
+        EXPECT_EQ(window.menu(form.pushButtonFile), edition.file);
+        EXPECT_EQ(window.menu(form.pushButtonEdit), ViewMenu);
+        EXPECT_EQ(window.menu(form.pushButtonTools), ToolsMenu);
+        EXPECT_EQ(window.menu(form.pushButtonHelp), HelpMenu);
+        // The base construction's Case Information entry is on no menu now, but its member still holds it.
+        QAction* caseInfo = window.action("CaseInfo");
+        ASSERT_NE(caseInfo, nullptr);
+        EXPECT_FALSE(form.pushButtonFile->menu()->actions().contains(caseInfo));
+        EXPECT_EQ(window.action("CheckUpdates")->text(), "Check for Updates");
+    }
+}
+
+TEST(ViewEditionsTest, OnlyTheQfpEditionSwitchesCheckForUpdatesAndItsStartButtons)
+{
+    const struct {
+        const char* name;
+        std::function<EditionWindow()> open;
+        bool switched;
+    } editions[] = { { "QFP", OpenQfp, true }, { "TK", OpenTk, false } };
+    for (const auto& edition : editions) {
+        SCOPED_TRACE(edition.name);
+        EditionWindow window = edition.open();
+        Ui::VelmoraKRClass& form = window.form();
+        QAction* updates = window.action("CheckUpdates");
+        window.disable();
+        EXPECT_EQ(updates->isEnabled(), !edition.switched);
+        EXPECT_EQ(form.pushButtonImport->isEnabled(), !edition.switched);
+        EXPECT_EQ(form.pushButtonStartAcquisition->isEnabled(), !edition.switched);
+        EXPECT_EQ(form.pushButtonOpenCase->isEnabled(), !edition.switched);
+        updates->setEnabled(false);
+        window.enable();
+        EXPECT_EQ(updates->isEnabled(), edition.switched);
+        EXPECT_TRUE(form.pushButtonImport->isEnabled());
+    }
+}
+
+// TMPDIR for the scope.
+class ScopedTemporaryFolder {
+public:
+    explicit ScopedTemporaryFolder(const QByteArray& folder)
+        : previous_(qgetenv("TMPDIR"))
+        , wasSet_(qEnvironmentVariableIsSet("TMPDIR"))
+    {
+        qputenv("TMPDIR", folder);
+    }
+    ~ScopedTemporaryFolder()
+    {
+        if (wasSet_)
+            qputenv("TMPDIR", previous_);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+private:
+    QByteArray previous_;
+    bool wasSet_;
+};
+
+TEST(ViewEditionsTest, TheLogsFieldShowsTheEditionsFolderInTheTemporaryFolder)
+{
+    TempFolder temporary;
+    const struct {
+        const char* name;
+        std::function<EditionWindow()> open;
+        QString logs;
+    } editions[] = { { "QFP", OpenQfp, "QuenfelLogs/" }, { "TK", OpenTk, "TalvikLogs/" } };
+    for (const auto& edition : editions) {
+        SCOPED_TRACE(edition.name);
+        // A temporary folder named with a final '/' still gives one '/' before the logs folder.
+        ScopedTemporaryFolder tmpdir(temporary.Path().toUtf8() + '/');
+        EditionWindow window = edition.open();
+        const QLineEdit* field = window.form().logsPathField;
+        EXPECT_EQ(field->text(), temporary.Path() + '/' + edition.logs);
+        EXPECT_FALSE(field->isHidden());
+        EXPECT_TRUE(field->isReadOnly());
+    }
+}
+
+QStringList ComboItems(const QComboBox* combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+// The order in which Qt's codec list first reaches the encoding's codec.
+int CodecListPlace(const QString& name)
+{
+    const QTextCodec* codec = QTextCodec::codecForName(name.toLatin1());
+    return codec ? QTextCodec::availableMibs().indexOf(codec->mibEnum()) : -1;
+}
+
+TEST(ViewEditionsTest, TheQfpEditionAlsoOffersAppleRomanAndTheTkEditionTheBaseList)
+{
+    const struct {
+        const char* name;
+        std::function<EditionWindow()> open;
+        QStringList offered;
+    } editions[] = {
+        { "QFP", OpenQfp, { "UTF-8", "UTF-16", "UTF-32", "Apple Roman" } },
+        { "TK", OpenTk, { "UTF-8", "UTF-16", "UTF-32" } },
+    };
+    for (const auto& edition : editions) {
+        SCOPED_TRACE(edition.name);
+        EditionWindow window = edition.open();
+        const QComboBox* combo = window.form().comboBoxMainRecoveredDataViewerEncodings;
+        QStringList items = ComboItems(combo);
+        ASSERT_FALSE(items.isEmpty());
+        EXPECT_EQ(items.takeFirst(), "ASCII");
+        EXPECT_EQ(combo->currentIndex(), 0);
+        QStringList expected = edition.offered;
+        std::stable_sort(expected.begin(), expected.end(),
+            [](const QString& left, const QString& right) { return CodecListPlace(left) < CodecListPlace(right); });
+        EXPECT_EQ(items, expected);
+    }
+    // The name shown finds the Mac codec when the viewer decodes with it.
+    QByteArray bytes("caf\x8e");
+    EXPECT_EQ(Utils::DecodeText(bytes, "Apple Roman"), QString::fromUtf8("caf\xc3\xa9"));
+}
+
+TEST(ViewEditionsTest, EveryWidgetOfTheApplicationButTheNamedOnesLosesItsOwnStyleSheet)
+{
+    QString devicesSheet;
+    {
+        ASSERT_TRUE(InstallEditionTranslator(Resources::EditionVKR));
+        ViewWindow base;
+        devicesSheet = base.Form().widgetConnectedDevices->styleSheet();
+        ASSERT_FALSE(devicesSheet.isEmpty());
+        ASSERT_FALSE(base.Form().textExtendedBrowser->styleSheet().isEmpty());
+        ASSERT_FALSE(base.Form().comboBoxMainRecoveredDataViewerEncodings->styleSheet().isEmpty());
+        ASSERT_FALSE(base.Form().tableWidgetBookmarksView->styleSheet().isEmpty());
+    }
+    const struct {
+        const char* name;
+        std::function<EditionWindow()> open;
+    } editions[] = { { "QFP", OpenQfp }, { "TK", OpenTk } };
+    for (const auto& edition : editions) {
+        SCOPED_TRACE(edition.name);
+        // Widgets outside the window: the names are compared exactly.
+        QWidget named;
+        named.setObjectName("pushButtonImport");
+        named.setStyleSheet("color: red;");
+        QWidget otherCase;
+        otherCase.setObjectName("PushButtonImport");
+        otherCase.setStyleSheet("color: red;");
+        EditionWindow window = edition.open();
+        Ui::VelmoraKRClass& form = window.form();
+        EXPECT_EQ(form.widgetConnectedDevices->styleSheet(), devicesSheet);
+        EXPECT_EQ(named.styleSheet(), "color: red;");
+        EXPECT_TRUE(otherCase.styleSheet().isEmpty());
+        EXPECT_TRUE(form.textExtendedBrowser->styleSheet().isEmpty());
+        EXPECT_TRUE(form.comboBoxMainRecoveredDataViewerEncodings->styleSheet().isEmpty());
+        // The base construction gave the bookmarks the base table sheet, and the edition's own never runs: the reset
+        // leaves them to the application's sheet as well.
+        EXPECT_TRUE(form.tableWidgetBookmarksView->styleSheet().isEmpty());
+    }
+}
+
+} // namespace
