@@ -9,7 +9,9 @@ namespace Model {
 
 namespace {
 
-const int AskAgainMilliseconds = 50;
+// Short enough that a join costs little beyond the worker's own end; the loop only polls because a
+// connection to the worker's finished signal, torn down while that thread emits it, can be left behind.
+const int AskAgainMilliseconds = 5;
 
 } // namespace
 
@@ -24,7 +26,6 @@ void StopAndJoin(QThread& thread, const std::function<void()>& stop, QEventLoop:
     while (thread.isRunning()) {
         stop();
         QEventLoop loop;
-        QObject::connect(&thread, &QThread::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(AskAgainMilliseconds, &loop, &QEventLoop::quit);
         if (thread.isRunning())
             loop.exec(flags);
