@@ -2,6 +2,7 @@
 
 #include "model/CaseCorruptedException.h"
 #include "model/CaseResources.h"
+#include "model/EngineSignals.h"
 #include "model/QueryError.h"
 #include "model/Statement.h"
 #include "model/bookmark/BookmarkWrapper.h"
@@ -39,6 +40,7 @@ DatabaseModel::DatabaseModel(IModel* model)
 {
     TRACE_METHOD("Model::DatabaseModel::DatabaseModel");
     CaseResources::Ensure();
+    EndProcessAfterEngineSignalShutdown();
     validator_ = std::make_shared<CaseValidatorWrapper>(this);
 }
 

@@ -1,17 +1,22 @@
-// One edition executable started as the examiner starts it, with a case on its command line, in a private home and
-// runtime folder:
-//   edition-smoke <executable>
-// It must write its start lines to its scrambled log, hold the single-instance lock and go on running without an
-// error opening the case; then it is ended with SIGTERM. Exit status 0 when all of that held, 1 otherwise (each failure
-// on stderr). Run on an X server (xvfb-run); the test environment's sanitizer settings pass on to the executable.
+// One edition executable started as the examiner starts it, with a case on its command line, in a private home,
+// settings, runtime and cases folder:
+//   edition-smoke <executable> <edition code>
+// It must write its start lines to its scrambled log, build its window with its view and controller, hold the
+// single-instance lock and open the case; a second start meanwhile must end at once with status 0 and leave it
+// running with its lock; it is then ended with SIGTERM, after which the lock is free for a fresh start. Exit status 0
+// when all of that held, 1 otherwise (each failure on stderr). Run on an X server (xvfb-run); the test environment's
+// sanitizer settings pass on to the executable.
 #include "mainwindow/VelmoraKR.h"
+#include "mvc/start/EditionParameters.h"
 #include "platform/tracing/Tracer.h"
+#include "tests/mvc/start/EditionSettings.h"
 #include "tests/support/EmptyCase.h"
 #include "tests/support/LogReader.h"
 #include "tests/support/TempFolder.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
 #include <QString>
 
 #include <algorithm>
@@ -22,6 +27,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/file.h>
@@ -52,11 +58,6 @@ bool StartsWith(const std::string& text, const std::string& start)
     return text.compare(0, start.size(), start) == 0;
 }
 
-struct Check {
-    const char* what;
-    std::function<bool(const std::vector<std::string>& log)> holds;
-};
-
 bool HasLine(const std::vector<std::string>& log, const std::string& start)
 {
     return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return StartsWith(line, start); });
@@ -67,82 +68,168 @@ bool Mentions(const std::vector<std::string>& log, const std::string& text)
     return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
+// Polls until the condition holds or the time is up; whether it held.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (condition())
+            return true;
+        if (waited.elapsed() >= timeoutMs)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+// One start of the executable.
+class Instance {
+public:
+    Instance(const char* executable, const std::vector<std::string>& arguments)
+    {
+        std::vector<char*> argv{const_cast<char*>(executable)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        if (::posix_spawn(&pid_, executable, nullptr, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+    }
+
+    ~Instance()
+    {
+        if (Running()) {
+            ::kill(pid_, SIGKILL);
+            WaitForEnd(StartTimeoutMs);
+        }
+    }
+
+    Instance(const Instance&) = delete;
+    Instance& operator=(const Instance&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    bool Running()
+    {
+        if (!Started() || status_)
+            return false;
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) != pid_)
+            return true;
+        status_ = status;
+        return false;
+    }
+    // The wait status once it has ended, or nothing when it still runs at the end of the time.
+    std::optional<int> WaitForEnd(int timeoutMs)
+    {
+        WaitUntil([this] { return !Running(); }, timeoutMs);
+        return status_;
+    }
+    std::optional<int> Terminate()
+    {
+        if (Running())
+            ::kill(pid_, SIGTERM);
+        return WaitForEnd(StartTimeoutMs);
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+class Failures {
+public:
+    void Check(bool holds, const std::string& what)
+    {
+        if (!holds) {
+            std::fprintf(stderr, "not so: %s\n", what.c_str());
+            ++count_;
+        }
+    }
+    int Count() const { return count_; }
+
+private:
+    int count_ = 0;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: edition-smoke <executable>\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: edition-smoke <executable> <edition code>\n");
         return 2;
     }
+    const char* executable = argv[1];
+    const VKRNamespace::EditionParameters& edition = VKRNamespace::EditionParametersOf(std::atoi(argv[2]));
     const TempFolder home;
+    const TempFolder config;
     const TempFolder runtime;
     const TempFolder cases;
+    setenv("HOME", home.Path().toUtf8().constData(), 1);
+    setenv("XDG_CONFIG_HOME", config.Path().toUtf8().constData(), 1);
+    setenv("XDG_RUNTIME_DIR", runtime.Path().toUtf8().constData(), 1);
+    // Qt reads XDG_CONFIG_HOME with its first settings store, which this is.
+    PrepareEditionSettings(edition, cases.Path());
+    const QString settingsFile = config.File(QStringLiteral("Halvorn Corporation/%1.conf").arg(edition.applicationName));
+    if (QSettings().fileName() != settingsFile || !QFile::exists(settingsFile)) {
+        std::fprintf(stderr, "the settings went to %s\n", QSettings().fileName().toUtf8().constData());
+        return 1;
+    }
     const QString casePath = cases.File(QStringLiteral("Case 1.kr"));
     if (!CopyEmptyCase(casePath)) {
         std::fprintf(stderr, "the empty case could not be copied\n");
         return 1;
     }
-    setenv("HOME", home.Path().toUtf8().constData(), 1);
-    setenv("XDG_RUNTIME_DIR", runtime.Path().toUtf8().constData(), 1);
     const QString lockPath =
         runtime.File(QString::fromStdWString(VelmoraKR::GetInstanceMutexName()) + QStringLiteral(".lock"));
     // Opening the log "GUI" truncates it; removed first, so that nothing of an earlier run counts.
     const std::string logPath = Tracer::GetLogFilePath("GUI.log");
     std::remove(logPath.c_str());
 
-    const std::string caseArgument = casePath.toStdString();
-    std::vector<char*> arguments{argv[1], const_cast<char*>(caseArgument.c_str()), nullptr};
-    pid_t program = -1;
-    if (::posix_spawn(&program, argv[1], nullptr, nullptr, arguments.data(), environ) != 0) {
-        std::fprintf(stderr, "%s could not be started\n", argv[1]);
+    Failures failures;
+    Instance first(executable, {casePath.toStdString()});
+    if (!first.Started()) {
+        std::fprintf(stderr, "%s could not be started\n", executable);
         return 1;
     }
-
-    const std::vector<Check> checks{
-        {"the start lines", [](const auto& log) {
-             return HasLine(log, "GUI Version: 1.0.0.1") && HasLine(log, "Date: ") && HasLine(log, "Time: ");
-         }},
-        {"the single-instance lock", [&](const auto&) { return LockHeldElsewhere(lockPath); }},
-    };
-    std::vector<bool> held(checks.size(), false);
     std::vector<std::string> log;
-    bool running = true;
-    QElapsedTimer waited;
-    waited.start();
-    while (running && waited.elapsed() < StartTimeoutMs && !std::all_of(held.begin(), held.end(), [](bool b) { return b; })) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto started = [&] {
         log = ReadLogMessages(logPath);
-        for (size_t index = 0; index < checks.size(); ++index)
-            held[index] = held[index] || checks[index].holds(log);
-        int status = 0;
-        running = ::waitpid(program, &status, WNOHANG) == 0;
+        return !first.Running()
+            || (HasLine(log, "GUI Version: 1.0.0.1") && HasLine(log, "Date: ") && HasLine(log, "Time: ")
+                && HasLine(log, "ModelViewController::MVC_Model::OpenCase [END]") && LockHeldElsewhere(lockPath));
+    };
+    WaitUntil(started, StartTimeoutMs);
+    failures.Check(first.Running(), "the first start runs");
+    failures.Check(HasLine(log, "GUI Version: 1.0.0.1") && HasLine(log, "Date: ") && HasLine(log, "Time: "),
+        "the log holds the start lines");
+    failures.Check(HasLine(log, "ModelViewController::MVC_Model::OpenCase [END]"), "the case was opened");
+    failures.Check(!Mentions(log, "OpenCase failed."), "no \"OpenCase failed.\" in the log");
+    failures.Check(!Mentions(log, "Error initializing ModelViewController::MVC_Controller"),
+        "the window made its view and controller");
+    failures.Check(LockHeldElsewhere(lockPath), "the first start holds the single-instance lock");
+    const std::vector<std::string> firstLog = log;
+
+    if (first.Running()) {
+        QElapsedTimer secondTook;
+        secondTook.start();
+        Instance second(executable, {});
+        const std::optional<int> ended = second.WaitForEnd(StartTimeoutMs);
+        std::fprintf(stderr, "the second start ended after %lld ms\n", static_cast<long long>(secondTook.elapsed()));
+        failures.Check(ended && WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0, "a second start ends with status 0");
+        failures.Check(first.Running() && LockHeldElsewhere(lockPath), "the first start runs on with its lock");
     }
 
-    int failures = 0;
-    for (size_t index = 0; index < checks.size(); ++index)
-        if (!held[index]) {
-            std::fprintf(stderr, "not seen: %s\n", checks[index].what);
-            ++failures;
-        }
-    if (Mentions(log, "OpenCase failed.")) {
-        std::fprintf(stderr, "the log says: OpenCase failed.\n");
-        ++failures;
-    }
-    if (!running) {
-        std::fprintf(stderr, "%s ended on its own\n", argv[1]);
-        ++failures;
-    } else {
-        ::kill(program, SIGTERM);
-        int status = 0;
-        ::waitpid(program, &status, 0);
-        if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGTERM) {
-            std::fprintf(stderr, "%s did not end by SIGTERM (status %d)\n", argv[1], status);
-            ++failures;
-        }
-    }
-    if (failures)
-        for (const std::string& line : log)
+    const std::optional<int> terminated = first.Terminate();
+    failures.Check(terminated && WIFSIGNALED(*terminated) && WTERMSIG(*terminated) == SIGTERM, "SIGTERM ends it");
+    failures.Check(!LockHeldElsewhere(lockPath), "the lock is free once it has ended");
+    Instance fresh(executable, {});
+    failures.Check(WaitUntil([&] { return !fresh.Running() || LockHeldElsewhere(lockPath); }, StartTimeoutMs)
+            && fresh.Running(),
+        "a fresh start takes the lock");
+    fresh.Terminate();
+
+    if (failures.Count())
+        for (const std::string& line : firstLog)
             std::fprintf(stderr, "  log: %s\n", line.c_str());
-    return failures ? 1 : 0;
+    return failures.Count() ? 1 : 0;
 }

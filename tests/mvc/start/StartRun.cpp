@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -92,6 +93,8 @@ int StartRun::Run(const QStringList& arguments)
     int channel[2];
     if (::pipe(channel) != 0)
         return -1;
+    // Whatever the test has buffered is written once, not again by a child that leaves through exit().
+    std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
@@ -102,7 +105,10 @@ int StartRun::Run(const QStringList& arguments)
                 break;
             written += count;
         }
-        // The child's heap is the test's too: the parent checks for leaks once, at its own end.
+        ::close(channel[1]);
+        if (endAsTheProgram)
+            std::exit(0);
+        // The test's own exit handlers (its temporary folders among them) are left to the test.
         ::_exit(0);
     }
     ::close(channel[1]);
@@ -116,6 +122,7 @@ int StartRun::Run(const QStringList& arguments)
     ::close(channel[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
+    exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return ReadRecord(record);
 }
 

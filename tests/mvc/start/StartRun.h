@@ -48,6 +48,12 @@ public:
     VKRNamespace::StartSeams seams;
     // Runs in the shown window's event loop before the run closes the window.
     std::function<void(VelmoraKR& window)> whenShown;
+    // With this set, the child ends as the program ends once the start has returned: through exit(), with the static
+    // destructors, the libraries' exit handlers and LeakSanitizer's check, whose report, like any other sanitizer's,
+    // makes the exit status non-zero. Otherwise the child leaves at once, without any of them.
+    bool endAsTheProgram = false;
+    // The child's exit status, or -1 when a signal ended it.
+    int ExitStatus() const { return exitStatus_; }
 
 private:
     static const QString LockHeldNote;
@@ -64,4 +70,5 @@ private:
     QStringList openedCases_;
     QStringList dialogs_;
     QStringList notes_;
+    int exitStatus_ = -1;
 };
