@@ -17,7 +17,8 @@ VelmoraKR::VelmoraKR(int edition, QWidget* parent, Qt::WindowFlags flags, const 
     form.setupUi(this);
     RetranslateTexts();
     // The fonts at hand may be wider than those the form was laid out with: these texts would be cut.
-    const std::initializer_list<QWidget*> textControls = {form.widgetMenu, form.pushButtonDeleteCase, form.pushButtonBackToCase};
+    const std::initializer_list<QWidget*> textControls
+        = {form.widgetMenu, form.pushButtonDeleteCase, form.pushButtonBackToCase, form.groupBox_Export};
     for (QWidget* control : textControls)
         GrowToText(*control);
     CreateViewAndController(editions);

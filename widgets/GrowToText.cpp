@@ -38,9 +38,13 @@ public:
     void Measure()
     {
         // A container needs what its layout needs; a set minimum size would hide that from the layout around it.
-        if (const QLayout* layout = control_.layout()) {
+        if (QLayout* layout = control_.layout()) {
             const QSize needed = layout->totalMinimumSize();
-            Apply(width_.For(needed.width()), height_.For(needed.height()));
+            // Wrapped texts need a height that only their width tells.
+            const int height = layout->hasHeightForWidth()
+                ? std::max(needed.height(), layout->totalHeightForWidth(control_.width()))
+                : needed.height();
+            Apply(width_.For(needed.width()), height_.For(height));
         } else if (control_.hasHeightForWidth()) {
             Apply(width_, height_.For(control_.heightForWidth(control_.width())));
         } else {

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -55,6 +56,25 @@ TEST(GrowToTextTest, AContainerTakesTheMinimumOfItsLayout)
     grown->setMinimumWidth(grown->sizeHint().width() + 200);
     QApplication::processEvents();
     EXPECT_EQ(container.minimumWidth(), layout->totalMinimumSize().width());
+}
+
+// A fixed box with a wrapped text takes the height that the text needs at the box's width, and keeps its width.
+TEST(GrowToTextTest, AFixedBoxGrowsToItsWrappedTextAtItsWidth)
+{
+    QWidget box;
+    auto* layout = new QVBoxLayout(&box);
+    auto* text = new QLabel(QStringLiteral("A sentence that wraps over many lines in a narrow box, and on, and on, and on."));
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    box.setFixedSize(120, 30);
+    GrowToText(box);
+    box.show();
+    QApplication::processEvents();
+    EXPECT_EQ(box.minimumWidth(), 120);
+    EXPECT_EQ(box.maximumWidth(), 120);
+    EXPECT_EQ(box.minimumHeight(), layout->totalHeightForWidth(120));
+    EXPECT_GT(box.minimumHeight(), 30);
+    EXPECT_GE(text->height(), text->heightForWidth(text->width()));
 }
 
 } // namespace
