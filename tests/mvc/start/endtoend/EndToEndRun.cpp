@@ -20,15 +20,18 @@
 #include <QWidget>
 
 #include <dlfcn.h>
-#include <link.h>
 #include <exception>
 #include <iostream>
+#include <link.h>
 
-EndToEndRun::EndToEndRun(int editionCode) : editionCode_(editionCode) {}
+EndToEndRun::EndToEndRun(int editionCode)
+    : editionCode_(editionCode)
+{
+}
 
 void EndToEndRun::AddStep(const std::string& name, StepBody body)
 {
-    steps_.push_back({name, std::move(body)});
+    steps_.push_back({ name, std::move(body) });
 }
 
 namespace {
@@ -36,7 +39,7 @@ namespace {
 // What an earlier run left in the application folder: a device would be there from the start, a case in the way.
 void EmptyAppSubfolders()
 {
-    for (const char* name : {"devices", "Cases"}) {
+    for (const char* name : { "devices", "Cases" }) {
         QDir folder(AppFolder::Subfolder(QLatin1String(name)));
         folder.removeRecursively();
         folder.mkpath(QStringLiteral("."));
@@ -60,7 +63,7 @@ int EndToEndRun::Run()
         RunSteps(window);
     };
     static char program[] = "end-to-end";
-    static char* argv[] = {program, nullptr};
+    static char* argv[] = { program, nullptr };
     static int argc = 1;
     const int result = VKRNamespace::StartProgram(argc, argv, VKRNamespace::EditionParametersOf(editionCode_), seams);
     ModelViewController::MVC_Controller::SetWatcherFactory(nullptr);
