@@ -55,6 +55,8 @@ function(vkr_add_plugin name)
   cmake_parse_arguments(ARG "" "OUTPUT_DIR" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_OUTPUT_DIR)
     set(ARG_OUTPUT_DIR "${VKR_PLUGIN_DIR}")
+    # The program's own plug-ins, which a test program's application folder lays out too.
+    set_property(GLOBAL APPEND PROPERTY VKR_PROGRAM_PLUGINS ${name})
   endif()
   add_library(${name} MODULE ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES
@@ -65,10 +67,13 @@ function(vkr_add_plugin name)
   vkr_apply_common(${name})
 endfunction()
 
-# A GoogleTest binary in bin/ linked with the given test main, each test its own CTest case, run through env
-# with the given environment.
+# A GoogleTest binary in bin/ (or in WORKING_DIRECTORY, which its tests then run in) linked with the given test
+# main, each test its own CTest case, run through env with the given environment.
 function(vkr_add_test_binary name main environment)
-  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "RESOURCE_LOCK;WORKING_DIRECTORY" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_WORKING_DIRECTORY)
+    set(ARG_WORKING_DIRECTORY "${VKR_BIN_DIR}")
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${main} GTest::gtest GTest::gmock)
   vkr_apply_common(${name})
@@ -84,7 +89,7 @@ function(vkr_add_test_binary name main environment)
     list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
   gtest_discover_tests(${name}
-    WORKING_DIRECTORY "${VKR_BIN_DIR}"
+    WORKING_DIRECTORY "${ARG_WORKING_DIRECTORY}"
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${properties})
 endfunction()
@@ -110,6 +115,41 @@ function(vkr_add_widget_test name)
     set(lock RESOURCE_LOCK real_display)
   endif()
   vkr_add_test_binary(${name} vkr_widget_test_main "${environment}" ${lock} ${ARG_UNPARSED_ARGUMENTS})
+endfunction()
+
+# vkr_add_app_folder_test(name SOURCES ... DEPS ...): a GoogleTest binary on the plain test main (the program start
+# makes the application object) built into a folder of its own, apps/<name>/ under the build tree, laid out as the
+# program's folder: links to the program's plug-ins in plugins/, to the loader and detection libraries and to Help/,
+# and empty devices/, logs/ and Cases/. Whatever the program finds beside its executable is the test's own there.
+# Its tests run in that folder on an X server of their own (xvfb-run) with the xcb platform, one at a time with the
+# other tests on a real display.
+function(vkr_add_app_folder_test name)
+  set(folder "${CMAKE_BINARY_DIR}/apps/${name}")
+  find_program(VKR_XVFB_RUN xvfb-run REQUIRED)
+  # Appended, so that the suite's sanitizer settings stay; the later platform assignment wins. Qt WebEngine, which
+  # the map brings, refuses to start its sandbox as root (CI runs as root).
+  set(environment ${VKR_TEST_ENVIRONMENT} "QT_QPA_PLATFORM=xcb" "QTWEBENGINE_DISABLE_SANDBOX=1" "${VKR_XVFB_RUN}" "-a")
+  vkr_add_test_binary(${name} vkr_test_main "${environment}" RESOURCE_LOCK real_display WORKING_DIRECTORY "${folder}"
+    ${ARGN})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${folder}")
+
+  get_property(plugins GLOBAL PROPERTY VKR_PROGRAM_PLUGINS)
+  set(libraries oblin fentrix)
+  set(commands
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${folder}/plugins" "${folder}/devices" "${folder}/logs"
+      "${folder}/Cases"
+    COMMAND "${CMAKE_COMMAND}" -E create_symlink "${VKR_BIN_DIR}/Help" "${folder}/Help")
+  foreach(plugin IN LISTS plugins)
+    list(APPEND commands COMMAND "${CMAKE_COMMAND}" -E create_symlink "$<TARGET_FILE:${plugin}>"
+      "${folder}/plugins/$<TARGET_FILE_NAME:${plugin}>")
+  endforeach()
+  foreach(library IN LISTS libraries)
+    list(APPEND commands COMMAND "${CMAKE_COMMAND}" -E create_symlink "$<TARGET_FILE:${library}>"
+      "${folder}/$<TARGET_FILE_NAME:${library}>")
+  endforeach()
+  add_custom_target(${name}_folder ${commands} VERBATIM)
+  add_dependencies(${name}_folder ${plugins} ${libraries} manuals)
+  add_dependencies(${name} ${name}_folder)
 endfunction()
 
 # vkr_add_fuzz_harness(name [RUNS n] SOURCES ... DEPS ...): one libFuzzer entry (LLVMFuzzerTestOneInput) whose
