@@ -1,12 +1,19 @@
 #include "tests/mvc/start/endtoend/EditionSteps.h"
 
+#include "controls/DeviceItem.h"
+#include "controls/DevicesView.h"
+#include "controls/DevicesViewWidget.h"
 #include "mainwindow/FormPages.h"
 #include "mainwindow/VelmoraKR.h"
+#include "tests/mvc/start/endtoend/WindowParts.h"
 #include "tests/support/EventWait.h"
 
 #include <gtest/gtest.h>
 
 #include <QStackedWidget>
+#include <QTest>
+
+#include <stdexcept>
 
 namespace EditionSteps {
 
@@ -21,6 +28,16 @@ EndToEndRun::StepBody WelcomePage(int startButtonsPage)
         EXPECT_EQ(mainPages->currentIndex(), FormPages::MainPage::Welcome);
         EXPECT_EQ(startButtons->currentIndex(), startButtonsPage);
     };
+}
+
+void PickFirstDevice(QWidget& window)
+{
+    const Controls::DevicesView* devices = FindPart<DevicesViewWidget>(window, "widgetConnectedDevices").View();
+    const Controls::DeviceItem* item = devices ? devices->Items().value(0) : nullptr;
+    if (!item)
+        throw std::runtime_error("the device list shows no device");
+    QTest::mouseClick(devices->viewport(), Qt::LeftButton, Qt::NoModifier,
+        devices->mapFromScene(item->sceneBoundingRect().center()));
 }
 
 EndToEndRun::StepBody CloseWithoutQuestion()

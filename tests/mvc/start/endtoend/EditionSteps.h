@@ -2,6 +2,8 @@
 
 #include "tests/mvc/start/endtoend/EndToEndRun.h"
 
+class QWidget;
+
 // Steps that the editions' runs take alike.
 namespace EditionSteps {
 
@@ -10,6 +12,8 @@ constexpr int ProgramWaitMs = 60000;
 
 // The window shows the welcome page with the edition's start buttons (a page of the form's stackedWidget).
 EndToEndRun::StepBody WelcomePage(int startButtonsPage);
+// Clicks the first icon of the device list, as the examiner picks the device on the device page.
+void PickFirstDevice(QWidget& window);
 // Closes the window with no case open, so without a question; the window goes.
 EndToEndRun::StepBody CloseWithoutQuestion();
 

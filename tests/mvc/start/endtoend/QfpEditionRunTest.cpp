@@ -1,5 +1,3 @@
-#include "controls/DeviceItem.h"
-#include "controls/DevicesView.h"
 #include "controls/DevicesViewWidget.h"
 #include "mainwindow/FormPages.h"
 #include "mainwindow/VelmoraKR.h"
@@ -23,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include <algorithm>
@@ -33,6 +32,16 @@ namespace {
 constexpr int QfpEdition = 1;
 
 using namespace EditionSteps;
+
+// The features the acquisition panel lists, as the plug-in named them.
+QStringList ListedFeatures(QWidget& window)
+{
+    const auto& statuses = FindPart<QTableWidget>(window, "tableWidgetStatuses");
+    QStringList features;
+    for (int row = 0; row < statuses.rowCount(); ++row)
+        features << (statuses.item(row, 0) ? statuses.item(row, 0)->text().trimmed() : QString());
+    return features;
+}
 
 // The QFP edition's run: the all-data acquisition that picking the device starts, with no feature page between.
 class QfpEditionRun : public ::testing::Test {
@@ -76,11 +85,7 @@ TEST_F(QfpEditionRun, PickingTheDeviceAcquiresAllDataAtOnce)
             run.Screenshots().TakeWithDialog(dialog, "password");
             return int(QDialog::Accepted);
         });
-        auto& devices = FindPart<DevicesViewWidget>(window, "widgetConnectedDevices");
-        const Controls::DeviceItem* item = devices.View()->Items().value(0);
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(devices.View()->viewport(), Qt::LeftButton, Qt::NoModifier,
-            devices.View()->mapFromScene(item->sceneBoundingRect().center()));
+        PickFirstDevice(window);
         auto& details = FindPart<QLabel>(window, "label_Acquisition_Details");
         ASSERT_TRUE(WaitUntil([&details] { return details.text() == QLatin1String("Acquisition completed"); }, ProgramWaitMs))
             << details.text().toStdString();
@@ -89,6 +94,10 @@ TEST_F(QfpEditionRun, PickingTheDeviceAcquiresAllDataAtOnce)
         EXPECT_EQ(std::count(pagesShown.begin(), pagesShown.end(), FormPages::MainPage::SelectFeature), 0)
             << "the feature page was shown";
         EXPECT_EQ(pages.currentIndex(), FormPages::MainPage::ViewData);
+        // A textual-data acquisition would have left the pictures and the videos out.
+        EXPECT_EQ(ListedFeatures(window),
+            QStringList({ QStringLiteral("Contacts"), QStringLiteral("Camera roll"), QStringLiteral("Videos"),
+                QStringLiteral("Files") }));
     });
     int saveAsked = 0;
     run.AddStep("close without saving", [this, &saveAsked](VelmoraKR& window) {
