@@ -1,23 +1,15 @@
-#include "controls/DevicesViewWidget.h"
 #include "mainwindow/FormPages.h"
 #include "mainwindow/VelmoraKR.h"
-#include "mvc/MVC_Constants.h"
-#include "tests/mvc/start/endtoend/AppFolder.h"
 #include "tests/mvc/start/endtoend/CaseScenario.h"
 #include "tests/mvc/start/endtoend/EditionSteps.h"
 #include "tests/mvc/start/endtoend/EndToEndRun.h"
-#include "tests/mvc/start/endtoend/StepScreenshots.h"
 #include "tests/mvc/start/endtoend/UpdateQuestion.h"
 #include "tests/mvc/start/endtoend/WindowParts.h"
 #include "tests/support/EventWait.h"
 #include "tests/support/TempFolder.h"
-#include "widgets/ModalSeam.h"
-#include "widgets/PasswordDialogWidget.h"
 
 #include <gtest/gtest.h>
 
-#include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -44,53 +36,37 @@ QStringList ListedFeatures(QWidget& window)
 }
 
 // The QFP edition's run: the all-data acquisition that picking the device starts, with no feature page between.
-class QfpEditionRun : public ::testing::Test {
-protected:
-    EndToEndRun run { QfpEdition };
-    CaseScenario scenario;
-    TempFolder work;
-};
-
-TEST_F(QfpEditionRun, PickingTheDeviceAcquiresAllDataAtOnce)
+TEST(QfpEditionRun, PickingTheDeviceAcquiresAllDataAtOnce)
 {
+    EndToEndRun run(QfpEdition);
+    const CaseScenario scenario;
+    const TempFolder work;
+    // The private settings hold no answer to the question yet, so the start asks it.
     const UpdateQuestionAnswer update(
-        [this](QDialog& question) { run.Screenshots().TakeWithDialog(question, "update question"); });
+        [&run](QDialog& question) { run.Screenshots().TakeWithDialog(question, QStringLiteral("update question")); });
+    int passwordAsked = 0;
+    int saveAsked = 0;
+
     run.AddStep("welcome", WelcomePage(FormPages::StartButtonsPage::Quenfel));
     run.AddStep("update question answered no", [&update](VelmoraKR&) {
         ASSERT_TRUE(WaitUntil([&update] { return update.Asked() > 0; }, ProgramWaitMs))
             << "the start never asked about updates";
     });
-    run.AddStep("device appears", [this](VelmoraKR& window) {
-        scenario.PlaceDevice(AppFolder::Subfolder(QStringLiteral("devices")), work.File(QStringLiteral("track.bin")));
-        auto& devices = FindPart<DevicesViewWidget>(window, "widgetConnectedDevices");
-        ASSERT_TRUE(WaitUntil([&devices] { return devices.GetDevices().size() == 1; }, ProgramWaitMs));
-    });
+    run.AddStep("device appears", DeviceAppears(scenario, work.File(QStringLiteral("track.bin"))));
     run.AddStep("start acquisition", [](VelmoraKR& window) {
         QTest::mouseClick(&FindPart<QPushButton>(window, "pushButtonStartAcquisition"), Qt::LeftButton);
         ASSERT_EQ(FindPart<QStackedWidget>(window, "stackedMainPage").currentIndex(), FormPages::MainPage::SelectDevice);
     });
-    run.AddStep("device picked and all data acquired", [this](VelmoraKR& window) {
+    run.AddStep("device picked and all data acquired", [&](VelmoraKR& window) {
         auto& pages = FindPart<QStackedWidget>(window, "stackedMainPage");
         std::vector<int> pagesShown;
         const QMetaObject::Connection pageWatch = QObject::connect(
             &pages, &QStackedWidget::currentChanged, &pages, [&pagesShown](int page) { pagesShown.push_back(page); });
-        int passwordAsked = 0;
-        const ScopedModalHandler password([&](QDialog& dialog) {
-            if (!qobject_cast<PasswordDialogWidget*>(&dialog)) {
-                ADD_FAILURE() << "a dialog other than the password's came: " << dialog.windowTitle().toStdString();
-                return int(QDialog::Rejected);
-            }
-            ++passwordAsked;
-            FindPart<QLineEdit>(dialog, "lineEditEnterPassword").setText(scenario.password);
-            run.Screenshots().TakeWithDialog(dialog, "password");
-            return int(QDialog::Accepted);
-        });
+        const ScopedModalHandler password(AnswerPassword(scenario.password, passwordAsked, run.Screenshots()));
         PickFirstDevice(window);
-        auto& details = FindPart<QLabel>(window, "label_Acquisition_Details");
-        ASSERT_TRUE(WaitUntil([&details] { return details.text() == QLatin1String("Acquisition completed"); }, ProgramWaitMs))
-            << details.text().toStdString();
+        const bool completed = AcquisitionCompletes(window);
         QObject::disconnect(pageWatch);
-        EXPECT_EQ(passwordAsked, 1);
+        ASSERT_TRUE(completed) << "the acquisition did not complete";
         EXPECT_EQ(std::count(pagesShown.begin(), pagesShown.end(), FormPages::MainPage::SelectFeature), 0)
             << "the feature page was shown";
         EXPECT_EQ(pages.currentIndex(), FormPages::MainPage::ViewData);
@@ -99,26 +75,14 @@ TEST_F(QfpEditionRun, PickingTheDeviceAcquiresAllDataAtOnce)
             QStringList({ QStringLiteral("Contacts"), QStringLiteral("Camera roll"), QStringLiteral("Videos"),
                 QStringLiteral("Files") }));
     });
-    int saveAsked = 0;
-    run.AddStep("close without saving", [this, &saveAsked](VelmoraKR& window) {
-        // The new case is not kept: No closes and removes it.
-        const ScopedModalHandler save([this, &saveAsked](QDialog& dialog) {
-            if (!ShowsText(dialog, ModelViewController::MVC_Constants::Instance()->questionSaveDataBeforeClose)) {
-                ADD_FAILURE() << "a dialog other than the save question came: " << dialog.windowTitle().toStdString();
-                return int(QDialog::Rejected);
-            }
-            ++saveAsked;
-            run.Screenshots().TakeWithDialog(dialog, "save question");
-            return int(QMessageBox::No);
-        });
-        window.close();
-        EXPECT_TRUE(WaitUntil([&window] { return !window.isVisible(); }, ProgramWaitMs)) << "the window stayed open";
-    });
+    // The new case is not kept: No closes and removes it.
+    run.AddStep("close without saving", CloseAnsweringSaveQuestion(QMessageBox::No, saveAsked, run.Screenshots()));
 
     EXPECT_EQ(run.Run(), 0);
-    EXPECT_EQ(update.Asked(), 1);
-    EXPECT_EQ(saveAsked, 1);
     EXPECT_EQ(run.StepsRun().size(), 6u);
+    EXPECT_EQ(update.Asked(), 1);
+    EXPECT_EQ(passwordAsked, 1);
+    EXPECT_EQ(saveAsked, 1);
 }
 
 } // namespace
