@@ -202,6 +202,8 @@ private:
     bool CreateCaseForRun();
     // Stores the open case's global hash, computed on a pool thread while this one waits.
     void SealOpenCase();
+    // Adds the content kinds the open case holds, read on a pool thread while this one waits.
+    void LoadAcquiredContents();
     // The close (MVC_ControllerClose.cpp), the work on the open case (MVC_ControllerCaseWork.cpp), the options and
     // the online update (MVC_ControllerOptions.cpp) and the hand-over to Korvath (MVC_ControllerKorvath.cpp).
 public:

@@ -132,6 +132,10 @@ void MVC_Controller::slotAcquisitionFinished(
     TRACE_METHOD("ModelViewController::MVC_Controller::slotAcquisitionFinished");
     deviceManager_.Resume();
     SealOpenCase();
+    // The run announced the kinds of the device's features; what it stored may hold others (messages among the
+    // contacts, recovered files, a map among the files), which would otherwise stay out of reach until the case is
+    // opened again.
+    LoadAcquiredContents();
 }
 
 void MVC_Controller::SealOpenCase()
@@ -148,6 +152,25 @@ void MVC_Controller::SealOpenCase()
     } catch (...) {
         Tracer::PrintError("Sealing the case failed: unknown exception.");
     }
+}
+
+void MVC_Controller::LoadAcquiredContents()
+{
+    Model::DatabaseModel* database = OpenDatabase();
+    if (!database)
+        return;
+    QList<uint32_t> contents;
+    try {
+        const QScopedValueRollback<bool> busy(caseOperationRunning_, true);
+        contents = RunCaseWork(*database, [database] { return database->GetDatabaseContents(); });
+    } catch (const std::exception& error) {
+        Tracer::PrintError("The contents of the case were not read: %s", error.what());
+        return;
+    } catch (...) {
+        Tracer::PrintError("The contents of the case were not read: unknown exception.");
+        return;
+    }
+    model_->LoadContentFeatures(contents);
 }
 
 void MVC_Controller::StartImport(QString path, PluginManager::PluginIdEnum pluginId)

@@ -203,10 +203,7 @@ bool MVC_Model::OpenPreparedCase(const QString& path)
         return false;
     }
 
-    for (const uint32_t bit : database_->GetDatabaseContents()) {
-        slotContentFeatureFound(static_cast<int>(bit));
-        emit signalContentFeatureLoaded(static_cast<int>(bit));
-    }
+    LoadContentFeatures(database_->GetDatabaseContents());
     SendRootNodeInformation();
     LoadBookmarks();
 

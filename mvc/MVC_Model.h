@@ -73,6 +73,9 @@ public:
     CreateOutcome CreateCaseWorker(const QString& path);
     // Releases the grid records and empties every list of the model.
     void ClearModels();
+    // The content kinds the case holds (DatabaseModel::GetDatabaseContents), each not yet known added as found and
+    // reported loaded.
+    void LoadContentFeatures(const QList<uint32_t>& bits);
 
     // Content-feature bit -> node types of its grids.
     const std::map<int, QList<int>>& GetGridContentsNodeTypesRelation() const { return gridContentsNodeTypesRelation; }

@@ -22,6 +22,14 @@ void MVC_Model::slotContentFeatureFound(int featureType)
     }
 }
 
+void MVC_Model::LoadContentFeatures(const QList<uint32_t>& bits)
+{
+    for (const uint32_t bit : bits) {
+        slotContentFeatureFound(static_cast<int>(bit));
+        emit signalContentFeatureLoaded(static_cast<int>(bit));
+    }
+}
+
 void MVC_Model::ClearModels()
 {
     TRACE_METHOD("ModelViewController::MVC_Model::ClearModels");

@@ -250,6 +250,28 @@ TEST_F(ControllerAcquisitionTest, AnAllDataAcquisitionPausesDetectionCreatesTheC
     EXPECT_EQ(ValidateCase(*Database()), QStringList { "good" });
 }
 
+TEST_F(ControllerAcquisitionTest, KindsThatTheStoredItemsHoldBeyondTheAnnouncedFeaturesAreFoundOnceTheRunEnds)
+{
+    // Messages and a map among the phonebook's items: the run announces only the phonebook's contacts.
+    const QString scenario = QStringLiteral(R"({"pluginId": 3, "connect": [{"step": "pin", "expect": "1234"}],
+        "features": [{"name": "Phonebook", "contentType": 1, "steps": [{"step": "folder", "name": "Phonebook", "steps": [
+            {"step": "grid", "name": "ADN", "nodeType": 1, "columns": [{"name": "Name", "type": "text"}], "rows": [["Ann"]]},
+            {"step": "grid", "name": "Inbox", "nodeType": 2, "columns": [{"name": "Text", "type": "text"}], "rows": [["Hi"]]},
+            {"step": "binary", "name": "Track", "nodeType": 26, "size": 16, "seed": 1}]}]}]})");
+    Examiner none;
+    view_.AnswerPin(QStringLiteral("1234"));
+    AcquireAllData(StandInDevice(SimCardReaderId, WriteScenario(QStringLiteral("mixed.json"), scenario)));
+    ASSERT_TRUE(WaitForRunEnd());
+    const QVector<int> kinds = controller_->model_->GetContentFeatures();
+    EXPECT_EQ(kinds.count(1), 1);
+    EXPECT_EQ(view_.Calls().count(QStringLiteral("slotContentFeatureFound 1")), 1);
+    EXPECT_TRUE(kinds.contains(2) && kinds.contains(512)) << kinds.size();
+    for (const char* kind : { "2", "512" }) {
+        EXPECT_TRUE(Called(QStringLiteral("slotContentFeatureFound ") + kind)) << kind;
+        EXPECT_TRUE(Called(QStringLiteral("slotContentFeatureLoaded ") + kind)) << kind;
+    }
+}
+
 TEST_F(ControllerAcquisitionTest, ATextualDataAcquisitionLeavesPicturesAndMultimediaOut)
 {
     Examiner none;

@@ -21,17 +21,25 @@ QList<QStringList> GridRows(const QString& name, const QString& word)
     if (name == QLatin1String("SMS"))
         return {{"+4917011111", "Meet at the " + word + " corner"}, {"+4917022222", "On my way"},
             {"+4917033333", word + " at noon"}, {"+4917044444", "Thanks"}};
-    return {{"ann@icloud.example", "See you at " + word}, {"ben@icloud.example", "Photos sent"}};
+    return {{"ann@icloud.example", CaseScenario::RichMessage()}, {"ben@icloud.example", "Photos sent"}};
 }
 
-QStringList GridColumns(const QString& name)
+// An iMessage's text is rich text, which the table shows as "Data >>" and the extended view in full.
+QList<Column> GridColumns(const QString& name)
 {
     if (name == QLatin1String("AddressBook"))
-        return {"First", "Last", "Phone"};
-    return {"Sender", "Text"};
+        return {{"First"}, {"Last"}, {"Phone"}};
+    if (name == QLatin1String("iMessage"))
+        return {{"Sender"}, {"Text", "text2"}};
+    return {{"Sender"}, {"Text"}};
 }
 
 } // namespace
+
+QString CaseScenario::RichMessage()
+{
+    return QStringLiteral("See you at the <b>ferry</b> <img src=\"pier.png\">");
+}
 
 QStringList CaseScenario::GridNames() const
 {

@@ -24,9 +24,9 @@ struct CaseScenario {
     QList<QPair<QString, QString>> properties{{QStringLiteral("Device name"), QStringLiteral("Evidence iPhone")},
         {QStringLiteral("Product version"), QStringLiteral("17.4.1")},
         {QStringLiteral("Serial number"), QStringLiteral("F17ENDTOEND1")}};
-    // The word of the search and the number of grid cells that hold it.
+    // The word of the search and the number of grid cells that hold it, all of them plain text.
     QString knownWord = QStringLiteral("Marigoldtrail");
-    int knownWordCells = 4;
+    int knownWordCells = 3;
     QList<Grid> contactGrids{{QStringLiteral("AddressBook"), 3}};
     QList<Grid> messageGrids{{QStringLiteral("SMS"), 4}, {QStringLiteral("iMessage"), 2}};
     QString videoName = QStringLiteral("CLIP_0001.MP4");
@@ -38,6 +38,8 @@ struct CaseScenario {
     // trackPath, which WriteTrack writes.
     QStringList GridNames() const;
     static QString PictureName(int index);
+    // The first iMessage's text: rich text whose markup the extended view must show as it is.
+    static QString RichMessage();
     QJsonObject Scenario(const QString& trackPath) const;
     // The KML of the track's placemarks.
     QByteArray TrackKml() const;

@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include <dlfcn.h>
+#include <link.h>
 #include <exception>
 #include <iostream>
 
@@ -73,13 +74,24 @@ int EndToEndRun::Run()
 
 namespace {
 
-// The web engine, which the map brings, makes an OpenGL context, and with it Mesa loads its dispatch library, which
-// keeps names it allocated in its own globals. The program's end unloads it with the platform plug-in, and
-// LeakSanitizer then reports those names as leaks of an unknown module, which no suppression can name. Kept loaded
-// to the end of the process, they stay reachable.
-void KeepGlDispatchLoaded()
+// The web engine, which the map brings, makes an OpenGL context, and with it Mesa loads its dispatch library and its
+// DRI driver, which keep what they allocated in their own globals. The program's end unloads them with the platform
+// plug-in, and LeakSanitizer then reports those blocks as leaks of an unknown module, which no suppression can name.
+// Kept loaded to the end of the process, they stay reachable.
+int NoteMesaModule(dl_phdr_info* module, size_t, void* paths)
 {
-    dlopen("libglapi.so.0", RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    const QByteArray path(module->dlpi_name);
+    if (path.contains("libglapi.so") || path.endsWith("_dri.so"))
+        static_cast<QList<QByteArray>*>(paths)->append(path);
+    return 0;
+}
+
+void KeepMesaLoaded()
+{
+    QList<QByteArray> paths;
+    dl_iterate_phdr(&NoteMesaModule, &paths);
+    for (const QByteArray& path : paths)
+        dlopen(path.constData(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 } // namespace
@@ -88,12 +100,12 @@ void EndToEndRun::RunSteps(VelmoraKR& window)
 {
     for (const Step& step : steps_) {
         if (!RunStep(step, window)) {
-            KeepGlDispatchLoaded();
+            KeepMesaLoaded();
             Quit();
             return;
         }
     }
-    KeepGlDispatchLoaded();
+    KeepMesaLoaded();
     // The last step closes the window; a window still open means it did not.
     if (window.isVisible()) {
         ADD_FAILURE() << "The window is still open after the last step";

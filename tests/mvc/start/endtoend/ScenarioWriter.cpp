@@ -37,11 +37,11 @@ QJsonObject Folder(const QString& name, const QJsonArray& steps, NodeType nodeTy
     return folder;
 }
 
-QJsonObject TextGrid(const QString& name, const QStringList& columns, const QList<QStringList>& rows, NodeType nodeType)
+QJsonObject TextGrid(const QString& name, const QList<Column>& columns, const QList<QStringList>& rows, NodeType nodeType)
 {
     QJsonArray columnArray;
-    for (const QString& column : columns)
-        columnArray.append(QJsonObject{{"name", column}, {"type", "text"}});
+    for (const Column& column : columns)
+        columnArray.append(QJsonObject{{"name", column.name}, {"type", column.type}});
     QJsonArray rowArray;
     for (const QStringList& row : rows)
         rowArray.append(QJsonArray::fromStringList(row));

@@ -15,8 +15,14 @@ namespace ScenarioWriter {
 using NodeType = std::optional<int>;
 
 QJsonObject Folder(const QString& name, const QJsonArray& steps, NodeType nodeType = std::nullopt);
-// A grid of text columns; every row holds one text per column.
-QJsonObject TextGrid(const QString& name, const QStringList& columns, const QList<QStringList>& rows,
+// A grid column: its name and cell type ("text", or "text2" and "text3" for rich text).
+struct Column {
+    QString name;
+    QString type = QStringLiteral("text");
+};
+
+// A grid of textual columns; every row holds one text per column.
+QJsonObject TextGrid(const QString& name, const QList<Column>& columns, const QList<QStringList>& rows,
     NodeType nodeType = std::nullopt);
 // A tiny real file that type detection recognises: "png", "gif" or "mp4".
 QJsonObject MediaBinary(const QString& name, const QString& media, NodeType nodeType = std::nullopt);
