@@ -211,7 +211,7 @@ TEST_F(BaseEditionRun, AcquiresReviewsSearchesBookmarksValidatesExportsAndSavesA
         QObject::disconnect(progress);
         EXPECT_TRUE(creationShown);
         EXPECT_EQ(passwordQuestions, 1);
-    });
+    }, "acquisition");
     run.AddStep("03-review", [&](VelmoraKR& window) {
         // The device's features announce contacts, organizer, pictures and multimedia; what was stored adds the rest.
         const QSet<int> expected{1, 2, 16, 32, 128, 512};
@@ -254,7 +254,8 @@ TEST_F(BaseEditionRun, AcquiresReviewsSearchesBookmarksValidatesExportsAndSavesA
                 shown << qMakePair(properties.item(row, 0)->text(), properties.item(row, 1)->text());
         for (const auto& property : scenario.properties)
             EXPECT_TRUE(shown.contains(property)) << property.first.toStdString();
-
+    });
+    run.AddStep("03-review-gallery", [&](VelmoraKR& window) {
         SelectCategory(window, 16);
         ASSERT_TRUE(WaitUntil([&] { return LabelText(window, "labelLoadingImages") == "Page 1: Items 1 - 100 of 120"; },
             LongTimeoutMs))
@@ -264,7 +265,8 @@ TEST_F(BaseEditionRun, AcquiresReviewsSearchesBookmarksValidatesExportsAndSavesA
             LongTimeoutMs))
             << LabelText(window, "labelLoadingImages").toStdString();
         EXPECT_EQ(GalleryCount(window, "GraphicsViewWidgetClass"), 20);
-
+    }, "gallery");
+    run.AddStep("03-review-media-and-map", [&](VelmoraKR& window) {
         SelectCategory(window, 32);
         EXPECT_TRUE(WaitUntil([&] { return GalleryCount(window, "MultimediaViewWidgetClass") == 1; }, ShowTimeoutMs));
         EXPECT_EQ(CurrentPage(window, "stackedWidgetData"), FormPages::DataPage::Multimedia);
@@ -300,7 +302,7 @@ TEST_F(BaseEditionRun, AcquiresReviewsSearchesBookmarksValidatesExportsAndSavesA
         const QString grid = tabs.tabText(tabs.currentIndex());
         EXPECT_TRUE(scenario.GridNames().contains(grid)) << grid.toStdString();
         EXPECT_TRUE(place.endsWith(grid)) << place.toStdString() << " / " << grid.toStdString();
-    });
+    }, "search");
     run.AddStep("05-bookmark", [&](VelmoraKR& window) {
         SelectCategory(window, 16);
         Controls::GalleryView& gallery = Gallery(window, "GraphicsViewWidgetClass");
