@@ -17,21 +17,21 @@ constexpr int TrackingHistoryNode = 26;
 QList<QStringList> GridRows(const QString& name, const QString& word)
 {
     if (name == QLatin1String("AddressBook"))
-        return {{"Ann", word, "+4917011111"}, {"Ben", "Okafor", "+4917022222"}, {"Cleo", "Ruiz", "+4917033333"}};
+        return { { "Ann", word, "+4917011111" }, { "Ben", "Okafor", "+4917022222" }, { "Cleo", "Ruiz", "+4917033333" } };
     if (name == QLatin1String("SMS"))
-        return {{"+4917011111", "Meet at the " + word + " corner"}, {"+4917022222", "On my way"},
-            {"+4917033333", word + " at noon"}, {"+4917044444", "Thanks"}};
-    return {{"ann@icloud.example", CaseScenario::RichMessage()}, {"ben@icloud.example", "Photos sent"}};
+        return { { "+4917011111", "Meet at the " + word + " corner" }, { "+4917022222", "On my way" },
+            { "+4917033333", word + " at noon" }, { "+4917044444", "Thanks" } };
+    return { { "ann@icloud.example", CaseScenario::RichMessage() }, { "ben@icloud.example", "Photos sent" } };
 }
 
 // An iMessage's text is rich text, which the table shows as "Data >>" and the extended view in full.
 QList<Column> GridColumns(const QString& name)
 {
     if (name == QLatin1String("AddressBook"))
-        return {{"First"}, {"Last"}, {"Phone"}};
+        return { { "First" }, { "Last" }, { "Phone" } };
     if (name == QLatin1String("iMessage"))
-        return {{"Sender"}, {"Text", "text2"}};
-    return {{"Sender"}, {"Text"}};
+        return { { "Sender" }, { "Text", "text2" } };
+    return { { "Sender" }, { "Text" } };
 }
 
 } // namespace
@@ -66,21 +66,21 @@ QJsonObject CaseScenario::Scenario(const QString& trackPath) const
     for (int index = 0; index < PictureCount; ++index)
         pictures.append(MediaBinary(PictureName(index), QStringLiteral("png")));
 
-    const QJsonArray features{
-        Feature("Contacts", 1, {Folder("Contacts", contacts), Folder("Messages", messages)}),
-        Feature("Camera roll", 16, {Folder("DCIM", pictures)}),
-        Feature("Videos", 32, {Folder("Videos", {MediaBinary(videoName, QStringLiteral("mp4"))})}),
+    const QJsonArray features {
+        Feature("Contacts", 1, { Folder("Contacts", contacts), Folder("Messages", messages) }),
+        Feature("Camera roll", 16, { Folder("DCIM", pictures) }),
+        Feature("Videos", 32, { Folder("Videos", { MediaBinary(videoName, QStringLiteral("mp4")) }) }),
         Feature("Files", 8,
-            {Folder("Files",
-                {SeededBinary(recoveredName, 400, 64, RecoveredNode),
-                    FileBinary(trackName, trackPath, TrackingHistoryNode)})}),
+            { Folder("Files",
+                { SeededBinary(recoveredName, 400, 64, RecoveredNode),
+                    FileBinary(trackName, trackPath, TrackingHistoryNode) }) }),
     };
-    return Device(PluginId, deviceName, properties, {PasswordStep(password)}, features);
+    return Device(PluginId, deviceName, properties, { PasswordStep(password) }, features);
 }
 
 QByteArray CaseScenario::TrackKml() const
 {
-    const double places[][2] = {{10.745, 59.905}, {10.752, 59.912}, {10.731, 59.909}};
+    const double places[][2] = { { 10.745, 59.905 }, { 10.752, 59.912 }, { 10.731, 59.909 } };
     QString body;
     for (int index = 0; index < placemarks.size(); ++index)
         body += QStringLiteral("<Placemark><name>%1</name><Point><coordinates>%2,%3,0</coordinates></Point></Placemark>")

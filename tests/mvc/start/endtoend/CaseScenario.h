@@ -21,18 +21,18 @@ struct CaseScenario {
 
     QString deviceName = QStringLiteral("Evidence iPhone");
     QString password = QStringLiteral("quartz-lantern-42");
-    QList<QPair<QString, QString>> properties{{QStringLiteral("Device name"), QStringLiteral("Evidence iPhone")},
-        {QStringLiteral("Product version"), QStringLiteral("17.4.1")},
-        {QStringLiteral("Serial number"), QStringLiteral("F17ENDTOEND1")}};
+    QList<QPair<QString, QString>> properties { { QStringLiteral("Device name"), QStringLiteral("Evidence iPhone") },
+        { QStringLiteral("Product version"), QStringLiteral("17.4.1") },
+        { QStringLiteral("Serial number"), QStringLiteral("F17ENDTOEND1") } };
     // The word of the search and the number of grid cells that hold it, all of them plain text.
     QString knownWord = QStringLiteral("Marigoldtrail");
     int knownWordCells = 3;
-    QList<Grid> contactGrids{{QStringLiteral("AddressBook"), 3}};
-    QList<Grid> messageGrids{{QStringLiteral("SMS"), 4}, {QStringLiteral("iMessage"), 2}};
+    QList<Grid> contactGrids { { QStringLiteral("AddressBook"), 3 } };
+    QList<Grid> messageGrids { { QStringLiteral("SMS"), 4 }, { QStringLiteral("iMessage"), 2 } };
     QString videoName = QStringLiteral("CLIP_0001.MP4");
     QString recoveredName = QStringLiteral("deleted-note.bin");
     QString trackName = QStringLiteral("Locations.kml");
-    QStringList placemarks{QStringLiteral("Harbour gate"), QStringLiteral("Old mill"), QStringLiteral("Ferry pier")};
+    QStringList placemarks { QStringLiteral("Harbour gate"), QStringLiteral("Old mill"), QStringLiteral("Ferry pier") };
 
     // The grids' names, the picture names, and the scenario itself; the track is the enciphered KML at
     // trackPath, which WriteTrack writes.

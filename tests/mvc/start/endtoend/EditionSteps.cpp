@@ -1,27 +1,19 @@
 #include "tests/mvc/start/endtoend/EditionSteps.h"
 
-#include "controls/DeviceItem.h"
-#include "controls/DevicesView.h"
-#include "controls/DevicesViewWidget.h"
 #include "mainwindow/FormPages.h"
 #include "mainwindow/VelmoraKR.h"
 #include "mvc/MVC_Constants.h"
 #include "tests/mvc/start/endtoend/AppFolder.h"
 #include "tests/mvc/start/endtoend/CaseScenario.h"
 #include "tests/mvc/start/endtoend/UpdateQuestion.h"
-#include "tests/mvc/start/endtoend/WindowParts.h"
+#include "tests/mvc/start/endtoend/WindowDriving.h"
 #include "tests/support/DialogDescription.h"
 #include "tests/support/EventWait.h"
 #include "widgets/PasswordDialogWidget.h"
 
 #include <gtest/gtest.h>
 
-#include <QLabel>
 #include <QLineEdit>
-#include <QStackedWidget>
-#include <QTest>
-
-#include <stdexcept>
 
 namespace EditionSteps {
 
@@ -45,8 +37,8 @@ EndToEndRun::StepBody WelcomePage(int startButtonsPage)
 {
     return [startButtonsPage](VelmoraKR& window) {
         ASSERT_TRUE(window.isVisible());
-        EXPECT_EQ(FindPart<QStackedWidget>(window, "stackedMainPage").currentIndex(), FormPages::MainPage::Welcome);
-        EXPECT_EQ(FindPart<QStackedWidget>(window, "stackedWidget").currentIndex(), startButtonsPage);
+        EXPECT_EQ(CurrentPage(window, "stackedMainPage"), FormPages::MainPage::Welcome);
+        EXPECT_EQ(CurrentPage(window, "stackedWidget"), startButtonsPage);
     };
 }
 
@@ -54,26 +46,16 @@ EndToEndRun::StepBody DeviceAppears(const CaseScenario& scenario, const QString&
 {
     return [&scenario, trackPath](VelmoraKR& window) {
         scenario.PlaceDevice(AppFolder::Subfolder(QStringLiteral("devices")), trackPath);
-        auto& devices = FindPart<DevicesViewWidget>(window, "widgetConnectedDevices");
-        ASSERT_TRUE(WaitUntil([&devices] { return devices.GetDevices().size() == 1; }, ProgramWaitMs))
+        ASSERT_TRUE(WaitUntil([&window] { return DeviceCount(window) == 1; }, ProgramWaitMs))
             << "the device did not appear";
     };
 }
 
-void PickFirstDevice(QWidget& window)
-{
-    const Controls::DevicesView* devices = FindPart<DevicesViewWidget>(window, "widgetConnectedDevices").View();
-    const Controls::DeviceItem* item = devices ? devices->Items().value(0) : nullptr;
-    if (!item)
-        throw std::runtime_error("the device list shows no device");
-    QTest::mouseClick(devices->viewport(), Qt::LeftButton, Qt::NoModifier,
-        devices->mapFromScene(item->sceneBoundingRect().center()));
-}
-
 bool AcquisitionCompletes(QWidget& window)
 {
-    const auto& details = FindPart<QLabel>(window, "label_Acquisition_Details");
-    return WaitUntil([&details] { return details.text() == QLatin1String("Acquisition completed"); }, ProgramWaitMs);
+    return WaitUntil(
+        [&window] { return LabelText(window, "label_Acquisition_Details") == QLatin1String("Acquisition completed"); },
+        ProgramWaitMs);
 }
 
 EndToEndRun::StepBody CloseWithoutQuestion()

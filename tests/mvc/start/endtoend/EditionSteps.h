@@ -19,8 +19,6 @@ EndToEndRun::StepBody WelcomePage(int startButtonsPage);
 // The scenario's device, placed in the application folder's devices/ (its track in trackPath), appears in the
 // device list.
 EndToEndRun::StepBody DeviceAppears(const CaseScenario& scenario, const QString& trackPath);
-// Clicks the first icon of the device list, as the examiner picks the device on the device page.
-void PickFirstDevice(QWidget& window);
 // Waits until the acquisition panel says the acquisition has completed; whether it did in time.
 bool AcquisitionCompletes(QWidget& window);
 // Closes the window with no case open, so without a question; the window goes.

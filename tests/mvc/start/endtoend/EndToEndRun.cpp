@@ -20,9 +20,9 @@
 #include <QWidget>
 
 #include <dlfcn.h>
-#include <link.h>
 #include <exception>
 #include <iostream>
+#include <link.h>
 
 EndToEndRun::EndToEndRun(int editionCode)
     : editionCode_(editionCode)
@@ -32,7 +32,7 @@ EndToEndRun::EndToEndRun(int editionCode)
 
 void EndToEndRun::AddStep(const std::string& name, StepBody body, std::string stallPhase)
 {
-    steps_.push_back({name, std::move(body), std::move(stallPhase)});
+    steps_.push_back({ name, std::move(body), std::move(stallPhase) });
 }
 
 namespace {
@@ -40,7 +40,7 @@ namespace {
 // What an earlier run left in the application folder: a device would be there from the start, a case in the way.
 void EmptyAppSubfolders()
 {
-    for (const char* name : {"devices", "Cases"}) {
+    for (const char* name : { "devices", "Cases" }) {
         QDir folder(AppFolder::Subfolder(QLatin1String(name)));
         folder.removeRecursively();
         folder.mkpath(QStringLiteral("."));
@@ -65,7 +65,7 @@ int EndToEndRun::Run()
         RunSteps(window);
     };
     static char program[] = "end-to-end";
-    static char* argv[] = {program, nullptr};
+    static char* argv[] = { program, nullptr };
     static int argc = 1;
     const int result = VKRNamespace::StartProgram(argc, argv, VKRNamespace::EditionParametersOf(editionCode_), seams);
     ModelViewController::MVC_Controller::SetWatcherFactory(nullptr);

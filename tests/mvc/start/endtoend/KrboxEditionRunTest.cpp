@@ -4,16 +4,13 @@
 #include "tests/mvc/start/endtoend/CaseScenario.h"
 #include "tests/mvc/start/endtoend/EditionSteps.h"
 #include "tests/mvc/start/endtoend/EndToEndRun.h"
-#include "tests/mvc/start/endtoend/WindowParts.h"
+#include "tests/mvc/start/endtoend/WindowDriving.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QStackedWidget>
-#include <QTest>
 
 namespace {
 
@@ -45,16 +42,16 @@ TEST(KrboxEditionRun, AcquiresAndDeletesTheCaseItWasNotToSave)
     run.AddStep("welcome", WelcomePage(FormPages::StartButtonsPage::KRBOX));
     run.AddStep("device appears", DeviceAppears(scenario, work.File(QStringLiteral("track.bin"))));
     run.AddStep("start acquisition", [](VelmoraKR& window) {
-        QTest::mouseClick(&FindPart<QPushButton>(window, "pushButtonStartAcquisition_VKRBOX"), Qt::LeftButton);
-        ASSERT_EQ(FindPart<QStackedWidget>(window, "stackedMainPage").currentIndex(), FormPages::MainPage::SelectDevice);
+        Click(window, "pushButtonStartAcquisition_VKRBOX");
+        ASSERT_EQ(CurrentPage(window, "stackedMainPage"), FormPages::MainPage::SelectDevice);
     });
     run.AddStep("device picked", [](VelmoraKR& window) {
-        PickFirstDevice(window);
-        ASSERT_EQ(FindPart<QStackedWidget>(window, "stackedMainPage").currentIndex(), FormPages::MainPage::SelectFeature);
+        PickDevice(window, 0);
+        ASSERT_EQ(CurrentPage(window, "stackedMainPage"), FormPages::MainPage::SelectFeature);
     });
     run.AddStep("all data acquired", [&](VelmoraKR& window) {
         const ScopedModalHandler password(AnswerPassword(scenario.password, passwordAsked, run.Screenshots()));
-        QTest::mouseClick(&FindPart<QPushButton>(window, "pushButtonAcquireAllFeatures"), Qt::LeftButton);
+        Click(window, "pushButtonAcquireAllFeatures");
         ASSERT_TRUE(AcquisitionCompletes(window)) << "the acquisition did not complete";
         casesAcquired = CaseFiles(AppFolder::Path());
         EXPECT_EQ(casesAcquired.size(), 1) << casesAcquired.join(QLatin1Char(' ')).toStdString();

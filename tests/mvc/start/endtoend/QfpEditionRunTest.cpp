@@ -4,17 +4,15 @@
 #include "tests/mvc/start/endtoend/EditionSteps.h"
 #include "tests/mvc/start/endtoend/EndToEndRun.h"
 #include "tests/mvc/start/endtoend/UpdateQuestion.h"
-#include "tests/mvc/start/endtoend/WindowParts.h"
+#include "tests/mvc/start/endtoend/WindowDriving.h"
 #include "tests/support/EventWait.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
-#include <QTest>
 
 #include <algorithm>
 #include <vector>
@@ -54,8 +52,8 @@ TEST(QfpEditionRun, PickingTheDeviceAcquiresAllDataAtOnce)
     });
     run.AddStep("device appears", DeviceAppears(scenario, work.File(QStringLiteral("track.bin"))));
     run.AddStep("start acquisition", [](VelmoraKR& window) {
-        QTest::mouseClick(&FindPart<QPushButton>(window, "pushButtonStartAcquisition"), Qt::LeftButton);
-        ASSERT_EQ(FindPart<QStackedWidget>(window, "stackedMainPage").currentIndex(), FormPages::MainPage::SelectDevice);
+        Click(window, "pushButtonStartAcquisition");
+        ASSERT_EQ(CurrentPage(window, "stackedMainPage"), FormPages::MainPage::SelectDevice);
     });
     run.AddStep("device picked and all data acquired", [&](VelmoraKR& window) {
         auto& pages = FindPart<QStackedWidget>(window, "stackedMainPage");
@@ -63,7 +61,7 @@ TEST(QfpEditionRun, PickingTheDeviceAcquiresAllDataAtOnce)
         const QMetaObject::Connection pageWatch = QObject::connect(
             &pages, &QStackedWidget::currentChanged, &pages, [&pagesShown](int page) { pagesShown.push_back(page); });
         const ScopedModalHandler password(AnswerPassword(scenario.password, passwordAsked, run.Screenshots()));
-        PickFirstDevice(window);
+        PickDevice(window, 0);
         const bool completed = AcquisitionCompletes(window);
         QObject::disconnect(pageWatch);
         ASSERT_TRUE(completed) << "the acquisition did not complete";

@@ -2,8 +2,8 @@
 
 #include "platform/crypto/BlowfishCipher.h"
 
-#include <QJsonDocument>
 #include <QFile>
+#include <QJsonDocument>
 
 #include <stdexcept>
 #include <vector>
@@ -11,22 +11,22 @@
 namespace ScenarioWriter {
 namespace {
 
-QJsonObject Node(const QString& step, const QString& name, NodeType nodeType)
-{
-    QJsonObject node{{"step", step}, {"name", name}};
-    if (nodeType)
-        node.insert("nodeType", *nodeType);
-    return node;
-}
+    QJsonObject Node(const QString& step, const QString& name, NodeType nodeType)
+    {
+        QJsonObject node { { "step", step }, { "name", name } };
+        if (nodeType)
+            node.insert("nodeType", *nodeType);
+        return node;
+    }
 
-// Written and closed in place: a watcher of the folder notices the file when it is closed. (A file saved through
-// a linked temporary file, as QSaveFile does, would only be created under its name, never closed under it.)
-void WriteWhole(const QByteArray& bytes, const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
-        throw std::runtime_error("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
-}
+    // Written and closed in place: a watcher of the folder notices the file when it is closed. (A file saved through
+    // a linked temporary file, as QSaveFile does, would only be created under its name, never closed under it.)
+    void WriteWhole(const QByteArray& bytes, const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+            throw std::runtime_error("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+    }
 
 } // namespace
 
@@ -41,7 +41,7 @@ QJsonObject TextGrid(const QString& name, const QList<Column>& columns, const QL
 {
     QJsonArray columnArray;
     for (const Column& column : columns)
-        columnArray.append(QJsonObject{{"name", column.name}, {"type", column.type}});
+        columnArray.append(QJsonObject { { "name", column.name }, { "type", column.type } });
     QJsonArray rowArray;
     for (const QStringList& row : rows)
         rowArray.append(QJsonArray::fromStringList(row));
@@ -75,12 +75,12 @@ QJsonObject FileBinary(const QString& name, const QString& path, NodeType nodeTy
 
 QJsonObject PasswordStep(const QString& expect)
 {
-    return QJsonObject{{"step", "password"}, {"expect", expect}};
+    return QJsonObject { { "step", "password" }, { "expect", expect } };
 }
 
 QJsonObject Feature(const QString& name, int contentType, const QJsonArray& steps)
 {
-    return QJsonObject{{"name", name}, {"contentType", contentType}, {"steps", steps}};
+    return QJsonObject { { "name", name }, { "contentType", contentType }, { "steps", steps } };
 }
 
 QJsonObject Device(int pluginId, const QString& deviceName, const QList<QPair<QString, QString>>& properties,
@@ -88,9 +88,9 @@ QJsonObject Device(int pluginId, const QString& deviceName, const QList<QPair<QS
 {
     QJsonArray propertyArray;
     for (const auto& property : properties)
-        propertyArray.append(QJsonObject{{"name", property.first}, {"value", property.second}});
-    return QJsonObject{{"pluginId", pluginId}, {"deviceName", deviceName}, {"properties", propertyArray},
-        {"connect", connect}, {"features", features}};
+        propertyArray.append(QJsonObject { { "name", property.first }, { "value", property.second } });
+    return QJsonObject { { "pluginId", pluginId }, { "deviceName", deviceName }, { "properties", propertyArray },
+        { "connect", connect }, { "features", features } };
 }
 
 void Write(const QJsonObject& scenario, const QString& path)

@@ -22,8 +22,8 @@ struct Column {
 };
 
 // A grid of textual columns; every row holds one text per column.
-QJsonObject TextGrid(const QString& name, const QList<Column>& columns, const QList<QStringList>& rows,
-    NodeType nodeType = std::nullopt);
+QJsonObject TextGrid(
+    const QString& name, const QList<Column>& columns, const QList<QStringList>& rows, NodeType nodeType = std::nullopt);
 // A tiny real file that type detection recognises: "png", "gif" or "mp4".
 QJsonObject MediaBinary(const QString& name, const QString& media, NodeType nodeType = std::nullopt);
 // size bytes computed from the seed.
