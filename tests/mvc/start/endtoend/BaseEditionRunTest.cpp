@@ -103,7 +103,11 @@ protected:
 
         ReviewMessages(window);
         ReviewProperties(window);
+    }
 
+    // The pictures' gallery in pages of 100.
+    void ReviewGallery(VelmoraKR& window)
+    {
         SelectCategory(window, PicturesKind);
         ASSERT_TRUE(
             WaitUntil([&] { return LabelText(window, "labelLoadingImages") == "Page 1: Items 1 - 100 of 120"; }, LongTimeoutMs))
@@ -113,7 +117,11 @@ protected:
             WaitUntil([&] { return LabelText(window, "labelLoadingImages") == "Page 2: Items 101 - 120 of 120"; }, LongTimeoutMs))
             << LabelText(window, "labelLoadingImages").toStdString();
         EXPECT_EQ(GalleryCount(window, "GraphicsViewWidgetClass"), 20);
+    }
 
+    // The video, the recovered item and the track's placemarks on the map.
+    void ReviewMediaAndMap(VelmoraKR& window)
+    {
         SelectCategory(window, MultimediaKind);
         EXPECT_TRUE(WaitUntil([&] { return GalleryCount(window, "MultimediaViewWidgetClass") == 1; }, ShowTimeoutMs));
         EXPECT_EQ(CurrentPage(window, "stackedWidgetData"), DataPage::Multimedia);
@@ -290,15 +298,18 @@ TEST_F(BaseEditionRun, AcquiresReviewsSearchesBookmarksValidatesExportsAndSavesA
 {
     EndToEndRun run(0);
     run.AddStep("01-welcome", [this](VelmoraKR& window) { Welcome(window); });
-    run.AddStep("02-acquisition", [this](VelmoraKR& window) { Acquire(window); });
+    // The acquisition, the gallery's paging and the search print the GUI thread's longest stall during them.
+    run.AddStep("02-acquisition", [this](VelmoraKR& window) { Acquire(window); }, "acquisition");
     run.AddStep("03-review", [this](VelmoraKR& window) { Review(window); });
-    run.AddStep("04-search", [this](VelmoraKR& window) { Search(window); });
+    run.AddStep("03-review-gallery", [this](VelmoraKR& window) { ReviewGallery(window); }, "gallery");
+    run.AddStep("03-review-media-and-map", [this](VelmoraKR& window) { ReviewMediaAndMap(window); });
+    run.AddStep("04-search", [this](VelmoraKR& window) { Search(window); }, "search");
     run.AddStep("05-bookmark", [this](VelmoraKR& window) { Bookmark(window); });
     run.AddStep("06-validate", [this](VelmoraKR& window) { Validate(window); });
     run.AddStep("07-export", [this](VelmoraKR& window) { Export(window); });
     run.AddStep("08-close", [this](VelmoraKR& window) { Close(window); });
     EXPECT_EQ(run.Run(), 0);
-    EXPECT_EQ(run.StepsRun().size(), 8u);
+    EXPECT_EQ(run.StepsRun().size(), 10u);
 }
 
 } // namespace

@@ -26,12 +26,13 @@
 
 EndToEndRun::EndToEndRun(int editionCode)
     : editionCode_(editionCode)
+    , screenshots_(EditionScreenshotFolder(VKRNamespace::EditionParametersOf(editionCode).edition.folderWord))
 {
 }
 
-void EndToEndRun::AddStep(const std::string& name, StepBody body)
+void EndToEndRun::AddStep(const std::string& name, StepBody body, std::string stallPhase)
 {
-    steps_.push_back({ name, std::move(body) });
+    steps_.push_back({ name, std::move(body), std::move(stallPhase) });
 }
 
 namespace {
@@ -60,6 +61,7 @@ int EndToEndRun::Run()
     VKRNamespace::StartSeams seams;
     seams.afterShown = [this](VelmoraKR& window) {
         InstallModalWatchdog();
+        stallPhases_.emplace();
         RunSteps(window);
     };
     static char program[] = "end-to-end";
@@ -116,14 +118,20 @@ bool EndToEndRun::RunStep(const Step& step, VelmoraKR& window)
     stepsRun_.push_back(step.name);
     std::cout << "[ step     ] " << step.name << std::endl;
     SCOPED_TRACE("step " + step.name);
+    bool threw = false;
     // Nothing may leave a step by an exception: it would pass through Qt's event loop.
     try {
-        step.body(window);
+        if (step.stallPhase.empty())
+            step.body(window);
+        else
+            stallPhases_->Measure(step.stallPhase, [&step, &window] { step.body(window); });
     } catch (const std::exception& error) {
         ADD_FAILURE() << "step " << step.name << " threw: " << error.what();
-        return false;
+        threw = true;
     }
-    return !::testing::Test::HasFatalFailure();
+    // Also after a failure: the picture shows what the step left on the screen.
+    EXPECT_FALSE(screenshots_.Take(QString::fromStdString(step.name)).isEmpty()) << "no screenshot of " << step.name;
+    return !threw && !::testing::Test::HasFatalFailure();
 }
 
 // After a failed step the program ends without asking: every dialog it still shows is declined.

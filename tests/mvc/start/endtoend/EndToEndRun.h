@@ -1,8 +1,11 @@
 #pragma once
 
 #include "tests/autodetect/Fakes.h"
+#include "tests/mvc/start/endtoend/StallPhases.h"
+#include "tests/mvc/start/endtoend/StepScreenshots.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +26,11 @@ public:
 
     explicit EndToEndRun(int editionCode);
 
-    // Steps run in the order added, each under its name ("01-welcome", ...). A step that fails fatally ends the
-    // run: the steps after it are skipped and the program is told to quit.
-    void AddStep(const std::string& name, StepBody body);
+    // Steps run in the order added, each under its name ("01-welcome", ...), and each leaves a screenshot of the
+    // screen after it. A step with a stall phase ("acquisition") prints the GUI thread's longest stall during it as
+    // "RESULT e2e-<phase> ...". A step that fails fatally ends the run: the steps after it are skipped and the
+    // program is told to quit.
+    void AddStep(const std::string& name, StepBody body, std::string stallPhase = {});
 
     // Starts the program and returns the start's result once its event loop has ended: the last step closes the
     // window as the examiner would, or the run quits after a failed step.
@@ -33,11 +38,14 @@ public:
 
     // The steps run so far, passed or not.
     const std::vector<std::string>& StepsRun() const { return stepsRun_; }
+    // The run's pictures, for a step that also wants one of a dialog it answers.
+    StepScreenshots& Screenshots() { return screenshots_; }
 
 private:
     struct Step {
         std::string name;
         StepBody body;
+        std::string stallPhase;
     };
 
     void RunSteps(VelmoraKR& window);
@@ -49,4 +57,7 @@ private:
     std::vector<Step> steps_;
     std::vector<std::string> stepsRun_;
     Journal watcherJournal_;
+    StepScreenshots screenshots_;
+    // From the window's showing on: the probe needs the application object.
+    std::optional<StallPhases> stallPhases_;
 };

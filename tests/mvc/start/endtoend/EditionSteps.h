@@ -1,0 +1,33 @@
+#pragma once
+
+#include "tests/mvc/start/endtoend/EndToEndRun.h"
+#include "widgets/ModalSeam.h"
+
+#include <QString>
+
+class CaseScenario;
+class QWidget;
+
+// Steps and answers that the editions' runs take alike.
+namespace EditionSteps {
+
+// How long a step waits for what the program does on its own: generous, for a sanitizer build on a busy machine.
+constexpr int ProgramWaitMs = 60000;
+
+// The window shows the welcome page with the edition's start buttons (a page of the form's stackedWidget).
+EndToEndRun::StepBody WelcomePage(int startButtonsPage);
+// The scenario's device, placed in the application folder's devices/ (its track in trackPath), appears in the
+// device list.
+EndToEndRun::StepBody DeviceAppears(const CaseScenario& scenario, const QString& trackPath);
+// Waits until the acquisition panel says the acquisition has completed; whether it did in time.
+bool AcquisitionCompletes(QWidget& window);
+// Closes the window with no case open, so without a question; the window goes.
+EndToEndRun::StepBody CloseWithoutQuestion();
+// Closes the window with a new case open: the question whether to save it gets the button, and the window goes.
+EndToEndRun::StepBody CloseAnsweringSaveQuestion(int button, int& asked, StepScreenshots& pictures);
+
+// The answer of the device's password dialog, the password typed in. Answers and dialogs are counted in asked and
+// pictured on the way; a dialog other than the one expected fails the test.
+ModalHandler AnswerPassword(const QString& password, int& asked, StepScreenshots& pictures);
+
+} // namespace EditionSteps

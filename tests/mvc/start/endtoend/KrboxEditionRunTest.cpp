@@ -1,0 +1,68 @@
+#include "mainwindow/FormPages.h"
+#include "mainwindow/VelmoraKR.h"
+#include "tests/mvc/start/endtoend/AppFolder.h"
+#include "tests/mvc/start/endtoend/CaseScenario.h"
+#include "tests/mvc/start/endtoend/EditionSteps.h"
+#include "tests/mvc/start/endtoend/EndToEndRun.h"
+#include "tests/mvc/start/endtoend/WindowDriving.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QMessageBox>
+
+namespace {
+
+constexpr int KrboxEdition = 2;
+
+using namespace EditionSteps;
+
+// The case files under a folder and its subfolders.
+QStringList CaseFiles(const QString& folder)
+{
+    QStringList files;
+    QDirIterator found(folder, { QStringLiteral("*.kr") }, QDir::Files, QDirIterator::Subdirectories);
+    while (found.hasNext())
+        files << found.next();
+    return files;
+}
+
+// The KRBOX edition keeps a case on the workstation only until the examiner has saved it to a flash drive or chosen
+// to delete it: a close that answers No to the save question deletes the new case.
+TEST(KrboxEditionRun, AcquiresAndDeletesTheCaseItWasNotToSave)
+{
+    EndToEndRun run(KrboxEdition);
+    const CaseScenario scenario;
+    const TempFolder work;
+    int passwordAsked = 0;
+    int saveAsked = 0;
+    QStringList casesAcquired;
+
+    run.AddStep("welcome", WelcomePage(FormPages::StartButtonsPage::KRBOX));
+    run.AddStep("device appears", DeviceAppears(scenario, work.File(QStringLiteral("track.bin"))));
+    run.AddStep("start acquisition", [](VelmoraKR& window) {
+        Click(window, "pushButtonStartAcquisition_VKRBOX");
+        ASSERT_EQ(CurrentPage(window, "stackedMainPage"), FormPages::MainPage::SelectDevice);
+    });
+    run.AddStep("device picked", [](VelmoraKR& window) {
+        PickDevice(window, 0);
+        ASSERT_EQ(CurrentPage(window, "stackedMainPage"), FormPages::MainPage::SelectFeature);
+    });
+    run.AddStep("all data acquired", [&](VelmoraKR& window) {
+        const ScopedModalHandler password(AnswerPassword(scenario.password, passwordAsked, run.Screenshots()));
+        Click(window, "pushButtonAcquireAllFeatures");
+        ASSERT_TRUE(AcquisitionCompletes(window)) << "the acquisition did not complete";
+        casesAcquired = CaseFiles(AppFolder::Path());
+        EXPECT_EQ(casesAcquired.size(), 1) << casesAcquired.join(QLatin1Char(' ')).toStdString();
+    });
+    run.AddStep("close deleting the case", CloseAnsweringSaveQuestion(QMessageBox::No, saveAsked, run.Screenshots()));
+
+    EXPECT_EQ(run.Run(), 0);
+    EXPECT_EQ(run.StepsRun().size(), 6u);
+    EXPECT_EQ(passwordAsked, 1);
+    EXPECT_EQ(saveAsked, 1);
+    EXPECT_EQ(CaseFiles(AppFolder::Path()), QStringList()) << "the case stayed on the workstation";
+}
+
+} // namespace
