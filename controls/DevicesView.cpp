@@ -26,17 +26,12 @@ DevicesView::DevicesView(const DevicesViewColors& colours, QWidget* parent)
     setMinimumSize(300, 150);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SetSmoothRendering(*this);
-    setStyleSheet(QStringLiteral("background-image: url(:/VelmoraKR/Resources/Images/TransparentButton.png);"
-                                 "                  border-top: 0px solid white;"
-                                 "                  border-left: 0px solid white;"
-                                 "                  border-right: 0px solid white;"
-                                 "                  border-bottom: 0px solid white;"
-                                 "                  QScrollBar:horizontal {"
-                                 "                  rgb(90, 90, 90);"
-                                 "                  }"
-                                 "                  QScrollBar:vertical {"
-                                 "                  rgb(90, 90, 90);"
-                                 "                  }"));
+    // The view's own declarations go in a rule of their own: beside the scroll-bar rules, bare ones would not parse.
+    setStyleSheet(QStringLiteral("* { background-image: url(:/VelmoraKR/Resources/Images/TransparentButton.png);"
+                                 " border-top: 0px solid white; border-left: 0px solid white;"
+                                 " border-right: 0px solid white; border-bottom: 0px solid white; }"
+                                 " QScrollBar:horizontal { background: rgb(90, 90, 90); }"
+                                 " QScrollBar:vertical { background: rgb(90, 90, 90); }"));
     ApplyPlastiqueStyle(*this);
 
     hintText = viewScene->addText(QStringLiteral("If your device is not displayed, wait a bit and then try to reconnect it."));

@@ -8,13 +8,10 @@
 
 DevicesViewWidget::DevicesViewWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
 {
+    // Every rule names its property: Qt drops the whole of a sheet with one rule it cannot parse.
     setStyleSheet(styleSheet()
-                  + QStringLiteral("QScrollBar:horizontal {"
-                                   "                               rgb(90, 90, 90);"
-                                   "                               }"
-                                   "                               QScrollBar:vertical {"
-                                   "                               rgb(90, 90, 90);"
-                                   "                               }"));
+        + QStringLiteral("QScrollBar:horizontal { background: rgb(90, 90, 90); }"
+                         " QScrollBar:vertical { background: rgb(90, 90, 90); }"));
     ApplyPlastiqueStyle(*this);
 }
 

@@ -75,6 +75,8 @@ public:
     virtual void OnCaseIsEmpty();
     virtual std::u16string GetManualFileName();
     virtual void SetTableStyleSheet();
+    // The extended view's browser sheet while it shows a cell's data.
+    virtual QString ExtendedBrowserStyleSheet() const;
     // The folder the log is written to, with a final '/'.
     virtual QString GetLogsFolder();
 

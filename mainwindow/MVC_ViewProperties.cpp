@@ -175,6 +175,11 @@ void MVC_View::slotViewExtendedView(Model::DatabaseModel*)
     ShowPanelTab(form_->tabExtendedView);
 }
 
+QString MVC_View::ExtendedBrowserStyleSheet() const
+{
+    return QStringLiteral("QTextBrowser{background-color: rgb(255, 255, 255);}");
+}
+
 void MVC_View::slotExtendedViewDataChanged(const QByteArray& data, int)
 {
     QTabWidget* tabs = form_->tabWidgetPanel;
@@ -188,7 +193,7 @@ void MVC_View::slotExtendedViewDataChanged(const QByteArray& data, int)
             form_->widgetPropertiesView->hide();
         return;
     }
-    form_->textExtendedBrowser->setStyleSheet(QStringLiteral("QTextBrowser{background-color: rgb(255, 255, 255);}"));
+    form_->textExtendedBrowser->setStyleSheet(ExtendedBrowserStyleSheet());
     InsertExtendedViewTab();
     // Device data, shown as it is: markup in it is neither rendered nor allowed to load a file.
     form_->textExtendedBrowser->setPlainText(TextUpToNul(data));

@@ -64,9 +64,15 @@ void MVC_View_KRBOX::DisableActions()
     form_->pushButtonStartAcquisition_VKRBOX->setEnabled(false);
 }
 
+// The edition's dark browser stays dark when a cell's data arrive.
+QString MVC_View_KRBOX::ExtendedBrowserStyleSheet() const
+{
+    return QStringLiteral("QTextBrowser{background-color: rgb(46, 46, 46);}");
+}
+
 void MVC_View_KRBOX::SetupWidgets()
 {
-    form_->textExtendedBrowser->setStyleSheet(QStringLiteral("QTextBrowser{background-color: rgb(46, 46, 46);}"));
+    form_->textExtendedBrowser->setStyleSheet(ExtendedBrowserStyleSheet());
     // The base setup has taken the Extended View tab out, so the Search Results tab is the fourth now.
     form_->tabWidgetPanel->removeTab(PanelTab::ExtendedView);
     form_->pushButtonAbout->show();

@@ -32,6 +32,7 @@ public:
     // The base behaviour, then the header's save, delete and back-to-data buttons as caseOpened_ says.
     void EnableActions(int state) override;
     void SetupWidgets() override;
+    QString ExtendedBrowserStyleSheet() const override;
     void DisableActions() override;
 
     void slotModelClosed() override;

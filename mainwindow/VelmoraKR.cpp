@@ -3,6 +3,7 @@
 #include "mvc/IView.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
+#include "widgets/GrowToText.h"
 #include "widgets/ModalSeam.h"
 
 #include <QMessageBox>
@@ -15,6 +16,11 @@ VelmoraKR::VelmoraKR(int edition, QWidget* parent, Qt::WindowFlags flags, const 
     TRACE_METHOD("VelmoraKR::VelmoraKR");
     form.setupUi(this);
     RetranslateTexts();
+    // The fonts at hand may be wider than those the form was laid out with: these texts would be cut.
+    const std::initializer_list<QWidget*> textControls
+        = {form.widgetMenu, form.pushButtonDeleteCase, form.pushButtonBackToCase, form.groupBox_Export};
+    for (QWidget* control : textControls)
+        GrowToText(*control);
     CreateViewAndController(editions);
 }
 

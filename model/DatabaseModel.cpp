@@ -410,6 +410,12 @@ bool DatabaseModel::IsRootNodeCreated() const
     return rootNodeCreated_;
 }
 
+void DatabaseModel::MarkNewData()
+{
+    Platform::AutoCriticalSection guard(lock_);
+    rootNodeCreated_ = true;
+}
+
 QString DatabaseModel::GetDatabasePath() const
 {
     Platform::AutoCriticalSection guard(lock_);

@@ -111,6 +111,8 @@ public:
     [[noreturn]] static void ReportQueryError(const QSqlError& error, const char* context);
     bool IsEmpty();
     bool IsRootNodeCreated() const;
+    // Sets the flag IsRootNodeCreated reads: a case closed and opened again still holds the data it had not saved.
+    void MarkNewData();
     QString GetDatabasePath() const;
     // After a failed Open, the engine's SQL code of the failure, or FailureWithoutEngineCode when the
     // engine reported none (a case without its version row, a path the engine cannot take); never 0.

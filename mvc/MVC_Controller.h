@@ -157,6 +157,8 @@ protected:
     bool RefusedWhileBusy(const char* operation) const;
     // Opens the case through the model; an exception the model passes on is logged and shown as a failed open.
     bool OpenCaseReported(const QString& path);
+    // Opens again a case that was closed for a copy; unsaved data it held (newData) is still unsaved.
+    bool ReopenCase(const QString& path, bool newData);
     // The deletion of the open case behind slotDeleteCase; false when it was refused or the file stayed.
     bool DeleteOpenCase();
     // The program's save question; the standard button clicked.

@@ -95,6 +95,17 @@ bool MVC_Controller::OpenCaseReported(const QString& path)
     return false;
 }
 
+bool MVC_Controller::ReopenCase(const QString& path, bool newData)
+{
+    if (!OpenCaseReported(path))
+        return false;
+    // Opening forgets the mark; without it the close would not ask to save the data again.
+    Model::DatabaseModel* database = OpenDatabase();
+    if (database && newData)
+        database->MarkNewData();
+    return true;
+}
+
 void MVC_Controller::StopCaseWorkers()
 {
     TRACE_METHOD("ModelViewController::MVC_Controller::StopCaseWorkers");
@@ -354,13 +365,14 @@ bool MVC_Controller::SaveCaseToDisk(bool reopen, bool deleteSource)
     const bool sameFile = SamePath(target, source);
     if (sameFile && reopen)
         return true;
+    const bool newData = CurrentState() == CaseWithNewData;
     StopCaseWorkers();
     CloseCase();
     settings_->SetLastSaveDir(QFileInfo(sameFile ? source : target).absolutePath());
     if (sameFile)
         return true;
     if (!CopyCaseWithProgress(source, target)) {
-        OpenCaseReported(source);
+        ReopenCase(source, newData);
         return false;
     }
     if (deleteSource)

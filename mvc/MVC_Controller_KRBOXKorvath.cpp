@@ -21,11 +21,13 @@ void MVC_Controller_KRBOX::slotOnExportToKorvath()
         return;
     const QString source = database->GetDatabasePath();
     const QString copy = MakeNewCasePath(settings_->GetCasesFolder());
+    // The copy handed to Korvath saves nothing for this program.
+    const bool newData = CurrentState() == CaseWithNewData;
     // Closed for the copy, so that the copy is consistent; no worker may still read the case then.
     StopCaseWorkers();
     CloseCase();
     const bool copied = CopyCaseWithProgress(source, copy);
-    OpenCaseReported(source);
+    ReopenCase(source, newData);
     if (copied && !StartKorvath(program, copy))
         ShowKorvathNotFound();
 }

@@ -85,6 +85,7 @@ void MVC_Controller_KRBOX::slotSaveCaseKRBOX(const QFileInfo& drive)
     if (!database || drive.filePath().isEmpty())
         return;
     const QString source = database->GetDatabasePath();
+    const bool newData = CurrentState() == CaseWithNewData;
     // No worker may still read the case when it closes.
     StopCaseWorkers();
     model_->ClearModels();
@@ -93,7 +94,8 @@ void MVC_Controller_KRBOX::slotSaveCaseKRBOX(const QFileInfo& drive)
     emit signalSaveCaseStart(dialog);
     database->Close();
     const bool copied = CopyCaseWithProgress(source, target);
-    OpenCaseReported(source);
+    // The local case holds data unsaved until a copy is on the drive.
+    ReopenCase(source, newData && !copied);
     if (!copied)
         return;
     savedToDrive_ = true;

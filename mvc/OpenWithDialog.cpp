@@ -6,13 +6,23 @@
 
 namespace ModelViewController {
 
+namespace {
+
+// A text without its place for the file's name (no translation loaded) is followed by the name.
+QString WithFileName(const QString& text, const QString& fileName)
+{
+    return text.contains(QLatin1String("%1")) ? text.arg(fileName) : text + QLatin1Char(' ') + fileName;
+}
+
+} // namespace
+
 OpenWithDialog::OpenWithDialog(const QString& fileName, const QList<DesktopApplication>& applications, QWidget* parent)
     : QDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , ui_(std::make_unique<Ui::OpenWithDialog>())
 {
     ui_->setupUi(this);
     setWindowTitle(tr("OpenWithDialog.Title"));
-    ui_->labelFile->setText(tr("OpenWithDialog.Text").arg(fileName));
+    ui_->labelFile->setText(WithFileName(tr("OpenWithDialog.Text"), fileName));
     ui_->pushButtonOpen->setText(tr("OpenWithDialog.pushButtonOpen"));
     ui_->pushButtonCancel->setText(tr("OpenWithDialog.pushButtonCancel"));
 

@@ -309,15 +309,14 @@ TEST(DevicesViewWidgetTest, ClickAndDoubleClickReachTheWidgetWithTheDevice)
         EXPECT_EQ(arguments.at(0), QVariant(Path(1)));
 }
 
-// The device list's sheets keep their scroll-bar rules without a property name, which Qt 5 cannot parse (the
-// main window's form gives the widget its real sheet later); the tree's sheet parses.
-TEST(ControlsStyleSheetTest, OnlyTheDeviceListsSheetsFailToParse)
+// Qt drops the whole of a sheet it cannot parse, and with it the list's look.
+TEST(ControlsStyleSheetTest, TheDeviceListsAndTheTreesSheetsParse)
 {
     DevicesViewWidget widget;
     const DevicesView view(Colours, nullptr);
     const Controls::MainTreeView tree(nullptr);
-    EXPECT_FALSE(StyleSheetWarnings(widget.styleSheet()).isEmpty());
-    EXPECT_FALSE(StyleSheetWarnings(view.styleSheet()).isEmpty());
+    EXPECT_EQ(StyleSheetWarnings(widget.styleSheet()), QStringList());
+    EXPECT_EQ(StyleSheetWarnings(view.styleSheet()), QStringList());
     EXPECT_EQ(StyleSheetWarnings(tree.styleSheet()), QStringList());
 }
 

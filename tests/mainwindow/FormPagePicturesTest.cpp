@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -18,14 +19,16 @@ void SavePages(VelmoraKR& window, Stack* stack, const QDir& folder, const QStrin
     ASSERT_NE(stack, nullptr);
     for (int page = 0; page < stack->count(); ++page) {
         stack->setCurrentIndex(page);
+        // The layouts settle as they do on screen before the picture is taken.
+        QCoreApplication::processEvents();
         const QString file = folder.filePath(
             QStringLiteral("%1-%2-%3.png").arg(prefix).arg(page).arg(stack->widget(page)->objectName()));
         EXPECT_TRUE(window.grab().save(file)) << file.toStdString();
     }
 }
 
-// Pictures for review, not compared: every main page, start-button page, data page and panel tab of every
-// edition, saved under the build tree.
+// Pictures for review, not compared: every main page, start-button page, data page, panel tab and export step of
+// every edition, saved under the build tree.
 TEST(FormPagePicturesTest, EveryPageOfEveryEditionIsSavedForReview)
 {
     for (const auto& edition : Resources::Editions()) {
@@ -47,7 +50,10 @@ TEST(FormPagePicturesTest, EveryPageOfEveryEditionIsSavedForReview)
             QStringLiteral("data"));
         SavePages(window, window.findChild<QTabWidget*>(QStringLiteral("tabWidgetPanel")), folder,
             QStringLiteral("panel"));
-        EXPECT_EQ(folder.entryList({QStringLiteral("*.png")}).size(), 8 + 4 + 5 + 5);
+        mainPages->setCurrentWidget(window.findChild<QWidget*>(QStringLiteral("pageExportToExcel")));
+        SavePages(window, window.findChild<QStackedWidget*>(QStringLiteral("stackedWidgetExport")), folder,
+            QStringLiteral("export"));
+        EXPECT_EQ(folder.entryList({QStringLiteral("*.png")}).size(), 8 + 4 + 5 + 5 + 3);
     }
 }
 

@@ -125,7 +125,7 @@ protected:
         });
     }
 
-    KrboxWindow window;
+    KrboxWindow window { Resources::EditionKRBOX.code };
     TempFolder folder;
     std::vector<SeenBox> boxes;
     SeenWaitDialog waitDialog;

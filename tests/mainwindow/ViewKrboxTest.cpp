@@ -42,7 +42,7 @@ protected:
             QByteArray(reinterpret_cast<const char*>(text.c_str()), static_cast<int>((text.size() + 1) * sizeof(char16_t))), 1);
     }
 
-    KrboxWindow window;
+    KrboxWindow window { Resources::EditionKRBOX.code };
 };
 
 TEST_F(ViewKrboxTest, TheEditionStartsOnItsAcquisitionPageWithoutSearchAndWithoutMenuButtons)
@@ -67,6 +67,7 @@ TEST_F(ViewKrboxTest, TheEditionStartsOnItsAcquisitionPageWithoutSearchAndWithou
 
     // Extended View comes and goes as in the base, at the place the search results had.
     CellData(u"text");
+    EXPECT_EQ(form.textExtendedBrowser->styleSheet(), QStringLiteral("QTextBrowser{background-color: rgb(46, 46, 46);}"));
     EXPECT_EQ(PanelTabs(),
         (QList<QWidget*> { form.tabProperties, form.tabBookmarks, form.tabAcquisitionDetails, form.tabExtendedView }));
     emit Model().signalExtendedViewDataChanged(QByteArray(), 0);

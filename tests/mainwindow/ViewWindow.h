@@ -9,10 +9,17 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
+
+// Whether the view reads the export's outcome through a function the test gives it.
+template <class View, class = void> struct TakesExportErrorText : std::false_type {};
+template <class View>
+struct TakesExportErrorText<View, std::void_t<decltype(std::declval<View&>().SetExportErrorText(std::function<QString()>()))>>
+    : std::true_type {};
 
 // A main window of one edition whose test edition table makes the view under test and, over it, the scripted
-// controller, wired to the view as the program's controller wires itself.
-template <class ViewClass> class FakeControlledWindow {
+// controller (the base one or an edition's), wired to the view as the program's controller wires itself.
+template <class ViewClass, class ControllerClass = FakeController> class FakeControlledWindow {
 public:
     // Makes the view under test on the window's form; by default the view class itself, the base view with the
     // cases-folder mode 0.
@@ -36,10 +43,11 @@ public:
             return view;
         };
         entry.makeController = [this](Ui::VelmoraKRClass*, VelmoraKR*, ModelViewController::IView* view) {
-            auto controller = std::make_shared<FakeController>(view);
+            auto controller = std::make_shared<ControllerClass>(view);
             controller_ = controller.get();
             // The view reads the export's outcome from the scripted export manager, not the program's.
-            view_->SetExportErrorText([exporter = &controller->exporter] { return exporter->GetErrorText(); });
+            if constexpr (TakesExportErrorText<ViewClass>::value)
+                view_->SetExportErrorText([exporter = &controller->exporter] { return exporter->GetErrorText(); });
             return FakeController::Handle(controller);
         };
         window_ = std::make_unique<VelmoraKR>(edition, nullptr, Qt::WindowFlags(), table);
@@ -47,7 +55,7 @@ public:
 
     VelmoraKR& Window() { return *window_; }
     ViewClass& View() { return *view_; }
-    FakeController& Controller() { return *controller_; }
+    ControllerClass& Controller() { return *controller_; }
     Ui::VelmoraKRClass& Form() { return *form_; }
 
 private:
@@ -55,7 +63,7 @@ private:
     TempFolder casesParent_;
     Settings::ScopedDefaultCasesParent defaultCases_ { casesParent_.Path() };
     ViewClass* view_ = nullptr;
-    FakeController* controller_ = nullptr;
+    ControllerClass* controller_ = nullptr;
     Ui::VelmoraKRClass* form_ = nullptr;
     std::unique_ptr<VelmoraKR> window_;
 };

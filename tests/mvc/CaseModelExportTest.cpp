@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -61,7 +62,7 @@ QStringList Listing(const QString& folder)
 // Answers the model's dialogs in order and records each: a file dialog as "file <title> | <filter> | <name
 // field>", answered with the next path (typed into the name field, as the examiner types it; an empty path
 // cancels); a box as "box <title>", answered with the next button (Ok when none is queued); the open-with
-// chooser as "chooser <entries joined by ;>", answered with the next row.
+// chooser as "chooser <its text> | <entries joined by ;>", answered with the next row.
 class DialogScript {
 public:
     explicit DialogScript(QStringList paths = {}, std::deque<int> buttons = {}, std::deque<int> rows = {})
@@ -91,7 +92,8 @@ private:
             QStringList entries;
             for (int row = 0; row < list->count(); ++row)
                 entries.append(list->item(row)->text());
-            shown.append(QStringLiteral("chooser ") + entries.join(';'));
+            const QString text = chooser->findChild<QLabel*>(QStringLiteral("labelFile"))->text();
+            shown.append(QStringLiteral("chooser %1 | %2").arg(text, entries.join(';')));
             if (rows_.empty())
                 return QDialog::Rejected;
             list->setCurrentRow(rows_.front());
@@ -457,7 +459,9 @@ TEST_F(CaseModelExportTest, OpenWithStartsTheChosenProgramOnAPrivateTemporaryCop
     {
         DialogScript dialogs({}, {}, {0});
         model->slotOpenFileWith(id);
-        EXPECT_EQ(dialogs.shown, QStringList({"chooser Viewer B;Viewer A;OpenWithDialog.DefaultApplication"}));
+        // No translation is loaded: the name follows the key.
+        EXPECT_EQ(dialogs.shown,
+            QStringList({"chooser OpenWithDialog.Text my \"best\" photo 'x'.png | Viewer B;Viewer A;OpenWithDialog.DefaultApplication"}));
         const QStringList record = desktop.WaitForRecord();
         ASSERT_EQ(record.size(), 2);
         EXPECT_EQ(record.at(0), "1");

@@ -423,6 +423,8 @@ TEST_F(ControllerCaseFilesTest, AFailedCopyNamesTheTargetAndTheReasonAndReopensT
         EXPECT_TRUE(QFile::exists(source));
         EXPECT_FALSE(QFile::exists(target));
         EXPECT_EQ(OpenPath(), source);
+        // Still unsaved: the close must go on asking.
+        EXPECT_TRUE(Database()->IsRootNodeCreated());
         controller_->CloseCase();
     }
 
@@ -444,6 +446,7 @@ TEST_F(ControllerCaseFilesTest, AFailedCopyNamesTheTargetAndTheReasonAndReopensT
             .arg(target)));
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_EQ(OpenPath(), source);
+    EXPECT_FALSE(Database()->IsRootNodeCreated());
     controller_->CloseCase();
 }
 

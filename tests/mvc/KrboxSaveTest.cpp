@@ -198,6 +198,10 @@ TEST_F(KrboxSaveTest, TheSaveQuestionSavesToTheDriveAndRemovesTheLocalCaseOnlyAf
             // cancelled.
             const bool open = row.localKept && (!atClose || row.answer == QMessageBox::Cancel);
             EXPECT_EQ(OpenPath(), open ? local : QString());
+            // A kept case still holds unsaved data, also when reopened after a failed copy.
+            if (open) {
+                EXPECT_TRUE(Database()->IsRootNodeCreated());
+            }
             if (row.answer == QMessageBox::Yes && row.drive && row.toDrive == QMessageBox::Ok) {
                 EXPECT_EQ(examiner.kinds.last(), QStringLiteral("CustomMessageBox %1").arg(QMessageBox::Information));
             }
@@ -358,6 +362,28 @@ TEST_F(KrboxSaveTest, KorvathGetsACopyOnceWithoutAQuestionAndTheProgramGoesOnWit
     ASSERT_TRUE(copied.Open(copy, 9));
     EXPECT_EQ(Joined(ValidateCase(copied)), "good");
     copied.Close();
+}
+
+// The copy handed over saves nothing: the case's data that was new is still to be saved at the close.
+TEST_F(KrboxSaveTest, ACaseWithNewDataHandedToKorvathStillHoldsUnsavedData)
+{
+    const QString installed = folder_.File(QStringLiteral("Korvath Folder"));
+    const QString record = RecordingKorvath(installed);
+    InstallKorvath(installed);
+    const QString source = OpenAcquired(QStringLiteral("acquired.kr"));
+    {
+        Examiner examiner;
+        emit view_.signalExportCaseToKorvath();
+    }
+    ASSERT_TRUE(WaitUntil([&record] { return QFile::exists(record); }, WaitMs));
+    EXPECT_EQ(OpenPath(), source);
+    EXPECT_TRUE(Database()->IsRootNodeCreated());
+    Examiner examiner({ Pressed(QMessageBox::Cancel) });
+    QCloseEvent event;
+    krbox_->CloseEvent(&event);
+    EXPECT_EQ(Joined(examiner.shown), Joined({ CloseSaveQuestion() }));
+    EXPECT_FALSE(event.isAccepted());
+    krbox_->CloseCase();
 }
 
 // Not installed, or a program that does not start: the examiner is told, and the case stays open.
