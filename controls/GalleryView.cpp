@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMutexLocker>
+#include <QPalette>
 #include <QResizeEvent>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -139,7 +140,10 @@ void GalleryView::AddItem(int id, const QPixmap& thumbnail, const QString& capti
     if (clearing_)
         return;
     const int index = entries_.size();
-    auto* item = new GraphicsItem(id, thumbnail, caption, true, clickable, this, background, captionColour);
+    // A view that names no colour for its gallery leaves it on its own background; a reflection fading into an
+    // invalid colour would fade into black squares there.
+    const QColor fade = background.isValid() ? background : viewport()->palette().color(viewport()->backgroundRole());
+    auto* item = new GraphicsItem(id, thumbnail, caption, true, clickable, this, fade, captionColour);
     if (showMode_)
         item->hide();
     entries_.append(new GalleryEntry{0, 0, item, nodeType});

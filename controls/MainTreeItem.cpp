@@ -17,6 +17,8 @@ constexpr double CaptionZ = 1.0;
 constexpr int FeatureOffsetX = 15;
 constexpr int WaitOffsetY = 4;
 constexpr int CaptionLift = 4;
+constexpr int RestingPointSize = 11;
+constexpr int HoveredPointSize = 13;
 const char* const WaitPicture = ":/VelmoraKR/Resources/Images/wait.png";
 } // namespace
 
@@ -171,7 +173,7 @@ void MainTreeItem::hoverEnterEvent(QGraphicsSceneHoverEvent*)
     }
     leaving = false;
     Controls::RunHoverAnimation(timeLine, QTimeLine::Forward);
-    SetCaptionFont(13);
+    SetCaptionFont(HoveredPointSize);
     if (caption)
         caption->moveBy(0, -CaptionLift);
     emit signalItemHoverEnter(this);
@@ -184,7 +186,7 @@ void MainTreeItem::hoverLeaveEvent(QGraphicsSceneHoverEvent*)
     pendingZ = RestingZ;
     leaving = true;
     Controls::RunHoverAnimation(timeLine, QTimeLine::Backward);
-    SetCaptionFont(11);
+    SetCaptionFont(RestingPointSize);
     if (caption)
         caption->moveBy(0, CaptionLift);
 }
@@ -204,7 +206,7 @@ void MainTreeItem::CreateCaption(QGraphicsScene& scene)
     caption->setDefaultTextColor(style.first);
     caption->setZValue(CaptionZ);
     caption->setAcceptHoverEvents(false);
-    SetCaptionFont(11);
+    SetCaptionFont(RestingPointSize);
     PlaceCaption();
 }
 
@@ -223,10 +225,26 @@ void MainTreeItem::CreateFeatureIcon(const QPixmap& icon)
     featureItem->setZValue(FeatureZ);
 }
 
+qreal MainTreeItem::CaptionReach() const
+{
+    if (!caption)
+        return 0;
+    // Measured in the resting font: the larger one of a hovered button would widen the tree's column so far that
+    // the case page's right side no longer fits the window.
+    QGraphicsTextItem resting(style.caption);
+    resting.setFont(CaptionFont(RestingPointSize));
+    return caption->x() + resting.boundingRect().width();
+}
+
+QFont MainTreeItem::CaptionFont(int pointSize)
+{
+    return QFont(QStringLiteral("Trebuchet MS"), pointSize, QFont::Bold);
+}
+
 void MainTreeItem::SetCaptionFont(int pointSize)
 {
     if (caption)
-        caption->setFont(QFont(QStringLiteral("Trebuchet MS"), pointSize, QFont::Bold));
+        caption->setFont(CaptionFont(pointSize));
 }
 
 void MainTreeItem::SetCaptionColour(const QColor& colour)

@@ -2,6 +2,7 @@
 
 #include "controls/MainTreeItemStyle.h"
 
+#include <QFont>
 #include <QGraphicsPixmapItem>
 #include <QObject>
 #include <QPixmap>
@@ -42,6 +43,8 @@ public:
     QGraphicsTextItem* Caption() const { return caption; }
     bool IsAnimated() const { return animated; }
     bool IsWaiting() const;
+    // The scene's x of the caption's right end in the font of a button at rest.
+    qreal CaptionReach() const;
 
 signals:
     void signalContextMenuShow(MainTreeItem* thisItem, QPoint coordinates);
@@ -63,6 +66,7 @@ private:
     void CreateCaption(QGraphicsScene& scene);
     void PlaceCaption();
     void CreateFeatureIcon(const QPixmap& icon);
+    static QFont CaptionFont(int pointSize);
     void SetCaptionFont(int pointSize);
     void SetCaptionColour(const QColor& colour);
 

@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Controls {
 
@@ -19,13 +20,14 @@ constexpr int RowCount = 30;
 constexpr int RowHeight = 30;
 // Buttons sit this far right of the coordinates table's column.
 constexpr int ButtonIndent = 10;
+const QSize MinimumSize(100, 200);
 } // namespace
 
 MainTreeView::MainTreeView(QWidget* parent) : QGraphicsView(parent), viewScene(new QGraphicsScene(this))
 {
     viewScene->setSceneRect(0, 0, width(), height());
     setScene(viewScene);
-    setMinimumSize(100, 200);
+    setMinimumSize(MinimumSize);
     BuildCoordinates();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -65,6 +67,9 @@ int MainTreeView::AddItem(int id, const QPixmap& buttonPicture, const QPixmap& f
     AssignRow(*entry);
     const QPoint place = count < positions.size() ? positions[entry->row][0] : QPoint(marginX, marginY);
     entry->item->SetPosition(place.x() + ButtonIndent, place.y());
+    // A font wider than the one the captions were made for would cut them at the view's edge.
+    captionReach = std::max(captionReach, static_cast<int>(std::ceil(entry->item->CaptionReach())) + marginX);
+    setMinimumWidth(std::max(MinimumSize.width(), captionReach));
 
     const qreal bottom = place.y() + buttonPicture.height();
     if (viewScene->height() < bottom)
@@ -87,6 +92,8 @@ void MainTreeView::Clear()
     viewScene->clear();
     viewScene->setSceneRect(0, 0, width(), height());
     entries.clear();
+    captionReach = 0;
+    setMinimumWidth(MinimumSize.width());
     clearing = false;
 }
 

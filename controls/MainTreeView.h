@@ -72,6 +72,8 @@ private:
     QVector<QVector<QPoint>> positions;
     int marginX = 5;
     int marginY = 5;
+    // The width that the widest caption needs at rest, with the margin after it.
+    int captionReach = 0;
     QMenu* contextMenu = nullptr;
 };
 

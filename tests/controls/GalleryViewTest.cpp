@@ -13,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QGraphicsTextItem>
 #include <QMenu>
+#include <QPalette>
 #include <QResizeEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -190,6 +191,26 @@ TEST(GalleryViewTest, EmptyThumbnailOfTheGallerysCreationLeavesNothingBehind)
     EXPECT_TRUE(view.scene()->items().isEmpty());
     ASSERT_EQ(toolbar.count(), 1);
     EXPECT_FALSE(toolbar.at(0).at(0).toBool());
+}
+
+// A view that gives no colour leaves the gallery on its own background: reflections fade into that, not into black
+// squares under the captions. A given colour is kept.
+TEST(GalleryViewTest, ReflectionFadesIntoTheGallerysOwnBackgroundWhenNoColourIsGiven)
+{
+    GalleryView view;
+    QPalette palette = view.viewport()->palette();
+    palette.setColor(view.viewport()->backgroundRole(), QColor(250, 240, 200));
+    view.viewport()->setPalette(palette);
+    view.AddItem(1, Tile(), QStringLiteral("IMG_1.JPG"), GalleryView::PictureNodeType, true, QColor(), QColor());
+    AddTiles(view, 1);
+    const struct {
+        int index;
+        QColor faded;
+    } cases[] = {{0, QColor(250, 240, 200)}, {1, Background}};
+    for (const auto& c : cases) {
+        const QImage reflection = view.GetItem(c.index)->GetReflection()->pixmap().toImage();
+        EXPECT_EQ(reflection.pixelColor(5, reflection.height() - 1), c.faded) << c.index;
+    }
 }
 
 TEST(GalleryViewTest, AddItemDuringClearAddsNothing)

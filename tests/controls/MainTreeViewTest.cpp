@@ -191,6 +191,25 @@ TEST_F(MainTreeViewTest, SelectingHighlightsOneButtonAtATimeWithoutASignal)
     EXPECT_TRUE(QTest::qWaitFor([&] { return first.zValue() == 0.0; }, 5000)) << "z drops when the shrinking ends";
 }
 
+// The view asks for the width that its widest caption needs at rest, so that a font wider than the one the
+// captions were made for does not cut them; short captions leave the view's own minimum, and an emptied view goes
+// back to it.
+TEST_F(MainTreeViewTest, MinimumWidthHoldsTheWidestCaption)
+{
+    Add(4, QStringLiteral("A"));
+    EXPECT_EQ(view.minimumWidth(), 100);
+
+    Add(8, QStringLiteral("A caption much longer than any feature's name"));
+    Add(16, QStringLiteral("Short"));
+    const QRectF caption = Item(1).Caption()->sceneBoundingRect();
+    EXPECT_GT(view.minimumWidth(), 100);
+    EXPECT_GE(view.minimumWidth(), caption.right());
+    EXPECT_LE(view.minimumWidth(), caption.right() + 10);
+
+    view.Clear();
+    EXPECT_EQ(view.minimumWidth(), 100);
+}
+
 class MainTreeWidgetTest : public ::testing::Test {
 protected:
     MainTreeWidgetTest()

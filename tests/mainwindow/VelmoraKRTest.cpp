@@ -11,7 +11,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
 
 #include <stdexcept>
 #include <string>
@@ -259,6 +262,27 @@ TEST(VelmoraKRTest, AnEmbeddedWindowMovesByADragAndATopLevelOneDoesNot)
     SendMouse(topLevel, QEvent::MouseMove, QPoint(60, 40));
     SendMouse(topLevel, QEvent::MouseButtonRelease, QPoint(60, 40));
     EXPECT_EQ(topLevel.pos(), origin);
+}
+
+// The narrow status table of the acquisition panel shows a feature's name and its status icon without a scroll bar.
+TEST(VelmoraKRTest, TheStatusTableShowsNameAndStatusWithoutScrollingSideways)
+{
+    VelmoraKR window(0, nullptr, Qt::WindowFlags(), EditionTable());
+    window.findChild<QStackedWidget*>(QStringLiteral("stackedMainPage"))
+        ->setCurrentWidget(window.findChild<QWidget*>(QStringLiteral("page_ViewData")));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* table = window.findChild<QTableWidget*>(QStringLiteral("tableWidgetStatuses"));
+    ASSERT_NE(table, nullptr);
+    table->insertRow(0);
+    table->setItem(0, 0, new QTableWidgetItem(QStringLiteral(" Contacts")));
+    QPixmap tick(16, 16);
+    tick.fill(Qt::green);
+    table->setItem(0, 1, new QTableWidgetItem(QIcon(tick), QString()));
+    QApplication::processEvents();
+    EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+    const QRect status = table->visualItemRect(table->item(0, 1));
+    EXPECT_LE(status.left() + 16, table->viewport()->width());
 }
 
 } // namespace
