@@ -3,6 +3,7 @@
 #include "autodetect/SystemWatcherFactory.h"
 #include "platform/text/Utf16.h"
 #include "tests/autodetect/Fakes.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestLog.h"
 #include "tests/support/TestApplication.h"
@@ -127,7 +128,12 @@ TEST_F(DeviceManagerTest, AFifoOrALinkInTheDevicesFolderWhileRunning)
     const std::string fifo = outside.FileUtf8("f.json");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     DeviceManager manager(std::make_shared<Autodetect::SystemWatcherFactory>(devices.Path().toStdString()));
-    QSignalSpy appeared(&manager, &DeviceManager::signalAppearedDevice);
+    // Arrivals come from the event thread: received queued here, so none can slip in before the wait begins.
+    QObject receiver;
+    std::vector<std::string> appearedNames;
+    QObject::connect(&manager, &DeviceManager::signalAppearedDevice, &receiver,
+                     [&](const Autodetect::DeviceInfo& device) { appearedNames.push_back(Narrow(device.GetName())); },
+                     Qt::QueuedConnection);
     QSignalSpy disappeared(&manager, &DeviceManager::signalDisappearedDevice);
     manager.Initialize();
 
@@ -144,9 +150,8 @@ TEST_F(DeviceManagerTest, AFifoOrALinkInTheDevicesFolderWhileRunning)
     // A link made while running is played as one present at start-up.
     const std::string link = devices.FileUtf8("link.json");
     std::filesystem::create_symlink(target, link);
-    EXPECT_TRUE(appeared.wait(10000));
-    ASSERT_EQ(1, appeared.count());
-    EXPECT_EQ("Linked unit", Narrow(appeared.at(0).at(0).value<Autodetect::DeviceInfo>().GetName()));
+    EXPECT_TRUE(WaitUntil([&] { return !appearedNames.empty(); }, 10000));
+    EXPECT_EQ(std::vector<std::string>{"Linked unit"}, appearedNames);
 
     manager.Pause();
     std::remove(link.c_str());
