@@ -148,12 +148,16 @@ TEST_F(ControllerCaseWorkTest, ACaseExportsThroughTheWorkbookPluginOpensItAndThe
     const QString workbook = folder_.File(QStringLiteral("case.xlsx"));
     NewCalls();
     emit view_.signalOnExport(workbook, true);
-    ASSERT_TRUE(WaitUntil([&exporter] { return exporter.isFinished(); }, WaitMs));
-    QCoreApplication::processEvents();
+    // The thread counts as finished while it still emits its end, which reaches the view queued.
+    QStringList calls;
+    ASSERT_TRUE(WaitUntil([&] {
+        calls += NewCalls();
+        return calls.contains(QStringLiteral("slotShowStatus"));
+    }, WaitMs));
+    ASSERT_TRUE(exporter.wait(WaitMs));
     EXPECT_EQ(exporter.GetErrorText(), QString());
     EXPECT_TRUE(QFile::exists(workbook));
     EXPECT_EQ(Joined(opener->Opened()), Joined(QStringList { workbook }));
-    EXPECT_TRUE(NewCalls().contains(QStringLiteral("slotShowStatus")));
 }
 
 TEST_F(ControllerCaseWorkTest, ValidationNeedsACaseAndASecondRequestWhileOneRunsIsIgnored)
