@@ -176,6 +176,8 @@ protected:
     static void WaitFinished(QThread& thread)
     {
         ASSERT_TRUE(WaitUntil([&] { return thread.isFinished(); }, WaitMilliseconds));
+        // Finished counts while the end is still being emitted; once joined, its queued deliveries are all posted.
+        ASSERT_TRUE(thread.wait(WaitMilliseconds));
         QCoreApplication::processEvents();
     }
 

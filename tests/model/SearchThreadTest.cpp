@@ -70,6 +70,8 @@ protected:
         thread_->SetSearchList(terms);
         thread_->start();
         ASSERT_TRUE(WaitUntil([this] { return thread_->isFinished(); }, WaitMilliseconds));
+        // Finished counts while the end is still being emitted; once joined, its queued deliveries are all posted.
+        ASSERT_TRUE(thread_->wait(WaitMilliseconds));
         QCoreApplication::processEvents();
     }
 
