@@ -4,6 +4,18 @@
 
 namespace Model::Statement {
 
+namespace {
+
+template <typename Values> void RunWith(QSqlQuery& query, const Values& values, const char* context)
+{
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        DatabaseModel::ReportQueryError(query, context);
+}
+
+} // namespace
+
 void Prepare(QSqlQuery& query, const QString& text, const char* context)
 {
     if (!query.prepare(text))
@@ -12,10 +24,12 @@ void Prepare(QSqlQuery& query, const QString& text, const char* context)
 
 void Run(QSqlQuery& query, std::initializer_list<QVariant> values, const char* context)
 {
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        DatabaseModel::ReportQueryError(query, context);
+    RunWith(query, values, context);
+}
+
+void Run(QSqlQuery& query, const QVariantList& values, const char* context)
+{
+    RunWith(query, values, context);
 }
 
 int NewId(QSqlQuery& query)

@@ -13,6 +13,7 @@ namespace Model::Statement {
 void Prepare(QSqlQuery& query, const QString& text, const char* context);
 // Binds the values as input parameters in order and executes the prepared statement.
 void Run(QSqlQuery& query, std::initializer_list<QVariant> values, const char* context);
+void Run(QSqlQuery& query, const QVariantList& values, const char* context);
 // The NEWID of the procedure's first result row read as an unsigned number, 0 when it returned none.
 int NewId(QSqlQuery& query);
 // Prepare, Run and NewId on the query.

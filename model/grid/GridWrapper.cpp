@@ -2,9 +2,7 @@
 
 #include "model/DatabaseModel.h"
 #include "model/IModel.h"
-#include "model/QueryError.h"
 #include "model/Statement.h"
-#include "model/crypt/DatabaseCryptor.h"
 #include "platform/tracing/Tracer.h"
 #include "pluginmanager/LoaderWrapper.h"
 
@@ -19,11 +17,7 @@ namespace Model {
 namespace {
 
 const char* const PrepareContext = "Model::GridWrapper::PrepareQueries";
-const char* const RowContext = "Model::GridWrapper::SetRowEventHandler";
 const char* const ColumnsStatement = "SELECT ID FROM \"COLUMNS\" WHERE ID_GRID=? ORDER BY SEQUENCE_NUMBER";
-// A row is stored whole or not at all: a failed row goes back to this point of the bulk write.
-const char* const RowSavepoint = "SAVEPOINT GRID_ROW";
-const char* const UndoRow = "ROLLBACK TO SAVEPOINT GRID_ROW";
 // The signature text is 64 characters; the loader asks for room to spare.
 const int SignatureBufferSize = 1024;
 
@@ -33,26 +27,6 @@ std::u16string ToU16(const QString& text)
 }
 
 } // namespace
-
-// The statements of one bulk write, prepared once and run for every row and cell.
-struct GridWrapper::RowStatements {
-    explicit RowStatements(DatabaseModel& model)
-        : insertCell(model.GetBulkWriteQuery()), insertRawData(model.GetBulkWriteQuery()),
-          insertRow(model.GetBulkWriteQuery()), savepoint(model.GetBulkWriteQuery()), undoRow(model.GetBulkWriteQuery())
-    {
-        Statement::Prepare(insertCell, QString::fromLatin1(DatabaseModel::InsertCellStatement), PrepareContext);
-        Statement::Prepare(insertRawData, QString::fromLatin1(DatabaseModel::InsertRawDataStatement), PrepareContext);
-        Statement::Prepare(insertRow, QString::fromLatin1(DatabaseModel::InsertRowStatement), PrepareContext);
-        Statement::Prepare(savepoint, QString::fromLatin1(RowSavepoint), PrepareContext);
-        Statement::Prepare(undoRow, QString::fromLatin1(UndoRow), PrepareContext);
-    }
-
-    QSqlQuery insertCell;
-    QSqlQuery insertRawData;
-    QSqlQuery insertRow;
-    QSqlQuery savepoint;
-    QSqlQuery undoRow;
-};
 
 GridWrapper::GridWrapper(DatabaseModel* model, IModel* modelInterface) : INodeWrapper(model), modelInterface_(modelInterface)
 {
@@ -108,7 +82,7 @@ int GridWrapper::SetRowEventHandler(const PluginManager::CellData* cells, int co
         Tracer::PrintError("[ERROR] GridWrapper::SetRowEventHandler -> Columns count != records count.");
         throw std::runtime_error("Columns count != records count.");
     }
-    StoreRow(cells, count, rowIndex);
+    statements_->Store(cells);
     LoaderWrapper* loader = Loader::Instance();
     for (int index = 0; index < count; ++index)
         loader->Update(cells[index].data, cells[index].size);
@@ -136,27 +110,7 @@ void GridWrapper::PrepareQueries()
             columnIds_.push_back(static_cast<int>(columns.value(0).toUInt()));
     }
     bulkWrite_ = model->BeginBulkWrite();
-    statements_ = std::make_unique<RowStatements>(*model);
-}
-
-void GridWrapper::StoreRow(const PluginManager::CellData* cells, int count, int rowIndex)
-{
-    DatabaseModel* model = GetModel();
-    RowStatements& statements = *statements_;
-    Statement::Run(statements.savepoint, {}, RowContext);
-    try {
-        const int rowId = model->AddRowsItems(statements.insertRow, static_cast<int>(GetID()), rowIndex, false);
-        for (int index = 0; index < count; ++index) {
-            const PluginManager::CellData& cell = cells[index];
-            const int dataId = model->AddDatasItem(
-                statements.insertRawData, nullptr, cell.type, DatabaseCryptor::Crypt_Final, cell.data, cell.size);
-            model->AddCellsItems(statements.insertCell, rowId, columnIds_[static_cast<size_t>(index)], dataId);
-        }
-    } catch (...) {
-        if (!statements.undoRow.exec())
-            LogQueryError(statements.undoRow.lastError(), RowContext);
-        throw;
-    }
+    statements_ = std::make_unique<GridRowStatements>(*model, static_cast<int>(GetID()), columnIds_);
 }
 
 int GridWrapper::EndRows()

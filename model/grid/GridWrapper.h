@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/grid/GridRowStatements.h"
 #include "model/grid/GridTableCopy.h"
 #include "model/tree/INodeWrapper.h"
 
@@ -53,13 +54,10 @@ signals:
     void signalGetTable(int gridId, Model::GridTableCopy* copy);
 
 private:
-    struct RowStatements;
-
     void FillGridTable(IModel* modelInterface);
     void StartRows();
     // Reads the column IDs and prepares the row statements inside a new bulk write.
     void PrepareQueries();
-    void StoreRow(const PluginManager::CellData* cells, int count, int rowIndex);
     // Has the model refresh itself and copy what the grid's widget shows; false when it shows no grid.
     // Raises what the widget raised while it was copied.
     bool CopyTable(int rowIndex, GridTableCopy& copy);
@@ -80,7 +78,7 @@ private:
     bool rowsStarted_ = false;
     // The bulk write the statements were prepared in; they are prepared anew when it has ended.
     uint64_t bulkWrite_ = 0;
-    std::unique_ptr<RowStatements> statements_;
+    std::unique_ptr<GridRowStatements> statements_;
     std::vector<int> columnIds_;
 };
 

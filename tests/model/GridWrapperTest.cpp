@@ -1,5 +1,6 @@
 #include "model/DatabaseModel.h"
 #include "model/crypt/DatabaseCryptor.h"
+#include "model/grid/GridRowStatements.h"
 #include "pluginmanager/pluginside/DateTime.h"
 #include "tests/model/GridFixture.h"
 
@@ -164,6 +165,51 @@ TEST_F(GridWrapperTest, RowFailingHalfwayLeavesNothingAndTheHashCoversTheStoredR
                                      {"+41 3", "30", "c"}}));
     EXPECT_EQ(Count(QStringLiteral("SELECT MAX(SEQUENCE_NUMBER) FROM \"ROWS\"")), 2);
     EXPECT_EQ(StoredHash(grid), HashOf({first, last}));
+}
+
+TEST_F(GridWrapperTest, RowWiderThanOneStatementIsStoredWholeInColumnOrderOrNotAtAll)
+{
+    EnsureGuiApplication();
+    const int columns = 2 * Model::GridRowStatements::CellsPerStatement + 5;
+    auto* grid = GridPlugin::CreateGrid(rootTable_, u"Wide");
+    std::vector<std::u16string> captions;
+    for (int column = 0; column < columns; ++column)
+        captions.push_back(u"C" + QString::number(column).toStdU16String());
+    GridPlugin::SetCaptions(grid, captions);
+    auto rowOf = [&](const QString& stem) {
+        Row row;
+        std::vector<QString> texts;
+        for (int column = 0; column < columns; ++column) {
+            texts.push_back(stem + QString::number(column));
+            row.push_back(GridPlugin::Text(texts.back().toStdU16String()));
+        }
+        return std::make_pair(row, texts);
+    };
+    const auto [first, firstTexts] = rowOf(QStringLiteral("a"));
+    const auto [broken, brokenTexts] = rowOf(QStringLiteral("b"));
+    const auto [last, lastTexts] = rowOf(QStringLiteral("c"));
+    GridPlugin::AddRow(grid, first, 0);
+    const int dataBefore = Count(QStringLiteral("SELECT COUNT(*) FROM DATAS"));
+    const int itemsBefore = Count(QStringLiteral("SELECT ITEMS FROM KRITEMS WHERE MEANING = 5"));
+
+    // The row and its first statement's cells are stored when a value of the second cannot be enciphered.
+    Model::DatabaseCryptor::Instance().SetCipher(
+        std::make_shared<FailingCipher>(Model::GridRowStatements::CellsPerStatement + 2));
+    EXPECT_THROW(GridPlugin::AddRow(grid, broken, 1), std::runtime_error);
+    Model::DatabaseCryptor::Instance().SetCipher(std::make_shared<FakeCellCipher>());
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DATAS")), dataBefore);
+    EXPECT_EQ(Count(QStringLiteral("SELECT ITEMS FROM KRITEMS WHERE MEANING = 5")), itemsBefore);
+
+    GridPlugin::AddRow(grid, last, 2);
+    GridPlugin::EndRows(grid);
+    EXPECT_EQ(StoredTexts(grid), (std::vector<std::vector<QString>>{firstTexts, lastTexts}));
+    EXPECT_EQ(StoredHash(grid), HashOf({first, last}));
+    // Cells and values take their IDs in column order, as one statement per value and cell gave them.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM CELLS C JOIN \"COLUMNS\" K ON K.ID = C.ID_COLUMN"
+                                   " JOIN CELLS P ON P.ID_ROW = C.ID_ROW JOIN \"COLUMNS\" Q ON Q.ID = P.ID_COLUMN"
+                                   " WHERE Q.SEQUENCE_NUMBER < K.SEQUENCE_NUMBER AND (P.ID > C.ID OR P.ID_DATA > C.ID_DATA)")),
+        0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM CELLS")), 2 * columns);
 }
 
 TEST_F(GridWrapperTest, RowsWithoutEndRowsAreCommittedByTheNextGridWhichHashesOnlyItsOwnCells)
