@@ -1,11 +1,13 @@
 #include "mainwindow/VelmoraKR.h"
 #include "resources/EditionResources.h"
+#include "tests/support/WidgetTestSupport.h"
 #include "widgets/StyleSheetFile.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QPushButton>
 #include <QStackedWidget>
 
 #include <cstdlib>
@@ -21,7 +23,11 @@ protected:
         ASSERT_TRUE(sheet.has_value());
         qApp->setStyleSheet(*sheet);
     }
-    void TearDown() override { qApp->setStyleSheet(QString()); }
+    void TearDown() override
+    {
+        qApp->setStyleSheet(QString());
+        RemoveEditionTranslator();
+    }
 
     // The window drawn on the given main page.
     static QImage Draw(VelmoraKR& window, int page)
@@ -83,6 +89,30 @@ TEST_P(ApplicationSheetTest, SeparatorsStandOutFromTheirPage)
         EXPECT_FALSE(Near(image.pixelColor(In(window, separator, middle)),
             image.pixelColor(In(window, separator, middle - QPoint(0, 5)))))
             << separator;
+    }
+}
+
+// Buttons of a fixed width the form made for its own font: with the fonts at hand their texts still show whole.
+TEST_P(ApplicationSheetTest, FixedWidthButtonsAreWideEnoughForTheirTexts)
+{
+    ASSERT_TRUE(InstallEditionTranslator(Resources::Editions()[size_t(GetParam())]));
+    VelmoraKR window(GetParam(), nullptr, Qt::WindowFlags(), EditionTable());
+    window.show();
+    for (const char* name : {"pushButtonBackToWelcome", "pushButtonDeleteCase", "pushButtonBackToCase",
+             "pushButtonChooseAnotherDevice", "pushButtonBackToThumbnails", "pushButtonAcquireTextualData",
+             "pushButtonAcquireAllFeatures"}) {
+        SCOPED_TRACE(name);
+        auto* button = window.findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr);
+        // Brought into view through every page stack that holds it.
+        for (QWidget* child = button; child->parentWidget(); child = child->parentWidget())
+            if (auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget()))
+                stack->setCurrentWidget(child);
+        button->show();
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        ASSERT_TRUE(button->isVisibleTo(&window));
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
     }
 }
 

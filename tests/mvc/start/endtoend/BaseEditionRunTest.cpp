@@ -204,11 +204,8 @@ protected:
             [&] { return gallery.viewport()->rect().contains(position()) && gallery.itemAt(position()); }, ShowTimeoutMs));
         ScopedMenuHandler addToBookmarks([](QMenu& menu, const QPoint&) -> QAction* {
             for (QAction* action : menu.actions()) {
-                if (action->isEnabled() && action->text().contains("Bookmark", Qt::CaseInsensitive)) {
-                    // What the menu's own run does with the chosen entry.
-                    action->trigger();
+                if (action->isEnabled() && action->text().contains("Bookmark", Qt::CaseInsensitive))
                     return action;
-                }
             }
             ADD_FAILURE() << "the gallery's menu has no bookmark entry";
             return nullptr;
