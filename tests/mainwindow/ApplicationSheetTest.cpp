@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 
 #include <cstdlib>
 
@@ -114,6 +115,24 @@ TEST_P(ApplicationSheetTest, FixedWidthButtonsAreWideEnoughForTheirTexts)
         ASSERT_TRUE(button->isVisibleTo(&window));
         EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
     }
+}
+
+// The details panel holds its tallest tab whole with the fonts at hand, so none of it spills over the acquisition
+// panel below.
+TEST_P(ApplicationSheetTest, TheDetailsPanelEndsAboveTheAcquisitionPanel)
+{
+    ASSERT_TRUE(InstallEditionTranslator(Resources::Editions()[size_t(GetParam())]));
+    VelmoraKR window(GetParam(), nullptr, Qt::WindowFlags(), EditionTable());
+    window.findChild<QWidget*>(QStringLiteral("widgetPropertiesView"))->show();
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabWidgetPanel"));
+    tabs->setCurrentWidget(window.findChild<QWidget*>(QStringLiteral("tabSearch")));
+    Draw(window, window.findChild<QStackedWidget*>(QStringLiteral("stackedMainPage"))
+                     ->indexOf(window.findChild<QWidget*>(QStringLiteral("page_ViewData"))));
+    // As small as the window's layout allows: every part at its least height.
+    window.resize(1024, window.minimumSizeHint().height());
+    QApplication::processEvents();
+    const int panelBottom = tabs->mapTo(&window, QPoint(0, tabs->height())).y();
+    EXPECT_LE(panelBottom, In(window, "widgetAcquisition", QPoint(0, 0)).y());
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ApplicationSheetTest, ::testing::Values(0, 1, 2, 3));

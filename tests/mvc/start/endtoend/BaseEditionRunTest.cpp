@@ -264,6 +264,8 @@ protected:
             = QSet<QString>(grids.begin(), grids.end()) + QSet<QString> { "Case information", "Binaries" };
         EXPECT_EQ(sheets, expected) << QStringList(sheets.values()).join(", ").toStdString();
         Click(window, "pushButtonExportOk");
+        // Back on the pictures the examiner had before the export.
+        EXPECT_EQ(CurrentPage(window, "stackedWidgetData"), DataPage::Gallery);
     }
 
     // The close asks to save the new data; the case moves to the chosen path read-only, and validates good there.
