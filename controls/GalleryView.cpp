@@ -13,6 +13,7 @@
 #include <QMutexLocker>
 #include <QPalette>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -359,8 +360,10 @@ void GalleryView::contextMenuShow(GraphicsItem* item, QPoint position)
     backToThumbnailsAction_->setVisible(item == shownItem_);
     for (QAction* action : {addToBookmarksAction_, exportAction_, openWithAction_, exportAllAction_})
         action->setEnabled(true);
-    QAction* chosen = RunMenu(*contextMenu_, position);
-    if (chosen == exportAction_)
+    QAction* chosen = RunContextMenu(position);
+    if (chosen == addToBookmarksAction_)
+        slotAddToBookmarks();
+    else if (chosen == exportAction_)
         emit signalExportItem(item->GetId());
     else if (chosen == exportAllAction_)
         emit signalExportAll();
@@ -370,13 +373,21 @@ void GalleryView::contextMenuShow(GraphicsItem* item, QPoint position)
         slotOpenItemWith(item);
 }
 
+QAction* GalleryView::RunContextMenu(const QPoint& position)
+{
+    // The menu answers with its entry, and the entry chosen is acted on from that answer alone: the bookmark
+    // entry's own connection serves its shortcut, and the menu would trigger it as well.
+    const QSignalBlocker shortcutOnly(addToBookmarksAction_);
+    return RunMenu(*contextMenu_, position);
+}
+
 void GalleryView::slotSceneContextMenuShow(QPoint position)
 {
     backToThumbnailsAction_->setVisible(false);
     addToBookmarksAction_->setEnabled(false);
     exportAction_->setEnabled(false);
     exportAllAction_->setEnabled(true);
-    if (RunMenu(*contextMenu_, position) == exportAllAction_)
+    if (RunContextMenu(position) == exportAllAction_)
         emit signalExportAll();
 }
 

@@ -90,6 +90,7 @@ protected:
 
 private:
     void CreateContextMenu();
+    QAction* RunContextMenu(const QPoint& position);
     void ComputeCoordinates(int firstRow);
     void AssignCell(int index);
     // The top-left corner of a cell: from the table for its rows and columns (published rows only, the same

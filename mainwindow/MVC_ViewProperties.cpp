@@ -175,9 +175,10 @@ void MVC_View::slotViewExtendedView(Model::DatabaseModel*)
     ShowPanelTab(form_->tabExtendedView);
 }
 
+// The application sheet's text colour is light in the dark editions: on this white ground the text is dark.
 QString MVC_View::ExtendedBrowserStyleSheet() const
 {
-    return QStringLiteral("QTextBrowser{background-color: rgb(255, 255, 255);}");
+    return QStringLiteral("QTextBrowser{background-color: rgb(255, 255, 255); color: rgb(0, 0, 0);}");
 }
 
 void MVC_View::slotExtendedViewDataChanged(const QByteArray& data, int)

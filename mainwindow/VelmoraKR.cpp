@@ -19,9 +19,13 @@ VelmoraKR::VelmoraKR(int edition, QWidget* parent, Qt::WindowFlags flags, const 
     // The fonts at hand may be wider than those the form was laid out with: these texts would be cut.
     const std::initializer_list<QWidget*> textControls
         = {form.widgetMenu, form.pushButtonDeleteCase, form.pushButtonBackToCase, form.groupBox_Export,
-            form.pushButtonChooseAnotherDevice, form.mainTree, form.widgetData};
+            form.pushButtonChooseAnotherDevice, form.mainTree, form.widgetData, form.pushButtonBackToWelcome,
+            form.pushButtonBackToThumbnails, form.pushButtonAcquireTextualData};
     for (QWidget* control : textControls)
         GrowToText(*control);
+    // The details panel's own minimum lies below its dock's fixed height: held to it, the panel never spills over
+    // the acquisition panel beneath when the window is tight.
+    GrowToText(*form.widgetPropertiesView);
     // The hidden header never stretches its last column, so the two columns run past the narrow table; all that
     // lies beyond is the status column's empty rest, nothing to scroll to.
     form.tableWidgetStatuses->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -46,7 +46,12 @@ void MVC_Model::FillModels(int index, bool quiet)
     case RecoveredDataFeature:
         FillGrids(index, quiet);
         Tracer::PrintLevel1("Grid model changed.");
-        EmitGridModels(index);
+        // A quiet fill (an export's, a search's) leaves the category on screen where it is: sent grids would turn
+        // the view to this category's grid page whatever the examiner is looking at.
+        if (quiet)
+            MakeTables(index);
+        else
+            EmitGridModels(index);
         FillLoaderModel(RecoveredDataFeature, quiet);
         break;
     case PicturesFeature:

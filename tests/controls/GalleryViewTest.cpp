@@ -360,6 +360,8 @@ TEST_F(ShownGalleryTest, PictureThatCannotBeShownShowsTheCorruptedPicture)
     EXPECT_EQ(log.CountLinesWith("ImageHolder do not set."), 1u);
 }
 
+// Each entry is acted on once, from the menu's answer, whether or not the menu also triggers it (QMenu::exec does;
+// a test's answer need not).
 TEST_F(ShownGalleryTest, ThumbnailMenuSendsTheChosenRequestWithItsId)
 {
     QSignalSpy exported(&widget_, &GraphicsViewWidget::signalExportItem);
@@ -372,23 +374,26 @@ TEST_F(ShownGalleryTest, ThumbnailMenuSendsTheChosenRequestWithItsId)
     } choices[] = {{"Export...", &exported}, {"Export All...", &exportedAll}, {"Open With...", &openWith},
         {"Add to Bookmarks...", &bookmarked}};
     View().SelectItem(2);
-    for (const auto& choice : choices) {
-        SCOPED_TRACE(choice.entry);
-        ScopedMenuHandler pick([&](QMenu& menu, const QPoint&) {
-            EXPECT_EQ(Entries(menu),
-                (QStringList{"Open With...", "Add to Bookmarks...", "Export...", "Export All..."}));
-            QAction* action = ActionNamed(menu, choice.entry);
-            // As QMenu::exec does: the chosen entry is triggered, then answered.
-            action->trigger();
-            return action;
-        });
-        RightClick(View(), ViewPoint(View(), Item(2).sceneBoundingRect().center()));
-        ASSERT_EQ(choice.spy->count(), 1);
-        if (choice.spy != &exportedAll) {
-            EXPECT_EQ(choice.spy->at(0).at(0).toInt(), 13);
+    for (const bool triggered : {true, false}) {
+        for (const auto& choice : choices) {
+            SCOPED_TRACE(std::string(choice.entry) + (triggered ? " triggered" : " answered only"));
+            choice.spy->clear();
+            ScopedMenuHandler pick([&](QMenu& menu, const QPoint&) {
+                EXPECT_EQ(Entries(menu),
+                    (QStringList{"Open With...", "Add to Bookmarks...", "Export...", "Export All..."}));
+                QAction* action = ActionNamed(menu, choice.entry);
+                if (triggered)
+                    action->trigger();
+                return action;
+            });
+            RightClick(View(), ViewPoint(View(), Item(2).sceneBoundingRect().center()));
+            ASSERT_EQ(choice.spy->count(), 1);
+            if (choice.spy != &exportedAll) {
+                EXPECT_EQ(choice.spy->at(0).at(0).toInt(), 13);
+            }
         }
+        EXPECT_EQ(exported.count() + exportedAll.count() + openWith.count() + bookmarked.count(), 4);
     }
-    EXPECT_EQ(exported.count() + exportedAll.count() + openWith.count() + bookmarked.count(), 4);
     EXPECT_EQ(ToolbarStates(), QStringList{});
 }
 
@@ -397,9 +402,7 @@ TEST_F(ShownGalleryTest, RightClickOnEmptySpaceOffersOnlyExportAll)
     QSignalSpy exportedAll(&widget_, &GraphicsViewWidget::signalExportAll);
     ScopedMenuHandler pick([](QMenu& menu, const QPoint&) {
         EXPECT_EQ(Entries(menu), (QStringList{"Open With...", "-Add to Bookmarks...", "-Export...", "Export All..."}));
-        QAction* action = ActionNamed(menu, "Export All...");
-        action->trigger();
-        return action;
+        return ActionNamed(menu, "Export All...");
     });
     RightClick(View(), QPoint(View().viewport()->width() - 5, View().viewport()->height() - 5));
     EXPECT_EQ(exportedAll.count(), 1);

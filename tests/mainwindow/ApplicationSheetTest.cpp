@@ -1,12 +1,15 @@
 #include "mainwindow/VelmoraKR.h"
 #include "resources/EditionResources.h"
+#include "tests/support/WidgetTestSupport.h"
 #include "widgets/StyleSheetFile.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 
 #include <cstdlib>
 
@@ -21,7 +24,11 @@ protected:
         ASSERT_TRUE(sheet.has_value());
         qApp->setStyleSheet(*sheet);
     }
-    void TearDown() override { qApp->setStyleSheet(QString()); }
+    void TearDown() override
+    {
+        qApp->setStyleSheet(QString());
+        RemoveEditionTranslator();
+    }
 
     // The window drawn on the given main page.
     static QImage Draw(VelmoraKR& window, int page)
@@ -84,6 +91,48 @@ TEST_P(ApplicationSheetTest, SeparatorsStandOutFromTheirPage)
             image.pixelColor(In(window, separator, middle - QPoint(0, 5)))))
             << separator;
     }
+}
+
+// Buttons of a fixed width the form made for its own font: with the fonts at hand their texts still show whole.
+TEST_P(ApplicationSheetTest, FixedWidthButtonsAreWideEnoughForTheirTexts)
+{
+    ASSERT_TRUE(InstallEditionTranslator(Resources::Editions()[size_t(GetParam())]));
+    VelmoraKR window(GetParam(), nullptr, Qt::WindowFlags(), EditionTable());
+    window.show();
+    for (const char* name : {"pushButtonBackToWelcome", "pushButtonDeleteCase", "pushButtonBackToCase",
+             "pushButtonChooseAnotherDevice", "pushButtonBackToThumbnails", "pushButtonAcquireTextualData",
+             "pushButtonAcquireAllFeatures"}) {
+        SCOPED_TRACE(name);
+        auto* button = window.findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr);
+        // Brought into view through every page stack that holds it.
+        for (QWidget* child = button; child->parentWidget(); child = child->parentWidget())
+            if (auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget()))
+                stack->setCurrentWidget(child);
+        button->show();
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        ASSERT_TRUE(button->isVisibleTo(&window));
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    }
+}
+
+// The details panel holds its tallest tab whole with the fonts at hand, so none of it spills over the acquisition
+// panel below.
+TEST_P(ApplicationSheetTest, TheDetailsPanelEndsAboveTheAcquisitionPanel)
+{
+    ASSERT_TRUE(InstallEditionTranslator(Resources::Editions()[size_t(GetParam())]));
+    VelmoraKR window(GetParam(), nullptr, Qt::WindowFlags(), EditionTable());
+    window.findChild<QWidget*>(QStringLiteral("widgetPropertiesView"))->show();
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabWidgetPanel"));
+    tabs->setCurrentWidget(window.findChild<QWidget*>(QStringLiteral("tabSearch")));
+    Draw(window, window.findChild<QStackedWidget*>(QStringLiteral("stackedMainPage"))
+                     ->indexOf(window.findChild<QWidget*>(QStringLiteral("page_ViewData"))));
+    // As small as the window's layout allows: every part at its least height.
+    window.resize(1024, window.minimumSizeHint().height());
+    QApplication::processEvents();
+    const int panelBottom = tabs->mapTo(&window, QPoint(0, tabs->height())).y();
+    EXPECT_LE(panelBottom, In(window, "widgetAcquisition", QPoint(0, 0)).y());
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ApplicationSheetTest, ::testing::Values(0, 1, 2, 3));

@@ -10,10 +10,13 @@
 #include "tests/oblin/LoaderLogName.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WidgetTestSupport.h"
+#include "widgets/StyleSheetFile.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -21,6 +24,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -314,6 +318,25 @@ TEST_F(ViewPanelTest, MarkupInCellDataIsShownAsTextAndLoadsNoFile)
     EXPECT_EQ(browser->toPlainText(), text);
     // Rendered markup would give bold or coloured text and an image, which the browser loads from the file.
     EXPECT_EQ(FormattedFragments(*browser->document()), 0);
+}
+
+// Under the edition's dark application sheet, whose texts are light, the white browser's text is still dark.
+TEST_F(ViewPanelTest, CellDataIsDarkTextOnTheWhiteBrowser)
+{
+    const auto sheet = LoadStyleSheetFile(Resources::StyleSheetPath(Resources::EditionVKR));
+    ASSERT_TRUE(sheet.has_value());
+    qApp->setStyleSheet(*sheet);
+    CellData(u"\u2588\u2588\u2588\u2588 WWWW");
+    QTextBrowser& browser = *Form().textExtendedBrowser;
+    browser.resize(300, 100);
+    const QImage picture = browser.viewport()->grab().toImage();
+    qApp->setStyleSheet(QString());
+    int darkest = 255;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            darkest = std::min(darkest, qGray(picture.pixel(x, y)));
+    EXPECT_EQ(picture.pixelColor(picture.width() - 5, picture.height() - 5), QColor(Qt::white));
+    EXPECT_LT(darkest, 80);
 }
 
 TEST(ViewCaseIsEmptyTest, TheAcquisitionsReportReachesTheEditionHook)

@@ -201,7 +201,9 @@ TEST_F(CaseModelGridsTest, NoPositionEmptiesTheViewUnlessQuietAndUnknownPosition
     EXPECT_TRUE(model_->GetGridGroups().at(0).isEmpty());
 }
 
-TEST_F(CaseModelGridsTest, RecoveredDataSendsItsGridsOnEveryFillEvenQuietly)
+// A quiet fill (an export's or a search's) makes the tables but sends nothing, so the view stays on the category
+// the examiner looks at; a selection sends the same tables.
+TEST_F(CaseModelGridsTest, RecoveredDataSendsItsGridsWhenSelectedButNotOnAQuietFill)
 {
     // The "Messages" grid's item becomes recovered data.
     OpenFilledCase([](Model::DatabaseModel& database) {
@@ -214,19 +216,22 @@ TEST_F(CaseModelGridsTest, RecoveredDataSendsItsGridsOnEveryFillEvenQuietly)
 
     WaitDialogWatch watch;
     model_->FillModels(1, true);
-    ASSERT_EQ(sent_.size(), 1u);
-    EXPECT_EQ(Names(sent_[0]), QStringList({"Messages"}));
+    EXPECT_TRUE(sent_.empty());
     EXPECT_TRUE(watch.shown.empty());
+    const QVector<GridModel>& quietly = model_->GetGridGroups().at(1);
+    ASSERT_EQ(Names(quietly), QStringList({"Messages"}));
+    ASSERT_TRUE(quietly[0].table);
+    const CustomTableWidget* made = quietly[0].table.get();
 
     model_->slotSetSelected(1);
-    ASSERT_EQ(sent_.size(), 2u);
-    ASSERT_EQ(sent_[1].size(), 1);
-    EXPECT_EQ(sent_[1][0].table, sent_[0][0].table);
+    ASSERT_EQ(sent_.size(), 1u);
+    ASSERT_EQ(sent_[0].size(), 1);
+    EXPECT_EQ(sent_[0][0].table.get(), made);
     EXPECT_EQ(Names(model_->GetGridGroups().at(0)), QStringList());
 
     model_->slotSetSelected(0);
-    ASSERT_EQ(sent_.size(), 3u);
-    EXPECT_EQ(Names(sent_[2]), QStringList({"ADN"}));
+    ASSERT_EQ(sent_.size(), 2u);
+    EXPECT_EQ(Names(sent_[1]), QStringList({"ADN"}));
 }
 
 TEST_F(CaseModelGridsTest, WorkerReadsARealGridThroughTheModelAndGetsTheTablesErrors)

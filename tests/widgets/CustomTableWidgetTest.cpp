@@ -368,4 +368,20 @@ TEST(CustomTableWidgetTest, TablesLookAlikeInEveryEdition)
     EXPECT_EQ(made.table->verticalHeader()->defaultSectionSize(), made.table->verticalHeader()->minimumSectionSize());
 }
 
+// Columns sized to short contents leave the header's rest beside them: it wears the sections' colour, not the
+// style's light default.
+TEST(CustomTableWidgetTest, TheHeaderBesideNarrowColumnsIsTheSectionsColour)
+{
+    auto made = MakeTable({QStringLiteral("A"), QStringLiteral("B")}, NumberedRows(1));
+    CustomTableWidget& table = *made.table;
+    table.resize(600, 200);
+    ShowAndWait(table);
+    QHeaderView& header = *table.horizontalHeader();
+    const int rest = header.sectionViewportPosition(1) + header.sectionSize(1);
+    ASSERT_LT(rest + 20, header.width());
+    const QImage picture = header.grab().toImage();
+    const QColor beside = picture.pixelColor(header.width() - 10, header.height() / 2);
+    EXPECT_EQ(beside, QColor(60, 60, 60)) << beside.name().toStdString();
+}
+
 } // namespace

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QTableWidgetItem>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -47,6 +49,29 @@ TEST(PicturesTest, EveryEditionHasItsIconAndASplashThatHoldsItsTexts)
         const QImage splash(Resources::SplashPath(edition));
         ASSERT_FALSE(splash.isNull()) << edition.folderWord;
         EXPECT_TRUE(splash.rect().contains(texts)) << edition.folderWord;
+    }
+}
+
+// The evidence tree's buttons carry white captions in the dark editions and dark grey ones in the light editions,
+// over the tree's own ground: the one button picture lets both read.
+TEST(PicturesTest, TheFeatureButtonLetsTheCaptionsOfEveryEditionRead)
+{
+    const QImage button(Images + QStringLiteral("ButtonFeature.png"));
+    ASSERT_FALSE(button.isNull());
+    const struct {
+        const char* look;
+        QColor ground;
+        QColor caption;
+    } looks[] = {{"dark", QColor(46, 46, 46), QColor(255, 255, 255)}, {"light", QColor(240, 240, 240), QColor(75, 75, 75)}};
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.look);
+        QImage shown(button.size(), QImage::Format_RGB32);
+        shown.fill(look.ground);
+        QPainter(&shown).drawImage(0, 0, button);
+        // Where the caption goes: right of the icon, across the button's height.
+        for (int y = 4; y < shown.height() - 4; ++y)
+            for (int x = 60; x < 170; x += 10)
+                EXPECT_GE(std::abs(qGray(shown.pixel(x, y)) - qGray(look.caption.rgb())), 90) << x << "," << y;
     }
 }
 

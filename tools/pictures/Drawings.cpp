@@ -116,9 +116,11 @@ void DrawCheckBox(QPainter& painter, const QRectF& area, bool checked)
     painter.drawPolyline(tick);
 }
 
+// Translucent, so that it takes its tone from the tree behind it: dark under the white captions of the dark
+// editions, light under the dark grey captions of the light ones.
 void DrawButtonFeature(QPainter& painter, const QRectF& area)
 {
-    DrawPlate(painter, area.adjusted(0.5, 0.5, -0.5, -0.5), 5, QColor(110, 110, 110), QColor(55, 55, 55));
+    DrawPlate(painter, area.adjusted(0.5, 0.5, -0.5, -0.5), 5, QColor(150, 150, 150, 70), QColor(60, 60, 60, 90));
 }
 
 void DrawEditionIcon(QPainter& painter, const QRectF& area, const QString& productName)

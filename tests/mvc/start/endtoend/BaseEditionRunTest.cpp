@@ -204,11 +204,8 @@ protected:
             [&] { return gallery.viewport()->rect().contains(position()) && gallery.itemAt(position()); }, ShowTimeoutMs));
         ScopedMenuHandler addToBookmarks([](QMenu& menu, const QPoint&) -> QAction* {
             for (QAction* action : menu.actions()) {
-                if (action->isEnabled() && action->text().contains("Bookmark", Qt::CaseInsensitive)) {
-                    // What the menu's own run does with the chosen entry.
-                    action->trigger();
+                if (action->isEnabled() && action->text().contains("Bookmark", Qt::CaseInsensitive))
                     return action;
-                }
             }
             ADD_FAILURE() << "the gallery's menu has no bookmark entry";
             return nullptr;
@@ -267,6 +264,8 @@ protected:
             = QSet<QString>(grids.begin(), grids.end()) + QSet<QString> { "Case information", "Binaries" };
         EXPECT_EQ(sheets, expected) << QStringList(sheets.values()).join(", ").toStdString();
         Click(window, "pushButtonExportOk");
+        // Back on the pictures the examiner had before the export.
+        EXPECT_EQ(CurrentPage(window, "stackedWidgetData"), DataPage::Gallery);
     }
 
     // The close asks to save the new data; the case moves to the chosen path read-only, and validates good there.
