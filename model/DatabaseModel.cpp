@@ -1,6 +1,7 @@
 #include "model/DatabaseModel.h"
 
 #include "model/CaseCorruptedException.h"
+#include "model/CaseFileCheck.h"
 #include "model/CaseResources.h"
 #include "model/EngineSignals.h"
 #include "model/QueryError.h"
@@ -170,7 +171,8 @@ bool DatabaseModel::Open(const QString& casePath, int productId)
         linked_ = false;
         madeWritable_ = false;
         openFailed_ = true;
-        if (!IsPathForEngine(casePath)) {
+        // A file the engine would hang on is refused before anything attaches it or changes it.
+        if (!IsPathForEngine(casePath) || CheckCaseFile(casePath) != CaseFileVerdict::NoneFound) {
             lastErrorCode_ = FailureWithoutEngineCode;
             return false;
         }

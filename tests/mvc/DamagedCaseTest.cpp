@@ -141,23 +141,30 @@ std::function<QString(DamagedCaseTest&)> PageOverwritten(qint64 page, const QByt
     };
 }
 
-// The page that lists the data pages of the version table, which every opening reads.
-std::function<QString(DamagedCaseTest&)> VersionPointerPageOverwritten(const QByteArray& bytes)
+// Bytes at the offset of the first page that lists the data pages of a table. The version table is read by every
+// opening; the table of roles by the engine as it attaches.
+std::function<QString(DamagedCaseTest&)> PointerPageOverwritten(const char* table, qint64 offset, const QByteArray& bytes)
 {
-    return [bytes](DamagedCaseTest& test) {
+    return [table, offset, bytes](DamagedCaseTest& test) {
         const QString path = test.CasePath();
         qint64 page = 0;
         {
             auto database = test.OpenEmptyCase(path);
             page = Scalar(*database,
                 QStringLiteral("SELECT P.RDB$PAGE_NUMBER FROM RDB$PAGES P JOIN RDB$RELATIONS R ON R.RDB$RELATION_ID = P.RDB$RELATION_ID"
-                               " WHERE R.RDB$RELATION_NAME = 'VERSION' AND P.RDB$PAGE_TYPE = 4 AND P.RDB$PAGE_SEQUENCE = 0"))
+                               " WHERE R.RDB$RELATION_NAME = ? AND P.RDB$PAGE_TYPE = 4 AND P.RDB$PAGE_SEQUENCE = 0"),
+                {QString::fromLatin1(table)})
                        .toLongLong();
         }
         EXPECT_GT(page, 0);
-        Overwrite(path, page * PageSize, bytes);
+        Overwrite(path, page * PageSize + offset, bytes);
         return path;
     };
+}
+
+std::function<QString(DamagedCaseTest&)> VersionPointerPageOverwritten(const QByteArray& bytes)
+{
+    return PointerPageOverwritten("VERSION", 0, bytes);
 }
 
 const DamagedCase DamagedCases[] = {
@@ -182,6 +189,11 @@ const DamagedCase DamagedCases[] = {
     {"HeaderPageZeroed", PageOverwritten(0, QByteArray(PageSize, '\0')), Refusal::NotValid},
     {"VersionPageZeroed", VersionPointerPageOverwritten(QByteArray(PageSize, '\0')), Refusal::DamagedOrInUse, false, true},
     {"VersionPageOverwrittenWithNoise", VersionPointerPageOverwritten(NoisePage()), Refusal::DamagedOrInUse, false, true},
+    // The engine would stop on its own latch and never return from attaching these.
+    {"PointerPageWithAnotherSequence", PointerPageOverwritten("RDB$ROLES", 16, QByteArray::fromRawData("\x04\x00\x00\x00", 4)),
+        Refusal::DamagedOrInUse},
+    {"PointerPageOfAnotherTable", PointerPageOverwritten("VERSION", 26, QByteArray::fromRawData("\x1e\x00", 2)),
+        Refusal::DamagedOrInUse},
     {"HeaderPageSizeChanged",
         [](DamagedCaseTest& test) {
             const QString path = test.CaseCopy();

@@ -1,0 +1,265 @@
+#include "model/CaseFileCheck.h"
+#include "model/FireBirdDatabase.h"
+#include "tests/model/CaseFixture.h"
+#include "tests/support/EmptyCase.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QtEndian>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <tuple>
+
+namespace Model {
+
+void PrintTo(const PageListRow& row, std::ostream* out)
+{
+    *out << "{page " << row.page << ", table " << row.relation << ", sequence " << row.sequence << ", type " << row.type
+         << "}";
+}
+
+} // namespace Model
+
+namespace {
+
+using Model::CaseFileVerdict;
+using Model::PageListRow;
+
+constexpr qint64 PageSize = 16384;
+
+void SortRows(std::vector<PageListRow>& rows)
+{
+    std::sort(rows.begin(), rows.end(), [](const PageListRow& left, const PageListRow& right) {
+        return std::tie(left.page, left.relation, left.sequence, left.type) <
+            std::tie(right.page, right.relation, right.sequence, right.type);
+    });
+}
+
+// Runs the statements on a connection of the test's own, outside the case model.
+void RunStatements(const QString& path, const QStringList& statements)
+{
+    Model::FireBirdDatabase raw;
+    ASSERT_TRUE(raw.Open(path, QStringLiteral("SYSDBA"), QString()));
+    {
+        QSqlQuery query = raw.GetQuery();
+        for (const QString& statement : statements)
+            ASSERT_TRUE(query.exec(statement)) << query.lastError().text().toStdString();
+    }
+    raw.Close();
+}
+
+// The page list as the engine reads it.
+std::vector<PageListRow> EngineRows(const QString& path)
+{
+    std::vector<PageListRow> rows;
+    Model::FireBirdDatabase raw;
+    EXPECT_TRUE(raw.Open(path, QStringLiteral("SYSDBA"), QString()));
+    {
+        QSqlQuery query = raw.GetQuery();
+        EXPECT_TRUE(query.exec(
+            QStringLiteral("SELECT RDB$PAGE_NUMBER, RDB$RELATION_ID, RDB$PAGE_SEQUENCE, RDB$PAGE_TYPE FROM RDB$PAGES")));
+        while (query.next())
+            rows.push_back({query.value(0).toUInt(), static_cast<uint16_t>(query.value(1).toUInt()), query.value(2).toUInt(),
+                static_cast<uint16_t>(query.value(3).toUInt())});
+    }
+    raw.Close();
+    return rows;
+}
+
+// A table of rows that barely compress, so that each fills its share of data pages.
+QStringList FilledTable(int rows)
+{
+    return {QStringLiteral("CREATE TABLE FILLER (ID INTEGER, V VARCHAR(1000))"),
+        QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                       "INSERT INTO FILLER VALUES (:I, LPAD('', 1000, UUID_TO_CHAR(GEN_UUID()))); I = I + 1; END END")
+            .arg(rows)};
+}
+
+void Overwrite(const QString& path, qint64 offset, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(offset));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray LittleEndian32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+class CaseFileCheckTest : public CaseFixture {
+protected:
+    QString EmptyCaseCopy()
+    {
+        const QString path = CasePath();
+        EXPECT_TRUE(CopyEmptyCase(path));
+        return path;
+    }
+
+    // A database of 4 KiB pages that the engine's own tool creates, whose pointer pages each list fewer data pages.
+    QString SmallPageDatabase()
+    {
+        const QString path = CasePath(QStringLiteral("small-pages.fdb"));
+        QProcess isql;
+        isql.setProcessChannelMode(QProcess::MergedChannels);
+        isql.start(QStandardPaths::findExecutable(QStringLiteral("isql-fb")), {QStringLiteral("-q")});
+        EXPECT_TRUE(isql.waitForStarted(30000));
+        isql.write(QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA' PAGE_SIZE 4096;\nquit;\n").arg(path).toUtf8());
+        isql.closeWriteChannel();
+        EXPECT_TRUE(isql.waitForFinished(60000));
+        EXPECT_EQ(isql.exitCode(), 0) << isql.readAll().toStdString();
+        return path;
+    }
+};
+
+// What the file says of its pages is what the engine says, for cases with few and many pages and for a table
+// whose data pages need more than one pointer page.
+TEST_F(CaseFileCheckTest, PageListReadFromTheFileIsTheEnginesOwn)
+{
+    const QString filled = CasePath(QStringLiteral("filled.kr"));
+    {
+        auto database = OpenEmptyCase(filled);
+        for (const QString& statement : FilledTable(500))
+            Execute(*database, statement);
+    }
+    const QString smallPages = SmallPageDatabase();
+    RunStatements(smallPages, FilledTable(3600));
+    struct Subject {
+        const char* name;
+        QString path;
+    };
+    const Subject subjects[] = {
+        {"the empty case", EmptyCaseCopy()},
+        {"a case with a filled table", filled},
+        {"a database of small pages", smallPages},
+    };
+    for (const Subject& subject : subjects) {
+        SCOPED_TRACE(subject.name);
+        std::vector<PageListRow> engine = EngineRows(subject.path);
+        ASSERT_FALSE(engine.empty());
+        const auto read = Model::ReadPageList(subject.path);
+        ASSERT_TRUE(read.has_value());
+        std::vector<PageListRow> file = *read;
+        SortRows(engine);
+        SortRows(file);
+        EXPECT_EQ(file, engine);
+        EXPECT_EQ(Model::CheckCaseFile(subject.path), CaseFileVerdict::NoneFound);
+    }
+    // The small pages' filled table needs a second pointer page.
+    const auto rows = Model::ReadPageList(smallPages);
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_TRUE(std::any_of(rows->begin(), rows->end(), [](const PageListRow& row) { return row.type == 4 && row.sequence > 0; }));
+}
+
+// One damage to a copy of the empty case, given the page list the engine read before it.
+struct Damage {
+    const char* name;
+    std::function<void(const QString& path, const std::vector<PageListRow>& rows)> apply;
+    CaseFileVerdict verdict;
+    // Whether the page list itself can still be read.
+    bool listRead;
+};
+
+void PrintTo(const Damage& damage, std::ostream* out)
+{
+    *out << damage.name;
+}
+
+// The first pointer page of a table (0 is the page list itself, 31 the table of roles).
+PageListRow PointerPageOf(const std::vector<PageListRow>& rows, uint16_t relation)
+{
+    const auto found = std::find_if(rows.begin(), rows.end(),
+        [relation](const PageListRow& row) { return row.type == 4 && row.relation == relation && row.sequence == 0; });
+    EXPECT_NE(found, rows.end());
+    return found == rows.end() ? PageListRow() : *found;
+}
+
+std::function<void(const QString&, const std::vector<PageListRow>&)> PointerPageBytes(
+    uint16_t relation, qint64 offset, const QByteArray& bytes)
+{
+    return [=](const QString& path, const std::vector<PageListRow>& rows) {
+        Overwrite(path, PointerPageOf(rows, relation).page * PageSize + offset, bytes);
+    };
+}
+
+// Changes the first record of the page list's first data page: its header's bytes at the offset.
+std::function<void(const QString&, const std::vector<PageListRow>&)> FirstListRecordBytes(qint64 offset, const QByteArray& bytes)
+{
+    return [=](const QString& path, const std::vector<PageListRow>&) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray header = file.read(24);
+        const quint32 pointerPage = qFromLittleEndian<quint32>(header.constData() + 20);
+        ASSERT_TRUE(file.seek(pointerPage * PageSize + 32));
+        const quint32 dataPage = qFromLittleEndian<quint32>(file.read(4).constData());
+        ASSERT_TRUE(file.seek(dataPage * PageSize + 24));
+        const quint16 recordOffset = qFromLittleEndian<quint16>(file.read(2).constData());
+        file.close();
+        Overwrite(path, dataPage * PageSize + recordOffset + offset, bytes);
+    };
+}
+
+const Damage Damages[] = {
+    {"PointerPageWithAnotherSequence", PointerPageBytes(31, 16, LittleEndian32(4)), CaseFileVerdict::PointerPageMismatch, true},
+    {"PointerPageOfAnotherTable", PointerPageBytes(31, 26, QByteArray::fromRawData("\x1e\x00", 2)),
+        CaseFileVerdict::PointerPageMismatch, true},
+    {"PointerPageZeroed", PointerPageBytes(31, 0, QByteArray(PageSize, '\0')), CaseFileVerdict::PointerPageMismatch, true},
+    {"PageListsOwnPointerPageWithAnotherSequence", PointerPageBytes(0, 16, LittleEndian32(1)),
+        CaseFileVerdict::PointerPageMismatch, false},
+    // What the engine reports on its own, without hanging, is left to it.
+    {"PointerPageCountAndNextChanged", PointerPageBytes(31, 20, QByteArray::fromRawData("\x07\x00\x00\x00\x09\x00", 6)),
+        CaseFileVerdict::NoneFound, true},
+    {"HeaderPageZeroed", [](const QString& path, const std::vector<PageListRow>&) { Overwrite(path, 0, QByteArray(PageSize, '\0')); },
+        CaseFileVerdict::NoneFound, false},
+    {"CutAfterThePageList", [](const QString& path, const std::vector<PageListRow>&) { EXPECT_TRUE(QFile::resize(path, 6 * PageSize)); },
+        CaseFileVerdict::NoneFound, true},
+    // Records the reading does not understand give no verdict, whatever the pointer pages say.
+    {"ListRecordIncomplete", FirstListRecordBytes(10, QByteArray::fromRawData("\x08\x00", 2)), CaseFileVerdict::NoneFound, false},
+    {"ListRecordOfATransaction", FirstListRecordBytes(0, LittleEndian32(7)), CaseFileVerdict::NoneFound, false},
+    {"ListRecordOfAnotherFormat", FirstListRecordBytes(12, QByteArray(1, '\x01')), CaseFileVerdict::NoneFound, false},
+    {"ListRecordCompressedTooLong", FirstListRecordBytes(13, QByteArray::fromRawData("\x80\x00", 2)), CaseFileVerdict::NoneFound, false},
+};
+
+class CaseFileDamageTest : public CaseFileCheckTest, public ::testing::WithParamInterface<Damage> {
+};
+
+TEST_P(CaseFileDamageTest, GivesItsVerdict)
+{
+    const Damage& damage = GetParam();
+    const QString path = EmptyCaseCopy();
+    const std::vector<PageListRow> rows = EngineRows(path);
+    damage.apply(path, rows);
+    ASSERT_FALSE(HasFatalFailure());
+
+    EXPECT_EQ(Model::CheckCaseFile(path), damage.verdict);
+    EXPECT_EQ(Model::ReadPageList(path).has_value(), damage.listRead);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, CaseFileDamageTest, ::testing::ValuesIn(Damages),
+    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+TEST_F(CaseFileCheckTest, FileThatIsNoCaseGivesNoVerdict)
+{
+    const QString missing = CasePath(QStringLiteral("missing.kr"));
+    const QString folder = folder_.Path();
+    const QString text = CasePath(QStringLiteral("text.kr"));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(3 * 1024, 'x'));
+    file.close();
+    for (const QString& path : {missing, folder, text}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(Model::CheckCaseFile(path), CaseFileVerdict::NoneFound);
+        EXPECT_FALSE(Model::ReadPageList(path).has_value());
+    }
+}
+
+} // namespace
