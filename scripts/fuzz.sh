@@ -30,10 +30,15 @@ if [ $# -gt 0 ]; then harnesses=("$@"); else mapfile -t harnesses < <(printf '%s
 
 logs="$build/fuzz-logs"
 mkdir -p "$logs"
+# Each run keeps the database engine's lock and shared-memory files in a folder of its own: a run that a time-out
+# ends leaves them behind, and in the machine's common folder a later process whose case file reuses that file
+# identity would take up their stale state, while a stalled run holding the common start-up lock stops every
+# other engine user on the machine.
 run_one() {
-  local name="$1" work="$build/fuzz-work/$1" crashes="$build/fuzz-crashes/$1"
-  mkdir -p "$work" "$crashes"
-  (cd "$build/bin" && env "${environment[@]}" "./fuzz_$name" -max_total_time="$seconds" -runs="${runs[$name]}" \
+  local name="$1" work="$build/fuzz-work/$1" crashes="$build/fuzz-crashes/$1" locks="$build/fuzz-locks/$1"
+  rm -rf "$locks"
+  mkdir -p "$work" "$crashes" "$locks"
+  (cd "$build/bin" && env "${environment[@]}" FIREBIRD_LOCK="$locks" "./fuzz_$name" -max_total_time="$seconds" -runs="${runs[$name]}" \
     -timeout="$timeout" -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$crashes/" "$work" "$root/fuzz/corpus/$name") \
     >"$logs/$name.log" 2>&1 || true
 }
