@@ -367,9 +367,9 @@ signals:
     void signalLoadPrevPage();
 
 public slots:
-    void slotPixmapLoaded(QPixmap* pixmap, QString itemText, int index, int count, int id, int nodeType);
-    void slotMultimediaLoaded(QPixmap* pixmap, QString itemText, int index, int count, int id, int nodeType);
-    void slotRecoveredDataLoaded(QPixmap* pixmap, QString itemText, int index, int count, int id, int nodeType);
+    void slotPixmapLoaded(QPixmap pixmap, QString itemText, int index, int count, int id, int nodeType);
+    void slotMultimediaLoaded(QPixmap pixmap, QString itemText, int index, int count, int id, int nodeType);
+    void slotRecoveredDataLoaded(QPixmap pixmap, QString itemText, int index, int count, int id, int nodeType);
     void slotGoogleEarthDataLoaded(QByteArray data);
     void slotLargeBinaryDetected();
     void slotGraphicsModelsEndChanging();

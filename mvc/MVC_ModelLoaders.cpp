@@ -24,7 +24,7 @@ const char* const RecoveredDataPicturePath = ":/VelmoraKR/Resources/Images/Delet
 const int DefaultPictureWidth = 160;
 const int DefaultPictureHeight = 120;
 
-using ItemSlot = void (MVC_Model::*)(QPixmap*, QString, int, int, int, int);
+using ItemSlot = void (MVC_Model::*)(QPixmap, QString, int, int, int, int);
 
 } // namespace
 
@@ -147,8 +147,7 @@ Model::PixmapLoadThread& MVC_Model::LoaderThread(const LoaderCategory& category)
 }
 
 // Every delivery but the corrupted-case report carries the generation it was connected under: what a
-// stopped loader queued is dropped on arrival, its own pictures freed, a default picture's pointer (which
-// went with its thread) never read.
+// stopped loader queued is dropped on arrival.
 void MVC_Model::ConnectLoader(const LoaderCategory& category, Model::PixmapLoadThread& loader)
 {
     using Model::PixmapLoadThread;
@@ -162,13 +161,10 @@ void MVC_Model::ConnectLoader(const LoaderCategory& category, Model::PixmapLoadT
     });
     if (category.itemSlot) {
         const ItemSlot slot = category.itemSlot;
-        const bool owned = category.defaultPicture == nullptr;
         connect(&loader, &PixmapLoadThread::signalPixmapLoaded, this,
-            [this, generation, slot, owned](QPixmap* pixmap, const QString& text, int index, int count, int id, int type) {
+            [this, generation, slot](const QPixmap& pixmap, const QString& text, int index, int count, int id, int type) {
                 if (IsCurrent(generation))
                     (this->*slot)(pixmap, text, index, count, id, type);
-                else if (owned)
-                    delete pixmap;
             });
     }
     if (category.finishedSlot) {
@@ -211,25 +207,20 @@ void MVC_Model::EnsureRecoveredDataCheck()
     recoveredDataCheck_->start();
 }
 
-void MVC_Model::slotPixmapLoaded(QPixmap* pixmap, QString itemText, int index, int count, int id, int nodeType)
+void MVC_Model::slotPixmapLoaded(QPixmap pixmap, QString itemText, int index, int count, int id, int nodeType)
 {
-    emit signalGraphicsModelsChanged(index, count, id, *pixmap, itemText, nodeType);
-    delete pixmap;
+    emit signalGraphicsModelsChanged(index, count, id, pixmap, itemText, nodeType);
 }
 
-void MVC_Model::slotMultimediaLoaded(QPixmap* pixmap, QString itemText, int index, int count, int id, int nodeType)
+void MVC_Model::slotMultimediaLoaded(QPixmap pixmap, QString itemText, int index, int count, int id, int nodeType)
 {
-    emit signalMultimediaModelsChanged(index, count, id, *pixmap, itemText, nodeType);
-    if (multimediaLoader_ && !multimediaLoader_->HasDefaultPixmap())
-        delete pixmap;
+    emit signalMultimediaModelsChanged(index, count, id, pixmap, itemText, nodeType);
 }
 
-void MVC_Model::slotRecoveredDataLoaded(QPixmap* pixmap, QString itemText, int index, int count, int id, int nodeType)
+void MVC_Model::slotRecoveredDataLoaded(QPixmap pixmap, QString itemText, int index, int count, int id, int nodeType)
 {
     EnsureRecoveredDataCheck();
-    pendingRecoveredItems_.enqueue({*pixmap, itemText, index, count, id, nodeType});
-    if (recoveredDataLoader_ && !recoveredDataLoader_->HasDefaultPixmap())
-        delete pixmap;
+    pendingRecoveredItems_.enqueue({pixmap, itemText, index, count, id, nodeType});
     // Checked off this thread, in order: a large stored file must not stall the gallery.
     recoveredDataCheck_->QueueFile(id);
 }

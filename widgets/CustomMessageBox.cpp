@@ -13,8 +13,8 @@ CustomMessageBox::CustomMessageBox(QMessageBox::Icon icon, const QString& title,
     QMessageBox::StandardButtons buttons, QWidget* parent, Qt::WindowFlags flags)
     : QMessageBox(icon, title, text, buttons, parent, flags)
 {
-    // Replaces whatever the caller passed, so every box is the same kind of window.
-    setWindowFlags(Qt::Tool);
+    // Every box is the same kind of window, a tool window; the hints the caller and QMessageBox gave it stay.
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
     if (const auto sheet = LoadStyleSheetFile(MessageBoxStyleSheet))
         setStyleSheet(*sheet);
 }

@@ -2,8 +2,9 @@
 
 #include <QMessageBox>
 
-// The program's message box: always a tool window, and always in the look of the Quenfel folder's sheet,
-// whichever edition runs. Everything else is QMessageBox's; run it through RunModal.
+// The program's message box: always a tool window, whatever window type the caller passes (its hints, such as the
+// fixed size, are kept), and always in the look of the Quenfel folder's sheet, whichever edition runs. Everything
+// else is QMessageBox's; run it through RunModal.
 class CustomMessageBox : public QMessageBox {
     Q_OBJECT
 

@@ -15,7 +15,6 @@
 #include <QThread>
 
 #include <cstdio>
-#include <memory>
 
 namespace GuiBench {
 
@@ -34,7 +33,7 @@ public:
     void NextPage() { nextPage_.release(); }
 
 signals:
-    void signalPixmapLoaded(QPixmap* pixmap, QString name, int position, int count, int binaryId, int icon);
+    void signalPixmapLoaded(QPixmap pixmap, QString name, int position, int count, int binaryId, int icon);
     void signalPageLoaded(int done, int count);
 
 protected:
@@ -46,7 +45,7 @@ protected:
                 QImage::Format_RGB32);
             tile.fill(QColor::fromHsv(position % 360, 160, 200));
             QPainter(&tile).drawText(tile.rect(), Qt::AlignCenter, QString::number(position));
-            emit signalPixmapLoaded(new QPixmap(QPixmap::fromImage(tile)), QStringLiteral("IMG_%1.JPG").arg(position),
+            emit signalPixmapLoaded(QPixmap::fromImage(tile), QStringLiteral("IMG_%1.JPG").arg(position),
                 position, count, position + 1, PictureNodeType);
             if ((position + 1) % PageSize == 0) {
                 emit signalPageLoaded(position + 1, count);
@@ -64,7 +63,6 @@ private:
 
 int RunGalleryWidget()
 {
-    qRegisterMetaType<QPixmap*>("QPixmap*");
     GraphicsViewWidget widget;
     widget.resize(1280, 800);
     widget.show();
@@ -77,12 +75,11 @@ int RunGalleryWidget()
     int pagesDone = 0;
     QEventLoop loop;
     QObject::connect(&source, &ThumbnailSource::signalPixmapLoaded, &widget,
-        [&widget](QPixmap* pixmap, QString name, int position, int, int binaryId, int icon) {
-            std::unique_ptr<QPixmap> owned(pixmap);
+        [&widget](const QPixmap& pixmap, const QString& name, int position, int, int binaryId, int icon) {
             // As the main window view does: the gallery is cleared before the next page arrives.
             if (position % PageSize == 0)
                 widget.Clear();
-            widget.AddItem(binaryId, *owned, name, icon, true, QColor(26, 26, 26), Qt::white);
+            widget.AddItem(binaryId, pixmap, name, icon, true, QColor(26, 26, 26), Qt::white);
         });
     QObject::connect(&source, &ThumbnailSource::signalPageLoaded, &widget, [&](int done, int count) {
         ++pagesDone;

@@ -32,11 +32,7 @@ const int RecoveredFileIcon = 20;
 const char* const PixmapLoadThread::CorruptedResource = ":/VelmoraKR/Resources/Images/Corrupted.png";
 const char* const PixmapLoadThread::LargeImageResource = ":/VelmoraKR/Resources/Images/Large_image.png";
 
-PixmapLoadThread::PixmapLoadThread(DatabaseModel* model, QObject* parent) : QThread(parent), model_(model)
-{
-    // Tiles travel to the views through queued connections.
-    qRegisterMetaType<QPixmap*>("QPixmap*");
-}
+PixmapLoadThread::PixmapLoadThread(DatabaseModel* model, QObject* parent) : QThread(parent), model_(model) {}
 
 PixmapLoadThread::~PixmapLoadThread()
 {
@@ -172,14 +168,12 @@ void PixmapLoadThread::LoadThumbnails()
         if (icon == RecoveredFileIcon)
             name = wrapper.GetParent().GetName();
         if (hasDefault_) {
-            emit signalPixmapLoaded(&defaultPixmap_, name, position, count, binaryId, icon);
+            emit signalPixmapLoaded(defaultPixmap_, name, position, count, binaryId, icon);
             continue;
         }
-        QPixmap* pixmap = MakeThumbnail(OpenForReading(stream, model_, binaryId), buffer);
-        if (stop_) {
-            delete pixmap;
+        const QPixmap pixmap = MakeThumbnail(OpenForReading(stream, model_, binaryId), buffer);
+        if (stop_)
             return;
-        }
         emit signalPixmapLoaded(pixmap, name, position, count, binaryId, icon);
         // Every file tile counts towards its page, placeholders included, so each page ends, the last one too.
         const bool pageEnds = (pageSize_ > 0 && (position + 1) % pageSize_ == 0) || position + 1 == count;
@@ -194,7 +188,7 @@ void PixmapLoadThread::LoadThumbnails()
         emit signalLargeBinaryDetected();
 }
 
-QPixmap* PixmapLoadThread::MakeThumbnail(BinaryDataStream& stream, QByteArray& buffer)
+QPixmap PixmapLoadThread::MakeThumbnail(BinaryDataStream& stream, QByteArray& buffer)
 {
     const int64_t size = stream.GetSize();
     if (size > thumbnailSizeLimit_) {
@@ -212,7 +206,7 @@ QPixmap* PixmapLoadThread::MakeThumbnail(BinaryDataStream& stream, QByteArray& b
     QImage image;
     if (!DecodeThumbnail(&device, image, ThumbnailWidth, ThumbnailHeight))
         return MakeCorruptedPlaceholder();
-    return new QPixmap(QPixmap::fromImage(image));
+    return QPixmap::fromImage(image);
 }
 
 bool PixmapLoadThread::DecodeThumbnail(QIODevice* device, QImage& image, int boxWidth, int boxHeight)
@@ -231,18 +225,18 @@ bool PixmapLoadThread::DecodeThumbnail(QIODevice* device, QImage& image, int box
     return reader.read(&image);
 }
 
-QPixmap* PixmapLoadThread::MakeCorruptedPlaceholder()
+QPixmap PixmapLoadThread::MakeCorruptedPlaceholder()
 {
     if (corruptedPlaceholder_.isNull())
         corruptedPlaceholder_ = LoadPlaceholder(CorruptedResource);
-    return new QPixmap(QPixmap::fromImage(corruptedPlaceholder_));
+    return QPixmap::fromImage(corruptedPlaceholder_);
 }
 
-QPixmap* PixmapLoadThread::MakeLargeImagePlaceholder()
+QPixmap PixmapLoadThread::MakeLargeImagePlaceholder()
 {
     if (largePlaceholder_.isNull())
         largePlaceholder_ = LoadPlaceholder(LargeImageResource);
-    return new QPixmap(QPixmap::fromImage(largePlaceholder_));
+    return QPixmap::fromImage(largePlaceholder_);
 }
 
 QImage PixmapLoadThread::LoadPlaceholder(const char* resource)

@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QList>
-#include <QMetaType>
 #include <QMutex>
 #include <QPair>
 #include <QPixmap>
@@ -69,9 +68,9 @@ signals:
     void signalCloseCaseWithoutSave();
     // (files done, file count); the thread now waits for the next or previous page.
     void signalPageLoaded(int done, int count);
-    // (tile, item name, position, file count, binary ID, item icon). The default pixmap stays the thread's;
-    // any other pixmap passes to the receiver.
-    void signalPixmapLoaded(QPixmap* pixmap, QString name, int position, int count, int binaryId, int icon);
+    // (tile, item name, position, file count, binary ID, item icon). The tile travels by value, so a delivery that
+    // never arrives (its receiver went first) takes its picture with it; every default tile shares the one picture.
+    void signalPixmapLoaded(QPixmap pixmap, QString name, int position, int count, int binaryId, int icon);
     void signalLargeBinaryDetected();
 
 public slots:
@@ -98,10 +97,10 @@ protected:
 private:
     // Loads every file; returns early at a stop.
     void LoadThumbnails();
-    // The tile of one file: a new pixmap, or null after a stop.
-    QPixmap* MakeThumbnail(BinaryDataStream& stream, QByteArray& buffer);
-    QPixmap* MakeCorruptedPlaceholder();
-    QPixmap* MakeLargeImagePlaceholder();
+    // The tile of one file: its thumbnail, or the placeholder of a damaged or a too large file.
+    QPixmap MakeThumbnail(BinaryDataStream& stream, QByteArray& buffer);
+    QPixmap MakeCorruptedPlaceholder();
+    QPixmap MakeLargeImagePlaceholder();
     static QImage LoadPlaceholder(const char* resource);
     // The position of the next file, taking a move back into account.
     int NextPosition();
@@ -123,5 +122,3 @@ private:
 };
 
 } // namespace Model
-
-Q_DECLARE_METATYPE(QPixmap*)

@@ -161,25 +161,25 @@ int StartProgram(int& argc, char** argv, const EditionParameters& parameters, co
     const QString version = seams.version ? seams.version() : ExecutableVersion();
     QCoreApplication::setApplicationVersion(version);
 
-    // The names are set, so the key comes from the edition's own settings store.
-    Tracer::SetScramblerKeyProvider(&Tracer::ScramblerKeyFromSettings);
-    Tracer::Initialize("GUI", 5, Tracer::TextLog);
-    TRACE_METHOD("main");
-    WriteStartLines(version);
-    ReportCodeset(utf8, environmentCodeset);
-
     const Resources::Edition& edition = parameters.edition;
     QTranslator translator;
     InstallTranslation(translator, edition);
 
     const bool alreadyRunning = seams.isAlreadyRunning();
     const bool otherToolRunning = seams.isOtherToolRunning();
+    // Refused before the log starts: opening the log empties its file, which the running instance writes.
+    if (alreadyRunning && !IsRestart(arguments))
+        return 0;
+    // The names are set, so the key comes from the edition's own settings store.
+    Tracer::SetScramblerKeyProvider(&Tracer::ScramblerKeyFromSettings);
+    Tracer::Initialize("GUI", 5, Tracer::TextLog);
+    TRACE_METHOD("main");
+    WriteStartLines(version);
+    ReportCodeset(utf8, environmentCodeset);
     if (otherToolRunning && !alreadyRunning) {
         ShowToolBlockedBox();
         return 0;
     }
-    if (alreadyRunning && !IsRestart(arguments))
-        return 0;
 
     InstallExceptionFilter(parameters.exceptionFilter);
     VelmoraKR window(edition.code, nullptr, Qt::WindowFlags(), *seams.editions);
@@ -187,7 +187,6 @@ int StartProgram(int& argc, char** argv, const EditionParameters& parameters, co
     window.setWindowIcon(QIcon(Resources::IconPath(edition)));
     InitializeLoader(seams.initializeLoader ? seams.initializeLoader : LoaderInitialization(&InitializeProgramLoader),
         version);
-    window.ScheduleUpdateQuestion();
     ShowSplash(splash, edition, version);
     ApplyStyleSheet(application, edition);
 
@@ -196,6 +195,9 @@ int StartProgram(int& argc, char** argv, const EditionParameters& parameters, co
     window.show();
     window.repaint();
     splash.finish(&window);
+    // Only now: the case open above and the splash's finish handle events, and a question that came during them
+    // would stand over the splash screen before the window, with the case, is there.
+    window.ScheduleUpdateQuestion();
     if (seams.afterShown)
         QTimer::singleShot(0, &window, [&seams, &window] { seams.afterShown(window); });
     QCoreApplication::exec();

@@ -65,11 +65,10 @@ protected:
         loader_->SetItems(items);
         loader_->SetPageSize(PageSize);
         QObject::connect(loader_.get(), &Model::PixmapLoadThread::signalPixmapLoaded, &widget,
-            [&widget](QPixmap* pixmap, const QString& name, int position, int, int binaryId, int icon) {
-                std::unique_ptr<QPixmap> owned(pixmap);
+            [&widget](const QPixmap& pixmap, const QString& name, int position, int, int binaryId, int icon) {
                 if (position % PageSize == 0)
                     widget.Clear();
-                widget.AddItem(binaryId, *owned, name, icon, true, Background, Qt::white);
+                widget.AddItem(binaryId, pixmap, name, icon, true, Background, Qt::white);
             });
         QObject::connect(loader_.get(), &Model::PixmapLoadThread::signalPageLoaded, &widget,
             [this](int done, int) { pagesDone_.push_back(done); });

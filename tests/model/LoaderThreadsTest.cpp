@@ -45,7 +45,7 @@ QImage Placeholder(const char* resource)
 
 struct Tile {
     QImage image; // null for the default pixmap
-    QPixmap* pointer;
+    qint64 pixmapKey;
     QString name;
     int position;
     int count;
@@ -142,11 +142,9 @@ protected:
         pixmaps_->SetPageSize(pageSize);
         Connect(*pixmaps_);
         QObject::connect(pixmaps_.get(), &Model::PixmapLoadThread::signalPixmapLoaded, receiver_.get(),
-            [this](QPixmap* pixmap, const QString& name, int position, int count, int binaryId, int icon) {
-                const bool owned = !defaultTiles_;
-                tiles_.push_back({owned ? pixmap->toImage().convertToFormat(QImage::Format_ARGB32) : QImage(), pixmap, name, position, count, binaryId, icon});
-                if (owned)
-                    delete pixmap;
+            [this](const QPixmap& pixmap, const QString& name, int position, int count, int binaryId, int icon) {
+                const QImage image = defaultTiles_ ? QImage() : pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+                tiles_.push_back({image, pixmap.cacheKey(), name, position, count, binaryId, icon});
             });
         QObject::connect(pixmaps_.get(), &Model::PixmapLoadThread::signalPageLoaded, receiver_.get(),
             [this](int done, int count) { pages_.emplace_back(done, count); });
@@ -381,8 +379,9 @@ TEST_F(LoaderThreadsTest, DefaultPixmapTilesEveryFileWithoutReadingOrPausing)
     WaitFinished(thread);
 
     ASSERT_EQ(tiles_.size(), 3u);
-    for (const Tile& tile : tiles_)
-        EXPECT_EQ(tile.pointer, tiles_[0].pointer);
+    // One picture, shared by every tile.
+    for (const Tile& shown : tiles_)
+        EXPECT_EQ(shown.pixmapKey, tile.cacheKey());
     EXPECT_EQ(tiles_[0].name, QStringLiteral("clip.mp4"));
     EXPECT_EQ(tiles_[0].icon, 7);
     // A recovered file is named after the item it was recovered from.

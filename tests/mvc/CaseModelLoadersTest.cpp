@@ -421,6 +421,26 @@ TEST_F(CaseModelLoadersTest, WhatAStoppedLoaderQueuedNeverReachesTheView)
     EXPECT_EQ(model_->GetLoaderThread(32), nullptr);
 }
 
+// A model that goes while its pictures still wait in the queue, their loader already ended, so that no stop hands
+// them over: the queue lets them go with the model, and nothing leaks (the leak check at exit sees to it).
+TEST_F(CaseModelLoadersTest, AModelDeletedWhileItsPicturesWaitInTheQueueLeavesNothingBehind)
+{
+    OpenLoaderCase();
+    Fill(*model_, 16, true);
+    const Model::PixmapLoadThread* pictures = model_->GetLoaderThread(16);
+    ASSERT_NE(pictures, nullptr);
+    // The GUI thread handles no event: the page's pictures wait in the queue until the model goes.
+    while (!pictures->IsWaiting())
+        QThread::yieldCurrentThread();
+    emit model_->signalLoadNextPage();
+    while (!pictures->isFinished())
+        QThread::yieldCurrentThread();
+
+    model_.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lines_->lines, QStringList());
+}
+
 // Pictures page by page: a page turn either way reaches the thread and its page comes back; the file above
 // the thumbnail limit gives the information message once, at the end.
 TEST_F(CaseModelLoadersTest, PagesTurnAndALargePictureWarnsOnce)

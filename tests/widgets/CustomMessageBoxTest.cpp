@@ -21,26 +21,28 @@ QString ResourceText(const QString& path)
 
 const QString SheetFolder = QStringLiteral(":/VelmoraKR/Resources/Stylesheets/");
 
-TEST(CustomMessageBoxTest, IsTheSameToolWindowWhateverFlagsTheCallerPasses)
+TEST(CustomMessageBoxTest, IsAToolWindowThatKeepsTheHintsTheCallerPasses)
 {
-    // What Qt makes of a plain tool window: the title, system-menu and close hints added, nothing else.
-    const Qt::WindowFlags toolWindow =
-        Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    const Qt::WindowFlags callerFlags[] = {
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint,
-        Qt::Dialog,
-        Qt::Window | Qt::WindowStaysOnTopHint,
+    // What every box has: the tool window type, and the fixed size with the title, system menu and close button that
+    // QMessageBox asks for.
+    const Qt::WindowFlags box = Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    const struct {
+        Qt::WindowFlags passed;
+        Qt::WindowFlags expected;
+    } rows[] = {
+        {Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint, box},
+        {Qt::Dialog, box},
+        {Qt::Window | Qt::WindowStaysOnTopHint, box | Qt::WindowStaysOnTopHint},
+        {Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::FramelessWindowHint, box | Qt::FramelessWindowHint},
     };
-    for (const Qt::WindowFlags flags : callerFlags) {
-        SCOPED_TRACE(int(flags));
-        CustomMessageBox box(QMessageBox::Information, "Title", "Text", QMessageBox::Ok, nullptr, flags);
-        EXPECT_EQ(box.windowType(), Qt::Tool);
-        EXPECT_EQ(box.windowFlags(), toolWindow);
-        EXPECT_FALSE(box.windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
-        EXPECT_FALSE(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(int(row.passed));
+        CustomMessageBox shown(QMessageBox::Information, "Title", "Text", QMessageBox::Ok, nullptr, row.passed);
+        EXPECT_EQ(shown.windowFlags(), row.expected);
     }
     CustomMessageBox byDefault(QMessageBox::Question, "Title", "Text", QMessageBox::Yes | QMessageBox::No);
-    EXPECT_EQ(byDefault.windowFlags(), toolWindow);
+    EXPECT_EQ(byDefault.windowFlags(), box);
 }
 
 TEST(CustomMessageBoxTest, TakesItsLookFromTheQuenfelSheetAlone)

@@ -3,7 +3,7 @@
 //   edition-smoke <executable> <edition code>
 // It must write its start lines to its scrambled log, build its window with its view and controller, hold the
 // single-instance lock and open the case; a second start meanwhile must end at once with status 0 and leave it
-// running with its lock; it is then ended with SIGTERM, after which the lock is free for a fresh start. Exit status 0
+// running with its lock and its log; it is then ended with SIGTERM, after which the lock is free for a fresh start. Exit status 0
 // when all of that held, 1 otherwise (each failure on stderr). Run on an X server (xvfb-run); the test environment's
 // sanitizer settings pass on to the executable.
 #include "mainwindow/VelmoraKR.h"
@@ -217,6 +217,10 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "the second start ended after %lld ms\n", static_cast<long long>(secondTook.elapsed()));
         failures.Check(ended && WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0, "a second start ends with status 0");
         failures.Check(first.Running() && LockHeldElsewhere(lockPath), "the first start runs on with its lock");
+        const std::vector<std::string> afterSecond = ReadLogMessages(logPath);
+        failures.Check(afterSecond.size() >= firstLog.size()
+                && std::equal(firstLog.begin(), firstLog.end(), afterSecond.begin()),
+            "the first start's log keeps its lines after the second start");
     }
 
     const std::optional<int> terminated = first.Terminate();

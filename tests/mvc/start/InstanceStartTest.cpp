@@ -1,5 +1,7 @@
 // The single-instance checks and the restart wait; each row runs the program start in a child process of its own.
+#include "platform/tracing/Tracer.h"
 #include "tests/mvc/start/StartRun.h"
+#include "tests/support/LogReader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +9,12 @@
 #include <QFile>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <string>
+#include <vector>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,19 +28,38 @@ struct InstanceRow {
     bool restart;
     bool blockedBox;  // the box that asks to close the other tool
     bool goesOn;      // the window is made and shown
+    bool logStarted;  // the log "GUI" starts afresh; otherwise it stays the running instance's, byte for byte
 };
+
+QByteArray FileBytes(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteFileBytes(const std::string& path, const QByteArray& bytes)
+{
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
 
 TEST(ProgramStartInstanceTest, RefusesWaitsOrGoesOnAsTheAnswersSay)
 {
     // Neither running nor another tool, with or without "restart": the argument table's first rows.
     const InstanceRow rows[] = {
-        {"another tool alone", false, true, false, true, false},
-        {"another tool alone, restart", false, true, true, true, false},
-        {"running", true, false, false, false, false},
-        {"running beside another tool", true, true, false, false, false},
-        {"running, restart", true, false, true, false, true},
-        {"running beside another tool, restart", true, true, true, false, true},
+        {"another tool alone", false, true, false, true, false, true},
+        {"another tool alone, restart", false, true, true, true, false, true},
+        {"running", true, false, false, false, false, false},
+        {"running beside another tool", true, true, false, false, false, false},
+        {"running, restart", true, false, true, false, true, true},
+        {"running beside another tool, restart", true, true, true, false, true, true},
     };
+    // What the running instance has written so far: its log and the part its log rotated into.
+    const std::string logPath = Tracer::GetLogFilePath("GUI.log");
+    const std::string partPath = Tracer::GetLogFilePath("GUI_part1.log");
+    const QByteArray runningLog("the running instance's lines");
+    const QByteArray runningPart("the running instance's older lines");
     const QStringList blockedBox{
         QStringLiteral("CustomMessageBox | Velmora Korvath | Another Halvorn tool is running. Please close it first and "
                        "start the program again. | icon %1 | buttons %2 | no parent")
@@ -43,6 +67,8 @@ TEST(ProgramStartInstanceTest, RefusesWaitsOrGoesOnAsTheAnswersSay)
             .arg(QMessageBox::Ok)};
     for (const InstanceRow& row : rows) {
         SCOPED_TRACE(row.name);
+        WriteFileBytes(logPath, runningLog);
+        WriteFileBytes(partPath, runningPart);
         StartRun run;
         run.seams.isAlreadyRunning = [&run, &row] {
             run.Note("running asked");
@@ -59,7 +85,16 @@ TEST(ProgramStartInstanceTest, RefusesWaitsOrGoesOnAsTheAnswersSay)
         EXPECT_EQ(run.Dialogs(), row.blockedBox ? blockedBox : QStringList());
         EXPECT_EQ(run.Saw("controller"), row.goesOn);
         EXPECT_EQ(run.Saw("after shown"), row.goesOn);
+        if (row.logStarted) {
+            const std::vector<std::string> messages = ReadLogMessages(logPath);
+            EXPECT_NE(std::find(messages.begin(), messages.end(), "GUI Version: 3.5.0.0"), messages.end());
+            EXPECT_FALSE(QFile::exists(QString::fromStdString(partPath)));
+        } else {
+            EXPECT_EQ(FileBytes(logPath), runningLog);
+            EXPECT_EQ(FileBytes(partPath), runningPart);
+        }
     }
+    std::remove(partPath.c_str());
 }
 
 // A previous instance: a child process that holds the single-instance lock until its time is up or its pipe closes.

@@ -71,9 +71,11 @@ TEST(ProgramStartTest, WaitsOnlyForARestartAndForwardsOnlyACaseArgument)
         EXPECT_EQ(run.LockHeldAtEnd(), row.restartWaitAsked);
         EXPECT_EQ(run.OpenedCases(), row.forwarded ? QStringList{expand(row.forwarded)} : QStringList());
         // The window came up and went, whatever the arguments; the update question is scheduled once, after the
-        // loader and before the splash screen shows.
-        const std::vector<std::string> expected{"controller", "loader 3 5 0 0 " + PluginsFolder() + " 21",
-            "update question", "splash shown", "window shown", "after shown", "window closed"};
+        // case was handed over and the window shown, so that the open cannot let it come before the window.
+        std::vector<std::string> expected{"controller", "loader 3 5 0 0 " + PluginsFolder() + " 21", "splash shown"};
+        if (row.forwarded)
+            expected.push_back("case handed over");
+        expected.insert(expected.end(), {"window shown", "update question", "after shown", "window closed"});
         EXPECT_EQ(run.Events(), expected);
         EXPECT_TRUE(run.Dialogs().isEmpty()) << run.Dialogs().join('\n').toStdString();
     }

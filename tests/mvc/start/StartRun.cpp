@@ -174,6 +174,8 @@ int StartRun::RunHere(const QStringList& arguments)
 
     const ScopedModalHandler answer([this](QDialog& dialog) {
         dialogs_ << DescribeDialog(dialog);
+        if (whenAsked)
+            whenAsked(dialog);
         return int(QMessageBox::Ok);
     });
     const int result = VKRNamespace::StartProgram(argc, argv.data(), parameters, seams);
@@ -195,7 +197,10 @@ EditionTable StartRun::TestTable()
             NoteEvent("controller");
             new ShowWatch([this](const std::string& event) { NoteEvent(event); });
             ControllerHandle handle = FakeController::Handle(std::make_shared<FakeController>());
-            handle.OpenCaseFile = [this](const QString& path) { openedCases_ << path; };
+            handle.OpenCaseFile = [this](const QString& path) {
+                NoteEvent("case handed over");
+                openedCases_ << path;
+            };
             handle.ScheduleUpdateQuestion = [this] { NoteEvent("update question"); };
             return handle;
         };

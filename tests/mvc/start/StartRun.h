@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class QDialog;
+
 // One run of the program start in a child process of the test (it makes the application object and takes instance
 // locks for the rest of its process), in a private HOME and runtime folder, offscreen, with a test edition table whose
 // entry of the run's edition makes the scripted fake controller. By default it answers that neither this program nor
@@ -30,7 +32,8 @@ public:
     const QStringList& Notes() const { return notes_; }
 
     // What the run did, in order: "loader <major> <minor> <build> <revision> <plug-ins folder> <service>",
-    // "controller", "update question", "splash shown", "window shown", "after shown", "window closed".
+    // "controller", "case handed over", "update question", "splash shown", "window shown", "after shown",
+    // "window closed".
     const std::vector<std::string>& Events() const { return events_; }
     bool Saw(const std::string& event) const;
     // The paths the window handed the controller to open.
@@ -48,6 +51,8 @@ public:
     VKRNamespace::StartSeams seams;
     // Runs in the shown window's event loop before the run closes the window.
     std::function<void(VelmoraKR& window)> whenShown;
+    // Runs as a dialog comes up through the modal seam, before the run answers it.
+    std::function<void(QDialog& dialog)> whenAsked;
     // With this set, the child ends as the program ends once the start has returned: through exit(), with the static
     // destructors, the libraries' exit handlers and LeakSanitizer's check, whose report, like any other sanitizer's,
     // makes the exit status non-zero. Otherwise the child leaves at once, without any of them.
