@@ -3,7 +3,6 @@
 #include "model/CaseCorruptedException.h"
 #include "model/CaseFileCheck.h"
 #include "model/CaseResources.h"
-#include "model/EngineSignals.h"
 #include "model/QueryError.h"
 #include "model/Statement.h"
 #include "model/bookmark/BookmarkWrapper.h"
@@ -41,7 +40,6 @@ DatabaseModel::DatabaseModel(IModel* model)
 {
     TRACE_METHOD("Model::DatabaseModel::DatabaseModel");
     CaseResources::Ensure();
-    EndProcessAfterEngineSignalShutdown();
     validator_ = std::make_shared<CaseValidatorWrapper>(this);
 }
 

@@ -1,5 +1,6 @@
 #include "model/FireBirdDatabase.h"
 
+#include "model/EngineSignals.h"
 #include "model/ParameterBlock.h"
 
 #include "platform/tracing/Tracer.h"
@@ -138,8 +139,10 @@ bool FireBirdDatabase::Open(const QString& databasePath, const QString& userName
     database_.setPassword(password);
     database_.setConnectOptions(ConnectionOptions(databasePath));
     Tracer::PrintLevel1("Openning database. Driver PTR == %" PRIuPTR, reinterpret_cast<uintptr_t>(driver_));
-    if (database_.open())
+    if (database_.open()) {
+        EndProcessAfterEngineSignalShutdown();
         return true;
+    }
     const QSqlError error = database_.lastError();
     Tracer::PrintError("Model::FireBirdDatabase::Open failed. Error=%s", error.text().toUtf8().constData());
     const int errorCode = error.nativeErrorCode().toInt();

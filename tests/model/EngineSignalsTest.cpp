@@ -1,56 +1,89 @@
 // A termination signal to a process whose database engine is loaded: the engine catches it, and the process must
-// still end. The case is opened in a child process, which the test then signals.
+// still end, also when the engine's close never ends. The case is opened in a child process, which the test then
+// signals.
 #include "tests/model/CaseFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 
+#include <ibase.h>
+
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
-class EngineSignalsTest : public CaseFixture {};
+class EngineSignalsTest : public CaseFixture {
+protected:
+    // Opens the case in a child, runs `prepare` there, sends SIGTERM and returns the child's status and how long it
+    // took to end; the test fails when it outlives a minute.
+    std::pair<int, qint64> StatusAfterSigterm(const std::function<void()>& prepare)
+    {
+        int ready[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(ready[0]);
+            const auto database = OpenEmptyCase(CasePath());
+            prepare();
+            const char opened = database->IsOpen() ? 'o' : 'f';
+            if (::write(ready[1], &opened, 1) != 1)
+                ::_exit(3);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char opened = 0;
+        EXPECT_EQ(::read(ready[0], &opened, 1), 1);
+        ::close(ready[0]);
+        EXPECT_EQ(opened, 'o');
+
+        ::kill(child, SIGTERM);
+        int status = 0;
+        QElapsedTimer waited;
+        waited.start();
+        while (::waitpid(child, &status, WNOHANG) == 0 && waited.elapsed() < 60000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (waited.elapsed() >= 60000) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ADD_FAILURE() << "SIGTERM left the process running";
+        }
+        return {status, waited.elapsed()};
+    }
+
+    void ExpectEndedBySigtermAndCaseOpensAgain(const int status)
+    {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+        Model::DatabaseModel database(nullptr);
+        EXPECT_TRUE(database.Open(CasePath(), 9));
+    }
+};
 
 TEST_F(EngineSignalsTest, SigtermEndsAProcessWithAnOpenCase)
 {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(ready[0]);
-        const auto database = OpenEmptyCase(CasePath());
-        const char opened = database->IsOpen() ? 'o' : 'f';
-        if (::write(ready[1], &opened, 1) != 1)
-            ::_exit(3);
-        for (;;)
-            ::pause();
-    }
-    ::close(ready[1]);
-    char opened = 0;
-    ASSERT_EQ(::read(ready[0], &opened, 1), 1);
-    ::close(ready[0]);
-    ASSERT_EQ(opened, 'o');
+    ExpectEndedBySigtermAndCaseOpensAgain(StatusAfterSigterm([] {}).first);
+}
 
-    ::kill(child, SIGTERM);
-    int status = 0;
-    QElapsedTimer waited;
-    waited.start();
-    while (::waitpid(child, &status, WNOHANG) == 0 && waited.elapsed() < 60000)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (waited.elapsed() >= 60000) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-        FAIL() << "SIGTERM left the process running";
-    }
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
-    // The engine closed the case before the end: it opens again.
-    Model::DatabaseModel database(nullptr);
-    EXPECT_TRUE(database.Open(CasePath(), 9));
+int NeverConfirm(const int, const int, void*)
+{
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+TEST_F(EngineSignalsTest, SigtermEndsTheProcessWhenTheEnginesCloseNeverEnds)
+{
+    const auto [status, elapsed] = StatusAfterSigterm([] {
+        ISC_STATUS_ARRAY result = {};
+        fb_shutdown_callback(result, &NeverConfirm, fb_shut_confirmation, nullptr);
+    });
+    EXPECT_GE(elapsed, 9000);
+    ExpectEndedBySigtermAndCaseOpensAgain(status);
 }
 
 } // namespace
