@@ -236,6 +236,12 @@ qreal MainTreeItem::CaptionReach() const
     return caption->x() + resting.boundingRect().width();
 }
 
+void MainTreeItem::SetButtonWidth(const int width)
+{
+    buttonWidth = width;
+    Controls::ScaleToSize(*this, buttonWidth, buttonHeight);
+}
+
 QFont MainTreeItem::CaptionFont(int pointSize)
 {
     return QFont(QStringLiteral("Trebuchet MS"), pointSize, QFont::Bold);

@@ -45,6 +45,8 @@ public:
     bool IsWaiting() const;
     // The scene's x of the caption's right end in the font of a button at rest.
     qreal CaptionReach() const;
+    // Stretches the button picture to the given width; its height stays.
+    void SetButtonWidth(int width);
 
 signals:
     void signalContextMenuShow(MainTreeItem* thisItem, QPoint coordinates);

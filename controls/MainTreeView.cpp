@@ -20,6 +20,9 @@ constexpr int RowCount = 30;
 constexpr int RowHeight = 30;
 // Buttons sit this far right of the coordinates table's column.
 constexpr int ButtonIndent = 10;
+// Room between a caption's end (its text box already holds a few pixels after the last letter) and its button's
+// right edge.
+constexpr int CaptionEndMargin = 4;
 const QSize MinimumSize(100, 200);
 } // namespace
 
@@ -67,9 +70,19 @@ int MainTreeView::AddItem(int id, const QPixmap& buttonPicture, const QPixmap& f
     AssignRow(*entry);
     const QPoint place = count < positions.size() ? positions[entry->row][0] : QPoint(marginX, marginY);
     entry->item->SetPosition(place.x() + ButtonIndent, place.y());
-    // A font wider than the one the captions were made for would cut them at the view's edge.
-    captionReach = std::max(captionReach, static_cast<int>(std::ceil(entry->item->CaptionReach())) + marginX);
-    setMinimumWidth(std::max(MinimumSize.width(), captionReach));
+    // A font wider than the one the captions were made for would run a caption past its button and cut it at the
+    // view's edge: every button grows to the widest caption, and the view to the buttons.
+    captionReach = std::max(captionReach, static_cast<int>(std::ceil(entry->item->CaptionReach())));
+    const int width = std::max({buttonWidth, buttonPicture.width(),
+        captionReach - static_cast<int>(entry->item->x()) + CaptionEndMargin});
+    if (width == buttonWidth) {
+        entry->item->SetButtonWidth(buttonWidth);
+    } else {
+        buttonWidth = width;
+        for (MainTreeEntry* other : entries)
+            other->item->SetButtonWidth(buttonWidth);
+    }
+    setMinimumWidth(std::max(MinimumSize.width(), captionReach + CaptionEndMargin + marginX));
 
     const qreal bottom = place.y() + buttonPicture.height();
     if (viewScene->height() < bottom)
@@ -93,6 +106,7 @@ void MainTreeView::Clear()
     viewScene->setSceneRect(0, 0, width(), height());
     entries.clear();
     captionReach = 0;
+    buttonWidth = 0;
     setMinimumWidth(MinimumSize.width());
     clearing = false;
 }

@@ -72,8 +72,10 @@ private:
     QVector<QVector<QPoint>> positions;
     int marginX = 5;
     int marginY = 5;
-    // The width that the widest caption needs at rest, with the margin after it.
+    // The scene's x of the widest caption's end at rest.
     int captionReach = 0;
+    // The width of every button: the picture's, or more where the widest caption at rest needs it.
+    int buttonWidth = 0;
     QMenu* contextMenu = nullptr;
 };
 

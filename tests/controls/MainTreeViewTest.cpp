@@ -62,7 +62,7 @@ TEST_F(MainTreeViewTest, ButtonsStackThirtyPixelsApartWithCaptionAndIconBeside)
     };
     const Case cases[] = {{0, {15, 5}, {65, 9}}, {1, {15, 35}, {65, 39}}, {2, {15, 65}, {65, 69}}};
     for (int id : {4, 8, 16})
-        Add(id, QStringLiteral("<b>Contacts</b> & calls"));
+        Add(id, QStringLiteral("<b>A</b>&"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         MainTreeItem& item = Item(c.index);
@@ -76,7 +76,7 @@ TEST_F(MainTreeViewTest, ButtonsStackThirtyPixelsApartWithCaptionAndIconBeside)
         EXPECT_EQ(item.FeatureItem()->zValue(), 0.91);
     }
     const QGraphicsTextItem& caption = *Item(0).Caption();
-    EXPECT_EQ(caption.toPlainText(), QStringLiteral("<b>Contacts</b> & calls")) << "captions are never markup";
+    EXPECT_EQ(caption.toPlainText(), QStringLiteral("<b>A</b>&")) << "captions are never markup";
     EXPECT_EQ(caption.defaultTextColor(), Style.first);
     EXPECT_EQ(caption.font().family(), QStringLiteral("Trebuchet MS"));
     EXPECT_EQ(caption.font().pointSize(), 11);
@@ -191,23 +191,33 @@ TEST_F(MainTreeViewTest, SelectingHighlightsOneButtonAtATimeWithoutASignal)
     EXPECT_TRUE(QTest::qWaitFor([&] { return first.zValue() == 0.0; }, 5000)) << "z drops when the shrinking ends";
 }
 
-// The view asks for the width that its widest caption needs at rest, so that a font wider than the one the
-// captions were made for does not cut them; short captions leave the view's own minimum, and an emptied view goes
-// back to it.
-TEST_F(MainTreeViewTest, MinimumWidthHoldsTheWidestCaption)
+// A caption wider than the button picture (a font wider than the one the captions were made for) widens every
+// button, earlier and later ones, to end past it; the view asks for that width, short captions leave the picture's
+// width and the view's own minimum, and an emptied view goes back to both.
+TEST_F(MainTreeViewTest, ButtonsAndTheViewGrowToTheWidestCaption)
 {
     Add(4, QStringLiteral("A"));
+    EXPECT_EQ(Item(0).sceneBoundingRect().width(), 185);
     EXPECT_EQ(view.minimumWidth(), 100);
 
     Add(8, QStringLiteral("A caption much longer than any feature's name"));
     Add(16, QStringLiteral("Short"));
     const QRectF caption = Item(1).Caption()->sceneBoundingRect();
-    EXPECT_GT(view.minimumWidth(), 100);
-    EXPECT_GE(view.minimumWidth(), caption.right());
-    EXPECT_LE(view.minimumWidth(), caption.right() + 10);
+    ASSERT_GT(caption.right(), Item(1).sceneBoundingRect().x() + 185);
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        const QRectF button = Item(index).sceneBoundingRect();
+        EXPECT_GE(button.right(), caption.right());
+        EXPECT_LE(button.right(), caption.right() + 10);
+        EXPECT_EQ(button.height(), 28);
+    }
+    EXPECT_GE(view.minimumWidth(), Item(1).sceneBoundingRect().right());
+    EXPECT_LE(view.minimumWidth(), Item(1).sceneBoundingRect().right() + 10);
 
     view.Clear();
     EXPECT_EQ(view.minimumWidth(), 100);
+    Add(4, QStringLiteral("A"));
+    EXPECT_EQ(Item(0).sceneBoundingRect().width(), 185);
 }
 
 class MainTreeWidgetTest : public ::testing::Test {
