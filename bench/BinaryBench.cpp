@@ -13,6 +13,8 @@
 #include <QByteArray>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,17 @@ namespace Bench {
 
 namespace {
 
+// Each set of files is stored in this many rounds, a round through the streams followed by the same
+// round as plain blobs, so that both meet the same disk: on a shared machine the time of one forced
+// page write was seen to change fivefold from one minute to the next.
+constexpr size_t Rounds = 8;
+
+// Seconds and pages written of the stores of one kind.
+struct Stores {
+    double seconds = 0;
+    int64_t pages = 0;
+};
+
 void PrepareBlobTable(Model::DatabaseModel& database)
 {
     QSqlQuery create = database.GetQuery();
@@ -33,7 +46,8 @@ void PrepareBlobTable(Model::DatabaseModel& database)
 
 // The engine's own ceiling: each file as one plain blob, one prepared INSERT each, committed in file
 // groups exactly as stored files are.
-double StoreAsPlainBlobs(Model::DatabaseModel& database, const std::vector<File>& files, const std::vector<unsigned char>& pool)
+double StoreAsPlainBlobs(Model::DatabaseModel& database, const std::vector<File>& files,
+    const std::vector<unsigned char>& pool, size_t firstIndex)
 {
     const QString statement = QStringLiteral("INSERT INTO BENCH_BLOBS (ID, DATA) VALUES (?, ?)");
     return SecondsOf([&] {
@@ -42,7 +56,7 @@ double StoreAsPlainBlobs(Model::DatabaseModel& database, const std::vector<File>
             {
                 Model::JoinedBulkWrite joined(database, group);
                 QSqlQuery insert = database.PrepareStatement(statement, "Bench::StoreAsPlainBlobs");
-                insert.bindValue(0, static_cast<int>(i));
+                insert.bindValue(0, static_cast<int>(firstIndex + i));
                 insert.bindValue(1,
                     QByteArray::fromRawData(
                         reinterpret_cast<const char*>(pool.data() + files[i].offset), static_cast<int>(files[i].size)));
@@ -53,6 +67,30 @@ double StoreAsPlainBlobs(Model::DatabaseModel& database, const std::vector<File>
         }
         database.EndBulkWrite();
     });
+}
+
+// Pages the engine has written to the case file so far, for every attachment and its own threads: a
+// figure that, unlike time, does not depend on how busy the disk is.
+int64_t PagesWritten(Model::DatabaseModel& database)
+{
+    QSqlQuery query = database.GetQuery();
+    if (!query.exec(QStringLiteral("SELECT MON$PAGE_WRITES FROM MON$IO_STATS WHERE MON$STAT_GROUP = 0")) || !query.next())
+        throw std::runtime_error("cannot read the engine's page writes");
+    return query.value(0).toLongLong();
+}
+
+// Runs one round of stores and adds its time and the pages it wrote.
+template <typename Store> void Measure(Model::DatabaseModel& database, Stores& stores, Store&& store)
+{
+    const int64_t pagesBefore = PagesWritten(database);
+    stores.seconds += store();
+    stores.pages += PagesWritten(database) - pagesBefore;
+}
+
+void ReportPages(const char* what, int64_t bytes, int64_t pages)
+{
+    std::printf("%-14s %8lld pages written: %6.1f per MiB\n", what, static_cast<long long>(pages),
+        static_cast<double>(pages) / (static_cast<double>(bytes) / MiB));
 }
 
 double HashWithMd5(const std::vector<File>& files, const std::vector<unsigned char>& pool)
@@ -70,8 +108,8 @@ double HashWithMd5(const std::vector<File>& files, const std::vector<unsigned ch
 } // namespace
 
 // Stores 1 GiB of files, half in large and half in small ones, through the binary tables and streams as a
-// plug-in does; then the same bytes as plain blobs with one prepared INSERT each into the same case file;
-// then hashes them with MD5 alone.
+// plug-in does, and the same bytes as plain blobs with one prepared INSERT each into the same case file,
+// in alternating rounds; then hashes them with MD5 alone.
 int RunBinary()
 {
     const std::vector<File> files = PlanFiles(TotalSize);
@@ -85,8 +123,10 @@ int RunBinary()
         static_cast<long long>(bytes / MiB), static_cast<long long>(LargeFile / MiB), static_cast<long long>(SmallFile / 1024),
         static_cast<long long>(WritePiece / 1024));
     PrepareBlobTable(database);
-    double streamSeconds = 0;
-    double blobSeconds = 0;
+    PluginManager::FolderCallbacks& folder = *FilesFolder(database);
+    Stores streams;
+    Stores blobs;
+    size_t stored = 0;
     for (const int64_t size : { LargeFile, SmallFile }) {
         std::vector<File> set;
         for (const File& file : files)
@@ -94,19 +134,34 @@ int RunBinary()
                 set.push_back(file);
         const int64_t setBytes = TotalBytes(set);
         const std::string label = std::to_string(size >= MiB ? size / MiB : size / 1024) + (size >= MiB ? " MiB" : " KiB");
-        const double setStream = StoreThroughStreams(database, set, pool);
-        Report(("  stream, " + label).c_str(), setBytes, setStream);
-        const double setBlobs = StoreAsPlainBlobs(database, set, pool);
-        Report(("  blobs, " + label).c_str(), setBytes, setBlobs);
-        streamSeconds += setStream;
-        blobSeconds += setBlobs;
+        Stores setStreams;
+        Stores setBlobs;
+        const size_t perRound = (set.size() + Rounds - 1) / Rounds;
+        for (size_t first = 0; first < set.size(); first += perRound) {
+            const auto begin = set.begin() + static_cast<std::ptrdiff_t>(first);
+            const std::vector<File> round(begin, begin + static_cast<std::ptrdiff_t>(std::min(perRound, set.size() - first)));
+            Measure(database, setStreams, [&] { return StoreThroughStreams(database, folder, round, pool, stored); });
+            Measure(database, setBlobs, [&] { return StoreAsPlainBlobs(database, round, pool, stored); });
+            stored += round.size();
+        }
+        Report(("  stream, " + label).c_str(), setBytes, setStreams.seconds);
+        ReportPages(("  stream, " + label).c_str(), setBytes, setStreams.pages);
+        Report(("  blobs, " + label).c_str(), setBytes, setBlobs.seconds);
+        ReportPages(("  blobs, " + label).c_str(), setBytes, setBlobs.pages);
+        streams.seconds += setStreams.seconds;
+        streams.pages += setStreams.pages;
+        blobs.seconds += setBlobs.seconds;
+        blobs.pages += setBlobs.pages;
     }
-    Report("binary stream", bytes, streamSeconds);
-    Report("plain blobs", bytes, blobSeconds);
+    Report("binary stream", bytes, streams.seconds);
+    Report("plain blobs", bytes, blobs.seconds);
     const double md5Seconds = HashWithMd5(files, pool);
     Report("MD5 alone", bytes, md5Seconds);
 
-    std::printf("RESULT binary ratio=%.3f md5ratio=%.3f\n", blobSeconds / streamSeconds, md5Seconds / streamSeconds);
+    // writeratio: the plain blobs' pages written over the streams', the share of the streams' forced
+    // writes that storing the bytes alone needs.
+    std::printf("RESULT binary ratio=%.3f md5ratio=%.3f writeratio=%.3f\n", blobs.seconds / streams.seconds,
+        md5Seconds / streams.seconds, static_cast<double>(blobs.pages) / static_cast<double>(streams.pages));
     return 0;
 }
 

@@ -50,19 +50,25 @@ void Report(const char* what, int64_t bytes, double seconds)
     std::fflush(stdout);
 }
 
-double StoreThroughStreams(Model::DatabaseModel& database, const std::vector<File>& files, const std::vector<unsigned char>& pool)
+PluginManager::FolderCallbacks* FilesFolder(Model::DatabaseModel& database)
 {
     auto root = database.GetRootNode();
     if (!root)
         root = database.CreateRootNode(QStringLiteral("Binary benchmark"));
     PluginManager::FolderCallbacks* folder = nullptr;
     root->GetCallbacks()->CreateFolder(root->GetCallbacks()->Node.UserData, u"Files", &folder);
+    return folder;
+}
+
+double StoreThroughStreams(Model::DatabaseModel& database, PluginManager::FolderCallbacks& folder,
+    const std::vector<File>& files, const std::vector<unsigned char>& pool, size_t firstIndex)
+{
     std::vector<unsigned char> piece;
     return SecondsOf([&] {
         for (size_t i = 0; i < files.size(); ++i) {
-            const QString name = QStringLiteral("file%1.bin").arg(i);
+            const QString name = QStringLiteral("file%1.bin").arg(firstIndex + i);
             PluginManager::BinaryCallbacks* binary = nullptr;
-            folder->CreateBinary(folder->Node.UserData, reinterpret_cast<const char16_t*>(name.utf16()), &binary);
+            folder.CreateBinary(folder.Node.UserData, reinterpret_cast<const char16_t*>(name.utf16()), &binary);
             PluginManager::INStream* stream = binary->OpenStream(binary->Node.UserData, 2);
             for (int64_t done = 0; done < files[i].size; done += WritePiece) {
                 const auto begin = pool.begin() + files[i].offset + done;

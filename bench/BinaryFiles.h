@@ -1,7 +1,9 @@
 #pragma once
 
 #include "model/DatabaseModel.h"
+#include "pluginmanager/contract/NodeCallbacks.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,9 +29,11 @@ std::vector<unsigned char> RandomPool();
 int64_t TotalBytes(const std::vector<File>& files);
 // Prints the amount, the time and the rate of one measurement.
 void Report(const char* what, int64_t bytes, double seconds);
+// A new folder of the case's evidence tree for the files, under the root, which is made when missing.
+PluginManager::FolderCallbacks* FilesFolder(Model::DatabaseModel& database);
 // Seconds taken to store the files through the folder and binary tables, exactly as a plug-in writes
-// files into a case.
-double StoreThroughStreams(
-    Model::DatabaseModel& database, const std::vector<File>& files, const std::vector<unsigned char>& pool);
+// files into a case; the files are named by their index, counted from firstIndex.
+double StoreThroughStreams(Model::DatabaseModel& database, PluginManager::FolderCallbacks& folder,
+    const std::vector<File>& files, const std::vector<unsigned char>& pool, size_t firstIndex);
 
 } // namespace Bench
