@@ -1,5 +1,6 @@
 #include "fuzz/model/SmallCase.h"
 
+#include "fuzz/support/AlarmThread.h"
 #include "fuzz/support/ScratchFolder.h"
 #include "model/DatabaseModel.h"
 #include "model/crypt/DatabaseCryptor.h"
@@ -17,6 +18,7 @@ namespace {
 
 SmallCase MakeSmallCase()
 {
+    RouteAlarmsToAThreadOfTheirOwn();
     EnsureCoreApplication();
     Loader::Instance()->SetLibraryFolder(QString::fromStdString(Utilities::Common::GetModuleFolder()));
     SmallCase made;

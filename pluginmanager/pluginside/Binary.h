@@ -5,7 +5,7 @@
 namespace PluginManager {
 
 // A stored file of the evidence tree, written and read through the host's stream.
-class Binary : public INode {
+class Binary final : public INode {
 public:
     explicit Binary(BinaryCallbacks* table = nullptr);
     Binary(const Binary&) = default;

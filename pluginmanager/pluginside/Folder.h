@@ -12,7 +12,7 @@ class Grid;
 
 // A folder of the evidence tree. It knows its path, the names of the folders from the root down to it,
 // as far as it was told them.
-class Folder : public INode {
+class Folder final : public INode {
 public:
     using Path = std::deque<std::u16string>;
 

@@ -12,7 +12,7 @@ namespace PluginManager {
 // written to the host in one go (captions, the rows in order, then the end of the rows). Its captions,
 // a row and the row count can be read back; those reads wait for the host's GUI thread, so they must not
 // be made from it.
-class Grid : public INode {
+class Grid final : public INode {
 public:
     struct Column {
         std::u16string caption;
