@@ -16,9 +16,9 @@ namespace {
 
 // How long the engine may take to close its databases after a termination signal before the process ends anyway.
 // Its files are safe either way: the engine writes its pages in an order that survives an abrupt end.
-constexpr int kCloseDeadlineSeconds = 10;
+constexpr int CloseDeadlineSeconds = 10;
 
-constexpr int kTerminationSignals[] = {SIGINT, SIGTERM};
+constexpr int TerminationSignals[] = {SIGINT, SIGTERM};
 struct sigaction engineActions[2];
 sem_t signalled;
 
@@ -48,9 +48,9 @@ void EndWhenTheCloseOutlastsItsDeadline()
 {
     while (sem_wait(&signalled) != 0) {
     }
-    std::this_thread::sleep_for(std::chrono::seconds(kCloseDeadlineSeconds));
+    std::this_thread::sleep_for(std::chrono::seconds(CloseDeadlineSeconds));
     Tracer::PrintError("The database engine did not close its databases within %d s of a termination signal; "
-                       "the process ends.", kCloseDeadlineSeconds);
+                       "the process ends.", CloseDeadlineSeconds);
     EndAsSigtermEnds();
 }
 
@@ -76,7 +76,7 @@ bool GuardTheEnginesHandlers()
 {
     struct sigaction current[2];
     for (int index = 0; index < 2; ++index)
-        sigaction(kTerminationSignals[index], nullptr, &current[index]);
+        sigaction(TerminationSignals[index], nullptr, &current[index]);
     if (!HandledByTheEngine(current[0]) && !HandledByTheEngine(current[1]))
         return false;
     sem_init(&signalled, 0, 0);
@@ -87,7 +87,7 @@ bool GuardTheEnginesHandlers()
         struct sigaction guard = current[index];
         guard.sa_flags |= SA_SIGINFO;
         guard.sa_sigaction = &OnTerminationSignal;
-        sigaction(kTerminationSignals[index], &guard, nullptr);
+        sigaction(TerminationSignals[index], &guard, nullptr);
     }
     std::thread(&EndWhenTheCloseOutlastsItsDeadline).detach();
     return true;
