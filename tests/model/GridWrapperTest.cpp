@@ -61,6 +61,18 @@ protected:
         }
         return texts;
     }
+    // Adds the row with a cipher that fails at its given value: the add throws and leaves no value and no item count
+    // behind.
+    void ExpectRowRefusedWithoutTrace(PluginManager::GridCallbacks* grid, const Row& row, int index, int successes)
+    {
+        const int dataBefore = Count(QStringLiteral("SELECT COUNT(*) FROM DATAS"));
+        const int itemsBefore = Count(QStringLiteral("SELECT ITEMS FROM KRITEMS WHERE MEANING = 5"));
+        Model::DatabaseCryptor::Instance().SetCipher(std::make_shared<FailingCipher>(successes));
+        EXPECT_THROW(GridPlugin::AddRow(grid, row, index), std::runtime_error);
+        Model::DatabaseCryptor::Instance().SetCipher(std::make_shared<FakeCellCipher>());
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DATAS")), dataBefore);
+        EXPECT_EQ(Count(QStringLiteral("SELECT ITEMS FROM KRITEMS WHERE MEANING = 5")), itemsBefore);
+    }
     int CellForeignKeys()
     {
         return Count(QStringLiteral("SELECT COUNT(*) FROM RDB$REF_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME STARTING WITH 'FK_CELLS_'"));
@@ -148,15 +160,8 @@ TEST_F(GridWrapperTest, RowFailingHalfwayLeavesNothingAndTheHashCoversTheStoredR
     const Row broken{GridPlugin::Text(u"+41 2"), GridPlugin::Int(20), GridPlugin::Text(u"b")};
     const Row last{GridPlugin::Text(u"+41 3"), GridPlugin::Int(30), GridPlugin::Text(u"c")};
     GridPlugin::AddRow(grid, first, 0);
-    const int dataBefore = Count(QStringLiteral("SELECT COUNT(*) FROM DATAS"));
-    const int itemsBefore = Count(QStringLiteral("SELECT ITEMS FROM KRITEMS WHERE MEANING = 5"));
-
     // The second cell of the row cannot be enciphered: its row, first value and cell were stored already.
-    Model::DatabaseCryptor::Instance().SetCipher(std::make_shared<FailingCipher>(1));
-    EXPECT_THROW(GridPlugin::AddRow(grid, broken, 1), std::runtime_error);
-    Model::DatabaseCryptor::Instance().SetCipher(std::make_shared<FakeCellCipher>());
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DATAS")), dataBefore);
-    EXPECT_EQ(Count(QStringLiteral("SELECT ITEMS FROM KRITEMS WHERE MEANING = 5")), itemsBefore);
+    ExpectRowRefusedWithoutTrace(grid, broken, 1, 1);
 
     GridPlugin::AddRow(grid, last, 2);
     GridPlugin::EndRows(grid);
@@ -189,16 +194,8 @@ TEST_F(GridWrapperTest, RowWiderThanOneStatementIsStoredWholeInColumnOrderOrNotA
     const auto [broken, brokenTexts] = rowOf(QStringLiteral("b"));
     const auto [last, lastTexts] = rowOf(QStringLiteral("c"));
     GridPlugin::AddRow(grid, first, 0);
-    const int dataBefore = Count(QStringLiteral("SELECT COUNT(*) FROM DATAS"));
-    const int itemsBefore = Count(QStringLiteral("SELECT ITEMS FROM KRITEMS WHERE MEANING = 5"));
-
     // The row and its first statement's cells are stored when a value of the second cannot be enciphered.
-    Model::DatabaseCryptor::Instance().SetCipher(
-        std::make_shared<FailingCipher>(Model::GridRowStatements::CellsPerStatement + 2));
-    EXPECT_THROW(GridPlugin::AddRow(grid, broken, 1), std::runtime_error);
-    Model::DatabaseCryptor::Instance().SetCipher(std::make_shared<FakeCellCipher>());
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DATAS")), dataBefore);
-    EXPECT_EQ(Count(QStringLiteral("SELECT ITEMS FROM KRITEMS WHERE MEANING = 5")), itemsBefore);
+    ExpectRowRefusedWithoutTrace(grid, broken, 1, Model::GridRowStatements::CellsPerStatement + 2);
 
     GridPlugin::AddRow(grid, last, 2);
     GridPlugin::EndRows(grid);
