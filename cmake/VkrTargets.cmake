@@ -1,5 +1,7 @@
 # One helper per kind of target, so that warnings, sanitizers and output folders are set in one place.
 
+set(VKR_ADD_TEST_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/AddTestSuites.cmake")
+
 set(VKR_WARNINGS -Wall -Wextra)
 
 # Shared objects resolve every symbol when they are linked; in the fuzz build clang's sanitizer runtimes live only in
@@ -68,7 +70,9 @@ function(vkr_add_plugin name)
 endfunction()
 
 # A GoogleTest binary in bin/ (or in WORKING_DIRECTORY, which its tests then run in) linked with the given test
-# main, each test its own CTest case, run through env with the given environment.
+# main, run through env with the given environment. Each of its suites is one CTest test whose tests share a process,
+# so that the start of a sanitized process and the set-up of Qt and the database engine count once per suite rather
+# than once per test. The suites are listed once the program is linked (AddTestSuites.cmake).
 function(vkr_add_test_binary name main environment)
   cmake_parse_arguments(ARG "" "RESOURCE_LOCK;WORKING_DIRECTORY" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_WORKING_DIRECTORY)
@@ -77,25 +81,45 @@ function(vkr_add_test_binary name main environment)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${main} GTest::gtest GTest::gmock)
   vkr_apply_common(${name})
-  # Every test runs in a process of its own, so the start-up counts: a position-dependent executable
+  # Every suite runs in a process of its own, so the start-up counts: a position-dependent executable
   # needs none of the 200,000 or so relocations that the loader would otherwise apply at each start.
   target_link_options(${name} PRIVATE -no-pie)
-  # Discovery splits a list-valued ENVIRONMENT property into separate properties, so all but its first
-  # entry would be lost; the test environment is set by running each test (and its discovery) through env.
+
   find_program(VKR_ENV_PROGRAM env REQUIRED)
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${VKR_ENV_PROGRAM};${environment}")
-  set(properties TIMEOUT 300)
+  set(command "${VKR_ENV_PROGRAM}" ${environment} "$<TARGET_FILE:${name}>")
+  set(command_text "")
+  foreach(word IN LISTS command)
+    string(APPEND command_text " [==[${word}]==]")
+  endforeach()
+  # The test main exits with 77 when tests were skipped and none failed.
+  set(properties_text "WORKING_DIRECTORY [==[${ARG_WORKING_DIRECTORY}]==] TIMEOUT 900 SKIP_RETURN_CODE 77")
   if(ARG_RESOURCE_LOCK)
-    list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    string(APPEND properties_text " RESOURCE_LOCK ${ARG_RESOURCE_LOCK}")
   endif()
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY "${ARG_WORKING_DIRECTORY}"
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ${properties})
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+  file(GENERATE OUTPUT "${base}_suite_parameters.cmake" CONTENT
+"set(TEST_LIST_COMMAND [===[${command}]===])
+set(TEST_COMMAND_TEXT [===[${command_text}]===])
+set(TEST_PROPERTIES_TEXT [===[${properties_text}]===])
+set(TEST_WORKING_DIRECTORY [===[${ARG_WORKING_DIRECTORY}]===])
+set(CTEST_FILE [===[${base}_suites.cmake]===])
+")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" "-DPARAMETERS=${base}_suite_parameters.cmake" -P "${VKR_ADD_TEST_SUITES_SCRIPT}"
+    BYPRODUCTS "${base}_suites.cmake"
+    VERBATIM)
+  file(WRITE "${base}_suites_include.cmake"
+"if(EXISTS [==[${base}_suites.cmake]==])
+  include([==[${base}_suites.cmake]==])
+else()
+  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_suites_include.cmake")
 endfunction()
 
 # vkr_add_test(name [RESOURCE_LOCK lock] SOURCES ... DEPS ...): a GoogleTest binary on the plain test main; its
-# cases hold the CTest resource lock, when given, one at a time with every other test that holds it.
+# suites hold the CTest resource lock, when given, one at a time with every other test that holds it.
 function(vkr_add_test name)
   vkr_add_test_binary(${name} vkr_test_main "${VKR_TEST_ENVIRONMENT}" ${ARGN})
 endfunction()

@@ -1,6 +1,7 @@
 // A termination signal to a process whose database engine is loaded: the engine catches it, and the process must
 // still end, also when the engine's close never ends. The case is opened in a child process, which the test then
-// signals.
+// signals. The test's own process never loads the engine (a fork copies none of its threads), so every check that
+// needs it runs in a child too.
 #include "tests/model/CaseFixture.h"
 
 #include <gtest/gtest.h>
@@ -60,8 +61,18 @@ protected:
     void ExpectEndedBySigtermAndCaseOpensAgain(const int status)
     {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
-        Model::DatabaseModel database(nullptr);
-        EXPECT_TRUE(database.Open(CasePath(), 9));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            bool opened = false;
+            {
+                Model::DatabaseModel database(nullptr);
+                opened = database.Open(CasePath(), 9);
+            }
+            ::_exit(opened ? 0 : 1);
+        }
+        int openStatus = 0;
+        ::waitpid(child, &openStatus, 0);
+        EXPECT_TRUE(WIFEXITED(openStatus) && WEXITSTATUS(openStatus) == 0) << "the case did not open again";
     }
 };
 

@@ -5,5 +5,5 @@
 int main(int argc, char** argv)
 {
     PrepareTestProcess(&argc, argv);
-    return RUN_ALL_TESTS();
+    return RunTestsReportingSkips();
 }

@@ -27,3 +27,10 @@ bool ListingTestsOnly()
 {
     return ::testing::GTEST_FLAG(list_tests);
 }
+
+int RunTestsReportingSkips()
+{
+    const int status = RUN_ALL_TESTS();
+    constexpr int skippedStatus = 77;
+    return status == 0 && ::testing::UnitTest::GetInstance()->skipped_test_count() > 0 ? skippedStatus : status;
+}

@@ -7,3 +7,7 @@ void PrepareTestProcess(int* argc, char** argv);
 
 // True when GoogleTest only lists the tests (discovery at build time): nothing else needs setting up.
 bool ListingTestsOnly();
+
+// Runs the tests. Exits with 77 when some were skipped and none failed, so that CTest, which runs a whole suite
+// as one test, shows the suite as skipped rather than passed.
+int RunTestsReportingSkips();

@@ -33,5 +33,5 @@ int main(int argc, char** argv)
     InstallUnansweredDialogHandlers();
     InstallModalWatchdog();
     ::testing::UnitTest::GetInstance()->listeners().Append(new TranslatorReset);
-    return RUN_ALL_TESTS();
+    return RunTestsReportingSkips();
 }
