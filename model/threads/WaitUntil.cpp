@@ -11,6 +11,17 @@ void WaitUntil(const std::function<bool()>& holds, const std::function<QMetaObje
         connectEnd(loop);
         if (holds())
             return;
+        // An emission that came before the connection can still have a queued receiver on this thread that makes
+        // the condition hold (a finished thread's slot, say) and that has not run yet. Asked again once every event
+        // already queued has been delivered, so that such an end cannot leave the loop waiting for a signal that
+        // has passed.
+        QMetaObject::invokeMethod(
+            &loop,
+            [&loop, &holds] {
+                if (holds())
+                    loop.quit();
+            },
+            Qt::QueuedConnection);
         loop.exec(flags);
     }
 }

@@ -12,10 +12,11 @@ namespace Model {
 
 // Waits on the calling thread until the condition holds, handling the thread's events meanwhile, so that
 // queued signals of the awaited work (progress, a question) are delivered. Each emission of the signal ends
-// a pass of the event loop and the condition is asked again: neither spins nor sleeps. By default user
-// input is held back while waiting: a click or a window close would start a second operation in the middle
-// of this one (Qt delivers it once the wait has ended). Pass QEventLoop::AllEvents where the waiting itself
-// must answer the examiner.
+// a pass of the event loop and the condition is asked again, as it is once the events already queued at the
+// start of a pass have been delivered (a receiver of an emission that came before the wait): neither spins nor
+// sleeps. By default user input is held back while waiting: a click or a window close would start a second
+// operation in the middle of this one (Qt delivers it once the wait has ended). Pass QEventLoop::AllEvents
+// where the waiting itself must answer the examiner.
 void WaitUntil(const std::function<bool()>& holds, const std::function<QMetaObject::Connection(QEventLoop&)>& connectEnd,
     QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents);
 
