@@ -38,6 +38,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -338,6 +339,54 @@ TEST_F(ControllerCaseFilesTest, SaveAsTargetsAreCompletedOrRefusedAndEveryRefusa
         controller_->CloseCase();
     }
     EXPECT_TRUE(inFolder.exists());
+}
+
+// Another name of the open case file gets the answer of its own path: the case stays where it is, whole.
+TEST_F(ControllerCaseFilesTest, AnotherNameOfTheOpenCaseIsTheSameFileForSaveAsAndForTheClosesSave)
+{
+    const QString folderLink = folder_.File(QStringLiteral("folder-link"));
+    ASSERT_TRUE(QFile::link(folder_.Path(), folderLink));
+    struct Alias {
+        const char* name;
+        std::function<QString(const QString& source)> make;
+    };
+    const Alias aliases[] = {
+        { "through a link to its folder",
+            [&folderLink](const QString& source) { return folderLink + '/' + QFileInfo(source).fileName(); } },
+        { "a hard link",
+            [this](const QString& source) {
+                const QString hard = folder_.File(QFileInfo(source).completeBaseName() + QStringLiteral("-hard.kr"));
+                EXPECT_EQ(::link(QFile::encodeName(source).constData(), QFile::encodeName(hard).constData()), 0);
+                return hard;
+            } },
+    };
+    const QString saved = QStringLiteral("box Model.SavedCase.MessageTitle|Model.SavedCase.OpenFromSavedLocation.");
+    int number = 0;
+    for (const Alias& alias : aliases) {
+        for (const bool closing : { false, true }) {
+            SCOPED_TRACE(::testing::Message() << alias.name << (closing ? ", the close's save" : ", Save As"));
+            const QString name = QStringLiteral("case-%1.kr").arg(++number);
+            const QString source = closing ? OpenWithNewData(name) : NewCase(name, true);
+            if (!closing)
+                Open(source);
+            const qint64 size = QFileInfo(source).size();
+            const QString typed = alias.make(source);
+            if (closing) {
+                Examiner examiner({ Pressed(QMessageBox::Yes), Typed(typed) });
+                EXPECT_TRUE(controller_->SaveCase());
+                EXPECT_EQ(examiner.shown, QStringList({ SaveQuestion("Model.SaveDataDilog.Title [5]"), SaveDialog }));
+                EXPECT_EQ(OpenPath(), QString());
+            } else {
+                Examiner examiner({ Typed(typed), Pressed(QMessageBox::Ok) });
+                controller_->slotSaveCase();
+                EXPECT_EQ(examiner.shown, QStringList({ SaveDialog, saved }));
+                EXPECT_EQ(OpenPath(), source);
+            }
+            EXPECT_TRUE(QFile::exists(source));
+            EXPECT_EQ(QFileInfo(source).size(), size);
+            controller_->CloseCase();
+        }
+    }
 }
 
 TEST_F(ControllerCaseFilesTest, SaveAsMovesACaseWithNewDataCopiesAnyOtherAndShowsTheCopysProgress)
