@@ -148,7 +148,9 @@ QString MVC_Controller::MakeNewCasePath(const QString& folder)
 
 void MVC_Controller::OpenCaseFile(const QString& path)
 {
-    if (!QFile::exists(path) || RefusedWhileBusy("OpenCaseFile"))
+    // A link that leads nowhere, or round in a loop, is there: the open refuses it and says why.
+    const QFileInfo entry(path);
+    if (!(entry.exists() || entry.isSymLink()) || RefusedWhileBusy("OpenCaseFile"))
         return;
     StopCaseWorkers();
     OpenCaseReported(path);

@@ -10,6 +10,7 @@
 #include "tests/pluginmanager/ExportFixture.h"
 #include "tests/support/EmptyCase.h"
 #include "tests/support/EventWait.h"
+#include "tests/support/NoRegularFiles.h"
 #include "tests/support/Privileges.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/WidgetTestSupport.h"
@@ -129,6 +130,30 @@ TEST_F(ControllerCaseFilesTest, OpeningAMissingFileOpensNothingAndShowsNothing)
     controller_->OpenCaseFile(path);
     EXPECT_EQ(OpenPath(), path);
     EXPECT_TRUE(examiner.shown.isEmpty()) << examiner.shown.join('\n').toStdString();
+}
+
+// The command line's path: one that leads to no regular file gets the cannot-open box at once, never a wait on a
+// FIFO or the engine's endless walk round a loop of links.
+TEST_F(ControllerCaseFilesTest, ACommandLinePathThatLeadsToNoRegularFileIsRefusedAtOnceWithTheCannotOpenBox)
+{
+    const std::vector<NoRegularFile> paths = MakeNoRegularFiles(folder_.Path());
+    ASSERT_FALSE(paths.empty());
+    for (const NoRegularFile& entry : paths) {
+        SCOPED_TRACE(entry.path.toStdString());
+        Examiner examiner({ Pressed(QMessageBox::Ok) });
+        QElapsedTimer elapsed;
+        elapsed.start();
+        controller_->OpenCaseFile(entry.path);
+        EXPECT_LT(elapsed.elapsed(), 1000);
+        EXPECT_EQ(examiner.shown,
+            QStringList { "box Model.Error.ErrorOpenningCase.Title [Database (2)]|Model.Error.ErrorOpenningCorruptedCase.Text" });
+        EXPECT_EQ(OpenPath(), QString());
+        const std::vector<std::string> log = LogMessages();
+        const std::string why = QStringLiteral("The case path %1 is refused: it is %2.")
+                                    .arg(entry.path, QLatin1String(entry.why))
+                                    .toStdString();
+        EXPECT_NE(std::find(log.begin(), log.end(), why), log.end());
+    }
 }
 
 TEST_F(ControllerCaseFilesTest, TheOpenDialogComesBackAfterEveryRefusedPathAndOpensTheChosenCase)
