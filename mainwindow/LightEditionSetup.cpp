@@ -58,7 +58,7 @@ void ShowLogsFolder(Ui::VelmoraKRClass& form, const QString& folder)
 
 QString TemporaryLogsFolder(const QString& name)
 {
-    return QString::fromStdU16String(Platform::JoinPath(Platform::GetSystemTempPath(), name.toStdU16String()))
+    return QString::fromStdU16String(Platform::JoinPath(Platform::NameSystemTempPath(), name.toStdU16String()))
         + QLatin1Char('/');
 }
 

@@ -33,8 +33,8 @@ void ShowEditionTexts(Ui::VelmoraKRClass& form, QLabel* startLabel, const Editio
 // The options page's read-only logs field, shown.
 void ShowLogsFolder(Ui::VelmoraKRClass& form, const QString& folder);
 
-// The system's temporary folder, the logs folder's name and a final '/'. Throws std::runtime_error when the
-// temporary folder does not exist.
+// The system's temporary folder, the logs folder's name and a final '/', shown even when the temporary folder
+// does not exist: what writes there reports that.
 QString TemporaryLogsFolder(const QString& name);
 
 } // namespace ModelViewController

@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <fcntl.h>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Model {
 
@@ -69,14 +72,14 @@ T Read(const QByteArray& bytes, int offset)
 class CaseFileReader {
 public:
     explicit CaseFileReader(const QString& path)
-        : file_(path)
+        : path_(path)
     {
     }
 
     // Reads the header page; false when the file is no case of the version this reading knows.
     bool Start()
     {
-        if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        if (!OpenRegularFile())
             return false;
         const QByteArray header = file_.read(HeaderLength);
         if (header.size() != HeaderLength || header[PageTypeOffset] != HeaderPageType ||
@@ -105,6 +108,21 @@ public:
     uint32_t PageList() const { return pageList_; }
 
 private:
+    // Never waits: a FIFO is not opened for good, however the path came to lead to one.
+    bool OpenRegularFile()
+    {
+        const int descriptor = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0)
+            return false;
+        struct stat status {};
+        if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)
+            && file_.open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
+            return true;
+        ::close(descriptor);
+        return false;
+    }
+
+    QString path_;
     QFile file_;
     int pageSize_ = 0;
     uint32_t pageList_ = 0;

@@ -8,6 +8,7 @@
 #include "model/bookmark/BookmarkWrapper.h"
 #include "model/tree/FolderWrapper.h"
 #include "model/validate/CaseValidatorWrapper.h"
+#include "platform/io/FileIdentity.h"
 #include "platform/links/SymbolicLinkHelper.h"
 #include "platform/utils/Utf8Locale.h"
 #include "pluginmanager/LoaderWrapper.h"
@@ -29,6 +30,18 @@ void MakeWritable(const QString& path)
 {
     QFile file(path);
     file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+}
+
+// Only a regular file can be a case: opening a FIFO waits for a writer that may never come, and the engine's client
+// recurses without end over a loop of links.
+bool LeadsToRegularFile(const QString& path)
+{
+    const Platform::PathKind kind = Platform::KindOfPath(path);
+    if (kind == Platform::PathKind::RegularFile)
+        return true;
+    Tracer::PrintError(
+        "The case path %s is refused: it is %s.", path.toUtf8().constData(), Platform::DescribePathKind(kind));
+    return false;
 }
 
 } // namespace
@@ -170,7 +183,8 @@ bool DatabaseModel::Open(const QString& casePath, int productId)
         madeWritable_ = false;
         openFailed_ = true;
         // A file the engine would hang on is refused before anything attaches it or changes it.
-        if (!IsPathForEngine(casePath) || CheckCaseFile(casePath) != CaseFileVerdict::NoneFound) {
+        if (!LeadsToRegularFile(casePath) || !IsPathForEngine(casePath)
+            || CheckCaseFile(casePath) != CaseFileVerdict::NoneFound) {
             lastErrorCode_ = FailureWithoutEngineCode;
             return false;
         }

@@ -10,6 +10,7 @@
 #include "mvc/MVC_Constants.h"
 #include "mvc/MVC_Model.h"
 #include "mvc/SearchManager.h"
+#include "platform/io/FileIdentity.h"
 #include "platform/io/PathJoin.h"
 #include "platform/links/SymbolicLinkHelper.h"
 #include "platform/settings/Settings.h"
@@ -55,11 +56,6 @@ const int AbortAgainMilliseconds = 50;
     bool IsOutsideLatin1(const QString& path)
     {
         return QString::fromLatin1(path.toLatin1()) != path;
-    }
-
-    bool SamePath(const QString& first, const QString& second)
-    {
-        return QFileInfo(first).absoluteFilePath() == QFileInfo(second).absoluteFilePath();
     }
 
 } // namespace
@@ -152,7 +148,9 @@ QString MVC_Controller::MakeNewCasePath(const QString& folder)
 
 void MVC_Controller::OpenCaseFile(const QString& path)
 {
-    if (!QFile::exists(path) || RefusedWhileBusy("OpenCaseFile"))
+    // A link that leads nowhere, or round in a loop, is there: the open refuses it and says why.
+    const QFileInfo entry(path);
+    if (!(entry.exists() || entry.isSymLink()) || RefusedWhileBusy("OpenCaseFile"))
         return;
     StopCaseWorkers();
     OpenCaseReported(path);
@@ -340,7 +338,8 @@ QString MVC_Controller::ChooseSaveTarget(const QString& source)
         // Case-sensitive on purpose: "case.kr.bak" stays as it is, "case.KR" becomes "case.KR.kr".
         if (!target.contains(QLatin1String(".kr")))
             target += QLatin1String(".kr");
-        if (SamePath(target, source))
+        // Another name of the open case, through a link or a mount, must not remove it before the copy.
+        if (Platform::NameSameFile(target, source))
             return target;
         // A file that could be removed is gone now; one that could not is in use.
         if (QFileInfo::exists(target) && !FileSystem().RemoveFile(target)) {
@@ -362,7 +361,7 @@ bool MVC_Controller::SaveCaseToDisk(bool reopen, bool deleteSource)
     const QString target = ChooseSaveTarget(source);
     if (target.isEmpty())
         return false;
-    const bool sameFile = SamePath(target, source);
+    const bool sameFile = Platform::NameSameFile(target, source);
     if (sameFile && reopen)
         return true;
     const bool newData = CurrentState() == CaseWithNewData;

@@ -66,10 +66,9 @@ void MVC_Controller::slotOnExportToKorvath()
         return;
     if (auto* services = dynamic_cast<IMainWindowServices*>(mainWindow_))
         services->ReleaseInstanceLocks();
-    if (!StartKorvath(program, database->GetDatabasePath())) {
-        ShowProgramBox(QMessageBox::Information, title, tr("Workspace.ExportToKorvath.ErrorNotFoundKR"), QMessageBox::Ok);
-        return;
-    }
+    // Closes even when Korvath did not start (StartKorvath logs that): without its locks this program would run
+    // beside a second instance, both writing one log.
+    StartKorvath(program, database->GetDatabasePath());
     emit signalOnClose();
 }
 

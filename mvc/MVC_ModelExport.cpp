@@ -4,6 +4,7 @@
 #include "model/tree/BinaryWrapper.h"
 #include "mvc/SafeFileName.h"
 #include "mvc/StoredFileFeatures.h"
+#include "platform/io/FileIdentity.h"
 #include "platform/settings/Settings.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
@@ -110,7 +111,9 @@ void MVC_Model::slotExportGraphicItem(int fileId)
             if (!QFileInfo(path).fileName().contains(QLatin1Char('.')))
                 path += suffix.isEmpty() ? QStringLiteral(".bin") : QLatin1Char('.') + suffix;
             const QFileInfo target(path);
-            if ((target.exists() || target.isSymLink()) && !QFile::remove(path)) {
+            // The open case under any of its names: the removal below would take it.
+            const bool openCase = Platform::NameSameFile(path, database_->GetDatabasePath());
+            if (openCase || ((target.exists() || target.isSymLink()) && !QFile::remove(path))) {
                 ShowCannotSaveMessage();
                 return;
             }

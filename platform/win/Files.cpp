@@ -101,10 +101,24 @@ std::u16string MakeUniqueFilePath(const std::u16string& folder, const std::u16st
     return path;
 }
 
+namespace {
+
+    std::string SystemTempFolder()
+    {
+        const char* variable = std::getenv("TMPDIR");
+        return variable != nullptr && *variable != '\0' ? variable : "/tmp";
+    }
+
+} // namespace
+
+std::u16string NameSystemTempPath()
+{
+    return Utf8ToUtf16(JoinPath(SystemTempFolder(), ""));
+}
+
 std::u16string GetSystemTempPath()
 {
-    const char* variable = std::getenv("TMPDIR");
-    const std::string folder = variable != nullptr && *variable != '\0' ? variable : "/tmp";
+    const std::string folder = SystemTempFolder();
     struct stat status{};
     if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
         throw std::runtime_error("Could not get system temp path");

@@ -36,8 +36,10 @@ bool DeleteFileWithRetry(const std::u16string& path,
 // (more than MaxPath characters).
 std::u16string MakeUniqueFilePath(const std::u16string& folder, const std::u16string& name, const std::u16string& extension);
 
-// The temporary folder ($TMPDIR, else /tmp) ending with '/'; throws std::runtime_error
-// "Could not get system temp path" when that folder does not exist.
+// The temporary folder ($TMPDIR, else /tmp) ending with '/', whether it exists or not: for showing.
+std::u16string NameSystemTempPath();
+// The same for writing there; throws std::runtime_error "Could not get system temp path" when that folder
+// does not exist.
 std::u16string GetSystemTempPath();
 
 // Creates an empty file of a new name "<first 3 characters of prefix><6 unique characters>.tmp" in the

@@ -121,7 +121,7 @@ private:
     bool wasSet_;
 };
 
-TEST(ViewEditionsTest, TheLogsFieldShowsTheEditionsFolderInTheTemporaryFolder)
+TEST(ViewEditionsTest, TheLogsFieldShowsTheEditionsFolderInTheTemporaryFolderWhetherItExistsOrNot)
 {
     TempFolder temporary;
     const struct {
@@ -129,15 +129,20 @@ TEST(ViewEditionsTest, TheLogsFieldShowsTheEditionsFolderInTheTemporaryFolder)
         std::function<EditionWindow()> open;
         QString logs;
     } editions[] = { { "QFP", OpenQfp, "QuenfelLogs/" }, { "TK", OpenTk, "TalvikLogs/" } };
+    // A temporary folder named with a final '/' still gives one '/' before the logs folder; a missing one is shown
+    // all the same.
+    const QString temporaryFolders[] = { temporary.Path() + '/', temporary.File(QStringLiteral("missing")) };
     for (const auto& edition : editions) {
-        SCOPED_TRACE(edition.name);
-        // A temporary folder named with a final '/' still gives one '/' before the logs folder.
-        ScopedTemporaryFolder tmpdir(temporary.Path().toUtf8() + '/');
-        EditionWindow window = edition.open();
-        const QLineEdit* field = window.form().logsPathField;
-        EXPECT_EQ(field->text(), temporary.Path() + '/' + edition.logs);
-        EXPECT_FALSE(field->isHidden());
-        EXPECT_TRUE(field->isReadOnly());
+        for (const QString& folder : temporaryFolders) {
+            SCOPED_TRACE(std::string(edition.name) + " in " + folder.toStdString());
+            ScopedTemporaryFolder tmpdir(folder.toUtf8());
+            EditionWindow window = edition.open();
+            const QLineEdit* field = window.form().logsPathField;
+            const QString shownFolder = folder.endsWith('/') ? folder : folder + '/';
+            EXPECT_EQ(field->text(), shownFolder + edition.logs);
+            EXPECT_FALSE(field->isHidden());
+            EXPECT_TRUE(field->isReadOnly());
+        }
     }
 }
 

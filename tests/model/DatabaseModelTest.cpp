@@ -4,12 +4,14 @@
 #include "pluginmanager/contract/Exception.h"
 #include "tests/pluginmanager/fixtures/FixtureCalls.h"
 #include "tests/model/CaseFixture.h"
+#include "tests/support/NoRegularFiles.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/Privileges.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFile>
 #include <QSignalSpy>
@@ -22,6 +24,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include <sys/mount.h>
 
@@ -412,6 +415,25 @@ TEST_F(DatabaseModelTest, FailedCreateRemovesItsFileAndLink)
     ASSERT_TRUE(database.Open(path, 9));
     EXPECT_EQ(database.GetVersion().first, QStringLiteral("1.0.1.7"));
     database.Close();
+}
+
+// Opening a FIFO waits for a writer that never comes, and the engine's client recurses without end over a loop of
+// links: a path that leads to no regular file is refused, at once, before anything opens it.
+TEST_F(DatabaseModelTest, APathThatLeadsToNoRegularFileIsRefusedAtOnce)
+{
+    const std::vector<NoRegularFile> paths = MakeNoRegularFiles(folder_.Path());
+    ASSERT_FALSE(paths.empty());
+    for (const NoRegularFile& entry : paths) {
+        SCOPED_TRACE(entry.path.toStdString());
+        Model::DatabaseModel database(nullptr);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        EXPECT_FALSE(database.Open(entry.path, 9));
+        EXPECT_LT(elapsed.elapsed(), 1000);
+        EXPECT_EQ(database.GetLastErrorCode(), Model::DatabaseModel::FailureWithoutEngineCode);
+        EXPECT_TRUE(LogHas(
+            QStringLiteral("The case path %1 is refused: it is %2.").arg(entry.path, QLatin1String(entry.why)).toStdString()));
+    }
 }
 
 // Under a locale whose character set cannot hold the path, the engine would fail on it only after the file is

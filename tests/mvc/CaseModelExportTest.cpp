@@ -31,6 +31,7 @@
 
 #include <atomic>
 #include <deque>
+#include <unistd.h>
 
 namespace {
 
@@ -266,6 +267,29 @@ TEST_F(CaseModelExportTest, SingleSaveRefusesWhatItCannotReplaceAndAsksAgainForA
         model.slotExportGraphicItem(id);
         EXPECT_EQ(dialogs.shown.size(), 2);
     }
+}
+
+TEST_F(CaseModelExportTest, SingleSaveRefusesTheOpenCaseFileUnderAnyOfItsNames)
+{
+    const int id = Store(QStringLiteral("photo.jpg"), Content(5000, 6));
+    MVC_Model model(window_.get());
+    OpenIn(model);
+    const QFileInfo open(CasePath());
+    const qint64 size = open.size();
+    const QString folderLink = folder_.File(QStringLiteral("folder-link"));
+    ASSERT_TRUE(QFile::link(open.absolutePath(), folderLink));
+    const QString hardLink = folder_.File(QStringLiteral("hard-link.kr"));
+    ASSERT_EQ(::link(QFile::encodeName(CasePath()).constData(), QFile::encodeName(hardLink).constData()), 0);
+
+    for (const QString& target : {CasePath(), folderLink + '/' + open.fileName(), hardLink}) {
+        SCOPED_TRACE(target.toStdString());
+        DialogScript dialogs({target});
+        model.slotExportGraphicItem(id);
+        EXPECT_EQ(dialogs.shown.mid(1), QStringList({"box Model.SavingDataDialog.Title"}));
+        EXPECT_EQ(QFileInfo(CasePath()).size(), size);
+        EXPECT_EQ(QFileInfo(hardLink).size(), size);
+    }
+    EXPECT_TRUE(model.GetDatabaseModel()->IsOpen());
 }
 
 TEST_F(CaseModelExportTest, SingleSaveOnAFullDiskReportsAndLeavesNoPartialFile)

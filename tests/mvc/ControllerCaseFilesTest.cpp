@@ -10,6 +10,7 @@
 #include "tests/pluginmanager/ExportFixture.h"
 #include "tests/support/EmptyCase.h"
 #include "tests/support/EventWait.h"
+#include "tests/support/NoRegularFiles.h"
 #include "tests/support/Privileges.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/WidgetTestSupport.h"
@@ -38,6 +39,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -128,6 +130,30 @@ TEST_F(ControllerCaseFilesTest, OpeningAMissingFileOpensNothingAndShowsNothing)
     controller_->OpenCaseFile(path);
     EXPECT_EQ(OpenPath(), path);
     EXPECT_TRUE(examiner.shown.isEmpty()) << examiner.shown.join('\n').toStdString();
+}
+
+// The command line's path: one that leads to no regular file gets the cannot-open box at once, never a wait on a
+// FIFO or the engine's endless walk round a loop of links.
+TEST_F(ControllerCaseFilesTest, ACommandLinePathThatLeadsToNoRegularFileIsRefusedAtOnceWithTheCannotOpenBox)
+{
+    const std::vector<NoRegularFile> paths = MakeNoRegularFiles(folder_.Path());
+    ASSERT_FALSE(paths.empty());
+    for (const NoRegularFile& entry : paths) {
+        SCOPED_TRACE(entry.path.toStdString());
+        Examiner examiner({ Pressed(QMessageBox::Ok) });
+        QElapsedTimer elapsed;
+        elapsed.start();
+        controller_->OpenCaseFile(entry.path);
+        EXPECT_LT(elapsed.elapsed(), 1000);
+        EXPECT_EQ(examiner.shown,
+            QStringList { "box Model.Error.ErrorOpenningCase.Title [Database (2)]|Model.Error.ErrorOpenningCorruptedCase.Text" });
+        EXPECT_EQ(OpenPath(), QString());
+        const std::vector<std::string> log = LogMessages();
+        const std::string why = QStringLiteral("The case path %1 is refused: it is %2.")
+                                    .arg(entry.path, QLatin1String(entry.why))
+                                    .toStdString();
+        EXPECT_NE(std::find(log.begin(), log.end(), why), log.end());
+    }
 }
 
 TEST_F(ControllerCaseFilesTest, TheOpenDialogComesBackAfterEveryRefusedPathAndOpensTheChosenCase)
@@ -338,6 +364,54 @@ TEST_F(ControllerCaseFilesTest, SaveAsTargetsAreCompletedOrRefusedAndEveryRefusa
         controller_->CloseCase();
     }
     EXPECT_TRUE(inFolder.exists());
+}
+
+// Another name of the open case file gets the answer of its own path: the case stays where it is, whole.
+TEST_F(ControllerCaseFilesTest, AnotherNameOfTheOpenCaseIsTheSameFileForSaveAsAndForTheClosesSave)
+{
+    const QString folderLink = folder_.File(QStringLiteral("folder-link"));
+    ASSERT_TRUE(QFile::link(folder_.Path(), folderLink));
+    struct Alias {
+        const char* name;
+        std::function<QString(const QString& source)> make;
+    };
+    const Alias aliases[] = {
+        { "through a link to its folder",
+            [&folderLink](const QString& source) { return folderLink + '/' + QFileInfo(source).fileName(); } },
+        { "a hard link",
+            [this](const QString& source) {
+                const QString hard = folder_.File(QFileInfo(source).completeBaseName() + QStringLiteral("-hard.kr"));
+                EXPECT_EQ(::link(QFile::encodeName(source).constData(), QFile::encodeName(hard).constData()), 0);
+                return hard;
+            } },
+    };
+    const QString saved = QStringLiteral("box Model.SavedCase.MessageTitle|Model.SavedCase.OpenFromSavedLocation.");
+    int number = 0;
+    for (const Alias& alias : aliases) {
+        for (const bool closing : { false, true }) {
+            SCOPED_TRACE(::testing::Message() << alias.name << (closing ? ", the close's save" : ", Save As"));
+            const QString name = QStringLiteral("case-%1.kr").arg(++number);
+            const QString source = closing ? OpenWithNewData(name) : NewCase(name, true);
+            if (!closing)
+                Open(source);
+            const qint64 size = QFileInfo(source).size();
+            const QString typed = alias.make(source);
+            if (closing) {
+                Examiner examiner({ Pressed(QMessageBox::Yes), Typed(typed) });
+                EXPECT_TRUE(controller_->SaveCase());
+                EXPECT_EQ(examiner.shown, QStringList({ SaveQuestion("Model.SaveDataDilog.Title [5]"), SaveDialog }));
+                EXPECT_EQ(OpenPath(), QString());
+            } else {
+                Examiner examiner({ Typed(typed), Pressed(QMessageBox::Ok) });
+                controller_->slotSaveCase();
+                EXPECT_EQ(examiner.shown, QStringList({ SaveDialog, saved }));
+                EXPECT_EQ(OpenPath(), source);
+            }
+            EXPECT_TRUE(QFile::exists(source));
+            EXPECT_EQ(QFileInfo(source).size(), size);
+            controller_->CloseCase();
+        }
+    }
 }
 
 TEST_F(ControllerCaseFilesTest, SaveAsMovesACaseWithNewDataCopiesAnyOtherAndShowsTheCopysProgress)

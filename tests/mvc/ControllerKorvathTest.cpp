@@ -125,4 +125,29 @@ TEST_F(ControllerKorvathTest, YesStartsKorvathWithTheCaseInItsFolderReleasesTheL
     }
 }
 
+TEST_F(ControllerKorvathTest, AFailedStartAfterYesIsLoggedAndClosesAsAHandOverDoes)
+{
+    // Executable, but no program the system can start.
+    const QString installed = folder_.File(QStringLiteral("broken"));
+    ASSERT_TRUE(QDir().mkpath(installed));
+    QFile program(installed + QStringLiteral("/Korvath.exe"));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write("not a program\n");
+    program.close();
+    ASSERT_TRUE(program.setPermissions(program.permissions() | QFileDevice::ExeOwner));
+    InstallKorvath(installed);
+    Open(NewCase(QStringLiteral("not handed over.kr"), true));
+    QSignalSpy closing(controller_.get(), &MVC_Controller::signalOnClose);
+    {
+        Examiner examiner({ Pressed(QMessageBox::Yes) });
+        emit view_.signalExportCaseToKorvath();
+        EXPECT_EQ(Joined(examiner.shown), Joined(QStringList { Launch }));
+    }
+    const std::vector<std::string> log = LogMessages();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "KR was not launched"), 1);
+    // The locks are gone: a program that went on would run beside a second instance.
+    EXPECT_EQ(window_->Releases(), 1);
+    EXPECT_EQ(closing.size(), 1);
+}
+
 } // namespace
