@@ -1,11 +1,13 @@
 // One edition executable started as the examiner starts it, with a case on its command line, in a private home,
 // settings, runtime and cases folder:
-//   edition-smoke <executable> <edition code>
+//   edition-smoke <executable> <edition code> [no-regular-case]
 // It must write its start lines to its scrambled log, build its window with its view and controller, hold the
 // single-instance lock and open the case; a second start meanwhile must end at once with status 0 and leave it
 // running with its lock and its log; it is then ended with SIGTERM, after which the lock is free for a fresh start. Exit status 0
 // when all of that held, 1 otherwise (each failure on stderr). Run on an X server (xvfb-run); the test environment's
 // sanitizer settings pass on to the executable.
+// With "no-regular-case" it is started instead, in turn, with a case path that leads to no regular file: it must say
+// in its log within seconds that it refuses the path, run on with the cannot-open box up, and end on SIGTERM.
 #include "mainwindow/VelmoraKR.h"
 #include "mvc/start/EditionParameters.h"
 #include "platform/tracing/Tracer.h"
@@ -31,6 +33,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -42,6 +45,9 @@ namespace {
 
 // Generous: a sanitised executable that loads Marble and its web engine may start slowly on a busy machine.
 constexpr int StartTimeoutMs = 120000;
+// The refusal is a look at the path, once the open has begun; the end on SIGTERM needs no engine to close.
+constexpr int RefusalTimeoutMs = 5000;
+constexpr int TerminateTimeoutMs = 10000;
 
 bool LockHeldElsewhere(const QString& path)
 {
@@ -123,11 +129,11 @@ public:
         WaitUntil([this] { return !Running(); }, timeoutMs);
         return status_;
     }
-    std::optional<int> Terminate()
+    std::optional<int> Terminate(int timeoutMs = StartTimeoutMs)
     {
         if (Running())
             ::kill(pid_, SIGTERM);
-        return WaitForEnd(StartTimeoutMs);
+        return WaitForEnd(timeoutMs);
     }
 
 private:
@@ -150,12 +156,70 @@ private:
     int count_ = 0;
 };
 
+bool EndedBySigterm(const std::optional<int>& status)
+{
+    return status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM;
+}
+
+void PrintLog(const std::vector<std::string>& log)
+{
+    for (const std::string& line : log)
+        std::fprintf(stderr, "  log: %s\n", line.c_str());
+}
+
+// A FIFO once held the start for good in the open's file check, and a loop of links sent the engine's client round
+// it until the stack overflowed.
+struct NoRegularCase {
+    const char* name;
+    const char* why; // as the log names what the path leads to
+    bool (*make)(const QString& path);
+};
+const NoRegularCase NoRegularCases[] = {
+    { "fifo.kr", "a FIFO", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; } },
+    { "loop.kr", "a loop of symbolic links", [](const QString& path) { return QFile::link(path, path); } },
+};
+
+void CheckNoRegularCasesRefused(const char* executable, const TempFolder& cases, const std::string& logPath, Failures& failures)
+{
+    for (const NoRegularCase& row : NoRegularCases) {
+        const QString path = cases.File(QString::fromUtf8(row.name));
+        const std::string named = path.toStdString() + ": ";
+        if (!row.make(path)) {
+            failures.Check(false, named + "made");
+            continue;
+        }
+        std::remove(logPath.c_str());
+        Instance started(executable, { path.toStdString() });
+        if (!started.Started()) {
+            failures.Check(false, named + "started");
+            continue;
+        }
+        const std::string refusal = "The case path " + path.toStdString() + " is refused: it is " + row.why + ".";
+        std::vector<std::string> log;
+        const auto logs = [&](const std::string& line) {
+            return [&, line] {
+                log = ReadLogMessages(logPath);
+                return !started.Running() || HasLine(log, line);
+            };
+        };
+        WaitUntil(logs("Model::DatabaseModel::Open [BEGIN]"), StartTimeoutMs);
+        WaitUntil(logs(refusal), RefusalTimeoutMs);
+        const int failedBefore = failures.Count();
+        failures.Check(HasLine(log, refusal), named + "the log says within seconds of the open that it is refused");
+        failures.Check(started.Running(), named + "it runs on after the refusal");
+        failures.Check(EndedBySigterm(started.Terminate(TerminateTimeoutMs)), named + "SIGTERM ends it within 10 s");
+        if (failures.Count() != failedBefore)
+            PrintLog(log);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: edition-smoke <executable> <edition code>\n");
+    const bool noRegularCase = argc == 4 && std::string(argv[3]) == "no-regular-case";
+    if (argc != 3 && !noRegularCase) {
+        std::fprintf(stderr, "usage: edition-smoke <executable> <edition code> [no-regular-case]\n");
         return 2;
     }
     const char* executable = argv[1];
@@ -174,6 +238,15 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "the settings went to %s\n", QSettings().fileName().toUtf8().constData());
         return 1;
     }
+    // Opening the log "GUI" truncates it; removed first, so that nothing of an earlier run counts.
+    const std::string logPath = Tracer::GetLogFilePath("GUI.log");
+    std::remove(logPath.c_str());
+    Failures failures;
+    if (noRegularCase) {
+        CheckNoRegularCasesRefused(executable, cases, logPath, failures);
+        return failures.Count() ? 1 : 0;
+    }
+
     const QString casePath = cases.File(QStringLiteral("Case 1.kr"));
     if (!CopyEmptyCase(casePath)) {
         std::fprintf(stderr, "the empty case could not be copied\n");
@@ -181,11 +254,6 @@ int main(int argc, char* argv[])
     }
     const QString lockPath =
         runtime.File(QString::fromStdWString(VelmoraKR::GetInstanceMutexName()) + QStringLiteral(".lock"));
-    // Opening the log "GUI" truncates it; removed first, so that nothing of an earlier run counts.
-    const std::string logPath = Tracer::GetLogFilePath("GUI.log");
-    std::remove(logPath.c_str());
-
-    Failures failures;
     Instance first(executable, {casePath.toStdString()});
     if (!first.Started()) {
         std::fprintf(stderr, "%s could not be started\n", executable);
@@ -223,8 +291,7 @@ int main(int argc, char* argv[])
             "the first start's log keeps its lines after the second start");
     }
 
-    const std::optional<int> terminated = first.Terminate();
-    failures.Check(terminated && WIFSIGNALED(*terminated) && WTERMSIG(*terminated) == SIGTERM, "SIGTERM ends it");
+    failures.Check(EndedBySigterm(first.Terminate()), "SIGTERM ends it");
     failures.Check(!LockHeldElsewhere(lockPath), "the lock is free once it has ended");
     Instance fresh(executable, {});
     failures.Check(WaitUntil([&] { return !fresh.Running() || LockHeldElsewhere(lockPath); }, StartTimeoutMs)
@@ -233,7 +300,6 @@ int main(int argc, char* argv[])
     fresh.Terminate();
 
     if (failures.Count())
-        for (const std::string& line : firstLog)
-            std::fprintf(stderr, "  log: %s\n", line.c_str());
+        PrintLog(firstLog);
     return failures.Count() ? 1 : 0;
 }
