@@ -86,12 +86,14 @@ int GridWrapper::SetRowEventHandler(const PluginManager::CellData* cells, int co
     LoaderWrapper* loader = Loader::Instance();
     for (int index = 0; index < count; ++index)
         loader->Update(cells[index].data, cells[index].size);
+    rowStored_ = true;
     return 1;
 }
 
 void GridWrapper::StartRows()
 {
     rowsStarted_ = true;
+    rowStored_ = false;
     // Nothing that an aborted grid or binary left in the running signature may enter this grid's hash.
     Loader::Instance()->ResetSignature();
     PrepareQueries();
@@ -120,9 +122,13 @@ int GridWrapper::EndRows()
     rowsStarted_ = false;
     DatabaseModel* model = GetModel();
     Platform::AutoCriticalSection guard(model->GetLock());
-    char signature[SignatureBufferSize] = {};
-    Loader::Instance()->Finalize(nullptr, 0, signature, SignatureBufferSize);
-    model->UpdateGridHashes({{QString::fromLatin1(signature), static_cast<int>(GetID())}});
+    // A series whose rows were all refused stored nothing to hash: a hash over no row would mark a grid
+    // without rows as tampered with.
+    if (rowStored_) {
+        char signature[SignatureBufferSize] = {};
+        Loader::Instance()->Finalize(nullptr, 0, signature, SignatureBufferSize);
+        model->UpdateGridHashes({{QString::fromLatin1(signature), static_cast<int>(GetID())}});
+    }
     statements_.reset();
     if (model->IsBulkWriteRunning(bulkWrite_))
         model->EndBulkWrite();
