@@ -186,6 +186,8 @@ public:
     // Utils::CaseCorruptedException.
     QString CalculateGlobalDatabaseHash();
     void UpdateTableHash(const QString& hash);
+    // Whether the case carries a global hash.
+    bool IsSealed();
     void ValidateUnhashedRecords(std::atomic_bool* ok, std::atomic_bool* cancel);
     void ValidateGlobalHash(std::atomic_bool* ok, std::atomic_bool* cancel);
     void ValidateBinaries(std::atomic_bool* ok, std::atomic_bool* cancel);

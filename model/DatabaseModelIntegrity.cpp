@@ -17,6 +17,12 @@ void DatabaseModel::UpdateTableHash(const QString& hash)
     validator_->UpdateTableHash(hash);
 }
 
+bool DatabaseModel::IsSealed()
+{
+    TRACE_METHOD("Model::DatabaseModel::IsSealed");
+    return !validator_->StoredGlobalHash().isEmpty();
+}
+
 void DatabaseModel::ValidateUnhashedRecords(std::atomic_bool* ok, std::atomic_bool* cancel)
 {
     TRACE_METHOD("Model::DatabaseModel::ValidateUnhashedRecords");

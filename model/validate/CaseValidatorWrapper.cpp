@@ -86,6 +86,15 @@ void CaseValidatorWrapper::UpdateTableHash(const QString& hash)
     Statement::Run(query, { hash }, context);
 }
 
+QString CaseValidatorWrapper::StoredGlobalHash()
+{
+    const char* const context = "Model::CaseValidatorWrapper::ValidateGlobalHash";
+    Platform::AutoCriticalSection guard(model_->GetLock());
+    QSqlQuery query = model_->GetQuery();
+    RunStatement(query, "EXECUTE PROCEDURE GET_DATABASE_HASH", context);
+    return query.next() ? query.value(0).toString() : QString();
+}
+
 void CaseValidatorWrapper::ValidateUnhashedRecords(std::atomic_bool* ok, std::atomic_bool* cancel)
 {
     TRACE_METHOD("Model::CaseValidatorWrapper::ValidateUnhashedRecords");
@@ -133,15 +142,7 @@ void CaseValidatorWrapper::ValidateGlobalHash(std::atomic_bool* ok, std::atomic_
     if (!*ok || *cancel)
         return;
     progress_.SetStage(ValidationProgress::VerifyingGlobalHash);
-    QString stored;
-    {
-        const char* const context = "Model::CaseValidatorWrapper::ValidateGlobalHash";
-        Platform::AutoCriticalSection guard(model_->GetLock());
-        QSqlQuery query = model_->GetQuery();
-        RunStatement(query, "EXECUTE PROCEDURE GET_DATABASE_HASH", context);
-        if (query.next())
-            stored = query.value(0).toString();
-    }
+    const QString stored = StoredGlobalHash();
     if (stored.isEmpty()) {
         // A case that was never sealed does not validate.
         *ok = false;

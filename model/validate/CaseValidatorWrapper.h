@@ -42,6 +42,8 @@ public:
     QString CalculateGlobalDatabaseHash();
     // Stores the case's one global hash, replacing any earlier one.
     void UpdateTableHash(const QString& hash);
+    // The stored global hash text; empty when the case was never sealed.
+    QString StoredGlobalHash();
     // Reads every record of the evidence tables that no hash covers (properties, their value cells with the
     // values, columns with their captions, internal information) and deciphers the values: a record the
     // engine cannot read, or a value that cannot be deciphered, throws Utils::CaseCorruptedException.

@@ -25,6 +25,41 @@ TEST_F(CaseValidatorTest, CaseWithNothingStoredIsGood)
     EXPECT_EQ(record.outcomes, Outcomes { "good" });
 }
 
+// A case without items and case information is good at once only while it carries no seal; a sealed one
+// answers to its seal, so that a case emptied after sealing is bad.
+TEST_F(CaseValidatorTest, SealedCaseWithoutItemsAnswersToItsSeal)
+{
+    WriteSampleCase();
+    Seal();
+    const QString sealed = CasePath();
+    database_->Close();
+    struct Emptied {
+        const char* name;
+        std::vector<const char*> statements;
+        Outcomes outcomes;
+    };
+    const Emptied cases[] = {
+        { "every item deleted", { "DELETE FROM KRITEMS" }, { "bad" } },
+        { "every item and stored value deleted", { "DELETE FROM KRITEMS", "DELETE FROM DATAS" }, { "bad" } },
+    };
+    int copy = 0;
+    for (const Emptied& emptied : cases) {
+        SCOPED_TRACE(emptied.name);
+        const QString path = CasePath(QStringLiteral("emptied-%1.kr").arg(++copy));
+        ASSERT_TRUE(QFile::copy(sealed, path));
+        ASSERT_TRUE(database_->Open(path, 9));
+        for (const char* statement : emptied.statements)
+            Execute(*database_, QString::fromLatin1(statement));
+        ASSERT_TRUE(database_->IsEmpty());
+        EXPECT_EQ(RunValidator().outcomes, emptied.outcomes);
+        database_->Close();
+    }
+    // Sealed while it held nothing, it still holds what its seal covers.
+    database_ = OpenEmptyCase(CasePath(QStringLiteral("sealed-empty.kr")));
+    Seal();
+    EXPECT_EQ(RunValidator().outcomes, Outcomes { "good" });
+}
+
 TEST_F(CaseValidatorTest, UnsealedCaseIsBadAndSealedCaseIsGood)
 {
     WriteSampleCase();
