@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -65,7 +66,16 @@ void GridWrapper::FillGridTable(IModel* modelInterface)
 
 int GridWrapper::SetCaptions(const PluginManager::CaptionData* captions, int count)
 {
-    GetModel()->AddColumnsItems(static_cast<int>(GetID()), captions, count);
+    // Every stored value has bytes (validation takes a value without them for a damaged case): a caption
+    // without bytes is stored as the empty text.
+    std::vector<PluginManager::CaptionData> stored(captions, captions + std::max(count, 0));
+    for (PluginManager::CaptionData& caption : stored) {
+        if (!caption.data || caption.size <= 0) {
+            caption.data = u"";
+            caption.size = static_cast<int32_t>(sizeof(char16_t));
+        }
+    }
+    GetModel()->AddColumnsItems(static_cast<int>(GetID()), stored.data(), static_cast<int>(stored.size()));
     return 1;
 }
 

@@ -31,7 +31,7 @@ public:
     PluginManager::GridCallbacks* GetCallbacks() const { return gridTable_.get(); }
 
     // The work of the grid table's entries; each returns 1 and throws on failure.
-    // Stores one column per caption, in order.
+    // Stores one column per caption, in order; a caption without bytes as the empty text.
     int SetCaptions(const PluginManager::CaptionData* captions, int count);
     // Stores one row; row index 0 starts a new series of rows. Throws std::runtime_error "Columns count
     // != records count." when the cells do not match the columns. A row is stored whole or not at all,

@@ -126,8 +126,14 @@ void CaseValidatorWrapper::ReadThrough(const char* statement, int valueColumn, c
         }
     }
     while (!cancel && query.next()) {
-        if (valueColumn != NoValueColumn && !query.isNull(valueColumn))
-            DatabaseCryptor::Decrypt(query.value(valueColumn + 1).toInt(), query.value(valueColumn).toByteArray());
+        if (valueColumn == NoValueColumn)
+            continue;
+        // Every stored value has bytes: a value row that is gone, or has none, cannot be read back.
+        if (query.isNull(valueColumn)) {
+            Tracer::PrintError("%s -> record %lld has no stored value.", UnhashedContext, query.value(0).toLongLong());
+            throw Utils::CaseCorruptedException();
+        }
+        DatabaseCryptor::Decrypt(query.value(valueColumn + 1).toInt(), query.value(valueColumn).toByteArray());
     }
     // A record the engine cannot read ends the rows with an error.
     if (query.lastError().isValid()) {
