@@ -17,6 +17,12 @@ void DatabaseModel::UpdateTableHash(const QString& hash)
     validator_->UpdateTableHash(hash);
 }
 
+QString DatabaseModel::Seal()
+{
+    TRACE_METHOD("Model::DatabaseModel::Seal");
+    return validator_->Seal();
+}
+
 bool DatabaseModel::IsSealed()
 {
     TRACE_METHOD("Model::DatabaseModel::IsSealed");

@@ -26,6 +26,7 @@ constexpr int HashBufferSize = 1024;
 const char* const ChunksStatement = "SELECT DATA, CRYPTED FROM DATAS WHERE ID_BINARY = ? ORDER BY SEQUENCE_NUMBER";
 
 const char* const GridListContext = "DatabaseModel::ValidateTables";
+const char* const UpdateHashContext = "Model::CaseValidatorWrapper::UpdateTableHash";
 const char* const UnhashedContext = "Model::CaseValidatorWrapper::ValidateUnhashedRecords";
 constexpr int NoValueColumn = -1;
 
@@ -79,11 +80,31 @@ QString CaseValidatorWrapper::CalculateGlobalDatabaseHash()
 
 void CaseValidatorWrapper::UpdateTableHash(const QString& hash)
 {
-    const char* const context = "Model::CaseValidatorWrapper::UpdateTableHash";
     Platform::AutoCriticalSection guard(model_->GetLock());
     QSqlQuery query = model_->GetQuery();
-    Statement::Prepare(query, QStringLiteral("EXECUTE PROCEDURE SET_DATABASE_HASH(?)"), context);
-    Statement::Run(query, { hash }, context);
+    if (!StoreGlobalHash(hash, query))
+        DatabaseModel::ReportQueryError(query, UpdateHashContext);
+}
+
+QString CaseValidatorWrapper::Seal()
+{
+    const QString hash = CalculateGlobalDatabaseHash();
+    Platform::AutoCriticalSection guard(model_->GetLock());
+    QSqlQuery query = model_->GetQuery();
+    if (StoreGlobalHash(hash, query))
+        return QString();
+    LogQueryError(query.lastError(), UpdateHashContext);
+    // The engine's text says why, a full disk included.
+    const QString reason = query.lastError().text().trimmed();
+    return reason.isEmpty() ? QString::fromLatin1(QueryFailedText) : reason;
+}
+
+bool CaseValidatorWrapper::StoreGlobalHash(const QString& hash, QSqlQuery& query)
+{
+    if (!query.prepare(QStringLiteral("EXECUTE PROCEDURE SET_DATABASE_HASH(?)")))
+        return false;
+    query.addBindValue(hash);
+    return query.exec();
 }
 
 QString CaseValidatorWrapper::StoredGlobalHash()

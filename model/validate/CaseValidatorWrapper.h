@@ -42,6 +42,9 @@ public:
     QString CalculateGlobalDatabaseHash();
     // Stores the case's one global hash, replacing any earlier one.
     void UpdateTableHash(const QString& hash);
+    // Computes and stores the global hash; the engine's text when it could not be stored (logged), empty
+    // when sealed. A failed read while computing throws as the other reads do.
+    QString Seal();
     // The stored global hash text; empty when the case was never sealed.
     QString StoredGlobalHash();
     // Reads every record of the evidence tables that no hash covers (properties, their value cells with the
@@ -71,6 +74,8 @@ private:
     void CalculateRSA_ForKRItems(const QByteArray* expected, const std::atomic_bool& cancel);
     void CalculateRSA_ForBinaries(const QByteArray* expected, const std::atomic_bool& cancel);
     void CalculateRSA_ForDatas(const QByteArray* expected, const std::atomic_bool& cancel);
+    // Prepares and runs the statement that stores the global hash; false with the query's error.
+    bool StoreGlobalHash(const QString& hash, QSqlQuery& query);
     void FeedRecords(QSqlQuery& query, const char* statement, const Fields& fields, const QSet<int>& skipped,
         const QByteArray* expected, const std::atomic_bool& cancel, const char* context);
     // Runs the statement and reads every row through; with a value column, deciphers that column under the
