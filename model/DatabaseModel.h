@@ -186,6 +186,10 @@ public:
     // Utils::CaseCorruptedException.
     QString CalculateGlobalDatabaseHash();
     void UpdateTableHash(const QString& hash);
+    // Seals the case; the engine's text when the hash could not be stored, empty when sealed.
+    QString Seal();
+    // Whether the case carries a global hash.
+    bool IsSealed();
     void ValidateUnhashedRecords(std::atomic_bool* ok, std::atomic_bool* cancel);
     void ValidateGlobalHash(std::atomic_bool* ok, std::atomic_bool* cancel);
     void ValidateBinaries(std::atomic_bool* ok, std::atomic_bool* cancel);

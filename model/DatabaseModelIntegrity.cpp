@@ -17,6 +17,18 @@ void DatabaseModel::UpdateTableHash(const QString& hash)
     validator_->UpdateTableHash(hash);
 }
 
+QString DatabaseModel::Seal()
+{
+    TRACE_METHOD("Model::DatabaseModel::Seal");
+    return validator_->Seal();
+}
+
+bool DatabaseModel::IsSealed()
+{
+    TRACE_METHOD("Model::DatabaseModel::IsSealed");
+    return !validator_->StoredGlobalHash().isEmpty();
+}
+
 void DatabaseModel::ValidateUnhashedRecords(std::atomic_bool* ok, std::atomic_bool* cancel)
 {
     TRACE_METHOD("Model::DatabaseModel::ValidateUnhashedRecords");

@@ -78,6 +78,9 @@ signals:
     void signalStartingAcquisitionFailed();
     void signalBeforeCreateCase();
     void signalShowMessage(QString caption, QString text, QMessageBox::Icon icon = QMessageBox::Information);
+    // A run's outcome for the view, once the case is sealed; when the seal failed, the outcome says so.
+    void signalAcquisitionOutcome(const PluginManager::Status& status, const QString& result, const QString& action,
+        const QString& advice, const QString& elapsedTime);
 
 public slots:
     void slotRestoreOptions();
@@ -189,7 +192,8 @@ public slots:
     // Reached while the acquisition thread waits for it.
     void slotAcquisitionIsAboutToStart(int pluginId);
     void slotAbortAcqusitionProcess();
-    // Runs before the view's slot of the same name, so that the view finds the case sealed.
+    // Seals the case, then passes the outcome on to the view (signalAcquisitionOutcome), so that the view finds
+    // the case sealed or is told that it is not.
     void slotAcquisitionFinished(const PluginManager::Status& status, const QString& result, const QString& action,
         const QString& advice, const QString& elapsedTime);
     void StartImport(QString path, PluginManager::PluginIdEnum pluginId);
@@ -202,8 +206,9 @@ private:
     void StartAcquisition(bool textualData);
     // Pauses detection, names and creates the run's case; resumes detection when the create failed.
     bool CreateCaseForRun();
-    // Stores the open case's global hash, computed on a pool thread while this one waits.
-    void SealOpenCase();
+    // Stores the open case's global hash, computed on a pool thread while this one waits. When that fails the
+    // examiner is told at once, in the program's box, with the reason, which is returned; empty when sealed.
+    QString SealOpenCase();
     // Adds the content kinds the open case holds, read on a pool thread while this one waits.
     void LoadAcquiredContents();
     // The close (MVC_ControllerClose.cpp), the work on the open case (MVC_ControllerCaseWork.cpp), the options and

@@ -11,6 +11,7 @@
 #include "widgets/CustomMessageBox.h"
 #include "widgets/ModalSeam.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QScopedValueRollback>
 
@@ -126,32 +127,61 @@ void MVC_Controller::slotAbortAcqusitionProcess()
     acquisitionManager_->Abort();
 }
 
-void MVC_Controller::slotAcquisitionFinished(
-    const PluginManager::Status&, const QString&, const QString&, const QString&, const QString&)
+void MVC_Controller::slotAcquisitionFinished(const PluginManager::Status& status, const QString& result,
+    const QString& action, const QString& advice, const QString& elapsedTime)
 {
     TRACE_METHOD("ModelViewController::MVC_Controller::slotAcquisitionFinished");
     deviceManager_.Resume();
-    SealOpenCase();
+    const QString unsealed = SealOpenCase();
     // The run announced the kinds of the device's features; what it stored may hold others (messages among the
     // contacts, recovered files, a map among the files), which would otherwise stay out of reach until the case is
     // opened again.
     LoadAcquiredContents();
+    if (unsealed.isEmpty()) {
+        emit signalAcquisitionOutcome(status, result, action, advice, elapsedTime);
+        return;
+    }
+    // The panel's outcome tells of the seal as well: after a successful run in place of the success, after a failed
+    // one after the run's own texts.
+    const QString sealResult = tr("Acquisition.SealFailed.Result") + QLatin1Char(' ') + unsealed;
+    const QString sealAdvice = tr("Acquisition.SealFailed.Advice");
+    PluginManager::Status outcome = status;
+    if (status.code == PluginManager::StatusCode::Successful) {
+        outcome.code = PluginManager::StatusCode::Error;
+        emit signalAcquisitionOutcome(outcome, sealResult, tr("Acquisition.SealFailed.Action"), sealAdvice, elapsedTime);
+        return;
+    }
+    const auto runText = [](const QString& key) {
+        return QCoreApplication::translate("ModelViewController::MVC_Constants", key.toUtf8().constData());
+    };
+    emit signalAcquisitionOutcome(outcome, runText(result) + QLatin1Char(' ') + sealResult, action,
+        runText(advice) + QLatin1Char(' ') + sealAdvice, elapsedTime);
 }
 
-void MVC_Controller::SealOpenCase()
+QString MVC_Controller::SealOpenCase()
 {
     Model::DatabaseModel* database = OpenDatabase();
     if (!database)
-        return;
-    // The hash reads the whole case: the GUI thread keeps delivering events meanwhile, and refuses case operations.
-    const QScopedValueRollback<bool> busy(caseOperationRunning_, true);
-    try {
-        RunCaseWork(*database, [database] { database->UpdateTableHash(database->CalculateGlobalDatabaseHash()); });
-    } catch (const std::exception& error) {
-        Tracer::PrintError("Sealing the case failed: %s", error.what());
-    } catch (...) {
-        Tracer::PrintError("Sealing the case failed: unknown exception.");
+        return QString();
+    QString reason;
+    {
+        // The hash reads the whole case: the GUI thread keeps delivering events meanwhile, and refuses case operations.
+        const QScopedValueRollback<bool> busy(caseOperationRunning_, true);
+        try {
+            reason = RunCaseWork(*database, [database] { return database->Seal(); });
+        } catch (const std::exception& error) {
+            reason = QString::fromLocal8Bit(error.what());
+        } catch (...) {
+            reason = QStringLiteral("unknown exception.");
+        }
     }
+    if (reason.isEmpty())
+        return reason;
+    Tracer::PrintError("Sealing the case failed: %s", reason.toUtf8().constData());
+    // An unsealed case never validates: the examiner must not take that for tampering later.
+    ShowProgramBox(QMessageBox::Critical, tr("Acquisition.SealFailed.Title"),
+        tr("Acquisition.SealFailed.Text") + QStringLiteral("\n\n") + reason, QMessageBox::Ok);
+    return reason;
 }
 
 void MVC_Controller::LoadAcquiredContents()

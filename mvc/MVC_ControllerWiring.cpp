@@ -52,7 +52,7 @@ bool MVC_Controller::ConnectSignals()
         {devices, SIGNAL(signalAppearedDevice(Autodetect::DeviceInfo)), view, SLOT(slotAppearedDevice(Autodetect::DeviceInfo))},
         {devices, SIGNAL(signalDisappearedDevice(Autodetect::DeviceInfo)), view, SLOT(slotDisappearedDevice(Autodetect::DeviceInfo))},
 
-        // Before the same signal's row to the view: the view finds the case sealed.
+        // The view hears of the run's end from the controller, once the case is sealed.
         {acquisition, SIGNAL(signalAcquisitionCompleted(PluginManager::Status, QString, QString, QString, QString)), this,
             SLOT(slotAcquisitionFinished(PluginManager::Status, QString, QString, QString, QString))},
         {acquisition, SIGNAL(signalAcquisitionIsAboutToStart(int)), this, SLOT(slotAcquisitionIsAboutToStart(int))},
@@ -65,7 +65,7 @@ bool MVC_Controller::ConnectSignals()
         {acquisition, SIGNAL(signalAddAcquisitionResult(Model::AcquisitionResult&)), model,
             SLOT(slotAddAcquisitionResult(Model::AcquisitionResult&))},
 
-        {acquisition, SIGNAL(signalAcquisitionCompleted(PluginManager::Status, QString, QString, QString, QString)), view,
+        {this, SIGNAL(signalAcquisitionOutcome(PluginManager::Status, QString, QString, QString, QString)), view,
             SLOT(slotAcquisitionFinished(PluginManager::Status, QString, QString, QString, QString))},
         {acquisition, SIGNAL(signalUpdateElapsedTimeAcquisition(QTime)), view, SLOT(slotUpdateElapsedTimeAcquisition(QTime))},
         {acquisition, SIGNAL(signalFeatureAcquired(int)), view, SLOT(slotNewFeatureAcquired(int))},

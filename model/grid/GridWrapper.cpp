@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -65,7 +66,16 @@ void GridWrapper::FillGridTable(IModel* modelInterface)
 
 int GridWrapper::SetCaptions(const PluginManager::CaptionData* captions, int count)
 {
-    GetModel()->AddColumnsItems(static_cast<int>(GetID()), captions, count);
+    // Every stored value has bytes (validation takes a value without them for a damaged case): a caption
+    // without bytes is stored as the empty text.
+    std::vector<PluginManager::CaptionData> stored(captions, captions + std::max(count, 0));
+    for (PluginManager::CaptionData& caption : stored) {
+        if (!caption.data || caption.size <= 0) {
+            caption.data = u"";
+            caption.size = static_cast<int32_t>(sizeof(char16_t));
+        }
+    }
+    GetModel()->AddColumnsItems(static_cast<int>(GetID()), stored.data(), static_cast<int>(stored.size()));
     return 1;
 }
 
@@ -86,12 +96,14 @@ int GridWrapper::SetRowEventHandler(const PluginManager::CellData* cells, int co
     LoaderWrapper* loader = Loader::Instance();
     for (int index = 0; index < count; ++index)
         loader->Update(cells[index].data, cells[index].size);
+    rowStored_ = true;
     return 1;
 }
 
 void GridWrapper::StartRows()
 {
     rowsStarted_ = true;
+    rowStored_ = false;
     // Nothing that an aborted grid or binary left in the running signature may enter this grid's hash.
     Loader::Instance()->ResetSignature();
     PrepareQueries();
@@ -120,9 +132,13 @@ int GridWrapper::EndRows()
     rowsStarted_ = false;
     DatabaseModel* model = GetModel();
     Platform::AutoCriticalSection guard(model->GetLock());
-    char signature[SignatureBufferSize] = {};
-    Loader::Instance()->Finalize(nullptr, 0, signature, SignatureBufferSize);
-    model->UpdateGridHashes({{QString::fromLatin1(signature), static_cast<int>(GetID())}});
+    // A series whose rows were all refused stored nothing to hash: a hash over no row would mark a grid
+    // without rows as tampered with.
+    if (rowStored_) {
+        char signature[SignatureBufferSize] = {};
+        Loader::Instance()->Finalize(nullptr, 0, signature, SignatureBufferSize);
+        model->UpdateGridHashes({{QString::fromLatin1(signature), static_cast<int>(GetID())}});
+    }
     statements_.reset();
     if (model->IsBulkWriteRunning(bulkWrite_))
         model->EndBulkWrite();

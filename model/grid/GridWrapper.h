@@ -31,13 +31,14 @@ public:
     PluginManager::GridCallbacks* GetCallbacks() const { return gridTable_.get(); }
 
     // The work of the grid table's entries; each returns 1 and throws on failure.
-    // Stores one column per caption, in order.
+    // Stores one column per caption, in order; a caption without bytes as the empty text.
     int SetCaptions(const PluginManager::CaptionData* captions, int count);
     // Stores one row; row index 0 starts a new series of rows. Throws std::runtime_error "Columns count
     // != records count." when the cells do not match the columns. A row is stored whole or not at all,
     // and its cell bytes enter the grid's hash only once it is stored.
     int SetRowEventHandler(const PluginManager::CellData* cells, int count, int rowIndex);
-    // Ends a series of rows: stores the grid's hash and commits the rows. Does nothing without a series.
+    // Ends a series of rows: stores the grid's hash over the rows stored and commits them. A series that
+    // stored no row stores no hash. Does nothing without a series.
     int EndRows();
     // The reads as the examiner's table widget shows the grid; count 0 when the model shows no such
     // grid. The arrays belong to the plug-in; the texts they point to stay valid until the next call of
@@ -76,6 +77,8 @@ private:
     std::vector<std::u16string> rowTexts_;
     // A series of rows runs from its first row to EndRows.
     bool rowsStarted_ = false;
+    // Whether the running series has stored a row; a refused row stores none.
+    bool rowStored_ = false;
     // The bulk write the statements were prepared in; they are prepared anew when it has ended.
     uint64_t bulkWrite_ = 0;
     std::unique_ptr<GridRowStatements> statements_;

@@ -130,7 +130,9 @@ CaseValidator::Outcome CaseValidator::Validate(Model::DatabaseModel* model)
         Tracer::PrintError("model == NULL");
         throw std::runtime_error("model == NULL");
     }
-    if (model->IsEmpty())
+    // A case with nothing in it was never written to, as long as it carries no seal; a sealed one is
+    // checked against its seal, so that a case emptied after sealing fails.
+    if (model->IsEmpty() && !model->IsSealed())
         return Outcome::Good;
     emit signalSetProgress(0);
     Tracer::PrintLevel1("Reading unhashed records");

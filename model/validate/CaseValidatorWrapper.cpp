@@ -26,6 +26,7 @@ constexpr int HashBufferSize = 1024;
 const char* const ChunksStatement = "SELECT DATA, CRYPTED FROM DATAS WHERE ID_BINARY = ? ORDER BY SEQUENCE_NUMBER";
 
 const char* const GridListContext = "DatabaseModel::ValidateTables";
+const char* const UpdateHashContext = "Model::CaseValidatorWrapper::UpdateTableHash";
 const char* const UnhashedContext = "Model::CaseValidatorWrapper::ValidateUnhashedRecords";
 constexpr int NoValueColumn = -1;
 
@@ -79,11 +80,40 @@ QString CaseValidatorWrapper::CalculateGlobalDatabaseHash()
 
 void CaseValidatorWrapper::UpdateTableHash(const QString& hash)
 {
-    const char* const context = "Model::CaseValidatorWrapper::UpdateTableHash";
     Platform::AutoCriticalSection guard(model_->GetLock());
     QSqlQuery query = model_->GetQuery();
-    Statement::Prepare(query, QStringLiteral("EXECUTE PROCEDURE SET_DATABASE_HASH(?)"), context);
-    Statement::Run(query, { hash }, context);
+    if (!StoreGlobalHash(hash, query))
+        DatabaseModel::ReportQueryError(query, UpdateHashContext);
+}
+
+QString CaseValidatorWrapper::Seal()
+{
+    const QString hash = CalculateGlobalDatabaseHash();
+    Platform::AutoCriticalSection guard(model_->GetLock());
+    QSqlQuery query = model_->GetQuery();
+    if (StoreGlobalHash(hash, query))
+        return QString();
+    LogQueryError(query.lastError(), UpdateHashContext);
+    // The engine's text says why, a full disk included.
+    const QString reason = query.lastError().text().trimmed();
+    return reason.isEmpty() ? QString::fromLatin1(QueryFailedText) : reason;
+}
+
+bool CaseValidatorWrapper::StoreGlobalHash(const QString& hash, QSqlQuery& query)
+{
+    if (!query.prepare(QStringLiteral("EXECUTE PROCEDURE SET_DATABASE_HASH(?)")))
+        return false;
+    query.addBindValue(hash);
+    return query.exec();
+}
+
+QString CaseValidatorWrapper::StoredGlobalHash()
+{
+    const char* const context = "Model::CaseValidatorWrapper::ValidateGlobalHash";
+    Platform::AutoCriticalSection guard(model_->GetLock());
+    QSqlQuery query = model_->GetQuery();
+    RunStatement(query, "EXECUTE PROCEDURE GET_DATABASE_HASH", context);
+    return query.next() ? query.value(0).toString() : QString();
 }
 
 void CaseValidatorWrapper::ValidateUnhashedRecords(std::atomic_bool* ok, std::atomic_bool* cancel)
@@ -117,8 +147,14 @@ void CaseValidatorWrapper::ReadThrough(const char* statement, int valueColumn, c
         }
     }
     while (!cancel && query.next()) {
-        if (valueColumn != NoValueColumn && !query.isNull(valueColumn))
-            DatabaseCryptor::Decrypt(query.value(valueColumn + 1).toInt(), query.value(valueColumn).toByteArray());
+        if (valueColumn == NoValueColumn)
+            continue;
+        // Every stored value has bytes: a value row that is gone, or has none, cannot be read back.
+        if (query.isNull(valueColumn)) {
+            Tracer::PrintError("%s -> record %lld has no stored value.", UnhashedContext, query.value(0).toLongLong());
+            throw Utils::CaseCorruptedException();
+        }
+        DatabaseCryptor::Decrypt(query.value(valueColumn + 1).toInt(), query.value(valueColumn).toByteArray());
     }
     // A record the engine cannot read ends the rows with an error.
     if (query.lastError().isValid()) {
@@ -133,15 +169,7 @@ void CaseValidatorWrapper::ValidateGlobalHash(std::atomic_bool* ok, std::atomic_
     if (!*ok || *cancel)
         return;
     progress_.SetStage(ValidationProgress::VerifyingGlobalHash);
-    QString stored;
-    {
-        const char* const context = "Model::CaseValidatorWrapper::ValidateGlobalHash";
-        Platform::AutoCriticalSection guard(model_->GetLock());
-        QSqlQuery query = model_->GetQuery();
-        RunStatement(query, "EXECUTE PROCEDURE GET_DATABASE_HASH", context);
-        if (query.next())
-            stored = query.value(0).toString();
-    }
+    const QString stored = StoredGlobalHash();
     if (stored.isEmpty()) {
         // A case that was never sealed does not validate.
         *ok = false;

@@ -42,9 +42,15 @@ public:
     QString CalculateGlobalDatabaseHash();
     // Stores the case's one global hash, replacing any earlier one.
     void UpdateTableHash(const QString& hash);
+    // Computes and stores the global hash; the engine's text when it could not be stored (logged), empty
+    // when sealed. A failed read while computing throws as the other reads do.
+    QString Seal();
+    // The stored global hash text; empty when the case was never sealed.
+    QString StoredGlobalHash();
     // Reads every record of the evidence tables that no hash covers (properties, their value cells with the
     // values, columns with their captions, internal information) and deciphers the values: a record the
-    // engine cannot read, or a value that cannot be deciphered, throws Utils::CaseCorruptedException.
+    // engine cannot read, a value cell without its stored value, or a value that cannot be deciphered,
+    // throws Utils::CaseCorruptedException.
     void ValidateUnhashedRecords(std::atomic_bool* ok, std::atomic_bool* cancel);
     // A case without a stored global hash fails.
     void ValidateGlobalHash(std::atomic_bool* ok, std::atomic_bool* cancel);
@@ -68,10 +74,12 @@ private:
     void CalculateRSA_ForKRItems(const QByteArray* expected, const std::atomic_bool& cancel);
     void CalculateRSA_ForBinaries(const QByteArray* expected, const std::atomic_bool& cancel);
     void CalculateRSA_ForDatas(const QByteArray* expected, const std::atomic_bool& cancel);
+    // Prepares and runs the statement that stores the global hash; false with the query's error.
+    bool StoreGlobalHash(const QString& hash, QSqlQuery& query);
     void FeedRecords(QSqlQuery& query, const char* statement, const Fields& fields, const QSet<int>& skipped,
         const QByteArray* expected, const std::atomic_bool& cancel, const char* context);
     // Runs the statement and reads every row through; with a value column, deciphers that column under the
-    // method in the column after it.
+    // method in the column after it, and a row whose value is null is corrupted.
     void ReadThrough(const char* statement, int valueColumn, const std::atomic_bool& cancel);
     // Computes (with a list) or verifies every grid; false when a grid fails.
     bool ProcessGrids(GridHashList* hashes, const std::atomic_bool& cancel);

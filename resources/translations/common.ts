@@ -1255,6 +1255,26 @@
             <translation>Keep the phone connected and do not use it until the acquisition has finished.</translation>
         </message>
         <message>
+            <source>Acquisition.SealFailed.Title</source>
+            <translation>Case Not Sealed</translation>
+        </message>
+        <message>
+            <source>Acquisition.SealFailed.Text</source>
+            <translation>The case could not be sealed. Its data is kept, but it will not validate: a validation will report it as altered although nothing was changed. The database engine reported:</translation>
+        </message>
+        <message>
+            <source>Acquisition.SealFailed.Action</source>
+            <translation>Sealing the case</translation>
+        </message>
+        <message>
+            <source>Acquisition.SealFailed.Result</source>
+            <translation>The case could not be sealed:</translation>
+        </message>
+        <message>
+            <source>Acquisition.SealFailed.Advice</source>
+            <translation>The case will not validate. Free space on the disk of the cases folder and acquire again.</translation>
+        </message>
+        <message>
             <source>Acquisition.AbortDialog.Title</source>
             <comment>Acqusition</comment>
             <translation>Abort Acquisition</translation>

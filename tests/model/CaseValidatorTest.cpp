@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,6 +24,41 @@ TEST_F(CaseValidatorTest, CaseWithNothingStoredIsGood)
     database_ = OpenEmptyCase(CasePath(QStringLiteral("fresh.kr")));
     const RunRecord record = RunValidator();
     EXPECT_EQ(record.outcomes, Outcomes { "good" });
+}
+
+// A case without items and case information is good at once only while it carries no seal; a sealed one
+// answers to its seal, so that a case emptied after sealing is bad.
+TEST_F(CaseValidatorTest, SealedCaseWithoutItemsAnswersToItsSeal)
+{
+    WriteSampleCase();
+    Seal();
+    const QString sealed = CasePath();
+    database_->Close();
+    struct Emptied {
+        const char* name;
+        std::vector<const char*> statements;
+        Outcomes outcomes;
+    };
+    const Emptied cases[] = {
+        { "every item deleted", { "DELETE FROM KRITEMS" }, { "bad" } },
+        { "every item and stored value deleted", { "DELETE FROM KRITEMS", "DELETE FROM DATAS" }, { "bad" } },
+    };
+    int copy = 0;
+    for (const Emptied& emptied : cases) {
+        SCOPED_TRACE(emptied.name);
+        const QString path = CasePath(QStringLiteral("emptied-%1.kr").arg(++copy));
+        ASSERT_TRUE(QFile::copy(sealed, path));
+        ASSERT_TRUE(database_->Open(path, 9));
+        for (const char* statement : emptied.statements)
+            Execute(*database_, QString::fromLatin1(statement));
+        ASSERT_TRUE(database_->IsEmpty());
+        EXPECT_EQ(RunValidator().outcomes, emptied.outcomes);
+        database_->Close();
+    }
+    // Sealed while it held nothing, it still holds what its seal covers.
+    database_ = OpenEmptyCase(CasePath(QStringLiteral("sealed-empty.kr")));
+    Seal();
+    EXPECT_EQ(RunValidator().outcomes, Outcomes { "good" });
 }
 
 TEST_F(CaseValidatorTest, UnsealedCaseIsBadAndSealedCaseIsGood)
@@ -173,6 +209,46 @@ TEST_F(CaseValidatorTest, UnreadableRecordOfAnUnhashedTableReportsACorruptedCase
     // The same case undamaged is good.
     ASSERT_TRUE(database_->Open(sealed, 9));
     EXPECT_EQ(RunValidator().outcomes, Outcomes { "good" });
+}
+
+// Every stored value has bytes, so a property cell whose value is gone cannot be read back: the case is corrupted.
+// A caption the plug-in gave without bytes is stored as the empty text and so passes.
+TEST_F(CaseValidatorTest, PropertyCellWithoutItsValueReportsACorruptedCase)
+{
+    WriteSampleCase();
+    const PluginManager::CaptionData noBytes {};
+    ASSERT_EQ(emptyGrid_->SetCaptions(emptyGrid_->Node.UserData, &noBytes, 1), 1);
+    Seal();
+    ASSERT_EQ(RunValidator().outcomes, Outcomes { "good" });
+    // The caption of the sample grid's first column is a property cell.
+    const int cell = Scalar(*database_,
+        QStringLiteral("SELECT FIRST 1 ID_PROPERTY_CELL FROM \"COLUMNS\" WHERE ID_GRID = ? ORDER BY SEQUENCE_NUMBER"),
+        { GridId(grid_) })
+                         .toInt();
+    const int data = Scalar(*database_, QStringLiteral("SELECT ID_DATA FROM PROPERTY_CELLS WHERE ID = ?"), { cell }).toInt();
+    const QByteArray value = StoredData(data);
+    // A flipped byte on disk passes no constraint.
+    Execute(*database_, QStringLiteral("ALTER TABLE PROPERTY_CELLS DROP CONSTRAINT FK_PROPERTY_CELLS_1"));
+    const int noRow = Scalar(*database_, QStringLiteral("SELECT MAX(ID) + 1000 FROM DATAS")).toInt();
+    struct Loss {
+        const char* name;
+        std::function<void()> lose;
+        std::function<void()> undo;
+    };
+    const Loss losses[] = {
+        { "value cell pointing at no value row",
+            [&] { Execute(*database_, QStringLiteral("UPDATE PROPERTY_CELLS SET ID_DATA = ? WHERE ID = ?"), { noRow, cell }); },
+            [&] { Execute(*database_, QStringLiteral("UPDATE PROPERTY_CELLS SET ID_DATA = ? WHERE ID = ?"), { data, cell }); } },
+        { "value row without bytes", [&] { Execute(*database_, QStringLiteral("UPDATE DATAS SET DATA = NULL WHERE ID = ?"), { data }); },
+            [&] { SetStoredData(data, value); } },
+    };
+    for (const Loss& loss : losses) {
+        SCOPED_TRACE(loss.name);
+        loss.lose();
+        EXPECT_EQ(RunValidator().outcomes, (Outcomes { "corrupted", "close" }));
+        loss.undo();
+        EXPECT_EQ(RunValidator().outcomes, Outcomes { "good" });
+    }
 }
 
 TEST_F(CaseValidatorTest, FailedStatementEndsTheRunAsBad)

@@ -142,6 +142,10 @@ TEST_F(GridWrapperTest, EndRowsWithoutRowsStoresNoHash)
     GridPlugin::SetCaptions(grid, {u"Name"});
     GridPlugin::EndRows(grid);
     EXPECT_TRUE(Scalar(*database_, QStringLiteral("SELECT HASH FROM GRIDS WHERE ID=?"), {GridId(grid)}).isNull());
+    // Nor does a series whose only row was refused, which the plug-in ends all the same.
+    ExpectRowRefusedWithoutTrace(grid, {GridPlugin::Text(u"Ann")}, 0, 0);
+    GridPlugin::EndRows(grid);
+    EXPECT_TRUE(Scalar(*database_, QStringLiteral("SELECT HASH FROM GRIDS WHERE ID=?"), {GridId(grid)}).isNull());
 
     // A second EndRows after a finished series leaves the series' hash alone.
     const Row row{GridPlugin::Text(u"Ann")};

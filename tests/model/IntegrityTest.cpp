@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -185,6 +186,32 @@ TEST_F(IntegrityTest, AlterationsAfterSealingAreFoundByTheirCheck)
         alteration.undo();
         EXPECT_EQ(FailingCheck(), 0);
     }
+}
+
+// A plug-in ends the rows after a refused row as after any other: the grid's hash covers exactly the rows
+// stored, and a grid that stored none carries no hash.
+TEST_F(IntegrityTest, GridWhoseFirstRowWasRefusedHashesExactlyTheRowsStored)
+{
+    WriteSampleCase();
+    // Two cells for the one column: row 0 is refused.
+    const GridPlugin::Row refused { GridPlugin::Text(u"Ann"), GridPlugin::Text(u"+41") };
+    auto gridAfterRefusedRow = [&](const std::u16string& name) {
+        auto* grid = GridPlugin::CreateGrid(folder_, name);
+        GridPlugin::SetCaptions(grid, { u"Name" });
+        EXPECT_THROW(GridPlugin::AddRow(grid, refused, 0), std::runtime_error);
+        return grid;
+    };
+    GridPlugin::EndRows(gridAfterRefusedRow(u"Nothing stored"));
+    Seal();
+    EXPECT_EQ(FailingCheck(), 0);
+
+    auto* later = gridAfterRefusedRow(u"Row 1 stored");
+    GridPlugin::AddRow(later, { GridPlugin::Text(u"Bob") }, 1);
+    GridPlugin::EndRows(later);
+    Seal();
+    EXPECT_EQ(FailingCheck(), 0);
+    Execute(*database_, QStringLiteral("DELETE FROM \"ROWS\" WHERE ID_GRID = ?"), { GridId(later) });
+    EXPECT_EQ(FailingCheck(), 3);
 }
 
 TEST_F(IntegrityTest, BookmarksMayChangeAfterSealing)

@@ -250,6 +250,39 @@ TEST_F(ControllerAcquisitionTest, AnAllDataAcquisitionPausesDetectionCreatesTheC
     EXPECT_EQ(ValidateCase(*Database()), QStringList { "good" });
 }
 
+// The seal fails once the run has stored its summary (here the engine no longer knows the statement that stores it):
+// the examiner is told at once, with the engine's reason, before the panel shows the outcome, which tells it too.
+TEST_F(ControllerAcquisitionTest, ASealThatFailsIsToldInTheProgramBoxAndInThePanelsOutcome)
+{
+    // After the model's own connection, which stores the summary.
+    QObject::connect(&Manager(), &Acquisition::AcquisitionManager::signalAddAcquisitionResult,
+        [&] { Execute(*Database(), QStringLiteral("DROP PROCEDURE SET_DATABASE_HASH")); });
+    QStringList boxesBeforeOutcome;
+    Examiner examiner({ Pressed(QMessageBox::Ok) });
+    view_.OnCall([&](const QString& line) {
+        if (line.startsWith(QLatin1String("slotAcquisitionFinished ")))
+            boxesBeforeOutcome = examiner.shown;
+    });
+    AcquireAllData(StandInDevice(IPhoneId));
+    ASSERT_TRUE(WaitForRunEnd());
+    view_.OnCall({});
+
+    ASSERT_EQ(examiner.shown.size(), 1) << examiner.shown.join('\n').toStdString();
+    EXPECT_TRUE(examiner.shown[0].startsWith(QStringLiteral("box Acquisition.SealFailed.Title|Acquisition.SealFailed.Text\n\n")))
+        << examiner.shown[0].toStdString();
+    EXPECT_TRUE(examiner.shown[0].contains(QLatin1String("SET_DATABASE_HASH"))) << examiner.shown[0].toStdString();
+    EXPECT_EQ(examiner.kinds, QStringList { "CustomMessageBox 3" });
+    EXPECT_EQ(boxesBeforeOutcome, examiner.shown);
+    const QStringList outcome = view_.Calls().filter(QStringLiteral("slotAcquisitionFinished "));
+    ASSERT_EQ(outcome.size(), 1);
+    EXPECT_TRUE(outcome[0].startsWith(QStringLiteral("slotAcquisitionFinished 3|Acquisition.SealFailed.Result ")))
+        << outcome[0].toStdString();
+    EXPECT_TRUE(outcome[0].contains(QLatin1String("|Acquisition.SealFailed.Action|Acquisition.SealFailed.Advice|")))
+        << outcome[0].toStdString();
+    EXPECT_TRUE(LogHas("Model::CaseValidatorWrapper::UpdateTableHash ERROR = "));
+    EXPECT_EQ(Scalar(*Database(), QStringLiteral("EXECUTE PROCEDURE GET_DATABASE_HASH")).toString(), QString());
+}
+
 TEST_F(ControllerAcquisitionTest, KindsThatTheStoredItemsHoldBeyondTheAnnouncedFeaturesAreFoundOnceTheRunEnds)
 {
     // Messages and a map among the phonebook's items: the run announces only the phonebook's contacts.
