@@ -19,17 +19,40 @@
 
 #include <ibase.h>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Model {
 
 namespace {
 
-void MakeWritable(const QString& path)
+// False when the file stays unwritable because its file system or the file itself is read-only (a write-protected
+// drive, a read-only mount, a file whose mode this user may not change); errno then tells which.
+bool MakeWritable(const QString& path)
 {
     QFile file(path);
     file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    const QByteArray name = QFile::encodeName(path);
+    // Opened as the engine opens it, with every identity and attribute that decides it; nothing is written.
+    const auto opens = [&name](int mode) {
+        const int descriptor = ::open(name.constData(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (descriptor < 0)
+            return false;
+        ::close(descriptor);
+        return true;
+    };
+    if (opens(O_RDWR))
+        return true;
+    const int reason = errno;
+    // A file that cannot be read either is no question of read-only media: the engine reports it.
+    const bool readOnly = reason == EROFS || reason == EPERM || (reason == EACCES && opens(O_RDONLY));
+    errno = reason;
+    return !readOnly;
 }
 
 // Only a regular file can be a case: opening a FIFO waits for a writer that may never come, and the engine's client
@@ -188,7 +211,13 @@ bool DatabaseModel::Open(const QString& casePath, int productId)
             lastErrorCode_ = FailureWithoutEngineCode;
             return false;
         }
-        MakeWritable(casePath);
+        if (!MakeWritable(casePath)) {
+            const int reason = errno;
+            Tracer::PrintError("The case is on read-only media, or its file is read-only and cannot be made writable "
+                               "(%s). Path=%s", std::strerror(reason), casePath.toUtf8().constData());
+            lastErrorCode_ = ReadOnlyMediaCode;
+            return false;
+        }
         connectionPath_ = GetLinkPath(casePath);
         SetReadOnlyMode(connectionPath_, false);
         madeWritable_ = true;

@@ -116,9 +116,11 @@ public:
     void MarkNewData();
     QString GetDatabasePath() const;
     // After a failed Open, the engine's SQL code of the failure, or FailureWithoutEngineCode when the
-    // engine reported none (a case without its version row, a path the engine cannot take); never 0.
+    // engine reported none (a case without its version row, a path the engine cannot take), or ReadOnlyMediaCode
+    // when the file could not be made writable because its file system or the file itself is read-only; never 0.
     int GetLastErrorCode() const;
     static constexpr int FailureWithoutEngineCode = -1;
+    static constexpr int ReadOnlyMediaCode = -2;
     void SetDriverFolder(const QString& folder);
     // The folder of the links through which paths outside Latin-1 are reached; empty (the default) means
     // the folder beside the executable.

@@ -1,5 +1,6 @@
 #include "model/DatabaseModel.h"
 
+#include "model/EngineSignals.h"
 #include "model/ParameterBlock.h"
 
 #include "platform/tracing/Tracer.h"
@@ -59,6 +60,8 @@ bool DatabaseModel::TrySwitchDatabaseMode(const QString& path, char item, bool o
     ISC_STATUS_ARRAY status = {};
     isc_db_handle attachment = 0;
     isc_attach_database(status, 0, fileName.constData(), &attachment, block.Size(), block.Data());
+    // Often the engine's first call in the process: it has taken the termination signals, even when it failed.
+    EndProcessAfterEngineSignalShutdown();
     int sqlCode = 0;
     if (GetStatusText(status, message, sqlCode)) {
         // Lets the caller tell a file that is no case database from other failures.

@@ -139,10 +139,11 @@ bool FireBirdDatabase::Open(const QString& databasePath, const QString& userName
     database_.setPassword(password);
     database_.setConnectOptions(ConnectionOptions(databasePath));
     Tracer::PrintLevel1("Openning database. Driver PTR == %" PRIuPTR, reinterpret_cast<uintptr_t>(driver_));
-    if (database_.open()) {
-        EndProcessAfterEngineSignalShutdown();
+    const bool opened = database_.open();
+    // The engine takes the termination signals at its first attachment, also one that fails.
+    EndProcessAfterEngineSignalShutdown();
+    if (opened)
         return true;
-    }
     const QSqlError error = database_.lastError();
     Tracer::PrintError("Model::FireBirdDatabase::Open failed. Error=%s", error.text().toUtf8().constData());
     const int errorCode = error.nativeErrorCode().toInt();

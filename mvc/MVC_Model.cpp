@@ -193,6 +193,10 @@ bool MVC_Model::OpenPreparedCase(const QString& path)
         Tracer::PrintError("[ERROR] OpenCase failed.");
         if (database_->GetLastErrorCode() == NotADatabaseCode)
             ShowMessage(QMessageBox::Critical, QStringLiteral("Error"), QStringLiteral(" The \"%1\" file is not valid.").arg(path));
+        else if (database_->GetLastErrorCode() == Model::DatabaseModel::ReadOnlyMediaCode)
+            ShowMessage(QMessageBox::Critical,
+                QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorOpenningCase.Title", "Database (2)"),
+                QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.CaseOnReadOnlyMedia.Text"));
         else
             ShowOpeningErrorMessage();
         return false;

@@ -1369,6 +1369,10 @@
             <translation>The case could not be opened. The file may be damaged or in use by another program.</translation>
         </message>
         <message>
+            <source>Model.Error.CaseOnReadOnlyMedia.Text</source>
+            <translation>The case is on read-only media, or its file is read-only, and cannot be opened: opening a case writes to it. Copy the case to a writable folder and open the copy.</translation>
+        </message>
+        <message>
             <source>Model.Error.ErrorCaseWithUnicodeInPath.Text</source>
             <translation>The case could not be opened: its path contains characters that cannot be used here. Move the case to a folder whose path has only Latin characters and open it again.</translation>
         </message>

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <ibase.h>
 
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -21,18 +23,16 @@ namespace {
 
 class EngineSignalsTest : public CaseFixture {
 protected:
-    // Opens the case in a child, runs `prepare` there, sends SIGTERM and returns the child's status and how long it
-    // took to end; the test fails when it outlives a minute.
-    std::pair<int, qint64> StatusAfterSigterm(const std::function<void()>& prepare)
+    // Runs `open` in a child, which keeps what it opened and waits for a signal once it has answered; the test fails
+    // when the open's outcome is not `expectOpened`.
+    static pid_t StartChild(const std::function<bool()>& open, const bool expectOpened)
     {
         int ready[2];
         EXPECT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(ready[0]);
-            const auto database = OpenEmptyCase(CasePath());
-            prepare();
-            const char opened = database->IsOpen() ? 'o' : 'f';
+            const char opened = open() ? 'o' : 'f';
             if (::write(ready[1], &opened, 1) != 1)
                 ::_exit(3);
             for (;;)
@@ -42,8 +42,15 @@ protected:
         char opened = 0;
         EXPECT_EQ(::read(ready[0], &opened, 1), 1);
         ::close(ready[0]);
-        EXPECT_EQ(opened, 'o');
+        EXPECT_EQ(opened, expectOpened ? 'o' : 'f');
+        return child;
+    }
 
+    // StartChild, then SIGTERM: the child's status and how long it took to end; the test fails when it outlives a
+    // minute.
+    static std::pair<int, qint64> StatusAfterSigterm(const std::function<bool()>& open, const bool expectOpened = true)
+    {
+        const pid_t child = StartChild(open, expectOpened);
         ::kill(child, SIGTERM);
         int status = 0;
         QElapsedTimer waited;
@@ -57,6 +64,18 @@ protected:
         }
         return {status, waited.elapsed()};
     }
+
+    // The empty case opened in the child, which keeps it open until it ends.
+    std::function<bool()> OpenTheEmptyCase(const std::function<void()>& prepare = [] {})
+    {
+        return [this, prepare] {
+            childDatabase_ = OpenEmptyCase(CasePath());
+            prepare();
+            return childDatabase_->IsOpen();
+        };
+    }
+
+    std::unique_ptr<Model::DatabaseModel> childDatabase_;
 
     void ExpectEndedBySigtermAndCaseOpensAgain(const int status)
     {
@@ -78,7 +97,7 @@ protected:
 
 TEST_F(EngineSignalsTest, SigtermEndsAProcessWithAnOpenCase)
 {
-    ExpectEndedBySigtermAndCaseOpensAgain(StatusAfterSigterm([] {}).first);
+    ExpectEndedBySigtermAndCaseOpensAgain(StatusAfterSigterm(OpenTheEmptyCase()).first);
 }
 
 int NeverConfirm(const int, const int, void*)
@@ -89,12 +108,44 @@ int NeverConfirm(const int, const int, void*)
 
 TEST_F(EngineSignalsTest, SigtermEndsTheProcessWhenTheEnginesCloseNeverEnds)
 {
-    const auto [status, elapsed] = StatusAfterSigterm([] {
+    const auto [status, elapsed] = StatusAfterSigterm(OpenTheEmptyCase([] {
         ISC_STATUS_ARRAY result = {};
         fb_shutdown_callback(result, &NeverConfirm, fb_shut_confirmation, nullptr);
-    });
+    }));
     EXPECT_GE(elapsed, 9000);
     ExpectEndedBySigtermAndCaseOpensAgain(status);
+}
+
+// A failed open has loaded the engine too, whose handlers then swallow the signal unless they are guarded.
+TEST_F(EngineSignalsTest, SigtermEndsAProcessWhoseOpenFailed)
+{
+    const struct {
+        const char* name;
+        std::function<pid_t()> prepare; // the process that holds the case, or 0
+    } cases[] = {
+        {"a text file named as a case",
+            [this] {
+                QFile text(CasePath());
+                EXPECT_TRUE(text.open(QIODevice::WriteOnly) && text.write("no case, only text\n") > 0);
+                return pid_t(0);
+            }},
+        {"a case that another process holds", [this] { return StartChild(OpenTheEmptyCase(), true); }},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        QFile::remove(CasePath());
+        const pid_t holder = item.prepare();
+        const auto [status, elapsed] = StatusAfterSigterm([this] {
+            Model::DatabaseModel database(nullptr);
+            return database.Open(CasePath(), 9);
+        }, false);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+        EXPECT_LT(elapsed, 10000);
+        if (holder > 0) {
+            ::kill(holder, SIGKILL);
+            ::waitpid(holder, nullptr, 0);
+        }
+    }
 }
 
 } // namespace

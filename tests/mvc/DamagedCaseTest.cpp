@@ -5,6 +5,8 @@
 #include "tests/mvc/support/FakeMainWindow.h"
 #include "tests/mvc/support/GuiApplication.h"
 #include "tests/support/EmptyCase.h"
+#include "tests/support/Privileges.h"
+#include "tests/support/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -260,6 +262,46 @@ TEST_P(DamagedCaseTableTest, IsRefusedWithItsMessageAndLeftAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedCaseTableTest, ::testing::ValuesIn(DamagedCases),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+// A case that cannot be made writable is refused before the engine is asked, with the cause named: opening a case
+// writes to it. On a read-only file system (a write-protected drive), and as a read-only file of another user's, which
+// the examiner may not make writable.
+TEST_F(DamagedCaseTest, CaseThatCannotBeMadeWritableIsRefusedAsOnReadOnlyMedia)
+{
+    if (MayBeRefusedPrivileges())
+        GTEST_SKIP() << "mounting a file system and dropping root's file rights need root";
+    const struct {
+        const char* name;
+        bool readOnlyMount;
+    } rows[] = {{"on a read-only file system", true}, {"a read-only file of another user", false}};
+    // The other user reaches the file; only its mode keeps it read-only.
+    ASSERT_TRUE(QFile::setPermissions(folder_.Path(), QFile::permissions(folder_.Path()) | QFileDevice::ExeGroup | QFileDevice::ExeOther));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SmallFileSystem disk(folder_.File(QStringLiteral("disk-%1").arg(row.readOnlyMount)), 256 * 1024);
+        ASSERT_FALSE(disk.Path().isEmpty()) << disk.Error().toStdString();
+        const QString path = disk.Path() + QStringLiteral("/case.kr");
+        ASSERT_TRUE(CopyEmptyCase(path));
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        if (row.readOnlyMount) {
+            ASSERT_TRUE(disk.MakeReadOnly());
+        }
+        const QByteArray before = ReadAll(path);
+        FakeMainWindow window;
+        MVC_Model model(&window);
+        BoxAnswers boxes;
+
+        EXPECT_FALSE(OpenCase(model, path, !row.readOnlyMount));
+
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Model.Error.ErrorOpenningCase.Title"));
+        EXPECT_EQ(boxes.Shown()[0].text, QStringLiteral("Model.Error.CaseOnReadOnlyMedia.Text"));
+        EXPECT_TRUE(LogHas("The case is on read-only media, or its file is read-only"));
+        EXPECT_FALSE(model.GetDatabaseModel()->IsOpen());
+        EXPECT_EQ(ReadAll(path), before);
+    }
+}
 
 // A case of a schema newer than this program knows is refused with a message of its own, before anything in it
 // changes: an older program would write rows the newer schema does not expect.

@@ -30,6 +30,12 @@ bool SmallFileSystem::Resize(qint64 kibibytes)
         && ::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", MS_REMOUNT, options.constData()) == 0;
 }
 
+bool SmallFileSystem::MakeReadOnly()
+{
+    return mounted_
+        && ::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
 SmallFileSystem::~SmallFileSystem()
 {
     if (mounted_)

@@ -13,6 +13,8 @@ public:
 
     // Gives the mounted file system another size; false when it cannot.
     bool Resize(qint64 kibibytes);
+    // Mounts it again read-only, as a write-protected drive is; false when it cannot.
+    bool MakeReadOnly();
     // Empty when mounting failed, with the reason in Error().
     QString Path() const { return mounted_ ? folder_ : QString(); }
     QString Error() const { return error_; }
