@@ -132,8 +132,7 @@ function(vkr_add_widget_test name)
   if(ARG_REAL_DISPLAY)
     find_program(VKR_XVFB_RUN xvfb-run REQUIRED)
     list(FILTER environment EXCLUDE REGEX "^QT_QPA_PLATFORM=")
-    # Qt WebEngine, which the map brings, refuses to start its sandbox as root (CI runs as root).
-    list(APPEND environment "VKR_TEST_REAL_DISPLAY=1" "QTWEBENGINE_DISABLE_SANDBOX=1" "${VKR_XVFB_RUN}" "-a")
+    list(APPEND environment "VKR_TEST_REAL_DISPLAY=1" "${VKR_XVFB_RUN}" "-a")
     # One at a time: each starts an X server of its own and the map a web engine, which together starve a small
     # machine.
     set(lock RESOURCE_LOCK real_display)
@@ -150,9 +149,8 @@ endfunction()
 function(vkr_add_app_folder_test name)
   set(folder "${CMAKE_BINARY_DIR}/apps/${name}")
   find_program(VKR_XVFB_RUN xvfb-run REQUIRED)
-  # Appended, so that the suite's sanitizer settings stay; the later platform assignment wins. Qt WebEngine, which
-  # the map brings, refuses to start its sandbox as root (CI runs as root).
-  set(environment ${VKR_TEST_ENVIRONMENT} "QT_QPA_PLATFORM=xcb" "QTWEBENGINE_DISABLE_SANDBOX=1" "${VKR_XVFB_RUN}" "-a")
+  # Appended, so that the suite's sanitizer settings stay; the later platform assignment wins.
+  set(environment ${VKR_TEST_ENVIRONMENT} "QT_QPA_PLATFORM=xcb" "${VKR_XVFB_RUN}" "-a")
   vkr_add_test_binary(${name} vkr_test_main "${environment}" RESOURCE_LOCK real_display WORKING_DIRECTORY "${folder}"
     ${ARGN})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${folder}")

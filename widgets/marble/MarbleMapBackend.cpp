@@ -17,6 +17,8 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 namespace {
 
 // Drawn from the map data installed with Marble; it needs no download.
@@ -34,10 +36,21 @@ bool HasKmlReader()
     return false;
 }
 
+// Marble's widget brings Qt WebEngine, whose browser ends the whole process when it runs as root with its
+// sandbox on; and the program runs as root, which the SIM reader needs. The sandbox cannot work for root in any
+// case, and the map never hands the engine a page of the evidence (no popups, documents cleaned of outside
+// references), so a root process runs it without. Read when the engine first starts.
+void RunWebEngineWithoutSandboxAsRoot()
+{
+    if (geteuid() == 0 || getuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
 } // namespace
 
 void InstallMarbleMapBackend()
 {
+    RunWebEngineWithoutSandboxAsRoot();
     SetMapBackendFactory([] { return std::make_unique<MarbleMapBackend>(); });
 }
 

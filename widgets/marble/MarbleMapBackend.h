@@ -14,8 +14,8 @@ namespace Marble {
 class MarbleWidget;
 }
 
-// Sets the process's map backend factory to Marble's (see SetMapBackendFactory); called by the program before
-// its first window is built.
+// Sets the process's map backend factory to Marble's (see SetMapBackendFactory) and, in a root process, lets the
+// web engine that Marble brings start without its sandbox; called by the program before the application object.
 void InstallMarbleMapBackend();
 
 // A Marble map on the offline plain theme inside the view. Each document is cleaned of every outside reference,
