@@ -80,7 +80,7 @@ void SessionHost::CloseFolder() noexcept
         open_.pop_back();
 }
 
-void SessionHost::WriteGrid(const GridStep& step)
+void SessionHost::WriteGrid(const GridStep& step, const NodeType& nodeType)
 {
     PluginManager::Grid grid = CurrentFolder().CreateGrid(step.name);
     std::vector<PluginManager::Grid::Column> columns;
@@ -90,7 +90,7 @@ void SessionHost::WriteGrid(const GridStep& step)
     grid.AddRows(step.rows);
     grid.Save();
     SetPropertiesOf(grid, step.properties);
-    SetTypeOf(grid, step.nodeType);
+    SetTypeOf(grid, nodeType);
 }
 
 void SessionHost::WriteBinary(

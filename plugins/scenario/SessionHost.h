@@ -29,7 +29,7 @@ public:
 
     void OpenFolder(const std::u16string& name, const Properties& properties, const NodeType& nodeType) override;
     void CloseFolder() noexcept override;
-    void WriteGrid(const GridStep& grid) override;
+    void WriteGrid(const GridStep& grid, const NodeType& nodeType) override;
     void WriteBinary(
         const std::u16string& name, const Properties& properties, const NodeType& nodeType, IContentSource& content) override;
     void WriteDeviceProperties(const std::u16string& deviceName, const Properties& properties) override;

@@ -58,13 +58,14 @@ void PrintTo(const DefaultRun& run, std::ostream* out)
 std::vector<DefaultRun> DefaultRuns()
 {
     return {
-        { 3, "Simulated SIM card", "ICCID", "8949000000000000001", { "Phonebook/ADN", "SMS/Messages", "Deleted SMS/EF_SMS.bin" },
-            PatternFile { "Deleted SMS/EF_SMS.bin", 1760, 3 }, [](ScriptedView& view) { view.AnswerPin(QStringLiteral("1234")); },
+        { 3, "Simulated SIM card", "ICCID", "8949000000000000001",
+            { "Phonebook/ADN", "SMS/Messages", "Deleted SMS/EF_SMS.bin/EF_SMS.bin" },
+            PatternFile { "Deleted SMS/EF_SMS.bin/EF_SMS.bin", 1760, 3 }, [](ScriptedView& view) { view.AnswerPin(QStringLiteral("1234")); },
             "pin 3" },
         { 20, "Simulated Windows Mobile phone", "IMEI", "353456789012345",
-            { "Contacts/Contacts", "Call history/Calls", "My Documents/notes.pwi", "My Pictures/IMG_0002.gif",
-                "Deleted data/pim.vol.free" },
-            PatternFile { "Deleted data/pim.vol.free", 65536, 20 },
+            { "Contacts/Contacts", "Call history/Calls", "Calendar/Appointments", "My Pictures/IMG_0002.gif",
+                "Deleted data/pim.vol.free/pim.vol.free" },
+            PatternFile { "Deleted data/pim.vol.free/pim.vol.free", 65536, 20 },
             [](ScriptedView& view) {
                 view.AnswerOptions({ true, { 2 } });
             },
@@ -72,9 +73,23 @@ std::vector<DefaultRun> DefaultRuns()
         { 28, "Simulated Garmin GPS", "Unit ID", "3812345678", { "Waypoints/Waypoints", "Tracks/Track log" }, std::nullopt,
             [](ScriptedView&) {}, "free 1048576 " },
         { 37, "Simulated iPhone", "Serial number", "F17SIMULATED",
-            { "Contacts/AddressBook", "DCIM/IMG_0001.PNG", "DCIM/IMG_0002.GIF", "Videos/IMG_0003.MP4", "Media/Recordings.db" },
-            PatternFile { "Media/Recordings.db", 200000, 37 }, [](ScriptedView&) {}, "message iPhone|Tap Trust on the phone.|0" },
+            { "Contacts/AddressBook", "DCIM/IMG_0001.PNG", "DCIM/IMG_0002.GIF", "Videos/IMG_0003.MP4",
+                "Media/Recordings.db/Recordings.db" },
+            PatternFile { "Media/Recordings.db/Recordings.db", 200000, 37 }, [](ScriptedView&) {}, "message iPhone|Tap Trust on the phone.|0" },
     };
+}
+
+// The categories (single content-feature bits) of the content types that the spy caught, in ascending order.
+QList<uint32_t> CategoriesOf(const QSignalSpy& contentTypes)
+{
+    uint32_t bits = 0;
+    for (const QList<QVariant>& signal : contentTypes)
+        bits |= signal.at(0).toUInt();
+    QList<uint32_t> categories;
+    for (uint32_t bit = 1; bit != 0 && bit <= bits; bit <<= 1)
+        if (bits & bit)
+            categories.append(bit);
+    return categories;
 }
 
 class StandinPluginTest : public StandinCaseFixture, public ::testing::WithParamInterface<DefaultRun> { };
@@ -93,6 +108,7 @@ TEST_P(StandinPluginTest, EachStandinAcquiresItsDefaultScenarioIntoACaseThatVali
 {
     const DefaultRun& run = GetParam();
     run.answer(view_);
+    QSignalSpy announced(manager_.get(), &Acquisition::AcquisitionManager::signalContentFeatureFound);
     const PluginManager::Status status = Acquire(DefaultDevice(run.pluginId));
     EXPECT_EQ(status.code, PluginManager::StatusCode::Successful) << QString::fromStdU16String(status.GetError()).toStdString();
     EXPECT_TRUE(AnyStartsWith(view_.Calls(), run.asked)) << view_.Calls().join('\n').toStdString();
@@ -108,6 +124,8 @@ TEST_P(StandinPluginTest, EachStandinAcquiresItsDefaultScenarioIntoACaseThatVali
         const QMap<QString, QString>& stored = tree.at(run.root + '/' + run.pattern->path);
         EXPECT_EQ(stored.value("SHA1").toLower(), PatternSha1(run.pattern->size, run.pattern->seed));
     }
+    // Each category its features announce holds what they wrote, and nothing lands in a category none announced.
+    EXPECT_EQ(database_->GetDatabaseContents(), CategoriesOf(announced));
     EXPECT_EQ(SealAndValidate(), QStringList { "good" });
 }
 
@@ -122,7 +140,7 @@ TEST_F(StandinRunTest, ATextualAcquisitionLeavesOutPicturesAndMultimedia)
     EXPECT_EQ(status.code, PluginManager::StatusCode::Successful);
     const StoredTree tree = ReadStoredTree();
     EXPECT_TRUE(tree.count("Simulated iPhone/Contacts/AddressBook"));
-    EXPECT_TRUE(tree.count("Simulated iPhone/Media/Recordings.db"));
+    EXPECT_TRUE(tree.count("Simulated iPhone/Media/Recordings.db/Recordings.db"));
     EXPECT_FALSE(tree.count("Simulated iPhone/DCIM"));
     EXPECT_FALSE(tree.count("Simulated iPhone/Videos"));
 }
