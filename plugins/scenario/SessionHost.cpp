@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <stdexcept>
+#include <thread>
 
 namespace Scenario {
 
@@ -54,8 +55,10 @@ SessionHost::SessionHost(PluginManager::ASession& session, TopFolder top, const 
     : session_(session)
     , top_(top)
 {
-    if (questions)
+    if (questions) {
         questions_ = std::make_unique<PluginManager::SessionQuestions>(questions, session);
+        showMessage_ = questions->OnShowMessage;
+    }
 }
 
 SessionHost::~SessionHost() = default;
@@ -161,7 +164,16 @@ bool SessionHost::RequestPassword(const std::u16string& info, uint32_t, std::u16
 
 void SessionHost::ShowMessage(const std::u16string& caption, const std::u16string& text, bool wait)
 {
-    Questions().ShowMessage(caption, text, wait);
+    if (wait) {
+        Questions().ShowMessage(caption, text, wait);
+        return;
+    }
+    if (!showMessage_)
+        throw std::runtime_error("Can't show message");
+    // The thread holds copies only: the entry is the host's own function, which outlives this session, and the
+    // library stays loaded until the process ends (linked so that it is never unloaded). What the entry answers
+    // has no one left to hear it.
+    std::thread([entry = showMessage_, caption, text] { entry(caption.c_str(), text.c_str(), 0); }).detach();
 }
 
 void SessionHost::CheckFreeSpace(int64_t bytes)

@@ -3,6 +3,7 @@
 
 #include "plugins/scenario/ContentReader.h"
 #include "tests/acquisition/support/StandinCaseFixture.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/SmallFileSystem.h"
 
 #include <QCryptographicHash>
@@ -15,6 +16,9 @@
 #include <vector>
 
 namespace {
+
+// How long a test waits for a message or a run that the message holds: generous for the sanitizer build.
+constexpr int MessageWaitMs = 20000;
 
 struct PatternFile {
     QString path;
@@ -111,7 +115,9 @@ TEST_P(StandinPluginTest, EachStandinAcquiresItsDefaultScenarioIntoACaseThatVali
     QSignalSpy announced(manager_.get(), &Acquisition::AcquisitionManager::signalContentFeatureFound);
     const PluginManager::Status status = Acquire(DefaultDevice(run.pluginId));
     EXPECT_EQ(status.code, PluginManager::StatusCode::Successful) << QString::fromStdU16String(status.GetError()).toStdString();
-    EXPECT_TRUE(AnyStartsWith(view_.Calls(), run.asked)) << view_.Calls().join('\n').toStdString();
+    // A message without wait may reach the view after the run has ended.
+    EXPECT_TRUE(WaitUntil([&] { return AnyStartsWith(view_.Calls(), run.asked); }, MessageWaitMs))
+        << view_.Calls().join('\n').toStdString();
     EXPECT_TRUE(view_.AllCallsOnOwnThread());
 
     const StoredTree tree = ReadStoredTree();
@@ -133,6 +139,24 @@ INSTANTIATE_TEST_SUITE_P(Standins, StandinPluginTest, ::testing::ValuesIn(Defaul
     [](const ::testing::TestParamInfo<DefaultRun>& info) { return "Plugin" + std::to_string(info.param.pluginId); });
 
 using StandinRunTest = StandinCaseFixture;
+
+// The iPhone's "Tap Trust on the phone." does not wait: the acquisition completes while the examiner still has the
+// message in front of them.
+TEST_F(StandinRunTest, AMessageWithoutWaitLetsTheRunGoOnWhileItIsShown)
+{
+    QSignalSpy completed(manager_.get(), &Acquisition::AcquisitionManager::signalAcquisitionCompleted);
+    int shown = 0;
+    bool completedWhileShown = false;
+    view_.OnMessage([&] {
+        ++shown;
+        completedWhileShown = completed.count() > 0 || completed.wait(MessageWaitMs);
+    });
+    const PluginManager::Status status = Acquire(DefaultDevice(37));
+    EXPECT_EQ(status.code, PluginManager::StatusCode::Successful);
+    ASSERT_TRUE(WaitUntil([&] { return shown == 1; }, MessageWaitMs));
+    EXPECT_TRUE(completedWhileShown);
+    EXPECT_TRUE(ReadStoredTree().count("Simulated iPhone/Contacts/AddressBook"));
+}
 
 TEST_F(StandinRunTest, ATextualAcquisitionLeavesOutPicturesAndMultimedia)
 {
