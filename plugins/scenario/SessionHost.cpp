@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <future>
 #include <stdexcept>
 #include <thread>
 
@@ -172,8 +173,15 @@ void SessionHost::ShowMessage(const std::u16string& caption, const std::u16strin
         throw std::runtime_error("Can't show message");
     // The thread holds copies only: the entry is the host's own function, which outlives this session, and the
     // library stays loaded until the process ends (linked so that it is never unloaded). What the entry answers
-    // has no one left to hear it.
-    std::thread([entry = showMessage_, caption, text] { entry(caption.c_str(), text.c_str(), 0); }).detach();
+    // has no one left to hear it. The run goes on once the thread is calling the entry, so that the message
+    // comes before what the run does next.
+    std::promise<void> calling;
+    std::future<void> called = calling.get_future();
+    std::thread([entry = showMessage_, caption, text, calling = std::move(calling)]() mutable {
+        calling.set_value();
+        entry(caption.c_str(), text.c_str(), 0);
+    }).detach();
+    called.wait();
 }
 
 void SessionHost::CheckFreeSpace(int64_t bytes)
