@@ -124,11 +124,6 @@ EndToEndRun::StepBody CategoriesShowTheirContent(const CaseScenario& scenario)
     };
 }
 
-EndToEndRun::StepBody CloseWithoutQuestion()
-{
-    return [](VelmoraKR& window) { CloseWindow(window); };
-}
-
 EndToEndRun::StepBody CloseAnsweringSaveQuestion(int button, int& asked, StepScreenshots& pictures)
 {
     return [button, &asked, &pictures](VelmoraKR& window) {
