@@ -123,6 +123,16 @@ bool IsScenarioFile(const std::string& path)
     return !name.empty() && name.front() != '.' && file.extension() == ".json";
 }
 
+bool IsSimulatedDevice(const DeviceInfo& device)
+{
+    // The device's key is folded in case; the connection record keeps the file's own path.
+    const std::string path = Platform::Utf16ToUtf8(device.GetConnectionInfo().devicePath);
+    if (path.empty() || !IsScenarioFile(path))
+        return false;
+    std::error_code error;
+    return std::filesystem::equivalent(std::filesystem::path(path).parent_path(), SimulatedDevicesFolder(), error);
+}
+
 std::optional<DeviceInfo> ReadSimulatedDevice(const std::string& path)
 {
     const std::optional<QByteArray> content = ReadScenarioBytes(path);

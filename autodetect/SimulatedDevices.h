@@ -18,6 +18,10 @@ std::string SimulatedDevicesFolder();
 // temporary files beside the one they save).
 bool IsScenarioFile(const std::string& path);
 
+// Whether the device stands for a scenario file of the simulated devices' folder (the folder compared by
+// identity, so that any path to it counts).
+bool IsSimulatedDevice(const DeviceInfo& device);
+
 // The largest scenario file read: it is read whole on the event thread.
 constexpr int64_t MaxScenarioFileBytes = 1024 * 1024;
 

@@ -1,5 +1,6 @@
 #include "mainwindow/MVC_View.h"
 
+#include "autodetect/SimulatedDevices.h"
 #include "controls/DevicesViewWidget.h"
 #include "platform/tracing/Tracer.h"
 #include "pluginmanager/contract/InternalInfo.h"
@@ -18,6 +19,15 @@ namespace {
 
     QString DeviceName(const Autodetect::DeviceInfo& device) { return QString::fromStdU16String(device.GetName()); }
 
+    // A SIM-card reader, and a simulated device, which is named by its scenario, are told apart by their own names;
+    // other devices are shown as their kind.
+    QString ShownName(const Autodetect::DeviceInfo& device, int pluginId, const QString& kind)
+    {
+        const bool ownName
+            = pluginId == PluginManager::PluginIdSimCardReader || Autodetect::Connection::IsSimulatedDevice(device);
+        return ownName ? DeviceName(device) : kind;
+    }
+
 } // namespace
 
 void MVC_View::slotAppearedDevice(const Autodetect::DeviceInfo& device)
@@ -25,10 +35,8 @@ void MVC_View::slotAppearedDevice(const Autodetect::DeviceInfo& device)
     const auto entry = deviceTable.constFind(device.GetPluginId());
     if (entry == deviceTable.constEnd() || entry->isEmpty())
         return;
-    const QString caption
-        = device.GetPluginId() == PluginManager::PluginIdSimCardReader ? DeviceName(device) : entry->constBegin().key();
-    form_->widgetConnectedDevices->AddDevice(
-        QPixmap(entry->constBegin().value()), caption, QVariant::fromValue(device), device.GetPluginId());
+    form_->widgetConnectedDevices->AddDevice(QPixmap(entry->constBegin().value()),
+        ShownName(device, device.GetPluginId(), entry->constBegin().key()), QVariant::fromValue(device), device.GetPluginId());
 }
 
 void MVC_View::slotDisappearedDevice(const Autodetect::DeviceInfo& device)
@@ -100,8 +108,7 @@ void MVC_View::slotSetDeviceImage(PluginManager::PluginIdEnum pluginId)
     form_->labelDeviceImage->setPixmap(picture);
     form_->widgetSelectedDevice->setPixmap(picture);
     form_->labelDeviceModel->setText(entry->constBegin().key());
-    form_->labelSelectedDeviceToAcquire->setText(
-        pluginId == PluginManager::PluginIdSimCardReader ? DeviceName(selectedDevice) : entry->constBegin().key());
+    form_->labelSelectedDeviceToAcquire->setText(ShownName(selectedDevice, pluginId, entry->constBegin().key()));
 }
 
 void MVC_View::slotChooseDevices()

@@ -21,10 +21,11 @@ public:
 
     // Folders nest: a folder opened becomes the current one until it is closed. CloseFolder must not throw:
     // it also runs while a failure unwinds. A node type, when given, is set once the node is written (for a
-    // binary after its content is stored, where the host's detection sets a type of its own).
+    // binary after its content is stored, where the host's detection sets a type of its own). A grid's is given
+    // apart from its step, which the runner may have left without one.
     virtual void OpenFolder(const std::u16string& name, const Properties& properties, const NodeType& nodeType) = 0;
     virtual void CloseFolder() noexcept = 0;
-    virtual void WriteGrid(const GridStep& grid) = 0;
+    virtual void WriteGrid(const GridStep& grid, const NodeType& nodeType) = 0;
     virtual void WriteBinary(
         const std::u16string& name, const Properties& properties, const NodeType& nodeType, IContentSource& content)
         = 0;

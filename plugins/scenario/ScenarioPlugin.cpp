@@ -5,18 +5,18 @@
 namespace Scenario {
 
 ScenarioFeature::ScenarioFeature(
-    std::u16string name, int32_t contentType, std::function<const Steps*()> steps, IScenarioHost& host)
+    std::u16string name, int32_t contentType, std::function<const Feature*()> played, IScenarioHost& host)
     : name_(std::move(name))
     , contentType_(contentType)
-    , steps_(std::move(steps))
+    , played_(std::move(played))
     , host_(host)
 {
 }
 
 void ScenarioFeature::Acquire(PluginManager::ASession*)
 {
-    if (const Steps* steps = steps_())
-        ScenarioRunner(host_).Run(*steps);
+    if (const Feature* feature = played_())
+        ScenarioRunner(host_, feature->contentType).Run(feature->steps);
 }
 
 // Writes the device's properties.
@@ -51,7 +51,7 @@ ScenarioPlugin::ScenarioPlugin(Scenario scenario, std::unique_ptr<IScenarioHost>
 {
     for (const Feature& feature : scenario_.features)
         features_.push_back(std::make_unique<ScenarioFeature>(
-            feature.name, feature.contentType, [this, name = feature.name] { return StepsOf(name); }, *host_));
+            feature.name, feature.contentType, [this, name = feature.name] { return FeatureOf(name); }, *host_));
     if (!scenario_.preAcquisition)
         return;
     options_.title = scenario_.preAcquisition->title;
@@ -60,7 +60,7 @@ ScenarioPlugin::ScenarioPlugin(Scenario scenario, std::unique_ptr<IScenarioHost>
         PluginManager::IFeature* feature = nullptr;
         if (option.feature) {
             optionFeatures_.push_back(std::make_unique<ScenarioFeature>(
-                option.feature->name, option.feature->contentType, [this, name = option.feature->name] { return StepsOf(name); },
+                option.feature->name, option.feature->contentType, [this, name = option.feature->name] { return FeatureOf(name); },
                 *host_));
             feature = optionFeatures_.back().get();
         }
@@ -71,16 +71,16 @@ ScenarioPlugin::ScenarioPlugin(Scenario scenario, std::unique_ptr<IScenarioHost>
 
 ScenarioPlugin::~ScenarioPlugin() = default;
 
-const Steps* ScenarioPlugin::StepsOf(const std::u16string& featureName) const
+const Feature* ScenarioPlugin::FeatureOf(const std::u16string& featureName) const
 {
     const Scenario& played = deviceScenario_ ? *deviceScenario_ : scenario_;
     for (const Feature& feature : played.features)
         if (feature.name == featureName)
-            return &feature.steps;
+            return &feature;
     if (played.preAcquisition)
         for (const Option& option : played.preAcquisition->options)
             if (option.feature && option.feature->name == featureName)
-                return &option.feature->steps;
+                return option.feature.get();
     return nullptr;
 }
 

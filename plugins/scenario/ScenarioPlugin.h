@@ -10,11 +10,11 @@
 
 namespace Scenario {
 
-// A feature that plays its steps.
+// A feature that plays the steps of the feature it stands for, filing them under that feature's content type.
 class ScenarioFeature : public PluginManager::IFeature {
 public:
-    // steps is asked for at each acquisition, so that the scenario may change until then.
-    ScenarioFeature(std::u16string name, int32_t contentType, std::function<const Steps*()> steps, IScenarioHost& host);
+    // played is asked for at each acquisition, so that the scenario may change until then; null plays nothing.
+    ScenarioFeature(std::u16string name, int32_t contentType, std::function<const Feature*()> played, IScenarioHost& host);
 
     void Acquire(PluginManager::ASession* session) override;
     const std::u16string& GetName() const override { return name_; }
@@ -23,7 +23,7 @@ public:
 private:
     std::u16string name_;
     int32_t contentType_;
-    std::function<const Steps*()> steps_;
+    std::function<const Feature*()> played_;
     IScenarioHost& host_;
 };
 
@@ -49,8 +49,8 @@ public:
 private:
     class PropertiesFeature;
 
-    // The steps of the named feature in the scenario being played; null when it has none.
-    const Steps* StepsOf(const std::u16string& featureName) const;
+    // The named feature (or option feature) of the scenario being played; null when it has none.
+    const Feature* FeatureOf(const std::u16string& featureName) const;
 
     Scenario scenario_;
     std::unique_ptr<Scenario> deviceScenario_;

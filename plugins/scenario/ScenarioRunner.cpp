@@ -6,6 +6,7 @@
 
 #include <QThread>
 
+#include <optional>
 #include <stdexcept>
 
 namespace Scenario {
@@ -25,8 +26,9 @@ namespace {
 
 IScenarioHost::~IScenarioHost() = default;
 
-ScenarioRunner::ScenarioRunner(IScenarioHost& host)
+ScenarioRunner::ScenarioRunner(IScenarioHost& host, int32_t contentType)
     : host_(host)
+    , categoryTypes_(CategoryNodeTypesOf(contentType))
 {
 }
 
@@ -64,18 +66,22 @@ void ScenarioRunner::Play(const FolderStep& step)
 
 void ScenarioRunner::Play(const GridStep& step)
 {
-    host_.WriteGrid(step);
+    host_.WriteGrid(step, step.nodeType ? step.nodeType : categoryTypes_.grid);
 }
 
 void ScenarioRunner::Play(const BinaryStep& step)
 {
+    const NodeType nodeType = step.nodeType ? step.nodeType : categoryTypes_.binary;
+    std::optional<FolderScope> ownFolder;
+    if (nodeType == RecoveredFileNodeType)
+        ownFolder.emplace(host_, step.name, Properties());
     if (step.content.kind == Content::Kind::File) {
         FileContent content(step.content.path);
-        host_.WriteBinary(step.name, step.properties, step.nodeType, content);
+        host_.WriteBinary(step.name, step.properties, nodeType, content);
         return;
     }
     ContentReader content(step.content);
-    host_.WriteBinary(step.name, step.properties, step.nodeType, content);
+    host_.WriteBinary(step.name, step.properties, nodeType, content);
 }
 
 void ScenarioRunner::Play(const ProgressStep& step)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugins/scenario/Categories.h"
 #include "plugins/scenario/IScenarioHost.h"
 #include "plugins/scenario/Scenario.h"
 
@@ -7,9 +8,12 @@ namespace Scenario {
 
 // Plays step lists against a host, in order. A failure step, a wrong last answer, a cancelled question
 // or the host's own exception ends the list by throwing; folders opened so far are closed on the way out.
+// Grids and binaries without a node type of their own take the one of the category that the content type of
+// their feature names (Categories.h); steps outside a feature play with content type 0, which names none.
+// A recovered file is written inside a folder of its own name, the name the program captions it by.
 class ScenarioRunner {
 public:
-    explicit ScenarioRunner(IScenarioHost& host);
+    explicit ScenarioRunner(IScenarioHost& host, int32_t contentType = 0);
 
     void Run(const Steps& steps);
 
@@ -33,6 +37,7 @@ private:
     void Play(const FailStep& step);
 
     IScenarioHost& host_;
+    CategoryNodeTypes categoryTypes_;
 };
 
 } // namespace Scenario

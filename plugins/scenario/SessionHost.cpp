@@ -9,7 +9,9 @@
 
 #include <QString>
 
+#include <future>
 #include <stdexcept>
+#include <thread>
 
 namespace Scenario {
 
@@ -54,8 +56,10 @@ SessionHost::SessionHost(PluginManager::ASession& session, TopFolder top, const 
     : session_(session)
     , top_(top)
 {
-    if (questions)
+    if (questions) {
         questions_ = std::make_unique<PluginManager::SessionQuestions>(questions, session);
+        showMessage_ = questions->OnShowMessage;
+    }
 }
 
 SessionHost::~SessionHost() = default;
@@ -80,7 +84,7 @@ void SessionHost::CloseFolder() noexcept
         open_.pop_back();
 }
 
-void SessionHost::WriteGrid(const GridStep& step)
+void SessionHost::WriteGrid(const GridStep& step, const NodeType& nodeType)
 {
     PluginManager::Grid grid = CurrentFolder().CreateGrid(step.name);
     std::vector<PluginManager::Grid::Column> columns;
@@ -90,7 +94,7 @@ void SessionHost::WriteGrid(const GridStep& step)
     grid.AddRows(step.rows);
     grid.Save();
     SetPropertiesOf(grid, step.properties);
-    SetTypeOf(grid, step.nodeType);
+    SetTypeOf(grid, nodeType);
 }
 
 void SessionHost::WriteBinary(
@@ -161,7 +165,23 @@ bool SessionHost::RequestPassword(const std::u16string& info, uint32_t, std::u16
 
 void SessionHost::ShowMessage(const std::u16string& caption, const std::u16string& text, bool wait)
 {
-    Questions().ShowMessage(caption, text, wait);
+    if (wait) {
+        Questions().ShowMessage(caption, text, wait);
+        return;
+    }
+    if (!showMessage_)
+        throw std::runtime_error("Can't show message");
+    // The thread holds copies only: the entry is the host's own function, which outlives this session, and the
+    // library stays loaded until the process ends (linked so that it is never unloaded). What the entry answers
+    // has no one left to hear it. The run goes on once the thread is calling the entry, so that the message
+    // comes before what the run does next.
+    std::promise<void> calling;
+    std::future<void> called = calling.get_future();
+    std::thread([entry = showMessage_, caption, text, calling = std::move(calling)]() mutable {
+        calling.set_value();
+        entry(caption.c_str(), text.c_str(), 0);
+    }).detach();
+    called.wait();
 }
 
 void SessionHost::CheckFreeSpace(int64_t bytes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pluginmanager/contract/SessionCallbacks.h"
 #include "pluginmanager/pluginside/Folder.h"
 #include "plugins/scenario/IScenarioHost.h"
 
@@ -9,7 +10,6 @@
 namespace PluginManager {
 class ASession;
 class SessionQuestions;
-struct SessionCallbacks;
 } // namespace PluginManager
 
 namespace Scenario {
@@ -29,7 +29,7 @@ public:
 
     void OpenFolder(const std::u16string& name, const Properties& properties, const NodeType& nodeType) override;
     void CloseFolder() noexcept override;
-    void WriteGrid(const GridStep& grid) override;
+    void WriteGrid(const GridStep& grid, const NodeType& nodeType) override;
     void WriteBinary(
         const std::u16string& name, const Properties& properties, const NodeType& nodeType, IContentSource& content) override;
     void WriteDeviceProperties(const std::u16string& deviceName, const Properties& properties) override;
@@ -38,7 +38,8 @@ public:
     void TotalProgress(int32_t value) override;
     void EnableCancel(bool enabled) override;
 
-    // A cancelled question stops the session and throws AbortException.
+    // A cancelled question stops the session and throws AbortException. A message without wait is shown from a
+    // thread of its own, so that the run goes on while the examiner reads it.
     bool RequestPin(int32_t triesLeft, std::u16string& pin) override;
     bool RequestPuk(int32_t triesLeft, std::u16string& pin, std::u16string& puk) override;
     bool RequestPassword(const std::u16string& info, uint32_t length, std::u16string& password) override;
@@ -53,6 +54,8 @@ private:
 
     PluginManager::ASession& session_;
     TopFolder top_;
+    // The host's message entry, which returns only once the examiner has closed the message.
+    PluginManager::OnShowMessageEntry showMessage_ = nullptr;
     std::unique_ptr<PluginManager::SessionQuestions> questions_;
     std::vector<PluginManager::Folder> open_;
 };

@@ -3,6 +3,7 @@
 
 #include "plugins/scenario/ContentReader.h"
 #include "tests/acquisition/support/StandinCaseFixture.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/SmallFileSystem.h"
 
 #include <QCryptographicHash>
@@ -15,6 +16,9 @@
 #include <vector>
 
 namespace {
+
+// How long a test waits for a message or a run that the message holds: generous for the sanitizer build.
+constexpr int MessageWaitMs = 20000;
 
 struct PatternFile {
     QString path;
@@ -58,13 +62,14 @@ void PrintTo(const DefaultRun& run, std::ostream* out)
 std::vector<DefaultRun> DefaultRuns()
 {
     return {
-        { 3, "Simulated SIM card", "ICCID", "8949000000000000001", { "Phonebook/ADN", "SMS/Messages", "Deleted SMS/EF_SMS.bin" },
-            PatternFile { "Deleted SMS/EF_SMS.bin", 1760, 3 }, [](ScriptedView& view) { view.AnswerPin(QStringLiteral("1234")); },
+        { 3, "Simulated SIM card", "ICCID", "8949000000000000001",
+            { "Phonebook/ADN", "SMS/Messages", "Deleted SMS/EF_SMS.bin/EF_SMS.bin" },
+            PatternFile { "Deleted SMS/EF_SMS.bin/EF_SMS.bin", 1760, 3 }, [](ScriptedView& view) { view.AnswerPin(QStringLiteral("1234")); },
             "pin 3" },
         { 20, "Simulated Windows Mobile phone", "IMEI", "353456789012345",
-            { "Contacts/Contacts", "Call history/Calls", "My Documents/notes.pwi", "My Pictures/IMG_0002.gif",
-                "Deleted data/pim.vol.free" },
-            PatternFile { "Deleted data/pim.vol.free", 65536, 20 },
+            { "Contacts/Contacts", "Call history/Calls", "Calendar/Appointments", "My Pictures/IMG_0002.gif",
+                "Deleted data/pim.vol.free/pim.vol.free" },
+            PatternFile { "Deleted data/pim.vol.free/pim.vol.free", 65536, 20 },
             [](ScriptedView& view) {
                 view.AnswerOptions({ true, { 2 } });
             },
@@ -72,9 +77,23 @@ std::vector<DefaultRun> DefaultRuns()
         { 28, "Simulated Garmin GPS", "Unit ID", "3812345678", { "Waypoints/Waypoints", "Tracks/Track log" }, std::nullopt,
             [](ScriptedView&) {}, "free 1048576 " },
         { 37, "Simulated iPhone", "Serial number", "F17SIMULATED",
-            { "Contacts/AddressBook", "DCIM/IMG_0001.PNG", "DCIM/IMG_0002.GIF", "Videos/IMG_0003.MP4", "Media/Recordings.db" },
-            PatternFile { "Media/Recordings.db", 200000, 37 }, [](ScriptedView&) {}, "message iPhone|Tap Trust on the phone.|0" },
+            { "Contacts/AddressBook", "DCIM/IMG_0001.PNG", "DCIM/IMG_0002.GIF", "Videos/IMG_0003.MP4",
+                "Media/Recordings.db/Recordings.db" },
+            PatternFile { "Media/Recordings.db/Recordings.db", 200000, 37 }, [](ScriptedView&) {}, "message iPhone|Tap Trust on the phone.|0" },
     };
+}
+
+// The categories (single content-feature bits) of the content types that the spy caught, in ascending order.
+QList<uint32_t> CategoriesOf(const QSignalSpy& contentTypes)
+{
+    uint32_t bits = 0;
+    for (const QList<QVariant>& signal : contentTypes)
+        bits |= signal.at(0).toUInt();
+    QList<uint32_t> categories;
+    for (uint32_t bit = 1; bit != 0 && bit <= bits; bit <<= 1)
+        if (bits & bit)
+            categories.append(bit);
+    return categories;
 }
 
 class StandinPluginTest : public StandinCaseFixture, public ::testing::WithParamInterface<DefaultRun> { };
@@ -93,9 +112,12 @@ TEST_P(StandinPluginTest, EachStandinAcquiresItsDefaultScenarioIntoACaseThatVali
 {
     const DefaultRun& run = GetParam();
     run.answer(view_);
+    QSignalSpy announced(manager_.get(), &Acquisition::AcquisitionManager::signalContentFeatureFound);
     const PluginManager::Status status = Acquire(DefaultDevice(run.pluginId));
     EXPECT_EQ(status.code, PluginManager::StatusCode::Successful) << QString::fromStdU16String(status.GetError()).toStdString();
-    EXPECT_TRUE(AnyStartsWith(view_.Calls(), run.asked)) << view_.Calls().join('\n').toStdString();
+    // A message without wait may reach the view after the run has ended.
+    EXPECT_TRUE(WaitUntil([&] { return AnyStartsWith(view_.Calls(), run.asked); }, MessageWaitMs))
+        << view_.Calls().join('\n').toStdString();
     EXPECT_TRUE(view_.AllCallsOnOwnThread());
 
     const StoredTree tree = ReadStoredTree();
@@ -108,6 +130,8 @@ TEST_P(StandinPluginTest, EachStandinAcquiresItsDefaultScenarioIntoACaseThatVali
         const QMap<QString, QString>& stored = tree.at(run.root + '/' + run.pattern->path);
         EXPECT_EQ(stored.value("SHA1").toLower(), PatternSha1(run.pattern->size, run.pattern->seed));
     }
+    // Each category its features announce holds what they wrote, and nothing lands in a category none announced.
+    EXPECT_EQ(database_->GetDatabaseContents(), CategoriesOf(announced));
     EXPECT_EQ(SealAndValidate(), QStringList { "good" });
 }
 
@@ -116,13 +140,31 @@ INSTANTIATE_TEST_SUITE_P(Standins, StandinPluginTest, ::testing::ValuesIn(Defaul
 
 using StandinRunTest = StandinCaseFixture;
 
+// The iPhone's "Tap Trust on the phone." does not wait: the acquisition completes while the examiner still has the
+// message in front of them.
+TEST_F(StandinRunTest, AMessageWithoutWaitLetsTheRunGoOnWhileItIsShown)
+{
+    QSignalSpy completed(manager_.get(), &Acquisition::AcquisitionManager::signalAcquisitionCompleted);
+    int shown = 0;
+    bool completedWhileShown = false;
+    view_.OnMessage([&] {
+        ++shown;
+        completedWhileShown = completed.count() > 0 || completed.wait(MessageWaitMs);
+    });
+    const PluginManager::Status status = Acquire(DefaultDevice(37));
+    EXPECT_EQ(status.code, PluginManager::StatusCode::Successful);
+    ASSERT_TRUE(WaitUntil([&] { return shown == 1; }, MessageWaitMs));
+    EXPECT_TRUE(completedWhileShown);
+    EXPECT_TRUE(ReadStoredTree().count("Simulated iPhone/Contacts/AddressBook"));
+}
+
 TEST_F(StandinRunTest, ATextualAcquisitionLeavesOutPicturesAndMultimedia)
 {
     const PluginManager::Status status = Acquire(DefaultDevice(37), true);
     EXPECT_EQ(status.code, PluginManager::StatusCode::Successful);
     const StoredTree tree = ReadStoredTree();
     EXPECT_TRUE(tree.count("Simulated iPhone/Contacts/AddressBook"));
-    EXPECT_TRUE(tree.count("Simulated iPhone/Media/Recordings.db"));
+    EXPECT_TRUE(tree.count("Simulated iPhone/Media/Recordings.db/Recordings.db"));
     EXPECT_FALSE(tree.count("Simulated iPhone/DCIM"));
     EXPECT_FALSE(tree.count("Simulated iPhone/Videos"));
 }

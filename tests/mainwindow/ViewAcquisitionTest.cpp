@@ -1,3 +1,4 @@
+#include "autodetect/SimulatedDevices.h"
 #include "controls/DeviceItem.h"
 #include "controls/DevicesView.h"
 #include "controls/DevicesViewWidget.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QFile>
 #include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,6 +107,29 @@ TEST_F(ViewAcquisitionTest, ASimReaderIsCaptionedWithItsOwnNameAndTheCaseShowsTh
     EXPECT_EQ(Form().labelDeviceModel->text(), "SIM Card Reader");
     EXPECT_FALSE(Form().labelDeviceImage->pixmap(Qt::ReturnByValue).isNull());
     EXPECT_EQ(window.Controller().Calls().filter("slotDeviceSelected").size(), 1);
+}
+
+// Two simulated iPhones are told apart by their scenarios' names, wherever the path to the devices' folder leads
+// through; a scenario file elsewhere is not a simulated device and shows as its kind.
+TEST_F(ViewAcquisitionTest, ASimulatedDeviceIsCaptionedWithItsScenariosName)
+{
+    TempFolder folder;
+    const QString devices = QString::fromStdString(Autodetect::Connection::SimulatedDevicesFolder());
+    const QString link = folder.File("devices-link");
+    ASSERT_TRUE(QFile::link(devices, link));
+    const auto simulated = [](const QString& file, const QString& name) {
+        const PluginManager::ConnectionInfo connection(
+            PluginManager::ConnectionInfo::ByName, name.toStdU16String(), file.toStdU16String());
+        return Autodetect::DeviceInfo(file.toStdU16String(), name.toStdU16String(), 37, connection);
+    };
+    Appear(simulated(devices + "/evidence-a.json", "Evidence iPhone A"));
+    Appear(simulated(link + "/evidence-b.json", "Evidence iPhone B"));
+    Appear(simulated(folder.File("elsewhere.json"), "Elsewhere iPhone"));
+    EXPECT_EQ(Captions(), QStringList({ "Evidence iPhone A", "Evidence iPhone B", "iPhone/iPad/iPod Touch" }));
+
+    Pick(1);
+    EXPECT_EQ(Form().labelSelectedDeviceToAcquire->text(), "Evidence iPhone B");
+    EXPECT_EQ(Form().labelDeviceModel->text(), "iPhone/iPad/iPod Touch");
 }
 
 TEST_F(ViewAcquisitionTest, AReaderNameWithMarkupIsShownAsItsCharactersAndLoadsNoPicture)

@@ -33,8 +33,9 @@ using ModelViewController::MVC_Model;
 constexpr int32_t IPhoneId = 37;
 constexpr int OrganizerFeature = 8;
 
+// The tables are the organizer's: the file's "Contacts" feature files them there.
 const char* const BookmarkScenario = R"({ "pluginId": 37, "deviceName": "Bookmark phone", "features": [
-  { "name": "Contacts", "contentType": 1, "steps": [ { "step": "folder", "name": "Tables", "steps": [
+  { "name": "Contacts", "contentType": 8, "steps": [ { "step": "folder", "name": "Tables", "steps": [
     { "step": "grid", "name": "NumberText", "columns": [ { "name": "Number", "type": "text" }, { "name": "Text", "type": "text" } ],
       "rows": [ [ "", "hi" ] ] },
     { "step": "grid", "name": "NameNumber", "columns": [ { "name": "Name", "type": "text" }, { "name": "Number", "type": "text" } ],

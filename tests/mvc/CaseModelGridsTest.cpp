@@ -37,6 +37,15 @@ using ModelViewController::MVC_Model;
 constexpr int32_t SimCardReaderId = 3;
 constexpr int RecoveredDataNodeType = 27;
 
+// A SIM card whose phonebook and SMS the organizer holds, so that one category has two grids.
+const char* const OrganizerSimCard = R"({ "pluginId": 3, "deviceName": "Organizer SIM", "connect": [ { "step": "pin" } ],
+  "features": [ { "name": "Phonebook", "contentType": 8, "steps": [ { "step": "folder", "name": "Phonebook", "steps": [
+    { "step": "grid", "name": "ADN",
+      "columns": [ { "name": "Index", "type": "int" }, { "name": "Name", "type": "text" }, { "name": "Number", "type": "text" } ],
+      "rows": [ [ 1, "Anna Berg", "+4917012345601" ], [ 2, "Bruno Carl", "+4917012345602" ], [ 3, "Zoë Ødegård", "+4791234567" ] ] },
+    { "step": "grid", "name": "Messages", "columns": [ { "name": "Number", "type": "text" }, { "name": "Text", "type": "text" } ],
+      "rows": [ [ "+4917012345601", "See you at nine." ], [ "+4917012345602", "Running late" ] ] } ] } ] } ] })";
+
 // What a wait dialog looked like when it was shown.
 struct ShownWaitDialog {
     QStringList texts;
@@ -107,8 +116,13 @@ protected:
         OpenAcquiredCopy(
             QStringLiteral("filled"),
             [this] {
+                const QString file = CasePath(QStringLiteral("organizer-sim.json"));
+                QFile scenario(file);
+                ASSERT_TRUE(scenario.open(QIODevice::WriteOnly));
+                scenario.write(OrganizerSimCard);
+                scenario.close();
                 view_.AnswerPin(QStringLiteral("1234"));
-                Acquire(DefaultDevice(SimCardReaderId));
+                Acquire(SimulatedDevice(SimCardReaderId, file));
             },
             change);
     }

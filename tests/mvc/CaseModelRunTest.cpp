@@ -139,10 +139,12 @@ TEST_F(CaseModelRunTest, GoodOpenSendsTheCaseInItsOrder)
     ASSERT_TRUE(model.OpenCase(path));
 
     EXPECT_EQ(lines,
-        QStringList({"about to open", "bookmarks 0", "found 8", "loaded 8", "internal info", "properties", "bookmarks 0", "summary", "opened", "case opened"}));
+        QStringList({"about to open", "bookmarks 0", "found 1", "loaded 1", "found 2", "loaded 2", "found 128", "loaded 128",
+            "internal info", "properties", "bookmarks 0", "summary", "opened", "case opened"}));
     EXPECT_TRUE(boxes.Shown().empty());
-    EXPECT_EQ(model.GetContentFeatures(), QVector<int>({8}));
-    EXPECT_EQ(model.GetGridGroups().size(), 1);
+    // The SIM card's phonebook, SMS and deleted SMS.
+    EXPECT_EQ(model.GetContentFeatures(), QVector<int>({1, 2, 128}));
+    EXPECT_EQ(model.GetGridGroups().size(), 3);
     EXPECT_TRUE(model.GetDatabaseModel()->IsOpen());
 }
 

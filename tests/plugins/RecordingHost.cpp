@@ -48,10 +48,10 @@ void RecordingHost::CloseFolder() noexcept
     calls.push_back("close");
 }
 
-void RecordingHost::WriteGrid(const Scenario::GridStep& grid)
+void RecordingHost::WriteGrid(const Scenario::GridStep& grid, const Scenario::NodeType& nodeType)
 {
     calls.push_back("grid " + Narrow(grid.name) + " " + std::to_string(grid.columns.size()) + "x"
-        + std::to_string(grid.rows.size()) + TypeOf(grid.nodeType));
+        + std::to_string(grid.rows.size()) + TypeOf(nodeType));
 }
 
 void RecordingHost::WriteBinary(const std::u16string& name, const Scenario::Properties& properties,

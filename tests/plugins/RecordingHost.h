@@ -26,7 +26,7 @@ public:
     void OpenFolder(
         const std::u16string& name, const Scenario::Properties& properties, const Scenario::NodeType& nodeType) override;
     void CloseFolder() noexcept override;
-    void WriteGrid(const Scenario::GridStep& grid) override;
+    void WriteGrid(const Scenario::GridStep& grid, const Scenario::NodeType& nodeType) override;
     void WriteBinary(const std::u16string& name, const Scenario::Properties& properties, const Scenario::NodeType& nodeType,
         Scenario::IContentSource& content) override;
     void WriteDeviceProperties(const std::u16string& deviceName, const Scenario::Properties& properties) override;

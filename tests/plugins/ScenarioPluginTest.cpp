@@ -80,7 +80,8 @@ TEST(ScenarioPluginTest, ASimulatedDevicesFilePlaysItsOwnSteps)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(R"({ "pluginId": 20, "properties": [ { "name": "Model", "value": "file" } ],
         "connect": [ { "step": "totalProgress", "value": 20 } ],
-        "features": [ { "name": "Calls", "contentType": 4, "steps": [ { "step": "totalProgress", "value": 50 } ] },
+        "features": [ { "name": "Calls", "contentType": 2, "steps": [ { "step": "totalProgress", "value": 50 },
+                        { "step": "grid", "name": "G", "columns": [ { "name": "c", "type": "int" } ], "rows": [] } ] },
                       { "name": "Deleted", "contentType": 128, "steps": [ { "step": "totalProgress", "value": 10 } ] },
                       { "name": "Unknown to the plug-in", "contentType": 2, "steps": [ { "step": "totalProgress", "value": 99 } ] } ] })");
     file.close();
@@ -88,8 +89,10 @@ TEST(ScenarioPluginTest, ASimulatedDevicesFilePlaysItsOwnSteps)
     PluginUnderTest tested(
         [](const PluginManager::ConnectionInfo& connection) { return Scenario::ReadDeviceScenario(connection, 20); });
     tested.AcquireAll(path.toStdU16String());
-    // A feature the file does not name acquires nothing; one the plug-in does not offer is never acquired.
-    EXPECT_EQ(tested.host->calls, (Calls { "total 20", "properties Model=file", "total 50", "total 10" }));
+    // A feature the file does not name acquires nothing; one the plug-in does not offer is never acquired. A grid
+    // lands in the category of the file's feature, whatever the plug-in announced.
+    EXPECT_EQ(tested.host->calls,
+        (Calls { "total 20", "properties Model=file", "total 50", "grid G 1x0 type 2", "total 10" }));
 }
 
 TEST(ScenarioPluginTest, DeviceScenarioFilesAreCheckedAgainstThePlugin)

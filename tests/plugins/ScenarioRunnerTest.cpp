@@ -61,6 +61,52 @@ TEST(ScenarioRunnerTest, NodeTypesGoWithTheirNodes)
     EXPECT_EQ(host.calls[3].find("type"), std::string::npos) << host.calls[3];
 }
 
+// A grid or a binary without a node type takes the one that files it under its feature's category; a recovered file
+// lies in a folder of its own name, by which the program captions it. A node type of the step's own wins.
+TEST(ScenarioRunnerTest, NodesWithoutATypeLandInTheirFeaturesCategory)
+{
+    const std::string steps = R"([ { "step": "folder", "name": "F", "steps": [
+        { "step": "grid", "name": "G", "columns": [ { "name": "c", "type": "int" } ], "rows": [] },
+        { "step": "binary", "name": "b.bin", "size": 1000, "seed": 7 },
+        { "step": "grid", "name": "Own", "nodeType": 4, "columns": [ { "name": "c", "type": "int" } ], "rows": [] } ] } ])";
+    const auto binaryLine = [](const std::string& type) {
+        return "binary b.bin" + type + " 1000 1c98cfac81f9df740b5660dd7a9c299d7df2640a4aafacf3e954209413734070";
+    };
+    const struct {
+        int32_t contentType;
+        Calls expected;
+    } cases[] = {
+        { 1, { "open F", "grid G 1x0 type 1", binaryLine(""), "grid Own 1x0 type 4", "close" } },
+        { 2, { "open F", "grid G 1x0 type 2", binaryLine(""), "grid Own 1x0 type 4", "close" } },
+        { 4, { "open F", "grid G 1x0 type 3", binaryLine(""), "grid Own 1x0 type 4", "close" } },
+        { 8, { "open F", "grid G 1x0 type 4", binaryLine(""), "grid Own 1x0 type 4", "close" } },
+        { 64, { "open F", "grid G 1x0 type 23", binaryLine(""), "grid Own 1x0 type 4", "close" } },
+        { 128,
+            { "open F", "grid G 1x0 type 27", "open b.bin", binaryLine(" type 20"), "close", "grid Own 1x0 type 4",
+                "close" } },
+        { 256, { "open F", "grid G 1x0 type 24", binaryLine(""), "grid Own 1x0 type 4", "close" } },
+        { 512, { "open F", "grid G 1x0", binaryLine(" type 26"), "grid Own 1x0 type 4", "close" } },
+        { 2048, { "open F", "grid G 1x0 type 36", binaryLine(""), "grid Own 1x0 type 4", "close" } },
+        // Pictures and multimedia are typed by the host's detection; several bits, none or -1 name no one category.
+        { 16, { "open F", "grid G 1x0", binaryLine(""), "grid Own 1x0 type 4", "close" } },
+        { 32, { "open F", "grid G 1x0", binaryLine(""), "grid Own 1x0 type 4", "close" } },
+        { 3, { "open F", "grid G 1x0", binaryLine(""), "grid Own 1x0 type 4", "close" } },
+        { 0, { "open F", "grid G 1x0", binaryLine(""), "grid Own 1x0 type 4", "close" } },
+        { -1, { "open F", "grid G 1x0", binaryLine(""), "grid Own 1x0 type 4", "close" } },
+    };
+    for (const auto& entry : cases) {
+        RecordingHost host;
+        Scenario::ScenarioRunner(host, entry.contentType).Run(StepsOf(steps));
+        EXPECT_EQ(host.calls, entry.expected) << "content type " << entry.contentType;
+    }
+
+    // A binary that names the recovered type itself is held by its own folder too.
+    RecordingHost host;
+    Scenario::ScenarioRunner(host, 8).Run(
+        StepsOf(R"([ { "step": "binary", "name": "b.bin", "nodeType": 20, "size": 1000, "seed": 7 } ])"));
+    EXPECT_EQ(host.calls, (Calls { "open b.bin", binaryLine(" type 20"), "close" }));
+}
+
 // File content is the file's bytes as they are when the step is played, also beyond one write piece; a file
 // that cannot be read fails the step and closes the open folders.
 TEST(ScenarioRunnerTest, FileContentIsTheBytesOfTheFile)

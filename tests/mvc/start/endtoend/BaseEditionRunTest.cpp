@@ -7,6 +7,7 @@
 #include "tests/model/CaseFixture.h"
 #include "tests/mvc/start/endtoend/AppFolder.h"
 #include "tests/mvc/start/endtoend/CaseScenario.h"
+#include "tests/mvc/start/endtoend/EditionSteps.h"
 #include "tests/mvc/start/endtoend/EndToEndRun.h"
 #include "tests/mvc/start/endtoend/WindowDriving.h"
 #include "tests/plugins/XlsxReader.h"
@@ -92,7 +93,7 @@ protected:
 
     void Review(VelmoraKR& window)
     {
-        // The device's features announce contacts, organizer, pictures and multimedia; what was stored adds the rest.
+        // The device's features announce contacts, pictures, multimedia and recovered data; what was stored adds the rest.
         const QSet<int> stored { ContactsKind, MessagesKind, PicturesKind, MultimediaKind, RecoveredKind, TrackingHistoryKind };
         const auto kinds = [&] {
             const QList<int> list = TreeKinds(window);
@@ -300,6 +301,7 @@ TEST_F(BaseEditionRun, AcquiresReviewsSearchesBookmarksValidatesExportsAndSavesA
     // The acquisition, the gallery's paging and the search print the GUI thread's longest stall during them.
     run.AddStep("02-acquisition", [this](VelmoraKR& window) { Acquire(window); }, "acquisition");
     run.AddStep("03-review", [this](VelmoraKR& window) { Review(window); });
+    run.AddStep("03-review-categories", EditionSteps::CategoriesShowTheirContent(scenario));
     run.AddStep("03-review-gallery", [this](VelmoraKR& window) { ReviewGallery(window); }, "gallery");
     run.AddStep("03-review-media-and-map", [this](VelmoraKR& window) { ReviewMediaAndMap(window); });
     run.AddStep("04-search", [this](VelmoraKR& window) { Search(window); }, "search");
@@ -308,7 +310,7 @@ TEST_F(BaseEditionRun, AcquiresReviewsSearchesBookmarksValidatesExportsAndSavesA
     run.AddStep("07-export", [this](VelmoraKR& window) { Export(window); });
     run.AddStep("08-close", [this](VelmoraKR& window) { Close(window); });
     EXPECT_EQ(run.Run(), 0);
-    EXPECT_EQ(run.StepsRun().size(), 10u);
+    EXPECT_EQ(run.StepsRun().size(), 11u);
 }
 
 } // namespace

@@ -13,6 +13,9 @@ constexpr int ContactsNode = 1;
 constexpr int MessagesNode = 2;
 constexpr int RecoveredNode = 20;
 constexpr int TrackingHistoryNode = 26;
+// Content types, which name the categories.
+constexpr int RecoveredKinds = 128;
+constexpr int TrackingHistoryKinds = 512;
 
 QList<QStringList> GridRows(const QString& name, const QString& word)
 {
@@ -70,7 +73,8 @@ QJsonObject CaseScenario::Scenario(const QString& trackPath) const
         Feature("Contacts", 1, { Folder("Contacts", contacts), Folder("Messages", messages) }),
         Feature("Camera roll", 16, { Folder("DCIM", pictures) }),
         Feature("Videos", 32, { Folder("Videos", { MediaBinary(videoName, QStringLiteral("mp4")) }) }),
-        Feature("Files", 8,
+        // The recovered item and the track, each of its own category.
+        Feature("Files", RecoveredKinds | TrackingHistoryKinds,
             { Folder("Files",
                 { SeededBinary(recoveredName, 400, 64, RecoveredNode),
                     FileBinary(trackName, trackPath, TrackingHistoryNode) }) }),

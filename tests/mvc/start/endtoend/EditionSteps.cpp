@@ -15,6 +15,8 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace EditionSteps {
 
 namespace {
@@ -23,6 +25,44 @@ namespace {
     {
         ADD_FAILURE() << "a dialog other than " << expected << " came: " << DescribeWidget(dialog).toStdString();
         return int(QDialog::Rejected);
+    }
+
+    // Content kinds: the evidence tree's button ids.
+    constexpr int ContactsKind = 1;
+    constexpr int MessagesKind = 2;
+    constexpr int PicturesKind = 16;
+    constexpr int MultimediaKind = 32;
+    constexpr int RecoveredKind = 128;
+    constexpr int TrackingHistoryKind = 512;
+
+    QList<int> SortedKinds(QWidget& window)
+    {
+        QList<int> kinds = TreeKinds(window);
+        std::sort(kinds.begin(), kinds.end());
+        return kinds;
+    }
+
+    QMap<QString, int> GridRows(const QList<CaseScenario::Grid>& grids)
+    {
+        QMap<QString, int> rows;
+        for (const CaseScenario::Grid& grid : grids)
+            rows.insert(grid.name, grid.rows);
+        return rows;
+    }
+
+    void ExpectGrids(QWidget& window, int kind, const QList<CaseScenario::Grid>& grids)
+    {
+        SelectCategory(window, kind);
+        const QMap<QString, int> expected = GridRows(grids);
+        WaitUntil([&] { return GridTabs(window) == expected; }, ProgramWaitMs);
+        EXPECT_EQ(GridTabs(window), expected) << "category " << kind;
+    }
+
+    void ExpectGallery(QWidget& window, int kind, const char* gallery, const QStringList& expected)
+    {
+        SelectCategory(window, kind);
+        WaitUntil([&] { return GalleryCaptions(window, gallery) == expected; }, ProgramWaitMs);
+        EXPECT_EQ(GalleryCaptions(window, gallery), expected) << "category " << kind;
     }
 
     void CloseWindow(QWidget& window)
@@ -58,9 +98,30 @@ bool AcquisitionCompletes(QWidget& window)
         ProgramWaitMs);
 }
 
-EndToEndRun::StepBody CloseWithoutQuestion()
+EndToEndRun::StepBody CategoriesShowTheirContent(const CaseScenario& scenario)
 {
-    return [](VelmoraKR& window) { CloseWindow(window); };
+    return [&scenario](VelmoraKR& window) {
+        const QList<int> kinds { ContactsKind, MessagesKind, PicturesKind, MultimediaKind, RecoveredKind, TrackingHistoryKind };
+        WaitUntil([&window, &kinds] { return SortedKinds(window) == kinds; }, ProgramWaitMs);
+        ASSERT_EQ(SortedKinds(window), kinds);
+
+        ExpectGrids(window, ContactsKind, scenario.contactGrids);
+        ExpectGrids(window, MessagesKind, scenario.messageGrids);
+        QStringList firstPage;
+        const int perPage = ModelViewController::MVC_Constants::Instance()->picturesPerPage;
+        for (int index = 0; index < std::min(perPage, CaseScenario::PictureCount); ++index)
+            firstPage << CaseScenario::PictureName(index);
+        ExpectGallery(window, PicturesKind, "GraphicsViewWidgetClass", firstPage);
+        ExpectGallery(window, MultimediaKind, "MultimediaViewWidgetClass", { scenario.videoName });
+        // A recovered item is captioned by its own name, not by the folder it came from.
+        ExpectGallery(window, RecoveredKind, "RecoveryDataViewWidgetClass", { scenario.recoveredName });
+
+        SelectCategory(window, TrackingHistoryKind);
+        ASSERT_TRUE(WaitUntil([&window] { return ShownMap(window) != nullptr; }, ProgramWaitMs)) << "no map";
+        for (const QString& placemark : scenario.placemarks)
+            EXPECT_TRUE(WaitUntil([&] { return MapHasPlacemark(*ShownMap(window), placemark); }, ProgramWaitMs))
+                << placemark.toStdString();
+    };
 }
 
 EndToEndRun::StepBody CloseAnsweringSaveQuestion(int button, int& asked, StepScreenshots& pictures)

@@ -21,8 +21,9 @@ EndToEndRun::StepBody WelcomePage(int startButtonsPage);
 EndToEndRun::StepBody DeviceAppears(const CaseScenario& scenario, const QString& trackPath);
 // Waits until the acquisition panel says the acquisition has completed; whether it did in time.
 bool AcquisitionCompletes(QWidget& window);
-// Closes the window with no case open, so without a question; the window goes.
-EndToEndRun::StepBody CloseWithoutQuestion();
+// The evidence tree offers exactly the scenario's categories, and each shows the scenario's content by name: the
+// grids with their rows, the first page of pictures, the video, the recovered item and the track's placemarks.
+EndToEndRun::StepBody CategoriesShowTheirContent(const CaseScenario& scenario);
 // Closes the window with a new case open: the question whether to save it gets the button, and the window goes.
 EndToEndRun::StepBody CloseAnsweringSaveQuestion(int button, int& asked, StepScreenshots& pictures);
 

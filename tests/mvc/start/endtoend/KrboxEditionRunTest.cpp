@@ -56,10 +56,11 @@ TEST(KrboxEditionRun, AcquiresAndDeletesTheCaseItWasNotToSave)
         casesAcquired = CaseFiles(AppFolder::Path());
         EXPECT_EQ(casesAcquired.size(), 1) << casesAcquired.join(QLatin1Char(' ')).toStdString();
     });
+    run.AddStep("categories show their content", CategoriesShowTheirContent(scenario));
     run.AddStep("close deleting the case", CloseAnsweringSaveQuestion(QMessageBox::No, saveAsked, run.Screenshots()));
 
     EXPECT_EQ(run.Run(), 0);
-    EXPECT_EQ(run.StepsRun().size(), 6u);
+    EXPECT_EQ(run.StepsRun().size(), 7u);
     EXPECT_EQ(passwordAsked, 1);
     EXPECT_EQ(saveAsked, 1);
     EXPECT_EQ(CaseFiles(AppFolder::Path()), QStringList()) << "the case stayed on the workstation";

@@ -73,11 +73,12 @@ TEST(QfpEditionRun, PickingTheDeviceAcquiresAllDataAtOnce)
             QStringList({ QStringLiteral("Contacts"), QStringLiteral("Camera roll"), QStringLiteral("Videos"),
                 QStringLiteral("Files") }));
     });
+    run.AddStep("categories show their content", CategoriesShowTheirContent(scenario));
     // The new case is not kept: No closes and removes it.
     run.AddStep("close without saving", CloseAnsweringSaveQuestion(QMessageBox::No, saveAsked, run.Screenshots()));
 
     EXPECT_EQ(run.Run(), 0);
-    EXPECT_EQ(run.StepsRun().size(), 6u);
+    EXPECT_EQ(run.StepsRun().size(), 7u);
     EXPECT_EQ(update.Asked(), 1);
     EXPECT_EQ(passwordAsked, 1);
     EXPECT_EQ(saveAsked, 1);

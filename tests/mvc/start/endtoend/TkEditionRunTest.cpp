@@ -1,32 +1,60 @@
 #include "mainwindow/FormPages.h"
+#include "mainwindow/VelmoraKR.h"
+#include "tests/mvc/start/endtoend/CaseScenario.h"
 #include "tests/mvc/start/endtoend/EditionSteps.h"
 #include "tests/mvc/start/endtoend/EndToEndRun.h"
 #include "tests/mvc/start/endtoend/StepScreenshots.h"
 #include "tests/mvc/start/endtoend/UpdateQuestion.h"
+#include "tests/mvc/start/endtoend/WindowDriving.h"
 #include "tests/support/EventWait.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <QMessageBox>
 
 namespace {
 
 constexpr int TkEdition = 3;
 
-TEST(TkEditionRun, ShowsItsWelcomePageAsksAboutUpdatesAndCloses)
+// The TK edition's run: the update question at the start, an all-data acquisition of the scenario's device whose
+// categories show their content, and a close that does not keep the new case.
+TEST(TkEditionRun, AsksAboutUpdatesAcquiresAndShowsEachCategory)
 {
+    using namespace EditionSteps;
     EndToEndRun run(TkEdition);
+    const CaseScenario scenario;
+    const TempFolder work;
     // The private settings hold no answer to the question yet, so the start asks it.
     const UpdateQuestionAnswer update(
         [&run](QDialog& question) { run.Screenshots().TakeWithDialog(question, "update question"); });
-    run.AddStep("welcome", EditionSteps::WelcomePage(FormPages::StartButtonsPage::VKR));
+    int passwordAsked = 0;
+    int saveAsked = 0;
+    run.AddStep("welcome", WelcomePage(FormPages::StartButtonsPage::VKR));
     run.AddStep("update question answered no", [&update](VelmoraKR&) {
-        ASSERT_TRUE(WaitUntil([&update] { return update.Asked() > 0; }, EditionSteps::ProgramWaitMs))
+        ASSERT_TRUE(WaitUntil([&update] { return update.Asked() > 0; }, ProgramWaitMs))
             << "the start never asked about updates";
     });
-    run.AddStep("close", EditionSteps::CloseWithoutQuestion());
+    run.AddStep("device appears", DeviceAppears(scenario, work.File(QStringLiteral("track.bin"))));
+    run.AddStep("device picked", [](VelmoraKR& window) {
+        Click(window, "pushButtonStartAcquisition_VKR_page");
+        ASSERT_EQ(CurrentPage(window, "stackedMainPage"), FormPages::MainPage::SelectDevice);
+        PickDevice(window, 0);
+        ASSERT_EQ(CurrentPage(window, "stackedMainPage"), FormPages::MainPage::SelectFeature);
+    });
+    run.AddStep("all data acquired", [&](VelmoraKR& window) {
+        const ScopedModalHandler password(AnswerPassword(scenario.password, passwordAsked, run.Screenshots()));
+        Click(window, "pushButtonAcquireAllFeatures");
+        ASSERT_TRUE(AcquisitionCompletes(window)) << "the acquisition did not complete";
+    });
+    run.AddStep("categories show their content", CategoriesShowTheirContent(scenario));
+    run.AddStep("close without saving", CloseAnsweringSaveQuestion(QMessageBox::No, saveAsked, run.Screenshots()));
 
     EXPECT_EQ(run.Run(), 0);
     EXPECT_EQ(update.Asked(), 1);
-    EXPECT_EQ(run.StepsRun().size(), 3u);
+    EXPECT_EQ(passwordAsked, 1);
+    EXPECT_EQ(saveAsked, 1);
+    EXPECT_EQ(run.StepsRun().size(), 7u);
 }
 
 } // namespace

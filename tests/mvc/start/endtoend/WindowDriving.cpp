@@ -4,6 +4,7 @@
 #include "controls/DevicesView.h"
 #include "controls/DevicesViewWidget.h"
 #include "controls/GalleryView.h"
+#include "controls/GraphicsItem.h"
 #include "controls/GraphicsViewWidget.h"
 #include "controls/MainTreeItem.h"
 #include "controls/MainTreeView.h"
@@ -152,6 +153,15 @@ int GalleryCount(QWidget& window, const char* name)
 {
     const Controls::GalleryView* view = FindPart<GraphicsViewWidget>(window, name).GetView();
     return view ? view->GetItemCount() : 0;
+}
+
+QStringList GalleryCaptions(QWidget& window, const char* name)
+{
+    QStringList captions;
+    if (const Controls::GalleryView* view = FindPart<GraphicsViewWidget>(window, name).GetView())
+        for (int index = 0; index < view->GetItemCount(); ++index)
+            captions << view->GetItem(index)->GetCaption();
+    return captions;
 }
 
 Marble::MarbleWidget* ShownMap(QWidget& window)

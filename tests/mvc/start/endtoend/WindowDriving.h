@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 
@@ -45,9 +46,11 @@ void SelectCategory(QWidget& window, int kind);
 // The grid tabs shown, by name, with their row counts.
 QMap<QString, int> GridTabs(QWidget& window);
 
-// A gallery (GraphicsViewWidgetClass, MultimediaViewWidgetClass, RecoveryDataViewWidgetClass) and its item count.
+// A gallery (GraphicsViewWidgetClass, MultimediaViewWidgetClass, RecoveryDataViewWidgetClass), its item count and
+// its items' captions in their order.
 Controls::GalleryView& Gallery(QWidget& window, const char* name);
 int GalleryCount(QWidget& window, const char* name);
+QStringList GalleryCaptions(QWidget& window, const char* name);
 
 // The map shown by the Tracking History page, once Marble has made it; null before.
 Marble::MarbleWidget* ShownMap(QWidget& window);
