@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QFile>
 #include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineEdit>
@@ -330,6 +331,24 @@ TEST_F(ViewAcquisitionTest, TheOutcomeIsShownLiterallyAndEndsTheRun)
         QObject::disconnect(noted);
         EXPECT_EQ(enabled, std::vector<ModelViewController::DataBaseModelState> { ModelViewController::CaseWithNewData });
     }
+}
+
+TEST_F(ViewAcquisitionTest, TheStoredTotalFollowsTheGrowingCaseWhileTheRunLasts)
+{
+    TempFolder folder;
+    const QString path = folder.File("growing.kr");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    View().slotCaseCreated(path);
+    EXPECT_EQ(Form().labelTotalStored_2->text(), "0 MB");
+    emit window.Controller().signalAcquisitionDataStarted();
+    ASSERT_TRUE(file.resize(3 * 1048576));
+    ASSERT_TRUE(QMetaObject::invokeMethod(View().TotalSizeTimer(), "timeout"));
+    EXPECT_EQ(Form().labelTotalStored_2->text(), "3 MB");
+    ASSERT_TRUE(file.resize(7 * 1048576));
+    ASSERT_TRUE(QMetaObject::invokeMethod(View().TotalSizeTimer(), "timeout"));
+    EXPECT_EQ(Form().labelTotalStored_2->text(), "7 MB");
+    Finish(4);
 }
 
 TEST_F(ViewAcquisitionTest, ContentBitsStopTheWaitAnimationsOfTheirTreeItems)
