@@ -238,8 +238,13 @@ qreal MainTreeItem::CaptionReach() const
 
 void MainTreeItem::SetButtonWidth(const int width)
 {
+    // A hovered or selected button keeps the growth it has reached; only its resting width changes.
+    const QRectF bounds = boundingRect();
+    const double growth = bounds.height() > 0.0 ? transform().m22() * bounds.height() / buttonHeight : 1.0;
     buttonWidth = width;
     Controls::ScaleToSize(*this, buttonWidth, buttonHeight);
+    if (!qFuzzyCompare(growth, 1.0))
+        Controls::GrowAboutCentre(*this, growth);
 }
 
 QFont MainTreeItem::CaptionFont(int pointSize)
