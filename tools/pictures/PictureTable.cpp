@@ -53,6 +53,11 @@ void AddMainWindow(std::vector<Picture>& table)
         Breeze("AcquireQFP.png", 120, "devices/64/smartphone.svg", OwnColours),
         // Shown at 320 x 320 (and 180 x 180) on buttons of 211 x 171 (and 211 x 150).
         Breeze("Acquire.png", QSize(320, 320), "devices/64/smartphone.svg", OwnColours, 0.45),
+        // The KRBOX start button's picture, in colour while the button can be pressed and grey while it cannot.
+        Drawn("VKRBoxAcquire.png", QSize(200, 200),
+            [](QPainter& painter, const QRectF& area) {
+                DrawDevice(painter, area, DeviceKind::Smartphone, QColor(60, 110, 170));
+            }),
         Drawn("VKRBoxAcquire_disable.png", QSize(200, 200),
             [](QPainter& painter, const QRectF& area) { DrawDevice(painter, area, DeviceKind::Smartphone, Qt::gray); }),
         // Shown at 200 x 200 on buttons of 187 x 131 and 211 x 150.
