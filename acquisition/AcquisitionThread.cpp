@@ -212,6 +212,7 @@ void AcquisitionThread::Acquire(PluginManager::AcquisitionPlugin* plugin, Featur
 {
     LoaderWrapper* loader = Loader::Instance();
     PluginManager::ASession* session = GetSession();
+    bool connected = false;
     try {
         loader->GetPreAcquisitionOptions(plugin, session, &OnPreAcquisitionOptions);
         ThrowWhenAborted();
@@ -224,6 +225,7 @@ void AcquisitionThread::Acquire(PluginManager::AcquisitionPlugin* plugin, Featur
         Tracer::PrintLevel1("Connecting...");
         plugin->Connect(session, connection_.get());
         Tracer::PrintLevel1("Connected.");
+        connected = true;
         ThrowWhenAborted();
         Tracer::PrintLevel1("Reading properties...");
         plugin->GetPropertiesFeature()->Acquire(session);
@@ -231,10 +233,14 @@ void AcquisitionThread::Acquire(PluginManager::AcquisitionPlugin* plugin, Featur
         emit signalPropertiesAcquired();
         Tracer::PrintLevel1("Begin acquisition of features...");
         AcquireFeatures(chosen);
-    } catch (const PluginManager::BrokenConnect&) {
+    } catch (const PluginManager::BrokenConnect& error) {
         Tracer::PrintError("Catch BrokenConnect");
-        WriteSessionStatus(
-            PluginManager::StatusCode::Error, u"Plugin.Error.Connection", u"Plugin.Action.Connect", u"Plugin.Advice.CheckCable");
+        // Before the device answered, connecting failed; afterwards, the connection broke while it was read.
+        if (connected)
+            session->SetStatus(error.GetStatus());
+        else
+            WriteSessionStatus(PluginManager::StatusCode::Error, u"Plugin.Error.Connection", u"Plugin.Action.Connect",
+                u"Plugin.Advice.CheckCable");
     } catch (const PluginManager::Exception& error) {
         Tracer::PrintError("Catch Exception");
         session->SetStatus(error.GetStatus());

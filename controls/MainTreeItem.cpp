@@ -19,7 +19,6 @@ constexpr int WaitOffsetY = 4;
 constexpr int CaptionLift = 4;
 constexpr int RestingPointSize = 11;
 constexpr int HoveredPointSize = 13;
-const char* const WaitPicture = ":/VelmoraKR/Resources/Images/wait.png";
 } // namespace
 
 MainTreeItem::MainTreeItem(const QPixmap& buttonPicture, const QPixmap& featureIcon, const MainTreeItemStyle& style,
@@ -56,7 +55,7 @@ void MainTreeItem::SetPosition(double x, double y)
 void MainTreeItem::StartWaitAnimation()
 {
     delete featureItem;
-    featureItem = ownScene->addPixmap(QPixmap(QString::fromLatin1(WaitPicture)));
+    featureItem = ownScene->addPixmap(QPixmap(style.pictureFolder + QStringLiteral("wait.png")));
     featureItem->setPos(x() + FeatureOffsetX, y() + WaitOffsetY);
     featureItem->setZValue(FeatureZ);
     featureItem->setTransformationMode(Qt::SmoothTransformation);
@@ -238,8 +237,13 @@ qreal MainTreeItem::CaptionReach() const
 
 void MainTreeItem::SetButtonWidth(const int width)
 {
+    // A hovered or selected button keeps the growth it has reached; only its resting width changes.
+    const QRectF bounds = boundingRect();
+    const double growth = bounds.height() > 0.0 ? transform().m22() * bounds.height() / buttonHeight : 1.0;
     buttonWidth = width;
     Controls::ScaleToSize(*this, buttonWidth, buttonHeight);
+    if (!qFuzzyCompare(growth, 1.0))
+        Controls::GrowAboutCentre(*this, growth);
 }
 
 QFont MainTreeItem::CaptionFont(int pointSize)

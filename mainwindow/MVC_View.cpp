@@ -43,6 +43,7 @@ MVC_View::MVC_View(Ui::VelmoraKRClass* form, QWidget* parent, int casesFolderMod
     dialogsManager_ = std::make_shared<DialogsManager>(parent, casesFolderMode);
     totalSizeTimer_ = std::make_shared<QTimer>(mainWindow_);
     totalSizeTimer_->setInterval(TotalSizeInterval);
+    connect(totalSizeTimer_.get(), &QTimer::timeout, this, &MVC_View::slotUpdateTotalSize);
     form_->widgetRecoveredDataViewer->hide();
     form_->pushButtonBackToThumbnails->hide();
     mainWindow_->setMinimumHeight(MVC_Constants::Instance()->mainWindowMinimumHeight);

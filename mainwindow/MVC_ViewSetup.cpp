@@ -13,7 +13,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QIcon>
 #include <QMenu>
+#include <QPushButton>
 #include <QStringList>
 #include <QTextCodec>
 
@@ -41,6 +43,9 @@ namespace {
         return edition == 1 || edition == 3;
     }
 
+    // The twins of the pictures drawn in the dark editions' light text colour, for the light editions' pale ground.
+    const QString LightGroundPictures = QStringLiteral(":/VelmoraKR/Resources/Images/OnLight/");
+
     DevicesViewColors DeviceListColors(int edition)
     {
         if (IsLightEdition(edition))
@@ -48,10 +53,10 @@ namespace {
         return { QColor(255, 255, 255), QColor(255, 255, 255) };
     }
 
-    MainTreeItemStyle TreeColors(int edition)
+    MainTreeItemStyle TreeStyle(int edition)
     {
         if (IsLightEdition(edition))
-            return { QString(), QColor(75, 75, 75), QColor(231, 131, 5), QColor(75, 75, 75) };
+            return { QString(), QColor(75, 75, 75), QColor(231, 131, 5), QColor(75, 75, 75), LightGroundPictures };
         return { QString(), QColor(255, 255, 255), QColor(255, 219, 38), QColor(255, 255, 255) };
     }
 
@@ -118,7 +123,13 @@ void MVC_View::SetupWidgets()
         QStringLiteral("QTextBrowser{background-color: white;}") + MVC_Constants::Instance()->scrollBarStyleSheet);
 
     const int edition = mainWindow_->GetEdition();
-    form_->mainTree->SetItemStyle(TreeColors(edition));
+    if (IsLightEdition(edition)) {
+        for (QPushButton* back : { form_->pushButtonBackToWelcome, form_->pushButtonBackToWelcomeViewPage,
+                 form_->pushButtonBackToThumbnails, form_->pushButtonBackToCase })
+            back->setIcon(QIcon(LightGroundPictures + QStringLiteral("Arrow.png")));
+        form_->pushButtonSearch->setIcon(QIcon(LightGroundPictures + QStringLiteral("Search.png")));
+    }
+    form_->mainTree->SetItemStyle(TreeStyle(edition));
     form_->widgetConnectedDevices->SetColors(DeviceListColors(edition));
     // As the galleries: one device makes the list build its view, in the colours just set.
     form_->widgetConnectedDevices->AddDevice(QPixmap(), QString(), QVariant(), 0);

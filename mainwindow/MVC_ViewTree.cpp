@@ -16,9 +16,9 @@ using namespace FormPages;
 
 void MVC_View::slotContentFeatureFound(int type)
 {
-    const QString pictures = QStringLiteral(":/VelmoraKR/Resources/Images/");
-    const QPixmap button(pictures + QStringLiteral("ButtonFeature.png"));
     MainTreeWidget* tree = form_->mainTree;
+    const QPixmap button(QStringLiteral(":/VelmoraKR/Resources/Images/ButtonFeature.png"));
+    const QString pictures = tree->GetItemStyle().pictureFolder;
     int last = -1;
     for (const ContentFeature& feature : ContentFeatures) {
         // A kind reported again keeps its one item.

@@ -66,6 +66,8 @@ void MVC_View_KRBOX::slotDeleteCaseClicked()
 void MVC_View_KRBOX::slotOnDeleteCase()
 {
     emit signalDeleteCase();
+    // The case is closed whether or not its file could be removed: the title names no case any more.
+    mainWindow_->SetTitleWithoutCase();
     EnableActions(CaseWithNewData);
     slotShowWelcome();
 }

@@ -34,6 +34,8 @@ public:
     void ScheduleUpdateQuestion();
     // The product name, " - " and the path with forward slashes.
     void SetTitleFromPath(const QString& path);
+    // The product name alone, when no case is open.
+    void SetTitleWithoutCase();
 
     // The start-up checks over process-wide instance locks.
     static bool IsAlreadyRunning();

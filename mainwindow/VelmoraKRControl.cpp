@@ -19,6 +19,11 @@ void VelmoraKR::SetTitleFromPath(const QString& path)
     setWindowTitle(tr("VelmoraKR.Title") + QStringLiteral(" - ") + QString(path).replace('\\', '/'));
 }
 
+void VelmoraKR::SetTitleWithoutCase()
+{
+    setWindowTitle(tr("VelmoraKR.Title"));
+}
+
 void VelmoraKR::slotOnClose()
 {
     close();

@@ -16,7 +16,7 @@ struct Keyed {
 
 void VelmoraKR::RetranslateTexts()
 {
-    setWindowTitle(tr("VelmoraKR.Title"));
+    SetTitleWithoutCase();
 
     const Keyed<QAbstractButton> buttons[] = {
         {form.pushButtonSaveCase, QT_TR_NOOP("VelmoraKR.pushButtonSaveCase")},

@@ -1,6 +1,7 @@
 #include "widgets/CaseInfoDialogWidget.h"
 
 #include "widgets/StyleSheetFile.h"
+#include "widgets/WholeCharacters.h"
 #include "ui_CaseInfoDialog.h"
 
 #include <QKeyEvent>
@@ -17,10 +18,28 @@ int LengthOf(const QHash<QString, int>& columnLengths, const char* column)
 
 void SetText(QLineEdit* field, const QString& text, int maxLength)
 {
-    field->setText(text);
-    // Without a length the form's own maximum stays; 0 would empty the field.
-    if (maxLength != NoLimit)
-        field->setMaxLength(maxLength);
+    // Without a length the form's own maximum stays; 0 would empty the field. The field's own cut would split a
+    // character beyond the basic plane, so a longer stored text is cut here first.
+    if (maxLength == NoLimit) {
+        field->setText(text);
+        return;
+    }
+    field->setMaxLength(maxLength);
+    field->setText(LeftWholeCharacters(text, maxLength));
+}
+
+// A line edit cuts typed or pasted text at its limit by UTF-16 units: the half of a character beyond the basic
+// plane that fitted goes again.
+void DropSplitCharacter(QLineEdit* field)
+{
+    const QString text = field->text();
+    const int cursor = field->cursorPosition();
+    const bool split = cursor > 0 && text.at(cursor - 1).isHighSurrogate()
+        && (cursor == text.size() || !text.at(cursor).isLowSurrogate());
+    if (!split)
+        return;
+    field->setText(QString(text).remove(cursor - 1, 1));
+    field->setCursorPosition(cursor - 1);
 }
 
 // Cuts a text edit back to its limit and leaves the cursor at the end, where typing goes on.
@@ -31,7 +50,7 @@ void CutToLimit(QTextEdit* field, int maxLength)
     const QString text = field->toPlainText();
     if (text.size() <= maxLength)
         return;
-    field->setPlainText(text.left(maxLength));
+    field->setPlainText(LeftWholeCharacters(text, maxLength));
     field->moveCursor(QTextCursor::End);
 }
 
@@ -70,6 +89,8 @@ CaseInfoDialogWidget::CaseInfoDialogWidget(QString styleSheetPath, Qt::WindowFla
     connect(ui_->pushButtonClear, &QPushButton::clicked, this, &CaseInfoDialogWidget::slotClear);
     connect(ui_->lineEditDeviceInfo, &QTextEdit::textChanged, this, &CaseInfoDialogWidget::textChangedDeviceInfo);
     connect(ui_->lineEditNotes, &QTextEdit::textChanged, this, &CaseInfoDialogWidget::textChangedNotes);
+    for (QLineEdit* field : findChildren<QLineEdit*>())
+        connect(field, &QLineEdit::textChanged, field, [field] { DropSplitCharacter(field); });
 
     if (const auto sheet = LoadStyleSheetFile(styleSheetPath))
         setStyleSheet(*sheet);

@@ -3,6 +3,7 @@
 #include "ui_EditBookmarkDialog.h"
 #include "widgets/CustomTableWidget.h"
 #include "widgets/PlastiqueStyle.h"
+#include "widgets/WholeCharacters.h"
 
 #include <QHeaderView>
 #include <QTextCursor>
@@ -79,12 +80,8 @@ void EditBookmarkDialogWidget::textChangedDetails()
 {
     const QString details = ui_->textEditDetails->toPlainText();
     if (details.size() > MaximumDescriptionLength) {
-        int length = MaximumDescriptionLength;
-        // A character beyond the basic plane is kept whole or dropped whole.
-        if (details.at(length - 1).isHighSurrogate())
-            --length;
         // Cutting changes the text again; that second call finds it short enough.
-        ui_->textEditDetails->setPlainText(details.left(length));
+        ui_->textEditDetails->setPlainText(LeftWholeCharacters(details, MaximumDescriptionLength));
         QTextCursor cursor = ui_->textEditDetails->textCursor();
         cursor.movePosition(QTextCursor::End);
         ui_->textEditDetails->setTextCursor(cursor);

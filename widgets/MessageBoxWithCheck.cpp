@@ -114,7 +114,7 @@ void MessageBoxWithCheck::SetButtonText(QMessageBox::StandardButton button, cons
 void MessageBoxWithCheck::SetDetailedText(const QString& text)
 {
     ui_->labelDetailedText->setText(text);
-    ui_->labelDetailedText->show();
+    ui_->labelDetailedText->setVisible(!text.isEmpty());
 }
 
 void MessageBoxWithCheck::slothandleButtonClicked()

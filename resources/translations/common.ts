@@ -1129,7 +1129,7 @@
         </message>
         <message>
             <source>Controller.SaveCase.PleaseWaitText</source>
-            <translation>Saving the case. Please wait...</translation>
+            <translation>Please wait...</translation>
         </message>
         <message>
             <source>Model.Error.CanNotOpen.Text</source>
@@ -1483,7 +1483,7 @@
         </message>
         <message>
             <source>WaitDialog.Loading</source>
-            <translation>Loading data, please wait...</translation>
+            <translation>Loading...</translation>
         </message>
         <message>
             <source>Model.Warning.Caption.LargeImage</source>

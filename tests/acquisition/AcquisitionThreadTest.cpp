@@ -133,13 +133,29 @@ TEST_F(AcquisitionThreadTest, AnsweredOptionsAddTheirFeatures)
     EXPECT_EQ(status.code, PluginManager::StatusCode::Successful);
 }
 
-TEST_F(AcquisitionThreadTest, ABrokenConnectionStillDisconnects)
+TEST_F(AcquisitionThreadTest, ABrokenConnectionStillDisconnectsAndSaysWhereItBroke)
 {
-    Acquire(R"({ "pluginId": 3, "connect": [ { "step": "fail", "failure": { "kind": "brokenConnection" } } ],
-        "disconnect": [ { "step": "message", "caption": "C", "text": "disconnecting" } ], "features": [ { "name": "A", "contentType": 1 } ] })");
-    EXPECT_EQ(Texts(status), "3 Plugin.Error.Connection/Plugin.Action.Connect/Plugin.Advice.CheckCable");
-    EXPECT_EQ(examiner.Calls(), (QStringList { "message C|disconnecting|0" }));
-    EXPECT_EQ(emitted.lines.back(), "content acquired 1");
+    const char broken[] = R"([ { "step": "fail", "failure": { "kind": "brokenConnection" } } ])";
+    const struct {
+        const char* where;
+        std::string connect;
+        std::string featureSteps;
+        const char* status;
+    } cases[] = {
+        { "connecting", broken, "[]", "3 Plugin.Error.Connection/Plugin.Action.Connect/Plugin.Advice.CheckCable" },
+        { "in a feature", "[]", broken,
+            "3 Plugin.Error.ConnectionBroken/Plugin.Action.Acquisition/Plugin.Advice.CheckConnection" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const int callsBefore = examiner.Calls().size();
+        Acquire(R"({ "pluginId": 3, "connect": )" + c.connect
+            + R"(, "disconnect": [ { "step": "message", "caption": "C", "text": "disconnecting" } ],
+            "features": [ { "name": "A", "contentType": 1, "steps": )" + c.featureSteps + " } ] }");
+        EXPECT_EQ(Texts(status), c.status);
+        EXPECT_EQ(examiner.Calls().mid(callsBefore), (QStringList { "message C|disconnecting|0" }));
+        EXPECT_EQ(emitted.lines.back(), "content acquired 1");
+    }
 }
 
 TEST_F(AcquisitionThreadTest, FailuresOutsideTheFeaturesEndInTheirStatus)

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QLayout>
@@ -218,6 +219,43 @@ TEST_F(MainTreeViewTest, ButtonsAndTheViewGrowToTheWidestCaption)
     EXPECT_EQ(view.minimumWidth(), 100);
     Add(4, QStringLiteral("A"));
     EXPECT_EQ(Item(0).sceneBoundingRect().width(), 185);
+}
+
+// The size a button settles at once its growing or shrinking has stopped for longer than the animation's steps.
+QSizeF SettledSize(const MainTreeItem& item)
+{
+    QSizeF last;
+    QElapsedTimer still;
+    still.start();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QSizeF size = item.sceneBoundingRect().size();
+            if (size != last) {
+                last = size;
+                still.restart();
+            }
+            return still.elapsed() > 300;
+        },
+        5000));
+    return last;
+}
+
+TEST_F(MainTreeViewTest, ASelectedButtonKeepsItsGrowthWhenAWiderCaptionWidensTheButtons)
+{
+    Add(4, QStringLiteral("Messages"));
+    Add(8, QStringLiteral("Contacts"));
+    view.SelectItem(0);
+    const QSizeF grown = SettledSize(Item(0));
+    ASSERT_GT(grown.height(), 28.5);
+    const double growth = grown.height() / 28;
+
+    Add(16, QStringLiteral("A caption much longer than any feature's name"));
+    const double widened = SettledSize(Item(2)).width();
+    ASSERT_GT(widened, 185);
+    const QSizeF selected = SettledSize(Item(0));
+    EXPECT_NEAR(selected.height(), grown.height(), 0.01);
+    EXPECT_NEAR(selected.width(), widened * growth, 0.01);
+    EXPECT_EQ(SettledSize(Item(1)), QSizeF(widened, 28)) << "a button at rest stays at rest";
 }
 
 class MainTreeWidgetTest : public ::testing::Test {

@@ -357,6 +357,24 @@ TEST_F(ViewAcquisitionTest, TheOutcomeIsShownLiterallyAndEndsTheRun)
     }
 }
 
+TEST_F(ViewAcquisitionTest, TheStoredTotalFollowsTheGrowingCaseWhileTheRunLasts)
+{
+    TempFolder folder;
+    const QString path = folder.File("growing.kr");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    View().slotCaseCreated(path);
+    EXPECT_EQ(Form().labelTotalStored_2->text(), "0 MB");
+    emit window.Controller().signalAcquisitionDataStarted();
+    ASSERT_TRUE(file.resize(3 * 1048576));
+    ASSERT_TRUE(QMetaObject::invokeMethod(View().TotalSizeTimer(), "timeout"));
+    EXPECT_EQ(Form().labelTotalStored_2->text(), "3 MB");
+    ASSERT_TRUE(file.resize(7 * 1048576));
+    ASSERT_TRUE(QMetaObject::invokeMethod(View().TotalSizeTimer(), "timeout"));
+    EXPECT_EQ(Form().labelTotalStored_2->text(), "7 MB");
+    Finish(4);
+}
+
 TEST_F(ViewAcquisitionTest, ContentBitsStopTheWaitAnimationsOfTheirTreeItems)
 {
     MainTreeWidget* tree = Form().mainTree;

@@ -1,3 +1,6 @@
+#include "controls/MainTreeItem.h"
+#include "controls/MainTreeView.h"
+#include "controls/MainTreeWidget.h"
 #include "platform/utils/QtText.h"
 #include "tests/mainwindow/EditionViewWindow.h"
 #include "tests/support/TempFolder.h"
@@ -5,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QGraphicsPixmapItem>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextBrowser>
@@ -21,6 +26,7 @@ struct EditionWindow {
     std::function<QAction*(const char*)> action;
     std::function<void()> enable;
     std::function<void()> disable;
+    std::function<void(int)> contentFound;
     std::shared_ptr<void> keep;
 };
 
@@ -31,7 +37,8 @@ template <class Window> EditionWindow Open(const Resources::Edition& edition)
         [window](const QPushButton* button) { return MenuComposition(window->View(), button); },
         [window](const char* name) { return window->View().ActionMembers().at(name); },
         [window] { window->View().EnableActions(ModelViewController::NoCaseOpen); },
-        [window] { window->View().DisableActions(); }, window };
+        [window] { window->View().DisableActions(); },
+        [window](int bits) { window->View().slotContentFeatureFound(bits); }, window };
 }
 
 EditionWindow OpenQfp()
@@ -224,6 +231,53 @@ TEST(ViewEditionsTest, EveryWidgetOfTheApplicationButTheNamedOnesLosesItsOwnStyl
         // The base construction gave the bookmarks the base table sheet, and the edition's own never runs: the reset
         // leaves them to the application's sheet as well.
         EXPECT_TRUE(form.tableWidgetBookmarksView->styleSheet().isEmpty());
+    }
+}
+
+// The light editions' ground is near white: the pictures on it are as dark as their texts, never the light twins
+// the dark editions show.
+int MeanLightness(const QImage& picture)
+{
+    double weighted = 0;
+    double opacity = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor colour = picture.pixelColor(x, y);
+            weighted += colour.lightness() * colour.alphaF();
+            opacity += colour.alphaF();
+        }
+    return opacity > 0 ? int(weighted / opacity) : 255;
+}
+
+TEST(ViewEditionsTest, TheLightEditionsShowDarkPicturesOnTheirPaleGround)
+{
+    const int darkEnough = 150;
+    const struct {
+        const char* name;
+        std::function<EditionWindow()> open;
+    } editions[] = { { "QFP", OpenQfp }, { "TK", OpenTk } };
+    for (const auto& edition : editions) {
+        SCOPED_TRACE(edition.name);
+        EditionWindow window = edition.open();
+        Ui::VelmoraKRClass& form = window.form();
+        for (const QPushButton* button : { form.pushButtonBackToWelcome, form.pushButtonBackToWelcomeViewPage,
+                 form.pushButtonBackToThumbnails, form.pushButtonBackToCase, form.pushButtonSearch })
+            EXPECT_LT(MeanLightness(button->icon().pixmap(button->iconSize()).toImage()), darkEnough)
+                << button->objectName().toStdString();
+        // Messages, contacts, call history, locations and chat: the icons drawn in the text colour.
+        const int bits[] = { 0x2, 0x1, 0x4, 0x200, 0x800 };
+        for (const int bit : bits) {
+            window.contentFound(bit);
+            const Controls::MainTreeView* tree = form.mainTree->View();
+            const int index = form.mainTree->IndexOf(bit);
+            ASSERT_NE(index, -1) << bit;
+            EXPECT_TRUE(tree->Entries().at(index)->item->IsWaiting()) << bit;
+            EXPECT_LT(MeanLightness(tree->Entries().at(index)->item->FeatureItem()->pixmap().toImage()), darkEnough)
+                << "the wait picture of " << bit;
+            form.mainTree->StopWaitAnimation(index);
+            EXPECT_LT(MeanLightness(tree->Entries().at(index)->item->FeatureItem()->pixmap().toImage()), darkEnough)
+                << "the icon of " << bit;
+        }
     }
 }
 

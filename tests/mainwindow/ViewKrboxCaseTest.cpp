@@ -293,6 +293,7 @@ TEST_F(ViewKrboxCaseTest, DeletingAnsweredYesCleansUpBehindTheWaitDialogAndAsksF
 {
     View().DisableActions();
     Form().stackedMainPage->setCurrentIndex(3);
+    window.Window().SetTitleFromPath(Controller().caseFile);
     WatchWaitDialog(&FakeKrboxController::signalCaseDeleteStart);
     bool waitDialogShownAfterDone = true;
     QObject::connect(&Controller(), &FakeKrboxController::signalCaseDeleteDone,
@@ -315,11 +316,13 @@ TEST_F(ViewKrboxCaseTest, DeletingAnsweredYesCleansUpBehindTheWaitDialogAndAsksF
     EXPECT_TRUE(Form().pushButtonStartAcquisition_VKRBOX->isEnabled());
     EXPECT_FALSE(Form().pushButtonSaveCase->isHidden());
     EXPECT_EQ(Form().stackedMainPage->currentIndex(), 0);
+    EXPECT_EQ(window.Window().windowTitle(), QStringLiteral("Halvorn KR Box"));
 }
 
 TEST_F(ViewKrboxCaseTest, AFailedDeletionClosesTheWaitDialogBeforeTheCleanupError)
 {
     ASSERT_TRUE(QFile::remove(Controller().caseFile));
+    window.Window().SetTitleFromPath(Controller().caseFile);
     const ScopedModalHandler answer = AnswerBoxes([](const QMessageBox&) { return int(QMessageBox::Yes); });
 
     View().slotDeleteCaseClicked();
@@ -332,6 +335,7 @@ TEST_F(ViewKrboxCaseTest, AFailedDeletionClosesTheWaitDialogBeforeTheCleanupErro
     EXPECT_EQ(boxes[1].parent, &window.Window());
     EXPECT_FALSE(boxes[1].waitDialogShown);
     EXPECT_EQ(Calls(), (QStringList { "controller slotDeleteCase", "controller slotShowWelcomePage" }));
+    EXPECT_EQ(window.Window().windowTitle(), QStringLiteral("Halvorn KR Box")) << "the case is closed all the same";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QGraphicsTextItem>
 #include <QMenu>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -136,6 +137,26 @@ TEST_F(ViewKrboxTest, TheHeaderButtonsFollowTheOpenCase)
     View().EnableActions(ModelViewController::NoCaseOpen);
     EXPECT_FALSE(headerShown());
     EXPECT_TRUE(acquisition->isEnabled());
+}
+
+// Whether a button shows a picture: across its middle a plain or shaded face has a few colours, a picture many.
+bool ShowsAPicture(QWidget& button)
+{
+    const QImage face = button.grab().toImage();
+    QSet<QRgb> colours;
+    for (int x = face.width() / 4; x < face.width() * 3 / 4; ++x)
+        colours.insert(face.pixel(x, face.height() / 2));
+    return colours.size() > 8;
+}
+
+TEST_F(ViewKrboxTest, TheStartButtonShowsItsPictureWhetherItCanBePressedOrNot)
+{
+    QPushButton* acquisition = Form().pushButtonStartAcquisition_VKRBOX;
+    for (const bool enabled : { true, false }) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        acquisition->setEnabled(enabled);
+        EXPECT_TRUE(ShowsAPicture(*acquisition));
+    }
 }
 
 TEST_F(ViewKrboxTest, StartingAnImportOnlyWritesItsLogLine)

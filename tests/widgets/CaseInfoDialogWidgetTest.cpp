@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -128,6 +129,44 @@ TEST_F(CaseInfoDialogWidgetTest, LongerStoredDeviceTextIsCutToItsLimit)
     dialog_.SetCaseInfo(info, lengths_);
     EXPECT_EQ(DeviceInfo()->toPlainText(), QString(100, 'd'));
     EXPECT_EQ(dialog_.GetCaseInfo().deviceInformation, QString(100, 'd'));
+}
+
+TEST_F(CaseInfoDialogWidgetTest, ACharacterBeyondTheBasicPlaneIsKeptWholeOrDroppedWholeAtTheLimit)
+{
+    // Two UTF-16 units: it fits after 98 units of a 100-unit field, not after 99.
+    const QString wide = QString::fromUcs4(U"\U0001F600");
+    const auto type = [](QWidget* field, const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(field, &event);
+    };
+    const auto caseNumber = [this] { return dialog_.GetCaseInfo().caseNumber; };
+    const auto notes = [this] { return dialog_.GetCaseInfo().examinerNotes; };
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> enter;
+        std::function<QString()> kept;
+    } cases[] = {
+        { "stored line", [this](const QString& text) { Model::CaseInfo info; info.caseNumber = text;
+              dialog_.SetCaseInfo(info, lengths_); }, caseNumber },
+        { "stored text", [this](const QString& text) { Model::CaseInfo info; info.examinerNotes = text;
+              dialog_.SetCaseInfo(info, lengths_); }, notes },
+        { "typed line", [&](const QString& text) { dialog_.SetCaseInfo(Model::CaseInfo(), lengths_);
+              QLineEdit* field = dialog_.findChild<QLineEdit*>("lineEditCaseNumber");
+              field->setText(text.left(text.size() - 2));
+              type(field, wide); }, caseNumber },
+        { "typed text", [&](const QString& text) { dialog_.SetCaseInfo(Model::CaseInfo(), lengths_);
+              Notes()->setPlainText(text.left(text.size() - 2));
+              Notes()->moveCursor(QTextCursor::End);
+              type(Notes(), wide); }, notes },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.enter(QString(99, 'a') + wide);
+        EXPECT_EQ(c.kept(), QString(99, 'a'));
+        c.enter(QString(98, 'a') + wide);
+        EXPECT_EQ(c.kept(), QString(98, 'a') + wide);
+    }
 }
 
 TEST_F(CaseInfoDialogWidgetTest, CharacterBeyondTheNotesLimitDisappearsAndTheCursorStaysAtTheEnd)

@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QPointer>
 
+#include <utility>
+
 namespace {
 
 const QString VkrSheet = QStringLiteral(":/VelmoraKR/Resources/Stylesheets/VKR/MessageBoxWithCheck.qss");
@@ -61,9 +63,19 @@ TEST(MessageBoxWithCheckTest, ShowsTitleTextIconAndTheEditionSheet)
     EXPECT_EQ(icon->maximumSize(), pixmap.size());
     EXPECT_TRUE(box->styleSheet().contains("CheckBox-Check.png"));
 
-    box->SetDetailedText("Details");
-    EXPECT_EQ(box->findChild<QLabel*>("labelDetailedText")->text(), QStringLiteral("Details"));
-    EXPECT_FALSE(box->findChild<QLabel*>("labelDetailedText")->isHidden());
+}
+
+TEST(MessageBoxWithCheckTest, TheDetailedTextShowsOnlyWhenItHasCharacters)
+{
+    auto box = MakeBox(QMessageBox::Ok);
+    const QLabel* label = box->findChild<QLabel*>("labelDetailedText");
+    const std::pair<QString, bool> steps[] = { { "", false }, { "Details", true }, { "", false }, { " ", true } };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.first.toStdString());
+        box->SetDetailedText(step.first);
+        EXPECT_EQ(label->text(), step.first);
+        EXPECT_EQ(!label->isHidden(), step.second);
+    }
 }
 
 TEST(MessageBoxWithCheckTest, WithoutButtonsOnlyEscapeOrTheTitleBarEndItWithZero)

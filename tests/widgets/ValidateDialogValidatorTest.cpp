@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -96,7 +97,8 @@ TEST_F(ValidateDialogValidatorTest, SealedCaseEndsValidAndAlteredCaseInvalidWith
     EXPECT_FALSE(shown.barShown);
 }
 
-// A check that runs until it is cancelled and then ends without a verdict.
+// A check that runs until it is cancelled and then ends without a verdict; a cancel that never comes lets it reach
+// its verdict after a while, as a real check would.
 class WaitingValidator : public QThread {
     Q_OBJECT
 
@@ -112,8 +114,16 @@ public slots:
 protected:
     void run() override
     {
-        while (cancels == 0)
+        constexpr int CheckMilliseconds = 2000;
+        QElapsedTimer running;
+        running.start();
+        while (cancels == 0) {
+            if (running.hasExpired(CheckMilliseconds)) {
+                emit signalGoodHash();
+                return;
+            }
             msleep(1);
+        }
     }
 };
 

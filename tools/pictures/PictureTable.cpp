@@ -49,10 +49,16 @@ void AddMainWindow(std::vector<Picture>& table)
         Breeze("disk_yellow.png", 45, "actions/32/document-save.svg", Yellow),
         Breeze("Recycle.png", 43, "places/32/user-trash-full.svg", OwnColours),
         Breeze("Arrow.png", 25, "actions/22/go-previous.svg", Light),
+        Breeze("OnLight/Arrow.png", 25, "actions/22/go-previous.svg", Dark),
         Breeze("SearchMore.png", 16, "actions/22/arrow-down.svg", Light),
         Breeze("AcquireQFP.png", 120, "devices/64/smartphone.svg", OwnColours),
         // Shown at 320 x 320 (and 180 x 180) on buttons of 211 x 171 (and 211 x 150).
         Breeze("Acquire.png", QSize(320, 320), "devices/64/smartphone.svg", OwnColours, 0.45),
+        // The KRBOX start button's picture, in colour while the button can be pressed and grey while it cannot.
+        Drawn("VKRBoxAcquire.png", QSize(200, 200),
+            [](QPainter& painter, const QRectF& area) {
+                DrawDevice(painter, area, DeviceKind::Smartphone, QColor(60, 110, 170));
+            }),
         Drawn("VKRBoxAcquire_disable.png", QSize(200, 200),
             [](QPainter& painter, const QRectF& area) { DrawDevice(painter, area, DeviceKind::Smartphone, Qt::gray); }),
         // Shown at 200 x 200 on buttons of 187 x 131 and 211 x 150.
@@ -76,17 +82,28 @@ void AddMainWindow(std::vector<Picture>& table)
         Breeze("qt-logo.png", 32, "actions/32/help-about.svg", OwnColours),
         // The multimedia page shows this picture in place of a stored item's thumbnail.
         Breeze("HP-iTunes-256x256.png", 256, "mimetypes/64/audio-x-generic.svg", OwnColours),
-        // The evidence tree's feature icons.
+        // The evidence tree's feature icons; the light editions' tree takes every one from "OnLight/", where the
+        // pictures drawn in the light text colour have dark twins.
         Breeze("SMS.png", 32, "actions/32/dialog-messages.svg", Light),
+        Breeze("OnLight/SMS.png", 32, "actions/32/dialog-messages.svg", Dark),
         Breeze("users.png", 32, "actions/32/system-users.svg", Light),
+        Breeze("OnLight/users.png", 32, "actions/32/system-users.svg", Dark),
         Breeze("Call-History-Icon.png", 32, "actions/32/call-start.svg", Light),
+        Breeze("OnLight/Call-History-Icon.png", 32, "actions/32/call-start.svg", Dark),
         Breeze("Graphics.png", 32, "mimetypes/64/image-x-generic.svg", OwnColours),
+        Breeze("OnLight/Graphics.png", 32, "mimetypes/64/image-x-generic.svg", OwnColours),
         Breeze("calendar.png", 32, "apps/48/office-calendar.svg", OwnColours),
+        Breeze("OnLight/calendar.png", 32, "apps/48/office-calendar.svg", OwnColours),
         Breeze("Multimedia.png", 32, "mimetypes/64/video-x-generic.svg", OwnColours),
+        Breeze("OnLight/Multimedia.png", 32, "mimetypes/64/video-x-generic.svg", OwnColours),
         Breeze("InternetData.png", 32, "categories/32/applications-internet.svg", OwnColours),
+        Breeze("OnLight/InternetData.png", 32, "categories/32/applications-internet.svg", OwnColours),
         Breeze("OtherData.png", 32, "mimetypes/64/unknown.svg", OwnColours),
+        Breeze("OnLight/OtherData.png", 32, "mimetypes/64/unknown.svg", OwnColours),
         Breeze("earth_location.png", 32, "actions/22/find-location.svg", Light),
+        Breeze("OnLight/earth_location.png", 32, "actions/22/find-location.svg", Dark),
         Breeze("skype.png", 32, "actions/22/im-user.svg", Light),
+        Breeze("OnLight/skype.png", 32, "actions/22/im-user.svg", Dark),
         // The device list's pictures: neutral phones, no maker's look.
         Device("Samsung-icon.png", DeviceKind::Smartphone, QColor(60, 90, 140)),
         Device("LG-icon.png", DeviceKind::Keypad, QColor(120, 40, 60)),
@@ -130,12 +147,15 @@ std::vector<Picture> MakeTable()
     std::vector<Picture> table{
         Breeze("Check.png", 32, "actions/22/dialog-ok-apply.svg", Positive),
         Breeze("Delete.png", 32, "actions/22/edit-delete.svg", OwnColours),
+        Breeze("OnLight/Delete.png", 32, "actions/22/edit-delete.svg", OwnColours),
         Breeze("warning.png", 32, "status/22/dialog-warning.svg", Warning),
         Breeze("Search.png", 32, "actions/22/edit-find.svg", Light),
         Breeze("bookmark_add.png", 32, "actions/22/bookmark-new.svg", Light),
         Breeze("bookmark_delete.png", 32, "actions/22/bookmark-remove.svg", Light),
         Breeze("Bookmarks.png", 32, "actions/22/bookmarks.svg", Light),
         Breeze("wait.png", 24, "actions/22/view-refresh.svg", Light),
+        Breeze("OnLight/wait.png", 24, "actions/22/view-refresh.svg", Dark),
+        Breeze("OnLight/Search.png", 32, "actions/22/edit-find.svg", Dark),
         Breeze("text_rich.png", 32, "mimetypes/32/text-enriched.svg", OwnColours),
         Drawn("TransparentButton.png", QSize(120, 30), &DrawTransparentButton),
         Drawn("CheckBox-Check.png", QSize(16, 16),

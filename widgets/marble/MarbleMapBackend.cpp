@@ -3,6 +3,7 @@
 #include "platform/tracing/Tracer.h"
 #include "widgets/KmlCleaning.h"
 
+#include <marble/AbstractFloatItem.h>
 #include <marble/FileManager.h>
 #include <marble/GeoDataDocument.h>
 #include <marble/GeoDataLatLonAltBox.h>
@@ -14,6 +15,7 @@
 #include <marble/PluginManager.h>
 
 #include <QDir>
+#include <QEvent>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -25,6 +27,10 @@ namespace {
 const QString OfflineTheme = QStringLiteral("earth/plain/plain.dgml");
 // The area shown around a document that holds a single point.
 const qreal PointMarginDegrees = 0.5;
+// The map's own controls and the gap they keep to the map's edges and to each other.
+const QString NavigationControls = QStringLiteral("navigation");
+const QString Compass = QStringLiteral("compass");
+const qreal ControlGap = 10;
 
 bool HasKmlReader()
 {
@@ -92,7 +98,31 @@ bool MarbleMapBackend::Create()
     connect(files, &Marble::FileManager::fileError, this, [] { Tracer::PrintError("KML was not loaded"); });
     documentFolder_ = std::move(folder);
     map_ = map.release();
+    map_->installEventFilter(this);
+    ArrangeControls();
     return true;
+}
+
+bool MarbleMapBackend::eventFilter(QObject* watched, QEvent* event)
+{
+    // The type first: while the map is being deleted it is no map any more.
+    if (event->type() == QEvent::Resize && watched == map_)
+        ArrangeControls();
+    return QObject::eventFilter(watched, event);
+}
+
+void MarbleMapBackend::ArrangeControls()
+{
+    Marble::AbstractFloatItem* navigation = map_->floatItem(NavigationControls);
+    Marble::AbstractFloatItem* compass = map_->floatItem(Compass);
+    if (!navigation || !compass)
+        return;
+    // Side by side from the top right corner: Marble hangs the navigation column from the bottom, from where it
+    // climbs over the compass as soon as the map gets shorter.
+    compass->setPosition(QPointF(-ControlGap, ControlGap));
+    navigation->setPosition(QPointF(-(2 * ControlGap + compass->size().width()), ControlGap));
+    // A map too short for the whole column goes without it; the wheel and the mouse still zoom and move the map.
+    navigation->setVisible(map_->height() >= navigation->size().height() + 2 * ControlGap);
 }
 
 QWidget* MarbleMapBackend::Widget()
@@ -129,6 +159,8 @@ void MarbleMapBackend::Resize(int, int)
 
 void MarbleMapBackend::Close()
 {
+    if (map_)
+        map_->removeEventFilter(this);
     delete map_.data();
     documentFolder_.reset();
     shownDocument_.clear();

@@ -37,7 +37,12 @@ public:
     void Resize(int width, int height) override;
     void Close() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Keeps the map's navigation controls and compass apart at every size of the map.
+    void ArrangeControls();
     void CentreOnDocument(const QString& key);
     QString WriteDocument(const QString& kml);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <marble/AbstractFloatItem.h>
 #include <marble/FileManager.h>
 #include <marble/GeoDataDocument.h>
 #include <marble/GeoDataFeature.h>
@@ -191,6 +192,37 @@ TEST_F(MarbleMapBackendTest, ClickOnAPlacemarkRendersNoPageInAWebView)
         });
     };
     EXPECT_FALSE(QTest::qWaitFor(pageLoaded, 3000));
+}
+
+// The map's own controls stay apart and whole at every height the page gives the map, down to the strip left to it
+// beside an open details panel; a map too short for the navigation column shows the compass alone.
+TEST_F(MarbleMapBackendTest, TheNavigationControlsNeverCoverTheCompass)
+{
+    view->LoadKML(Kml(Placemark("Smoke layout", 10.75, 59.91)));
+    ASSERT_TRUE(WaitForPlacemark("Smoke layout"));
+    const struct {
+        int height;
+        bool navigationShown;
+    } sizes[] = { { 520, true }, { 480, true }, { 360, false }, { 250, false } };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.height);
+        view->resize(700, size.height);
+        // Marble places its controls as it paints.
+        Map()->grab();
+        const Marble::AbstractFloatItem* navigation = Map()->floatItem("navigation");
+        const Marble::AbstractFloatItem* compass = Map()->floatItem("compass");
+        ASSERT_TRUE(navigation && compass);
+        const QRectF map(Map()->rect());
+        const QRectF compassPlace(compass->positivePosition(), compass->size());
+        EXPECT_TRUE(compass->visible());
+        EXPECT_TRUE(map.contains(compassPlace));
+        EXPECT_EQ(navigation->visible(), size.navigationShown);
+        if (navigation->visible()) {
+            const QRectF navigationPlace(navigation->positivePosition(), navigation->size());
+            EXPECT_TRUE(map.contains(navigationPlace));
+            EXPECT_FALSE(navigationPlace.intersects(compassPlace));
+        }
+    }
 }
 
 } // namespace
