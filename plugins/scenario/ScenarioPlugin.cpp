@@ -60,8 +60,8 @@ ScenarioPlugin::ScenarioPlugin(Scenario scenario, std::unique_ptr<IScenarioHost>
         PluginManager::IFeature* feature = nullptr;
         if (option.feature) {
             optionFeatures_.push_back(std::make_unique<ScenarioFeature>(
-                option.feature->name, option.feature->contentType, [this, name = option.feature->name] { return FeatureOf(name); },
-                *host_));
+                option.feature->name, option.feature->contentType,
+                [this, name = option.feature->name] { return FeatureOf(name); }, *host_));
             feature = optionFeatures_.back().get();
         }
         options_.questions.push_back({ option.key.c_str(),

@@ -64,8 +64,8 @@ std::vector<DefaultRun> DefaultRuns()
     return {
         { 3, "Simulated SIM card", "ICCID", "8949000000000000001",
             { "Phonebook/ADN", "SMS/Messages", "Deleted SMS/EF_SMS.bin/EF_SMS.bin" },
-            PatternFile { "Deleted SMS/EF_SMS.bin/EF_SMS.bin", 1760, 3 }, [](ScriptedView& view) { view.AnswerPin(QStringLiteral("1234")); },
-            "pin 3" },
+            PatternFile { "Deleted SMS/EF_SMS.bin/EF_SMS.bin", 1760, 3 },
+            [](ScriptedView& view) { view.AnswerPin(QStringLiteral("1234")); }, "pin 3" },
         { 20, "Simulated Windows Mobile phone", "IMEI", "353456789012345",
             { "Contacts/Contacts", "Call history/Calls", "Calendar/Appointments", "My Pictures/IMG_0002.gif",
                 "Deleted data/pim.vol.free/pim.vol.free" },
@@ -79,7 +79,8 @@ std::vector<DefaultRun> DefaultRuns()
         { 37, "Simulated iPhone", "Serial number", "F17SIMULATED",
             { "Contacts/AddressBook", "DCIM/IMG_0001.PNG", "DCIM/IMG_0002.GIF", "Videos/IMG_0003.MP4",
                 "Media/Recordings.db/Recordings.db" },
-            PatternFile { "Media/Recordings.db/Recordings.db", 200000, 37 }, [](ScriptedView&) {}, "message iPhone|Tap Trust on the phone.|0" },
+            PatternFile { "Media/Recordings.db/Recordings.db", 200000, 37 }, [](ScriptedView&) {},
+            "message iPhone|Tap Trust on the phone.|0" },
     };
 }
 

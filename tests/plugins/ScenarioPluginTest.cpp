@@ -91,8 +91,7 @@ TEST(ScenarioPluginTest, ASimulatedDevicesFilePlaysItsOwnSteps)
     tested.AcquireAll(path.toStdU16String());
     // A feature the file does not name acquires nothing; one the plug-in does not offer is never acquired. A grid
     // lands in the category of the file's feature, whatever the plug-in announced.
-    EXPECT_EQ(tested.host->calls,
-        (Calls { "total 20", "properties Model=file", "total 50", "grid G 1x0 type 2", "total 10" }));
+    EXPECT_EQ(tested.host->calls, (Calls { "total 20", "properties Model=file", "total 50", "grid G 1x0 type 2", "total 10" }));
 }
 
 TEST(ScenarioPluginTest, DeviceScenarioFilesAreCheckedAgainstThePlugin)

@@ -32,8 +32,7 @@ TEST(TkEditionRun, AsksAboutUpdatesAcquiresAndShowsEachCategory)
     int saveAsked = 0;
     run.AddStep("welcome", WelcomePage(FormPages::StartButtonsPage::VKR));
     run.AddStep("update question answered no", [&update](VelmoraKR&) {
-        ASSERT_TRUE(WaitUntil([&update] { return update.Asked() > 0; }, ProgramWaitMs))
-            << "the start never asked about updates";
+        ASSERT_TRUE(WaitUntil([&update] { return update.Asked() > 0; }, ProgramWaitMs)) << "the start never asked about updates";
     });
     run.AddStep("device appears", DeviceAppears(scenario, work.File(QStringLiteral("track.bin"))));
     run.AddStep("device picked", [](VelmoraKR& window) {
