@@ -1,5 +1,6 @@
 #include "mvc/start/ProgramStart.h"
 
+#include "model/EngineLockFolder.h"
 #include "mvc/Application.h"
 #include "platform/io/PathJoin.h"
 #include "platform/tracing/ScramblerKeySetting.h"
@@ -143,6 +144,8 @@ void ApplyStyleSheet(QApplication& application, const Resources::Edition& editio
 int StartProgram(int& argc, char** argv, const EditionParameters& parameters, const StartSeams& seams)
 {
     Application application(argc, argv);
+    // Before any thread could read the environment that this sets.
+    Model::UseEngineLockFolderOfThisUser();
     // The application object took the locale from the environment; paths are UTF-8 whatever it says.
     const std::string environmentCodeset = Platform::LocaleCodeset();
     const bool utf8 = Platform::UseUtf8Codeset();
