@@ -117,10 +117,12 @@ public:
     QString GetDatabasePath() const;
     // After a failed Open, the engine's SQL code of the failure, or FailureWithoutEngineCode when the
     // engine reported none (a case without its version row, a path the engine cannot take), or ReadOnlyMediaCode
-    // when the file could not be made writable because its file system or the file itself is read-only; never 0.
+    // when the file could not be made writable because its file system or the file itself is read-only, or
+    // PermissionFailureCode when the system refused this user a file or folder that the engine needs; never 0.
     int GetLastErrorCode() const;
     static constexpr int FailureWithoutEngineCode = -1;
     static constexpr int ReadOnlyMediaCode = -2;
+    static constexpr int PermissionFailureCode = -3;
     void SetDriverFolder(const QString& folder);
     // The folder of the links through which paths outside Latin-1 are reached; empty (the default) means
     // the folder beside the executable.
@@ -293,6 +295,8 @@ public:
 
     // Whether a Firebird status vector holds an error; fills its message and SQL code when it does.
     static bool GetStatusText(const intptr_t* status, QString& message, int& sqlCode, QTextCodec* codec = nullptr);
+    // Whether the engine's failure came from the system refusing this user a file or folder.
+    static bool IsPermissionFailure(const intptr_t* status);
 
 signals:
     void signalOnGetRow(QByteArray, QString);

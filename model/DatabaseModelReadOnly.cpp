@@ -1,5 +1,6 @@
 #include "model/DatabaseModel.h"
 
+#include "model/EngineLockFolder.h"
 #include "model/EngineSignals.h"
 #include "model/ParameterBlock.h"
 
@@ -11,6 +12,7 @@
 
 #include <ibase.h>
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 
@@ -59,17 +61,27 @@ bool DatabaseModel::TrySwitchDatabaseMode(const QString& path, char item, bool o
     const QByteArray fileName = QFile::encodeName(path);
     ISC_STATUS_ARRAY status = {};
     isc_db_handle attachment = 0;
+    UseEngineLockFolderOfThisUser();
     isc_attach_database(status, 0, fileName.constData(), &attachment, block.Size(), block.Data());
     // Often the engine's first call in the process: it has taken the termination signals, even when it failed.
     EndProcessAfterEngineSignalShutdown();
     int sqlCode = 0;
     if (GetStatusText(status, message, sqlCode)) {
-        // Lets the caller tell a file that is no case database from other failures.
-        lastErrorCode_ = sqlCode;
+        // Lets the caller tell a file that is no case database, and one this user may not use, from other failures.
+        lastErrorCode_ = IsPermissionFailure(status) ? PermissionFailureCode : sqlCode;
         return false;
     }
     isc_detach_database(status, &attachment);
     return true;
+}
+
+bool DatabaseModel::IsPermissionFailure(const intptr_t* status)
+{
+    // Pairs of a kind and its value, but a counted string takes a length and a pointer.
+    for (const ISC_STATUS* item = status; *item != isc_arg_end; item += *item == isc_arg_cstring ? 3 : 2)
+        if (*item == isc_arg_unix && (item[1] == EACCES || item[1] == EPERM))
+            return true;
+    return false;
 }
 
 bool DatabaseModel::GetStatusText(const intptr_t* status, QString& message, int& sqlCode, QTextCodec* codec)

@@ -4,7 +4,9 @@
 
 #include <ibase.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <csignal>
 #include <mutex>
 #include <pthread.h>
@@ -21,6 +23,11 @@ constexpr int CloseDeadlineSeconds = 10;
 constexpr int TerminationSignals[] = {SIGINT, SIGTERM};
 struct sigaction engineActions[2];
 sem_t signalled;
+// Set while the program closes its cases itself on a termination signal; read by the signal handler.
+std::atomic<bool> programQuits{false};
+std::atomic<bool> signalCame{false};
+std::mutex askQuitMutex;
+std::function<void()> askQuit;
 
 void EndAsSigtermEnds()
 {
@@ -48,16 +55,24 @@ void EndWhenTheCloseOutlastsItsDeadline()
 {
     while (sem_wait(&signalled) != 0) {
     }
+    {
+        const std::lock_guard<std::mutex> lock(askQuitMutex);
+        if (askQuit)
+            askQuit();
+    }
     std::this_thread::sleep_for(std::chrono::seconds(CloseDeadlineSeconds));
-    Tracer::PrintError("The database engine did not close its databases within %d s of a termination signal; "
-                       "the process ends.", CloseDeadlineSeconds);
+    Tracer::PrintError("The cases were not closed within %d s of a termination signal; the process ends.",
+        CloseDeadlineSeconds);
     EndAsSigtermEnds();
 }
 
 // In front of the engine's handler: only async-signal-safe calls before handing the signal on.
 void OnTerminationSignal(const int number, siginfo_t* info, void* context)
 {
+    signalCame = true;
     sem_post(&signalled);
+    if (programQuits)
+        return;
     const struct sigaction& engine = engineActions[number == SIGINT ? 0 : 1];
     if (engine.sa_flags & SA_SIGINFO)
         engine.sa_sigaction(number, info, context);
@@ -110,6 +125,28 @@ void EndProcessAfterEngineSignalShutdown()
     }
     if (!guarded)
         guarded = GuardTheEnginesHandlers();
+}
+
+QuitOnTerminationSignal::QuitOnTerminationSignal(std::function<void()> quit)
+{
+    {
+        const std::lock_guard<std::mutex> lock(askQuitMutex);
+        askQuit = std::move(quit);
+    }
+    programQuits = true;
+}
+
+QuitOnTerminationSignal::~QuitOnTerminationSignal()
+{
+    {
+        const std::lock_guard<std::mutex> lock(askQuitMutex);
+        askQuit = nullptr;
+    }
+    if (signalCame) {
+        Tracer::PrintLevel1("The cases are closed after a termination signal; the process ends.");
+        EndAsSigtermEnds();
+    }
+    programQuits = false;
 }
 
 } // namespace Model

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace Model {
 
 // Once loaded, the embedded database engine catches SIGINT and SIGTERM: it closes every database and leaves the
@@ -9,5 +11,18 @@ namespace Model {
 // action. Idempotent; called after every attachment, successful or not, since the engine installs its handlers at
 // its first attempt.
 void EndProcessAfterEngineSignalShutdown();
+
+// While an object of this class lives, a termination signal does not reach the engine, which would close the
+// databases under the program: `askQuit` is called instead, once, on a thread of the guard's own, and must only ask
+// the thread that owns the cases to quit, which closes them as the program's own close does (read-only again, links
+// removed). When the object goes after such a signal, the process ends as SIGTERM ends it; the 10-second deadline
+// ends it all the same when the close cannot finish. One at a time, made before the process has other threads.
+class QuitOnTerminationSignal {
+public:
+    explicit QuitOnTerminationSignal(std::function<void()> askQuit);
+    ~QuitOnTerminationSignal();
+    QuitOnTerminationSignal(const QuitOnTerminationSignal&) = delete;
+    QuitOnTerminationSignal& operator=(const QuitOnTerminationSignal&) = delete;
+};
 
 } // namespace Model

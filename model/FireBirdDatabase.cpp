@@ -1,5 +1,6 @@
 #include "model/FireBirdDatabase.h"
 
+#include "model/EngineLockFolder.h"
 #include "model/EngineSignals.h"
 #include "model/ParameterBlock.h"
 
@@ -139,6 +140,7 @@ bool FireBirdDatabase::Open(const QString& databasePath, const QString& userName
     database_.setPassword(password);
     database_.setConnectOptions(ConnectionOptions(databasePath));
     Tracer::PrintLevel1("Openning database. Driver PTR == %" PRIuPTR, reinterpret_cast<uintptr_t>(driver_));
+    UseEngineLockFolderOfThisUser();
     const bool opened = database_.open();
     // The engine takes the termination signals at its first attachment, also one that fails.
     EndProcessAfterEngineSignalShutdown();

@@ -197,6 +197,10 @@ bool MVC_Model::OpenPreparedCase(const QString& path)
             ShowMessage(QMessageBox::Critical,
                 QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorOpenningCase.Title", "Database (2)"),
                 QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.CaseOnReadOnlyMedia.Text"));
+        else if (database_->GetLastErrorCode() == Model::DatabaseModel::PermissionFailureCode)
+            ShowMessage(QMessageBox::Critical,
+                QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorOpenningCase.Title", "Database (2)"),
+                QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.CaseWithoutPermission.Text"));
         else
             ShowOpeningErrorMessage();
         return false;

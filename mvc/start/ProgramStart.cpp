@@ -1,5 +1,7 @@
 #include "mvc/start/ProgramStart.h"
 
+#include "model/EngineLockFolder.h"
+#include "model/EngineSignals.h"
 #include "mvc/Application.h"
 #include "platform/io/PathJoin.h"
 #include "platform/tracing/ScramblerKeySetting.h"
@@ -24,6 +26,7 @@
 #include <QTranslator>
 
 #include <array>
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
@@ -143,6 +146,15 @@ void ApplyStyleSheet(QApplication& application, const Resources::Edition& editio
 int StartProgram(int& argc, char** argv, const EditionParameters& parameters, const StartSeams& seams)
 {
     Application application(argc, argv);
+    // Before any thread could read the environment that this sets.
+    Model::UseEngineLockFolderOfThisUser();
+    // Logout and shutdown send SIGTERM: the event loop quits, and the window, going, closes the case as its own close
+    // does. A quit asked before the loop runs would be lost, so the loop is then not entered at all.
+    std::atomic<bool> quitAsked{false};
+    const Model::QuitOnTerminationSignal quitOnSignal([&quitAsked] {
+        quitAsked = true;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    });
     // The application object took the locale from the environment; paths are UTF-8 whatever it says.
     const std::string environmentCodeset = Platform::LocaleCodeset();
     const bool utf8 = Platform::UseUtf8Codeset();
@@ -200,7 +212,8 @@ int StartProgram(int& argc, char** argv, const EditionParameters& parameters, co
     window.ScheduleUpdateQuestion();
     if (seams.afterShown)
         QTimer::singleShot(0, &window, [&seams, &window] { seams.afterShown(window); });
-    QCoreApplication::exec();
+    if (!quitAsked)
+        QCoreApplication::exec();
     // The window goes first (its view, then its controller), then the translator, the splash and the application.
     return 0;
 }

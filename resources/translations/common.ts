@@ -1369,6 +1369,10 @@
             <translation>The case could not be opened. The file may be damaged or in use by another program.</translation>
         </message>
         <message>
+            <source>Model.Error.CaseWithoutPermission.Text</source>
+            <translation>The case could not be opened: your user account is not permitted to read or write the case file, or a file the database engine needs. Check the file's permissions.</translation>
+        </message>
+        <message>
             <source>Model.Error.CaseOnReadOnlyMedia.Text</source>
             <translation>The case is on read-only media, or its file is read-only, and cannot be opened: opening a case writes to it. Copy the case to a writable folder and open the copy.</translation>
         </message>

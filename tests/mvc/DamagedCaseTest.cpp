@@ -1,4 +1,5 @@
 #include "model/DatabaseModel.h"
+#include "model/EngineLockFolder.h"
 #include "mvc/MVC_Model.h"
 #include "tests/model/CaseFixture.h"
 #include "tests/mvc/support/CaseModelProbe.h"
@@ -31,8 +32,9 @@ using ModelViewController::MVC_Model;
 constexpr qint64 PageSize = 16384;
 constexpr qint64 HeaderPageSizeOffset = 16;
 
-// The two refusals of a file the engine cannot open: the file is no case at all, or the case may be damaged or in use.
-enum class Refusal { NotValid, DamagedOrInUse };
+// The refusals of a file the engine cannot open: the file is no case at all, the case may be damaged or in use, or
+// this user may not use it.
+enum class Refusal { NotValid, DamagedOrInUse, NoPermission };
 
 QByteArray ReadAll(const QString& path)
 {
@@ -89,6 +91,8 @@ public:
     // Another program attached to the case through its own embedded engine, which holds the file until its end.
     void HoldOpenInAnotherProcess(const QString& path)
     {
+        // In the lock folder that this process's engine uses.
+        Model::UseEngineLockFolderOfThisUser();
         const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
         ASSERT_FALSE(isql.isEmpty());
         holder_.setProcessChannelMode(QProcess::MergedChannels);
@@ -209,7 +213,7 @@ const DamagedCase DamagedCases[] = {
             EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions{}));
             return path;
         },
-        Refusal::DamagedOrInUse, true},
+        Refusal::NoPermission, true},
     {"HeldOpenByAnotherProcess",
         [](DamagedCaseTest& test) {
             const QString path = test.CaseCopy();
@@ -252,7 +256,8 @@ TEST_P(DamagedCaseTableTest, IsRefusedWithItsMessageAndLeftAsItWas)
         EXPECT_EQ(box.text, QStringLiteral(" The \"%1\" file is not valid.").arg(path));
     } else {
         EXPECT_EQ(box.title, QStringLiteral("Model.Error.ErrorOpenningCase.Title"));
-        EXPECT_EQ(box.text, QStringLiteral("Model.Error.ErrorOpenningCorruptedCase.Text"));
+        EXPECT_EQ(box.text, row.refusal == Refusal::NoPermission ? QStringLiteral("Model.Error.CaseWithoutPermission.Text")
+                                                                 : QStringLiteral("Model.Error.ErrorOpenningCorruptedCase.Text"));
     }
     ASSERT_NE(model.GetDatabaseModel(), nullptr);
     EXPECT_FALSE(model.GetDatabaseModel()->IsOpen());
