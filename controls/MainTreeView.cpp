@@ -24,6 +24,9 @@ constexpr int ButtonIndent = 10;
 // right edge.
 constexpr int CaptionEndMargin = 4;
 const QSize MinimumSize(100, 200);
+// A hovered or selected button grows about its centre: each step of its 100 ms time line (at most three at the
+// line's 40 ms interval) multiplies its size by up to 1 + 140 / 2000. The view keeps room for that growth on the right.
+const double MaximumGrowth = std::pow(1.0 + 140.0 / 2000.0, 3);
 } // namespace
 
 MainTreeView::MainTreeView(QWidget* parent) : QGraphicsView(parent), viewScene(new QGraphicsScene(this))
@@ -82,7 +85,8 @@ int MainTreeView::AddItem(int id, const QPixmap& buttonPicture, const QPixmap& f
         for (MainTreeEntry* other : entries)
             other->item->SetButtonWidth(buttonWidth);
     }
-    setMinimumWidth(std::max(MinimumSize.width(), captionReach + CaptionEndMargin + marginX));
+    const int growthRoom = static_cast<int>(std::ceil(buttonWidth * (MaximumGrowth - 1.0) / 2.0));
+    setMinimumWidth(std::max(MinimumSize.width(), captionReach + CaptionEndMargin + growthRoom + marginX));
 
     const qreal bottom = place.y() + buttonPicture.height();
     if (viewScene->height() < bottom)

@@ -3,6 +3,8 @@
 #include "controls/MainTreeView.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMutexLocker>
 #include <QVBoxLayout>
 
@@ -22,7 +24,15 @@ int MainTreeWidget::AddItem(int id, QPixmap buttonPicture, QPixmap featureIcon, 
     if (!created)
         CreateView();
     style.caption = std::move(caption);
-    return view ? view->AddItem(id, buttonPicture, featureIcon, style) : -1;
+    if (!view)
+        return -1;
+    const int narrowest = view->minimumWidth();
+    const int index = view->AddItem(id, buttonPicture, featureIcon, style);
+    // A wider caption widens the view; Qt tells only the window's layout of that. Whoever holds this widget to a
+    // size measures it again on a layout request of its own.
+    if (view->minimumWidth() != narrowest)
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+    return index;
 }
 
 void MainTreeWidget::Clear()

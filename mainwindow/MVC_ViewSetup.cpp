@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QStringList>
@@ -128,6 +129,10 @@ void MVC_View::SetupWidgets()
                  form_->pushButtonBackToThumbnails, form_->pushButtonBackToCase })
             back->setIcon(QIcon(LightGroundPictures + QStringLiteral("Arrow.png")));
         form_->pushButtonSearch->setIcon(QIcon(LightGroundPictures + QStringLiteral("Search.png")));
+        form_->pushButtonViewProperties->setIcon(QIcon(LightGroundPictures + QStringLiteral("Document_view.png")));
+        form_->labelAcquiredStatusImage->setPixmap(QPixmap(LightGroundPictures + QStringLiteral("Document_view.png")));
+        for (QLabel* clock : { form_->labelDurationImage, form_->labelTimerImage })
+            clock->setPixmap(QPixmap(LightGroundPictures + QStringLiteral("Clock.png")));
     }
     form_->mainTree->SetItemStyle(TreeStyle(edition));
     form_->widgetConnectedDevices->SetColors(DeviceListColors(edition));

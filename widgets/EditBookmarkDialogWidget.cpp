@@ -6,7 +6,27 @@
 #include "widgets/WholeCharacters.h"
 
 #include <QHeaderView>
+#include <QLayout>
+#include <QScrollBar>
 #include <QTextCursor>
+
+#include <algorithm>
+
+namespace {
+
+// A row of more lines than this scrolls in the preview.
+constexpr int PreviewRowLines = 5;
+
+// The preview shows the captions and the whole row, up to a few lines of it; the columns scroll sideways.
+void FitPreview(QTableWidget& view)
+{
+    view.resizeRowsToContents();
+    const int rowHeight = std::min(view.rowHeight(0), PreviewRowLines * view.fontMetrics().lineSpacing() + 2);
+    view.setFixedHeight(2 * view.frameWidth() + view.horizontalHeader()->sizeHint().height() + rowHeight
+        + view.horizontalScrollBar()->sizeHint().height());
+}
+
+} // namespace
 
 EditBookmarkDialogWidget::EditBookmarkDialogWidget(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
@@ -50,6 +70,11 @@ void EditBookmarkDialogWidget::ShowBookmarkedRow(const Table& source, int row, c
         view.setHorizontalHeaderItem(column, new QTableWidgetItem(caption ? caption->text() : QString()));
     }
     view.horizontalHeader()->setVisible(true);
+    FitPreview(view);
+    // The form's heights were made for a preview of one short line.
+    const int needed = layout()->totalMinimumSize().height();
+    setMaximumHeight(std::max(maximumHeight(), needed));
+    setMinimumHeight(std::max(minimumHeight(), needed));
     ui_->pushButtonSave->setEnabled(false);
 }
 

@@ -193,13 +193,13 @@ TEST_F(MainTreeViewTest, SelectingHighlightsOneButtonAtATimeWithoutASignal)
 }
 
 // A caption wider than the button picture (a font wider than the one the captions were made for) widens every
-// button, earlier and later ones, to end past it; the view asks for that width, short captions leave the picture's
-// width and the view's own minimum, and an emptied view goes back to both.
+// button, earlier and later ones, to end past it; the view asks for that width and room for a button's growth,
+// short captions leave the picture's width and ask less than it, and an emptied view goes back to its own minimum.
 TEST_F(MainTreeViewTest, ButtonsAndTheViewGrowToTheWidestCaption)
 {
     Add(4, QStringLiteral("A"));
     EXPECT_EQ(Item(0).sceneBoundingRect().width(), 185);
-    EXPECT_EQ(view.minimumWidth(), 100);
+    EXPECT_LT(view.minimumWidth(), Item(0).sceneBoundingRect().right());
 
     Add(8, QStringLiteral("A caption much longer than any feature's name"));
     Add(16, QStringLiteral("Short"));
@@ -213,7 +213,7 @@ TEST_F(MainTreeViewTest, ButtonsAndTheViewGrowToTheWidestCaption)
         EXPECT_EQ(button.height(), 28);
     }
     EXPECT_GE(view.minimumWidth(), Item(1).sceneBoundingRect().right());
-    EXPECT_LE(view.minimumWidth(), Item(1).sceneBoundingRect().right() + 10);
+    EXPECT_LE(view.minimumWidth(), Item(1).sceneBoundingRect().right() + Item(1).sceneBoundingRect().width() / 4);
 
     view.Clear();
     EXPECT_EQ(view.minimumWidth(), 100);
@@ -238,6 +238,17 @@ QSizeF SettledSize(const MainTreeItem& item)
         },
         5000));
     return last;
+}
+
+// The view at its narrowest, as a full page leaves it, still holds the widest button grown.
+TEST_F(MainTreeViewTest, TheWidestButtonGrownStaysInsideTheNarrowestView)
+{
+    Add(4, QStringLiteral("Messages"));
+    Add(8, QStringLiteral("A caption much longer than any feature's name"));
+    view.SelectItem(1);
+    const QSizeF grown = SettledSize(Item(1));
+    ASSERT_GT(grown.height(), 28.5);
+    EXPECT_LE(Item(1).sceneBoundingRect().right(), view.minimumWidth());
 }
 
 TEST_F(MainTreeViewTest, ASelectedButtonKeepsItsGrowthWhenAWiderCaptionWidensTheButtons)

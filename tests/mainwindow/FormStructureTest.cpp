@@ -351,8 +351,8 @@ TEST_F(FormTest, SizesHoldEvenWhereTheMaximumLiesBelowTheMinimum)
         {"mainTree", {215, 350}, {215, 310}},
         {"frameDataToAcquire", {220, 0}, {200, QWIDGETSIZE_MAX}},
         {"widgetData", {226, 0}, {226, QWIDGETSIZE_MAX}},
-        {"dockWidget", {770, 230}, {524287, 230}},
-        {"dockWidgetAcquisition", {788, 220}, {524287, 220}},
+        {"dockWidget", {650, 230}, {524287, 230}},
+        {"dockWidgetAcquisition", {630, 220}, {524287, 220}},
     };
     for (const auto& expected : sizes) {
         SCOPED_TRACE(expected.name);

@@ -261,9 +261,13 @@ TEST(ViewEditionsTest, TheLightEditionsShowDarkPicturesOnTheirPaleGround)
         EditionWindow window = edition.open();
         Ui::VelmoraKRClass& form = window.form();
         for (const QPushButton* button : { form.pushButtonBackToWelcome, form.pushButtonBackToWelcomeViewPage,
-                 form.pushButtonBackToThumbnails, form.pushButtonBackToCase, form.pushButtonSearch })
+                 form.pushButtonBackToThumbnails, form.pushButtonBackToCase, form.pushButtonSearch,
+                 form.pushButtonViewProperties })
             EXPECT_LT(MeanLightness(button->icon().pixmap(button->iconSize()).toImage()), darkEnough)
                 << button->objectName().toStdString();
+        for (const QLabel* label : { form.labelAcquiredStatusImage, form.labelDurationImage, form.labelTimerImage })
+            EXPECT_LT(MeanLightness(label->pixmap(Qt::ReturnByValue).toImage()), darkEnough)
+                << label->objectName().toStdString();
         // Messages, contacts, call history, locations and chat: the icons drawn in the text colour.
         const int bits[] = { 0x2, 0x1, 0x4, 0x200, 0x800 };
         for (const int bit : bits) {

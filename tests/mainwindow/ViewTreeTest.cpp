@@ -2,13 +2,20 @@
 #include "controls/MainTreeView.h"
 #include "controls/MainTreeWidget.h"
 #include "mvc/MVC_Constants.h"
+#include "resources/EditionResources.h"
 #include "tests/mainwindow/ViewWindow.h"
+#include "tests/support/WidgetTestSupport.h"
 #include "tests/widgets/GridSources.h"
 #include "widgets/CustomTableWidget.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFrame>
+#include <QMainWindow>
 #include <QPointer>
+#include <QStackedWidget>
+#include <QTest>
 #include <QTabWidget>
 
 #include <memory>
@@ -95,6 +102,45 @@ TEST(ViewTreeTest, ItemsCarryTheSharedCaptionsAndTheirAnimationsStopWhenTheirKin
     // Reported again after its animation stopped, a kind starts none.
     emit model.signalContentFeatureFound(0x1);
     EXPECT_EQ(Waiting(tree), (std::vector<int> { 0x2 }));
+}
+
+// The window at its narrowest with every kind in the tree: the acquisition panel and the details panel end inside
+// the window, and the tree keeps the width its widest button asks for, grown included.
+TEST(ViewTreeTest, TheWidestTreeLeavesBothPanelsInsideTheNarrowestWindow)
+{
+    ASSERT_TRUE(InstallEditionTranslator(Resources::EditionVKR));
+    ViewWindow window;
+    Ui::VelmoraKRClass& form = window.Form();
+    QMainWindow& main = window.Window();
+    main.resize(main.minimumWidth(), main.minimumHeight());
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    form.stackedMainPage->setCurrentWidget(form.page_ViewData);
+    for (const int kind : AllKinds)
+        window.View().slotContentFeatureFound(kind);
+    const auto rightEdge = [&main](const QWidget* widget) { return widget->mapTo(&main, QPoint(widget->width(), 0)).x(); };
+    const struct {
+        const char* panel;
+        QWidget* shown;
+        QWidget* hidden;
+        QWidget* lastBox;
+    } panels[] = {
+        { "acquisition", form.widgetAcquisition, form.widgetPropertiesView, form.frameTimeAndSize },
+        { "details", form.widgetPropertiesView, form.widgetAcquisition, form.dockWidget },
+    };
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.panel);
+        panel.hidden->hide();
+        panel.shown->show();
+        // The layouts settle in turns: the tree's width reaches the page, then the page's reaches the panels.
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(main.width(), main.minimumWidth());
+        EXPECT_LE(rightEdge(panel.lastBox), main.width());
+        const Controls::MainTreeView* tree = form.mainTree->View();
+        EXPECT_GE(tree->width(), tree->minimumWidth());
+        EXPECT_LE(rightEdge(tree), rightEdge(form.mainTree));
+    }
 }
 
 TEST(ViewTreeTest, PickingAnItemAsksTheModelAndSendsTheGalleryBackToItsThumbnails)

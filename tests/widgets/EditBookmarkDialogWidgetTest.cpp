@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -56,6 +57,28 @@ protected:
     BookmarkTableWidget& rowView_ = *dialog_.findChild<BookmarkTableWidget*>("tableWidgetRowView");
     ItemTable item_;
 };
+
+// The preview shows the item's captions and its whole row: its lines stand in full, with no scroll bar to reach them.
+TEST_F(EditBookmarkDialogWidgetTest, ThePreviewShowsTheCaptionsAndTheWholeRow)
+{
+    QTableWidget row(1, 4);
+    const QStringList captions = { "Status", "Number", "Sent", "Text" };
+    const QStringList cells = { "read", "+4917012345601", "03/01/2024 08:15:00", "See you at nine.\nBring the keys." };
+    for (int column = 0; column < 4; ++column) {
+        row.setHorizontalHeaderItem(column, new QTableWidgetItem(captions[column]));
+        row.setItem(0, column, new QTableWidgetItem(cells[column]));
+    }
+    dialog_.SetBookmarkedItem(&row, StoredBookmark());
+    dialog_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog_));
+    EXPECT_FALSE(rowView_.horizontalHeader()->isHidden());
+    EXPECT_FALSE(rowView_.verticalScrollBar()->isVisible());
+    EXPECT_GE(rowView_.rowHeight(0), 2 * QFontMetrics(rowView_.font()).lineSpacing()) << "the text has two lines";
+    EXPECT_GE(rowView_.viewport()->height(), rowView_.rowHeight(0));
+    const QWidget& buttons = *dialog_.findChild<QPushButton*>("pushButtonSave");
+    EXPECT_GE(buttons.mapTo(&dialog_, QPoint()).y(), rowView_.geometry().bottom()) << "the buttons stand below it";
+    dialog_.hide();
+}
 
 TEST_F(EditBookmarkDialogWidgetTest, ShowsTheTranslatedFormWithAParsingSheetAndSaveDisabled)
 {
