@@ -4,6 +4,7 @@
 #include "model/EngineSignals.h"
 #include "mvc/Application.h"
 #include "platform/io/PathJoin.h"
+#include "platform/links/SymbolicLinkHelper.h"
 #include "platform/tracing/ScramblerKeySetting.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
@@ -192,6 +193,8 @@ int StartProgram(int& argc, char** argv, const EditionParameters& parameters, co
         ShowToolBlockedBox();
         return 0;
     }
+    // A process that was killed or crashed left its links behind; those of instances still running stay.
+    SymbolicLinkHelper::RemoveAbandonedLinks();
 
     InstallExceptionFilter(parameters.exceptionFilter);
     VelmoraKR window(edition.code, nullptr, Qt::WindowFlags(), *seams.editions);

@@ -33,10 +33,11 @@ struct StartSeams {
 };
 
 // The program: the application object, the restart wait, the translation, the single-instance checks, the log
-// (not touched by a start that another instance refuses), the crash question, the main window with the edition's
-// view and controller, the loader library, the splash screen, the style sheet, the case named on the command line,
-// the window shown, the edition's update question and the event loop. Returns 0 on every path that returns; a
-// missing translation or style sheet throws std::runtime_error, which nothing is meant to catch.
+// (not touched by a start that another instance refuses), the removal of the links that no running process holds,
+// the crash question, the main window with the edition's view and controller, the loader library, the splash screen,
+// the style sheet, the case named on the command line, the window shown, the edition's update question and the event
+// loop. Returns 0 on every path that returns; a missing translation or style sheet throws std::runtime_error, which
+// nothing is meant to catch.
 int StartProgram(int& argc, char** argv, const EditionParameters& parameters, const StartSeams& seams = StartSeams());
 
 } // namespace VKRNamespace

@@ -1,20 +1,28 @@
 #include "platform/links/SymbolicLinkHelper.h"
 
 #include "platform/io/PathJoin.h"
+#include "platform/links/LinkOwner.h"
 #include "platform/text/Utf16.h"
+#include "platform/tracing/Tracer.h"
 #include "platform/utils/ModuleFolder.h"
 #include "platform/win/Files.h"
 
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
-const char16_t* const LinkBaseName = u"tmpCase";
+const char* const LinkBaseName = "tmpCase";
 const char* const LinksFolderName = "links";
 constexpr int MaxNameRaces = 100;
 
@@ -50,6 +58,87 @@ std::string AbsoluteTarget(const std::u16string& target)
     return error ? Platform::Utf16ToUtf8(target) : absolute.string();
 }
 
+// tmpCase, tmpCase_1, tmpCase_2, ... with the extension, if any.
+std::string LinkName(unsigned number, const std::string& extension)
+{
+    const std::string name = number == 0 ? LinkBaseName : LinkBaseName + ("_" + std::to_string(number));
+    return extension.empty() ? name : name + "." + extension;
+}
+
+// Whether LinkName could have made the name.
+bool IsLinkName(const std::string& name)
+{
+    const std::string base = LinkBaseName;
+    if (name.compare(0, base.size(), base) != 0)
+        return false;
+    size_t position = base.size();
+    if (position < name.size() && name[position] == '_') {
+        const size_t digits = name.find_first_not_of("0123456789", position + 1);
+        const size_t end = digits == std::string::npos ? name.size() : digits;
+        if (end == position + 1 || name[position + 1] == '0')
+            return false;
+        position = end;
+    }
+    return position == name.size() || (name[position] == '.' && position + 1 < name.size());
+}
+
+bool IsSymbolicLink(const std::string& path)
+{
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+using FileIdentity = std::pair<dev_t, ino_t>;
+
+// The owner files of the links that this process made and has not deleted yet, by the link's identity: each
+// helper serves one operation, so the link is deleted by another helper than the one that made it.
+class HeldOwners {
+public:
+    void Keep(const std::string& link, std::unique_ptr<LinkOwner> owner)
+    {
+        struct stat status {};
+        if (::lstat(link.c_str(), &status) != 0)
+            return;
+        std::lock_guard<std::mutex> guard(mutex_);
+        owners_[FileIdentity(status.st_dev, status.st_ino)] = std::move(owner);
+    }
+
+    void Release(const FileIdentity& link)
+    {
+        std::unique_ptr<LinkOwner> owner;
+        std::lock_guard<std::mutex> guard(mutex_);
+        const auto found = owners_.find(link);
+        if (found != owners_.end()) {
+            owner = std::move(found->second);
+            owners_.erase(found);
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<FileIdentity, std::unique_ptr<LinkOwner>> owners_;
+};
+
+HeldOwners& OwnersOfThisProcess()
+{
+    static HeldOwners* const owners = new HeldOwners; // never destroyed: a link may still be deleted at exit
+    return *owners;
+}
+
+// The names of links, and of owner files left without their link, in the folder.
+std::set<std::string> LinkNamesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const std::string linkName = IsLinkName(name) ? name : LinkOwner::LinkNameOf(name);
+        if (IsLinkName(linkName))
+            names.insert(linkName);
+    }
+    return names;
+}
+
 } // namespace
 
 SymbolicLinkHelper::SymbolicLinkHelper() : SymbolicLinkHelper(GetLinksFolder())
@@ -72,11 +161,25 @@ std::u16string SymbolicLinkHelper::CreateLink(const std::u16string& target)
     if (!linksFolderAvailable_)
         throw std::runtime_error("Failed to create folder for symbolic links");
     const std::string absoluteTarget = AbsoluteTarget(target);
-    // Another process may take the same free name between the choice and the link: choose again.
-    for (int attempt = 0; attempt < MaxNameRaces; ++attempt) {
-        const std::u16string link = Platform::MakeUniqueFilePath(linksFolder_, LinkBaseName, GetExtension(target));
-        if (::symlink(absoluteTarget.c_str(), Platform::Utf16ToUtf8(link).c_str()) == 0)
+    const std::string extension = Platform::Utf16ToUtf8(GetExtension(target));
+    // A name is free when nothing lies at it and no running process holds its owner file: one that does is about to
+    // make its link there.
+    for (unsigned number = 0;; ++number) {
+        const std::u16string link = Platform::JoinPath(linksFolder_, Platform::Utf8ToUtf16(LinkName(number, extension)));
+        if (link.size() > Platform::MaxPath)
+            throw std::runtime_error("Full file path is longer than 256 characters");
+        const std::string path = Platform::Utf16ToUtf8(link);
+        if (Platform::FileExistsA(path))
+            continue;
+        auto owner = std::make_unique<LinkOwner>(path);
+        if (owner->GetState() == LinkOwner::HeldByAnother)
+            continue;
+        if (owner->GetState() == LinkOwner::Failed)
+            break;
+        if (::symlink(absoluteTarget.c_str(), path.c_str()) == 0) {
+            OwnersOfThisProcess().Keep(path, std::move(owner));
             return link;
+        }
         if (errno != EEXIST)
             break;
     }
@@ -85,9 +188,43 @@ std::u16string SymbolicLinkHelper::CreateLink(const std::u16string& target)
 
 bool SymbolicLinkHelper::DeleteLink(const std::u16string& link)
 {
-    if (!Platform::FileExistsW(link))
-        return true;
-    return ::unlink(Platform::Utf16ToUtf8(link).c_str()) == 0;
+    const std::string path = Platform::Utf16ToUtf8(link);
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0)
+        return !Platform::FileExistsA(path);
+    if (::unlink(path.c_str()) != 0)
+        return false;
+    OwnersOfThisProcess().Release(FileIdentity(status.st_dev, status.st_ino));
+    return true;
+}
+
+std::vector<std::u16string> SymbolicLinkHelper::RemoveAbandonedLinks()
+{
+    return RemoveAbandonedLinks(GetLinksFolder());
+}
+
+std::vector<std::u16string> SymbolicLinkHelper::RemoveAbandonedLinks(const std::u16string& linksFolder)
+{
+    std::vector<std::u16string> removed;
+    const std::string folder = Platform::Utf16ToUtf8(linksFolder);
+    for (const std::string& name : LinkNamesIn(folder)) {
+        const std::string link = Platform::JoinPath(folder, name);
+        // A file or folder of that name is no link of ours, nor is its owner file ours to remove.
+        if (Platform::FileExistsA(link) && !IsSymbolicLink(link))
+            continue;
+        // Held by this helper, the name cannot get a new link until the owner file is removed with it.
+        const LinkOwner owner(link);
+        if (owner.GetState() != LinkOwner::Held || !IsSymbolicLink(link))
+            continue;
+        if (::unlink(link.c_str()) == 0) {
+            Tracer::PrintLevel1("Removed the link %s, which no running instance held.", link.c_str());
+            removed.push_back(Platform::Utf8ToUtf16(link));
+        } else {
+            Tracer::PrintError("The link %s, which no running instance holds, cannot be removed: errno %d.",
+                link.c_str(), errno);
+        }
+    }
+    return removed;
 }
 
 int SymbolicLinkHelper::CheckSupport()

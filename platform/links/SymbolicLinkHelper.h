@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Reaches a case whose path the case database cannot take through a symbolic link with a plain name:
 // links are made in the folder `links` beside the executable, named tmpCase plus the case file's
 // extension, and numbered (tmpCase_1, tmpCase_2, ...) past every name already present, leftover links
-// of ended processes included. Each object serves one operation.
+// of ended processes included, and past every name that a running process holds (LinkOwner) without its link
+// yet. This process holds the names of its links until DeleteLink. Each object serves one operation.
 class SymbolicLinkHelper {
 public:
     // Answers of CheckSupport. The system itself always has symbolic links; a links folder on a file
@@ -24,8 +26,15 @@ public:
     // symbolic links", "Full file path is longer than 256 characters" or "Unable to get symbolic link"; no
     // link is left behind by a failure.
     std::u16string CreateLink(const std::u16string& target);
-    // True when nothing exists at the path any more: a link is removed, its target never.
+    // True when nothing exists at the path any more: a link is removed, its target never; the name it held
+    // is let go.
     bool DeleteLink(const std::u16string& link);
+
+    // Removes each link named as CreateLink names them whose name no running process holds, so one that a
+    // process left as it ended, and the owner files left without their link; a file of such a name that is no
+    // symbolic link is left alone, and so is every target. Logs and returns the removed links' paths.
+    static std::vector<std::u16string> RemoveAbandonedLinks();
+    static std::vector<std::u16string> RemoveAbandonedLinks(const std::u16string& linksFolder);
 
     // Supported when a probe link can be made and removed in the links folder, or in its parent while the
     // folder does not exist (which is then not created); VolumeNotSupported otherwise.

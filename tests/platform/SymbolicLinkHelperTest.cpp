@@ -1,3 +1,4 @@
+#include "platform/links/LinkOwner.h"
 #include "platform/links/SymbolicLinkHelper.h"
 #include "platform/text/Utf16.h"
 #include "tests/support/TempFolder.h"
@@ -8,7 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <functional>
+#include <set>
 #include <stdexcept>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -22,6 +27,71 @@ QString Narrow(const std::u16string& text)
 {
     return QString::fromStdString(Platform::Utf16ToUtf8(text));
 }
+
+// Another process, as another instance of the program: the child runs its part, which may Report a line to the test,
+// and ends when its part returns, at once and without any clean-up, as a killed process ends. A part that calls
+// WaitForEnd keeps running until the test calls End.
+class OtherProcess {
+public:
+    explicit OtherProcess(const std::function<void(OtherProcess&)>& part)
+    {
+        int toTest[2];
+        int toChild[2];
+        if (::pipe(toTest) != 0 || ::pipe(toChild) != 0)
+            return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(toTest[0]);
+            ::close(toChild[1]);
+            reportTo_ = toTest[1];
+            endFrom_ = toChild[0];
+            part(*this);
+            ::_exit(0);
+        }
+        ::close(toTest[1]);
+        ::close(toChild[0]);
+        endTo_ = toChild[1];
+        char character = 0;
+        while (::read(toTest[0], &character, 1) == 1 && character != '\n')
+            report_ += character;
+        ::close(toTest[0]);
+    }
+
+    ~OtherProcess() { End(); }
+
+    // In the child.
+    void Report(const std::string& line)
+    {
+        const std::string text = line + "\n";
+        ASSERT_EQ(::write(reportTo_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    void WaitForEnd()
+    {
+        char character = 0;
+        while (::read(endFrom_, &character, 1) > 0) {
+        }
+    }
+
+    // In the test: the child's line, once it has reported it or ended.
+    QString Reported() const { return QString::fromStdString(report_); }
+    void End()
+    {
+        if (endTo_ >= 0)
+            ::close(endTo_);
+        endTo_ = -1;
+        int status = 0;
+        if (child_ > 0)
+            ::waitpid(child_, &status, 0);
+        child_ = -1;
+    }
+
+private:
+    pid_t child_ = -1;
+    int reportTo_ = -1;
+    int endFrom_ = -1;
+    int endTo_ = -1;
+    std::string report_;
+};
 
 // A case file in a folder whose name no Latin-1 path can hold.
 class SymbolicLinkHelperTest : public ::testing::Test {
@@ -106,6 +176,9 @@ TEST_F(SymbolicLinkHelperTest, DeleteLinkRemovesTheLinkButNeverTheCase)
     EXPECT_TRUE(QFileInfo::exists(casePath_));
     EXPECT_TRUE(helper.DeleteLink(link));
     EXPECT_TRUE(helper.DeleteLink(u""));
+    // Deleted by another helper than the one that made it, as the case's close does, the link leaves nothing.
+    EXPECT_TRUE(SymbolicLinkHelper().DeleteLink(SymbolicLinkHelper(Wide(links_)).CreateLink(Wide(casePath_))));
+    EXPECT_TRUE(QDir(links_).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
 
     // A link whose case is gone is removed all the same.
     const std::u16string dangling = helper.CreateLink(Wide(casePath_));
@@ -146,4 +219,96 @@ TEST_F(SymbolicLinkHelperTest, FailuresRaiseTheirTextsAndLeaveNoLink)
     SymbolicLinkHelper longFolder(Wide(deep));
     EXPECT_EQ(ErrorOf(longFolder, Wide(casePath_)), "Full file path is longer than 256 characters");
     EXPECT_TRUE(QDir(deep).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+}
+
+// Only links of the helper's names that no running process holds are removed, with their owner files: a link of
+// another instance that runs, and one of the clean-up's own process, stay.
+TEST_F(SymbolicLinkHelperTest, AbandonedLinksAreRemovedAndThoseOfRunningProcessesKept)
+{
+    SymbolicLinkHelper::RemoveAbandonedLinks(Wide(links_)); // makes nothing, not even the folder
+    EXPECT_FALSE(QFileInfo::exists(links_));
+    SymbolicLinkHelper helper(Wide(links_));
+    const auto makeLink = [this](OtherProcess& process) {
+        process.Report(Narrow(SymbolicLinkHelper(Wide(links_)).CreateLink(Wide(casePath_))).toStdString());
+    };
+    OtherProcess running([&makeLink](OtherProcess& process) {
+        makeLink(process);
+        process.WaitForEnd();
+    });
+    OtherProcess killed(makeLink);
+    killed.End();
+    const QString ownLink = Narrow(helper.CreateLink(Wide(casePath_)));
+    const auto plant = [this](const char* name, const QString& target) {
+        EXPECT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(links_ + "/" + name).constData()), 0)
+            << name;
+    };
+    plant("tmpCase_7.kr", casePath_);           // left by a build that made no owner files
+    plant("tmpCase_8", "/nowhere/gone.kr");     // a case without extension, since removed
+    plant("tmpCaseCopy.kr", casePath_);         // not a name the helper makes
+    plant("tmpCase_07.kr", casePath_);
+    plant("other.kr", casePath_);
+    const auto write = [this](const char* name) {
+        QFile file(links_ + "/" + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name;
+    };
+    write("tmpCase_9.kr");        // a file, no link
+    write(".tmpCase_9.kr.owner");
+    write(".tmpCase_5.kr.owner"); // an owner file whose process ended before it made its link
+    write("notes.txt");
+
+    const struct {
+        QString name;
+        bool kept;
+    } entries[] = {
+        {running.Reported(), true},
+        {killed.Reported(), false},
+        {ownLink, true},
+        {links_ + "/tmpCase_7.kr", false},
+        {links_ + "/tmpCase_8", false},
+        {links_ + "/tmpCaseCopy.kr", true},
+        {links_ + "/tmpCase_07.kr", true},
+        {links_ + "/other.kr", true},
+        {links_ + "/tmpCase_9.kr", true},
+        {links_ + "/.tmpCase_9.kr.owner", true},
+        {links_ + "/.tmpCase_5.kr.owner", false},
+        {links_ + "/notes.txt", true},
+    };
+    ASSERT_EQ(running.Reported(), links_ + "/tmpCase.kr");
+    ASSERT_EQ(killed.Reported(), links_ + "/tmpCase_1.kr");
+    ASSERT_EQ(ownLink, links_ + "/tmpCase_2.kr");
+
+    const std::vector<std::u16string> removed = SymbolicLinkHelper::RemoveAbandonedLinks(Wide(links_));
+
+    std::set<QString> removedNames;
+    std::transform(removed.begin(), removed.end(), std::inserter(removedNames, removedNames.end()), Narrow);
+    EXPECT_EQ(removedNames, (std::set<QString>{killed.Reported(), links_ + "/tmpCase_7.kr", links_ + "/tmpCase_8"}));
+    for (const auto& entry : entries) {
+        const QFileInfo file(entry.name);
+        EXPECT_EQ(file.exists() || file.isSymLink(), entry.kept) << entry.name.toStdString();
+        const std::string owner = LinkOwner::OwnerFilePath(entry.name.toStdString());
+        if (!entry.kept) {
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(owner))) << owner;
+        }
+    }
+    EXPECT_TRUE(QFileInfo(casePath_).isFile());
+
+    // Once its process has ended, the running process's link goes too; this process still holds its own.
+    running.End();
+    EXPECT_EQ(SymbolicLinkHelper::RemoveAbandonedLinks(Wide(links_)), std::vector<std::u16string>{Wide(running.Reported())});
+    EXPECT_TRUE(QFileInfo(ownLink).isSymLink());
+}
+
+TEST_F(SymbolicLinkHelperTest, NumberingSkipsANameThatARunningProcessHoldsBeforeItsLinkIsMade)
+{
+    SymbolicLinkHelper helper(Wide(links_));
+    const std::string first = (links_ + "/tmpCase.kr").toStdString();
+    OtherProcess about([&first](OtherProcess& process) {
+        const LinkOwner owner(first);
+        process.Report(owner.GetState() == LinkOwner::Held ? "held" : "not held");
+        process.WaitForEnd();
+    });
+    ASSERT_EQ(about.Reported().toStdString(), "held");
+    EXPECT_EQ(Narrow(helper.CreateLink(Wide(casePath_))), links_ + "/tmpCase_1.kr");
+    about.End();
+    EXPECT_EQ(Narrow(helper.CreateLink(Wide(casePath_))), links_ + "/tmpCase.kr");
 }

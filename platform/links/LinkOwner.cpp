@@ -1,0 +1,70 @@
+#include "platform/links/LinkOwner.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string OwnerPrefix = ".";
+const std::string OwnerSuffix = ".owner";
+// Each miss means that the holder removed the file between our open and our lock; the next open finds its successor.
+constexpr int MaxReleaseRaces = 100;
+
+bool SameFile(const struct stat& first, const struct stat& second)
+{
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+} // namespace
+
+LinkOwner::LinkOwner(const std::string& linkPath)
+    : ownerPath_(OwnerFilePath(linkPath)), descriptor_(-1), state_(Failed)
+{
+    for (int attempt = 0; attempt < MaxReleaseRaces; ++attempt) {
+        // Read-only is enough for the lock, and lets another user's process lock a file that this one made.
+        const int descriptor = ::open(ownerPath_.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (descriptor < 0)
+            return;
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            state_ = errno == EWOULDBLOCK ? HeldByAnother : Failed;
+            ::close(descriptor);
+            return;
+        }
+        struct stat locked {};
+        struct stat named {};
+        if (::fstat(descriptor, &locked) == 0 && ::lstat(ownerPath_.c_str(), &named) == 0 && SameFile(locked, named)) {
+            descriptor_ = descriptor;
+            state_ = Held;
+            return;
+        }
+        ::close(descriptor);
+    }
+}
+
+LinkOwner::~LinkOwner()
+{
+    if (state_ != Held)
+        return;
+    // Removed before the lock goes, so that whoever locks this file next sees that it is no longer the name's.
+    ::unlink(ownerPath_.c_str());
+    ::close(descriptor_);
+}
+
+std::string LinkOwner::OwnerFilePath(const std::string& linkPath)
+{
+    const std::filesystem::path path(linkPath);
+    return (path.parent_path() / (OwnerPrefix + path.filename().string() + OwnerSuffix)).string();
+}
+
+std::string LinkOwner::LinkNameOf(const std::string& ownerFileName)
+{
+    const size_t affixes = OwnerPrefix.size() + OwnerSuffix.size();
+    if (ownerFileName.size() <= affixes || ownerFileName.compare(0, OwnerPrefix.size(), OwnerPrefix) != 0
+        || ownerFileName.compare(ownerFileName.size() - OwnerSuffix.size(), OwnerSuffix.size(), OwnerSuffix) != 0)
+        return std::string();
+    return ownerFileName.substr(OwnerPrefix.size(), ownerFileName.size() - affixes);
+}
