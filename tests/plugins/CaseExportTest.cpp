@@ -90,6 +90,56 @@ protected:
 
 } // namespace
 
+// The cells hold the evidence itself, each kind as a spreadsheet program takes it: texts of every tag as text
+// (a message body too, which the examiner's table shows as "Data >>"), integers and doubles as numbers,
+// date-times as dates; binary data and pictures, whose files are on the binaries sheet, as "[BINARY DATA]".
+TEST_F(CaseExportTest, EveryCellHoldsItsValueAndASpreadsheetProgramReadsIt)
+{
+    auto root = database_->CreateRootNode(QStringLiteral("Phone"));
+    PluginManager::Folder rootFolder(root->GetCallbacks().get());
+    PluginManager::Grid grid = rootFolder.CreateGrid(u"iMessage");
+    const std::u16string body = u"See you at the ferry pier \u00E0 10 \U0001F600";
+    PluginManager::Value message;
+    message.SetText2(body);
+    PluginManager::Value folder;
+    folder.SetText3(u"Inbox");
+    PluginManager::Value photo;
+    photo.SetPicture({ 0x89, 'P', 'N', 'G' });
+    const std::vector<std::pair<std::u16string, PluginManager::Value>> cells {
+        { u"From", PluginManager::Value(u"Anna") },
+        { u"Body", message },
+        { u"Folder", folder },
+        { u"Count", PluginManager::Value(int32_t(42)) },
+        { u"Bytes", PluginManager::Value(int64_t(5000000000)) },
+        { u"Rate", PluginManager::Value(2.5) },
+        { u"Sent", PluginManager::Value(PluginManager::DateTime(2014, 2, 13, 10, 0, 19)) },
+        { u"Attachment", PluginManager::Value(std::vector<uint8_t> { 1, 2, 3 }) },
+        { u"Photo", photo },
+    };
+    PluginManager::Grid::Row row;
+    for (const auto& [caption, value] : cells) {
+        grid.AddColumn(caption, value.GetType());
+        row.push_back(value);
+    }
+    grid.AddRow(row);
+    grid.Save();
+
+    const QString path = folder_.File("case.xlsx");
+    RunExport(*manager_, path);
+    ASSERT_EQ(manager_->GetErrorText(), "");
+
+    const std::vector<Worksheet> sheets = ReadWorkbook(path);
+    const auto sheet = std::find_if(sheets.begin(), sheets.end(), [](const Worksheet& s) { return s.name == "iMessage"; });
+    ASSERT_NE(sheet, sheets.end());
+    ASSERT_EQ(sheet->rows.size(), 2u);
+    const QStringList shown { "Anna", QString::fromStdU16String(body), "Inbox", "42", "5000000000", "2.5",
+        "02/13/2014 10:00:19", "[BINARY DATA]", "[BINARY DATA]" };
+    EXPECT_EQ(sheet->rows[1], shown);
+    const std::vector<CellKind> kinds { CellKind::Text, CellKind::Text, CellKind::Text, CellKind::Number,
+        CellKind::Number, CellKind::Number, CellKind::Date, CellKind::Text, CellKind::Text };
+    EXPECT_EQ(sheet->kinds[1], kinds);
+}
+
 TEST_F(CaseExportTest, TheWorkbookHoldsTheCasesGridsInformationAndFiles)
 {
     auto root = database_->CreateRootNode(QStringLiteral("Phone"));
