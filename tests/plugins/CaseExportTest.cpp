@@ -24,9 +24,22 @@
 #include <cryptopp/md5.h>
 #include <cryptopp/sha.h>
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <QUrl>
+
 #include <algorithm>
 #include <clocale>
+#include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -49,6 +62,53 @@ void WriteBinary(PluginManager::Folder& parent, const std::u16string& name, cons
     PluginManager::INStream* stream = parent.CreateBinary(name).GetWriteStream(2);
     stream->Write(content);
     stream->Close();
+}
+
+// Every sheet of the workbook as LibreOffice reads it, saved as CSV files (UTF-8, the cells' texts as the
+// program shows them) into the folder, one "<workbook name>-<sheet>.csv" per sheet. Started as from a shell:
+// without this process's files (the database engine's locks among them), with no signal blocked or ignored.
+void ConvertToCsvWithLibreOffice(const QString& workbook, const QString& folder)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::vector<std::string> arguments { "soffice",
+        "-env:UserInstallation=" + QUrl::fromLocalFile(folder + QStringLiteral("/profile")).toEncoded().toStdString(),
+        "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1",
+        "--outdir", folder.toStdString(), workbook.toStdString() };
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    sigset_t all;
+    sigfillset(&all);
+    sigdelset(&all, SIGKILL);
+    sigdelset(&all, SIGSTOP);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
+    pid_t office = 0;
+    const int started = posix_spawnp(&office, "soffice", &files, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attributes);
+    ASSERT_EQ(started, 0) << "LibreOffice (soffice) did not start";
+    int status = 0;
+    const QDeadlineTimer deadline(180000);
+    pid_t ended = 0;
+    while ((ended = waitpid(office, &status, WNOHANG)) == 0 && !deadline.hasExpired())
+        QThread::msleep(100);
+    if (ended == 0) {
+        kill(office, SIGKILL);
+        waitpid(office, &status, 0);
+        FAIL() << "LibreOffice did not finish";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 template <typename Hash> QString HexDigest(const std::vector<unsigned char>& bytes)
@@ -138,6 +198,13 @@ TEST_F(CaseExportTest, EveryCellHoldsItsValueAndASpreadsheetProgramReadsIt)
     const std::vector<CellKind> kinds { CellKind::Text, CellKind::Text, CellKind::Text, CellKind::Number,
         CellKind::Number, CellKind::Number, CellKind::Date, CellKind::Text, CellKind::Text };
     EXPECT_EQ(sheet->kinds[1], kinds);
+
+    ConvertToCsvWithLibreOffice(path, folder_.File("csv"));
+    QFile csv(folder_.File("csv/case-iMessage.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << QDir(folder_.File("csv")).entryList().join(", ").toStdString();
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split(QStringLiteral("\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1].trimmed(), shown.join(','));
 }
 
 TEST_F(CaseExportTest, TheWorkbookHoldsTheCasesGridsInformationAndFiles)
