@@ -15,20 +15,25 @@ QString TextOf(const QTableWidgetItem* item)
     return item ? item->text() : QString();
 }
 
+uint CellIdOf(const QTableWidgetItem* item)
+{
+    return item ? item->data(Qt::UserRole).toUInt() : 0;
+}
+
 } // namespace
 
 void GridTableCopy::Read(const ITableWidgetReads& table)
 {
     found = true;
     captions.clear();
-    row.clear();
+    cells.clear();
     failure = nullptr;
     try {
         rowCount = table.RowCount();
         const int columns = table.ColumnCount();
         for (int column = 0; column < columns; ++column) {
             captions.append(TextOf(table.HeaderItem(column)));
-            row.append(TextOf(table.Item(rowIndex, column)));
+            cells.append(CellIdOf(table.Item(rowIndex, column)));
         }
     } catch (...) {
         // Runs inside the model's slot on the widget's thread, where nothing may escape.

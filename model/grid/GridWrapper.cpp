@@ -173,17 +173,20 @@ int GridWrapper::GetRow(PluginManager::CellData** cells, int* count, int rowInde
         *count = 0;
         return 1;
     }
-    const size_t columns = static_cast<size_t>(copy.row.size());
-    rowTexts_.assign(columns, std::u16string());
-    auto* records = new PluginManager::CellData[columns];
+    const size_t columns = static_cast<size_t>(copy.cells.size());
+    rowValues_.assign(columns, QByteArray());
+    std::unique_ptr<PluginManager::CellData[]> records(new PluginManager::CellData[columns]);
     for (size_t column = 0; column < columns; ++column) {
-        const QString& text = copy.row[static_cast<int>(column)];
-        if (text.isEmpty())
+        const uint cellId = copy.cells[static_cast<int>(column)];
+        if (cellId == 0)
             continue;
-        rowTexts_[column] = ToU16(text);
-        records[column].data = rowTexts_[column].c_str();
+        // The value as stored, deciphered: its tag and bytes, not the text the table makes of it.
+        const int type = GetModel()->GetCellData(static_cast<int>(cellId), rowValues_[column]);
+        if (rowValues_[column].isEmpty())
+            continue;
+        records[column] = {type, rowValues_[column].constData(), rowValues_[column].size()};
     }
-    *cells = records;
+    *cells = records.release();
     *count = static_cast<int>(columns);
     return 1;
 }

@@ -4,6 +4,7 @@
 #include "model/grid/GridTableCopy.h"
 #include "model/tree/INodeWrapper.h"
 
+#include <QByteArray>
 #include <QObject>
 
 #include <cstdint>
@@ -40,10 +41,11 @@ public:
     // Ends a series of rows: stores the grid's hash over the rows stored and commits them. A series that
     // stored no row stores no hash. Does nothing without a series.
     int EndRows();
-    // The reads as the examiner's table widget shows the grid; count 0 when the model shows no such
-    // grid. The arrays belong to the plug-in; the texts they point to stay valid until the next call of
-    // the same read on this grid. A widget that cannot read the grid raises its error here, on the
-    // plug-in's thread.
+    // The reads of the grid as the examiner's table widget holds it, in its row order; count 0 when the model
+    // shows no such grid. A row's cells are the stored values, deciphered, with their type tags and byte
+    // counts (a cell without a value has no data). The arrays belong to the plug-in; the bytes and texts they
+    // point to stay valid until the next call of the same read on this grid. A widget that cannot read the
+    // grid raises its error here, on the plug-in's thread.
     int GetRow(PluginManager::CellData** cells, int* count, int rowIndex);
     int GetRowCount(int32_t** count);
     int GetCaptions(PluginManager::CaptionData** captions, int* count);
@@ -74,7 +76,7 @@ private:
     IModel* modelInterface_;
     std::shared_ptr<PluginManager::GridCallbacks> gridTable_;
     std::vector<std::u16string> captionTexts_;
-    std::vector<std::u16string> rowTexts_;
+    std::vector<QByteArray> rowValues_;
     // A series of rows runs from its first row to EndRows.
     bool rowsStarted_ = false;
     // Whether the running series has stored a row; a refused row stores none.

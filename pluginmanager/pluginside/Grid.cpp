@@ -184,8 +184,15 @@ Grid::Row Grid::ReadRow(int32_t index)
         getRow(table_->UserData, &records, &count, index);
     const std::unique_ptr<CellData[]> owned(records);
     Row row;
-    for (int32_t i = 0; records && i < count; ++i)
-        row.push_back(records[i].data ? Value(std::u16string(static_cast<const char16_t*>(records[i].data))) : Value());
+    for (int32_t i = 0; records && i < count; ++i) {
+        const CellData& record = records[i];
+        Value cell;
+        if (record.data && record.size > 0) {
+            const auto* bytes = static_cast<const uint8_t*>(record.data);
+            cell.Set(std::vector<uint8_t>(bytes, bytes + record.size), record.type);
+        }
+        row.push_back(std::move(cell));
+    }
     return row;
 }
 

@@ -48,7 +48,7 @@ public:
     // grid <name>" on failure; an exception of the host passes unchanged.
     void Save();
     std::vector<Column> ReadCaptions();
-    // The cells as texts; a cell without data is an empty text.
+    // The cells as the host stores them, each with its type tag; a cell without data is an empty text.
     Row ReadRow(int32_t index);
     // "Can't get Row Count"
     int32_t ReadRowCount();

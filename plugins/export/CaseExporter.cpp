@@ -4,7 +4,11 @@
 #include "pluginmanager/pluginside/Binary.h"
 #include "pluginmanager/pluginside/Grid.h"
 
+#include <QDateTime>
 #include <QStringList>
+#include <QVariantList>
+
+#include <stdexcept>
 
 namespace WorkbookExport {
 
@@ -43,6 +47,48 @@ PluginManager::Folder NamedFolder(PluginManager::FolderCallbacks* table, PluginM
 {
     parentPath.push_back(PluginManager::Folder(table).GetName());
     return PluginManager::Folder(table, std::move(parentPath));
+}
+
+const QString BinaryDataText = QStringLiteral("[BINARY DATA]");
+
+// The date-time as its fields say, without a zone's shift; the default value is no date at all (a blank
+// cell), and fields that make no calendar date stay the text the case shows for them.
+QVariant DateTimeCell(const PluginManager::DateTime& value)
+{
+    if (value == PluginManager::DateTime())
+        return {};
+    const QDate date(value.GetYear(), value.GetMonth(), value.GetDay());
+    const QTime time(value.GetHour(), value.GetMinute(), value.GetSecond(), value.GetMillisecond());
+    if (!date.isValid() || !time.isValid())
+        return Text(value.ToString());
+    return QDateTime(date, time, Qt::UTC);
+}
+
+// A cell as the workbook writer takes it: its value, not the text the examiner's table makes of it. The
+// stored files' bytes are on the binaries sheet, so binary data and pictures are named only.
+QVariant CellValue(const PluginManager::Value& cell)
+{
+    switch (cell.GetType()) {
+    case PluginManager::ValueText:
+        return Text(cell.ToString());
+    case PluginManager::ValueText2:
+        return Text(cell.GetText2());
+    case PluginManager::ValueText3:
+        return Text(cell.GetText3());
+    case PluginManager::ValueBinary:
+    case PluginManager::ValuePicture:
+        return BinaryDataText;
+    case PluginManager::ValueInt:
+        return static_cast<qlonglong>(cell.GetInt());
+    case PluginManager::ValueInt64:
+        return static_cast<qlonglong>(cell.GetInt64());
+    case PluginManager::ValueDouble:
+        return cell.GetDouble();
+    case PluginManager::ValueDateTime:
+        return DateTimeCell(cell.GetDateTime());
+    default:
+        throw std::runtime_error("Unknown data type.");
+    }
 }
 
 } // namespace
@@ -102,9 +148,9 @@ void CaseExporter::ExportGrid(PluginManager::Grid& grid)
     const int32_t rows = grid.ReadRowCount();
     for (int32_t index = 0; index < rows; ++index) {
         checkAbort_();
-        QStringList cells;
+        QVariantList cells;
         for (const PluginManager::Value& cell : grid.ReadRow(index))
-            cells.append(Text(cell.ToString()));
+            cells.append(CellValue(cell));
         writer_.AddRow(cells);
     }
 }

@@ -4,9 +4,12 @@
 
 #include <xlsxwriter.h>
 
+#include <QDateTime>
 #include <QRegularExpression>
+#include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -47,11 +50,15 @@ const QStringList CaseInformationCaptions = { QStringLiteral("Field"), QStringLi
 const QStringList BinariesCaptions
     = { QStringLiteral("Path"), QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("MD5"), QStringLiteral("SHA-1") };
 constexpr uint16_t BinarySizeColumn = 2;
+// The years a workbook's date serial numbers cover.
+constexpr int FirstDateYear = 1900;
+constexpr int LastDateYear = 9999;
 
 } // namespace
 
 const QString WorkbookWriter::CaseInformationSheetName = QStringLiteral("Case information");
 const QString WorkbookWriter::BinariesSheetName = QStringLiteral("Binaries");
+const char* const WorkbookWriter::DateFormat = "mm/dd/yyyy hh:mm:ss";
 
 WorkbookWriter::WorkbookWriter(const QString& path, uint32_t sheetRowLimit)
     : sheetRowLimit_(sheetRowLimit < 2 ? 2 : sheetRowLimit)
@@ -65,6 +72,8 @@ WorkbookWriter::WorkbookWriter(const QString& path, uint32_t sheetRowLimit)
         throw std::runtime_error("The workbook could not be created.");
     captionFormat_ = workbook_add_format(workbook_);
     format_set_bold(captionFormat_);
+    dateFormat_ = workbook_add_format(workbook_);
+    format_set_num_format(dateFormat_, DateFormat);
     // The fixed sheets keep their names whatever the grids are called.
     names_.Take(CaseInformationSheetName);
     names_.Take(BinariesSheetName);
@@ -98,6 +107,59 @@ void WorkbookWriter::WriteText(uint32_t row, uint16_t column, const QString& tex
     if (text.isEmpty())
         return;
     Check(worksheet_write_string(sheet_, row, column, CellText(text).c_str(), format), "Writing a cell failed");
+}
+
+void WorkbookWriter::WriteNumber(uint32_t row, uint16_t column, double number)
+{
+    Check(worksheet_write_number(sheet_, row, column, number, nullptr), "Writing a cell failed");
+}
+
+void WorkbookWriter::WriteDateTime(uint32_t row, uint16_t column, const QDateTime& dateTime)
+{
+    const QDate date = dateTime.date();
+    const QTime time = dateTime.time();
+    if (date.year() < FirstDateYear || date.year() > LastDateYear) {
+        WriteText(row, column, dateTime.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss")), nullptr);
+        return;
+    }
+    lxw_datetime value {};
+    value.year = date.year();
+    value.month = date.month();
+    value.day = date.day();
+    value.hour = time.hour();
+    value.min = time.minute();
+    value.sec = time.second() + time.msec() / 1000.0;
+    Check(worksheet_write_datetime(sheet_, row, column, &value, dateFormat_), "Writing a cell failed");
+}
+
+void WorkbookWriter::WriteCell(uint32_t row, uint16_t column, const QVariant& cell)
+{
+    switch (cell.userType()) {
+    case QMetaType::Int:
+        WriteNumber(row, column, cell.toInt());
+        return;
+    case QMetaType::LongLong: {
+        const qlonglong number = cell.toLongLong();
+        if (number >= -ExactIntegerLimit && number <= ExactIntegerLimit)
+            WriteNumber(row, column, static_cast<double>(number));
+        else
+            WriteText(row, column, QString::number(number), nullptr);
+        return;
+    }
+    case QMetaType::Double: {
+        const double number = cell.toDouble();
+        if (std::isfinite(number))
+            WriteNumber(row, column, number);
+        else
+            WriteText(row, column, QString::number(number), nullptr);
+        return;
+    }
+    case QMetaType::QDateTime:
+        WriteDateTime(row, column, cell.toDateTime());
+        return;
+    default:
+        WriteText(row, column, cell.toString(), nullptr);
+    }
 }
 
 void WorkbookWriter::WriteTextRow(uint32_t row, const QStringList& cells, lxw_format* format)
@@ -139,9 +201,12 @@ void WorkbookWriter::BeginGrid(const QString& name, const QStringList& captions)
     BeginTable(names_.Take(name), name, captions);
 }
 
-void WorkbookWriter::AddRow(const QStringList& cells)
+void WorkbookWriter::AddRow(const QVariantList& cells)
 {
-    WriteTextRow(NextRow(), cells, nullptr);
+    const uint32_t row = NextRow();
+    const int columns = std::min<int>(cells.size(), SheetColumnLimit);
+    for (int column = 0; column < columns; ++column)
+        WriteCell(row, static_cast<uint16_t>(column), cells.at(column));
 }
 
 void WorkbookWriter::AddBinaries(const std::vector<BinaryEntry>& binaries)
@@ -150,8 +215,7 @@ void WorkbookWriter::AddBinaries(const std::vector<BinaryEntry>& binaries)
     for (const BinaryEntry& binary : binaries) {
         const uint32_t row = NextRow();
         WriteTextRow(row, { binary.path, binary.name, QString(), binary.md5, binary.sha1 }, nullptr);
-        Check(worksheet_write_number(sheet_, row, BinarySizeColumn, static_cast<double>(binary.size), nullptr),
-            "Writing a cell failed");
+        WriteNumber(row, BinarySizeColumn, static_cast<double>(binary.size));
     }
 }
 

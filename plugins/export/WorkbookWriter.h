@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <cstdint>
 #include <utility>
@@ -12,6 +13,8 @@
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
+class QDateTime;
+class QVariant;
 
 namespace WorkbookExport {
 
@@ -30,7 +33,8 @@ using CaseInformationLine = std::pair<QString, QString>;
 // Writes one .xlsx workbook sheet by sheet: the case information, then one sheet per grid (its captions
 // in the first row, then its rows; a grid longer than a sheet goes on in further sheets that repeat the
 // captions), then the binaries. Rows stream to disk as they come, so a grid of any length fits in memory.
-// Every failure throws std::runtime_error; the file is complete only after Close.
+// A grid's cells keep their kind: texts as text, integers and doubles as numbers, date-times as dates in the
+// workbook's date format. Every failure throws std::runtime_error; the file is complete only after Close.
 class WorkbookWriter {
 public:
     // The rows of a sheet in the file format, the caption row included; tests pass fewer.
@@ -38,6 +42,10 @@ public:
     static constexpr uint16_t SheetColumnLimit = 16384;
     // The longest text a cell holds, in UTF-16 code units.
     static constexpr int CellTextLimit = 32767;
+    // The largest integer that a cell's number (a double) holds exactly.
+    static constexpr qlonglong ExactIntegerLimit = 1LL << 53;
+    // How the workbook shows its dates, as the program's tables do.
+    static const char* const DateFormat;
 
     static const QString CaseInformationSheetName;
     static const QString BinariesSheetName;
@@ -49,8 +57,12 @@ public:
 
     void AddCaseInformation(const std::vector<CaseInformationLine>& lines);
     void BeginGrid(const QString& name, const QStringList& captions);
-    // A row of the grid begun last.
-    void AddRow(const QStringList& cells);
+    // A row of the grid begun last, one value per column: a QString is a text cell; an int or a qlonglong and a
+    // double a number cell; a QDateTime (its date and time fields as they are, whatever its zone) a date cell;
+    // an invalid QVariant or an empty text a blank cell. What the cell cannot hold as such goes in as text, so
+    // that no digit or date is altered: an integer beyond ExactIntegerLimit, a double that is no finite number,
+    // a date before 1900 or after 9999.
+    void AddRow(const QVariantList& cells);
     void AddBinaries(const std::vector<BinaryEntry>& binaries);
     // Writes the file and ends the workbook.
     void Close();
@@ -63,10 +75,14 @@ private:
     uint32_t NextRow();
     void WriteTextRow(uint32_t row, const QStringList& cells, lxw_format* format);
     void WriteText(uint32_t row, uint16_t column, const QString& text, lxw_format* format);
+    void WriteNumber(uint32_t row, uint16_t column, double number);
+    void WriteDateTime(uint32_t row, uint16_t column, const QDateTime& dateTime);
+    void WriteCell(uint32_t row, uint16_t column, const QVariant& cell);
     lxw_workbook* Workbook() const;
 
     lxw_workbook* workbook_;
     lxw_format* captionFormat_;
+    lxw_format* dateFormat_;
     uint32_t sheetRowLimit_;
     SheetNames names_;
     // The table being written and where its next row goes.

@@ -66,11 +66,42 @@ std::vector<ReadCell> GetRow(PluginManager::GridCallbacks* grid, int rowIndex)
     std::vector<ReadCell> cells;
     for (int32_t index = 0; index < count; ++index) {
         const auto& record = records[index];
-        const auto* text = static_cast<const char16_t*>(record.data);
-        cells.push_back({text != nullptr, text ? std::u16string(text) : std::u16string(), record.type, record.size});
+        ReadCell cell{record.data != nullptr, {}, record.type, {}};
+        if (cell.hasData) {
+            const auto* bytes = static_cast<const uint8_t*>(record.data);
+            cell.bytes.assign(bytes, bytes + record.size);
+        }
+        if (record.type >= 1 && record.type <= 3) {
+            for (size_t unit = 0; unit + 1 < cell.bytes.size(); unit += 2) {
+                const auto character = static_cast<char16_t>(cell.bytes[unit] | cell.bytes[unit + 1] << 8);
+                if (character == u'\0')
+                    break;
+                cell.text.push_back(character);
+            }
+        }
+        cells.push_back(std::move(cell));
     }
     delete[] records;
     return cells;
+}
+
+std::u16string TextOf(const ReadCell& cell)
+{
+    const auto number = [&cell](auto value) {
+        if (cell.bytes.size() != sizeof(value))
+            return std::u16string();
+        std::memcpy(&value, cell.bytes.data(), sizeof(value));
+        const std::string digits = std::to_string(value);
+        return std::u16string(digits.begin(), digits.end());
+    };
+    switch (cell.type) {
+    case 6:
+        return number(int32_t{});
+    case 11:
+        return number(int64_t{});
+    default:
+        return cell.text;
+    }
 }
 
 int GetRowCount(PluginManager::GridCallbacks* grid)

@@ -24,14 +24,17 @@ void SetCaptions(PluginManager::GridCallbacks* grid, const std::vector<std::u16s
 void AddRow(PluginManager::GridCallbacks* grid, const Row& row, int rowIndex);
 void EndRows(PluginManager::GridCallbacks* grid);
 
-// The reads, copied out of the host's records and freed as a plug-in frees them. A cell without data
-// reads as no text at all.
+// The reads, copied out of the host's records and freed as a plug-in frees them: a cell's type tag and
+// bytes, and for the text tags (1 to 3) its text up to the terminator. A cell without data reads as no
+// bytes and no text at all.
 struct ReadCell {
     bool hasData;
     std::u16string text;
     int32_t type;
-    int32_t size;
+    std::vector<uint8_t> bytes;
 };
+// The text of a text cell, the decimal digits of an integer cell (tags 6 and 11), else empty.
+std::u16string TextOf(const ReadCell& cell);
 std::vector<ReadCell> GetRow(PluginManager::GridCallbacks* grid, int rowIndex);
 int GetRowCount(PluginManager::GridCallbacks* grid);
 std::vector<std::u16string> GetCaptions(PluginManager::GridCallbacks* grid);

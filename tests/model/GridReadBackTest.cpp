@@ -1,3 +1,4 @@
+#include "model/DatabaseModel.h"
 #include "model/IModel.h"
 #include "model/grid/GridWrapper.h"
 #include "model/grid/ITableWidgetReads.h"
@@ -15,18 +16,30 @@
 
 namespace {
 
-// The examiner's table of a grid: rows of items, some missing, and header items, one missing. The
-// unreadable row raises the case database's error, as a widget over a damaged case does.
+// The examiner's table of a grid: the case's items of its rows (they carry their cells' IDs), one of them
+// missing, and header items, one missing. The unreadable row raises the case database's error, as a widget
+// over a damaged case does.
 class FakeTableWidget : public Model::ITableWidgetReads {
 public:
-    explicit FakeTableWidget(int unreadableRow) : unreadableRow_(unreadableRow)
+    FakeTableWidget(Model::DatabaseModel& database, PluginManager::FolderCallbacks* folder, int unreadableRow)
+        : unreadableRow_(unreadableRow)
     {
         headers_.push_back(std::make_unique<QTableWidgetItem>(QStringLiteral("Name")));
         headers_.push_back(nullptr);
         headers_.push_back(std::make_unique<QTableWidgetItem>(QStringLiteral("Phone")));
-        AddRow({QStringLiteral("Ann"), QString(), QStringLiteral("abc")});
-        AddRow({QStringLiteral("Bob"), QStringLiteral("-"), QStringLiteral("x")});
-        rows_[1][1].reset();
+        PluginManager::GridCallbacks* grid = GridPlugin::CreateGrid(folder, u"Contacts");
+        GridPlugin::SetCaptions(grid, {u"Name", u"Note", u"Phone"});
+        GridPlugin::AddRow(grid, {GridPlugin::Text(u"Ann"), {1, {}}, GridPlugin::Text(u"abc")}, 0);
+        GridPlugin::AddRow(grid, {GridPlugin::Text(u"Bob"), GridPlugin::Text(u"-"), GridPlugin::Int(7)}, 1);
+        GridPlugin::EndRows(grid);
+        QList<uint32_t> rowIds;
+        database.GetRowsForGrid(static_cast<int>(database.GetGrids().value(0)), rowIds, nullptr);
+        for (uint32_t rowId : rowIds) {
+            rows_.emplace_back();
+            for (QTableWidgetItem* item : database.GetRowItems(static_cast<int>(rowId)))
+                rows_.back().emplace_back(item);
+        }
+        rows_.at(1).at(1).reset();
     }
     int RowCount() const override { return static_cast<int>(rows_.size()); }
     int ColumnCount() const override { return static_cast<int>(headers_.size()); }
@@ -44,13 +57,6 @@ public:
     }
 
 private:
-    void AddRow(const std::vector<QString>& texts)
-    {
-        rows_.emplace_back();
-        for (const QString& text : texts)
-            rows_.back().push_back(std::make_unique<QTableWidgetItem>(text));
-    }
-
     int unreadableRow_;
     std::vector<std::unique_ptr<QTableWidgetItem>> headers_;
     std::vector<std::vector<std::unique_ptr<QTableWidgetItem>>> rows_;
@@ -60,7 +66,7 @@ private:
 // grid it shows. It notes on which thread it was asked.
 class FakeModel : public Model::IModel {
 public:
-    explicit FakeModel(int shownGrid, int unreadableRow = -1) : shownGrid_(shownGrid), table_(unreadableRow) {}
+    FakeModel(int shownGrid, FakeTableWidget& table) : shownGrid_(shownGrid), table_(table) {}
     void slotFillAllModels() override
     {
         ++fills;
@@ -83,7 +89,7 @@ public:
 
 private:
     int shownGrid_;
-    FakeTableWidget table_;
+    FakeTableWidget& table_;
 };
 
 struct Reads {
@@ -110,23 +116,26 @@ using GridReadBackTest = GridFixture;
 TEST_F(GridReadBackTest, WorkerReadsTheGridAsTheModelCopiesItOnItsOwnThread)
 {
     EnsureGuiApplication();
-    FakeModel model(17);
+    FakeTableWidget table(*database_, rootTable_, -1);
+    FakeModel model(17, table);
     Model::GridWrapper wrapper(database_.get(), &model);
     wrapper.SetID(17);
 
+    // Each cell comes as the plug-in stored it: its tag and its bytes, a text with its terminator.
     const Reads reads = ReadOnWorker(wrapper.GetCallbacks());
     ASSERT_EQ(reads.row0.size(), 3u);
     EXPECT_TRUE(reads.row0[0].hasData);
     EXPECT_EQ(reads.row0[0].text, u"Ann");
+    EXPECT_EQ(reads.row0[0].bytes, GridPlugin::Text(u"Ann").bytes);
+    EXPECT_EQ(reads.row0[0].type, 1);
     EXPECT_FALSE(reads.row0[1].hasData);
+    EXPECT_EQ(reads.row0[1].type, 0);
     EXPECT_EQ(reads.row0[2].text, u"abc");
-    for (const auto& cell : reads.row0) {
-        EXPECT_EQ(cell.type, 0);
-        EXPECT_EQ(cell.size, 0);
-    }
     ASSERT_EQ(reads.row1.size(), 3u);
     EXPECT_EQ(reads.row1[0].text, u"Bob");
     EXPECT_FALSE(reads.row1[1].hasData);
+    EXPECT_EQ(reads.row1[2].type, 6);
+    EXPECT_EQ(reads.row1[2].bytes, GridPlugin::Int(7).bytes);
     ASSERT_EQ(reads.beyond.size(), 3u);
     for (const auto& cell : reads.beyond)
         EXPECT_FALSE(cell.hasData);
@@ -145,7 +154,8 @@ TEST_F(GridReadBackTest, WorkerReadsTheGridAsTheModelCopiesItOnItsOwnThread)
 TEST_F(GridReadBackTest, GridThatNoModelShowsReadsAsEmpty)
 {
     EnsureGuiApplication();
-    FakeModel model(17);
+    FakeTableWidget table(*database_, rootTable_, -1);
+    FakeModel model(17, table);
     Model::GridWrapper notShown(database_.get(), &model);
     notShown.SetID(18);
     Model::GridWrapper withoutModel(database_.get(), nullptr);
@@ -162,7 +172,8 @@ TEST_F(GridReadBackTest, GridThatNoModelShowsReadsAsEmpty)
 TEST_F(GridReadBackTest, RowTheWidgetCannotReadRaisesItsErrorOnTheWorker)
 {
     EnsureGuiApplication();
-    FakeModel model(17, 1);
+    FakeTableWidget table(*database_, rootTable_, 1);
+    FakeModel model(17, table);
     Model::GridWrapper wrapper(database_.get(), &model);
     wrapper.SetID(17);
     PluginManager::GridCallbacks* grid = wrapper.GetCallbacks();

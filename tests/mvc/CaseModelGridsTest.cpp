@@ -98,7 +98,7 @@ std::vector<std::u16string> Texts(const std::vector<GridPlugin::ReadCell>& cells
 {
     std::vector<std::u16string> texts;
     for (const auto& cell : cells)
-        texts.push_back(cell.text);
+        texts.push_back(GridPlugin::TextOf(cell));
     return texts;
 }
 

@@ -1,5 +1,7 @@
 #include "tests/plugins/FakeCaseTree.h"
 
+#include "pluginmanager/pluginside/Value.h"
+
 FakeNode::FakeNode(Kind kind, std::u16string name)
     : kind_(kind)
     , name_(std::move(name))
@@ -116,8 +118,10 @@ int32_t FakeNode::GetRow(void* userData, PluginManager::CellData** cells, int32_
     FakeNode& node = Of(userData);
     const Texts& row = node.rows_.at(static_cast<size_t>(rowIndex));
     auto* records = new PluginManager::CellData[row.size()];
+    // Texts with their terminators, as the host hands stored texts.
     for (size_t i = 0; i < row.size(); ++i)
-        records[i].data = row[i].empty() ? nullptr : row[i].c_str();
+        if (!row[i].empty())
+            records[i] = {PluginManager::ValueText, row[i].c_str(), static_cast<int32_t>(2 * (row[i].size() + 1))};
     *cells = records;
     *count = static_cast<int32_t>(row.size());
     return 1;

@@ -8,7 +8,8 @@
 #include <vector>
 
 // A hand-made evidence tree served through node tables the way the host serves a stored case: names,
-// properties, children, captions, row counts and rows. Rows' empty texts are served as cells without data.
+// properties, children, captions, row counts and rows. Rows' cells are served as text values (tag 1), empty
+// texts as cells without data.
 class FakeNode {
 public:
     using Texts = std::vector<std::u16string>;

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 using WorkbookExport::BinaryEntry;
@@ -19,7 +23,67 @@ std::vector<QString> Names(const std::vector<Worksheet>& sheets)
     return names;
 }
 
+QDateTime At(int year, int month, int day, int hour, int minute, int second, int millisecond = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, millisecond), Qt::UTC);
+}
+
 } // namespace
+
+// Each value keeps its kind in the cell; what a cell cannot hold as such (digits past a double's, no finite
+// number, a date outside the workbook's years) goes in as text, unaltered.
+TEST(WorkbookWriter, CellsHoldTheirValuesAsTextNumberOrDate)
+{
+    struct Case {
+        const char* what;
+        QVariant value;
+        CellKind kind;
+        QString shown;
+    };
+    const std::vector<Case> cases {
+        { "text", QStringLiteral("Meet at 10?"), CellKind::Text, "Meet at 10?" },
+        { "text of digits", QStringLiteral("+4917012345601"), CellKind::Text, "+4917012345601" },
+        { "int", -42, CellKind::Number, "-42" },
+        { "long long", qlonglong(1) << 40, CellKind::Number, "1099511627776" },
+        { "largest exact integer", WorkbookWriter::ExactIntegerLimit, CellKind::Number, "9007199254740992" },
+        { "integer past a double's digits", WorkbookWriter::ExactIntegerLimit + 1, CellKind::Text, "9007199254740993" },
+        { "smallest integer", std::numeric_limits<qlonglong>::min(), CellKind::Text, "-9223372036854775808" },
+        { "double", 0.1, CellKind::Number, "0.1" },
+        { "not a number", std::nan(""), CellKind::Text, "nan" },
+        { "infinity", std::numeric_limits<double>::infinity(), CellKind::Text, "inf" },
+        { "date-time", At(2014, 2, 13, 10, 0, 19), CellKind::Date, "02/13/2014 10:00:19" },
+        { "date-time with milliseconds", At(2023, 12, 31, 23, 59, 59, 500), CellKind::Date, "12/31/2023 23:59:59.500" },
+        { "first day of the workbook's dates", At(1900, 1, 1, 0, 0, 0), CellKind::Date, "01/01/1900 00:00:00" },
+        { "day after the 1900 leap day that never was", At(1900, 3, 1, 12, 0, 0), CellKind::Date, "03/01/1900 12:00:00" },
+        { "date before the workbook's dates", At(1899, 12, 31, 8, 30, 0), CellKind::Text, "12/31/1899 08:30:00" },
+        { "no value", QVariant(), CellKind::Blank, "" },
+        { "empty text", QString(), CellKind::Blank, "" },
+    };
+    TempFolder folder;
+    const QString path = folder.File("kinds.xlsx");
+    {
+        WorkbookWriter writer(path);
+        QStringList captions;
+        QVariantList row;
+        for (const Case& cell : cases) {
+            captions.append(QString::fromUtf8(cell.what));
+            row.append(cell.value);
+        }
+        writer.BeginGrid("Kinds", captions);
+        writer.AddRow(row);
+        writer.Close();
+    }
+
+    const std::vector<Worksheet> sheets = ReadWorkbook(path);
+    ASSERT_EQ(sheets.size(), 1u);
+    const Worksheet& sheet = sheets[0];
+    ASSERT_EQ(sheet.rows.size(), 2u);
+    for (int column = 0; column < static_cast<int>(cases.size()); ++column) {
+        const Case& cell = cases[static_cast<size_t>(column)];
+        EXPECT_EQ(sheet.KindAt(1, column), cell.kind) << cell.what;
+        EXPECT_EQ(sheet.rows[1].value(column), cell.shown) << cell.what;
+    }
+}
 
 TEST(WorkbookWriter, WritesCaseInformationGridsAndBinaries)
 {

@@ -3,10 +3,14 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <QDateTime>
+#include <QLocale>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QXmlStreamReader>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -68,6 +72,56 @@ QStringList SharedStrings(const Parts& parts)
     return strings;
 }
 
+// The cell styles (indexes of cellXfs) whose number format shows a date: a built-in date format or a
+// format of the workbook's own with a year or a day in it.
+QSet<int> DateStyles(const Parts& parts)
+{
+    const QString name = QStringLiteral("xl/styles.xml");
+    QSet<int> dateFormats { 14, 15, 16, 17, 18, 19, 20, 21, 22 };
+    QSet<int> styles;
+    if (!parts.contains(name))
+        return styles;
+    QXmlStreamReader xml(parts.value(name));
+    bool inCellStyles = false;
+    int style = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("numFmt")) {
+            const QString code = xml.attributes().value("formatCode").toString().toLower();
+            if (code.contains(QLatin1String("yy")) || code.contains(QLatin1String("dd")))
+                dateFormats.insert(xml.attributes().value("numFmtId").toInt());
+        } else if (xml.name() == QLatin1String("cellXfs")) {
+            inCellStyles = xml.isStartElement();
+        } else if (inCellStyles && xml.isStartElement() && xml.name() == QLatin1String("xf")) {
+            if (dateFormats.contains(xml.attributes().value("numFmtId").toInt()))
+                styles.insert(style);
+            ++style;
+        }
+    }
+    CheckXml(xml, name);
+    return styles;
+}
+
+// A date serial number of the 1900 date system, which counts the 29th of February 1900 that never was.
+QString DateText(const QString& serialText)
+{
+    const double serial = serialText.toDouble();
+    const double days = std::floor(serial);
+    const QDate epoch = days >= 61 ? QDate(1899, 12, 30) : QDate(1899, 12, 31);
+    const QDateTime value(epoch.addDays(static_cast<qint64>(days)),
+        QTime(0, 0).addMSecs(static_cast<int>(std::llround((serial - days) * 86400000.0))), Qt::UTC);
+    return value.toString(value.time().msec() ? QStringLiteral("MM/dd/yyyy hh:mm:ss.zzz") : QStringLiteral("MM/dd/yyyy hh:mm:ss"));
+}
+
+// A number as its shortest text: an integer as its digits, whatever form the file wrote it in.
+QString NumberText(const QString& stored)
+{
+    const double number = stored.toDouble();
+    if (std::trunc(number) == number && std::fabs(number) < 9.2e18)
+        return QString::number(static_cast<qlonglong>(number));
+    return QString::number(number, 'g', QLocale::FloatingPointShortest);
+}
+
 int ColumnOf(const QString& reference)
 {
     int column = 0;
@@ -112,9 +166,11 @@ QString CellText(QXmlStreamReader& xml, const QString& type, const QStringList& 
     return Unescape(text);
 }
 
-std::vector<QStringList> ReadRows(const QByteArray& data, const QString& part, const QStringList& shared)
+void ReadRows(Worksheet& sheet, const QByteArray& data, const QString& part, const QStringList& shared,
+    const QSet<int>& dateStyles)
 {
-    std::vector<QStringList> rows;
+    std::vector<QStringList>& rows = sheet.rows;
+    std::vector<std::vector<CellKind>>& kinds = sheet.kinds;
     QXmlStreamReader xml(data);
     while (!xml.atEnd()) {
         xml.readNext();
@@ -123,8 +179,10 @@ std::vector<QStringList> ReadRows(const QByteArray& data, const QString& part, c
         const int row = xml.attributes().value("r").toInt() - 1;
         if (row < 0)
             throw std::runtime_error("row without number in " + part.toStdString());
-        if (static_cast<int>(rows.size()) <= row)
+        if (static_cast<int>(rows.size()) <= row) {
             rows.resize(row + 1);
+            kinds.resize(row + 1);
+        }
         while (xml.readNextStartElement()) {
             if (xml.name() != QLatin1String("c")) {
                 xml.skipCurrentElement();
@@ -132,15 +190,24 @@ std::vector<QStringList> ReadRows(const QByteArray& data, const QString& part, c
             }
             const int column = ColumnOf(xml.attributes().value("r").toString());
             const QString type = xml.attributes().value("t").toString();
+            const bool dated = dateStyles.contains(xml.attributes().value("s").toInt());
             const QString text = CellText(xml, type, shared);
+            const bool number = type.isEmpty() || type == QLatin1String("n");
+            const CellKind kind = text.isEmpty() ? CellKind::Blank
+                : !number                        ? CellKind::Text
+                : dated                          ? CellKind::Date
+                                                 : CellKind::Number;
             QStringList& cells = rows[row];
-            while (cells.size() <= column)
+            std::vector<CellKind>& cellKinds = kinds[row];
+            while (cells.size() <= column) {
                 cells.append(QString());
-            cells[column] = text;
+                cellKinds.push_back(CellKind::Blank);
+            }
+            cells[column] = kind == CellKind::Date ? DateText(text) : kind == CellKind::Number ? NumberText(text) : text;
+            cellKinds[column] = kind;
         }
     }
     CheckXml(xml, part);
-    return rows;
 }
 
 // Relationship identifiers of the workbook and the parts they name.
@@ -160,11 +227,19 @@ QMap<QString, QString> WorkbookTargets(const Parts& parts)
 
 } // namespace
 
+CellKind Worksheet::KindAt(size_t row, int column) const
+{
+    if (row >= kinds.size() || column < 0 || column >= static_cast<int>(kinds[row].size()))
+        return CellKind::Blank;
+    return kinds[row][static_cast<size_t>(column)];
+}
+
 std::vector<Worksheet> ReadWorkbook(const QString& path)
 {
     const Parts parts = Unpack(path);
     const QMap<QString, QString> targets = WorkbookTargets(parts);
     const QStringList shared = SharedStrings(parts);
+    const QSet<int> dateStyles = DateStyles(parts);
     const QString name = QStringLiteral("xl/workbook.xml");
     std::vector<Worksheet> sheets;
     QXmlStreamReader xml(Part(parts, name));
@@ -175,7 +250,7 @@ std::vector<Worksheet> ReadWorkbook(const QString& path)
         Worksheet sheet;
         sheet.name = xml.attributes().value("name").toString();
         const QString target = QStringLiteral("xl/") + targets.value(xml.attributes().value("r:id").toString());
-        sheet.rows = ReadRows(Part(parts, target), target, shared);
+        ReadRows(sheet, Part(parts, target), target, shared, dateStyles);
         sheets.push_back(std::move(sheet));
     }
     CheckXml(xml, name);

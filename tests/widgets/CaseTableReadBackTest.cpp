@@ -64,7 +64,7 @@ std::vector<std::u16string> Texts(const std::vector<GridPlugin::ReadCell>& cells
 {
     std::vector<std::u16string> texts;
     for (const auto& cell : cells)
-        texts.push_back(cell.hasData ? cell.text : u"<none>");
+        texts.push_back(cell.hasData ? GridPlugin::TextOf(cell) : u"<none>");
     return texts;
 }
 
@@ -76,11 +76,7 @@ protected:
         PluginManager::GridCallbacks* grid = GridPlugin::CreateGrid(rootTable_, u"Contacts");
         GridPlugin::SetCaptions(
             grid, {u"Name", u"Number", u"Double", u"Binary", u"Picture", u"Rich", u"Date", u"Long", u"Пусто"});
-        const auto date = PluginManager::Serialize(PluginManager::DateTime(2014, 2, 13, 10, 0, 19, 500, 3));
-        GridPlugin::AddRow(grid,
-            {GridPlugin::Text(u"Ann"), GridPlugin::Int(42), Raw(7, 0.5), Bytes(4, QByteArray("\x01\x02", 2)),
-                Bytes(5, PngPicture()), RichText(u"<b>x</b>"), {8, date}, Raw<int64_t>(11, -1), {1, {}}},
-            0);
+        GridPlugin::AddRow(grid, firstRow_, 0);
         GridPlugin::AddRow(grid,
             {GridPlugin::Text(u"Привет 😀 日本"), GridPlugin::Int(-7), {7, {}}, {4, {}}, {5, {}}, {2, {}}, {8, {}},
                 {11, {}}, GridPlugin::Text(u"x")},
@@ -95,6 +91,10 @@ protected:
         caseDatabase_ = std::shared_ptr<Model::DatabaseModel>(database_.get(), [](Model::DatabaseModel*) {});
     }
 
+    const GridPlugin::Row firstRow_{GridPlugin::Text(u"Ann"), GridPlugin::Int(42), Raw(7, 0.5),
+        Bytes(4, QByteArray("\x01\x02", 2)), Bytes(5, PngPicture()), RichText(u"<b>x</b>"),
+        {8, PluginManager::Serialize(PluginManager::DateTime(2014, 2, 13, 10, 0, 19, 500, 3))}, Raw<int64_t>(11, -1),
+        {1, {}}};
     int gridId_ = 0;
     std::shared_ptr<Model::DatabaseModel> caseDatabase_;
 };
@@ -124,11 +124,18 @@ TEST_F(CaseTableReadBackTest, WorkerReadsTheRealTableThroughTheModelOnTheGuiThre
     EXPECT_EQ(reads.rows, 3);
     EXPECT_EQ(reads.captions, (std::vector<std::u16string>{u"Name", u"Number", u"Double", u"Binary", u"Picture",
                                   u"Rich", u"Date", u"Long", u"Пусто"}));
-    EXPECT_EQ(Texts(reads.first), (std::vector<std::u16string>{u"Ann", u"42", u"0.5", u"[BINARY DATA]", u"<none>",
-                                      u"Data >>", u"02/13/2014 10:00:19", u"-1", u"<none>"}));
+    // Every value comes as the plug-in stored it, its tag and bytes, not as the table shows it ("Data >>",
+    // "[BINARY DATA]", a date's text); an empty value has no data.
+    ASSERT_EQ(reads.first.size(), firstRow_.size());
+    for (size_t column = 0; column + 1 < firstRow_.size(); ++column) {
+        EXPECT_EQ(reads.first[column].type, firstRow_[column].type) << column;
+        EXPECT_EQ(reads.first[column].bytes, firstRow_[column].bytes) << column;
+    }
+    EXPECT_EQ(reads.first[5].text, u"<b>x</b>");
+    EXPECT_FALSE(reads.first.back().hasData);
     EXPECT_EQ(Texts(reads.second), (std::vector<std::u16string>{u"Привет 😀 日本", u"-7", u"<none>", u"<none>",
                                        u"<none>", u"<none>", u"<none>", u"<none>", u"x"}));
-    EXPECT_EQ(Texts(reads.third)[2], u"2.25");
+    EXPECT_EQ(reads.third[2].bytes, Raw(7, 2.25).bytes);
     EXPECT_EQ(Texts(reads.beyond), std::vector<std::u16string>(9, u"<none>"));
 
     // The widget shows the same texts.

@@ -244,7 +244,8 @@ protected:
         EXPECT_EQ(result, "The case is valid.");
     }
 
-    // One sheet per grid besides the case information's and the binaries'.
+    // One sheet per grid besides the case information's and the binaries'; the iMessage's rich text is in its cell
+    // as the message says it, not as the table's "Data >>".
     void Export(VelmoraKR& window)
     {
         const QString workbook = work.File("case.xlsx");
@@ -258,8 +259,14 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return !LabelText(window, "labelState").isEmpty(); }, LongTimeoutMs));
         EXPECT_EQ(LabelText(window, "labelState"), "Success");
         QSet<QString> sheets;
-        for (const Worksheet& sheet : ReadWorkbook(workbook))
+        QStringList messageTexts;
+        for (const Worksheet& sheet : ReadWorkbook(workbook)) {
             sheets << sheet.name;
+            if (sheet.name == "iMessage")
+                for (const QStringList& row : sheet.rows)
+                    messageTexts << row.value(1);
+        }
+        EXPECT_TRUE(messageTexts.contains(CaseScenario::RichMessage())) << messageTexts.join(" | ").toStdString();
         const QStringList grids = scenario.GridNames();
         const QSet<QString> expected
             = QSet<QString>(grids.begin(), grids.end()) + QSet<QString> { "Case information", "Binaries" };
