@@ -63,13 +63,13 @@ struct FileName {
     int binaryId;
 };
 
-// The cell's text as the table views show it; empty for a value that has no display.
-QString DisplayTextOf(const StoredValue& cell)
+// The text the search looks in; empty for a value that has none.
+QString SearchedTextOf(const StoredValue& cell)
 {
     if (cell.type == PictureType)
         return {};
     try {
-        return DatabaseModel::CellText(cell.type, DatabaseCryptor::Decrypt(cell.crypted, cell.data));
+        return DatabaseModel::SearchedText(cell.type, DatabaseCryptor::Decrypt(cell.crypted, cell.data));
     } catch (const std::runtime_error&) {
         return {};
     }
@@ -217,7 +217,7 @@ void SearchThread::SearchInCells(Queries& queries, int64_t& done, int64_t total)
                 std::vector<QStringList> terms;
                 terms.reserve(matched.size());
                 for (const StoredValue& value : matched)
-                    terms.push_back(stop_ ? QStringList() : FindTerms(DisplayTextOf(value)));
+                    terms.push_back(stop_ ? QStringList() : FindTerms(SearchedTextOf(value)));
                 return terms;
             });
         }

@@ -15,9 +15,10 @@ namespace Model {
 
 class DatabaseModel;
 
-// Searches the open case for a list of terms: the display text of every table cell, then the names of
-// the stored pictures and multimedia files. Each hit is one signalItemFound, which the receiver connects
-// with a blocking queued connection, so the thread goes on only once the hit has been taken over.
+// Searches the open case for a list of terms: the text of every table cell (a text value's content, any
+// other value as the table shows it), then the names of the stored pictures and multimedia files. Each hit
+// is one signalItemFound, which the receiver connects with a blocking queued connection, so the thread goes
+// on only once the hit has been taken over.
 class SearchThread : public QThread {
     Q_OBJECT
 

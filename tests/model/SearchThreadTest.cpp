@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -228,6 +230,40 @@ TEST_F(SearchThreadTest, ValuesOfEveryLengthAndLetterAreSearched)
             found.emplace_back(hit.term, hit.rowIndex);
     const std::vector<std::pair<QString, int>> expected{{QStringLiteral("needle"), 0}, {QStringLiteral("needle"), 1},
         {QStringLiteral("needle"), 2}, {QString::fromUtf8("ærø"), 2}, {QString::fromUtf8("\u20ac\u4e2d"), 2}};
+    EXPECT_EQ(found, expected);
+}
+
+// Text values of the second and third kind show in the tables only as a placeholder, and stored bytes as
+// another: the search looks in a text's content as the extended view shows it (up to its first zero unit)
+// and never in a placeholder.
+TEST_F(SearchThreadTest, TextValuesMatchByTheirContentNeverByAPlaceholder)
+{
+    const auto bytesOf = [](const std::u16string& text) {
+        std::vector<uint8_t> bytes(text.size() * 2 + 2, 0);
+        std::memcpy(bytes.data(), text.data(), text.size() * 2);
+        return bytes;
+    };
+    auto* grid = GridPlugin::CreateGrid(rootTable_, u"Bodies");
+    GridPlugin::SetCaptions(grid, {u"Body"});
+    const GridPlugin::Cell cells[] = {
+        {3, bytesOf(u"Meet me at the rendezvous at nine")},
+        {2, bytesOf(std::u16string(u"Please <b>read</b> it") + u'\0' + u"hidden tail")},
+        {4, bytesOf(u"BINARY Data")},
+        {1, bytesOf(u"Data sheet")},
+    };
+    for (int row = 0; row < static_cast<int>(std::size(cells)); ++row)
+        GridPlugin::AddRow(grid, {cells[row]}, row);
+    GridPlugin::EndRows(grid);
+
+    Search({QStringLiteral("rendezvous"), QStringLiteral("nine"), QStringLiteral("read"), QStringLiteral("Data"),
+        QStringLiteral("BINARY"), QStringLiteral("hidden")});
+
+    std::vector<std::pair<QString, int>> found;
+    for (const auto& hit : hits_)
+        if (hit.gridId == GridId(grid))
+            found.emplace_back(hit.term, hit.rowIndex);
+    const std::vector<std::pair<QString, int>> expected{{QStringLiteral("rendezvous"), 0}, {QStringLiteral("nine"), 0},
+        {QStringLiteral("read"), 1}, {QStringLiteral("Data"), 3}};
     EXPECT_EQ(found, expected);
 }
 
