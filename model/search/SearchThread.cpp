@@ -8,8 +8,8 @@
 #include "platform/tracing/Tracing.h"
 
 #include <algorithm>
+#include <array>
 #include <future>
-#include <limits>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -19,8 +19,6 @@ namespace Model {
 namespace {
 
 const int PageSize = 100;
-// Values matched on a worker at a time, while the search thread fetches the next ones.
-const int BatchSize = 2000;
 // A picture shows no text in a table, so no term can match it; its item is never made.
 const int PictureType = 5;
 
@@ -28,8 +26,8 @@ const char* const CellsContext = "Model::SearchThread::SearchInCells";
 const char* const CellsOfValueContext = "Model::SearchThread::AddCellsOfValue";
 const char* const BinariesContext = "Model::SearchThread::SearchInBinaries";
 
-// The values alone, in whatever order the engine finds them cheapest: only the values that hold a term
-// are worth looking up their cells, and the hits are put in cell order afterwards.
+// The values alone, in the order the engine finds them cheapest, which is the order they were stored in:
+// only the values that hold a term are worth looking up their cells.
 const char* const ValuesStatement = "SELECT ID, DATA, \"TYPE\", CRYPTED FROM DATAS WHERE ID_BINARY = -1";
 
 // Every cell that shows the value, with where it stands. The outer joins keep a cell whose row, column,
@@ -75,21 +73,21 @@ QString SearchedTextOf(const StoredValue& cell)
     }
 }
 
-// Appends the next page of values to the batch; false once there are no more.
-bool FetchPage(DatabaseModel& model, QSqlQuery& values, std::vector<StoredValue>& batch)
+// The next page of values; empty once there are no more.
+std::vector<StoredValue> FetchPage(DatabaseModel& model, QSqlQuery& values)
 {
+    std::vector<StoredValue> page;
+    page.reserve(PageSize);
     // A page is copied out under the lock, which is never held while a hit is handed over.
     Platform::AutoCriticalSection guard(model.GetLock());
-    for (int count = 0; count < PageSize; ++count) {
-        if (!values.next())
-            return false;
-        // The driver reads a value into a buffer of 16 KiB or more; a batch keeps thousands of values, so
-        // it keeps copies of their own size, and the driver's buffer serves the next value.
+    while (static_cast<int>(page.size()) < PageSize && values.next()) {
+        // The driver reads a value into a buffer of 16 KiB or more; the page keeps copies of their own
+        // size, and the driver's buffer serves the next value.
         const QByteArray fetched = values.value(1).toByteArray();
-        batch.push_back({QByteArray(fetched.constData(), fetched.size()), values.value(2).toInt(),
-            values.value(0).toInt(), values.value(3).toInt()});
+        page.push_back({QByteArray(fetched.constData(), fetched.size()), values.value(2).toInt(), values.value(0).toInt(),
+            values.value(3).toInt()});
     }
-    return true;
+    return page;
 }
 
 } // namespace
@@ -97,6 +95,11 @@ bool FetchPage(DatabaseModel& model, QSqlQuery& values, std::vector<StoredValue>
 struct SearchThread::Queries {
     QSqlQuery values;
     QSqlQuery cellsOfValue;
+};
+
+struct SearchThread::ValueMatch {
+    int valueId;
+    QStringList terms;
 };
 
 struct SearchThread::CellHit {
@@ -197,50 +200,54 @@ void SearchThread::SearchInCells(Queries& queries, int64_t& done, int64_t total)
         queries.cellsOfValue = model_->GetQuery();
         queries.cellsOfValue.setForwardOnly(true);
         Statement::Prepare(queries.cellsOfValue, QString::fromLatin1(CellsOfValueStatement), CellsContext);
-    }
-    std::vector<CellHit> hits;
-    {
-        Platform::AutoCriticalSection guard(model_->GetLock());
         Statement::Run(queries.values, {}, CellsContext);
     }
-    // Deciphering and matching a batch of values takes about as long as the engine takes to fetch the
-    // next one, so both run at once; the cells of the matching values are looked up here, in value order.
-    // Both batches belong to this thread, which frees what it fetched.
-    std::vector<StoredValue> fetched;
-    std::vector<StoredValue> matched;
-    bool more = true;
-    while (!stop_) {
-        std::future<std::vector<QStringList>> matching;
-        if (!fetched.empty()) {
-            matched.swap(fetched);
-            matching = std::async(std::launch::async | std::launch::deferred, [this, &matched] {
-                std::vector<QStringList> terms;
-                terms.reserve(matched.size());
-                for (const StoredValue& value : matched)
-                    terms.push_back(stop_ ? QStringList() : FindTerms(SearchedTextOf(value)));
-                return terms;
-            });
-        }
-        fetched.clear();
-        while (more && !stop_ && fetched.size() < static_cast<size_t>(BatchSize))
-            more = FetchPage(*model_, queries.values, fetched);
-        if (!matching.valid()) {
-            if (fetched.empty())
-                break;
-            continue;
-        }
-        const std::vector<QStringList> terms = matching.get();
-        for (size_t index = 0; index < matched.size(); ++index) {
-            if (stop_)
-                return;
-            if (!terms[index].isEmpty())
-                AddCellsOfValue(queries.cellsOfValue, matched[index].id, terms[index], hits);
-            ReportProgress(done, total);
-        }
+    // Three pages go at once: while this thread fetches a page, a worker deciphers and matches the one
+    // before it, and another hands over the hits of the one before that, which this thread looked up. A page
+    // is counted once its hits are all handed over, and a stop keeps them. The pages take turns in two
+    // places that this thread fills and frees; the workers only read them.
+    const auto matchLater = [this](const std::vector<StoredValue>& page) {
+        return std::async(std::launch::async | std::launch::deferred, [this, &page] {
+            std::vector<ValueMatch> matches;
+            for (const StoredValue& value : page) {
+                if (stop_)
+                    break;
+                QStringList terms = FindTerms(SearchedTextOf(value));
+                if (!terms.isEmpty())
+                    matches.push_back({value.id, std::move(terms)});
+            }
+            return matches;
+        });
+    };
+    std::array<std::vector<StoredValue>, 2> pages;
+    std::vector<CellHit> hits;
+    size_t handedValues = 0;
+    std::future<std::vector<ValueMatch>> matching;
+    std::future<void> handing;
+    size_t matched = 0;
+    pages[matched] = FetchPage(*model_, queries.values);
+    matching = matchLater(pages[matched]);
+    while (!pages[matched].empty() && !stop_) {
+        const size_t fetched = 1 - matched;
+        pages[fetched] = FetchPage(*model_, queries.values);
+        if (!FinishHandOver(handing, handedValues, done, total))
+            return;
+        hits.clear();
+        for (const ValueMatch& match : matching.get())
+            AddCellsOfValue(queries.cellsOfValue, match.valueId, match.terms, hits);
+        // Values are stored in the order of their cells, each written with its own; a value that moved or
+        // that several cells show still gives its hits in cell order within the page.
+        std::stable_sort(hits.begin(), hits.end(), [](const CellHit& left, const CellHit& right) { return left.cellId < right.cellId; });
+        handedValues = pages[matched].size();
+        handing = std::async(std::launch::async | std::launch::deferred, [this, &hits] { HandOver(hits); });
+        matching = matchLater(pages[fetched]);
+        matched = fetched;
     }
-    if (stop_)
-        return;
-    std::sort(hits.begin(), hits.end(), [](const CellHit& left, const CellHit& right) { return left.cellId < right.cellId; });
+    FinishHandOver(handing, handedValues, done, total);
+}
+
+void SearchThread::HandOver(const std::vector<CellHit>& hits)
+{
     for (const CellHit& hit : hits) {
         for (const QString& term : hit.terms) {
             if (stop_)
@@ -251,6 +258,16 @@ void SearchThread::SearchInCells(Queries& queries, int64_t& done, int64_t total)
             emit signalItemFound(result);
         }
     }
+}
+
+bool SearchThread::FinishHandOver(std::future<void>& handing, size_t values, int64_t& done, int64_t total)
+{
+    if (handing.valid()) {
+        handing.get();
+        for (size_t index = 0; index < values && !stop_; ++index)
+            ReportProgress(done, total);
+    }
+    return !stop_;
 }
 
 void SearchThread::AddCellsOfValue(QSqlQuery& query, int valueId, const QStringList& terms, std::vector<CellHit>& hits)

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <future>
 #include <vector>
 
 namespace Model {
@@ -47,7 +48,9 @@ private:
     // The statements of one run, prepared once. Running one again closes its cursor; finishing it in
     // between would make the driver forget the cursor without closing it.
     struct Queries;
-    // A cell whose value holds at least one term, with the terms in list order.
+    // A value whose text holds at least one term, with the terms in list order.
+    struct ValueMatch;
+    // A cell that shows such a value.
     struct CellHit;
 
     void Search();
@@ -57,6 +60,11 @@ private:
     void SearchInBinaries(int64_t& done, int64_t total);
     // Appends a hit for every cell that shows the value.
     void AddCellsOfValue(QSqlQuery& query, int valueId, const QStringList& terms, std::vector<CellHit>& hits);
+    // Hands over the hits in order, each cell's in the order of the terms, until a stop.
+    void HandOver(const std::vector<CellHit>& hits);
+    // Waits for a running hand-over and counts the values of its page done, unless the search was stopped;
+    // false once it is.
+    bool FinishHandOver(std::future<void>& handing, size_t values, int64_t& done, int64_t total);
     void ReportProgress(int64_t& done, int64_t total);
 
     DatabaseModel* model_ = nullptr;
