@@ -3,6 +3,7 @@
 #include "model/DatabaseModel.h"
 #include "model/Statement.h"
 #include "model/crypt/DatabaseCryptor.h"
+#include "model/threads/SerialWorker.h"
 #include "model/threads/WorkerJoin.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
@@ -202,12 +203,19 @@ void SearchThread::SearchInCells(Queries& queries, int64_t& done, int64_t total)
         Statement::Prepare(queries.cellsOfValue, QString::fromLatin1(CellsOfValueStatement), CellsContext);
         Statement::Run(queries.values, {}, CellsContext);
     }
-    // Three pages go at once: while this thread fetches a page, a worker deciphers and matches the one
-    // before it, and another hands over the hits of the one before that, which this thread looked up. A page
-    // is counted once its hits are all handed over, and a stop keeps them. The pages take turns in two
-    // places that this thread fills and frees; the workers only read them.
-    const auto matchLater = [this](const std::vector<StoredValue>& page) {
-        return std::async(std::launch::async | std::launch::deferred, [this, &page] {
+    // Three pages go at once: while this thread fetches a page, one worker deciphers and matches the page
+    // before it, and another hands over the hits of the page before that, which this thread looked up. A
+    // page is counted once its hits are all handed over, and a stop keeps them. The pages take turns in two
+    // places that this thread fills and frees; the workers only read them, and end before them.
+    std::array<std::vector<StoredValue>, 2> pages;
+    std::vector<CellHit> hits;
+    size_t handedValues = 0;
+    std::future<std::vector<ValueMatch>> matching;
+    std::future<void> handing;
+    SerialWorker matcher;
+    SerialWorker handOver;
+    const auto matchLater = [this, &matcher](const std::vector<StoredValue>& page) {
+        return matcher.Run([this, &page] {
             std::vector<ValueMatch> matches;
             for (const StoredValue& value : page) {
                 if (stop_)
@@ -219,11 +227,6 @@ void SearchThread::SearchInCells(Queries& queries, int64_t& done, int64_t total)
             return matches;
         });
     };
-    std::array<std::vector<StoredValue>, 2> pages;
-    std::vector<CellHit> hits;
-    size_t handedValues = 0;
-    std::future<std::vector<ValueMatch>> matching;
-    std::future<void> handing;
     size_t matched = 0;
     pages[matched] = FetchPage(*model_, queries.values);
     matching = matchLater(pages[matched]);
@@ -239,7 +242,8 @@ void SearchThread::SearchInCells(Queries& queries, int64_t& done, int64_t total)
         // that several cells show still gives its hits in cell order within the page.
         std::stable_sort(hits.begin(), hits.end(), [](const CellHit& left, const CellHit& right) { return left.cellId < right.cellId; });
         handedValues = pages[matched].size();
-        handing = std::async(std::launch::async | std::launch::deferred, [this, &hits] { HandOver(hits); });
+        if (!hits.empty())
+            handing = handOver.Run([this, &hits] { HandOver(hits); });
         matching = matchLater(pages[fetched]);
         matched = fetched;
     }
@@ -262,11 +266,10 @@ void SearchThread::HandOver(const std::vector<CellHit>& hits)
 
 bool SearchThread::FinishHandOver(std::future<void>& handing, size_t values, int64_t& done, int64_t total)
 {
-    if (handing.valid()) {
+    if (handing.valid())
         handing.get();
-        for (size_t index = 0; index < values && !stop_; ++index)
-            ReportProgress(done, total);
-    }
+    for (size_t index = 0; index < values && !stop_; ++index)
+        ReportProgress(done, total);
     return !stop_;
 }
 

@@ -62,8 +62,8 @@ private:
     void AddCellsOfValue(QSqlQuery& query, int valueId, const QStringList& terms, std::vector<CellHit>& hits);
     // Hands over the hits in order, each cell's in the order of the terms, until a stop.
     void HandOver(const std::vector<CellHit>& hits);
-    // Waits for a running hand-over and counts the values of its page done, unless the search was stopped;
-    // false once it is.
+    // Waits for the hand-over of a page's hits, if any, and counts the page's values done unless the search
+    // was stopped; false once it is.
     bool FinishHandOver(std::future<void>& handing, size_t values, int64_t& done, int64_t total);
     void ReportProgress(int64_t& done, int64_t total);
 
