@@ -9,7 +9,6 @@
 #include "platform/tracing/Tracing.h"
 
 #include <algorithm>
-#include <array>
 #include <future>
 #include <stdexcept>
 #include <utility>
@@ -20,6 +19,8 @@ namespace Model {
 namespace {
 
 const int PageSize = 100;
+// Values matched on a worker at a time, while the search thread fetches the next ones.
+const int BatchSize = 2000;
 // A picture shows no text in a table, so no term can match it; its item is never made.
 const int PictureType = 5;
 
@@ -74,21 +75,21 @@ QString SearchedTextOf(const StoredValue& cell)
     }
 }
 
-// The next page of values; empty once there are no more.
-std::vector<StoredValue> FetchPage(DatabaseModel& model, QSqlQuery& values)
+// Appends the next page of values to the batch; false once there are no more.
+bool FetchPage(DatabaseModel& model, QSqlQuery& values, std::vector<StoredValue>& batch)
 {
-    std::vector<StoredValue> page;
-    page.reserve(PageSize);
     // A page is copied out under the lock, which is never held while a hit is handed over.
     Platform::AutoCriticalSection guard(model.GetLock());
-    while (static_cast<int>(page.size()) < PageSize && values.next()) {
-        // The driver reads a value into a buffer of 16 KiB or more; the page keeps copies of their own
-        // size, and the driver's buffer serves the next value.
+    for (int count = 0; count < PageSize; ++count) {
+        if (!values.next())
+            return false;
+        // The driver reads a value into a buffer of 16 KiB or more; a batch keeps thousands of values, so
+        // it keeps copies of their own size, and the driver's buffer serves the next value.
         const QByteArray fetched = values.value(1).toByteArray();
-        page.push_back({QByteArray(fetched.constData(), fetched.size()), values.value(2).toInt(), values.value(0).toInt(),
-            values.value(3).toInt()});
+        batch.push_back({QByteArray(fetched.constData(), fetched.size()), values.value(2).toInt(),
+            values.value(0).toInt(), values.value(3).toInt()});
     }
-    return page;
+    return true;
 }
 
 } // namespace
@@ -99,6 +100,8 @@ struct SearchThread::Queries {
 };
 
 struct SearchThread::ValueMatch {
+    // The value's place in its batch.
+    size_t index;
     int valueId;
     QStringList terms;
 };
@@ -203,55 +206,58 @@ void SearchThread::SearchInCells(Queries& queries, int64_t& done, int64_t total)
         Statement::Prepare(queries.cellsOfValue, QString::fromLatin1(CellsOfValueStatement), CellsContext);
         Statement::Run(queries.values, {}, CellsContext);
     }
-    // Three pages go at once: while this thread fetches a page, one worker deciphers and matches the page
-    // before it, and another hands over the hits of the page before that, which this thread looked up. A
-    // page is counted once its hits are all handed over, and a stop keeps them. The pages take turns in two
-    // places that this thread fills and frees; the workers only read them, and end before them.
-    std::array<std::vector<StoredValue>, 2> pages;
-    std::vector<CellHit> hits;
-    size_t handedValues = 0;
+    // Deciphering and matching a batch of values takes about as long as the engine takes to fetch the
+    // next one, so a worker matches a batch while this thread fetches the next. The matched batch is then
+    // handed over a page at a time: the cells of the page's matching values are looked up, their hits
+    // handed over and the page counted, so that a stop keeps the hits of every page done. Handing the
+    // pages of a batch over one after another keeps the receiver's thread awake between them. Both batches
+    // belong to this thread, which frees what it fetched; the worker only reads them, and ends first.
+    std::vector<StoredValue> fetched;
+    std::vector<StoredValue> matched;
     std::future<std::vector<ValueMatch>> matching;
-    std::future<void> handing;
     SerialWorker matcher;
-    SerialWorker handOver;
-    const auto matchLater = [this, &matcher](const std::vector<StoredValue>& page) {
-        return matcher.Run([this, &page] {
+    bool more = true;
+    while (more && !stop_ && fetched.size() < static_cast<size_t>(BatchSize))
+        more = FetchPage(*model_, queries.values, fetched);
+    while (!fetched.empty() && !stop_) {
+        matched.swap(fetched);
+        matching = matcher.Run([this, &matched] {
             std::vector<ValueMatch> matches;
-            for (const StoredValue& value : page) {
-                if (stop_)
-                    break;
-                QStringList terms = FindTerms(SearchedTextOf(value));
+            for (size_t index = 0; index < matched.size() && !stop_; ++index) {
+                QStringList terms = FindTerms(SearchedTextOf(matched[index]));
                 if (!terms.isEmpty())
-                    matches.push_back({value.id, std::move(terms)});
+                    matches.push_back({index, matched[index].id, std::move(terms)});
             }
             return matches;
         });
-    };
-    size_t matched = 0;
-    pages[matched] = FetchPage(*model_, queries.values);
-    matching = matchLater(pages[matched]);
-    while (!pages[matched].empty() && !stop_) {
-        const size_t fetched = 1 - matched;
-        pages[fetched] = FetchPage(*model_, queries.values);
-        if (!FinishHandOver(handing, handedValues, done, total))
-            return;
-        hits.clear();
-        for (const ValueMatch& match : matching.get())
-            AddCellsOfValue(queries.cellsOfValue, match.valueId, match.terms, hits);
-        // Values are stored in the order of their cells, each written with its own; a value that moved or
-        // that several cells show still gives its hits in cell order within the page.
-        std::stable_sort(hits.begin(), hits.end(), [](const CellHit& left, const CellHit& right) { return left.cellId < right.cellId; });
-        handedValues = pages[matched].size();
-        if (!hits.empty())
-            handing = handOver.Run([this, &hits] { HandOver(hits); });
-        matching = matchLater(pages[fetched]);
-        matched = fetched;
+        fetched.clear();
+        while (more && !stop_ && fetched.size() < static_cast<size_t>(BatchSize))
+            more = FetchPage(*model_, queries.values, fetched);
+        const std::vector<ValueMatch> matches = matching.get();
+        size_t match = 0;
+        for (size_t first = 0; first < matched.size() && !stop_; first += PageSize) {
+            const size_t end = std::min(first + PageSize, matched.size());
+            size_t pageEnd = match;
+            while (pageEnd < matches.size() && matches[pageEnd].index < end)
+                ++pageEnd;
+            HandOverPage(queries.cellsOfValue, matches, match, pageEnd);
+            match = pageEnd;
+            for (size_t index = first; index < end && !stop_; ++index)
+                ReportProgress(done, total);
+        }
     }
-    FinishHandOver(handing, handedValues, done, total);
 }
 
-void SearchThread::HandOver(const std::vector<CellHit>& hits)
+void SearchThread::HandOverPage(QSqlQuery& cellsOfValue, const std::vector<ValueMatch>& matches, size_t first, size_t end)
 {
+    // The cells of every matching value of the page, first: the lock is taken for each value and never held
+    // while a hit is handed over.
+    std::vector<CellHit> hits;
+    for (size_t index = first; index < end; ++index)
+        AddCellsOfValue(cellsOfValue, matches[index].valueId, matches[index].terms, hits);
+    // Values are stored in the order of their cells, each written with its own; a value that moved or that
+    // several cells show still gives its hits in cell order within the page.
+    std::stable_sort(hits.begin(), hits.end(), [](const CellHit& left, const CellHit& right) { return left.cellId < right.cellId; });
     for (const CellHit& hit : hits) {
         for (const QString& term : hit.terms) {
             if (stop_)
@@ -262,15 +268,6 @@ void SearchThread::HandOver(const std::vector<CellHit>& hits)
             emit signalItemFound(result);
         }
     }
-}
-
-bool SearchThread::FinishHandOver(std::future<void>& handing, size_t values, int64_t& done, int64_t total)
-{
-    if (handing.valid())
-        handing.get();
-    for (size_t index = 0; index < values && !stop_; ++index)
-        ReportProgress(done, total);
-    return !stop_;
 }
 
 void SearchThread::AddCellsOfValue(QSqlQuery& query, int valueId, const QStringList& terms, std::vector<CellHit>& hits)

@@ -8,8 +8,8 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <future>
 #include <vector>
 
 namespace Model {
@@ -60,11 +60,9 @@ private:
     void SearchInBinaries(int64_t& done, int64_t total);
     // Appends a hit for every cell that shows the value.
     void AddCellsOfValue(QSqlQuery& query, int valueId, const QStringList& terms, std::vector<CellHit>& hits);
-    // Hands over the hits in order, each cell's in the order of the terms, until a stop.
-    void HandOver(const std::vector<CellHit>& hits);
-    // Waits for the hand-over of a page's hits, if any, and counts the page's values done unless the search
-    // was stopped; false once it is.
-    bool FinishHandOver(std::future<void>& handing, size_t values, int64_t& done, int64_t total);
+    // Hands over the hits of a page's matching values, those from first up to end, in cell order, each
+    // cell's in the order of the terms.
+    void HandOverPage(QSqlQuery& cellsOfValue, const std::vector<ValueMatch>& matches, size_t first, size_t end);
     void ReportProgress(int64_t& done, int64_t total);
 
     DatabaseModel* model_ = nullptr;
