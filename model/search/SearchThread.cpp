@@ -9,6 +9,7 @@
 #include "platform/tracing/Tracing.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <future>
 #include <stdexcept>
 #include <utility>
@@ -107,6 +108,8 @@ struct SearchThread::ValueMatch {
 };
 
 struct SearchThread::CellHit {
+    // The place of the cell's value in its batch.
+    size_t index;
     int cellId;
     // Without its term; all fields stay unset when the cell's row, column, grid or item is missing.
     SearchResult place;
@@ -208,10 +211,9 @@ void SearchThread::SearchInCells(Queries& queries, int64_t& done, int64_t total)
     }
     // Deciphering and matching a batch of values takes about as long as the engine takes to fetch the
     // next one, so a worker matches a batch while this thread fetches the next. The matched batch is then
-    // handed over a page at a time: the cells of the page's matching values are looked up, their hits
-    // handed over and the page counted, so that a stop keeps the hits of every page done. Handing the
-    // pages of a batch over one after another keeps the receiver's thread awake between them. Both batches
-    // belong to this thread, which frees what it fetched; the worker only reads them, and ends first.
+    // handed over a page at a time, each page counted once its hits are, so that a stop keeps the hits of
+    // every page done. Both batches belong to this thread, which frees what it fetched; the worker only
+    // reads them, and ends first.
     std::vector<StoredValue> fetched;
     std::vector<StoredValue> matched;
     std::future<std::vector<ValueMatch>> matching;
@@ -233,32 +235,34 @@ void SearchThread::SearchInCells(Queries& queries, int64_t& done, int64_t total)
         fetched.clear();
         while (more && !stop_ && fetched.size() < static_cast<size_t>(BatchSize))
             more = FetchPage(*model_, queries.values, fetched);
-        const std::vector<ValueMatch> matches = matching.get();
-        size_t match = 0;
+        // The cells of the batch's matching values are all looked up first (the lock taken for each value,
+        // never while a hit is handed over), so that the pages' hits then reach the receiver one after
+        // another while its thread is awake: waking it for each page would cost more than the hits.
+        std::vector<CellHit> hits;
+        for (const ValueMatch& match : matching.get())
+            AddCellsOfValue(queries.cellsOfValue, match, hits);
+        size_t hit = 0;
         for (size_t first = 0; first < matched.size() && !stop_; first += PageSize) {
             const size_t end = std::min(first + PageSize, matched.size());
-            size_t pageEnd = match;
-            while (pageEnd < matches.size() && matches[pageEnd].index < end)
+            size_t pageEnd = hit;
+            while (pageEnd < hits.size() && hits[pageEnd].index < end)
                 ++pageEnd;
-            HandOverPage(queries.cellsOfValue, matches, match, pageEnd);
-            match = pageEnd;
+            HandOverPage(hits, hit, pageEnd);
+            hit = pageEnd;
             for (size_t index = first; index < end && !stop_; ++index)
                 ReportProgress(done, total);
         }
     }
 }
 
-void SearchThread::HandOverPage(QSqlQuery& cellsOfValue, const std::vector<ValueMatch>& matches, size_t first, size_t end)
+void SearchThread::HandOverPage(std::vector<CellHit>& hits, size_t first, size_t end)
 {
-    // The cells of every matching value of the page, first: the lock is taken for each value and never held
-    // while a hit is handed over.
-    std::vector<CellHit> hits;
-    for (size_t index = first; index < end; ++index)
-        AddCellsOfValue(cellsOfValue, matches[index].valueId, matches[index].terms, hits);
     // Values are stored in the order of their cells, each written with its own; a value that moved or that
     // several cells show still gives its hits in cell order within the page.
-    std::stable_sort(hits.begin(), hits.end(), [](const CellHit& left, const CellHit& right) { return left.cellId < right.cellId; });
-    for (const CellHit& hit : hits) {
+    std::stable_sort(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.begin() + static_cast<std::ptrdiff_t>(end),
+        [](const CellHit& left, const CellHit& right) { return left.cellId < right.cellId; });
+    for (size_t index = first; index < end; ++index) {
+        const CellHit& hit = hits[index];
         for (const QString& term : hit.terms) {
             if (stop_)
                 return;
@@ -270,12 +274,12 @@ void SearchThread::HandOverPage(QSqlQuery& cellsOfValue, const std::vector<Value
     }
 }
 
-void SearchThread::AddCellsOfValue(QSqlQuery& query, int valueId, const QStringList& terms, std::vector<CellHit>& hits)
+void SearchThread::AddCellsOfValue(QSqlQuery& query, const ValueMatch& match, std::vector<CellHit>& hits)
 {
     Platform::AutoCriticalSection guard(model_->GetLock());
-    Statement::Run(query, {valueId}, CellsOfValueContext);
+    Statement::Run(query, {match.valueId}, CellsOfValueContext);
     while (query.next()) {
-        CellHit hit{query.value(0).toInt(), SearchResult(), false, terms};
+        CellHit hit{match.index, query.value(0).toInt(), SearchResult(), false, match.terms};
         // Column, row, grid and item all present, as an inner join over them would find the cell.
         hit.placed = !query.isNull(3) && !query.isNull(8) && !query.isNull(4) && !query.isNull(9);
         if (hit.placed) {

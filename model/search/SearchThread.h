@@ -59,10 +59,10 @@ private:
     void SearchInCells(Queries& queries, int64_t& done, int64_t total);
     void SearchInBinaries(int64_t& done, int64_t total);
     // Appends a hit for every cell that shows the value.
-    void AddCellsOfValue(QSqlQuery& query, int valueId, const QStringList& terms, std::vector<CellHit>& hits);
-    // Hands over the hits of a page's matching values, those from first up to end, in cell order, each
-    // cell's in the order of the terms.
-    void HandOverPage(QSqlQuery& cellsOfValue, const std::vector<ValueMatch>& matches, size_t first, size_t end);
+    void AddCellsOfValue(QSqlQuery& query, const ValueMatch& match, std::vector<CellHit>& hits);
+    // Hands over the hits of one page, those from first up to end, in cell order, each cell's in the order of
+    // the terms.
+    void HandOverPage(std::vector<CellHit>& hits, size_t first, size_t end);
     void ReportProgress(int64_t& done, int64_t total);
 
     DatabaseModel* model_ = nullptr;
