@@ -209,15 +209,18 @@ void SearchThread::SearchInCells(Queries& queries, int64_t& done, int64_t total)
         Statement::Prepare(queries.cellsOfValue, QString::fromLatin1(CellsOfValueStatement), CellsContext);
         Statement::Run(queries.values, {}, CellsContext);
     }
-    // Deciphering and matching a batch of values takes about as long as the engine takes to fetch the
-    // next one, so a worker matches a batch while this thread fetches the next. The matched batch is then
-    // handed over a page at a time, each page counted once its hits are, so that a stop keeps the hits of
-    // every page done. Both batches belong to this thread, which frees what it fetched; the worker only
-    // reads them, and ends first.
+    // Three batches of values go at once: while this thread fetches a batch, one worker deciphers and
+    // matches the batch before it, and another hands over the hits of the batch before that, whose cells
+    // this thread looked up. The hits go a page at a time, each page counted once its hits are, so that a
+    // stop keeps the hits of every page done. Both batches of values belong to this thread, which frees
+    // what it fetched; the workers only read what they are given, and end first.
     std::vector<StoredValue> fetched;
     std::vector<StoredValue> matched;
+    std::vector<CellHit> hits;
     std::future<std::vector<ValueMatch>> matching;
+    std::future<void> handing;
     SerialWorker matcher;
+    SerialWorker handOver;
     bool more = true;
     while (more && !stop_ && fetched.size() < static_cast<size_t>(BatchSize))
         more = FetchPage(*model_, queries.values, fetched);
@@ -235,23 +238,31 @@ void SearchThread::SearchInCells(Queries& queries, int64_t& done, int64_t total)
         fetched.clear();
         while (more && !stop_ && fetched.size() < static_cast<size_t>(BatchSize))
             more = FetchPage(*model_, queries.values, fetched);
-        // The cells of the batch's matching values are all looked up first (the lock taken for each value,
-        // never while a hit is handed over), so that the pages' hits then reach the receiver one after
-        // another while its thread is awake: waking it for each page would cost more than the hits.
-        std::vector<CellHit> hits;
-        for (const ValueMatch& match : matching.get())
+        const std::vector<ValueMatch> matches = matching.get();
+        if (handing.valid())
+            handing.get();
+        if (stop_)
+            return;
+        // The lock is taken for each value and never held while a hit is handed over.
+        hits.clear();
+        for (const ValueMatch& match : matches)
             AddCellsOfValue(queries.cellsOfValue, match, hits);
-        size_t hit = 0;
-        for (size_t first = 0; first < matched.size() && !stop_; first += PageSize) {
-            const size_t end = std::min(first + PageSize, matched.size());
-            size_t pageEnd = hit;
-            while (pageEnd < hits.size() && hits[pageEnd].index < end)
-                ++pageEnd;
-            HandOverPage(hits, hit, pageEnd);
-            hit = pageEnd;
-            for (size_t index = first; index < end && !stop_; ++index)
-                ReportProgress(done, total);
-        }
+        handing = handOver.Run([this, &hits, values = matched.size(), &done, total] { HandOverBatch(hits, values, done, total); });
+    }
+}
+
+void SearchThread::HandOverBatch(std::vector<CellHit>& hits, size_t values, int64_t& done, int64_t total)
+{
+    size_t hit = 0;
+    for (size_t first = 0; first < values && !stop_; first += PageSize) {
+        const size_t end = std::min(first + PageSize, values);
+        size_t pageEnd = hit;
+        while (pageEnd < hits.size() && hits[pageEnd].index < end)
+            ++pageEnd;
+        HandOverPage(hits, hit, pageEnd);
+        hit = pageEnd;
+        for (size_t index = first; index < end && !stop_; ++index)
+            ReportProgress(done, total);
     }
 }
 

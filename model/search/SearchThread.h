@@ -60,6 +60,9 @@ private:
     void SearchInBinaries(int64_t& done, int64_t total);
     // Appends a hit for every cell that shows the value.
     void AddCellsOfValue(QSqlQuery& query, const ValueMatch& match, std::vector<CellHit>& hits);
+    // Hands over the hits of a batch of that many values a page at a time, counting each page done once its
+    // hits are, until a stop.
+    void HandOverBatch(std::vector<CellHit>& hits, size_t values, int64_t& done, int64_t total);
     // Hands over the hits of one page, those from first up to end, in cell order, each cell's in the order of
     // the terms.
     void HandOverPage(std::vector<CellHit>& hits, size_t first, size_t end);
