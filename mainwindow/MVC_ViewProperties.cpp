@@ -9,26 +9,11 @@
 
 #include <QIcon>
 
-#include <algorithm>
 #include <exception>
-#include <string>
 
 namespace ModelViewController {
 
 using namespace FormPages;
-
-namespace {
-
-    // The cell's text: UTF-16 code units up to the first zero unit or the end.
-    QString TextUpToNul(const QByteArray& data)
-    {
-        std::u16string text(static_cast<size_t>(data.size()) / sizeof(char16_t), u'\0');
-        std::copy_n(data.constData(), text.size() * sizeof(char16_t), reinterpret_cast<char*>(text.data()));
-        const size_t end = text.find(u'\0');
-        return QString::fromStdU16String(end == std::u16string::npos ? text : text.substr(0, end));
-    }
-
-} // namespace
 
 void MVC_View::slotOnShowHidePropertiesAndPanel()
 {
@@ -197,7 +182,7 @@ void MVC_View::slotExtendedViewDataChanged(const QByteArray& data, int)
     form_->textExtendedBrowser->setStyleSheet(ExtendedBrowserStyleSheet());
     InsertExtendedViewTab();
     // Device data, shown as it is: markup in it is neither rendered nor allowed to load a file.
-    form_->textExtendedBrowser->setPlainText(TextUpToNul(data));
+    form_->textExtendedBrowser->setPlainText(Model::DatabaseModel::TextUpToNul(data));
     tabs->setCurrentWidget(form_->tabExtendedView);
     form_->widgetPropertiesView->show();
 }

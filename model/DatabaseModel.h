@@ -227,6 +227,12 @@ public:
     // The text such an item shows for a deciphered value; empty for a picture or an empty value. Throws as
     // CreateTableItem does.
     static QString CellText(int type, const QByteArray& plain);
+    // The text of a value of tag 2 or 3 as the extended view shows it: UTF-16 code units up to the first
+    // zero unit or the end.
+    static QString TextUpToNul(const QByteArray& plain);
+    // The text a search looks in: a text value's own content (tags 1 to 3), never a placeholder; any
+    // other value as CellText gives it, empty for stored bytes. Throws as CellText does.
+    static QString SearchedText(int type, const QByteArray& plain);
     // The deciphered value of a cell into data, and its type tag; 0 and data untouched when there is no
     // such cell. Failures as GetGridContents.
     int GetCellData(int cellId, QByteArray& data);

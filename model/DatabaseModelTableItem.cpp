@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 
 namespace Model {
@@ -99,6 +100,27 @@ QString DatabaseModel::CellText(int type, const QByteArray& plain)
         return NumberText<int64_t>(plain);
     default:
         throw std::runtime_error("Unknown data type.");
+    }
+}
+
+QString DatabaseModel::TextUpToNul(const QByteArray& plain)
+{
+    std::u16string units(static_cast<size_t>(plain.size() / 2), u'\0');
+    std::memcpy(units.data(), plain.constData(), units.size() * 2);
+    const size_t end = units.find(u'\0');
+    return QString::fromStdU16String(end == std::u16string::npos ? units : units.substr(0, end));
+}
+
+QString DatabaseModel::SearchedText(int type, const QByteArray& plain)
+{
+    switch (type) {
+    case Text2:
+    case Text3:
+        return TextUpToNul(plain);
+    case Binary:
+        return {};
+    default:
+        return CellText(type, plain);
     }
 }
 

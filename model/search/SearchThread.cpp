@@ -3,13 +3,14 @@
 #include "model/DatabaseModel.h"
 #include "model/Statement.h"
 #include "model/crypt/DatabaseCryptor.h"
+#include "model/threads/SerialWorker.h"
 #include "model/threads/WorkerJoin.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <future>
-#include <limits>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -28,8 +29,8 @@ const char* const CellsContext = "Model::SearchThread::SearchInCells";
 const char* const CellsOfValueContext = "Model::SearchThread::AddCellsOfValue";
 const char* const BinariesContext = "Model::SearchThread::SearchInBinaries";
 
-// The values alone, in whatever order the engine finds them cheapest: only the values that hold a term
-// are worth looking up their cells, and the hits are put in cell order afterwards.
+// The values alone, in the order the engine finds them cheapest, which is the order they were stored in:
+// only the values that hold a term are worth looking up their cells.
 const char* const ValuesStatement = "SELECT ID, DATA, \"TYPE\", CRYPTED FROM DATAS WHERE ID_BINARY = -1";
 
 // Every cell that shows the value, with where it stands. The outer joins keep a cell whose row, column,
@@ -63,13 +64,13 @@ struct FileName {
     int binaryId;
 };
 
-// The cell's text as the table views show it; empty for a value that has no display.
-QString DisplayTextOf(const StoredValue& cell)
+// The text the search looks in; empty for a value that has none.
+QString SearchedTextOf(const StoredValue& cell)
 {
     if (cell.type == PictureType)
         return {};
     try {
-        return DatabaseModel::CellText(cell.type, DatabaseCryptor::Decrypt(cell.crypted, cell.data));
+        return DatabaseModel::SearchedText(cell.type, DatabaseCryptor::Decrypt(cell.crypted, cell.data));
     } catch (const std::runtime_error&) {
         return {};
     }
@@ -99,7 +100,16 @@ struct SearchThread::Queries {
     QSqlQuery cellsOfValue;
 };
 
+struct SearchThread::ValueMatch {
+    // The value's place in its batch.
+    size_t index;
+    int valueId;
+    QStringList terms;
+};
+
 struct SearchThread::CellHit {
+    // The place of the cell's value in its batch.
+    size_t index;
     int cellId;
     // Without its term; all fields stay unset when the cell's row, column, grid or item is missing.
     SearchResult place;
@@ -197,51 +207,73 @@ void SearchThread::SearchInCells(Queries& queries, int64_t& done, int64_t total)
         queries.cellsOfValue = model_->GetQuery();
         queries.cellsOfValue.setForwardOnly(true);
         Statement::Prepare(queries.cellsOfValue, QString::fromLatin1(CellsOfValueStatement), CellsContext);
-    }
-    std::vector<CellHit> hits;
-    {
-        Platform::AutoCriticalSection guard(model_->GetLock());
         Statement::Run(queries.values, {}, CellsContext);
     }
-    // Deciphering and matching a batch of values takes about as long as the engine takes to fetch the
-    // next one, so both run at once; the cells of the matching values are looked up here, in value order.
-    // Both batches belong to this thread, which frees what it fetched.
+    // Three batches of values go at once: while this thread fetches a batch, one worker deciphers and
+    // matches the batch before it, and another hands over the hits of the batch before that, whose cells
+    // this thread looked up. The hits go a page at a time, each page counted once its hits are, so that a
+    // stop keeps the hits of every page done. Both batches of values belong to this thread, which frees
+    // what it fetched; the workers only read what they are given, and end first.
     std::vector<StoredValue> fetched;
     std::vector<StoredValue> matched;
+    std::vector<CellHit> hits;
+    std::future<std::vector<ValueMatch>> matching;
+    std::future<void> handing;
+    SerialWorker matcher;
+    SerialWorker handOver;
     bool more = true;
-    while (!stop_) {
-        std::future<std::vector<QStringList>> matching;
-        if (!fetched.empty()) {
-            matched.swap(fetched);
-            matching = std::async(std::launch::async | std::launch::deferred, [this, &matched] {
-                std::vector<QStringList> terms;
-                terms.reserve(matched.size());
-                for (const StoredValue& value : matched)
-                    terms.push_back(stop_ ? QStringList() : FindTerms(DisplayTextOf(value)));
-                return terms;
-            });
-        }
+    while (more && !stop_ && fetched.size() < static_cast<size_t>(BatchSize))
+        more = FetchPage(*model_, queries.values, fetched);
+    while (!fetched.empty() && !stop_) {
+        matched.swap(fetched);
+        matching = matcher.Run([this, &matched] {
+            std::vector<ValueMatch> matches;
+            for (size_t index = 0; index < matched.size() && !stop_; ++index) {
+                QStringList terms = FindTerms(SearchedTextOf(matched[index]));
+                if (!terms.isEmpty())
+                    matches.push_back({index, matched[index].id, std::move(terms)});
+            }
+            return matches;
+        });
         fetched.clear();
         while (more && !stop_ && fetched.size() < static_cast<size_t>(BatchSize))
             more = FetchPage(*model_, queries.values, fetched);
-        if (!matching.valid()) {
-            if (fetched.empty())
-                break;
-            continue;
-        }
-        const std::vector<QStringList> terms = matching.get();
-        for (size_t index = 0; index < matched.size(); ++index) {
-            if (stop_)
-                return;
-            if (!terms[index].isEmpty())
-                AddCellsOfValue(queries.cellsOfValue, matched[index].id, terms[index], hits);
-            ReportProgress(done, total);
-        }
+        const std::vector<ValueMatch> matches = matching.get();
+        if (handing.valid())
+            handing.get();
+        if (stop_)
+            return;
+        // The lock is taken for each value and never held while a hit is handed over.
+        hits.clear();
+        for (const ValueMatch& match : matches)
+            AddCellsOfValue(queries.cellsOfValue, match, hits);
+        handing = handOver.Run([this, &hits, values = matched.size(), &done, total] { HandOverBatch(hits, values, done, total); });
     }
-    if (stop_)
-        return;
-    std::sort(hits.begin(), hits.end(), [](const CellHit& left, const CellHit& right) { return left.cellId < right.cellId; });
-    for (const CellHit& hit : hits) {
+}
+
+void SearchThread::HandOverBatch(std::vector<CellHit>& hits, size_t values, int64_t& done, int64_t total)
+{
+    size_t hit = 0;
+    for (size_t first = 0; first < values && !stop_; first += PageSize) {
+        const size_t end = std::min(first + PageSize, values);
+        size_t pageEnd = hit;
+        while (pageEnd < hits.size() && hits[pageEnd].index < end)
+            ++pageEnd;
+        HandOverPage(hits, hit, pageEnd);
+        hit = pageEnd;
+        for (size_t index = first; index < end && !stop_; ++index)
+            ReportProgress(done, total);
+    }
+}
+
+void SearchThread::HandOverPage(std::vector<CellHit>& hits, size_t first, size_t end)
+{
+    // Values are stored in the order of their cells, each written with its own; a value that moved or that
+    // several cells show still gives its hits in cell order within the page.
+    std::stable_sort(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.begin() + static_cast<std::ptrdiff_t>(end),
+        [](const CellHit& left, const CellHit& right) { return left.cellId < right.cellId; });
+    for (size_t index = first; index < end; ++index) {
+        const CellHit& hit = hits[index];
         for (const QString& term : hit.terms) {
             if (stop_)
                 return;
@@ -253,12 +285,12 @@ void SearchThread::SearchInCells(Queries& queries, int64_t& done, int64_t total)
     }
 }
 
-void SearchThread::AddCellsOfValue(QSqlQuery& query, int valueId, const QStringList& terms, std::vector<CellHit>& hits)
+void SearchThread::AddCellsOfValue(QSqlQuery& query, const ValueMatch& match, std::vector<CellHit>& hits)
 {
     Platform::AutoCriticalSection guard(model_->GetLock());
-    Statement::Run(query, {valueId}, CellsOfValueContext);
+    Statement::Run(query, {match.valueId}, CellsOfValueContext);
     while (query.next()) {
-        CellHit hit{query.value(0).toInt(), SearchResult(), false, terms};
+        CellHit hit{match.index, query.value(0).toInt(), SearchResult(), false, match.terms};
         // Column, row, grid and item all present, as an inner join over them would find the cell.
         hit.placed = !query.isNull(3) && !query.isNull(8) && !query.isNull(4) && !query.isNull(9);
         if (hit.placed) {

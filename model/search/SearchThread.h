@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,9 +16,10 @@ namespace Model {
 
 class DatabaseModel;
 
-// Searches the open case for a list of terms: the display text of every table cell, then the names of
-// the stored pictures and multimedia files. Each hit is one signalItemFound, which the receiver connects
-// with a blocking queued connection, so the thread goes on only once the hit has been taken over.
+// Searches the open case for a list of terms: the text of every table cell (a text value's content, any
+// other value as the table shows it), then the names of the stored pictures and multimedia files. Each hit
+// is one signalItemFound, which the receiver connects with a blocking queued connection, so the thread goes
+// on only once the hit has been taken over.
 class SearchThread : public QThread {
     Q_OBJECT
 
@@ -46,7 +48,9 @@ private:
     // The statements of one run, prepared once. Running one again closes its cursor; finishing it in
     // between would make the driver forget the cursor without closing it.
     struct Queries;
-    // A cell whose value holds at least one term, with the terms in list order.
+    // A value whose text holds at least one term, with the terms in list order.
+    struct ValueMatch;
+    // A cell that shows such a value.
     struct CellHit;
 
     void Search();
@@ -55,7 +59,13 @@ private:
     void SearchInCells(Queries& queries, int64_t& done, int64_t total);
     void SearchInBinaries(int64_t& done, int64_t total);
     // Appends a hit for every cell that shows the value.
-    void AddCellsOfValue(QSqlQuery& query, int valueId, const QStringList& terms, std::vector<CellHit>& hits);
+    void AddCellsOfValue(QSqlQuery& query, const ValueMatch& match, std::vector<CellHit>& hits);
+    // Hands over the hits of a batch of that many values a page at a time, counting each page done once its
+    // hits are, until a stop.
+    void HandOverBatch(std::vector<CellHit>& hits, size_t values, int64_t& done, int64_t total);
+    // Hands over the hits of one page, those from first up to end, in cell order, each cell's in the order of
+    // the terms.
+    void HandOverPage(std::vector<CellHit>& hits, size_t first, size_t end);
     void ReportProgress(int64_t& done, int64_t total);
 
     DatabaseModel* model_ = nullptr;

@@ -9,7 +9,10 @@
 
 #include <QCoreApplication>
 
+#include <cstring>
+#include <iterator>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -231,6 +234,40 @@ TEST_F(SearchThreadTest, ValuesOfEveryLengthAndLetterAreSearched)
     EXPECT_EQ(found, expected);
 }
 
+// Text values of the second and third kind show in the tables only as a placeholder, and stored bytes as
+// another: the search looks in a text's content as the extended view shows it (up to its first zero unit)
+// and never in a placeholder.
+TEST_F(SearchThreadTest, TextValuesMatchByTheirContentNeverByAPlaceholder)
+{
+    const auto bytesOf = [](const std::u16string& text) {
+        std::vector<uint8_t> bytes(text.size() * 2 + 2, 0);
+        std::memcpy(bytes.data(), text.data(), text.size() * 2);
+        return bytes;
+    };
+    auto* grid = GridPlugin::CreateGrid(rootTable_, u"Bodies");
+    GridPlugin::SetCaptions(grid, {u"Body"});
+    const GridPlugin::Cell cells[] = {
+        {3, bytesOf(u"Meet me at the rendezvous at nine")},
+        {2, bytesOf(std::u16string(u"Please <b>read</b> it") + u'\0' + u"hidden tail")},
+        {4, bytesOf(u"BINARY Data")},
+        {1, bytesOf(u"Data sheet")},
+    };
+    for (int row = 0; row < static_cast<int>(std::size(cells)); ++row)
+        GridPlugin::AddRow(grid, {cells[row]}, row);
+    GridPlugin::EndRows(grid);
+
+    Search({QStringLiteral("rendezvous"), QStringLiteral("nine"), QStringLiteral("read"), QStringLiteral("Data"),
+        QStringLiteral("BINARY"), QStringLiteral("hidden")});
+
+    std::vector<std::pair<QString, int>> found;
+    for (const auto& hit : hits_)
+        if (hit.gridId == GridId(grid))
+            found.emplace_back(hit.term, hit.rowIndex);
+    const std::vector<std::pair<QString, int>> expected{{QStringLiteral("rendezvous"), 0}, {QStringLiteral("nine"), 0},
+        {QStringLiteral("read"), 1}, {QStringLiteral("Data"), 3}};
+    EXPECT_EQ(found, expected);
+}
+
 TEST_F(SearchThreadTest, FindTermsMatchesEachTermOnceIgnoringCase)
 {
     thread_->SetSearchList({QStringLiteral("beta"), QStringLiteral(""), QStringLiteral("ALPHA"), QStringLiteral("gamma")});
@@ -289,6 +326,51 @@ TEST_F(StoppedSearchTest, StopEndsTheSearchBeforeTheNextHit)
     ASSERT_EQ(hits_.size(), 1u);
     EXPECT_EQ(hits_[0].term, QStringLiteral("anna"));
     EXPECT_EQ(hits_[0].binaryId, -1);
+}
+
+// Hits are handed over a page at a time as the scan goes, so a stop keeps every hit of the pages done and
+// none comes after it. The stop is taken on the search thread as half the search is reported done, where
+// every earlier hit has been handed over.
+TEST_F(SearchThreadTest, AStopKeepsTheHitsOfThePagesDoneAndNoneAfter)
+{
+    const int rows = 600;
+    auto* grid = GridPlugin::CreateGrid(rootTable_, u"Matches");
+    GridPlugin::SetCaptions(grid, {u"Text"});
+    for (int row = 0; row < rows; ++row)
+        GridPlugin::AddRow(grid, {GridPlugin::Text(u"needle " + QString::number(row).toStdU16String())}, row);
+    GridPlugin::EndRows(grid);
+    bool stopped = false;
+    size_t hitsAtStop = 0;
+    QObject::connect(thread_.get(), &Model::SearchThread::signalOnProgress, thread_.get(), [&](int percent) {
+        if (percent < 50 || stopped)
+            return;
+        stopped = true;
+        hitsAtStop = hits_.size();
+        thread_->Stop();
+    }, Qt::DirectConnection);
+
+    Search({QStringLiteral("needle")});
+
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(hits_.size(), hitsAtStop);
+    std::vector<int> found;
+    for (const auto& hit : hits_)
+        if (hit.gridId == GridId(grid))
+            found.push_back(hit.rowIndex);
+    // Values are scanned in pages of 100 in the order they were stored, the case's own and the messages'
+    // before these rows'. Half of all values and files is reported done in the page that holds value number
+    // half, which is handed over whole, as is every page before it.
+    const int firstRowValue = Scalar(*database_, QStringLiteral("SELECT MIN(CELLS.ID_DATA) FROM CELLS INNER JOIN \"COLUMNS\""
+                                                                " ON \"COLUMNS\".ID = CELLS.ID_COLUMN WHERE \"COLUMNS\".ID_GRID = ?"),
+        {GridId(grid)}).toInt();
+    const int valuesBefore
+        = Scalar(*database_, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE ID_BINARY = -1 AND ID < ?"), {firstRowValue}).toInt();
+    const int total = Scalar(*database_, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE ID_BINARY = -1")).toInt()
+        + Scalar(*database_, QStringLiteral("SELECT COUNT(*) FROM BINARIES")).toInt();
+    const int pagesDone = (total + 1) / 2 / 100 + 1;
+    std::vector<int> expected(pagesDone * 100 - valuesBefore);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(found, expected);
 }
 
 TEST_F(SearchThreadTest, DestroyingARunningSearchStopsItWhileItWaitsForTheReceiver)
