@@ -56,10 +56,12 @@ bool MakeWritable(const QString& path)
 }
 
 // Only a regular file can be a case: opening a FIFO waits for a writer that may never come, and the engine's client
-// recurses without end over a loop of links.
-bool LeadsToRegularFile(const QString& path)
+// recurses without end over a loop of links. True for a regular file; otherwise the reason is logged, and
+// `denied` tells whether it was this user's want of permission that kept the path out of reach.
+bool LeadsToRegularFile(const QString& path, bool& denied)
 {
     const Platform::PathKind kind = Platform::KindOfPath(path);
+    denied = kind == Platform::PathKind::Unreachable && (errno == EACCES || errno == EPERM);
     if (kind == Platform::PathKind::RegularFile)
         return true;
     Tracer::PrintError(
@@ -206,8 +208,12 @@ bool DatabaseModel::Open(const QString& casePath, int productId)
         madeWritable_ = false;
         openFailed_ = true;
         // A file the engine would hang on is refused before anything attaches it or changes it.
-        if (!LeadsToRegularFile(casePath) || !IsPathForEngine(casePath)
-            || CheckCaseFile(casePath) != CaseFileVerdict::NoneFound) {
+        bool denied = false;
+        if (!LeadsToRegularFile(casePath, denied)) {
+            lastErrorCode_ = denied ? PermissionFailureCode : FailureWithoutEngineCode;
+            return false;
+        }
+        if (!IsPathForEngine(casePath) || CheckCaseFile(casePath) != CaseFileVerdict::NoneFound) {
             lastErrorCode_ = FailureWithoutEngineCode;
             return false;
         }
