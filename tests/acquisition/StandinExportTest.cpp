@@ -81,7 +81,7 @@ TEST_F(StandinExportTest, AnAcquiredCaseExportsToAWorkbookWhoseSheetsEqualItsGri
     for (int grid = 0; grid < grids.size(); ++grid) {
         const Worksheet& sheet = sheets[static_cast<size_t>(grid) + 1];
         EXPECT_EQ(sheet.name, acquired.GetGridName(static_cast<int>(grids[grid])));
-        EXPECT_EQ(sheet.rows, ShownGrid(acquired, static_cast<int>(grids[grid]))) << sheet.name.toStdString();
+        EXPECT_EQ(sheet.rows, WorkbookRowsOf(acquired, static_cast<int>(grids[grid]))) << sheet.name.toStdString();
         EXPECT_GT(sheet.rows.size(), 1u) << sheet.name.toStdString();
     }
     EXPECT_GT(model_.guiThreadReads, 0);

@@ -3,6 +3,7 @@
 #include "model/DatabaseModel.h"
 #include "model/grid/GridTableCopy.h"
 #include "pluginmanager/ExportManager.h"
+#include "pluginmanager/pluginside/Value.h"
 
 #include <gtest/gtest.h>
 
@@ -62,9 +63,22 @@ QString Shown(const QTableWidgetItem* item)
     return text.left(text.indexOf(QChar(0)));
 }
 
+// A cell as the workbook must hold it: a text of any kind by its content, binary data and pictures named only,
+// any other value as the table shows it.
+QString WorkbookCell(Model::DatabaseModel& database, const QTableWidgetItem* item)
+{
+    if (!item)
+        return QString();
+    QByteArray value;
+    const int type = database.GetCellData(item->data(Qt::UserRole).toInt(), value);
+    if (type == PluginManager::ValueBinary || type == PluginManager::ValuePicture)
+        return QStringLiteral("[BINARY DATA]");
+    return type == 0 ? Shown(item) : Model::DatabaseModel::SearchedText(type, value);
+}
+
 } // namespace
 
-std::vector<QStringList> ShownGrid(Model::DatabaseModel& database, int gridId)
+std::vector<QStringList> WorkbookRowsOf(Model::DatabaseModel& database, int gridId)
 {
     const CaseTable table(database, gridId);
     std::vector<QStringList> rows(1);
@@ -73,7 +87,7 @@ std::vector<QStringList> ShownGrid(Model::DatabaseModel& database, int gridId)
     for (int row = 0; row < table.RowCount(); ++row) {
         rows.emplace_back();
         for (int column = 0; column < table.ColumnCount(); ++column)
-            rows.back().append(Shown(table.Item(row, column)));
+            rows.back().append(WorkbookCell(database, table.Item(row, column)));
     }
     for (QStringList& row : rows)
         while (!row.isEmpty() && row.last().isEmpty())

@@ -49,10 +49,11 @@ public:
     bool Open(const QString&) override { return true; }
 };
 
-// A grid of the case as the examiner's table shows it: captions, then rows, without the trailing blank
-// cells that a workbook leaves out. A stored text ends at the terminator a plug-in may have stored with it,
-// as it does for the export plug-in.
-std::vector<QStringList> ShownGrid(Model::DatabaseModel& database, int gridId);
+// A grid of the case as its workbook sheet must hold it: captions, then rows, each cell by its value (a text of
+// any kind by its content up to the terminator a plug-in may have stored with it, binary data and pictures
+// named only, anything else as the examiner's table shows it), without the trailing blank cells that a workbook
+// leaves out.
+std::vector<QStringList> WorkbookRowsOf(Model::DatabaseModel& database, int gridId);
 
 // Exports the manager's case to path and returns once the export thread is done, keeping this thread's
 // events going meanwhile (the grid reads and the opener need them). A test failure when it takes longer

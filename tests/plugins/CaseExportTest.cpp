@@ -247,7 +247,7 @@ TEST_F(CaseExportTest, TheWorkbookHoldsTheCasesGridsInformationAndFiles)
     const char* const names[] = { "Contacts", "SMS", "SMS (2)" };
     for (int grid = 0; grid < 3; ++grid) {
         EXPECT_EQ(sheets[grid + 1].name, names[grid]);
-        EXPECT_EQ(sheets[grid + 1].rows, ShownGrid(*database_, static_cast<int>(grids[grid]))) << names[grid];
+        EXPECT_EQ(sheets[grid + 1].rows, WorkbookRowsOf(*database_, static_cast<int>(grids[grid]))) << names[grid];
     }
     EXPECT_EQ(sheets[1].rows.at(2), (QStringList { "Bo", "+1 555 0101", "met at [work]" }));
 
