@@ -140,7 +140,9 @@ TEST_F(EngineSignalsTest, SigtermEndsAProcessWhoseOpenFailed)
             return database.Open(CasePath(), 9);
         }, false);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
-        EXPECT_LT(elapsed, 10000);
+        // After a failed attachment the engine's own close may never start: then the 10-second deadline ends the
+        // process, a few scheduling moments past the signal on a busy machine. Unguarded, it would never end.
+        EXPECT_LT(elapsed, 12000);
         if (holder > 0) {
             ::kill(holder, SIGKILL);
             ::waitpid(holder, nullptr, 0);
