@@ -35,18 +35,11 @@
 namespace {
 
 using namespace FormPages;
+using namespace EditionSteps;
 
 // Generous for the sanitizer build on a busy machine: every wait ends as soon as its state is seen.
 const int LongTimeoutMs = 120000;
 const int ShowTimeoutMs = 30000;
-
-// Content kinds: the evidence tree's button ids.
-constexpr int ContactsKind = 1;
-constexpr int MessagesKind = 2;
-constexpr int PicturesKind = 16;
-constexpr int MultimediaKind = 32;
-constexpr int RecoveredKind = 128;
-constexpr int TrackingHistoryKind = 512;
 
 // The base edition run: the examiner acquires the scenario's iPhone, reviews every category, searches, bookmarks a
 // picture, validates, exports to a workbook and closes the window, saving the case.

@@ -27,14 +27,6 @@ namespace {
         return int(QDialog::Rejected);
     }
 
-    // Content kinds: the evidence tree's button ids.
-    constexpr int ContactsKind = 1;
-    constexpr int MessagesKind = 2;
-    constexpr int PicturesKind = 16;
-    constexpr int MultimediaKind = 32;
-    constexpr int RecoveredKind = 128;
-    constexpr int TrackingHistoryKind = 512;
-
     QList<int> SortedKinds(QWidget& window)
     {
         QList<int> kinds = TreeKinds(window);

@@ -14,6 +14,14 @@ namespace EditionSteps {
 // How long a step waits for what the program does on its own: generous, for a sanitizer build on a busy machine.
 constexpr int ProgramWaitMs = 60000;
 
+// Content kinds: the evidence tree's button ids.
+constexpr int ContactsKind = 1;
+constexpr int MessagesKind = 2;
+constexpr int PicturesKind = 16;
+constexpr int MultimediaKind = 32;
+constexpr int RecoveredKind = 128;
+constexpr int TrackingHistoryKind = 512;
+
 // The window shows the welcome page with the edition's start buttons (a page of the form's stackedWidget).
 EndToEndRun::StepBody WelcomePage(int startButtonsPage);
 // The scenario's device, placed in the application folder's devices/ (its track in trackPath), appears in the
