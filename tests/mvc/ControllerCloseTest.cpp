@@ -110,8 +110,15 @@ TEST_F(ControllerCloseTest, DuringAnAcquisitionOnlyYesStopsItAndTheCaseIsThenHan
     const QString path = NewCase(QStringLiteral("acquired.kr"));
     Open(path);
     Acquisition().slotDeviceSelected(StandInDevice(SimCardReaderId, EndlessScenario()));
+    // The run has filled the case once the device's properties, its root item, are stored; a close before that
+    // has no new data to offer.
+    bool propertiesStored = false;
+    const QObject context;
+    QObject::connect(&Acquisition(), &Acquisition::AcquisitionManager::signalPropertiesAcquired, &context,
+        [&propertiesStored] { propertiesStored = true; });
     ASSERT_TRUE(Acquisition().StartAcqusitionAllData(Database()));
     ASSERT_TRUE(WaitUntil([this] { return view_.Calls().contains(QStringLiteral("slotFeatureFound Phonebook")); }, WaitMs));
+    ASSERT_TRUE(WaitUntil([&propertiesStored] { return propertiesStored; }, WaitMs));
 
     // No is the default; No, Cancel and the box's close button keep the window open and the run going.
     {
