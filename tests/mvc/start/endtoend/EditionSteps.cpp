@@ -83,6 +83,31 @@ EndToEndRun::StepBody DeviceAppears(const CaseScenario& scenario, const QString&
     };
 }
 
+EndToEndRun::StepBody StartAcquisition(const char* startButton)
+{
+    return [startButton](VelmoraKR& window) {
+        Click(window, startButton);
+        ASSERT_EQ(CurrentPage(window, "stackedMainPage"), FormPages::MainPage::SelectDevice);
+    };
+}
+
+EndToEndRun::StepBody DevicePicked()
+{
+    return [](VelmoraKR& window) {
+        PickDevice(window, 0);
+        ASSERT_EQ(CurrentPage(window, "stackedMainPage"), FormPages::MainPage::SelectFeature);
+    };
+}
+
+EndToEndRun::StepBody AllDataAcquired(const CaseScenario& scenario, int& passwordAsked, StepScreenshots& pictures)
+{
+    return [&scenario, &passwordAsked, &pictures](VelmoraKR& window) {
+        const ScopedModalHandler password(AnswerPassword(scenario.password, passwordAsked, pictures));
+        Click(window, "pushButtonAcquireAllFeatures");
+        ASSERT_TRUE(AcquisitionCompletes(window)) << "the acquisition did not complete";
+    };
+}
+
 bool AcquisitionCompletes(QWidget& window)
 {
     return WaitUntil(

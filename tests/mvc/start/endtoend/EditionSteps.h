@@ -27,6 +27,13 @@ EndToEndRun::StepBody WelcomePage(int startButtonsPage);
 // The scenario's device, placed in the application folder's devices/ (its track in trackPath), appears in the
 // device list.
 EndToEndRun::StepBody DeviceAppears(const CaseScenario& scenario, const QString& trackPath);
+// The welcome page's start button (its object name) clicked: the device list shows.
+EndToEndRun::StepBody StartAcquisition(const char* startButton);
+// The list's first device picked: the feature page shows.
+EndToEndRun::StepBody DevicePicked();
+// "Acquire all data" clicked with the scenario's password answered (counted and pictured as AnswerPassword does):
+// the acquisition completes.
+EndToEndRun::StepBody AllDataAcquired(const CaseScenario& scenario, int& passwordAsked, StepScreenshots& pictures);
 // Waits until the acquisition panel says the acquisition has completed; whether it did in time.
 bool AcquisitionCompletes(QWidget& window);
 // The evidence tree offers exactly the scenario's categories, and each shows the scenario's content by name: the

@@ -41,18 +41,12 @@ TEST(KrboxEditionRun, AcquiresAndDeletesTheCaseItWasNotToSave)
 
     run.AddStep("welcome", WelcomePage(FormPages::StartButtonsPage::KRBOX));
     run.AddStep("device appears", DeviceAppears(scenario, work.File(QStringLiteral("track.bin"))));
-    run.AddStep("start acquisition", [](VelmoraKR& window) {
-        Click(window, "pushButtonStartAcquisition_VKRBOX");
-        ASSERT_EQ(CurrentPage(window, "stackedMainPage"), FormPages::MainPage::SelectDevice);
-    });
-    run.AddStep("device picked", [](VelmoraKR& window) {
-        PickDevice(window, 0);
-        ASSERT_EQ(CurrentPage(window, "stackedMainPage"), FormPages::MainPage::SelectFeature);
-    });
+    run.AddStep("start acquisition", StartAcquisition("pushButtonStartAcquisition_VKRBOX"));
+    run.AddStep("device picked", DevicePicked());
     run.AddStep("all data acquired", [&](VelmoraKR& window) {
-        const ScopedModalHandler password(AnswerPassword(scenario.password, passwordAsked, run.Screenshots()));
-        Click(window, "pushButtonAcquireAllFeatures");
-        ASSERT_TRUE(AcquisitionCompletes(window)) << "the acquisition did not complete";
+        AllDataAcquired(scenario, passwordAsked, run.Screenshots())(window);
+        if (::testing::Test::HasFatalFailure())
+            return;
         casesAcquired = CaseFiles(AppFolder::Path());
         EXPECT_EQ(casesAcquired.size(), 1) << casesAcquired.join(QLatin1Char(' ')).toStdString();
     });

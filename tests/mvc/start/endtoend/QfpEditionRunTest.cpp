@@ -51,10 +51,7 @@ TEST(QfpEditionRun, PickingTheDeviceAcquiresAllDataAtOnce)
             << "the start never asked about updates";
     });
     run.AddStep("device appears", DeviceAppears(scenario, work.File(QStringLiteral("track.bin"))));
-    run.AddStep("start acquisition", [](VelmoraKR& window) {
-        Click(window, "pushButtonStartAcquisition");
-        ASSERT_EQ(CurrentPage(window, "stackedMainPage"), FormPages::MainPage::SelectDevice);
-    });
+    run.AddStep("start acquisition", StartAcquisition("pushButtonStartAcquisition"));
     run.AddStep("device picked and all data acquired", [&](VelmoraKR& window) {
         auto& pages = FindPart<QStackedWidget>(window, "stackedMainPage");
         std::vector<int> pagesShown;

@@ -36,16 +36,11 @@ TEST(TkEditionRun, AsksAboutUpdatesAcquiresAndShowsEachCategory)
     });
     run.AddStep("device appears", DeviceAppears(scenario, work.File(QStringLiteral("track.bin"))));
     run.AddStep("device picked", [](VelmoraKR& window) {
-        Click(window, "pushButtonStartAcquisition_VKR_page");
-        ASSERT_EQ(CurrentPage(window, "stackedMainPage"), FormPages::MainPage::SelectDevice);
-        PickDevice(window, 0);
-        ASSERT_EQ(CurrentPage(window, "stackedMainPage"), FormPages::MainPage::SelectFeature);
+        StartAcquisition("pushButtonStartAcquisition_VKR_page")(window);
+        if (!::testing::Test::HasFatalFailure())
+            DevicePicked()(window);
     });
-    run.AddStep("all data acquired", [&](VelmoraKR& window) {
-        const ScopedModalHandler password(AnswerPassword(scenario.password, passwordAsked, run.Screenshots()));
-        Click(window, "pushButtonAcquireAllFeatures");
-        ASSERT_TRUE(AcquisitionCompletes(window)) << "the acquisition did not complete";
-    });
+    run.AddStep("all data acquired", AllDataAcquired(scenario, passwordAsked, run.Screenshots()));
     run.AddStep("categories show their content", CategoriesShowTheirContent(scenario));
     run.AddStep("close without saving", CloseAnsweringSaveQuestion(QMessageBox::No, saveAsked, run.Screenshots()));
 
