@@ -51,6 +51,13 @@ EditionWindow OpenTk()
     return Open<TkWindow>(Resources::EditionTK);
 }
 
+// The two light editions, for the checks in which they behave alike.
+struct LightEdition {
+    const char* name;
+    std::function<EditionWindow()> open;
+};
+const LightEdition LightEditions[] = { { "QFP", OpenQfp }, { "TK", OpenTk } };
+
 const QStringList HelpMenu { "Help", "-", "About Qt", "About" };
 const QStringList ViewMenu { "Properties", "Bookmarks", "AcquisitionDetails", "ExtendedView", "SearchResult" };
 const QStringList ToolsMenu { "Options", "ValidateCase", "-", "CheckUpdates" };
@@ -208,11 +215,7 @@ TEST(ViewEditionsTest, EveryWidgetOfTheApplicationButTheNamedOnesLosesItsOwnStyl
         ASSERT_FALSE(base.Form().comboBoxMainRecoveredDataViewerEncodings->styleSheet().isEmpty());
         ASSERT_FALSE(base.Form().tableWidgetBookmarksView->styleSheet().isEmpty());
     }
-    const struct {
-        const char* name;
-        std::function<EditionWindow()> open;
-    } editions[] = { { "QFP", OpenQfp }, { "TK", OpenTk } };
-    for (const auto& edition : editions) {
+    for (const LightEdition& edition : LightEditions) {
         SCOPED_TRACE(edition.name);
         // Widgets outside the window: the names are compared exactly.
         QWidget named;
@@ -252,11 +255,7 @@ int MeanLightness(const QImage& picture)
 TEST(ViewEditionsTest, TheLightEditionsShowDarkPicturesOnTheirPaleGround)
 {
     const int darkEnough = 150;
-    const struct {
-        const char* name;
-        std::function<EditionWindow()> open;
-    } editions[] = { { "QFP", OpenQfp }, { "TK", OpenTk } };
-    for (const auto& edition : editions) {
+    for (const LightEdition& edition : LightEditions) {
         SCOPED_TRACE(edition.name);
         EditionWindow window = edition.open();
         Ui::VelmoraKRClass& form = window.form();
