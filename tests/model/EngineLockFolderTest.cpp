@@ -1,6 +1,7 @@
 // The embedded engine's lock files: each user's processes keep them in a folder of that user's, so that one user's
 // use of the engine never locks another user out, while the engine still refuses a case that another user's process
 // holds. Each open runs in a child process, as root or as a plain user made for the test.
+#include "pluginmanager/LoaderWrapper.h"
 #include "tests/model/CaseFixture.h"
 #include "tests/support/EmptyCase.h"
 #include "tests/support/Privileges.h"
@@ -60,6 +61,9 @@ protected:
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(ready[0]);
+            // The loader library lies in the build folder, which a clone in a private folder keeps from the plain
+            // user: it is loaded while the child is still root.
+            Loader::Instance()->GetSoftwareGuid();
             if (asPlainUser && (::setgroups(0, nullptr) != 0 || ::setgid(gid_) != 0 || ::setuid(uid_) != 0))
                 ::_exit(3);
             bool result = false;
