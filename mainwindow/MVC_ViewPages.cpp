@@ -168,6 +168,7 @@ void MVC_View::slotModelOpened(Model::DatabaseModel* model)
 {
     imageHolder_.SetModel(model);
     ShowEmptyDataPage(tr("DataPage.Label.PickCategory"));
+    form_->textExtendedBrowser->setPlaceholderText(tr("ExtendedView.Label.NoCell"));
     form_->stackedMainPage->setCurrentIndex(MainPage::ViewData);
     form_->stackedToolBar->setCurrentIndex(ToolBarPage::MainToolbar);
     form_->GraphicsViewWidgetClass->Clear();

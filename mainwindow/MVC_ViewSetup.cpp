@@ -92,7 +92,6 @@ void MVC_View::SetupWidgets()
     form_->tabWidgetPanel->setCurrentIndex(0);
     form_->tabWidgetPanel->removeTab(ExtendedViewTab);
     form_->tabExtendedView->hide();
-    form_->textExtendedBrowser->setPlaceholderText(tr("ExtendedView.Label.NoCell"));
 
     form_->labelSearchInProgress->setText(QString());
     form_->pushButtonAbortSearch->hide();
