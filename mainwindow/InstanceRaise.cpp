@@ -100,10 +100,11 @@ bool SendRequest(const QString& name)
 
 void RaiseMainWindow()
 {
-    const QString productName = VelmoraKR::tr("VelmoraKR.Title");
+    // Whatever it shows: a second start that ends while the running window stays iconified leaves the examiner
+    // with no program in sight.
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* window = qobject_cast<VelmoraKR*>(widget);
-        if (!window || window->windowTitle() != productName)
+        if (!window)
             continue;
         BringForward(*window);
         if (QWidget* dialog = QApplication::activeModalWidget())

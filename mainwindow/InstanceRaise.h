@@ -14,8 +14,8 @@ void StopServer();
 // False when no instance answered.
 bool SendRequest(const QString& name);
 
-// Restores, raises and activates the main window when its title is the product name alone (a window that shows a
-// case is not the one a second start looks for), and brings its open modal dialog forward the same way.
+// Restores, raises and activates the main window, whether or not it shows a case, and brings its open modal dialog
+// forward the same way.
 void RaiseMainWindow();
 
 } // namespace InstanceRaise

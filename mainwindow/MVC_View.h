@@ -186,6 +186,9 @@ public:
     void slotOnTabWidgetClick(int index);
     void slotPropertiesViewVisibilityChanged(bool visible);
     void slotExtendedViewDataChanged(const QByteArray& data, int cellType) override;
+    // Another cell, grid, category or picture: what the extended view and the recovered-data viewer show belongs to
+    // the item before.
+    void slotSelectionLeftCell();
     void slotOnCaseIsEmpty() override;
     // Shows or hides the panel and keeps the details button's text in step with it.
     void SetPropertiesPanelVisible(bool visible);
@@ -423,6 +426,14 @@ private:
     // The root item's properties, where the acquisition keeps the device's; none when the case has no root item or
     // cannot be read, which is logged (and a corrupted case reported).
     QList<QHash<QString, QString>> ReadRootProperties(Model::DatabaseModel& database);
+    // The properties the Properties tab shows: the picture's own while one is shown full-size, else the device's.
+    QList<QHash<QString, QString>> ReadShownProperties(Model::DatabaseModel& database);
+    // The stored file shown full-size on the current data page; -1 when none is.
+    int ShownPictureId() const;
+    // Asks again for the Properties tab when it is in view, so that it follows the picture shown.
+    void RefreshShownProperties();
+    // The empty data page, with the word that says why nothing is shown.
+    void ShowEmptyDataPage(const QString& why);
     void FillPropertiesTable(const QList<QHash<QString, QString>>& properties);
     // Shows the panel on that tab and the case page.
     void ShowPanelTab(QWidget* tab);
@@ -445,6 +456,9 @@ private:
     void ShowExportProgress(QLabel* label, int index, int count);
     // A result in the validation dialog: its text, its icon, no bar, and the button that closes it.
     void ShowValidationResult(const QString& text, const QString& iconPath, const QString& buttonText);
+
+    // On the empty data page; made by the base setup.
+    QLabel* emptyDataNote_ = nullptr;
 };
 
 } // namespace ModelViewController

@@ -167,7 +167,8 @@ void MVC_View::slotModelAboutToOpen()
 void MVC_View::slotModelOpened(Model::DatabaseModel* model)
 {
     imageHolder_.SetModel(model);
-    form_->stackedWidgetData->setCurrentIndex(DataPage::Empty);
+    ShowEmptyDataPage(tr("DataPage.Label.PickCategory"));
+    form_->textExtendedBrowser->setPlaceholderText(tr("ExtendedView.Label.NoCell"));
     form_->stackedMainPage->setCurrentIndex(MainPage::ViewData);
     form_->stackedToolBar->setCurrentIndex(ToolBarPage::MainToolbar);
     form_->GraphicsViewWidgetClass->Clear();
@@ -216,6 +217,15 @@ void MVC_View::slotModelClosed()
     form_->pushButtonViewProperties->setEnabled(false);
     form_->tabExtendedView->hide();
     form_->widgetRecoveredDataViewer->hide();
+    // The title and the page say what is open: a refused open or a discarded case leaves nothing, and the case page
+    // would show an empty tree with its buttons greyed. A case being created comes with its own title and page.
+    if (caseCreationPage != -1)
+        return;
+    mainWindow_->SetTitleWithoutCase();
+    if (form_->stackedMainPage->currentIndex() == MainPage::ViewData) {
+        form_->stackedMainPage->setCurrentIndex(MainPage::Welcome);
+        form_->stackedToolBar->setCurrentIndex(ToolBarPage::Empty);
+    }
 }
 
 void MVC_View::slotViewCaseInfo()
@@ -254,6 +264,9 @@ void MVC_View::slotChangeToolbarButton(bool hide)
 {
     form_->pushButtonBackToWelcomeViewPage->setVisible(!hide);
     form_->pushButtonBackToThumbnails->setVisible(hide);
+    // A picture picked or left: the panels follow it.
+    slotSelectionLeftCell();
+    RefreshShownProperties();
 }
 
 } // namespace ModelViewController

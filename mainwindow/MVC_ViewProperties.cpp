@@ -1,5 +1,8 @@
 #include "mainwindow/MVC_View.h"
 
+#include "controls/GalleryView.h"
+#include "controls/GraphicsItem.h"
+#include "controls/GraphicsViewWidget.h"
 #include "mainwindow/FormPages.h"
 #include "model/CaseCorruptedException.h"
 #include "model/DatabaseModel.h"
@@ -80,6 +83,46 @@ QList<QHash<QString, QString>> MVC_View::ReadRootProperties(Model::DatabaseModel
     return {};
 }
 
+int MVC_View::ShownPictureId() const
+{
+    GraphicsViewWidget* gallery = nullptr;
+    switch (form_->stackedWidgetData->currentIndex()) {
+    case DataPage::Gallery:
+        gallery = form_->GraphicsViewWidgetClass;
+        break;
+    case DataPage::Multimedia:
+        gallery = form_->MultimediaViewWidgetClass;
+        break;
+    default:
+        return -1;
+    }
+    const Controls::GalleryView* view = gallery->GetView();
+    const Controls::GraphicsItem* shown = view && view->IsShowingFullSize() ? view->GetShownItem() : nullptr;
+    return shown ? shown->GetId() : -1;
+}
+
+QList<QHash<QString, QString>> MVC_View::ReadShownProperties(Model::DatabaseModel& database)
+{
+    const int picture = ShownPictureId();
+    if (picture < 0)
+        return ReadRootProperties(database);
+    try {
+        return database.GetProperties(picture);
+    } catch (const Model::Utils::CaseCorruptedException&) {
+        Tracer::PrintError("<MVC_View::slotViewProperties> The picture's properties cannot be deciphered.");
+        slotShowMessage(tr("Model.Error.TitleCaseCorrupted"), tr("Model.Error.CaseCorrupted"), QMessageBox::Information);
+    } catch (const std::exception& error) {
+        Tracer::PrintError("<MVC_View::slotViewProperties> %s", error.what());
+    }
+    return {};
+}
+
+void MVC_View::RefreshShownProperties()
+{
+    if (form_->widgetPropertiesView->isVisible() && form_->tabWidgetPanel->currentWidget() == form_->tabProperties)
+        emit signalOnShowProperties();
+}
+
 void MVC_View::FillPropertiesTable(const QList<QHash<QString, QString>>& properties)
 {
     QTableWidget* table = form_->tableWidgetPropertiesView;
@@ -97,7 +140,8 @@ void MVC_View::slotViewProperties(Model::DatabaseModel* database)
 {
     if (!database)
         return;
-    FillPropertiesTable(ReadRootProperties(*database));
+    form_->tableWidgetPropertiesView->clearContents();
+    FillPropertiesTable(ReadShownProperties(*database));
     // From another tab this re-enters through the Properties tab's pick once; that nested call finds the tab current.
     form_->tabWidgetPanel->setCurrentWidget(form_->tabProperties);
     SetPropertiesPanelVisible(true);
@@ -185,6 +229,14 @@ void MVC_View::slotExtendedViewDataChanged(const QByteArray& data, int)
     form_->textExtendedBrowser->setPlainText(Model::DatabaseModel::TextUpToNul(data));
     tabs->setCurrentWidget(form_->tabExtendedView);
     form_->widgetPropertiesView->show();
+}
+
+void MVC_View::slotSelectionLeftCell()
+{
+    // The tab stays where it is; its browser says what would fill it.
+    form_->textExtendedBrowser->clear();
+    form_->textEditMainRecoveredDataViewer->clear();
+    form_->widgetRecoveredDataViewer->hide();
 }
 
 void MVC_View::slotOnCaseIsEmpty()

@@ -71,6 +71,11 @@ void MVC_View::SetupWidgets()
     form_->stackedMainPage->setCurrentIndex(0);
     form_->stackedToolBar->setCurrentIndex(0);
     form_->stackedWidgetData->setCurrentIndex(0);
+    emptyDataNote_ = new QLabel(form_->pageEmpty_2);
+    emptyDataNote_->setObjectName(QStringLiteral("labelEmptyDataNote"));
+    emptyDataNote_->setAlignment(Qt::AlignCenter);
+    emptyDataNote_->setWordWrap(true);
+    form_->verticalLayoutEmptyViewData->addWidget(emptyDataNote_);
 
     // Each gallery builds its view on its first item; one placeholder makes it build now and show nothing.
     for (GraphicsViewWidget* gallery :

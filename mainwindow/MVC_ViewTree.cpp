@@ -7,6 +7,8 @@
 #include "ui_VelmoraKR.h"
 #include "widgets/CustomTableWidget.h"
 
+#include <QItemSelectionModel>
+#include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
 
@@ -34,6 +36,7 @@ void MVC_View::slotContentFeatureFound(int type)
 
 void MVC_View::slotContentFeatureSelected(int index)
 {
+    slotSelectionLeftCell();
     emit signalContentFeatureSelected(index);
     emit signalChangeFeatureSelected();
 }
@@ -41,12 +44,13 @@ void MVC_View::slotContentFeatureSelected(int index)
 void MVC_View::slotGridModelsChanged(const QVector<GridModel>& grids)
 {
     DeleteGridTabPages();
+    slotSelectionLeftCell();
     form_->stackedWidgetData->setCurrentIndex(DataPage::RecoveryData);
     QTabWidget* tabs = form_->tabWidgetViewData;
     // The Recovered Data tab goes too; a recovered-data load puts it back after the grids.
     tabs->clear();
     if (grids.isEmpty()) {
-        form_->stackedWidgetData->setCurrentIndex(DataPage::Empty);
+        ShowEmptyDataPage(tr("DataPage.Label.CategoryEmpty"));
         return;
     }
     for (const GridModel& grid : grids) {
@@ -57,8 +61,17 @@ void MVC_View::slotGridModelsChanged(const QVector<GridModel>& grids)
         if (grid.table) {
             layout->addWidget(grid.table.get());
             grid.table->show();
+            // The model keeps its tables from one pick of the kind to the next: connected once.
+            connect(grid.table->selectionModel(), &QItemSelectionModel::currentChanged, this, &MVC_View::slotSelectionLeftCell,
+                Qt::UniqueConnection);
         }
     }
+}
+
+void MVC_View::ShowEmptyDataPage(const QString& why)
+{
+    emptyDataNote_->setText(why);
+    form_->stackedWidgetData->setCurrentIndex(DataPage::Empty);
 }
 
 void MVC_View::slotCurrentGridChanged(int featureIndex, int gridIndex, int, int)

@@ -78,6 +78,7 @@ void MVC_View::ConnectSignals()
         &MVC_View::slotOpenFileWithRecoveryDataViewer);
     connect(form_->RecoveryDataViewWidgetClass, &GraphicsViewWidget::signalExportItem, this, &MVC_View::slotExportGraphicsItem);
     connect(form_->tabWidgetPanel, &QTabWidget::currentChanged, this, &MVC_View::slotOnTabWidgetClick);
+    connect(form_->tabWidgetViewData, &QTabWidget::currentChanged, this, &MVC_View::slotSelectionLeftCell);
     connect(form_->dockWidget, &QDockWidget::visibilityChanged, this, &MVC_View::slotPropertiesViewVisibilityChanged);
     connect(
         form_->pushButtonCloseRecoveryDataViewer, &QPushButton::clicked, this, &MVC_View::slotHideMainRecoveredDataViewer);

@@ -23,6 +23,7 @@
 #include "widgets/ModalSeam.h"
 #include "widgets/WaitDialogWidget.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -56,6 +57,12 @@ const int AbortAgainMilliseconds = 50;
     bool IsOutsideLatin1(const QString& path)
     {
         return QString::fromLatin1(path.toLatin1()) != path;
+    }
+
+    // The open case's own path, where a save has nothing to copy.
+    bool IsOwnPath(const QString& target, const QString& source)
+    {
+        return QDir::cleanPath(QFileInfo(target).absoluteFilePath()) == QDir::cleanPath(QFileInfo(source).absoluteFilePath());
     }
 
 } // namespace
@@ -338,11 +345,11 @@ QString MVC_Controller::ChooseSaveTarget(const QString& source)
         // Case-sensitive on purpose: "case.kr.bak" stays as it is, "case.KR" becomes "case.KR.kr".
         if (!target.contains(QLatin1String(".kr")))
             target += QLatin1String(".kr");
-        // Another name of the open case, through a link or a mount, must not remove it before the copy.
-        if (Platform::NameSameFile(target, source))
+        if (IsOwnPath(target, source))
             return target;
-        // A file that could be removed is gone now; one that could not is in use.
-        if (QFileInfo::exists(target) && !FileSystem().RemoveFile(target)) {
+        // Another name of the open case, through a link or a mount, is a file in use: it is neither removed nor
+        // taken for the case's own path, where nothing would move. A file that could be removed is gone now.
+        if (Platform::NameSameFile(target, source) || (QFileInfo::exists(target) && !FileSystem().RemoveFile(target))) {
             model_->ShowCannotSaveMessage();
             continue;
         }
@@ -361,7 +368,7 @@ bool MVC_Controller::SaveCaseToDisk(bool reopen, bool deleteSource)
     const QString target = ChooseSaveTarget(source);
     if (target.isEmpty())
         return false;
-    const bool sameFile = Platform::NameSameFile(target, source);
+    const bool sameFile = IsOwnPath(target, source);
     if (sameFile && reopen)
         return true;
     const bool newData = CurrentState() == CaseWithNewData;

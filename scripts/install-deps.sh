@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libgmock-dev googletest
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core ccache
+  # A window manager and the X property reader: a second start must bring back a window the manager iconified.
+  openbox x11-utils
   # A real spreadsheet program reads the exported workbook in the tests.
   libreoffice-calc-nogui
   # Profiling the case-bench modes.

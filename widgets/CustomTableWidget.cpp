@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QStyleOptionViewItem>
 #include <QTableWidgetItem>
 #include <QThread>
 
@@ -212,12 +213,33 @@ void CustomTableWidget::showEvent(QShowEvent* event)
 
 int CustomTableWidget::sizeHintForRow(int row) const
 {
-    return std::min(QTableView::sizeHintForRow(row), viewport()->height());
+    // A row is as high as the most lines a cell's own text has; a longer line is drawn elided on its line (the
+    // extended view shows it whole) instead of making the row a paragraph.
+    const QStyleOptionViewItem option = viewOptions();
+    int ownLines = 0;
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        if (!isColumnHidden(column))
+            ownLines = std::max(ownLines, delegate_->UnwrappedSize(option, model_->index(row, column)).height());
+    }
+    return std::min({ QTableView::sizeHintForRow(row), ownLines, viewport()->height() });
 }
 
 int CustomTableWidget::sizeHintForColumn(int column) const
 {
-    return std::min(QTableView::sizeHintForColumn(column), viewport()->width());
+    // Measured as the cells are drawn, so that a date-time or a number is never cut by a pixel: the widest text of
+    // the rows in view on its own lines, beside the grid line and a small margin.
+    constexpr int GridLineAndMargin = 4;
+    const QStyleOptionViewItem option = viewOptions();
+    int widest = QTableView::sizeHintForColumn(column);
+    const int first = std::max(0, rowAt(0));
+    int last = rowAt(viewport()->height());
+    if (last == -1)
+        last = model_->rowCount() - 1;
+    for (int row = first; row <= last; ++row) {
+        if (!isRowHidden(row))
+            widest = std::max(widest, delegate_->UnwrappedSize(option, model_->index(row, column)).width() + GridLineAndMargin);
+    }
+    return std::min(widest, viewport()->width());
 }
 
 bool CustomTableWidget::OneRowSelected() const

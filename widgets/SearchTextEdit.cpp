@@ -1,10 +1,12 @@
 #include "widgets/SearchTextEdit.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStringList>
 #include <QStringListModel>
@@ -62,6 +64,30 @@ void SearchTextEdit::SetCompleter(QCompleter* completer)
     completer_->setCaseSensitivity(Qt::CaseInsensitive);
     connect(completer_, QOverload<const QString&>::of(&QCompleter::activated), this,
         &SearchTextEdit::insertCompletion);
+}
+
+bool SearchTextEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!completer_ || watched != completer_->popup() || event->type() != QEvent::MouseButtonPress)
+        return QLineEdit::eventFilter(watched, event);
+    QAbstractItemView* popup = completer_->popup();
+    const auto* press = static_cast<QMouseEvent*>(event);
+    if (popup->rect().contains(popup->mapFromGlobal(press->globalPos())))
+        return false;
+    // The popup would only close and swallow the click: the magnifier beside the field would need a second one.
+    popup->hide();
+    QWidget* target = QApplication::widgetAt(press->globalPos());
+    if (target && target->window() == window() && target->isEnabled()) {
+        const QPoint position = target->mapFromGlobal(press->globalPos());
+        QMouseEvent replayedPress(QEvent::MouseButtonPress, position, press->windowPos(), press->screenPos(), press->button(),
+            press->buttons(), press->modifiers());
+        QCoreApplication::sendEvent(target, &replayedPress);
+        // The window system's release of this click goes nowhere once the popup has taken its press.
+        QMouseEvent replayedRelease(QEvent::MouseButtonRelease, position, press->windowPos(), press->screenPos(), press->button(),
+            Qt::NoButton, press->modifiers());
+        QCoreApplication::sendEvent(target, &replayedRelease);
+    }
+    return true;
 }
 
 QCompleter* SearchTextEdit::completer() const
@@ -122,6 +148,9 @@ void SearchTextEdit::keyPressEvent(QKeyEvent* event)
     QAbstractItemView* popup = completer_->popup();
     QRect rectangle = cursorRect();
     rectangle.setWidth(popup->sizeHintForColumn(0) + popup->verticalScrollBar()->sizeHint().width());
+    // Put before the completer's own filter, which it puts first again whenever its model or popup is set.
+    popup->removeEventFilter(this);
+    popup->installEventFilter(this);
     completer_->complete(rectangle);
 }
 

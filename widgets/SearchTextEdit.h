@@ -30,6 +30,8 @@ signals:
     void signalOnStartSearch();
 
 protected:
+    // A click beside the open popup closes it and still reaches what it landed on in this window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

@@ -1,8 +1,11 @@
 #include "widgets/TableViewDelegate.h"
 
 #include <QPainter>
-#include <QtMath>
 #include <QTextLayout>
+#include <QWidget>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace {
 
@@ -96,4 +99,18 @@ QSize TableViewDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
         return QSize(qCeil(bounds.width()), qCeil(bounds.height()) + 2);
     }
     return option.fontMetrics.boundingRect(text).size() + QSize(5, 2);
+}
+
+QSize TableViewDelegate::UnwrappedSize(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return {};
+    layout_->setTextOption(textOption_);
+    layout_->setText(WithLineSeparators(index.data(Qt::DisplayRole).toString()));
+    layout_->setFont(option.font);
+    LayoutLines(QWIDGETSIZE_MAX);
+    qreal widest = 0;
+    for (int line = 0; line < layout_->lineCount(); ++line)
+        widest = std::max(widest, layout_->lineAt(line).naturalTextWidth());
+    return QSize(qCeil(widest), qCeil(layout_->boundingRect().height()) + 2);
 }

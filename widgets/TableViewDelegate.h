@@ -16,6 +16,9 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The text laid out on its own lines only, as paint draws it in a cell wide enough: the widest line's width
+    // and the lines' height plus 2; an invalid size for an invalid index.
+    QSize UnwrappedSize(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     // What paint draws of a text in the option's rectangle and font: the text itself on its wrapped lines when
     // they all fit, otherwise the elided fallback.

@@ -1534,6 +1534,18 @@
             <translation>No items to view</translation>
         </message>
         <message>
+            <source>DataPage.Label.PickCategory</source>
+            <translation>Pick a category of the evidence tree to see its data.</translation>
+        </message>
+        <message>
+            <source>DataPage.Label.CategoryEmpty</source>
+            <translation>This category holds no data.</translation>
+        </message>
+        <message>
+            <source>ExtendedView.Label.NoCell</source>
+            <translation>Click a cell that holds text to read the whole of it here.</translation>
+        </message>
+        <message>
             <source>Progress.Label.Loading</source>
             <translation>Loading...</translation>
         </message>

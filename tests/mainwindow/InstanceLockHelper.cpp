@@ -5,7 +5,7 @@
 //   instance-lock-helper idle                                          prints "ready"; ends when its input ends
 //   instance-lock-helper window <product|case>                         takes the single-instance lock, shows a
 //       minimised main window titled with the product name alone or with a case path, prints "ready", and answers
-//       each input line "state" with "minimised" or "restored"
+//       each input line "state" with "minimised" or "restored" and "id" with its X window's number
 #include "mainwindow/VelmoraKR.h"
 #include "resources/Resources.h"
 
@@ -81,6 +81,8 @@ int Window(int argc, char* argv[], const char* title)
             QCoreApplication::quit();
         } else if (line == "state") {
             Say(window.isMinimized() ? "minimised" : "restored");
+        } else if (line == "id") {
+            Say(std::to_string(window.winId()).c_str());
         }
     });
     Say("ready");

@@ -260,14 +260,14 @@ TEST_F(InstanceLockTest, AFolderThatIsNotThisUsersOwnIsRefusedAndLeftAlone)
     }
 }
 
-TEST_F(InstanceLockTest, ASecondStartRaisesTheWindowThatShowsNoCase)
+TEST_F(InstanceLockTest, ASecondStartRaisesTheWindowWhatEverItShows)
 {
     const struct {
         const char* title;
         const char* stateAfter;
     } cases[] = {
-        {"product", "restored"},
-        {"case", "minimised"},
+        { "product", "restored" },
+        { "case", "restored" },
     };
     for (const auto& row : cases) {
         Helper first({QStringLiteral("window"), QString::fromLatin1(row.title)});

@@ -270,21 +270,33 @@ TEST(ViewPagesTest, TheCaseLifeCycleMovesPagesAndEntries)
     EXPECT_TRUE(window.Window().windowTitle().contains(QFileInfo(casePath).completeBaseName()))
         << window.Window().windowTitle().toStdString();
 
+    // A case being created keeps its page and title.
     view.SetCaseCreationPage(MainPage::SelectFeature);
     emit window.Controller().model.signalModelClosed();
     EXPECT_TRUE(enable.empty());
     EXPECT_FALSE(view.OpenAction()->isEnabled());
+    EXPECT_EQ(ShownPages(window), std::make_pair(int(MainPage::ViewData), int(ToolBarPage::MainToolbar)));
+    EXPECT_TRUE(window.Window().windowTitle().contains(QFileInfo(casePath).completeBaseName()));
+
+    // Closed with nothing coming (a refused open, a discarded case): the welcome page and the bare title.
     view.SetCaseCreationPage(-1);
     emit window.Controller().model.signalModelClosed();
     EXPECT_EQ(enable, std::vector<int> { ModelViewController::NoCaseOpen });
     EXPECT_TRUE(view.OpenAction()->isEnabled());
     EXPECT_FALSE(view.CaseInfoAction()->isEnabled());
     EXPECT_FALSE(form.pushButtonViewProperties->isEnabled());
-    EXPECT_EQ(ShownPages(window), std::make_pair(int(MainPage::ViewData), int(ToolBarPage::MainToolbar)));
+    EXPECT_EQ(ShownPages(window), std::make_pair(int(MainPage::Welcome), int(ToolBarPage::Empty)));
+    EXPECT_FALSE(window.Window().windowTitle().contains(QFileInfo(casePath).completeBaseName()))
+        << window.Window().windowTitle().toStdString();
     EXPECT_EQ(view.PageHistoryDepth(), 1u);
 
     view.slotViewHidePropertiesAndPanel(nullptr);
-    EXPECT_EQ(ShownPages(window), std::make_pair(int(MainPage::ViewData), int(ToolBarPage::MainToolbar)));
+    EXPECT_EQ(ShownPages(window), std::make_pair(int(MainPage::Welcome), int(ToolBarPage::Empty)));
+
+    // Closed while another page is shown (the options page): that page stays.
+    ShowPages(window, MainPage::Options, ToolBarPage::Empty);
+    emit window.Controller().model.signalModelClosed();
+    EXPECT_EQ(ShownPages(window), std::make_pair(int(MainPage::Options), int(ToolBarPage::Empty)));
 }
 
 TEST(ViewPagesTest, TheCaseInformationDialogEditsTheRecordOnlyWhenAccepted)

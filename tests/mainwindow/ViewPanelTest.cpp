@@ -1,3 +1,7 @@
+#include "controls/GalleryView.h"
+#include "controls/GraphicsItem.h"
+#include "controls/GraphicsViewWidget.h"
+#include "controls/MainTreeWidget.h"
 #include "model/DatabaseModel.h"
 #include "model/tree/FolderWrapper.h"
 #include "platform/utils/ModuleFolder.h"
@@ -10,21 +14,27 @@
 #include "tests/oblin/LoaderLogName.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WidgetTestSupport.h"
+#include "tests/widgets/GridSources.h"
+#include "widgets/CustomTableWidget.h"
 #include "widgets/StyleSheetFile.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QGraphicsSceneMouseEvent>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -154,6 +164,39 @@ TEST_F(ViewPropertiesTest, TheDetailsButtonShowsTheRootPropertiesAndHidesThemAga
     View().slotModelOpened(openCase_);
     Form().pushButtonEdit->menu()->actions().at(0)->trigger();
     EXPECT_TRUE(PanelShown());
+}
+
+// Picking a picture makes the Properties tab hold that picture's properties; leaving it, the device's again.
+TEST_F(ViewPropertiesTest, ThePropertiesTabFollowsThePictureShownFullSize)
+{
+    const uint32_t rootId = OpenCaseWithProperties({ { u"Model", u"X100" } });
+    const auto root = database_->GetRootNode();
+    const std::shared_ptr<Model::FolderWrapper> picture = root->CreateFolder(QStringLiteral("IMG_0001.jpg"));
+    const PluginManager::PropertyData md5 { u"MD5", u"9e107d9d372bb6826bd81d3542a419d6" };
+    database_->SetPropertiesItems(static_cast<int>(picture->GetID()), &md5, 1);
+    ASSERT_NE(picture->GetID(), rootId);
+    View().slotModelOpened(openCase_);
+    window_->Window().show();
+    FakeCaseModel& model = window_->Controller().model;
+    emit model.signalGraphicsModelsBeginChanging(1);
+    emit model.signalGraphicsModelsChanged(0, 1, static_cast<int>(picture->GetID()), QPixmap(16, 16), "IMG_0001.jpg", 6);
+    Form().pushButtonViewProperties->click();
+    const Rows device { { "Model", "X100" } };
+    ASSERT_EQ(TableRows(*Form().tableWidgetPropertiesView), device);
+
+    Controls::GalleryView& gallery = *Form().GraphicsViewWidgetClass->GetView();
+    Controls::GraphicsItem& thumbnail = *gallery.GetItem(0);
+    QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+    press.setButton(Qt::LeftButton);
+    thumbnail.scene()->sendEvent(&thumbnail, &press);
+    ASSERT_TRUE(gallery.IsShowingFullSize());
+    EXPECT_EQ(TableRows(*Form().tableWidgetPropertiesView), (Rows { { "MD5", "9e107d9d372bb6826bd81d3542a419d6" } }));
+    EXPECT_TRUE(PanelShown());
+    EXPECT_EQ(Form().tabWidgetPanel->currentWidget(), Form().tabProperties);
+
+    Form().pushButtonBackToThumbnails->click();
+    EXPECT_FALSE(gallery.IsShowingFullSize());
+    EXPECT_EQ(TableRows(*Form().tableWidgetPropertiesView), device);
 }
 
 TEST_F(ViewPropertiesTest, WithNoCaseNothingHappens)
@@ -305,6 +348,60 @@ TEST_F(ViewPanelTest, EmptyCellDataTakesTheTabAwayAndHidesThePanelAsTheCurrentIn
     Form().widgetPropertiesView->show();
     emit window.Controller().model.signalExtendedViewDataChanged(QByteArray(), 0);
     EXPECT_TRUE(PanelShown());
+}
+
+// A cell's text and a stored file's bytes belong to the cell last clicked: another category, grid, cell or picture
+// leaves the extended view empty with a word that says what fills it, and closes the recovered-data viewer.
+TEST_F(ViewPanelTest, AnotherCategoryGridCellOrPictureEmptiesTheExtendedViewAndTheViewer)
+{
+    FakeCaseModel& model = window.Controller().model;
+    const auto grid = [](const char* name) {
+        auto source = std::make_unique<InMemoryGridSource>(
+            QStringList { "Sent", "Text" }, std::vector<QStringList> { { "03/01/2024 08:00:00", "Hello" }, { "x", "y" } });
+        return ModelViewController::GridModel(name, new CustomTableWidget(nullptr, std::move(source)), 1);
+    };
+    const QVector<ModelViewController::GridModel> grids { grid("Inbox"), grid("Sent") };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        { "another category", [&] { emit Form().mainTree->signalItemSelected(1); } },
+        { "the category's grids", [&] { emit model.signalGridModelsChanged(grids); } },
+        { "another grid tab", [&] { Form().tabWidgetViewData->setCurrentIndex(1 - Form().tabWidgetViewData->currentIndex()); } },
+        { "another cell",
+            [&] {
+                auto* table = static_cast<CustomTableWidget*>(grids[0].table.get());
+                table->setCurrentCell(table->currentIndex().row() == 1 ? 0 : 1, 1);
+            } },
+        { "a picture picked", [&] { emit Form().GraphicsViewWidgetClass->signalChangeToolbarButton(true); } },
+    };
+    window.View().slotModelOpened(nullptr);
+    emit model.signalGridModelsChanged(grids);
+    EXPECT_EQ(Form().textExtendedBrowser->placeholderText(), "Click a cell that holds text to read the whole of it here.");
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        CellData(u"A contact's note");
+        emit model.signalSendBinaryStreamForRecoveryViewer(QByteArray("stored file"));
+        ASSERT_FALSE(Form().widgetRecoveredDataViewer->isHidden());
+        change.change();
+        EXPECT_EQ(Form().textExtendedBrowser->toPlainText(), QString());
+        EXPECT_EQ(ExtendedTabAt(), 3) << "the tab stays with its word";
+        EXPECT_TRUE(Form().widgetRecoveredDataViewer->isHidden());
+        EXPECT_EQ(Form().textEditMainRecoveredDataViewer->toPlainText(), QString());
+    }
+}
+
+// A category without data, as a cancelled PIN leaves it, says so; an opened case asks for a category.
+TEST_F(ViewPanelTest, TheEmptyDataPageSaysWhyItIsEmpty)
+{
+    const auto* note = Form().pageEmpty_2->findChild<QLabel*>("labelEmptyDataNote");
+    ASSERT_NE(note, nullptr);
+    window.View().slotModelOpened(nullptr);
+    EXPECT_EQ(Form().stackedWidgetData->currentIndex(), 0);
+    EXPECT_EQ(note->text(), "Pick a category of the evidence tree to see its data.");
+    emit window.Controller().model.signalGridModelsChanged({});
+    EXPECT_EQ(Form().stackedWidgetData->currentIndex(), 0);
+    EXPECT_EQ(note->text(), "This category holds no data.");
 }
 
 TEST_F(ViewPanelTest, MarkupInCellDataIsShownAsTextAndLoadsNoFile)

@@ -366,8 +366,9 @@ TEST_F(ControllerCaseFilesTest, SaveAsTargetsAreCompletedOrRefusedAndEveryRefusa
     EXPECT_TRUE(inFolder.exists());
 }
 
-// Another name of the open case file gets the answer of its own path: the case stays where it is, whole.
-TEST_F(ControllerCaseFilesTest, AnotherNameOfTheOpenCaseIsTheSameFileForSaveAsAndForTheClosesSave)
+// Another name of the open case file is a file in use: it is neither overwritten nor taken for the case's own path
+// ("saved and now open from its new location" would be false). The dialog comes back; cancelling it keeps the case.
+TEST_F(ControllerCaseFilesTest, AnotherNameOfTheOpenCaseCannotBeOverwrittenBySaveAsNorByTheClosesSave)
 {
     const QString folderLink = folder_.File(QStringLiteral("folder-link"));
     ASSERT_TRUE(QFile::link(folder_.Path(), folderLink));
@@ -385,7 +386,7 @@ TEST_F(ControllerCaseFilesTest, AnotherNameOfTheOpenCaseIsTheSameFileForSaveAsAn
                 return hard;
             } },
     };
-    const QString saved = QStringLiteral("box Model.SavedCase.MessageTitle|Model.SavedCase.OpenFromSavedLocation.");
+    const QString inUse = QStringLiteral("box Model.SavingDataDialog.Title [2]|Model.SavingDataDialog.Error.CanNotSave");
     int number = 0;
     for (const Alias& alias : aliases) {
         for (const bool closing : { false, true }) {
@@ -397,16 +398,16 @@ TEST_F(ControllerCaseFilesTest, AnotherNameOfTheOpenCaseIsTheSameFileForSaveAsAn
             const qint64 size = QFileInfo(source).size();
             const QString typed = alias.make(source);
             if (closing) {
-                Examiner examiner({ Pressed(QMessageBox::Yes), Typed(typed) });
-                EXPECT_TRUE(controller_->SaveCase());
-                EXPECT_EQ(examiner.shown, QStringList({ SaveQuestion("Model.SaveDataDilog.Title [5]"), SaveDialog }));
-                EXPECT_EQ(OpenPath(), QString());
+                Examiner examiner({ Pressed(QMessageBox::Yes), Typed(typed), Pressed(QMessageBox::Ok), Typed({}) });
+                controller_->SaveCase();
+                EXPECT_EQ(examiner.shown,
+                    QStringList({ SaveQuestion("Model.SaveDataDilog.Title [5]"), SaveDialog, inUse, SaveDialog }));
             } else {
-                Examiner examiner({ Typed(typed), Pressed(QMessageBox::Ok) });
+                Examiner examiner({ Typed(typed), Pressed(QMessageBox::Ok), Typed({}) });
                 controller_->slotSaveCase();
-                EXPECT_EQ(examiner.shown, QStringList({ SaveDialog, saved }));
-                EXPECT_EQ(OpenPath(), source);
+                EXPECT_EQ(examiner.shown, QStringList({ SaveDialog, inUse, SaveDialog }));
             }
+            EXPECT_EQ(OpenPath(), source);
             EXPECT_TRUE(QFile::exists(source));
             EXPECT_EQ(QFileInfo(source).size(), size);
             controller_->CloseCase();

@@ -17,7 +17,9 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QStyleOptionViewItem>
+#include <QTabWidget>
 #include <QTableWidgetItem>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <functional>
@@ -222,6 +224,53 @@ TEST(CustomTableWidgetTest, OnlyTheFirstShowSizesRowsAndASelectedRowGrows)
 
     table.setCurrentCell(59, 0);
     EXPECT_EQ(table.rowHeight(59), sized);
+}
+
+// An SMS grid as a category's tab shows it, in a window of the program's smallest size: every number and date-time
+// is whole on one line, in the rows shown first and further down, and no row is higher than one line of text.
+TEST(CustomTableWidgetTest, DateTimesAndNumbersAreWholeOnOneLineAndRowsKeepOneLine)
+{
+    const QString body = QStringLiteral("Are we still meeting at the station tomorrow morning? Bring the signed papers, "
+                                        "the keys and the second phone, and call me before you leave the office.");
+    std::vector<QStringList> rows;
+    for (int row = 0; row < 60; ++row)
+        rows.push_back({ QStringLiteral("+4915112345%1").arg(row, 3, 10, QLatin1Char('0')),
+            QStringLiteral("03/01/2024 08:%1:00").arg(row % 60, 2, 10, QLatin1Char('0')), body, QStringLiteral("Sent") });
+    auto table = new CustomTableWidget(nullptr,
+        std::make_unique<InMemoryGridSource>(
+            QStringList { QStringLiteral("Number"), QStringLiteral("Sent"), QStringLiteral("Text"), QStringLiteral("Folder") },
+            rows));
+    QWidget window;
+    // The main window's font, which the program's font substitutions stand in for.
+    window.setFont(QFont(QStringLiteral("Trebuchet MS")));
+    auto* layout = new QVBoxLayout(&window);
+    auto* tabs = new QTabWidget;
+    layout->addWidget(tabs);
+    window.resize(800, 350);
+    ShowAndWait(window);
+    // As the view puts a category's grid in: into a new tab page of the shown window, shown before its layout ran.
+    auto* page = new QWidget;
+    tabs->addTab(page, QStringLiteral("SMS"));
+    (new QVBoxLayout(page))->addWidget(table);
+    table->show();
+    QTest::qWait(50);
+    const int oneLine = QFontMetrics(table->font()).height() + 2;
+    const auto check = [&](int row) {
+        SCOPED_TRACE(row);
+        for (int column : { 0, 1 }) {
+            const QModelIndex index = table->model()->index(row, column);
+            const QString text = index.data().toString();
+            EXPECT_LE(QFontMetrics(table->font()).horizontalAdvance(text), table->visualRect(index).width())
+                << text.toStdString() << " in " << table->columnWidth(column);
+        }
+        EXPECT_LE(table->rowHeight(row), std::max(oneLine, table->verticalHeader()->sectionSizeHint(row)));
+    };
+    check(0);
+    table->scrollToBottom();
+    QApplication::processEvents();
+    check(table->rowAt(table->viewport()->height() - 2));
+    table->setCurrentCell(59, 2);
+    check(59);
 }
 
 QStyleOptionViewItem CellOption(const QRect& rect)

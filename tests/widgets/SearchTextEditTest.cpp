@@ -9,6 +9,8 @@
 #include <QCompleter>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QTest>
@@ -178,6 +180,46 @@ TEST_F(SearchTextEditTest, ReturnOnAHighlightedEntryCompletesTheTextAndAsksForNo
     EXPECT_EQ(field_->text(), first);
     EXPECT_EQ(search.count(), 0);
     EXPECT_EQ(fieldsReturn.count(), 0) << "the popup's key reached the field";
+}
+
+// The window system sends a click beside the open popup to the popup; the one click on the magnifier beside the
+// field, as the main window's tool bar has it, still reaches it.
+TEST(SearchTextEditMagnifierTest, AClickOnTheButtonBesideTheOpenPopupClosesItAndClicksTheButton)
+{
+    QWidget bar;
+    auto* layout = new QHBoxLayout(&bar);
+    auto* field = new SearchTextEdit(&bar);
+    auto* magnifier = new QPushButton(QStringLiteral("Search"), &bar);
+    layout->addWidget(field);
+    layout->addWidget(magnifier);
+    bar.show();
+    bar.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&bar));
+    field->setFocus(Qt::TabFocusReason);
+    QSignalSpy clicked(magnifier, &QPushButton::clicked);
+    QAbstractItemView* popup = field->completer()->popup();
+    const auto typeAb = [&bar] {
+        QTest::keyClick(bar.windowHandle(), 'a');
+        QTest::keyClick(bar.windowHandle(), 'b');
+    };
+    typeAb();
+    ASSERT_TRUE(popup->isVisible());
+    ASSERT_FALSE(popup->geometry().contains(magnifier->mapToGlobal(magnifier->rect().center())));
+    QTest::mouseClick(bar.windowHandle(), Qt::LeftButton, Qt::NoModifier, magnifier->mapTo(&bar, magnifier->rect().center()));
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_FALSE(magnifier->isDown());
+    EXPECT_EQ(field->text(), QStringLiteral("ab"));
+
+    // A click on one of the popup's entries still chooses it.
+    field->setFocus(Qt::TabFocusReason);
+    field->clear();
+    typeAb();
+    ASSERT_TRUE(popup->isVisible());
+    const QString first = popup->model()->index(0, 0).data().toString();
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, Qt::NoModifier, popup->visualRect(popup->model()->index(0, 0)).center());
+    EXPECT_EQ(field->text(), first);
+    EXPECT_EQ(clicked.count(), 1);
 }
 
 TEST_F(SearchTextEditTest, AChosenWordIsAppendedToTheTypedTextInItsOwnCase)

@@ -15,7 +15,10 @@
 #include <marble/PluginManager.h>
 
 #include <QDir>
+#include <QDomDocument>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -25,6 +28,14 @@ namespace {
 
 // Drawn from the map data installed with Marble; it needs no download.
 const QString OfflineTheme = QStringLiteral("earth/plain/plain.dgml");
+// The same theme over the same data with a deeper zoom limit, written beside the user's own Marble themes: the
+// installed one stops at about 175 m a pixel, where a track's placemarks a few kilometres apart run together.
+const QString DeepZoomThemeName = QStringLiteral("velmorakr-plain");
+const QString DeepZoomTheme
+    = QStringLiteral("earth/") + DeepZoomThemeName + QLatin1Char('/') + DeepZoomThemeName + QStringLiteral(".dgml");
+// Marble's zoom z draws the Earth with a radius of e^(z / 200) pixels: 3000 is about 2 m a pixel, so that
+// placemarks 50 m apart stand 25 pixels apart. The background's coastlines stay as coarse as the data.
+const int DeepZoomMaximum = 3000;
 // The area shown around a document that holds a single point.
 const qreal PointMarginDegrees = 0.5;
 // The map's own controls and the gap they keep to the map's edges and to each other.
@@ -50,6 +61,47 @@ void RunWebEngineWithoutSandboxAsRoot()
 {
     if (geteuid() == 0 || getuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+// The installed plain theme with its name and zoom limit changed; the empty text when it cannot be read.
+QByteArray DeepZoomThemeText()
+{
+    QFile installed(Marble::MarbleDirs::path(QStringLiteral("maps/") + OfflineTheme));
+    QDomDocument theme;
+    if (!installed.open(QIODevice::ReadOnly) || !theme.setContent(&installed))
+        return {};
+    const QDomElement head
+        = theme.documentElement().firstChildElement(QStringLiteral("document")).firstChildElement(QStringLiteral("head"));
+    QDomElement name = head.firstChildElement(QStringLiteral("theme"));
+    QDomElement maximum = head.firstChildElement(QStringLiteral("zoom")).firstChildElement(QStringLiteral("maximum"));
+    if (name.isNull() || maximum.isNull())
+        return {};
+    const auto setText = [&theme](QDomElement& element, const QString& text) {
+        while (element.hasChildNodes())
+            element.removeChild(element.firstChild());
+        element.appendChild(theme.createTextNode(text));
+    };
+    setText(name, DeepZoomThemeName);
+    setText(maximum, QString::number(DeepZoomMaximum));
+    return theme.toByteArray();
+}
+
+// The theme id to show: the deep-zoom theme once it is in place, else the installed one.
+QString InstallDeepZoomTheme()
+{
+    const QByteArray text = DeepZoomThemeText();
+    const QString path = Marble::MarbleDirs::localPath() + QStringLiteral("/maps/") + DeepZoomTheme;
+    QFile present(path);
+    if (!text.isEmpty() && present.open(QIODevice::ReadOnly) && present.readAll() == text)
+        return DeepZoomTheme;
+    present.close();
+    QSaveFile file(path);
+    if (text.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly)
+        || file.write(text) != text.size() || !file.commit()) {
+        Tracer::PrintError("The map's deep-zoom theme was not written; the map stops at the installed theme's zoom.");
+        return OfflineTheme;
+    }
+    return DeepZoomTheme;
 }
 
 } // namespace
@@ -88,8 +140,10 @@ bool MarbleMapBackend::Create()
     auto map = std::make_unique<Marble::MarbleWidget>();
     // Offline before the theme is set, so that not even the theme's first view asks a server.
     map->model()->setWorkOffline(true);
-    map->setMapThemeId(OfflineTheme);
-    if (map->mapThemeId() != OfflineTheme)
+    map->setMapThemeId(InstallDeepZoomTheme());
+    if (map->mapThemeId() != DeepZoomTheme)
+        map->setMapThemeId(OfflineTheme);
+    if (map->mapThemeId() != DeepZoomTheme && map->mapThemeId() != OfflineTheme)
         return false;
     // The popup would render a placemark's description as a web page.
     map->inputHandler()->setMouseButtonPopupEnabled(Qt::LeftButton, false);

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QLabel>
+#include <QLineF>
 #include <QTcpServer>
 #include <QTest>
 #include <QUrl>
@@ -192,6 +193,41 @@ TEST_F(MarbleMapBackendTest, ClickOnAPlacemarkRendersNoPageInAWebView)
         });
     };
     EXPECT_FALSE(QTest::qWaitFor(pageLoaded, 3000));
+}
+
+// A track's two placemarks 2 km apart: the opened map frames them and the route, and zooms on until placemarks 50 m
+// apart stand apart.
+TEST_F(MarbleMapBackendTest, TheMapFramesACaseOfAFewKilometresAndZoomsToPlacemarks50MetresApart)
+{
+    // 0.018 degrees of latitude is 2 km.
+    const double start[] = { 10.7500, 59.9100 };
+    const double end[] = { 10.7500, 59.9280 };
+    view->LoadKML(Kml(Placemark("Smoke track start", start[0], start[1]) + Placemark("Smoke track end", end[0], end[1])
+        + "<Placemark><name>Smoke track</name><LineString><coordinates>10.75,59.91,0 10.752,59.92,0 10.75,59.928,0"
+          "</coordinates></LineString></Placemark>"));
+    ASSERT_TRUE(WaitForPlacemark("Smoke track end"));
+    const QRectF map(Map()->rect());
+    const auto shownAt = [this](const double* point) {
+        qreal x = -1;
+        qreal y = -1;
+        Map()->screenCoordinates(point[0], point[1], x, y);
+        return QPointF(x, y);
+    };
+    // Framed: both ends in view, the pair at least a third of the map's height apart.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QPointF a = shownAt(start);
+            const QPointF b = shownAt(end);
+            return map.contains(a) && map.contains(b) && QLineF(a, b).length() >= map.height() / 3;
+        },
+        LoadTimeoutMs))
+        << "zoom " << Map()->zoom() << ", the ends " << QLineF(shownAt(start), shownAt(end)).length() << " px apart";
+
+    // 50 m (0.00045 degrees of latitude) apart at the deepest zoom the map allows.
+    Map()->zoomView(Map()->maximumZoom());
+    const double near[] = { 10.7500, 59.9100 + 0.00045 };
+    Map()->centerOn(start[0], start[1]);
+    EXPECT_GE(QLineF(shownAt(start), shownAt(near)).length(), 10.0) << "maximum zoom " << Map()->maximumZoom();
 }
 
 // The map's own controls stay apart and whole at every height the page gives the map, down to the strip left to it
