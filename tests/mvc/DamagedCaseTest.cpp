@@ -1,5 +1,4 @@
 #include "model/DatabaseModel.h"
-#include "model/EngineLockFolder.h"
 #include "mvc/MVC_Model.h"
 #include "tests/model/CaseFixture.h"
 #include "tests/mvc/support/CaseModelProbe.h"
@@ -91,8 +90,6 @@ public:
     // Another program attached to the case through its own embedded engine, which holds the file until its end.
     void HoldOpenInAnotherProcess(const QString& path)
     {
-        // In the lock folder that this process's engine uses.
-        Model::UseEngineLockFolderOfThisUser();
         const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
         ASSERT_FALSE(isql.isEmpty());
         holder_.setProcessChannelMode(QProcess::MergedChannels);
