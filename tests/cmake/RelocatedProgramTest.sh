@@ -29,7 +29,8 @@ for file in "$copy"/* "$copy"/plugins/*; do
   fi
   for ours in "$bin"/*.so; do
     name=$(basename "$ours")
-    if grep -q "^[[:space:]]*$name " <<<"$resolved" && ! grep -qF "=> $copy/$name " <<<"$resolved"; then
+    found=$(awk -v name="$name" '$1 == name && $2 == "=>" { print $3 }' <<<"$resolved")
+    if [ -n "$found" ] && [ "$(realpath "$found")" != "$(realpath "$copy/$name")" ]; then
       echo "FAIL: $(basename "$file") does not take $name from the copy"
       status=1
     fi
