@@ -1,4 +1,5 @@
 #include "bench/Modes.h"
+#include "model/EngineProcess.h"
 
 #include "platform/tracing/Tracer.h"
 
@@ -10,6 +11,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    const Model::EngineProcess engine;
     QCoreApplication::setApplicationName(QStringLiteral("case-bench"));
     const Bench::Mode* mode = argc == 2 ? Bench::FindMode(Bench::Modes(), argv[1]) : nullptr;
     if (!mode)

@@ -5,7 +5,6 @@
 #include "platform/links/SymbolicLinkHelper.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
-#include "platform/utils/ModuleFolder.h"
 #include "pluginmanager/DocumentOpener.h"
 #include "pluginmanager/ExportManager.h"
 #include "widgets/DialogsManager.h"
@@ -150,7 +149,7 @@ void MVC_View::SetTableStyleSheet()
 
 QString MVC_View::GetLogsFolder()
 {
-    return QString::fromStdString(Utilities::Common::GetModuleFolder()) + QStringLiteral("/logs/");
+    return QString::fromStdString(Tracer::GetLogFilePath(std::string()));
 }
 
 } // namespace ModelViewController

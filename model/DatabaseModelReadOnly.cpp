@@ -1,7 +1,6 @@
 #include "model/DatabaseModel.h"
 
-#include "model/EngineLockFolder.h"
-#include "model/EngineSignals.h"
+#include "model/EngineProcess.h"
 #include "model/ParameterBlock.h"
 
 #include "platform/tracing/Tracer.h"
@@ -61,10 +60,13 @@ bool DatabaseModel::TrySwitchDatabaseMode(const QString& path, char item, bool o
     const QByteArray fileName = QFile::encodeName(path);
     ISC_STATUS_ARRAY status = {};
     isc_db_handle attachment = 0;
-    UseEngineLockFolderOfThisUser();
-    isc_attach_database(status, 0, fileName.constData(), &attachment, block.Size(), block.Data());
-    // Often the engine's first call in the process: it has taken the termination signals, even when it failed.
-    EndProcessAfterEngineSignalShutdown();
+    if (!EngineProcess::Attach([&] {
+            isc_attach_database(status, 0, fileName.constData(), &attachment, block.Size(), block.Data());
+        })) {
+        message = QStringLiteral("The database engine has no lock folder of this user's own.");
+        lastErrorCode_ = 0;
+        return false;
+    }
     int sqlCode = 0;
     if (GetStatusText(status, message, sqlCode)) {
         // Lets the caller tell a file that is no case database, and one this user may not use, from other failures.

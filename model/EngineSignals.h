@@ -8,8 +8,8 @@ namespace Model {
 // process running without an engine, so a termination request would never end the program. After this call, such a
 // signal ends the process as SIGTERM ends it, once the engine has closed its databases, or 10 seconds after the
 // signal when the engine's close has not ended by then. Before the engine is loaded both signals keep their default
-// action. Idempotent; called after every attachment, successful or not, since the engine installs its handlers at
-// its first attempt.
+// action. Idempotent; EngineProcess::Attach calls it after every attachment, successful or not, since the engine
+// installs its handlers at its first attempt.
 void EndProcessAfterEngineSignalShutdown();
 
 // While an object of this class lives, a termination signal does not reach the engine, which would close the

@@ -1,7 +1,6 @@
 #include "model/FireBirdDatabase.h"
 
-#include "model/EngineLockFolder.h"
-#include "model/EngineSignals.h"
+#include "model/EngineProcess.h"
 #include "model/ParameterBlock.h"
 
 #include "platform/tracing/Tracer.h"
@@ -140,10 +139,11 @@ bool FireBirdDatabase::Open(const QString& databasePath, const QString& userName
     database_.setPassword(password);
     database_.setConnectOptions(ConnectionOptions(databasePath));
     Tracer::PrintLevel1("Openning database. Driver PTR == %" PRIuPTR, reinterpret_cast<uintptr_t>(driver_));
-    UseEngineLockFolderOfThisUser();
-    const bool opened = database_.open();
-    // The engine takes the termination signals at its first attachment, also one that fails.
-    EndProcessAfterEngineSignalShutdown();
+    bool opened = false;
+    if (!EngineProcess::Attach([this, &opened] { opened = database_.open(); })) {
+        Close();
+        return false;
+    }
     if (opened)
         return true;
     const QSqlError error = database_.lastError();
@@ -255,7 +255,8 @@ bool FireBirdDatabase::DeleteAttachment(long id)
     isc_db_handle other = 0;
     isc_tr_handle transaction = 0;
     const auto failed = [&status] { return status[0] == 1 && status[1] != 0; };
-    isc_attach_database(status, 0, fileName.constData(), &other, block.Size(), block.Data());
+    if (!EngineProcess::Attach([&] { isc_attach_database(status, 0, fileName.constData(), &other, block.Size(), block.Data()); }))
+        return false;
     if (failed()) {
         Tracer::PrintError("Model::FireBirdDatabase::DeleteAttachment: attaching failed, SQL code %ld", static_cast<long>(isc_sqlcode(status)));
         return false;

@@ -21,9 +21,33 @@ packages=(
   linux-perf
 )
 
+# Only what is missing goes to apt, so that a machine with everything installed needs neither root nor apt.
+missing=()
+for package in "${packages[@]}"; do
+  if [ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)" != installed ]; then
+    missing+=("$package")
+  fi
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+echo "Installing: ${missing[*]}"
+
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
+# Another install (unattended upgrades on a fresh machine) may hold the package manager's locks: each step waits
+# for them up to ten minutes before giving up. The install waits by itself; the list update, whose lock apt does not
+# wait for, is tried again until then.
+lock_limit=600
+lock_wait=(-o DPkg::Lock::Timeout=$lock_limit)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${packages[@]}"
+deadline=$((SECONDS + lock_limit))
+until "${sudo_cmd[@]}" apt-get "${lock_wait[@]}" update -q; do
+  if [ $SECONDS -ge $deadline ]; then
+    echo "apt-get update failed for $lock_limit s" >&2
+    exit 100
+  fi
+  sleep 10
+done
+"${sudo_cmd[@]}" apt-get "${lock_wait[@]}" install -y -q --no-install-recommends "${missing[@]}"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the packages, builds the program and runs an edition of it from build/bin: the base edition, or the one
+# Installs the packages that are missing (none: no root needed), builds the program and runs an edition of it from build/bin: the base edition, or the one
 # that the first argument names (vkr, qfp, krbox, tk). Every other argument goes on to the program.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -1,4 +1,5 @@
 #include "bench/gui/Modes.h"
+#include "model/EngineProcess.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     if (!mode)
         return Bench::ListModes("gui-bench", GuiBench::Modes());
     QApplication application(argc, argv);
+    const Model::EngineProcess engine;
     QApplication::setApplicationName(QStringLiteral("gui-bench"));
     return mode->run();
 }

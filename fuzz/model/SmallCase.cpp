@@ -3,6 +3,7 @@
 #include "fuzz/support/AlarmThread.h"
 #include "fuzz/support/ScratchFolder.h"
 #include "model/DatabaseModel.h"
+#include "model/EngineProcess.h"
 #include "model/crypt/DatabaseCryptor.h"
 #include "model/stream/BinaryDataStream.h"
 #include "platform/utils/ModuleFolder.h"
@@ -18,6 +19,8 @@ namespace {
 
 SmallCase MakeSmallCase()
 {
+    // Made at the first input, on the fuzzer's main thread, before the alarm thread starts.
+    static const Model::EngineProcess engine;
     RouteAlarmsToAThreadOfTheirOwn();
     EnsureCoreApplication();
     Loader::Instance()->SetLibraryFolder(QString::fromStdString(Utilities::Common::GetModuleFolder()));

@@ -1,6 +1,6 @@
 #include "mvc/start/ProgramStart.h"
 
-#include "model/EngineLockFolder.h"
+#include "model/EngineProcess.h"
 #include "model/EngineSignals.h"
 #include "mvc/Application.h"
 #include "platform/io/PathJoin.h"
@@ -148,7 +148,7 @@ int StartProgram(int& argc, char** argv, const EditionParameters& parameters, co
 {
     Application application(argc, argv);
     // Before any thread could read the environment that this sets.
-    Model::UseEngineLockFolderOfThisUser();
+    const Model::EngineProcess engine;
     // Logout and shutdown send SIGTERM: the event loop quits, and the window, going, closes the case as its own close
     // does. A quit asked before the loop runs would be lost, so the loop is then not entered at all.
     std::atomic<bool> quitAsked{false};

@@ -1,6 +1,7 @@
 #include "platform/links/SymbolicLinkHelper.h"
 
 #include "platform/io/PathJoin.h"
+#include "platform/io/UserFolders.h"
 #include "platform/links/LinkOwner.h"
 #include "platform/text/Utf16.h"
 #include "platform/tracing/Tracer.h"
@@ -24,6 +25,8 @@ namespace {
 
 const char* const LinkBaseName = "tmpCase";
 const char* const LinksFolderName = "links";
+// Where the folder beside the executable cannot be written: the user's own, with a path of plain characters.
+const char* const UserLinksFolderName = "velmorakr-links";
 constexpr int MaxNameRaces = 100;
 
 // The folder that holds `folder`, a trailing separator ignored; "." for a bare name.
@@ -241,7 +244,12 @@ int SymbolicLinkHelper::CheckSupport(const std::u16string& linksFolder)
 
 std::u16string SymbolicLinkHelper::GetLinksFolder()
 {
-    return Platform::Utf8ToUtf16(Platform::JoinPath(Utilities::Common::GetModuleFolder(), LinksFolderName));
+    std::string folder = Platform::WritableFolderBesideExecutable(LinksFolderName);
+    if (folder.empty())
+        folder = Platform::PrivateSessionFolder(UserLinksFolderName);
+    if (folder.empty())
+        folder = Platform::JoinPath(Utilities::Common::GetModuleFolder(), LinksFolderName);
+    return Platform::Utf8ToUtf16(folder);
 }
 
 std::u16string SymbolicLinkHelper::GetExtension(const std::u16string& path)

@@ -5,7 +5,8 @@
 #include <vector>
 
 // Reaches a case whose path the case database cannot take through a symbolic link with a plain name:
-// links are made in the folder `links` beside the executable, named tmpCase plus the case file's
+// links are made in the folder `links` beside the executable (where it cannot be written, in the user's private
+// "velmorakr-links" in the runtime folder, else "velmorakr-links-<uid>" in the temporary folder), named tmpCase plus the case file's
 // extension, and numbered (tmpCase_1, tmpCase_2, ...) past every name already present, leftover links
 // of ended processes included, and past every name that a running process holds (LinkOwner) without its link
 // yet. This process holds the names of its links until DeleteLink. Each object serves one operation.
@@ -17,7 +18,7 @@ public:
     static constexpr int SystemNotSupported = 1;
     static constexpr int VolumeNotSupported = 2;
 
-    // Uses the links folder beside the executable, or the given one; creates it when missing. Never throws.
+    // Uses the links folder above (GetLinksFolder), or the given one; creates it when missing. Never throws.
     SymbolicLinkHelper();
     explicit SymbolicLinkHelper(const std::u16string& linksFolder);
 

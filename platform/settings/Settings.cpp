@@ -1,9 +1,10 @@
 #include "platform/settings/Settings.h"
 
 #include "platform/io/PathJoin.h"
-#include "platform/utils/ModuleFolder.h"
+#include "platform/io/UserFolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -40,6 +41,28 @@ QString& DefaultCasesParentOverride()
 {
     static QString folder;
     return folder;
+}
+
+// The program's folder in the user's documents, for an install that its user cannot write.
+const char* const UsersProgramFolderName = "VelmoraKR";
+
+struct DefaultFolder {
+    QString path;
+    bool usersOwn; // made private to the user
+};
+
+DefaultFolder ChooseDefaultCasesFolder()
+{
+    const QString& parentOverride = DefaultCasesParentOverride();
+    if (!parentOverride.isEmpty())
+        return {QString::fromStdString(Platform::JoinPath(parentOverride.toStdString(), DefaultCasesFolderName)), false};
+    const std::string beside = Platform::WritableFolderBesideExecutable(DefaultCasesFolderName);
+    if (!beside.empty())
+        return {QString::fromStdString(beside), false};
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = QDir::homePath();
+    return {QDir(documents).filePath(QString::fromLatin1(UsersProgramFolderName) + '/' + DefaultCasesFolderName), true};
 }
 
 } // namespace
@@ -85,8 +108,11 @@ void Settings::SetCasesFolder(const QString& folder)
 {
     casesFolder_ = folder;
     if (casesFolder_.isEmpty()) {
-        casesFolder_ = DefaultCasesFolder();
-        if (!QFileInfo(casesFolder_).isDir())
+        const DefaultFolder folder = ChooseDefaultCasesFolder();
+        casesFolder_ = folder.path;
+        if (folder.usersOwn)
+            Platform::MakePrivateFolder(QFile::encodeName(casesFolder_).toStdString());
+        else if (!QFileInfo(casesFolder_).isDir())
             QDir().mkpath(casesFolder_);
     }
     Write(CasesFolderKey, casesFolder_);
@@ -94,10 +120,7 @@ void Settings::SetCasesFolder(const QString& folder)
 
 QString Settings::DefaultCasesFolder()
 {
-    const QString& parentOverride = DefaultCasesParentOverride();
-    const std::string parent =
-        parentOverride.isEmpty() ? Utilities::Common::GetModuleFolder() : parentOverride.toStdString();
-    return QString::fromStdString(Platform::JoinPath(parent, DefaultCasesFolderName));
+    return ChooseDefaultCasesFolder().path;
 }
 
 QByteArray Settings::GetOpenDialogState() const

@@ -19,8 +19,9 @@ public:
     bool GetSerialLogs();
     void SetSerialLogs(bool enabled);
 
-    // The stored cases folder; when none is stored, the folder Cases beside the executable, which is
-    // created when missing and written to the store.
+    // The stored cases folder; when none is stored, the folder Cases beside the executable, or where that
+    // cannot be written, "VelmoraKR/Cases" in the user's documents, private to the user; created when missing
+    // and written to the store.
     QString GetCasesFolder();
     // The stored text only, empty when absent.
     QString GetStoredCasesFolder() const;

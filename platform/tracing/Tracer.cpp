@@ -1,5 +1,7 @@
 #include "platform/tracing/Tracer.h"
 
+#include "platform/io/PathJoin.h"
+#include "platform/io/UserFolders.h"
 #include "platform/sync/CriticalSection.h"
 #include "platform/text/Utf16.h"
 #include "platform/tracing/Log.h"
@@ -132,6 +134,25 @@ std::string ExecutableFolder()
     return folder.empty() ? std::string(".") : folder;
 }
 
+// Beside the executable where the process may write (a portable copy), else in the user's state folder, private to
+// the user, so that an install that its user cannot write still keeps the record of what the program did.
+std::string LogFolder()
+{
+    const std::string beside = Platform::WritableFolderBesideExecutable("logs");
+    if (!beside.empty()) {
+        ::mkdir(beside.c_str(), 0755);
+        return beside;
+    }
+    const std::string state = Platform::UserStateFolder();
+    if (!state.empty()) {
+        const std::string folder = Platform::JoinPath(state, "velmorakr/logs");
+        if (Platform::MakePrivateFolder(folder))
+            return folder;
+    }
+    const std::string session = Platform::PrivateSessionFolder("velmorakr-logs");
+    return session.empty() ? ExecutableFolder() + "/logs" : session;
+}
+
 void RemoveIfExists(const std::string& path)
 {
     if (std::remove(path.c_str()) != 0 && errno != ENOENT)
@@ -201,9 +222,7 @@ void SetScramblerKeyProvider(ScramblerKeyProvider provider)
 
 std::string GetLogFilePath(const std::string& file)
 {
-    const std::string folder = ExecutableFolder() + "/logs/";
-    ::mkdir(folder.c_str(), 0755);
-    return folder + file;
+    return LogFolder() + "/" + file;
 }
 
 void Initialize(const char* name, int level, int flags)

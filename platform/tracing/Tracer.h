@@ -51,7 +51,9 @@ void WriteHeader(const char* caller, int pluginVersion1, int pluginVersion2, con
                  const int guiVersion[4]);
 void WriteFooter();
 
-// The path of the log file `file` in the folder logs beside the executable (the folder is created).
+// The path of the log file `file` in the folder logs beside the executable, or where that folder cannot be written,
+// in "velmorakr/logs" in the user's state folder ($XDG_STATE_HOME, by default ~/.local/state), private to the user
+// (the folder is created).
 std::string GetLogFilePath(const std::string& file);
 // Lowers or raises the size above which a DUMP block rotates its log, and enables rotation.
 void SetRotationLimit(int64_t limit);

@@ -1,5 +1,4 @@
 #include "model/CaseFileCheck.h"
-#include "model/EngineLockFolder.h"
 #include "model/FireBirdDatabase.h"
 #include "tests/model/CaseFixture.h"
 #include "tests/support/EmptyCase.h"
@@ -109,7 +108,6 @@ protected:
     QString SmallPageDatabase()
     {
         const QString path = CasePath(QStringLiteral("small-pages.fdb"));
-        Model::UseEngineLockFolderOfThisUser();
         QProcess isql;
         isql.setProcessChannelMode(QProcess::MergedChannels);
         isql.start(QStandardPaths::findExecutable(QStringLiteral("isql-fb")), {QStringLiteral("-q")});

@@ -3,6 +3,7 @@
 // closed, as an examiner's new case is left.
 
 #include "model/DatabaseModel.h"
+#include "model/EngineProcess.h"
 #include "pluginmanager/LoaderWrapper.h"
 
 #include <QFile>
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     }
     // The engine converts file names by the process locale.
     setlocale(LC_ALL, "");
+    const Model::EngineProcess engine;
     const QString output = QFile::decodeName(argv[1]);
     // Made beside the output and moved there whole, so that no half-made case is ever copied.
     const QString made = output + QStringLiteral(".part");

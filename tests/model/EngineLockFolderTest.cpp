@@ -1,9 +1,12 @@
 // The embedded engine's lock files: each user's processes keep them in a folder of that user's, so that one user's
 // use of the engine never locks another user out, while the engine still refuses a case that another user's process
-// holds. Each open runs in a child process, as root or as a plain user made for the test.
+// holds. Each open runs in a child process, as root or as a plain user without an account, which makes the engine's
+// set-up for itself as the program does.
+#include "model/EngineProcess.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "tests/model/CaseFixture.h"
 #include "tests/support/EmptyCase.h"
+#include "tests/support/PlainUser.h"
 #include "tests/support/Privileges.h"
 
 #include <gtest/gtest.h>
@@ -13,109 +16,161 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-const char* const PlainUser = "vkr-examiner";
+struct ChildOpen {
+    pid_t holder = 0; // the child that keeps the case open, when asked to
+    bool opened = false;
+    QString lockFolder; // the engine's lock folder in the child
+};
 
 class EngineLockFolderTest : public CaseFixture {
 protected:
     void SetUp() override
     {
         if (MayBeRefusedPrivileges())
-            GTEST_SKIP() << "a second user's processes need root to make the user and to become it";
+            GTEST_SKIP() << "a second user's processes need root to become that user";
         CaseFixture::SetUp();
-        if (!::getpwnam(PlainUser))
-            ASSERT_EQ(std::system((std::string("useradd --system --no-create-home ") + PlainUser).c_str()), 0);
-        const passwd* user = ::getpwnam(PlainUser);
-        ASSERT_NE(user, nullptr);
-        uid_ = user->pw_uid;
-        gid_ = user->pw_gid;
-        // The plain user reaches the case files in the test's folder.
-        ASSERT_TRUE(QFile::setPermissions(folder_.Path(),
-            QFile::permissions(folder_.Path()) | QFileDevice::ExeGroup | QFileDevice::ExeOther));
+        ASSERT_FALSE(user_.Home().isEmpty());
     }
 
-    // A copy of the empty case that the plain user owns and anyone may write.
+    // A copy of the empty case in the plain user's folder, which the user owns.
     QString PlainUsersCase(const QString& name)
     {
-        const QString path = CasePath(name);
+        const QString path = user_.File(name);
         EXPECT_TRUE(CopyEmptyCase(path));
-        EXPECT_EQ(::chown(QFile::encodeName(path).constData(), uid_, gid_), 0);
-        EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+        EXPECT_TRUE(user_.Give(path));
         return path;
     }
 
-    // Opens the case in a child, as the plain user or as root; when `hold`, the child keeps it open until it is
-    // killed and its identifier is returned once it has opened, else the child ends and the result is whether it
-    // opened.
-    pid_t OpenInChild(const QString& path, const bool asPlainUser, const bool hold, bool* opened)
+    // Opens the case in a child, as the plain user (after `session` shaped the user's environment) or as root; when
+    // `hold`, the child keeps it open until it is killed, else the child ends once it has answered.
+    ChildOpen OpenInChild(
+        const QString& path, const bool asPlainUser, const bool hold = false, const std::function<void()>& session = {})
     {
-        int ready[2];
-        EXPECT_EQ(::pipe(ready), 0);
+        int answer[2];
+        EXPECT_EQ(::pipe(answer), 0);
         const pid_t child = ::fork();
         if (child == 0) {
-            ::close(ready[0]);
+            ::close(answer[0]);
             // The loader library lies in the build folder, which a clone in a private folder keeps from the plain
             // user: it is loaded while the child is still root.
             Loader::Instance()->GetSoftwareGuid();
-            if (asPlainUser && (::setgroups(0, nullptr) != 0 || ::setgid(gid_) != 0 || ::setuid(uid_) != 0))
+            if (asPlainUser && !user_.BecomeInThisProcess())
                 ::_exit(3);
-            bool result = false;
+            if (session)
+                session();
             {
+                // The engine's set-up of a program that this user starts.
+                const Model::EngineProcess engine;
                 Model::DatabaseModel database(nullptr);
-                result = database.Open(path, 9);
-                const char answer = result ? 'o' : 'f';
-                if (::write(ready[1], &answer, 1) != 1)
+                const QByteArray said = (database.Open(path, 9) ? QByteArray("o") : QByteArray("f")) + qgetenv("FIREBIRD_LOCK");
+                if (::write(answer[1], said.constData(), static_cast<size_t>(said.size())) != said.size())
                     ::_exit(3);
+                ::close(answer[1]);
                 while (hold)
                     ::pause();
             }
             ::_exit(0);
         }
-        ::close(ready[1]);
-        char answer = 0;
-        EXPECT_EQ(::read(ready[0], &answer, 1), 1) << "the child ended before it answered";
-        ::close(ready[0]);
-        *opened = answer == 'o';
-        if (!hold) {
+        ::close(answer[1]);
+        QByteArray said;
+        char buffer[4096];
+        for (ssize_t count; (count = ::read(answer[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, static_cast<int>(count));
+        ::close(answer[0]);
+        EXPECT_FALSE(said.isEmpty()) << "the child ended before it answered";
+        ChildOpen result;
+        result.opened = said.startsWith('o');
+        result.lockFolder = QFile::decodeName(said.mid(1));
+        if (hold)
+            result.holder = child;
+        else
             ::waitpid(child, nullptr, 0);
-            return 0;
-        }
-        return child;
+        return result;
     }
 
-    uid_t uid_ = 0;
-    gid_t gid_ = 0;
+    // A folder of the plain user's closed to everyone else.
+    void ExpectPrivateFolderOfTheUser(const QString& path)
+    {
+        struct stat status { };
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+        EXPECT_TRUE(S_ISDIR(status.st_mode));
+        EXPECT_EQ(status.st_uid, user_.Id());
+        EXPECT_EQ(status.st_mode & 07777, 0700u);
+    }
+
+    PlainUser user_;
 };
 
 TEST_F(EngineLockFolderTest, APlainUserOpensACaseAfterRootHasUsedTheEngine)
 {
-    bool opened = false;
-    OpenInChild(PlainUsersCase(QStringLiteral("root.kr")), false, false, &opened);
-    ASSERT_TRUE(opened) << "root did not open its case";
+    ASSERT_TRUE(OpenInChild(PlainUsersCase(QStringLiteral("root.kr")), false).opened) << "root did not open its case";
 
-    OpenInChild(PlainUsersCase(QStringLiteral("examiner.kr")), true, false, &opened);
-    EXPECT_TRUE(opened) << "the plain user could not open its case";
+    const ChildOpen examiner = OpenInChild(PlainUsersCase(QStringLiteral("examiner.kr")), true);
+    EXPECT_TRUE(examiner.opened) << "the plain user could not open its case";
+    ExpectPrivateFolderOfTheUser(examiner.lockFolder);
 }
 
 TEST_F(EngineLockFolderTest, ACaseThatAnotherUsersProcessHoldsIsRefused)
 {
     const QString path = PlainUsersCase(QStringLiteral("case.kr"));
-    bool opened = false;
-    const pid_t holder = OpenInChild(path, false, true, &opened);
-    ASSERT_TRUE(opened) << "root did not open the case";
+    const ChildOpen holder = OpenInChild(path, false, true);
+    ASSERT_TRUE(holder.opened) << "root did not open the case";
 
-    OpenInChild(path, true, false, &opened);
-    EXPECT_FALSE(opened) << "the plain user opened a case that root's process holds";
+    EXPECT_FALSE(OpenInChild(path, true).opened) << "the plain user opened a case that root's process holds";
     // Not killed: an engine ended without its close leaves its lock files in a state that a later file may take up.
-    ::kill(holder, SIGTERM);
-    ::waitpid(holder, nullptr, 0);
+    ::kill(holder.holder, SIGTERM);
+    ::waitpid(holder.holder, nullptr, 0);
+}
+
+// Wherever the user's session points its temporary folder, the lock folder is a private folder of the user's,
+// never the engine's own default for the whole machine, and the same at every start.
+TEST_F(EngineLockFolderTest, ThePlainUsersLockFolderIsItsOwnWhateverItsTemporaryFolder)
+{
+    const QString uid = QString::number(user_.Id());
+    // A temporary folder that only root may write, and one that anyone may write where root took the name first.
+    const QString rootsOwn = user_.File(QStringLiteral("roots"));
+    ASSERT_EQ(::mkdir(QFile::encodeName(rootsOwn).constData(), 0700), 0);
+    const QString shared = user_.File(QStringLiteral("shared"));
+    ASSERT_EQ(::mkdir(QFile::encodeName(shared).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    ASSERT_EQ(::mkdir(QFile::encodeName(shared + "/velmorakr-engine-" + uid).constData(), 0777), 0);
+    const struct {
+        const char* name;
+        QString temporary; // empty: the session's own
+        bool runtime; // the session names a runtime folder
+        QString lockFolder;
+    } sessions[] = {
+        { "a runtime folder", {}, true, user_.File(QStringLiteral("runtime/velmorakr-engine")) },
+        { "its own temporary folder", {}, false, user_.File("tmp/velmorakr-engine-" + uid) },
+        { "a temporary folder that is gone", user_.File(QStringLiteral("gone")), false, "/tmp/velmorakr-engine-" + uid },
+        { "a temporary folder of root's", rootsOwn, false, "/tmp/velmorakr-engine-" + uid },
+        { "a name that root took", shared, false, shared + "/velmorakr-engine-" + uid + "-1" },
+    };
+    // Another user used the engine first.
+    ASSERT_TRUE(OpenInChild(PlainUsersCase(QStringLiteral("root.kr")), false).opened);
+    const QString path = PlainUsersCase(QStringLiteral("examiner.kr"));
+    for (const auto& session : sessions) {
+        SCOPED_TRACE(session.name);
+        const std::function<void()> shape = [&session] {
+            if (!session.temporary.isEmpty())
+                ::setenv("TMPDIR", QFile::encodeName(session.temporary).constData(), 1);
+            if (!session.runtime)
+                ::unsetenv("XDG_RUNTIME_DIR");
+        };
+        for (const char* start : { "first start", "next start" }) {
+            SCOPED_TRACE(start);
+            const ChildOpen examiner = OpenInChild(path, true, false, shape);
+            EXPECT_TRUE(examiner.opened) << "the plain user could not open its case";
+            EXPECT_EQ(examiner.lockFolder, session.lockFolder);
+            ExpectPrivateFolderOfTheUser(session.lockFolder);
+        }
+    }
 }
 
 } // namespace

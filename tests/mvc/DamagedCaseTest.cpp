@@ -1,5 +1,4 @@
 #include "model/DatabaseModel.h"
-#include "model/EngineLockFolder.h"
 #include "mvc/MVC_Model.h"
 #include "tests/model/CaseFixture.h"
 #include "tests/mvc/support/CaseModelProbe.h"
@@ -14,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -91,8 +91,6 @@ public:
     // Another program attached to the case through its own embedded engine, which holds the file until its end.
     void HoldOpenInAnotherProcess(const QString& path)
     {
-        // In the lock folder that this process's engine uses.
-        Model::UseEngineLockFolderOfThisUser();
         const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
         ASSERT_FALSE(isql.isEmpty());
         holder_.setProcessChannelMode(QProcess::MergedChannels);
@@ -279,11 +277,14 @@ TEST_F(DamagedCaseTest, CaseThatCannotBeMadeWritableIsRefusedAsOnReadOnlyMedia)
         const char* name;
         bool readOnlyMount;
     } rows[] = {{"on a read-only file system", true}, {"a read-only file of another user", false}};
-    // The other user reaches the file; only its mode keeps it read-only.
-    ASSERT_TRUE(QFile::setPermissions(folder_.Path(), QFile::permissions(folder_.Path()) | QFileDevice::ExeGroup | QFileDevice::ExeOther));
+    // The other user reaches the file; only its mode keeps it read-only. The test's temporary folder may be closed to
+    // other users, so the file lies in one of /tmp.
+    const QTemporaryDir reachable(QStringLiteral("/tmp/vkr-damaged-case-XXXXXX"));
+    ASSERT_TRUE(reachable.isValid());
+    ASSERT_TRUE(QFile::setPermissions(reachable.path(), QFile::permissions(reachable.path()) | QFileDevice::ExeGroup | QFileDevice::ExeOther));
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        SmallFileSystem disk(folder_.File(QStringLiteral("disk-%1").arg(row.readOnlyMount)), 256 * 1024);
+        SmallFileSystem disk(reachable.filePath(QStringLiteral("disk-%1").arg(row.readOnlyMount)), 256 * 1024);
         ASSERT_FALSE(disk.Path().isEmpty()) << disk.Error().toStdString();
         const QString path = disk.Path() + QStringLiteral("/case.kr");
         ASSERT_TRUE(CopyEmptyCase(path));

@@ -1,3 +1,4 @@
+#include "model/EngineProcess.h"
 #include "resources/Resources.h"
 #include "tests/support/ModalWatchdog.h"
 #include "tests/support/TestHome.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
     if (ListingTestsOnly())
         return RUN_ALL_TESTS();
     UseTemporaryHome();
+    // As the program makes it, in the runtime folder just set and before a test starts a thread.
+    const Model::EngineProcess engine;
     // Made once and kept to the end of the process, like the program's own (TestApplication() returns it).
     static int applicationArgc = argc;
     new QApplication(applicationArgc, argv);

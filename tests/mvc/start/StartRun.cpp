@@ -163,6 +163,8 @@ int StartRun::ReadRecord(const QByteArray& record)
 
 int StartRun::RunHere(const QStringList& arguments)
 {
+    if (beforeStart)
+        beforeStart();
     std::vector<QByteArray> texts{QByteArrayLiteral("program_start_tests")};
     for (const QString& argument : arguments)
         texts.push_back(argument.toUtf8());

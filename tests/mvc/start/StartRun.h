@@ -49,6 +49,8 @@ public:
 
     VKRNamespace::EditionParameters parameters = VKRNamespace::EditionParametersOf(0);
     VKRNamespace::StartSeams seams;
+    // Runs where the start runs, just before it, after the run's HOME and runtime folder are set.
+    std::function<void()> beforeStart;
     // Runs in the shown window's event loop before the run closes the window.
     std::function<void(VelmoraKR& window)> whenShown;
     // Runs as a dialog comes up through the modal seam, before the run answers it.
