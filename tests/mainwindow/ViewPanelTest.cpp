@@ -1,3 +1,4 @@
+#include "mainwindow/FormPages.h"
 #include "model/DatabaseModel.h"
 #include "model/tree/FolderWrapper.h"
 #include "platform/utils/ModuleFolder.h"
@@ -16,6 +17,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QScrollBar>
 #include <QImage>
 #include <QMenu>
 #include <QTabWidget>
@@ -277,6 +280,23 @@ TEST_F(ViewPanelTest, CellDataPutsOneExtendedViewTabAtItsPlace)
     // The text ends at its terminating zero.
     CellData(std::u16string(u"one") + u'\0' + u"two");
     EXPECT_EQ(Form().textExtendedBrowser->toPlainText(), "one");
+}
+
+// A long note is read without scrolling sideways: its lines break at the browser's width.
+TEST_F(ViewPanelTest, ALongNoteWrapsAtTheExtendedViewsWidth)
+{
+    window.Window().resize(1200, 800);
+    window.Window().show();
+    Form().stackedMainPage->setCurrentIndex(FormPages::MainPage::ViewData);
+    std::u16string note;
+    for (int word = 0; word < 300; ++word)
+        note += u"evidence ";
+    CellData(note);
+    QTextBrowser& browser = *Form().textExtendedBrowser;
+    ASSERT_TRUE(browser.isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(browser.horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(browser.document()->size().height(), 3 * browser.fontMetrics().lineSpacing());
 }
 
 TEST_F(ViewPanelTest, EmptyCellDataTakesTheTabAwayAndHidesThePanelAsTheCurrentIndexSays)
