@@ -95,7 +95,7 @@ void GalleryView::ComputeCoordinates(int firstRow)
     for (int row = firstRow; row < CoordinateRows && !stopCoordinates_; ++row) {
         QVector<QPoint> points(CoordinateColumns);
         for (int column = 0; column < CoordinateColumns; ++column)
-            points[column] = QPoint(column * cellWidth_ + marginX_, row * cellHeight_ + marginY_ + (row > 0 ? marginY_ : 0));
+            points[column] = QPoint(column * cellWidth_ + marginX_, RowTop(row));
         coordinates_[row] = points;
         rowsReady_.store(row + 1, std::memory_order_release);
     }
@@ -118,14 +118,29 @@ void GalleryView::AssignCell(int index)
     }
 }
 
-QPoint GalleryView::CellCorner(int row, int column, int index) const
+// Every row is a cell and two margins below the one before: a caption under a thumbnail as high as its cell takes
+// about one margin more than the cell, and each row's captions get the same room.
+int GalleryView::RowTop(int row) const
 {
-    if (row < CoordinateRows) {
-        if (row < rowsReady_.load(std::memory_order_acquire))
-            return coordinates_.at(row).at(column);
-        return QPoint(column * cellWidth_ + marginX_, row * cellHeight_ + marginY_ + (row > 0 ? marginY_ : 0));
-    }
-    return QPoint(column * cellWidth_ + marginX_, row * cellHeight_ + marginY_ + (index > 0 ? marginY_ : 0));
+    return marginY_ + row * RowPitch();
+}
+
+int GalleryView::RowPitch() const
+{
+    return cellHeight_ + 2 * marginY_;
+}
+
+int GalleryView::ScenePartBelow(int lastRow) const
+{
+    // Down to where a next row would start: the last row's captions are shown whole.
+    return RowTop(lastRow) + RowPitch();
+}
+
+QPoint GalleryView::CellCorner(int row, int column) const
+{
+    if (row < CoordinateRows && row < rowsReady_.load(std::memory_order_acquire))
+        return coordinates_.at(row).at(column);
+    return QPoint(column * cellWidth_ + marginX_, RowTop(row));
 }
 
 QPoint GalleryView::CentredInCell(const QPoint& corner, const GraphicsItem& item) const
@@ -158,9 +173,9 @@ void GalleryView::AddItem(int id, const QPixmap& thumbnail, const QString& capti
         Tracer::PrintError("GalleryView::AddItem : coordinates_ column index is out of range");
         return;
     }
-    const QPoint corner = CellCorner(entry.row, entry.column, index);
-    if (scene_->height() < corner.y() + cellHeight_)
-        scene_->setSceneRect(0, 0, scene_->width(), corner.y() + cellHeight_);
+    const QPoint corner = CellCorner(entry.row, entry.column);
+    if (scene_->height() < ScenePartBelow(entry.row))
+        scene_->setSceneRect(0, 0, scene_->width(), ScenePartBelow(entry.row));
     // In the scene before it moves, so that its caption and reflection follow.
     scene_->addItem(item);
     item->setPos(CentredInCell(corner, *item));
@@ -176,10 +191,10 @@ void GalleryView::RecalculateItemsGeometry()
             // A column beyond the table's stays where it is: AddItem left it out of the scene.
             if (entry.row < CoordinateRows && entry.column >= CoordinateColumns)
                 continue;
-            const QPoint position = CentredInCell(CellCorner(entry.row, entry.column, index), *entry.item);
+            const QPoint position = CentredInCell(CellCorner(entry.row, entry.column), *entry.item);
             entry.item->setPos(position);
-            if (index == entries_.size() - 1 && position.y() + cellHeight_ > scene_->height())
-                scene_->setSceneRect(0, 0, scene_->width(), position.y() + cellHeight_);
+            if (index == entries_.size() - 1 && ScenePartBelow(entry.row) > scene_->height())
+                scene_->setSceneRect(0, 0, scene_->width(), ScenePartBelow(entry.row));
         }
     } catch (...) {
         Tracer::PrintError("CATCH: error");
@@ -330,7 +345,7 @@ void GalleryView::ReturnToThumbnails(GraphicsItem*)
     }
     mode_ = 0;
     if (!entries_.isEmpty()) {
-        const int bottom = static_cast<int>(entries_.last()->item->y()) + cellHeight_;
+        const int bottom = ScenePartBelow(entries_.last()->row);
         if (scene_->height() < bottom)
             scene_->setSceneRect(0, 0, scene_->width(), bottom);
     }
@@ -484,7 +499,7 @@ void GalleryView::resizeEvent(QResizeEvent* event)
             if (!clearing_)
                 RecalculateItemsGeometry();
         } else if (mode_ == 0 && !entries_.isEmpty()) {
-            const int bottom = static_cast<int>(entries_.last()->item->y()) + cellHeight_;
+            const int bottom = ScenePartBelow(entries_.last()->row);
             scene_->setSceneRect(0, 0, width, std::max(bottom, height));
         }
         if (currentIndex_ > 0 && currentIndex_ < entries_.size() && !clearing_)

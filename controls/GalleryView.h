@@ -95,7 +95,11 @@ private:
     void AssignCell(int index);
     // The top-left corner of a cell: from the table for its rows and columns (published rows only, the same
     // formula for the rest), the fallback formula beyond its rows.
-    QPoint CellCorner(int row, int column, int index) const;
+    QPoint CellCorner(int row, int column) const;
+    int RowTop(int row) const;
+    int RowPitch() const;
+    // The scene's height that shows a last row whole, captions included.
+    int ScenePartBelow(int lastRow) const;
     QPoint CentredInCell(const QPoint& corner, const GraphicsItem& item) const;
     int IndexOf(const GraphicsItem* item) const;
     void ShowItem(GraphicsItem* item);

@@ -5,8 +5,8 @@
 
 namespace ModelViewController {
 
-const char* const FeatureAcquiredIcon = ":/VelmoraKR/Resources/Images/Check.png";
-const char* const FeatureFailedIcon = ":/VelmoraKR/Resources/Images/Delete.png";
+const char* const FeatureAcquiredIcon = "Check.png";
+const char* const FeatureFailedIcon = "Delete.png";
 
 void RemoveAllRows(QTableWidget* table)
 {

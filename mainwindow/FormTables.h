@@ -6,7 +6,7 @@ class QTableWidget;
 
 namespace ModelViewController {
 
-// The status pictures of an acquired feature's row.
+// The status pictures of an acquired feature's row, by name in the edition's picture folder.
 extern const char* const FeatureAcquiredIcon;
 extern const char* const FeatureFailedIcon;
 

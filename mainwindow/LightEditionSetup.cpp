@@ -5,6 +5,8 @@
 #include "ui_VelmoraKR.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <iterator>
@@ -19,6 +21,8 @@ namespace {
         "pushButtonOpenCase_VKR_page_Small", "pushButtonImport", "pushButtonSearchAdvanced", "WidgetProductLogo",
         "pushButtonAbortAcquisition", "pushButtonCloseAcqusitionWidget", "MultimediaViewWidgetClass", "pushButtonSearch",
         "widgetConnectedDevices" };
+
+    const QString DarkTwinsFolder = QStringLiteral(":/VelmoraKR/Resources/Images/OnLight/");
 
     bool KeepsOwnStyleSheet(const QString& objectName)
     {
@@ -37,6 +41,17 @@ void ApplyLightLook(Ui::VelmoraKRClass& form, const QString& windowSheet, QColor
     for (QWidget* widget : QApplication::allWidgets()) {
         if (!KeepsOwnStyleSheet(widget->objectName()))
             widget->setStyleSheet(windowSheet);
+    }
+    // The details panel's tabs show the dark twins of their pictures.
+    const struct {
+        QWidget* tab;
+        const char* picture;
+    } tabPictures[] = { { form.tabProperties, "Document_view.png" }, { form.tabBookmarks, "Bookmarks.png" },
+        { form.tabAcquisitionDetails, "history.png" }, { form.tabSearch, "Search.png" } };
+    for (const auto& tab : tabPictures) {
+        const int index = form.tabWidgetPanel->indexOf(tab.tab);
+        if (index != -1)
+            form.tabWidgetPanel->setTabIcon(index, QIcon(DarkTwinsFolder + QLatin1String(tab.picture)));
     }
 }
 

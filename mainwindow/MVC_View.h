@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stack>
 #include <string>
 #include <utility>
@@ -28,6 +29,7 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class SearchHitsFeed;
 class QTimer;
 class QWidget;
 class Settings;
@@ -374,6 +376,11 @@ protected:
     QString casePath_;
     std::vector<QWidget*> gridTabPages_;
     QMutex searchResultsMutex_;
+    // The sheet that the light editions give the case tables, as to every other widget of theirs; unset, the tables
+    // keep their own.
+    std::optional<QString> gridTableSheet_;
+    // The search's hits on their way into the results table.
+    std::unique_ptr<SearchHitsFeed> searchHits_;
     QMutex startSearchMutex_;
     // Plug-in identifier to its one (caption, picture resource) pair.
     QHash<int, QHash<QString, QString>> deviceTable;
@@ -437,6 +444,8 @@ private:
     void FillPropertiesTable(const QList<QHash<QString, QString>>& properties);
     // Shows the panel on that tab and the case page.
     void ShowPanelTab(QWidget* tab);
+    // A status picture drawn to stand out on the edition's ground, from the evidence tree's picture folder.
+    QString StatusPicture(const char* name) const;
     // Puts the Extended View tab back at its place, when it is not a tab.
     void InsertExtendedViewTab();
     // Highlights the kind's tree item, selects the item in the gallery and shows the data page.

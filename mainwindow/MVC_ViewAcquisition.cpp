@@ -25,6 +25,11 @@ QString MVC_View::MakeProgressHtml(const QString& text)
         + QStringLiteral("</div></body></html>");
 }
 
+QString MVC_View::StatusPicture(const char* name) const
+{
+    return form_->mainTree->GetItemStyle().pictureFolder + QLatin1String(name);
+}
+
 void MVC_View::slotAcquisitionDataStarted()
 {
     PrepareAcquisitionView();
@@ -77,13 +82,13 @@ void MVC_View::slotFeatureFound(QString featureName)
 void MVC_View::slotNewFeatureAcquired(int index)
 {
     for (QTableWidget* table : { form_->tableWidgetStatuses, form_->tableAcquiredDetailsFeaturesTable })
-        SetStatusIcon(table, index, QLatin1String(FeatureAcquiredIcon));
+        SetStatusIcon(table, index, StatusPicture(FeatureAcquiredIcon));
 }
 
 void MVC_View::slotFeatureFailed(int index)
 {
     for (QTableWidget* table : { form_->tableWidgetStatuses, form_->tableAcquiredDetailsFeaturesTable })
-        SetStatusIcon(table, index, QLatin1String(FeatureFailedIcon));
+        SetStatusIcon(table, index, StatusPicture(FeatureFailedIcon));
 }
 
 void MVC_View::slotOnProgress(int progress, QString progressText, QString topicText, QString detailsText)

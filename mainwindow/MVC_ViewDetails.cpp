@@ -26,9 +26,9 @@ void MVC_View::slotAcquisitionDetailsLoaded(const Model::AcquisitionResult& resu
         const Model::AcquiredFeature& feature = result.features[row];
         table->setItem(row, 0, new QTableWidgetItem(feature.name));
         if (feature.statusCode == 1)
-            SetStatusIcon(table, row, QLatin1String(FeatureAcquiredIcon));
+            SetStatusIcon(table, row, StatusPicture(FeatureAcquiredIcon));
         else if (feature.statusCode == 0)
-            SetStatusIcon(table, row, QLatin1String(FeatureFailedIcon));
+            SetStatusIcon(table, row, StatusPicture(FeatureFailedIcon));
     }
 }
 

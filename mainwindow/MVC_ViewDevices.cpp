@@ -28,6 +28,14 @@ namespace {
         return ownName ? DeviceName(device) : kind;
     }
 
+    // Where the case's data came from: a simulated device by its scenario's name, as the device list shows it; any
+    // other device as its kind.
+    QString SourceName(const Autodetect::DeviceInfo& device, int pluginId, const QString& kind)
+    {
+        const bool simulated = device.GetPluginId() == pluginId && Autodetect::Connection::IsSimulatedDevice(device);
+        return simulated ? DeviceName(device) : kind;
+    }
+
 } // namespace
 
 void MVC_View::slotAppearedDevice(const Autodetect::DeviceInfo& device)
@@ -107,8 +115,9 @@ void MVC_View::slotSetDeviceImage(PluginManager::PluginIdEnum pluginId)
     const QPixmap picture(entry->constBegin().value());
     form_->labelDeviceImage->setPixmap(picture);
     form_->widgetSelectedDevice->setPixmap(picture);
-    form_->labelDeviceModel->setText(entry->constBegin().key());
-    form_->labelSelectedDeviceToAcquire->setText(ShownName(selectedDevice, pluginId, entry->constBegin().key()));
+    const QString kind = entry->constBegin().key();
+    form_->labelDeviceModel->setText(SourceName(selectedDevice, pluginId, kind));
+    form_->labelSelectedDeviceToAcquire->setText(ShownName(selectedDevice, pluginId, kind));
 }
 
 void MVC_View::slotChooseDevices()

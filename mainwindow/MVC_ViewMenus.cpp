@@ -3,6 +3,7 @@
 #include "ui_VelmoraKR.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
@@ -58,6 +59,15 @@ void MVC_View::SetMenu(QPushButton* button, const std::function<void(QMenu*)>& f
 {
     auto* menu = new QMenu(button);
     fill(menu);
+    // While its menu is open the button hears nothing of the pointer leaving it: when the examiner goes on to
+    // another header button, both would stay highlighted. Once the menu goes, it is under the pointer only where
+    // the pointer is.
+    connect(menu, &QMenu::aboutToHide, button, [button] {
+        if (!button->rect().contains(button->mapFromGlobal(QCursor::pos()))) {
+            button->setAttribute(Qt::WA_UnderMouse, false);
+            button->update();
+        }
+    });
     button->setMenu(menu);
 }
 

@@ -162,6 +162,8 @@ bool MVC_View::AcceptCasesFolder(const QString& path)
 void MVC_View::slotModelAboutToOpen()
 {
     form_->mainTree->Clear();
+    // A case opened from its file was not acquired from the device picked last.
+    selectedDevice = Autodetect::DeviceInfo();
 }
 
 void MVC_View::slotModelOpened(Model::DatabaseModel* model)

@@ -1,6 +1,7 @@
 #include "mainwindow/MVC_View.h"
 
 #include "mainwindow/FormTables.h"
+#include "mainwindow/SearchHitsFeed.h"
 #include "mainwindow/VelmoraKR.h"
 #include "platform/tracing/Tracing.h"
 #include "widgets/ModalSeam.h"
@@ -36,6 +37,7 @@ void MVC_View::slotSearchWordListSelected()
 void MVC_View::PrepareSearchTab()
 {
     form_->labelSearchInProgress->setText(tr("Search.ProgressText", "Search"));
+    searchHits_->Discard();
     RemoveAllRows(form_->tableWidgetSearchView);
     form_->tableWidgetSearchView->clearContents();
     form_->tabWidgetPanel->setCurrentWidget(form_->tabSearch);
@@ -65,17 +67,7 @@ void MVC_View::HideSearchProgress()
 void MVC_View::slotSearchItemFound(const Model::SearchResult& hit, int id)
 {
     const QMutexLocker locker(&searchResultsMutex_);
-    QTableWidget* table = form_->tableWidgetSearchView;
-    const int row = table->rowCount();
-    table->insertRow(row);
-    auto* expression = new QTableWidgetItem(hit.term);
-    expression->setData(Qt::UserRole, id);
-    table->setItem(row, 1, expression);
-    // A display text, joined as the evidence tree's paths are. The sort column comes last: with sorting on, setting
-    // it moves the whole row to its place at once, where switching sorting off and on would sort the whole table.
-    auto* place = new QTableWidgetItem(hit.categoryLabel + QLatin1Char('\\') + hit.itemName);
-    place->setData(Qt::UserRole, id);
-    table->setItem(row, 0, place);
+    searchHits_->Add(hit, id);
 }
 
 void MVC_View::slotOnProgress(int progress)
@@ -93,6 +85,7 @@ void MVC_View::slotStopSearch()
 
 void MVC_View::slotSearchFinished()
 {
+    searchHits_->Flush();
     SetSearchInputEnabled(true);
     form_->labelSearchInProgress->setText(tr("Search.Results.Text") + QLatin1Char(' ')
         + QString::number(form_->tableWidgetSearchView->rowCount()) + QStringLiteral(" items found."));

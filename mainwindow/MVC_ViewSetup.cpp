@@ -57,7 +57,7 @@ namespace {
     MainTreeItemStyle TreeStyle(int edition)
     {
         if (IsLightEdition(edition))
-            return { QString(), QColor(75, 75, 75), QColor(231, 131, 5), QColor(75, 75, 75), LightGroundPictures };
+            return { QString(), QColor(25, 25, 25), QColor(128, 56, 0), QColor(25, 25, 25), LightGroundPictures };
         return { QString(), QColor(255, 255, 255), QColor(255, 219, 38), QColor(255, 255, 255) };
     }
 

@@ -59,6 +59,8 @@ void MVC_View::slotGridModelsChanged(const QVector<GridModel>& grids)
         tabs->addTab(page, grid.name);
         auto* layout = new QVBoxLayout(page);
         if (grid.table) {
+            if (gridTableSheet_)
+                grid.table->setStyleSheet(*gridTableSheet_);
             layout->addWidget(grid.table.get());
             grid.table->show();
             // The model keeps its tables from one pick of the kind to the next: connected once.

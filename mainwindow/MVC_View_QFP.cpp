@@ -85,6 +85,7 @@ void MVC_View_QFP::SetupWidgets()
 {
     form_->stackedWidget->setCurrentIndex(FormPages::StartButtonsPage::Quenfel);
     ApplyLightLook(*form_, mainWindow_->styleSheet(), thumbnailBackgroundColor_, thumbnailCaptionColor_);
+    gridTableSheet_ = mainWindow_->styleSheet();
     ShowEditionTexts(*form_, form_->labelStartAcquisition_Quenfel,
         { tr("WelcomePage.WelcomeText.Text"), tr("WelcomePage.WelcomeTextBody.Text"), tr("About.ProductName.Text"),
             tr("About.AboutText.Text"), tr("Export.ExportText.Text"), tr("WelcomePage.StartAcquisitionLabel.Text") });

@@ -55,6 +55,7 @@ void MVC_View_TK::SetupWidgets()
 {
     form_->stackedWidget->setCurrentIndex(FormPages::StartButtonsPage::VKR);
     ApplyLightLook(*form_, mainWindow_->styleSheet(), thumbnailBackgroundColor_, thumbnailCaptionColor_);
+    gridTableSheet_ = mainWindow_->styleSheet();
     ShowEditionTexts(*form_, form_->labelStartAcquisition,
         { tr("WelcomePage.WelcomeText.Text"), tr("WelcomePage.WelcomeTextBody.Text"), tr("About.ProductName.Text"),
             tr("About.AboutText.Text"), tr("Export.ExportText.Text"), tr("WelcomePage.StartAcquisitionLabel.Text") });

@@ -58,8 +58,7 @@ void MVC_Controller::CloseEvent(QCloseEvent* event)
     }
     if (acquisitionManager_->IsAcquisitionRunning()
         && ShowProgramBox(QMessageBox::Question, tr("Acquisition.AbortDialog.Title", "Acquisition"),
-               tr("MVC_Controller.ReallyStopAcquisition.Question"), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-               QMessageBox::No)
+               tr("MVC_Controller.ReallyStopAcquisition.Question"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             != QMessageBox::Yes) {
         event->ignore();
         FinishPendingUpdate(false);

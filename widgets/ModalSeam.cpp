@@ -1,5 +1,7 @@
 #include "widgets/ModalSeam.h"
 
+#include "widgets/CompletionLists.h"
+
 #include <QDialog>
 #include <QMenu>
 
@@ -46,7 +48,9 @@ private:
 
 } // namespace
 
-int RunModal(QDialog& dialog)
+namespace {
+
+int RunWithHandler(QDialog& dialog)
 {
     // A copy, so that a handler that installs another one for a nested dialog stays alive while it runs.
     const ModalHandler handler = CurrentModalHandler();
@@ -54,6 +58,15 @@ int RunModal(QDialog& dialog)
         return dialog.exec();
     WithHandler marked(dialog);
     return handler(dialog);
+}
+
+} // namespace
+
+int RunModal(QDialog& dialog)
+{
+    const int result = RunWithHandler(dialog);
+    ReleaseCompletionLists(dialog);
+    return result;
 }
 
 QAction* RunMenu(QMenu& menu, const QPoint& position)

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 
 #include <cstdio>
+#include <string>
 
 namespace GuiBench {
 
@@ -90,12 +91,16 @@ int RunViewSearch()
         3600 * 1000);
     const QString done = QStringLiteral("%1 items found.").arg(Hits);
     const bool ended = finished && WaitUntil([&] { return form.labelSearchInProgress->text().endsWith(done); }, 60000);
+    // Every hit is in the table once the end's count has been shown.
+    const qint64 shownMs = elapsed.elapsed();
     const auto stall = probe.LongestStall();
     const int rows = form.tableWidgetSearchView->rowCount();
     const bool sorted = SortedWithWholeRows(*form.tableWidgetSearchView);
     std::printf("hits=%d rows=%d sorted=%d elapsed_ms=%lld longest_stall_ms=%lld\n", Hits, rows, sorted ? 1 : 0,
-        static_cast<long long>(elapsed.elapsed()), static_cast<long long>(stall.count()));
-    std::printf("%s\n", StallResultLine("view-search", stall).c_str());
+        static_cast<long long>(shownMs), static_cast<long long>(stall.count()));
+    std::printf("%s\n",
+        StallResultLine("view-search", stall, {{"hits", std::to_string(rows)}, {"elapsed_ms", std::to_string(shownMs)}})
+            .c_str());
     return ended && rows == Hits && sorted ? 0 : 1;
 }
 

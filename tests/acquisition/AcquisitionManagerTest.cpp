@@ -8,6 +8,7 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QSignalSpy>
 
 #include <atomic>
@@ -105,6 +106,26 @@ TEST_F(AcquisitionManagerTest, TheDurationCountsTheClocksTicks)
     EXPECT_EQ(duration, "00:01:05");
     ASSERT_EQ(ticks.size(), 65);
     EXPECT_EQ(ticks.last().at(0).toTime(), QTime(0, 1, 5));
+}
+
+// The clock keeps running while the examiner thinks about a PIN question: a run cancelled there lasted as long as
+// the question stood open.
+TEST_F(AcquisitionManagerTest, ACancelledPinQuestionCountsTheTimeItStoodOpen)
+{
+    Acquisition::AcquisitionManager manager;
+    ScriptedView examiner;
+    ConnectView(manager, examiner);
+    examiner.OnCall([](const QString& call) {
+        if (call.startsWith(QStringLiteral("pin")))
+            QTest::qWait(2300);
+    });
+    examiner.AnswerPin(std::nullopt);
+    Script(R"({ "pluginId": 3, "connect": [ { "step": "pin", "tries": 3, "expect": "9" } ], "features": [ { "name": "A", "contentType": 1 } ] })");
+    manager.slotDeviceSelected(Harness::Device(3));
+    ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::RunCase()));
+    QString duration;
+    ASSERT_TRUE(Harness::WaitForCompletion(manager, nullptr, &duration));
+    EXPECT_GE(duration, QStringLiteral("00:00:02"));
 }
 
 TEST_F(AcquisitionManagerTest, TheOutcomeCarriesTheStatusTexts)

@@ -135,22 +135,46 @@ TEST(GalleryViewTest, PlacesThumbnailsInAsManyColumnsAsTheWidthHolds)
     const struct {
         int index;
         QPoint corner;
-    } cells[] = {{0, {20, 15}}, {1, {260, 15}}, {2, {500, 15}}, {3, {740, 15}}, {4, {20, 210}}, {8, {20, 390}}};
+    } cells[] = {{0, {20, 15}}, {1, {260, 15}}, {2, {500, 15}}, {3, {740, 15}}, {4, {20, 225}}, {8, {20, 435}}};
     for (const auto& cell : cells)
         EXPECT_EQ(view.GetItem(cell.index)->pos().toPoint(), cell.corner + TileOffset) << cell.index;
-    EXPECT_EQ(view.sceneRect().height(), 390 + 180);
+    EXPECT_EQ(view.sceneRect().height(), 435 + 210);
 
     // A few pixels more keep the columns: only the scene's height follows the last thumbnail.
     ResizeTo(view, {1010, 400});
     EXPECT_EQ(view.GetColumns(), 4);
-    EXPECT_EQ(view.GetItem(4)->pos().toPoint(), QPoint(20, 210) + TileOffset);
-    EXPECT_EQ(view.sceneRect(), QRectF(0, 0, 1010, 390 + 23 + 180));
+    EXPECT_EQ(view.GetItem(4)->pos().toPoint(), QPoint(20, 225) + TileOffset);
+    EXPECT_EQ(view.sceneRect(), QRectF(0, 0, 1010, 435 + 210));
 
     ResizeTo(view, {1200, 400});
     EXPECT_EQ(view.GetColumns(), 5);
     EXPECT_EQ(view.GetItem(4)->pos().toPoint(), QPoint(980, 15) + TileOffset);
-    EXPECT_EQ(view.GetItem(5)->pos().toPoint(), QPoint(20, 210) + TileOffset);
-    EXPECT_EQ(view.GetItem(8)->pos().toPoint(), QPoint(740, 210) + TileOffset);
+    EXPECT_EQ(view.GetItem(5)->pos().toPoint(), QPoint(20, 225) + TileOffset);
+    EXPECT_EQ(view.GetItem(8)->pos().toPoint(), QPoint(740, 225) + TileOffset);
+}
+
+// Rows follow each other at one distance, and every caption lies whole in the scene below its thumbnail and above
+// the next row's thumbnails, also in the last row and under portrait pictures, which fill their cells' height.
+TEST(GalleryViewTest, RowsAreEvenlySpacedAndEveryCaptionShowsWhole)
+{
+    QWidget parent;
+    GalleryView view(&parent);
+    ResizeTo(view, {760, 400});
+    ASSERT_EQ(view.GetColumns(), 3);
+    QPixmap portrait(180, 240);
+    portrait.fill(Qt::darkCyan);
+    for (int index = 0; index < 9; ++index)
+        view.AddItem(100 + index, portrait, QStringLiteral("IMG_%1.JPG").arg(index), GalleryView::PictureNodeType, true,
+            Background, CaptionColour);
+    const double pitch = view.GetItem(3)->y() - view.GetItem(0)->y();
+    EXPECT_EQ(view.GetItem(6)->y() - view.GetItem(3)->y(), pitch);
+    EXPECT_EQ(view.GetItem(0)->y(), view.GetItem(3)->y() - pitch);
+    for (int index = 0; index < 9; ++index) {
+        const QRectF caption = view.GetItem(index)->GetCaptionItem()->sceneBoundingRect();
+        EXPECT_LE(caption.bottom(), view.sceneRect().bottom()) << index;
+        if (index + 3 < 9)
+            EXPECT_LE(caption.bottom(), view.GetItem(index + 3)->sceneBoundingRect().top()) << index;
+    }
 }
 
 TEST(GalleryViewTest, GalleryNarrowerThanACellStartsEveryThumbnailOnANewRow)
@@ -159,8 +183,8 @@ TEST(GalleryViewTest, GalleryNarrowerThanACellStartsEveryThumbnailOnANewRow)
     GalleryView view(&parent);
     ASSERT_EQ(view.GetColumns(), 0);
     AddTiles(view, 2);
-    EXPECT_EQ(view.GetItem(0)->pos().toPoint(), QPoint(20, 210) + TileOffset);
-    EXPECT_EQ(view.GetItem(1)->pos().toPoint(), QPoint(20, 390) + TileOffset);
+    EXPECT_EQ(view.GetItem(0)->pos().toPoint(), QPoint(20, 225) + TileOffset);
+    EXPECT_EQ(view.GetItem(1)->pos().toPoint(), QPoint(20, 435) + TileOffset);
 }
 
 TEST(GalleryViewTest, SixteenthColumnIsLeftOutOfTheScene)
@@ -173,7 +197,7 @@ TEST(GalleryViewTest, SixteenthColumnIsLeftOutOfTheScene)
     AddTiles(view, 17);
     EXPECT_EQ(view.GetItem(14)->pos().toPoint(), QPoint(14 * 240 + 20, 15) + TileOffset);
     EXPECT_EQ(view.GetItem(15)->scene(), nullptr);
-    EXPECT_EQ(view.GetItem(16)->pos().toPoint(), QPoint(20, 210) + TileOffset);
+    EXPECT_EQ(view.GetItem(16)->pos().toPoint(), QPoint(20, 225) + TileOffset);
     EXPECT_EQ(view.GetItemCount(), 17);
     EXPECT_EQ(log.CountLinesWith("GalleryView::AddItem : coordinates_ column index is out of range"), 1u);
     view.Clear();

@@ -127,8 +127,20 @@ TEST_F(ViewAcquisitionTest, ASimulatedDeviceIsCaptionedWithItsScenariosName)
     Appear(simulated(folder.File("elsewhere.json"), "Elsewhere iPhone"));
     EXPECT_EQ(Captions(), QStringList({ "Evidence iPhone A", "Evidence iPhone B", "iPhone/iPad/iPod Touch" }));
 
+    // The case's source is named as the list names the device, also once the acquired case is loaded; a case opened
+    // from its file afterwards names its device's kind.
     Pick(1);
     EXPECT_EQ(Form().labelSelectedDeviceToAcquire->text(), "Evidence iPhone B");
+    EXPECT_EQ(Form().labelDeviceModel->text(), "Evidence iPhone B");
+    PluginManager::InternalInfo root;
+    root.SetPluginId(37);
+    emit window.Controller().model.signalInternalInfoLoaded(root);
+    EXPECT_EQ(Form().labelDeviceModel->text(), "Evidence iPhone B");
+    emit window.Controller().model.signalModelAboutToOpen();
+    emit window.Controller().model.signalInternalInfoLoaded(root);
+    EXPECT_EQ(Form().labelDeviceModel->text(), "iPhone/iPad/iPod Touch");
+
+    Pick(2);
     EXPECT_EQ(Form().labelDeviceModel->text(), "iPhone/iPad/iPod Touch");
 }
 

@@ -1,20 +1,30 @@
 #include "controls/MainTreeItem.h"
+#include "controls/MainTreeItemStyle.h"
 #include "controls/MainTreeView.h"
 #include "controls/MainTreeWidget.h"
 #include "platform/utils/QtText.h"
 #include "tests/mainwindow/EditionViewWindow.h"
 #include "tests/support/TempFolder.h"
+#include "tests/widgets/GridSources.h"
+#include "widgets/CustomTableWidget.h"
+#include "widgets/MessageBoxWithCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QGraphicsPixmapItem>
 #include <QImage>
+#include <QPainter>
+#include <QPalette>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextBrowser>
 #include <QTextCodec>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -27,6 +37,8 @@ struct EditionWindow {
     std::function<void()> enable;
     std::function<void()> disable;
     std::function<void(int)> contentFound;
+    std::function<ModelViewController::MVC_View&()> view;
+    std::function<void(const QVector<ModelViewController::GridModel>&)> gridsShown;
     std::shared_ptr<void> keep;
 };
 
@@ -38,7 +50,10 @@ template <class Window> EditionWindow Open(const Resources::Edition& edition)
         [window](const char* name) { return window->View().ActionMembers().at(name); },
         [window] { window->View().EnableActions(ModelViewController::NoCaseOpen); },
         [window] { window->View().DisableActions(); },
-        [window](int bits) { window->View().slotContentFeatureFound(bits); }, window };
+        [window](int bits) { window->View().slotContentFeatureFound(bits); },
+        [window]() -> ModelViewController::MVC_View& { return window->View(); },
+        [window](const QVector<ModelViewController::GridModel>& grids) { emit window->Controller().model.signalGridModelsChanged(grids); },
+        window };
 }
 
 EditionWindow OpenQfp()
@@ -281,6 +296,91 @@ TEST(ViewEditionsTest, TheLightEditionsShowDarkPicturesOnTheirPaleGround)
             EXPECT_LT(MeanLightness(tree->Entries().at(index)->item->FeatureItem()->pixmap().toImage()), darkEnough)
                 << "the icon of " << bit;
         }
+    }
+}
+
+// The contrast of two relative luminances, as the web's accessibility guidelines measure it (1 to 21).
+double Luminance(const QColor& colour)
+{
+    const auto linear = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double Contrast(double first, double second)
+{
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// The mean luminance of a picture's opaque pixels (of all of them for a picture without transparency).
+double InkLuminance(const QImage& picture)
+{
+    double sum = 0;
+    int pixels = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor colour = picture.pixelColor(x, y);
+            if (colour.alpha() < 128)
+                continue;
+            sum += Luminance(colour);
+            ++pixels;
+        }
+    return pixels ? sum / pixels : 1.0;
+}
+
+double InkOnWhite(const QIcon& icon)
+{
+    return Contrast(InkLuminance(icon.pixmap(32, 32).toImage()), 1.0);
+}
+
+// Texts and pictures stand out on the light editions' pale ground: the category captions on their buttons, the
+// acquired features' ticks, the details panel's tab pictures, the case tables and the questions with check boxes.
+TEST(ViewEditionsTest, TheLightEditionsTextsAndPicturesStandOutOnTheirGround)
+{
+    const double textContrast = 7.0;
+    const double chosenTextContrast = 4.5;
+    const double pictureContrast = 3.0;
+    const int paleEnough = 150;
+    for (const LightEdition& edition : LightEditions) {
+        SCOPED_TRACE(edition.name);
+        EditionWindow window = edition.open();
+        Ui::VelmoraKRClass& form = window.form();
+
+        // The category button's picture is a translucent sheen over the window's ground.
+        const QImage sheen(QStringLiteral(":/VelmoraKR/Resources/Images/ButtonFeature.png"));
+        QImage shown(sheen.size(), QImage::Format_ARGB32);
+        shown.fill(form.centralWidget->palette().color(QPalette::Window));
+        QPainter(&shown).drawImage(0, 0, sheen);
+        const double button = InkLuminance(shown);
+        const MainTreeItemStyle& captions = form.mainTree->GetItemStyle();
+        EXPECT_GE(Contrast(Luminance(captions.first), button), textContrast);
+        EXPECT_GE(Contrast(Luminance(captions.third), button), textContrast);
+        EXPECT_GE(Contrast(Luminance(captions.second), button), chosenTextContrast);
+
+        window.view().slotFeatureFound(QStringLiteral("Contacts"));
+        window.view().slotNewFeatureAcquired(0);
+        const QTableWidgetItem* tick = form.tableWidgetStatuses->item(0, 1);
+        ASSERT_NE(tick, nullptr);
+        EXPECT_GE(InkOnWhite(tick->icon()), pictureContrast);
+
+        for (QWidget* tab : { form.tabProperties, form.tabBookmarks, form.tabAcquisitionDetails, form.tabSearch }) {
+            const int index = form.tabWidgetPanel->indexOf(tab);
+            ASSERT_NE(index, -1) << tab->objectName().toStdString();
+            EXPECT_GE(InkOnWhite(form.tabWidgetPanel->tabIcon(index)), pictureContrast) << tab->objectName().toStdString();
+        }
+
+        auto source = std::make_unique<InMemoryGridSource>(QStringList { "Name" }, std::vector<QStringList> { { "Anna" } });
+        const ModelViewController::GridModel grid("Contacts", new CustomTableWidget(nullptr, std::move(source)), 1);
+        window.gridsShown({ grid });
+        grid.table->resize(300, 200);
+        EXPECT_GT(MeanLightness(grid.table->viewport()->grab().toImage()), paleEnough);
+
+        MessageBoxWithCheck question(QStringLiteral(":/VelmoraKR/Resources/Stylesheets/") + window.view().GetEditionFolder()
+                + QStringLiteral("MessageBoxWithCheck.qss"),
+            QMessageBox::Question, QStringLiteral("Update"), QStringLiteral("Do you want to check for updates?"),
+            QMessageBox::Yes | QMessageBox::No, nullptr);
+        EXPECT_GT(MeanLightness(question.grab().toImage()), paleEnough);
     }
 }
 

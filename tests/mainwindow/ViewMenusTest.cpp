@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -176,6 +178,28 @@ TEST(ViewMenusTest, EachButtonOwnsItsMenuWithTheTranslatedEntries)
     EXPECT_EQ(window.View().OpenAction()->toolTip(), "Open a previously created case");
     EXPECT_EQ(window.View().OpenAction()->parent(), &window.View());
     EXPECT_FALSE(window.View().CaseInfoAction()->isEnabled());
+}
+
+// While a header menu is open its button hears nothing of the pointer leaving for another header button; once the
+// menu has gone, the button stays highlighted only when the pointer is over it.
+TEST(ViewMenusTest, AClosedMenuLeavesItsButtonHighlightedOnlyUnderThePointer)
+{
+    ViewWindow window;
+    window.Window().resize(1200, 800);
+    window.Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.Window()));
+    QPushButton* file = window.Form().pushButtonFile;
+    QPushButton* tools = window.Form().pushButtonTools;
+    for (QPushButton* pointed : { tools, file }) {
+        SCOPED_TRACE(pointed->objectName().toStdString());
+        QCursor::setPos(pointed->mapToGlobal(pointed->rect().center()));
+        QCoreApplication::processEvents();
+        // As the pointer's entry before the click that opened the menu left it.
+        file->setAttribute(Qt::WA_UnderMouse, true);
+        file->menu()->popup(file->mapToGlobal(QPoint(0, file->height())));
+        file->menu()->hide();
+        EXPECT_EQ(file->underMouse(), pointed == file);
+    }
 }
 
 // The entries whose slots belong to the export and validation pages: how each is made and where it leads.

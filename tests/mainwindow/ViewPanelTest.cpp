@@ -2,6 +2,7 @@
 #include "controls/GraphicsItem.h"
 #include "controls/GraphicsViewWidget.h"
 #include "controls/MainTreeWidget.h"
+#include "mainwindow/FormPages.h"
 #include "model/DatabaseModel.h"
 #include "model/tree/FolderWrapper.h"
 #include "platform/utils/ModuleFolder.h"
@@ -22,7 +23,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGraphicsSceneMouseEvent>
+#include <QScrollBar>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -320,6 +323,23 @@ TEST_F(ViewPanelTest, CellDataPutsOneExtendedViewTabAtItsPlace)
     // The text ends at its terminating zero.
     CellData(std::u16string(u"one") + u'\0' + u"two");
     EXPECT_EQ(Form().textExtendedBrowser->toPlainText(), "one");
+}
+
+// A long note is read without scrolling sideways: its lines break at the browser's width.
+TEST_F(ViewPanelTest, ALongNoteWrapsAtTheExtendedViewsWidth)
+{
+    window.Window().resize(1200, 800);
+    window.Window().show();
+    Form().stackedMainPage->setCurrentIndex(FormPages::MainPage::ViewData);
+    std::u16string note;
+    for (int word = 0; word < 300; ++word)
+        note += u"evidence ";
+    CellData(note);
+    QTextBrowser& browser = *Form().textExtendedBrowser;
+    ASSERT_TRUE(browser.isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(browser.horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(browser.document()->size().height(), 3 * browser.fontMetrics().lineSpacing());
 }
 
 TEST_F(ViewPanelTest, EmptyCellDataTakesTheTabAwayAndHidesThePanelAsTheCurrentIndexSays)

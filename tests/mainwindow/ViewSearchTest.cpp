@@ -67,6 +67,12 @@ protected:
     }
 
     QString Label() { return Form().labelSearchInProgress->text(); }
+
+    // Hits reach the table in batches: true once it holds that many rows.
+    bool ShowsRows(int rows)
+    {
+        return WaitUntil([&] { return Results()->rowCount() == rows; }, 10000);
+    }
 };
 
 TEST_F(ViewSearchTest, AnEmptyLineDoesNothingAndALineOfBlanksIsSearchedUnchanged)
@@ -135,7 +141,7 @@ TEST_F(ViewSearchTest, BothCellsOfAHitLeadBackToItsId)
     StartTextSearch(QStringLiteral("bob"));
     emit CaseModel().signalSearchItemFound(Hit("bob", "Contacts", "Bob"), 7);
     emit CaseModel().signalSearchItemFound(Hit("bob", "Notes", "Bob's list"), 9);
-    ASSERT_EQ(Results()->rowCount(), 2);
+    ASSERT_TRUE(ShowsRows(2));
     const int row = Results()->item(0, 0)->text() == QStringLiteral("Contacts\\Bob") ? 0 : 1;
     EXPECT_EQ(Results()->item(row, 0)->text(), QStringLiteral("Contacts\\Bob"));
     EXPECT_EQ(Results()->item(row, 1)->text(), QStringLiteral("bob"));
@@ -147,40 +153,73 @@ TEST_F(ViewSearchTest, BothCellsOfAHitLeadBackToItsId)
     }
 }
 
-// The table sorts itself by its first column in the header's order while hits arrive, and every row stays whole.
+// The table keeps itself sorted in the header's order, by whichever column the examiner chose, while hits arrive
+// in batches: every row stays whole, and no batch makes the table sort or move rows it already holds.
 TEST_F(ViewSearchTest, HitsInRandomOrderLeaveTheTableSortedWithWholeRows)
 {
     const int hits = 1000;
-    std::vector<int> order(hits);
-    std::iota(order.begin(), order.end(), 0);
-    QRandomGenerator random(57);
-    std::shuffle(order.begin(), order.end(), random);
-    StartTextSearch(QStringLiteral("w"));
-    for (const int id : order) {
-        emit CaseModel().signalSearchItemFound(
-            Hit(QStringLiteral("term %1").arg(id), QStringLiteral("Category %1").arg(id % 7), QStringLiteral("item %1").arg(id)),
-            id);
-    }
-    ASSERT_EQ(Results()->rowCount(), hits);
-    ASSERT_EQ(Results()->horizontalHeader()->sortIndicatorSection(), 0);
-    const Qt::SortOrder sortOrder = Results()->horizontalHeader()->sortIndicatorOrder();
-    std::vector<bool> seen(hits, false);
-
-    for (int row = 0; row < hits; ++row) {
-        const QTableWidgetItem* place = Results()->item(row, 0);
-        const QTableWidgetItem* term = Results()->item(row, 1);
-        ASSERT_TRUE(place && term) << row;
-        const int id = place->data(Qt::UserRole).toInt();
-        ASSERT_EQ(term->data(Qt::UserRole).toInt(), id) << row;
-        EXPECT_EQ(place->text(), QStringLiteral("Category %1\\item %2").arg(id % 7).arg(id));
-        EXPECT_EQ(term->text(), QStringLiteral("term %1").arg(id));
-        seen[static_cast<size_t>(id)] = true;
-        if (row > 0) {
-            const QTableWidgetItem* before = Results()->item(row - 1, 0);
-            EXPECT_FALSE(sortOrder == Qt::AscendingOrder ? *place < *before : *before < *place) << row;
+    const struct {
+        int column;
+        Qt::SortOrder order;
+    } sortings[] = { { 0, Qt::AscendingOrder }, { 0, Qt::DescendingOrder }, { 1, Qt::DescendingOrder } };
+    for (const auto& sorting : sortings) {
+        SCOPED_TRACE(testing::Message() << "column " << sorting.column << " order " << sorting.order);
+        std::vector<int> order(hits);
+        std::iota(order.begin(), order.end(), 0);
+        QRandomGenerator random(57);
+        std::shuffle(order.begin(), order.end(), random);
+        StartTextSearch(QStringLiteral("w"));
+        Results()->sortByColumn(sorting.column, sorting.order);
+        QSignalSpy relaidOut(Results()->model(), &QAbstractItemModel::layoutChanged);
+        for (const int id : order) {
+            emit CaseModel().signalSearchItemFound(Hit(QStringLiteral("term %1").arg(id, 4, 10, QLatin1Char('0')),
+                                                       QStringLiteral("Category %1").arg(id % 7), QStringLiteral("item %1").arg(id)),
+                id);
+            // Hits come one by one with the event loop turning between them, as the search thread hands them over.
+            if (id % 50 == 0)
+                QCoreApplication::processEvents();
         }
+        ASSERT_TRUE(ShowsRows(hits));
+        EXPECT_EQ(relaidOut.count(), 0);
+        emit Search().signalFinished();
+        ASSERT_EQ(Results()->horizontalHeader()->sortIndicatorSection(), sorting.column);
+        ASSERT_EQ(Results()->horizontalHeader()->sortIndicatorOrder(), sorting.order);
+        std::vector<bool> seen(hits, false);
+
+        for (int row = 0; row < hits; ++row) {
+            const QTableWidgetItem* place = Results()->item(row, 0);
+            const QTableWidgetItem* term = Results()->item(row, 1);
+            ASSERT_TRUE(place && term) << row;
+            const int id = place->data(Qt::UserRole).toInt();
+            ASSERT_EQ(term->data(Qt::UserRole).toInt(), id) << row;
+            EXPECT_EQ(place->text(), QStringLiteral("Category %1\\item %2").arg(id % 7).arg(id));
+            EXPECT_EQ(term->text(), QStringLiteral("term %1").arg(id, 4, 10, QLatin1Char('0')));
+            seen[static_cast<size_t>(id)] = true;
+            if (row > 0) {
+                const QTableWidgetItem* cell = Results()->item(row, sorting.column);
+                const QTableWidgetItem* before = Results()->item(row - 1, sorting.column);
+                EXPECT_FALSE(sorting.order == Qt::AscendingOrder ? *cell < *before : *before < *cell) << row;
+            }
+        }
+        EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](bool s) { return s; }));
     }
-    EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](bool s) { return s; }));
+}
+
+// Hits that still wait for their batch when the search ends are counted and shown with the end; a new search
+// drops those of the last one.
+TEST_F(ViewSearchTest, TheEndCountsWaitingHitsAndANewSearchDropsThem)
+{
+    StartTextSearch(QStringLiteral("eve"));
+    for (int id = 0; id < 3; ++id)
+        emit CaseModel().signalSearchItemFound(Hit("eve", "Contacts", QStringLiteral("Eve %1").arg(id)), id);
+    emit Search().signalFinished();
+    EXPECT_EQ(Results()->rowCount(), 3);
+    EXPECT_EQ(Label(), QStringLiteral("Search completed. 3 items found."));
+
+    emit CaseModel().signalSearchItemFound(Hit("eve", "Calls", "Eve late"), 9);
+    StartTextSearch(QStringLiteral("zed"));
+    QTest::qWait(200);
+    EXPECT_EQ(Results()->rowCount(), 0);
 }
 
 // The word-list dialog: cancelled nothing changes; accepted the tab runs and the list is searched, with hits

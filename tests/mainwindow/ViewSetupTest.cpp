@@ -114,15 +114,16 @@ TEST(ViewSetupTest, EachEditionGetsItsDeviceListAndTreeColours)
 {
     const QColor white(255, 255, 255);
     const QColor grey(75, 75, 75);
+    const QColor lightCaption(25, 25, 25);
     const struct {
         int edition;
         DevicesViewColors devices;
         MainTreeItemStyle tree;
     } cases[] = {
         { 0, { white, white }, { QString(), white, QColor(255, 219, 38), white } },
-        { 1, { grey, QColor(0, 0, 0) }, { QString(), grey, QColor(231, 131, 5), grey } },
+        { 1, { grey, QColor(0, 0, 0) }, { QString(), lightCaption, QColor(128, 56, 0), lightCaption } },
         { 2, { white, white }, { QString(), white, QColor(255, 219, 38), white } },
-        { 3, { grey, QColor(0, 0, 0) }, { QString(), grey, QColor(231, 131, 5), grey } },
+        { 3, { grey, QColor(0, 0, 0) }, { QString(), lightCaption, QColor(128, 56, 0), lightCaption } },
     };
     for (const auto& row : cases) {
         ViewWindow window(row.edition);

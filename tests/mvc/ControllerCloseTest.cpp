@@ -120,16 +120,21 @@ TEST_F(ControllerCloseTest, DuringAnAcquisitionOnlyYesStopsItAndTheCaseIsThenHan
     ASSERT_TRUE(WaitUntil([this] { return view_.Calls().contains(QStringLiteral("slotFeatureFound Phonebook")); }, WaitMs));
     ASSERT_TRUE(WaitUntil([&propertiesStored] { return propertiesStored; }, WaitMs));
 
-    // No is the default; No, Cancel and the box's close button keep the window open and the run going.
+    // A yes-or-no question: Yes and No alone, No the default; No and the box's close button keep the window open
+    // and the run going.
     {
         bool noIsDefault = false;
-        ScopedModalHandler handler(AnswerQuestion(QMessageBox::No, QMessageBox::No, noIsDefault));
+        QMessageBox::StandardButtons buttons;
+        ScopedModalHandler handler([&](QDialog& dialog) {
+            buttons = static_cast<QMessageBox&>(dialog).standardButtons();
+            return AnswerQuestion(QMessageBox::No, QMessageBox::No, noIsDefault)(dialog);
+        });
         EXPECT_FALSE(Close());
         EXPECT_TRUE(noIsDefault);
+        EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
     }
-    for (const int answer : { int(QMessageBox::Cancel), int(QDialog::Rejected) }) {
-        SCOPED_TRACE(answer);
-        Examiner examiner({ Pressed(answer) });
+    {
+        Examiner examiner({ Pressed(QDialog::Rejected) });
         EXPECT_FALSE(Close());
         EXPECT_EQ(Joined(examiner.shown), Joined(QStringList { AcquisitionQuestion }));
         EXPECT_TRUE(Acquisition().IsAcquisitionRunning());

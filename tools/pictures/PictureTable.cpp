@@ -12,6 +12,8 @@ namespace {
 const QColor Light(0xef, 0xf0, 0xf1);
 const QColor Dark(75, 75, 75);
 const QColor Positive(0x2e, 0xcc, 0x71);
+// The same green, dark enough to stand out on a white list.
+const QColor PositiveOnLight(0x1e, 0x84, 0x49);
 const QColor Warning(0xf6, 0x74, 0x00);
 const QColor Yellow(0xfd, 0xbc, 0x4b);
 // For the theme's pictures that have colours of their own and none of its text colour.
@@ -69,6 +71,7 @@ void AddMainWindow(std::vector<Picture>& table)
         Breeze("Document_view.png", 20, "actions/22/document-preview.svg", Light),
         Breeze("OnLight/Document_view.png", 20, "actions/22/document-preview.svg", Dark),
         Breeze("history.png", 32, "actions/22/view-history.svg", Light),
+        Breeze("OnLight/history.png", 32, "actions/22/view-history.svg", Dark),
         Breeze("note_add.png", 32, "actions/22/note.svg", Light),
         Breeze("Clock.png", 32, "actions/22/chronometer.svg", Light),
         Breeze("OnLight/Clock.png", 32, "actions/22/chronometer.svg", Dark),
@@ -148,6 +151,7 @@ std::vector<Picture> MakeTable()
 {
     std::vector<Picture> table{
         Breeze("Check.png", 32, "actions/22/dialog-ok-apply.svg", Positive),
+        Breeze("OnLight/Check.png", 32, "actions/22/dialog-ok-apply.svg", PositiveOnLight),
         Breeze("Delete.png", 32, "actions/22/edit-delete.svg", OwnColours),
         Breeze("OnLight/Delete.png", 32, "actions/22/edit-delete.svg", OwnColours),
         Breeze("warning.png", 32, "status/22/dialog-warning.svg", Warning),
@@ -155,6 +159,7 @@ std::vector<Picture> MakeTable()
         Breeze("bookmark_add.png", 32, "actions/22/bookmark-new.svg", Light),
         Breeze("bookmark_delete.png", 32, "actions/22/bookmark-remove.svg", Light),
         Breeze("Bookmarks.png", 32, "actions/22/bookmarks.svg", Light),
+        Breeze("OnLight/Bookmarks.png", 32, "actions/22/bookmarks.svg", Dark),
         Breeze("wait.png", 24, "actions/22/view-refresh.svg", Light),
         Breeze("OnLight/wait.png", 24, "actions/22/view-refresh.svg", Dark),
         Breeze("OnLight/Search.png", 32, "actions/22/edit-find.svg", Dark),
