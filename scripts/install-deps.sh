@@ -12,6 +12,8 @@ packages=(
   e2fsprogs mount
   libgtest-dev libgmock-dev googletest
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
+  # The layout check of the sources (scripts/format.sh).
+  clang-format-14
   xvfb xauth fonts-dejavu-core ccache
   # A real spreadsheet program reads the exported workbook in the tests.
   libreoffice-calc-nogui

@@ -30,8 +30,9 @@ protected:
         if (MayBeRefusedPrivileges())
             GTEST_SKIP() << "a second user's processes need root to make the user and to become it";
         CaseFixture::SetUp();
-        if (!::getpwnam(PlainUser))
+        if (!::getpwnam(PlainUser)) {
             ASSERT_EQ(std::system((std::string("useradd --system --no-create-home ") + PlainUser).c_str()), 0);
+        }
         const passwd* user = ::getpwnam(PlainUser);
         ASSERT_NE(user, nullptr);
         uid_ = user->pw_uid;
