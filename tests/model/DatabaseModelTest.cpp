@@ -149,7 +149,9 @@ TEST_F(DatabaseModelTest, ACaseThatCannotBeOpenedKeepsItsFileMode)
     if (MayBeRefusedPrivileges())
         GTEST_SKIP() << "acting as another user needs root";
     const uid_t examiner = 65534;
-    ASSERT_TRUE(QFile::setPermissions(folder_.Path(), QFile::permissions(folder_.Path()) | QFileDevice::ExeOther));
+    // The examiner reaches the file; only its mode keeps them from reading it.
+    ASSERT_TRUE(QFile::setPermissions(
+        folder_.Path(), QFile::permissions(folder_.Path()) | QFileDevice::ExeGroup | QFileDevice::ExeOther));
     const QString path = CasePath();
     ASSERT_TRUE(CopyEmptyCase(path));
     const QByteArray name = QFile::encodeName(path);
