@@ -1,5 +1,6 @@
 #include "autodetect/SimulatedDevices.h"
 
+#include "platform/io/FileIdentity.h"
 #include "platform/io/PathJoin.h"
 #include "platform/sync/AutoHandle.h"
 #include "platform/text/Utf16.h"
@@ -129,8 +130,9 @@ bool IsSimulatedDevice(const DeviceInfo& device)
     const std::string path = Platform::Utf16ToUtf8(device.GetConnectionInfo().devicePath);
     if (path.empty() || !IsScenarioFile(path))
         return false;
-    std::error_code error;
-    return std::filesystem::equivalent(std::filesystem::path(path).parent_path(), SimulatedDevicesFolder(), error);
+    const std::optional<Platform::FileIdentity> folder
+        = Platform::IdentityOfPath(std::filesystem::path(path).parent_path().string());
+    return folder && folder == Platform::IdentityOfPath(SimulatedDevicesFolder());
 }
 
 std::optional<DeviceInfo> ReadSimulatedDevice(const std::string& path)

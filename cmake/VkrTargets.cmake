@@ -3,6 +3,9 @@
 set(VKR_ADD_TEST_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/AddTestSuites.cmake")
 
 set(VKR_WARNINGS -Wall -Wextra)
+if(VKR_WERROR)
+  list(APPEND VKR_WARNINGS -Werror)
+endif()
 
 # Shared objects resolve every symbol when they are linked; in the fuzz build clang's sanitizer runtimes live only in
 # the harness, so there they leave those symbols to it.

@@ -25,6 +25,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Model {
@@ -32,11 +33,10 @@ namespace Model {
 namespace {
 
 // False when the file stays unwritable because its file system or the file itself is read-only (a write-protected
-// drive, a read-only mount, a file whose mode this user may not change); errno then tells which.
+// drive, a read-only mount, a file whose mode this user may not change); errno then tells which. Write bits are added
+// only to a file that this user can open, and taken back when it cannot be opened for writing all the same.
 bool MakeWritable(const QString& path)
 {
-    QFile file(path);
-    file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
     const QByteArray name = QFile::encodeName(path);
     // Opened as the engine opens it, with every identity and attribute that decides it; nothing is written.
     const auto opens = [&name](int mode) {
@@ -46,11 +46,17 @@ bool MakeWritable(const QString& path)
         ::close(descriptor);
         return true;
     };
+    const bool readable = opens(O_RDONLY);
+    struct stat status { };
+    const bool added = readable && ::stat(name.constData(), &status) == 0 && (status.st_mode & S_IWUSR) == 0
+        && ::chmod(name.constData(), (status.st_mode & 07777) | S_IWUSR) == 0;
     if (opens(O_RDWR))
         return true;
     const int reason = errno;
+    if (added)
+        ::chmod(name.constData(), status.st_mode & 07777);
     // A file that cannot be read either is no question of read-only media: the engine reports it.
-    const bool readOnly = reason == EROFS || reason == EPERM || (reason == EACCES && opens(O_RDONLY));
+    const bool readOnly = reason == EROFS || reason == EPERM || (reason == EACCES && readable);
     errno = reason;
     return !readOnly;
 }

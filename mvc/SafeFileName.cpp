@@ -1,5 +1,7 @@
 #include "mvc/SafeFileName.h"
 
+#include "platform/text/WholeCharacters.h"
+
 #include <QFileInfo>
 
 namespace ModelViewController {
@@ -12,22 +14,6 @@ bool IsUnsafeCharacter(QChar character)
 {
     const char16_t code = character.unicode();
     return code == u'/' || code == u'\\' || code < 0x20 || code == 0x7f;
-}
-
-// The longest start of the text whose UTF-8 fits the bytes, never splitting a surrogate pair.
-QString CutToBytes(const QString& text, int bytes)
-{
-    int used = 0;
-    int end = 0;
-    while (end < text.size()) {
-        const int width = text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
-        const int length = text.mid(end, width).toUtf8().size();
-        if (used + length > bytes)
-            break;
-        used += length;
-        end += width;
-    }
-    return text.left(end);
 }
 
 bool ExistsOrIsLink(const QString& path)
@@ -56,8 +42,8 @@ QString SafeFileNameComponent(const QString& name, int room)
     const int suffixBytes = suffix.toUtf8().size();
     // A suffix that leaves no room for a base name is cut like any other text.
     if (suffix.isEmpty() || suffixBytes >= limit)
-        return CutToBytes(safe, limit);
-    return CutToBytes(safe.left(dot), limit - suffixBytes) + suffix;
+        return Platform::LeftWholeCharactersInUtf8(safe, limit);
+    return Platform::LeftWholeCharactersInUtf8(safe.left(dot), limit - suffixBytes) + suffix;
 }
 
 QString UniqueExportPath(const QString& folder, const QString& name)

@@ -1,5 +1,7 @@
 #include "pluginmanager/AnswerBuffer.h"
 
+#include "platform/text/WholeCharacters.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -26,12 +28,10 @@ void WriteAnswer(const QByteArray& text, char* out, int32_t size)
 void WriteAnswer(const QString& text, char16_t* out, int32_t size)
 {
     CheckBuffer(out, size);
-    int length = std::min(text.size(), size - 1);
-    if (length > 0 && length < text.size() && text.at(length - 1).isHighSurrogate())
-        --length;
-    const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
-    std::copy(units, units + length, out);
-    out[length] = u'\0';
+    const QString kept = Platform::LeftWholeCharacters(text, size - 1);
+    const char16_t* units = reinterpret_cast<const char16_t*>(kept.utf16());
+    std::copy(units, units + kept.size(), out);
+    out[kept.size()] = u'\0';
 }
 
 QString TextFromEntry(const char16_t* text)

@@ -11,7 +11,7 @@ namespace PluginManager {
 // so that a longer answer can neither overrun the buffer nor leave it unterminated. Throws
 // std::runtime_error for a null buffer.
 void WriteAnswer(const QByteArray& text, char* out, int32_t size);
-// A surrogate pair is never cut in half.
+// Cut only between whole characters: a surrogate pair or a letter with its marks is never cut apart.
 void WriteAnswer(const QString& text, char16_t* out, int32_t size);
 // A text a plug-in passed to an entry; null gives the empty text.
 QString TextFromEntry(const char16_t* text);

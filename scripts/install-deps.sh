@@ -12,6 +12,8 @@ packages=(
   e2fsprogs mount
   libgtest-dev libgmock-dev googletest
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
+  # The layout check of the sources (scripts/format.sh).
+  clang-format-14
   xvfb xauth fonts-dejavu-core ccache
   # A window manager and the X property reader: a second start must bring back a window the manager iconified.
   openbox x11-utils

@@ -1,7 +1,7 @@
 #include "widgets/CaseInfoDialogWidget.h"
 
+#include "platform/text/WholeCharacters.h"
 #include "widgets/StyleSheetFile.h"
-#include "widgets/WholeCharacters.h"
 #include "ui_CaseInfoDialog.h"
 
 #include <QKeyEvent>
@@ -25,7 +25,7 @@ void SetText(QLineEdit* field, const QString& text, int maxLength)
         return;
     }
     field->setMaxLength(maxLength);
-    field->setText(LeftWholeCharacters(text, maxLength));
+    field->setText(Platform::LeftWholeCharacters(text, maxLength));
 }
 
 // A line edit cuts typed or pasted text at its limit by UTF-16 units: the half of a character beyond the basic
@@ -50,7 +50,7 @@ void CutToLimit(QTextEdit* field, int maxLength)
     const QString text = field->toPlainText();
     if (text.size() <= maxLength)
         return;
-    field->setPlainText(LeftWholeCharacters(text, maxLength));
+    field->setPlainText(Platform::LeftWholeCharacters(text, maxLength));
     field->moveCursor(QTextCursor::End);
 }
 

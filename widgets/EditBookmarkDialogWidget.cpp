@@ -1,9 +1,9 @@
 #include "widgets/EditBookmarkDialogWidget.h"
 
 #include "ui_EditBookmarkDialog.h"
+#include "platform/text/WholeCharacters.h"
 #include "widgets/CustomTableWidget.h"
 #include "widgets/PlastiqueStyle.h"
-#include "widgets/WholeCharacters.h"
 
 #include <QHeaderView>
 #include <QLayout>
@@ -106,7 +106,7 @@ void EditBookmarkDialogWidget::textChangedDetails()
     const QString details = ui_->textEditDetails->toPlainText();
     if (details.size() > MaximumDescriptionLength) {
         // Cutting changes the text again; that second call finds it short enough.
-        ui_->textEditDetails->setPlainText(LeftWholeCharacters(details, MaximumDescriptionLength));
+        ui_->textEditDetails->setPlainText(Platform::LeftWholeCharacters(details, MaximumDescriptionLength));
         QTextCursor cursor = ui_->textEditDetails->textCursor();
         cursor.movePosition(QTextCursor::End);
         ui_->textEditDetails->setTextCursor(cursor);

@@ -249,6 +249,9 @@ void SearchThread::SearchInCells(Queries& queries, int64_t& done, int64_t total)
             AddCellsOfValue(queries.cellsOfValue, match, hits);
         handing = handOver.Run([this, &hits, values = matched.size(), &done, total] { HandOverBatch(hits, values, done, total); });
     }
+    // The last batch's hand-over ends the search on its error as every other's does.
+    if (handing.valid())
+        handing.get();
 }
 
 void SearchThread::HandOverBatch(std::vector<CellHit>& hits, size_t values, int64_t& done, int64_t total)

@@ -14,25 +14,46 @@ namespace {
         return ::stat(QFile::encodeName(path).constData(), &status) == 0;
     }
 
-    bool SameInode(const struct stat& first, const struct stat& second)
+    std::optional<FileIdentity> IdentityOfFileAt(const QString& path)
     {
-        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+        return IdentityOfPath(QFile::encodeName(path).toStdString());
     }
 
 } // namespace
 
+FileIdentity IdentityOf(const struct stat& status)
+{
+    return { status.st_dev, status.st_ino };
+}
+
+std::optional<FileIdentity> IdentityOfPath(const std::string& path)
+{
+    struct stat status { };
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return IdentityOf(status);
+}
+
+std::optional<FileIdentity> IdentityOfName(const std::string& path)
+{
+    struct stat status { };
+    if (::lstat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return IdentityOf(status);
+}
+
 bool NameSameFile(const QString& first, const QString& second)
 {
-    struct stat firstStatus { };
-    struct stat secondStatus { };
-    const bool firstExists = StatOf(first, firstStatus);
-    const bool secondExists = StatOf(second, secondStatus);
-    if (firstExists || secondExists)
-        return firstExists && secondExists && SameInode(firstStatus, secondStatus);
+    const std::optional<FileIdentity> firstFile = IdentityOfFileAt(first);
+    const std::optional<FileIdentity> secondFile = IdentityOfFileAt(second);
+    if (firstFile || secondFile)
+        return firstFile == secondFile;
     const QFileInfo firstName(first);
     const QFileInfo secondName(second);
-    return firstName.fileName() == secondName.fileName() && StatOf(firstName.absolutePath(), firstStatus)
-        && StatOf(secondName.absolutePath(), secondStatus) && SameInode(firstStatus, secondStatus);
+    if (firstName.fileName() != secondName.fileName())
+        return false;
+    const std::optional<FileIdentity> firstFolder = IdentityOfFileAt(firstName.absolutePath());
+    return firstFolder && firstFolder == IdentityOfFileAt(secondName.absolutePath());
 }
 
 PathKind KindOfPath(const QString& path)

@@ -1,5 +1,8 @@
 #include "platform/links/LinkOwner.h"
 
+#include "platform/io/FileIdentity.h"
+#include "platform/tracing/Tracer.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -14,15 +17,10 @@ const std::string OwnerSuffix = ".owner";
 // Each miss means that the holder removed the file between our open and our lock; the next open finds its successor.
 constexpr int MaxReleaseRaces = 100;
 
-bool SameFile(const struct stat& first, const struct stat& second)
-{
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 } // namespace
 
 LinkOwner::LinkOwner(const std::string& linkPath)
-    : ownerPath_(OwnerFilePath(linkPath)), descriptor_(-1), state_(Failed)
+    : ownerPath_(OwnerFilePath(linkPath)), descriptor_(-1), state_(Failed), identity_{}
 {
     for (int attempt = 0; attempt < MaxReleaseRaces; ++attempt) {
         // Read-only is enough for the lock, and lets another user's process lock a file that this one made.
@@ -35,8 +33,8 @@ LinkOwner::LinkOwner(const std::string& linkPath)
             return;
         }
         struct stat locked {};
-        struct stat named {};
-        if (::fstat(descriptor, &locked) == 0 && ::lstat(ownerPath_.c_str(), &named) == 0 && SameFile(locked, named)) {
+        if (::fstat(descriptor, &locked) == 0 && Platform::IdentityOfName(ownerPath_) == Platform::IdentityOf(locked)) {
+            identity_ = Platform::IdentityOf(locked);
             descriptor_ = descriptor;
             state_ = Held;
             return;
@@ -50,7 +48,8 @@ LinkOwner::~LinkOwner()
     if (state_ != Held)
         return;
     // Removed before the lock goes, so that whoever locks this file next sees that it is no longer the name's.
-    ::unlink(ownerPath_.c_str());
+    if (::unlink(ownerPath_.c_str()) != 0)
+        Tracer::PrintError("The owner file %s of a link cannot be removed: errno %d.", ownerPath_.c_str(), errno);
     ::close(descriptor_);
 }
 

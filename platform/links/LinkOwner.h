@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/io/FileIdentity.h"
+
 #include <string>
 
 // The claim of a running process on one link name: an flock on the hidden owner file ".<name>.owner" beside the
@@ -12,12 +14,15 @@ public:
 
     // Takes the owner file of the link at this path, creating it, when no other open file holds it. Never throws.
     explicit LinkOwner(const std::string& linkPath);
-    // While held: removes the owner file, then lets go of it.
+    // While held: removes the owner file, then lets go of it; a file that cannot be removed is logged, and a later
+    // clean-up removes it once nobody holds it.
     ~LinkOwner();
     LinkOwner(const LinkOwner&) = delete;
     LinkOwner& operator=(const LinkOwner&) = delete;
 
     State GetState() const { return state_; }
+    // The owner file's, while held.
+    const Platform::FileIdentity& GetIdentity() const { return identity_; }
 
     static std::string OwnerFilePath(const std::string& linkPath);
     // The link name of an owner file's name, empty when the name is no owner file's.
@@ -27,4 +32,5 @@ private:
     std::string ownerPath_;
     int descriptor_;
     State state_;
+    Platform::FileIdentity identity_;
 };

@@ -1,5 +1,6 @@
 #include "platform/links/SymbolicLinkHelper.h"
 
+#include "platform/io/FileIdentity.h"
 #include "platform/io/PathJoin.h"
 #include "platform/io/UserFolders.h"
 #include "platform/links/LinkOwner.h"
@@ -14,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -91,26 +93,27 @@ bool IsSymbolicLink(const std::string& path)
     return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
-using FileIdentity = std::pair<dev_t, ino_t>;
-
-// The owner files of the links that this process made and has not deleted yet, by the link's identity: each
-// helper serves one operation, so the link is deleted by another helper than the one that made it.
+// The owner files of the links that this process made and has not deleted yet, by the owner file's identity, which
+// the owner knows from the file it holds: each helper serves one operation, so the link is deleted by another helper
+// than the one that made it, and the link itself may be gone by then.
 class HeldOwners {
 public:
-    void Keep(const std::string& link, std::unique_ptr<LinkOwner> owner)
+    void Keep(std::unique_ptr<LinkOwner> owner)
     {
-        struct stat status {};
-        if (::lstat(link.c_str(), &status) != 0)
-            return;
         std::lock_guard<std::mutex> guard(mutex_);
-        owners_[FileIdentity(status.st_dev, status.st_ino)] = std::move(owner);
+        const Platform::FileIdentity identity = owner->GetIdentity();
+        owners_[identity] = std::move(owner);
     }
 
-    void Release(const FileIdentity& link)
+    // Lets go of the name of the link at the path, when this process holds it.
+    void Release(const std::string& link)
     {
+        const std::optional<Platform::FileIdentity> ownerFile = Platform::IdentityOfName(LinkOwner::OwnerFilePath(link));
+        if (!ownerFile)
+            return;
         std::unique_ptr<LinkOwner> owner;
         std::lock_guard<std::mutex> guard(mutex_);
-        const auto found = owners_.find(link);
+        const auto found = owners_.find(*ownerFile);
         if (found != owners_.end()) {
             owner = std::move(found->second);
             owners_.erase(found);
@@ -119,7 +122,7 @@ public:
 
 private:
     std::mutex mutex_;
-    std::map<FileIdentity, std::unique_ptr<LinkOwner>> owners_;
+    std::map<Platform::FileIdentity, std::unique_ptr<LinkOwner>> owners_;
 };
 
 HeldOwners& OwnersOfThisProcess()
@@ -180,7 +183,7 @@ std::u16string SymbolicLinkHelper::CreateLink(const std::u16string& target)
         if (owner->GetState() == LinkOwner::Failed)
             break;
         if (::symlink(absoluteTarget.c_str(), path.c_str()) == 0) {
-            OwnersOfThisProcess().Keep(path, std::move(owner));
+            OwnersOfThisProcess().Keep(std::move(owner));
             return link;
         }
         if (errno != EEXIST)
@@ -192,13 +195,11 @@ std::u16string SymbolicLinkHelper::CreateLink(const std::u16string& target)
 bool SymbolicLinkHelper::DeleteLink(const std::u16string& link)
 {
     const std::string path = Platform::Utf16ToUtf8(link);
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0)
-        return !Platform::FileExistsA(path);
-    if (::unlink(path.c_str()) != 0)
+    if (Platform::IdentityOfName(path) && ::unlink(path.c_str()) != 0)
         return false;
-    OwnersOfThisProcess().Release(FileIdentity(status.st_dev, status.st_ino));
-    return true;
+    // A link that something else removed holds its name no longer either.
+    OwnersOfThisProcess().Release(path);
+    return !Platform::FileExistsA(path);
 }
 
 std::vector<std::u16string> SymbolicLinkHelper::RemoveAbandonedLinks()

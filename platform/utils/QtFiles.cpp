@@ -1,10 +1,10 @@
 #include "platform/utils/QtFiles.h"
 
+#include "platform/io/FileIdentity.h"
 #include "platform/win/Files.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <sys/stat.h>
 
 namespace Utils {
 
@@ -12,10 +12,8 @@ namespace {
 
 bool IsRunningExecutable(const QString& file)
 {
-    struct stat wanted{};
-    struct stat running{};
-    return ::stat(QFile::encodeName(file).constData(), &wanted) == 0 && ::stat("/proc/self/exe", &running) == 0 &&
-           wanted.st_dev == running.st_dev && wanted.st_ino == running.st_ino;
+    const std::optional<Platform::FileIdentity> wanted = Platform::IdentityOfPath(QFile::encodeName(file).toStdString());
+    return wanted && wanted == Platform::IdentityOfPath("/proc/self/exe");
 }
 
 } // namespace

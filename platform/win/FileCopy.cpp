@@ -1,5 +1,6 @@
 #include "platform/win/FileCopy.h"
 
+#include "platform/io/FileIdentity.h"
 #include "platform/sync/AutoHandle.h"
 #include "platform/text/Utf16.h"
 
@@ -39,17 +40,11 @@ void WriteAll(int descriptor, const char* bytes, size_t length)
     }
 }
 
-bool IsSameFile(const struct stat& first, const struct stat& second)
-{
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 // Removes the target only while the path still names the regular file this copy wrote: a device such
 // as /dev/full or a file swapped in by someone else is never unlinked.
 void RemovePartialTarget(const std::string& path, const struct stat& written)
 {
-    struct stat named{};
-    if (S_ISREG(written.st_mode) && ::lstat(path.c_str(), &named) == 0 && IsSameFile(written, named))
+    if (S_ISREG(written.st_mode) && IdentityOfName(path) == IdentityOf(written))
         ::unlink(path.c_str());
 }
 
@@ -114,7 +109,7 @@ int CopyFileWithProgress(const std::u16string& source, const std::u16string& tar
     struct stat targetStatus{};
     if (::fstat(output.Get(), &targetStatus) != 0)
         return CopyResultFromErrno(errno);
-    if (IsSameFile(sourceStatus, targetStatus))
+    if (IdentityOf(sourceStatus) == IdentityOf(targetStatus))
         return CopyFailed;
     try {
         if (S_ISREG(targetStatus.st_mode) && ::ftruncate(output.Get(), 0) != 0)

@@ -1,6 +1,6 @@
 #include "plugins/export/SheetNames.h"
 
-#include "plugins/export/TextCut.h"
+#include "platform/text/WholeCharacters.h"
 
 namespace WorkbookExport {
 
@@ -25,7 +25,7 @@ QString SheetNames::MakeValid(const QString& wanted)
         name.append(ForbiddenCharacters.contains(c) || c.category() == QChar::Other_Control ? QChar('_') : c);
     while (name.startsWith('\''))
         name.remove(0, 1);
-    name = CutToLength(name, MaxLength);
+    name = Platform::LeftWholeCharacters(name, MaxLength);
     while (name.endsWith('\''))
         name.chop(1);
     if (name.trimmed().isEmpty())
@@ -46,7 +46,7 @@ QString SheetNames::Take(const QString& wanted)
     QString name = base;
     for (int number = 2; IsTaken(name); ++number) {
         const QString suffix = QStringLiteral(" (%1)").arg(number);
-        name = CutToLength(base, MaxLength - suffix.size()) + suffix;
+        name = Platform::LeftWholeCharacters(base, MaxLength - suffix.size()) + suffix;
     }
     taken_.insert(CaseKey(name));
     return name;

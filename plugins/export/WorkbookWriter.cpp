@@ -1,6 +1,6 @@
 #include "plugins/export/WorkbookWriter.h"
 
-#include "plugins/export/TextCut.h"
+#include "platform/text/WholeCharacters.h"
 
 #include <xlsxwriter.h>
 
@@ -32,15 +32,15 @@ QString EscapeUnderscores(const QString& text)
     return escaped.replace(escapeLike, QStringLiteral("_x005F_"));
 }
 
-// A text as the cell stores it: escaped, and cut to the cell's limit without splitting a surrogate pair.
+// A text as the cell stores it: escaped, and cut to the cell's limit between whole characters.
 std::string CellText(const QString& text)
 {
-    QString kept = CutToLength(text, WorkbookWriter::CellTextLimit);
+    QString kept = Platform::LeftWholeCharacters(text, WorkbookWriter::CellTextLimit);
     QString escaped = EscapeUnderscores(kept);
     // An escape at most doubles the text, so dropping half the excess never drops much more than needed.
     while (escaped.size() > WorkbookWriter::CellTextLimit) {
         const int excess = escaped.size() - WorkbookWriter::CellTextLimit;
-        kept = CutToLength(kept, kept.size() - (excess + 1) / 2);
+        kept = Platform::LeftWholeCharacters(kept, kept.size() - (excess + 1) / 2);
         escaped = EscapeUnderscores(kept);
     }
     return escaped.toStdString();

@@ -4,6 +4,8 @@
 #include "pluginmanager/contract/Exception.h"
 #include "tests/pluginmanager/fixtures/FixtureCalls.h"
 #include "tests/model/CaseFixture.h"
+#include "tests/support/Deadline.h"
+#include "tests/support/EmptyCase.h"
 #include "tests/support/NoRegularFiles.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/Privileges.h"
@@ -26,7 +28,10 @@
 #include <thread>
 #include <vector>
 
+#include <sys/fsuid.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -135,6 +140,33 @@ TEST_F(DatabaseModelTest, ClosedCaseIsReadOnlyUntilOpenedAgain)
     ASSERT_TRUE(database->Open(CasePath(), 9));
     EXPECT_NO_THROW(database->SetDatabaseCreator(6));
     EXPECT_EQ(database->GetVersion().second, QStringLiteral("6"));
+}
+
+// Write bits are added only where they let the examiner open the case: a case file of the examiner's own that they
+// may not read is refused with its mode as it was.
+TEST_F(DatabaseModelTest, ACaseThatCannotBeOpenedKeepsItsFileMode)
+{
+    if (MayBeRefusedPrivileges())
+        GTEST_SKIP() << "acting as another user needs root";
+    const uid_t examiner = 65534;
+    // The examiner reaches the file; only its mode keeps them from reading it.
+    ASSERT_TRUE(QFile::setPermissions(
+        folder_.Path(), QFile::permissions(folder_.Path()) | QFileDevice::ExeGroup | QFileDevice::ExeOther));
+    const QString path = CasePath();
+    ASSERT_TRUE(CopyEmptyCase(path));
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::chown(name.constData(), examiner, examiner), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0044), 0);
+    Model::DatabaseModel database(nullptr);
+
+    ::setfsuid(examiner);
+    const bool opened = database.Open(path, 9);
+    ::setfsuid(0);
+
+    EXPECT_FALSE(opened);
+    struct stat status { };
+    ASSERT_EQ(::stat(name.constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0044u);
 }
 
 TEST_F(DatabaseModelTest, CloseTwiceEmitsTheSignalBothTimes)
@@ -428,7 +460,10 @@ TEST_F(DatabaseModelTest, APathThatLeadsToNoRegularFileIsRefusedAtOnce)
         Model::DatabaseModel database(nullptr);
         QElapsedTimer elapsed;
         elapsed.start();
-        EXPECT_FALSE(database.Open(entry.path, 9));
+        {
+            const Deadline deadline(NoRegularFileDeadline, "opening " + entry.path.toStdString());
+            EXPECT_FALSE(database.Open(entry.path, 9));
+        }
         EXPECT_LT(elapsed.elapsed(), 1000);
         EXPECT_EQ(database.GetLastErrorCode(), Model::DatabaseModel::FailureWithoutEngineCode);
         EXPECT_TRUE(LogHas(

@@ -17,9 +17,9 @@ void Check(int32_t result, const char* entry)
 
 Cell Text(const std::u16string& text)
 {
-    std::vector<uint8_t> bytes((text.size() + 1) * 2, 0);
-    std::memcpy(bytes.data(), text.c_str(), text.size() * 2);
-    return {1, bytes};
+    // The units with their terminating NUL.
+    const auto* units = reinterpret_cast<const uint8_t*>(text.c_str());
+    return {1, std::vector<uint8_t>(units, units + (text.size() + 1) * sizeof(char16_t))};
 }
 
 Cell Int(int32_t value)

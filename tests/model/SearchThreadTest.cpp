@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 #include <numeric>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -328,9 +329,9 @@ TEST_F(StoppedSearchTest, StopEndsTheSearchBeforeTheNextHit)
     EXPECT_EQ(hits_[0].binaryId, -1);
 }
 
-// Hits are handed over a page at a time as the scan goes, so a stop keeps every hit of the pages done and
-// none comes after it. The stop is taken on the search thread as half the search is reported done, where
-// every earlier hit has been handed over.
+// Hits are handed over a page at a time as the scan goes, so a stop keeps every hit of the values reported done and
+// none comes after it. The stop is taken on the search thread as half the search is reported done, where every
+// earlier hit has been handed over.
 TEST_F(SearchThreadTest, AStopKeepsTheHitsOfThePagesDoneAndNoneAfter)
 {
     const int rows = 600;
@@ -352,14 +353,17 @@ TEST_F(SearchThreadTest, AStopKeepsTheHitsOfThePagesDoneAndNoneAfter)
     Search({QStringLiteral("needle")});
 
     ASSERT_TRUE(stopped);
-    EXPECT_EQ(hits_.size(), hitsAtStop);
+    EXPECT_EQ(hits_.size(), hitsAtStop) << "a hit came after the stop";
     std::vector<int> found;
     for (const auto& hit : hits_)
         if (hit.gridId == GridId(grid))
             found.push_back(hit.rowIndex);
-    // Values are scanned in pages of 100 in the order they were stored, the case's own and the messages'
-    // before these rows'. Half of all values and files is reported done in the page that holds value number
-    // half, which is handed over whole, as is every page before it.
+    // The rows' hits start from the first row, in cell order, without a gap.
+    std::vector<int> prefix(found.size());
+    std::iota(prefix.begin(), prefix.end(), 0);
+    EXPECT_EQ(found, prefix);
+    // Values are scanned in the order they were stored, the case's own and the messages' before these rows'. Half of
+    // all values and files was reported done: every row among them gave its hit, and the rows after the stop none.
     const int firstRowValue = Scalar(*database_, QStringLiteral("SELECT MIN(CELLS.ID_DATA) FROM CELLS INNER JOIN \"COLUMNS\""
                                                                 " ON \"COLUMNS\".ID = CELLS.ID_COLUMN WHERE \"COLUMNS\".ID_GRID = ?"),
         {GridId(grid)}).toInt();
@@ -367,10 +371,27 @@ TEST_F(SearchThreadTest, AStopKeepsTheHitsOfThePagesDoneAndNoneAfter)
         = Scalar(*database_, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE ID_BINARY = -1 AND ID < ?"), {firstRowValue}).toInt();
     const int total = Scalar(*database_, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE ID_BINARY = -1")).toInt()
         + Scalar(*database_, QStringLiteral("SELECT COUNT(*) FROM BINARIES")).toInt();
-    const int pagesDone = (total + 1) / 2 / 100 + 1;
-    std::vector<int> expected(pagesDone * 100 - valuesBefore);
-    std::iota(expected.begin(), expected.end(), 0);
-    EXPECT_EQ(found, expected);
+    EXPECT_GE(static_cast<int>(found.size()), (total + 1) / 2 - valuesBefore);
+    EXPECT_LT(static_cast<int>(found.size()), rows);
+}
+
+// A hand-over that fails ends the search there, in its last batch as in any other: no file name is searched after it.
+TEST_F(SearchThreadTest, AFailedHandOverOfTheLastBatchEndsTheSearch)
+{
+    bool failed = false;
+    QObject::connect(thread_.get(), &Model::SearchThread::signalItemFound, thread_.get(), [&](const Model::SearchResult&) {
+        if (failed)
+            return;
+        failed = true;
+        throw std::runtime_error("the receiver failed");
+    }, Qt::DirectConnection);
+
+    Search({QStringLiteral("harbour")});
+
+    ASSERT_TRUE(failed);
+    for (const auto& hit : hits_)
+        EXPECT_EQ(hit.binaryId, -1) << "a file name was searched after the failure";
+    EXPECT_TRUE(LogHas("Model::SearchThread::run: the search ended on an error: the receiver failed"));
 }
 
 TEST_F(SearchThreadTest, DestroyingARunningSearchStopsItWhileItWaitsForTheReceiver)

@@ -8,6 +8,7 @@
 #include "pluginmanager/LoaderWrapper.h"
 #include "tests/mvc/support/ControllerCaseFixture.h"
 #include "tests/pluginmanager/ExportFixture.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/EmptyCase.h"
 #include "tests/support/EventWait.h"
 #include "tests/support/NoRegularFiles.h"
@@ -143,7 +144,10 @@ TEST_F(ControllerCaseFilesTest, ACommandLinePathThatLeadsToNoRegularFileIsRefuse
         Examiner examiner({ Pressed(QMessageBox::Ok) });
         QElapsedTimer elapsed;
         elapsed.start();
-        controller_->OpenCaseFile(entry.path);
+        {
+            const Deadline deadline(NoRegularFileDeadline, "opening " + entry.path.toStdString());
+            controller_->OpenCaseFile(entry.path);
+        }
         EXPECT_LT(elapsed.elapsed(), 1000);
         EXPECT_EQ(examiner.shown,
             QStringList { "box Model.Error.ErrorOpenningCase.Title [Database (2)]|Model.Error.ErrorOpenningCorruptedCase.Text" });

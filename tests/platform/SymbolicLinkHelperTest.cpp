@@ -1,7 +1,10 @@
 #include "platform/links/LinkOwner.h"
 #include "platform/links/SymbolicLinkHelper.h"
 #include "platform/text/Utf16.h"
+#include "tests/support/Privileges.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +188,39 @@ TEST_F(SymbolicLinkHelperTest, DeleteLinkRemovesTheLinkButNeverTheCase)
     QFile::remove(casePath_);
     EXPECT_TRUE(helper.DeleteLink(dangling));
     EXPECT_FALSE(QFileInfo(Narrow(dangling)).isSymLink());
+}
+
+// A link that something else removed still lets go of its name when the case closes: its owner file goes, and the
+// next link takes the name again.
+TEST_F(SymbolicLinkHelperTest, DeletingALinkThatVanishedLetsGoOfItsName)
+{
+    SymbolicLinkHelper helper(Wide(links_));
+    const std::u16string link = helper.CreateLink(Wide(casePath_));
+    ASSERT_TRUE(QFile::remove(Narrow(link)));
+
+    EXPECT_TRUE(SymbolicLinkHelper(Wide(links_)).DeleteLink(link));
+
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(LinkOwner::OwnerFilePath(Narrow(link).toStdString()))));
+    EXPECT_EQ(helper.CreateLink(Wide(casePath_)), link);
+}
+
+// An owner file that cannot be removed as its name is let go, here on a file system mounted read-only since, is
+// logged; it stays until a clean-up finds it unheld.
+TEST_F(SymbolicLinkHelperTest, AnOwnerFileThatCannotBeRemovedIsLogged)
+{
+    if (MayBeRefusedPrivileges())
+        GTEST_SKIP() << "mounting a file system needs root";
+    SmallFileSystem disk(folder_.File("disk"), 256);
+    ASSERT_FALSE(disk.Path().isEmpty()) << disk.Error().toStdString();
+    const QString owner = disk.Path() + "/.tmpCase_5.kr.owner";
+    ASSERT_TRUE(QFile(owner).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(disk.MakeReadOnly());
+    const TestLog log("owner-file");
+
+    SymbolicLinkHelper::RemoveAbandonedLinks(Wide(disk.Path()));
+
+    EXPECT_TRUE(QFileInfo::exists(owner));
+    EXPECT_EQ(log.Count("The owner file " + owner.toStdString() + " of a link cannot be removed: errno 30."), 1u);
 }
 
 TEST_F(SymbolicLinkHelperTest, SupportIsProbedWithoutCreatingTheFolder)

@@ -127,7 +127,10 @@ template <typename Answer> std::optional<Answer> ScriptedView::Next(std::deque<s
     QMutexLocker locker(&lock_);
     if (answers.empty())
         return std::nullopt;
-    std::optional<Answer> answer = std::move(answers.front());
+    // The value is moved, not the optional: GCC 12 takes moving an optional for a read of an empty one's value.
+    std::optional<Answer> answer;
+    if (answers.front())
+        answer.emplace(std::move(*answers.front()));
     answers.pop_front();
     return answer;
 }

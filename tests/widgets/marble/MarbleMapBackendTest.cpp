@@ -231,7 +231,9 @@ TEST_F(MarbleMapBackendTest, TheMapFramesACaseOfAFewKilometresAndZoomsToPlacemar
 }
 
 // The map's own controls stay apart and whole at every height the page gives the map, down to the strip left to it
-// beside an open details panel; a map too short for the navigation column shows the compass alone.
+// beside an open details panel; a map too short for the navigation column shows the compass alone. Which heights show
+// the column depends on the height of the navigation column that the installed Marble draws: the table's heights
+// straddle it, as the first check makes sure.
 TEST_F(MarbleMapBackendTest, TheNavigationControlsNeverCoverTheCompass)
 {
     view->LoadKML(Kml(Placemark("Smoke layout", 10.75, 59.91)));
@@ -240,6 +242,15 @@ TEST_F(MarbleMapBackendTest, TheNavigationControlsNeverCoverTheCompass)
         int height;
         bool navigationShown;
     } sizes[] = { { 520, true }, { 480, true }, { 360, false }, { 250, false } };
+    {
+        const Marble::AbstractFloatItem* navigation = Map()->floatItem("navigation");
+        ASSERT_NE(navigation, nullptr);
+        // With the gaps the backend leaves above and below it.
+        const qreal needed = navigation->size().height() + 20;
+        ASSERT_TRUE(needed > 360 && needed <= 480)
+            << "the installed Marble's navigation column needs " << needed
+            << " pixels of map height; this table's heights are chosen for one that needs more than 360 and at most 480";
+    }
     for (const auto& size : sizes) {
         SCOPED_TRACE(size.height);
         view->resize(700, size.height);
