@@ -13,7 +13,7 @@ const int LoaderService = 21;
 
 } // namespace
 
-BenchCase::BenchCase() : database_(std::make_unique<Model::DatabaseModel>(nullptr))
+BenchCase::BenchCase(Model::IModel* model) : database_(std::make_unique<Model::DatabaseModel>(model))
 {
     if (!folder_.isValid())
         throw std::runtime_error("no temporary folder for the case");

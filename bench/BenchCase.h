@@ -10,10 +10,10 @@
 namespace Bench {
 
 // A new case in a folder of its own, removed afterwards, with the loader library loaded as the
-// program loads it at start-up.
+// program loads it at start-up; its wrappers reach the application model given, if any.
 class BenchCase {
 public:
-    BenchCase();
+    explicit BenchCase(Model::IModel* model = nullptr);
     ~BenchCase();
     BenchCase(const BenchCase&) = delete;
     BenchCase& operator=(const BenchCase&) = delete;

@@ -7,6 +7,7 @@
 namespace Bench {
 
 int RunBinary();
+int RunExport();
 int RunGrid();
 int RunSearch();
 int RunValidate();
@@ -15,7 +16,8 @@ int RunValidate();
 inline const std::vector<Mode>& Modes()
 {
     static const std::vector<Mode> modes{
-        {"binary", &RunBinary}, {"grid", &RunGrid}, {"search", &RunSearch}, {"validate", &RunValidate}};
+        {"binary", &RunBinary}, {"export", &RunExport}, {"grid", &RunGrid}, {"search", &RunSearch},
+        {"validate", &RunValidate}};
     return modes;
 }
 

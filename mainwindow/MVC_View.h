@@ -462,6 +462,9 @@ private:
     QAction* AddEntry(QMenu* menu, const char* key, const QKeySequence& shortcut, bool enabled, void (MVC_View::*slot)());
     // The lines of a bulk item export on the label of its page.
     void ShowExportStart(QLabel* label, int count);
+    // False, after telling the examiner why, when no workbook can be written at the path.
+    bool AcceptsExportDestination(const QString& path);
+    void ShowExportFailure(const QString& text);
     void ShowExportProgress(QLabel* label, int index, int count);
     // A result in the validation dialog: its text, its icon, no bar, and the button that closes it.
     void ShowValidationResult(const QString& text, const QString& iconPath, const QString& buttonText);

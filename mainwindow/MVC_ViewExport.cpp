@@ -3,6 +3,7 @@
 #include "mainwindow/FormPages.h"
 #include "mainwindow/VelmoraKR.h"
 #include "mvc/MVC_Constants.h"
+#include "pluginmanager/ExportDestination.h"
 #include "platform/settings/Settings.h"
 #include "ui_VelmoraKR.h"
 #include "widgets/CustomMessageBox.h"
@@ -30,17 +31,6 @@ namespace {
     bool NamesWorkbook(const QString& path)
     {
         return path.contains(QLatin1String(".xls"));
-    }
-
-    // Opens and closes an existing file without changing it: read-write, never write-only, which truncates, and
-    // never creating it.
-    bool CanWriteExistingFile(const QString& path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-            return false;
-        file.close();
-        return true;
     }
 
 } // namespace
@@ -116,21 +106,28 @@ void MVC_View::slotOnExportBrowse()
             continue;
         }
         lastExportPath_ = path;
-        if (QFileInfo::exists(path) && !CanWriteExistingFile(path)) {
-            QMessageBox box(QMessageBox::Critical, tr("Export.Error", "ExportToExcel"),
-                tr("Export.Error.FileNotAccessible", "ExportToExcel"), QMessageBox::Ok, mainWindow_);
-            RunModal(box);
+        if (!AcceptsExportDestination(path))
             continue;
-        }
         exportPath_ = path;
         form_->ExportLineEdit->setText(QDir::toNativeSeparators(path));
         return;
     }
 }
 
+bool MVC_View::AcceptsExportDestination(const QString& path)
+{
+    const QString refusal = ExportDestinationRefusal(path);
+    if (refusal.isEmpty())
+        return true;
+    QMessageBox box(QMessageBox::Critical, tr("Export.Error", "ExportToExcel"), refusal, QMessageBox::Ok, mainWindow_);
+    RunModal(box);
+    return false;
+}
+
 void MVC_View::slotOnExportSave()
 {
-    if (exportPath_.isEmpty())
+    // Looked at again: the file or its folder may have changed since it was chosen.
+    if (!AcceptsExportDestination(exportPath_))
         return;
     SetMenusEnabled(false);
     form_->stackedWidgetExport->setCurrentIndex(ExportPage::Progress);
@@ -176,7 +173,7 @@ void MVC_View::slotShowStatus()
     form_->pushButtonExportingCancel->setText(tr("VelmoraKR.pushButtonExportingCancel"));
     form_->pushButtonExportingCancel->setEnabled(true);
     if (!error.isEmpty()) {
-        form_->labelState->setText(error);
+        ShowExportFailure(tr("Export.Status.Failed", "ExportToExcel").arg(QDir::toNativeSeparators(exportPath_), error));
         return;
     }
     form_->labelState->setText(tr("Export.Status.Success", "ExportToExcel"));
@@ -185,9 +182,17 @@ void MVC_View::slotShowStatus()
 
 void MVC_View::slotShowExportError(const QString& result)
 {
-    form_->labelState->setText(result);
+    ShowExportFailure(result);
     form_->stackedWidgetExport->setCurrentIndex(ExportPage::Finish);
     SetMenusEnabled(true);
+}
+
+// No workbook was written: the page names what failed and shows no destination.
+void MVC_View::ShowExportFailure(const QString& text)
+{
+    form_->labelState->setText(text);
+    form_->labelExportedTo->hide();
+    form_->lineEditSavedTo->hide();
 }
 
 void MVC_View::slotOnExportFinished()

@@ -199,6 +199,7 @@ bool DatabaseModel::CreateSchema(int productId)
 bool DatabaseModel::Open(const QString& casePath, int productId)
 {
     TRACE_METHOD("Model::DatabaseModel::Open");
+    NoteChange();
     Platform::AutoCriticalSection guard(lock_);
     try {
         connections_.CloseAll();
@@ -280,6 +281,7 @@ void DatabaseModel::SwitchBackAfterFailedOpen()
 
 bool DatabaseModel::CloseCase()
 {
+    NoteChange();
     Platform::AutoCriticalSection guard(lock_);
     try {
         // The wrappers' statements go before the connections they run on.
@@ -339,6 +341,7 @@ QSqlQuery DatabaseModel::RunRead(const QString& statement, const char* context)
 
 void DatabaseModel::RunInTransaction(const std::function<void()>& work, const char* context)
 {
+    NoteChange();
     Platform::AutoCriticalSection guard(lock_);
     FireBirdDatabase& connection = CurrentConnection();
     if (!connection.EndBulkWrite() || !connection.BeginTransaction())
@@ -356,14 +359,41 @@ void DatabaseModel::RunInTransaction(const std::function<void()>& work, const ch
     }
 }
 
-uint64_t DatabaseModel::BeginBulkWrite()
+namespace {
+
+std::atomic<uint64_t> changeCount{0};
+
+} // namespace
+
+uint64_t DatabaseModel::ChangeCount()
+{
+    return changeCount.load();
+}
+
+void DatabaseModel::NoteChange()
+{
+    ++changeCount;
+}
+
+uint64_t DatabaseModel::BeginKeptTransaction(const char* context)
 {
     Platform::AutoCriticalSection guard(lock_);
     FireBirdDatabase& connection = CurrentConnection();
     uint64_t number = 0;
     if (!connection.BeginBulkWrite(number))
-        ReportQueryError(connection.GetLastError(), "Model::DatabaseModel::BeginBulkWrite");
+        ReportQueryError(connection.GetLastError(), context);
     return number;
+}
+
+uint64_t DatabaseModel::BeginBulkWrite()
+{
+    NoteChange();
+    return BeginKeptTransaction("Model::DatabaseModel::BeginBulkWrite");
+}
+
+uint64_t DatabaseModel::BeginBulkRead()
+{
+    return BeginKeptTransaction("Model::DatabaseModel::BeginBulkRead");
 }
 
 bool DatabaseModel::IsBulkWriteRunning(uint64_t number)
@@ -389,6 +419,7 @@ void DatabaseModel::EndBulkWrite()
 
 uint64_t DatabaseModel::BeginFileWrite()
 {
+    NoteChange();
     Platform::AutoCriticalSection guard(lock_);
     FileWriteGroup& group = CurrentConnection().GetFileWriteGroup();
     if (!IsBulkWriteRunning(group.bulkWrite)) {

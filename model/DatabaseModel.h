@@ -90,6 +90,9 @@ public:
     // committed by EndBulkWrite, by the thread's next bulk write or other statement, or when the thread's
     // connection closes (CloseThreadConnection). Begin returns its number for IsBulkWriteRunning.
     uint64_t BeginBulkWrite();
+    // The same single transaction for a reader that writes nothing (a plug-in reading grids back): it ends as a
+    // bulk write does and counts as no change of the case.
+    uint64_t BeginBulkRead();
     bool IsBulkWriteRunning(uint64_t number);
     // A query that runs inside the thread's bulk write, if one runs, instead of ending it.
     QSqlQuery GetBulkWriteQuery();
@@ -127,6 +130,11 @@ public:
     // The folder of the links through which paths outside Latin-1 are reached; empty (the default) means
     // the folder beside the executable.
     void SetLinksFolder(const QString& folder);
+
+    // A number that every change of what the application model shows of a case moves on: a case opened or
+    // closed, an item, grid or binary added or an item removed, a grid's captions, a bulk write, a stored file's
+    // group, a transaction of work. It counts across every case of the process, so that it never repeats from one case to the next.
+    static uint64_t ChangeCount();
 
     // Work on a worker or pool thread ends with this, so that the file can be switched.
     void CloseThreadConnection();
@@ -215,6 +223,8 @@ public:
     int GetRowIdByCellId(int cellId);
     // One caption per column in column order, empty where the caption is no text.
     void GetCaptionsForGrid(int gridId, QStringList& captions);
+    // The cells of one row (DATA, TYPE, CELLS.ID, CRYPTED) in column order; its one parameter is the row's ID.
+    static const char* const GridContentsStatement;
     // Runs on the query the cells of one row (DATA, TYPE, CELLS.ID, CRYPTED) in column order. A failure
     // is logged and throws std::runtime_error "Error executing Query.", also on a full disk.
     void GetGridContents(int rowId, QSqlQuery& query);
@@ -227,6 +237,8 @@ public:
     // The text such an item shows for a deciphered value; empty for a picture or an empty value. Throws as
     // CreateTableItem does.
     static QString CellText(int type, const QByteArray& plain);
+    // Whether the tables have a display for values of the tag.
+    static bool HasDisplay(int type);
     // The text of a value of tag 2 or 3 as the extended view shows it: UTF-16 code units up to the first
     // zero unit or the end.
     static QString TextUpToNul(const QByteArray& plain);
@@ -342,6 +354,10 @@ private:
     // Throws Utils::NonLatinSymbolsInPath when the link cannot be made.
     QString GetLinkPath(const QString& path);
     void RemoveLink(const QString& connectionPath);
+
+    static void NoteChange();
+    // Begins a transaction that lasts across calls; the number of it.
+    uint64_t BeginKeptTransaction(const char* context);
 
     mutable Platform::CriticalSection lock_;
     ThreadConnections connections_;

@@ -18,17 +18,6 @@ namespace {
 
 const int TextType = 1;
 
-// The cells of one row in column order; only the row ID (%1) changes between calls.
-const QString& GridContentsStatement()
-{
-    static const QString text = QStringLiteral(
-        "SELECT DATAS.DATA, DATAS.\"TYPE\", CELLS.ID, DATAS.CRYPTED FROM DATAS"
-        " INNER JOIN CELLS ON CELLS.ID_DATA = DATAS.ID"
-        " LEFT JOIN \"COLUMNS\" ON CELLS.ID_COLUMN = \"COLUMNS\".ID"
-        " WHERE CELLS.ID_ROW = %1 ORDER BY \"COLUMNS\".SEQUENCE_NUMBER");
-    return text;
-}
-
 const QString& CellDataStatement()
 {
     static const QString text = QStringLiteral(
@@ -45,6 +34,12 @@ const QString& CellDataStatement()
 }
 
 } // namespace
+
+const char* const DatabaseModel::GridContentsStatement
+    = "SELECT DATAS.DATA, DATAS.\"TYPE\", CELLS.ID, DATAS.CRYPTED FROM DATAS"
+      " INNER JOIN CELLS ON CELLS.ID_DATA = DATAS.ID"
+      " LEFT JOIN \"COLUMNS\" ON CELLS.ID_COLUMN = \"COLUMNS\".ID"
+      " WHERE CELLS.ID_ROW = ? ORDER BY \"COLUMNS\".SEQUENCE_NUMBER";
 
 uint32_t DatabaseModel::GetRowsInTable(const QString& table, const QString& condition)
 {
@@ -117,7 +112,10 @@ void DatabaseModel::GetGridContents(int rowId, QSqlQuery& query)
 {
     Platform::AutoCriticalSection guard(lock_);
     query.setForwardOnly(true);
-    if (!query.exec(GridContentsStatement().arg(rowId)))
+    if (!query.prepare(QString::fromLatin1(GridContentsStatement)))
+        ReportReadFailure(query, "DatabaseModel::GetGridContents");
+    query.addBindValue(rowId);
+    if (!query.exec())
         ReportReadFailure(query, "DatabaseModel::GetGridContents");
 }
 

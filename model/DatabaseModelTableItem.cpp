@@ -76,6 +76,24 @@ QString DateTimeText(const QByteArray& bytes)
 
 } // namespace
 
+bool DatabaseModel::HasDisplay(int type)
+{
+    switch (type) {
+    case Text:
+    case Text2:
+    case Text3:
+    case Binary:
+    case Picture:
+    case Int32:
+    case Double:
+    case DateTimeTag:
+    case Int64:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString DatabaseModel::CellText(int type, const QByteArray& plain)
 {
     if (plain.isEmpty())

@@ -34,6 +34,7 @@ int DatabaseModel::AddKRItem(const QString& name, int icon, int meaning, int dat
 {
     TRACE_METHOD("Model::DatabaseModel::AddKRItem");
     const char* const context = "Model::DatabaseModel::AddKRItem";
+    NoteChange();
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = PrepareStatement(Text("EXECUTE PROCEDURE INSERT_KRITEM (?, ?, ?, ?, ?, ?)"), context);
     Statement::Run(query, {parentId, name, icon, meaning, dataType, 0}, context);
@@ -43,6 +44,7 @@ int DatabaseModel::AddKRItem(const QString& name, int icon, int meaning, int dat
 int DatabaseModel::AddGridItem(int itemId)
 {
     TRACE_METHOD("Model::DatabaseModel::AddGridItem");
+    NoteChange();
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = GetQuery();
     return Statement::Insert(
@@ -52,6 +54,7 @@ int DatabaseModel::AddGridItem(int itemId)
 int DatabaseModel::AddBinaryItem(int itemId)
 {
     const char* const context = "Model::DatabaseModel::AddBinaryItem";
+    NoteChange();
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = PrepareStatement(Text("EXECUTE PROCEDURE INSERT_BINARY (?)"), context);
     Statement::Run(query, {itemId}, context);
@@ -146,6 +149,7 @@ void DatabaseModel::UpdatePropertyCellsData(int propertyCellId, const QString& v
 
 int DatabaseModel::AddColumnsItems(int gridId, const PluginManager::CaptionData* captions, int count)
 {
+    NoteChange();
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = GetQuery();
     for (int index = 0; index < count; ++index) {
@@ -198,6 +202,7 @@ PluginManager::InternalInfo DatabaseModel::GetInternalInfo(int itemId)
 
 void DatabaseModel::RemoveNode(int itemId)
 {
+    NoteChange();
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = GetQuery();
     // The meanings of binaries and grids, whose parent counts them privately.

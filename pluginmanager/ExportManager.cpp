@@ -2,6 +2,7 @@
 
 #include "pluginmanager/DocumentOpener.h"
 #include "pluginmanager/ExportCaseReader.h"
+#include "pluginmanager/ExportDestination.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "pluginmanager/contract/Exception.h"
 #include "pluginmanager/contract/PluginId.h"
@@ -144,6 +145,9 @@ void ExportManager::slotExport(QString path)
 
 void ExportManager::RunExport(PluginManager::IExportPlugin*& initialized)
 {
+    const QString refusal = ExportDestinationRefusal(GetExportPath());
+    if (!refusal.isEmpty())
+        throw std::runtime_error(refusal.toStdString());
     LoaderWrapper* loader = Loader::Instance();
     PluginManager::ASession* session = loader->CreateExportSessionInstance(PluginManager::PluginIdExport, &table_);
     {

@@ -96,6 +96,11 @@ QTableWidgetItem* CustomTableModel::item(int row, int column) const
     return LoadRow(rowIds_->at(row)).at(column);
 }
 
+uint32_t CustomTableModel::RowId(int row) const
+{
+    return row >= 0 && row < RowCount() ? rowIds_->at(row) : 0;
+}
+
 QTableWidgetItem* CustomTableModel::itemFromIndex(const QModelIndex& index) const
 {
     return index.isValid() ? item(index.row(), index.column()) : nullptr;

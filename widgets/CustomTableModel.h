@@ -40,6 +40,8 @@ public:
     // Null unless the cell lies inside RowCount() and ColumnCount(); reads the row when needed.
     QTableWidgetItem* item(int row, int column) const;
     QTableWidgetItem* itemFromIndex(const QModelIndex& index) const;
+    // The case's row shown at the row, 0 unless the row lies inside RowCount(); reads no cell.
+    uint32_t RowId(int row) const;
 
     // What a cell of a row that cannot be read shows.
     static QString UnreadableRowText();

@@ -190,9 +190,10 @@ const QTableWidgetItem* CustomTableWidget::HeaderItem(int column) const
     return horizontalHeaderItem(column);
 }
 
-const QTableWidgetItem* CustomTableWidget::Item(int row, int column) const
+uint32_t CustomTableWidget::RowId(int row) const
 {
-    return item(row, column);
+    AssertGuiThread();
+    return model_->RowId(row);
 }
 
 void CustomTableWidget::showEvent(QShowEvent* event)

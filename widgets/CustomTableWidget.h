@@ -52,7 +52,7 @@ public:
     int RowCount() const override;
     int ColumnCount() const override;
     const QTableWidgetItem* HeaderItem(int column) const override;
-    const QTableWidgetItem* Item(int row, int column) const override;
+    uint32_t RowId(int row) const override;
 
 signals:
     void signalAddToBookmarks(CustomTableWidget* table, int row, int column);

@@ -15,26 +15,22 @@ QString TextOf(const QTableWidgetItem* item)
     return item ? item->text() : QString();
 }
 
-uint CellIdOf(const QTableWidgetItem* item)
-{
-    return item ? item->data(Qt::UserRole).toUInt() : 0;
-}
-
 } // namespace
 
 void GridTableCopy::Read(const ITableWidgetReads& table)
 {
     found = true;
     captions.clear();
-    cells.clear();
+    rowIds.clear();
     failure = nullptr;
     try {
         rowCount = table.RowCount();
         const int columns = table.ColumnCount();
-        for (int column = 0; column < columns; ++column) {
+        for (int column = 0; column < columns; ++column)
             captions.append(TextOf(table.HeaderItem(column)));
-            cells.append(CellIdOf(table.Item(rowIndex, column)));
-        }
+        rowIds.reserve(rowCount);
+        for (int row = 0; row < rowCount; ++row)
+            rowIds.append(table.RowId(row));
     } catch (...) {
         // Runs inside the model's slot on the widget's thread, where nothing may escape.
         failure = std::current_exception();

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <cstdint>
 #include <exception>
 
 namespace Model {
@@ -13,18 +14,14 @@ class ITableWidgetReads;
 // What a plug-in reads back of a grid, copied from the grid's table widget on the thread that owns the
 // widget, so that the plug-in's thread never touches the widget itself.
 struct GridTableCopy {
-    // Asked for: the row whose cells are copied.
-    int rowIndex = -1;
-
-    // Answered: whether the model shows the grid at all, and what its widget shows.
+    // Whether the model shows the grid at all, and what its widget shows.
     bool found = false;
     int rowCount = 0;
     // One text per column: the header texts, empty for a column without a header item.
     QStringList captions;
-    // One entry per column: the case's cell ID (CELLS.ID) that the asked row's item carries, 0 where the widget
-    // has no item. The reading thread reads the values themselves from the case: the items hold only what the
-    // table shows of them.
-    QVector<uint> cells;
+    // One entry per row in the table's order: the case's row (ROWS.ID) it shows. The reading thread reads the
+    // rows' values themselves from the case: the items hold only what the table shows of them.
+    QVector<uint32_t> rowIds;
     // What the widget raised while it was read (the case database's error), for the reading thread to
     // raise in turn: a failed read never reaches a plug-in as blank or zero data.
     std::exception_ptr failure;

@@ -145,56 +145,77 @@ int GridWrapper::EndRows()
     return 1;
 }
 
-bool GridWrapper::CopyTable(int rowIndex, GridTableCopy& copy)
+void GridWrapper::RefreshModel()
 {
-    copy.rowIndex = rowIndex;
-    if (!modelInterface_)
-        return false;
-    const int gridId = static_cast<int>(GetID());
-    // The model reads the case on its own connection: the rows this thread has written must be committed.
-    GetModel()->EndBulkWrite();
     // A blocking queued signal to the emitting thread itself would never return.
-    if (QThread::currentThread() == modelInterface_->thread()) {
+    if (QThread::currentThread() == modelInterface_->thread())
         modelInterface_->slotFillAllModels();
-        modelInterface_->slotGetTable(gridId, &copy);
-    } else {
+    else
         emit signalFillAllModels();
-        emit signalGetTable(gridId, &copy);
+}
+
+const GridTableCopy* GridWrapper::ShownTable()
+{
+    if (!modelInterface_)
+        return nullptr;
+    const uint64_t changes = DatabaseModel::ChangeCount();
+    const bool refresh = !modelInterface_->IsRefreshedAt(changes);
+    if (!shown_ || refresh || shownAt_ != changes) {
+        shown_.reset();
+        // The model reads the case on its own connection: the rows this thread has written must be committed.
+        GetModel()->EndBulkWrite();
+        if (refresh) {
+            RefreshModel();
+            modelInterface_->MarkRefreshedAt(changes);
+        }
+        auto copy = std::make_unique<GridTableCopy>();
+        const int gridId = static_cast<int>(GetID());
+        if (QThread::currentThread() == modelInterface_->thread())
+            modelInterface_->slotGetTable(gridId, copy.get());
+        else
+            emit signalGetTable(gridId, copy.get());
+        if (copy->failure)
+            std::rethrow_exception(copy->failure);
+        Tracer::PrintLevel1("GridWrapper: grid %d read back as its table shows it: %s, %d rows", gridId,
+            copy->found ? "shown" : "not shown", copy->rowCount);
+        shown_ = std::move(copy);
+        shownAt_ = changes;
     }
-    if (copy.failure)
-        std::rethrow_exception(copy.failure);
-    return copy.found;
+    return shown_->found ? shown_.get() : nullptr;
 }
 
 int GridWrapper::GetRow(PluginManager::CellData** cells, int* count, int rowIndex)
 {
-    GridTableCopy copy;
-    if (!CopyTable(rowIndex, copy)) {
+    const GridTableCopy* table = ShownTable();
+    if (!table) {
         *count = 0;
         return 1;
     }
-    const size_t columns = static_cast<size_t>(copy.cells.size());
-    rowValues_.assign(columns, QByteArray());
-    std::unique_ptr<PluginManager::CellData[]> records(new PluginManager::CellData[columns]);
-    for (size_t column = 0; column < columns; ++column) {
-        const uint cellId = copy.cells[static_cast<int>(column)];
-        if (cellId == 0)
-            continue;
+    const int columns = table->captions.size();
+    rowValues_.clear();
+    if (rowIndex >= 0 && rowIndex < table->rowIds.size()) {
+        if (!rowReads_ || !rowReads_->IsRunning()) {
+            rowReads_.reset();
+            rowReads_ = std::make_unique<GridRowReads>(*GetModel());
+        }
+        rowValues_ = rowReads_->Read(table->rowIds.at(rowIndex), columns);
+    }
+    std::unique_ptr<PluginManager::CellData[]> records(new PluginManager::CellData[static_cast<size_t>(columns)]);
+    for (size_t column = 0; column < rowValues_.size(); ++column) {
+        const GridRowReads::Cell& cell = rowValues_[column];
         // The value as stored, deciphered: its tag and bytes, not the text the table makes of it.
-        const int type = GetModel()->GetCellData(static_cast<int>(cellId), rowValues_[column]);
-        if (rowValues_[column].isEmpty())
-            continue;
-        records[column] = {type, rowValues_[column].constData(), rowValues_[column].size()};
+        if (!cell.bytes.isEmpty())
+            records[column] = {cell.type, cell.bytes.constData(), cell.bytes.size()};
     }
     *cells = records.release();
-    *count = static_cast<int>(columns);
+    *count = columns;
     return 1;
 }
 
 int GridWrapper::GetRowCount(int32_t** count)
 {
-    GridTableCopy copy;
-    const int rows = CopyTable(-1, copy) ? copy.rowCount : 0;
+    const GridTableCopy* table = ShownTable();
+    const int rows = table ? table->rowCount : 0;
     if (count && *count)
         **count = rows;
     return 1;
@@ -202,14 +223,14 @@ int GridWrapper::GetRowCount(int32_t** count)
 
 int GridWrapper::GetCaptions(PluginManager::CaptionData** captions, int* count)
 {
-    GridTableCopy copy;
-    if (!CopyTable(-1, copy)) {
+    const GridTableCopy* table = ShownTable();
+    if (!table) {
         *count = 0;
         return 1;
     }
-    const size_t columns = static_cast<size_t>(copy.captions.size());
+    const size_t columns = static_cast<size_t>(table->captions.size());
     captionTexts_.clear();
-    for (const QString& caption : copy.captions)
+    for (const QString& caption : table->captions)
         captionTexts_.push_back(ToU16(caption));
     auto* records = new PluginManager::CaptionData[columns];
     for (size_t column = 0; column < columns; ++column)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/grid/GridRowReads.h"
 #include "model/grid/GridRowStatements.h"
 #include "model/grid/GridTableCopy.h"
 #include "model/tree/INodeWrapper.h"
@@ -45,7 +46,11 @@ public:
     // shows no such grid. A row's cells are the stored values, deciphered, with their type tags and byte
     // counts (a cell without a value has no data). The arrays belong to the plug-in; the bytes and texts they
     // point to stay valid until the next call of the same read on this grid. A widget that cannot read the
-    // grid raises its error here, on the plug-in's thread.
+    // grid raises its error here, on the plug-in's thread, as does the case for a row it cannot read.
+    //
+    // The model is refreshed only when the case has changed since its last refresh (DatabaseModel::ChangeCount),
+    // and the widget is copied (its captions and the rows it shows) once after each change; the rows' values are
+    // read here, on the plug-in's thread, inside one bulk read (GridRowReads).
     int GetRow(PluginManager::CellData** cells, int* count, int rowIndex);
     int GetRowCount(int32_t** count);
     int GetCaptions(PluginManager::CaptionData** captions, int* count);
@@ -61,9 +66,10 @@ private:
     void StartRows();
     // Reads the column IDs and prepares the row statements inside a new bulk write.
     void PrepareQueries();
-    // Has the model refresh itself and copy what the grid's widget shows; false when it shows no grid.
-    // Raises what the widget raised while it was copied.
-    bool CopyTable(int rowIndex, GridTableCopy& copy);
+    // What the grid's widget shows, refreshed and copied when the case has changed since the last copy; null
+    // when the model shows no such grid. Raises what the widget raised while it was copied.
+    const GridTableCopy* ShownTable();
+    void RefreshModel();
 
     static GridWrapper* GridFromUserData(void* userData);
     static int32_t OnAddRow(void* userData, const PluginManager::CellData* cells, int32_t count, int32_t rowIndex);
@@ -76,7 +82,11 @@ private:
     IModel* modelInterface_;
     std::shared_ptr<PluginManager::GridCallbacks> gridTable_;
     std::vector<std::u16string> captionTexts_;
-    std::vector<QByteArray> rowValues_;
+    std::vector<GridRowReads::Cell> rowValues_;
+    // The widget's copy and the case's change count it was taken at.
+    std::unique_ptr<GridTableCopy> shown_;
+    uint64_t shownAt_ = 0;
+    std::unique_ptr<GridRowReads> rowReads_;
     // A series of rows runs from its first row to EndRows.
     bool rowsStarted_ = false;
     // Whether the running series has stored a row; a refused row stores none.

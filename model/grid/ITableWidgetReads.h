@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class QTableWidgetItem;
 
 namespace Model {
@@ -14,8 +16,9 @@ public:
     virtual int ColumnCount() const = 0;
     // Null when the column is out of range or has no header item.
     virtual const QTableWidgetItem* HeaderItem(int column) const = 0;
-    // Null when the row or the column is out of range.
-    virtual const QTableWidgetItem* Item(int row, int column) const = 0;
+    // The case's row (ROWS.ID) that the table shows at the row, 0 when the row is out of range. The table
+    // places the row's stored cells in column order (DatabaseModel::GetGridContents), blank past the last.
+    virtual uint32_t RowId(int row) const = 0;
 };
 
 } // namespace Model

@@ -106,6 +106,8 @@ char* MessageBuffer()
     return lease.Get();
 }
 
+void RotateIfNeeded(LogSlot& slot);
+
 void VPrint(const char* format, va_list arguments)
 {
     try {
@@ -116,6 +118,7 @@ void VPrint(const char* format, va_list arguments)
         vsnprintf(message, MessageBufferSize, format, arguments);
         message[MessageBufferSize - 1] = '\0';
         log->WriteLine(State().indentation.load(), message);
+        RotateIfNeeded(State().text);
     } catch (...) {
         // The line is lost; logging never fails its caller.
     }
@@ -169,13 +172,18 @@ void OpenSlot(LogSlot& slot, const std::string& base, const char* extension, con
     slot.log->Open(base + extension);
 }
 
+// Checked after every write, so that a log of lines alone is bounded as well. The log's lock is held across the
+// switch, so that no line of another thread falls between the closed part and the next.
 void RotateIfNeeded(LogSlot& slot)
 {
     if (!State().rotationEnabled.load())
         return;
     Platform::AutoCriticalSection guard(ProcessLock());
     Log* log = slot.log.get();
-    if (!log || static_cast<int64_t>(log->Tell()) <= State().rotationLimit.load())
+    if (!log)
+        return;
+    Platform::AutoCriticalSection logGuard(log->Lock());
+    if (static_cast<int64_t>(log->Tell()) <= State().rotationLimit.load())
         return;
     log->Close();
     log->Rename(slot.firstPart);

@@ -55,7 +55,7 @@ void WriteFooter();
 // in "velmorakr/logs" in the user's state folder ($XDG_STATE_HOME, by default ~/.local/state), private to the user
 // (the folder is created).
 std::string GetLogFilePath(const std::string& file);
-// Lowers or raises the size above which a DUMP block rotates its log, and enables rotation.
+// Lowers or raises the size above which a log rotates (checked after every line and block), and enables rotation.
 void SetRotationLimit(int64_t limit);
 
 // Indentation of the next line: one blank plus two for each open scope tracer in the whole process.

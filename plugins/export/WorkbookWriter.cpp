@@ -128,7 +128,9 @@ void WorkbookWriter::WriteDateTime(uint32_t row, uint16_t column, const QDateTim
     value.day = date.day();
     value.hour = time.hour();
     value.min = time.minute();
-    value.sec = time.second() + time.msec() / 1000.0;
+    // Cut to the second, as the program's tables show it: the date format shows whole seconds, and a spreadsheet
+    // program rounds a fraction into the next second (at 23:59:59.5, into the next day).
+    value.sec = time.second();
     Check(worksheet_write_datetime(sheet_, row, column, &value, dateFormat_), "Writing a cell failed");
 }
 

@@ -58,7 +58,8 @@ public:
     void AddCaseInformation(const std::vector<CaseInformationLine>& lines);
     void BeginGrid(const QString& name, const QStringList& captions);
     // A row of the grid begun last, one value per column: a QString is a text cell; an int or a qlonglong and a
-    // double a number cell; a QDateTime (its date and time fields as they are, whatever its zone) a date cell;
+    // double a number cell; a QDateTime (its date and time fields as they are, whatever its zone, cut to the second as
+    // the program's tables show it) a date cell;
     // an invalid QVariant or an empty text a blank cell. What the cell cannot hold as such goes in as text, so
     // that no digit or date is altered: an integer beyond ExactIntegerLimit, a double that is no finite number,
     // a date before 1900 or after 9999.

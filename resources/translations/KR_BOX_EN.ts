@@ -86,7 +86,7 @@ Please check that a flash drive is inserted and don&apos;t remove it.</translati
     </message>
     <message>
         <source>VelmoraKR.page_Export_Text</source>
-        <translation>&lt;p&gt;Welcome to the KR Box Export to Excel Wizard.&lt;/p&gt;&lt;p&gt;This wizard allows you to export all data from the case to the Microsoft Excel spreadsheet document.&lt;/p&gt;&lt;p&gt;Select the folder, to which data will be exported, and click on the Export button to start exporting.&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;Welcome to the KR Box Export to Excel Wizard.&lt;/p&gt;&lt;p&gt;This wizard allows you to export all data from the case to the Microsoft Excel spreadsheet document.&lt;/p&gt;&lt;p&gt;Choose the workbook file to which the data will be exported, and click on the Export button to start exporting.&lt;/p&gt;</translation>
     </message>
 </context>
 </TS>

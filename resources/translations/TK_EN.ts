@@ -113,7 +113,7 @@
     </message>
     <message>
         <source>Export.ExportText.Text</source>
-        <translation>&lt;p&gt;Welcome to the Talvik Export to Excel Wizard.&lt;/p&gt;&lt;p&gt;This wizard exports all data of the workspace to a Microsoft Excel spreadsheet.&lt;/p&gt;&lt;p&gt;Select the folder to which the data will be exported, and click the Export button to start exporting.&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;Welcome to the Talvik Export to Excel Wizard.&lt;/p&gt;&lt;p&gt;This wizard exports all data of the workspace to a Microsoft Excel spreadsheet.&lt;/p&gt;&lt;p&gt;Choose the workbook file to which the data will be exported, and click the Export button to start exporting.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>WelcomePage.StartAcquisitionLabel.Text</source>
@@ -171,7 +171,7 @@
     </message>
     <message>
         <source>VelmoraKR.page_Export_Text</source>
-        <translation>&lt;p&gt;Welcome to the Talvik Export to Excel Wizard.&lt;/p&gt;&lt;p&gt;This wizard allows you to export all data from the case to the Microsoft Excel spreadsheet document.&lt;/p&gt;&lt;p&gt;Select the folder, to which data will be exported, and click on the Export button to start exporting.&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;Welcome to the Talvik Export to Excel Wizard.&lt;/p&gt;&lt;p&gt;This wizard allows you to export all data from the case to the Microsoft Excel spreadsheet document.&lt;/p&gt;&lt;p&gt;Choose the workbook file to which the data will be exported, and click on the Export button to start exporting.&lt;/p&gt;</translation>
     </message>
 </context>
 </TS>

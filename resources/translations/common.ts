@@ -188,6 +188,26 @@
             <source>ExportManager.Error.Open</source>
             <translation>Error opening the Excel report.</translation>
         </message>
+        <message>
+            <source>ExportManager.Error.NoDestination</source>
+            <translation>No file is chosen for the workbook. Choose one with Browse.</translation>
+        </message>
+        <message>
+            <source>ExportManager.Error.NotAFile</source>
+            <translation>%1 is not a file that a workbook can be written to. Choose another file.</translation>
+        </message>
+        <message>
+            <source>ExportManager.Error.FileNotWritable</source>
+            <translation>The file %1 cannot be written. Choose another file.</translation>
+        </message>
+        <message>
+            <source>ExportManager.Error.FolderMissing</source>
+            <translation>The folder %1 does not exist. Choose another file.</translation>
+        </message>
+        <message>
+            <source>ExportManager.Error.FolderNotWritable</source>
+            <translation>The folder %1 cannot be written. Choose another file.</translation>
+        </message>
     </context>
     <context>
         <name>GoogleMapsView</name>
@@ -1642,6 +1662,10 @@
             <translation>Success</translation>
         </message>
         <message>
+            <source>Export.Status.Failed</source>
+            <translation>The workbook %1 was not written: %2</translation>
+        </message>
+        <message>
             <source>Menu.File.Acqusition</source>
             <translation>Start Acquisition</translation>
         </message>
@@ -2407,7 +2431,7 @@ https://www.halvorn.example.com</translation>
         </message>
         <message>
             <source>VelmoraKR.page_Export_Text</source>
-            <translation>&lt;p&gt;Welcome to the Velmora Korvath Export to Excel Wizard.&lt;/p&gt;&lt;p&gt;This wizard allows you to export all data from the case to the Microsoft Excel spreadsheet document.&lt;/p&gt;&lt;p&gt;Select the folder, to which data will be exported, and click on the Export button to start exporting.&lt;/p&gt;</translation>
+            <translation>&lt;p&gt;Welcome to the Velmora Korvath Export to Excel Wizard.&lt;/p&gt;&lt;p&gt;This wizard allows you to export all data from the case to the Microsoft Excel spreadsheet document.&lt;/p&gt;&lt;p&gt;Choose the workbook file to which the data will be exported, and click on the Export button to start exporting.&lt;/p&gt;</translation>
         </message>
         <message>
             <source>VelmoraKR.labelExportDestination</source>

@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace FormPages;
@@ -314,7 +316,8 @@ TEST(ViewExportTest, AnExistingFileThatCannotBeWrittenIsRefusedAndTheDialogShows
 
     DestinationDialogs dialogs(window, { locked });
     view.slotOnExportBrowse();
-    EXPECT_EQ(dialogs.boxes, QStringList { "Error | Cannot write to the selected file. Please, select another file." });
+    EXPECT_EQ(dialogs.boxes,
+        QStringList { "Error | The file " + QDir::toNativeSeparators(locked) + " cannot be written. Choose another file." });
     ASSERT_EQ(dialogs.icons.size(), 1u);
     EXPECT_EQ(dialogs.icons.front(), QMessageBox::Critical);
     EXPECT_EQ(dialogs.boxParents.front(), &window.Window());
@@ -364,15 +367,39 @@ QString ChooseDestination(ViewWindow& window, const TempFolder& folder)
     return folder.Path() + "/report.xlsx";
 }
 
-TEST(ViewExportTest, ExportWithoutADestinationDoesNothing)
+// Export looks at the destination again before anything starts: none chosen, or one that has since become
+// something no workbook can be written to, is refused with the reason and the page stays where it is.
+TEST(ViewExportTest, ExportToNoUsableDestinationIsRefusedWithTheReasonBeforeItStarts)
 {
-    ViewWindow window;
-    window.View().slotOnExport();
-    window.Controller().ClearCalls();
-    window.Form().pushButtonSaveReport->click();
-    EXPECT_TRUE(window.Controller().Calls().isEmpty());
-    EXPECT_EQ(window.Form().stackedWidgetExport->currentIndex(), ExportPage::Start);
-    EXPECT_TRUE(window.View().OptionsAction()->isEnabled());
+    ASSERT_TRUE(InstallEditionTranslator(Resources::EditionVKR));
+    TempFolder folder;
+    const struct {
+        const char* name;
+        bool choose;
+        bool replaceByFifo;
+        QString box;
+    } cases[] = {
+        { "none chosen", false, false, "Error | No file is chosen for the workbook. Choose one with Browse." },
+        { "a FIFO since it was chosen", true, true,
+            "Error | " + QDir::toNativeSeparators(folder.Path() + "/report.xlsx")
+                + " is not a file that a workbook can be written to. Choose another file." },
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        ViewWindow window;
+        window.View().slotOnExport();
+        if (testCase.choose) {
+            const QString destination = ChooseDestination(window, folder);
+            ASSERT_EQ(mkfifo(destination.toUtf8().constData(), 0600), 0);
+        }
+        window.Controller().ClearCalls();
+        DestinationDialogs dialogs(window, {});
+        window.Form().pushButtonSaveReport->click();
+        EXPECT_EQ(dialogs.boxes, QStringList { testCase.box });
+        EXPECT_TRUE(window.Controller().Calls().isEmpty());
+        EXPECT_EQ(window.Form().stackedWidgetExport->currentIndex(), ExportPage::Start);
+        EXPECT_TRUE(window.View().OptionsAction()->isEnabled());
+    }
 }
 
 TEST(ViewExportTest, AnEmptyCaseShowsTheRefusalAtOnceWithTheMenusBack)
@@ -391,7 +418,9 @@ TEST(ViewExportTest, AnEmptyCaseShowsTheRefusalAtOnceWithTheMenusBack)
     EXPECT_EQ(form.labelState->text(), "There is no data to export.");
     EXPECT_TRUE(AllMenuActions(window, true));
     EXPECT_TRUE(form.lineEditSavedTo->text().isEmpty());
-    EXPECT_TRUE(form.labelExportedTo->isVisible());
+    // Nothing was exported: the page shows no destination line.
+    EXPECT_TRUE(form.labelExportedTo->isHidden());
+    EXPECT_TRUE(form.lineEditSavedTo->isHidden());
     EXPECT_FALSE(window.Controller().exporter.isRunning());
 }
 
@@ -438,7 +467,7 @@ TEST(ViewExportTest, OneClickOnAbortRunsBothSlotsInOrderAndTheFinishPageShowsThe
     window.Window().show();
     FakeExportManager& exporter = window.Controller().exporter;
     exporter.SetScript({ { "Contacts" }, "Aborted by the user.", true });
-    ChooseDestination(window, folder);
+    const QString aborted = ChooseDestination(window, folder);
     form.pushButtonSaveReport->click();
     ASSERT_TRUE(WaitUntil([&] { return form.labelEportProgressText->text() == "Contacts"; }, 10000));
 
@@ -455,7 +484,9 @@ TEST(ViewExportTest, OneClickOnAbortRunsBothSlotsInOrderAndTheFinishPageShowsThe
     EXPECT_TRUE(form.lineEditSavedTo->isHidden());
 
     ASSERT_TRUE(WaitUntil([&] { return form.stackedWidgetExport->currentIndex() == ExportPage::Finish; }, 10000));
-    EXPECT_EQ(form.labelState->text(), "Aborted by the user.");
+    // The page names what failed.
+    EXPECT_EQ(form.labelState->text(),
+        "The workbook " + QDir::toNativeSeparators(aborted) + " was not written: Aborted by the user.");
     EXPECT_TRUE(form.labelExportedTo->isHidden());
     EXPECT_TRUE(form.lineEditSavedTo->isHidden());
     EXPECT_TRUE(form.lineEditSavedTo->text().isEmpty());

@@ -16,13 +16,13 @@
 
 namespace {
 
-// The examiner's table of a grid: the case's items of its rows (they carry their cells' IDs), one of them
-// missing, and header items, one missing. The unreadable row raises the case database's error, as a widget
-// over a damaged case does.
+// The examiner's table of a grid: header items, one missing, over the case's rows, shown in the reverse of the
+// order they were written in so that the reads must follow the table. A table that cannot be read raises the case
+// database's error, as a widget over a damaged case does.
 class FakeTableWidget : public Model::ITableWidgetReads {
 public:
-    FakeTableWidget(Model::DatabaseModel& database, PluginManager::FolderCallbacks* folder, int unreadableRow)
-        : unreadableRow_(unreadableRow)
+    FakeTableWidget(Model::DatabaseModel& database, PluginManager::FolderCallbacks* folder, bool unreadable)
+        : unreadable_(unreadable)
     {
         headers_.push_back(std::make_unique<QTableWidgetItem>(QStringLiteral("Name")));
         headers_.push_back(nullptr);
@@ -34,32 +34,25 @@ public:
         GridPlugin::EndRows(grid);
         QList<uint32_t> rowIds;
         database.GetRowsForGrid(static_cast<int>(database.GetGrids().value(0)), rowIds, nullptr);
-        for (uint32_t rowId : rowIds) {
-            rows_.emplace_back();
-            for (QTableWidgetItem* item : database.GetRowItems(static_cast<int>(rowId)))
-                rows_.back().emplace_back(item);
-        }
-        rows_.at(1).at(1).reset();
+        rowIds_.assign(rowIds.rbegin(), rowIds.rend());
     }
-    int RowCount() const override { return static_cast<int>(rows_.size()); }
+    int RowCount() const override { return static_cast<int>(rowIds_.size()); }
     int ColumnCount() const override { return static_cast<int>(headers_.size()); }
     const QTableWidgetItem* HeaderItem(int column) const override
     {
         return column >= 0 && column < ColumnCount() ? headers_[static_cast<size_t>(column)].get() : nullptr;
     }
-    const QTableWidgetItem* Item(int row, int column) const override
+    uint32_t RowId(int row) const override
     {
-        if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount())
-            return nullptr;
-        if (row == unreadableRow_)
+        if (unreadable_)
             throw std::runtime_error("Error executing Query.");
-        return rows_[static_cast<size_t>(row)][static_cast<size_t>(column)].get();
+        return row >= 0 && row < RowCount() ? rowIds_[static_cast<size_t>(row)] : 0;
     }
 
 private:
-    int unreadableRow_;
+    bool unreadable_;
     std::vector<std::unique_ptr<QTableWidgetItem>> headers_;
-    std::vector<std::vector<std::unique_ptr<QTableWidgetItem>>> rows_;
+    std::vector<uint32_t> rowIds_;
 };
 
 // The application model as the grid reads see it: it refreshes, then copies from the widget of the one
@@ -74,8 +67,6 @@ public:
     }
     void slotGetTable(int gridId, Model::GridTableCopy* copy) override
     {
-        // Each read follows a refresh.
-        tablesAfterFill += fills > tables ? 1 : 0;
         ++tables;
         threads.push_back(QThread::currentThread());
         if (gridId == shownGrid_)
@@ -84,7 +75,6 @@ public:
 
     int fills = 0;
     int tables = 0;
-    int tablesAfterFill = 0;
     std::vector<QThread*> threads;
 
 private:
@@ -113,39 +103,53 @@ Reads ReadOnWorker(PluginManager::GridCallbacks* grid)
 
 using GridReadBackTest = GridFixture;
 
-TEST_F(GridReadBackTest, WorkerReadsTheGridAsTheModelCopiesItOnItsOwnThread)
+TEST_F(GridReadBackTest, WorkerReadsTheGridAsTheTableShowsItRefreshingOnlyAfterAChange)
 {
     EnsureGuiApplication();
-    FakeTableWidget table(*database_, rootTable_, -1);
+    FakeTableWidget table(*database_, rootTable_, false);
     FakeModel model(17, table);
     Model::GridWrapper wrapper(database_.get(), &model);
     wrapper.SetID(17);
 
-    // Each cell comes as the plug-in stored it: its tag and its bytes, a text with its terminator.
+    // Each cell comes as the plug-in stored it: its tag and its bytes, a text with its terminator; the rows
+    // in the table's order.
+    const uint64_t changesBefore = Model::DatabaseModel::ChangeCount();
     const Reads reads = ReadOnWorker(wrapper.GetCallbacks());
-    ASSERT_EQ(reads.row0.size(), 3u);
-    EXPECT_TRUE(reads.row0[0].hasData);
-    EXPECT_EQ(reads.row0[0].text, u"Ann");
-    EXPECT_EQ(reads.row0[0].bytes, GridPlugin::Text(u"Ann").bytes);
-    EXPECT_EQ(reads.row0[0].type, 1);
-    EXPECT_FALSE(reads.row0[1].hasData);
-    EXPECT_EQ(reads.row0[1].type, 0);
-    EXPECT_EQ(reads.row0[2].text, u"abc");
     ASSERT_EQ(reads.row1.size(), 3u);
-    EXPECT_EQ(reads.row1[0].text, u"Bob");
+    EXPECT_TRUE(reads.row1[0].hasData);
+    EXPECT_EQ(reads.row1[0].text, u"Ann");
+    EXPECT_EQ(reads.row1[0].bytes, GridPlugin::Text(u"Ann").bytes);
+    EXPECT_EQ(reads.row1[0].type, 1);
     EXPECT_FALSE(reads.row1[1].hasData);
-    EXPECT_EQ(reads.row1[2].type, 6);
-    EXPECT_EQ(reads.row1[2].bytes, GridPlugin::Int(7).bytes);
+    EXPECT_EQ(reads.row1[1].type, 0);
+    EXPECT_EQ(reads.row1[2].text, u"abc");
+    ASSERT_EQ(reads.row0.size(), 3u);
+    EXPECT_EQ(reads.row0[0].text, u"Bob");
+    EXPECT_EQ(reads.row0[1].text, u"-");
+    EXPECT_EQ(reads.row0[2].type, 6);
+    EXPECT_EQ(reads.row0[2].bytes, GridPlugin::Int(7).bytes);
     ASSERT_EQ(reads.beyond.size(), 3u);
     for (const auto& cell : reads.beyond)
         EXPECT_FALSE(cell.hasData);
     EXPECT_EQ(reads.rowCount, 2);
     EXPECT_EQ(reads.captions, (std::vector<std::u16string>{u"Name", u"", u"Phone"}));
 
-    EXPECT_EQ(model.fills, 5);
-    EXPECT_EQ(model.tablesAfterFill, 5);
+    // Reads of a case that nobody changes refresh the model once and copy the table once, on the model's
+    // thread, and change nothing themselves.
+    EXPECT_EQ(model.fills, 1);
+    EXPECT_EQ(model.tables, 1);
     for (QThread* thread : model.threads)
         EXPECT_EQ(thread, QThread::currentThread());
+    EXPECT_EQ(Model::DatabaseModel::ChangeCount(), changesBefore);
+    ReadOnWorker(wrapper.GetCallbacks());
+    EXPECT_EQ(model.fills, 1);
+    EXPECT_EQ(model.tables, 1);
+
+    // A change of the case refreshes the model before the next read, once.
+    database_->AddGridItem(static_cast<int>(root_->GetID()));
+    ReadOnWorker(wrapper.GetCallbacks());
+    EXPECT_EQ(model.fills, 2);
+    EXPECT_EQ(model.tables, 2);
 
     // Asked on the model's own thread, the model answers at once instead of waiting for itself.
     EXPECT_EQ(GridPlugin::GetRowCount(wrapper.GetCallbacks()), 2);
@@ -154,7 +158,7 @@ TEST_F(GridReadBackTest, WorkerReadsTheGridAsTheModelCopiesItOnItsOwnThread)
 TEST_F(GridReadBackTest, GridThatNoModelShowsReadsAsEmpty)
 {
     EnsureGuiApplication();
-    FakeTableWidget table(*database_, rootTable_, -1);
+    FakeTableWidget table(*database_, rootTable_, false);
     FakeModel model(17, table);
     Model::GridWrapper notShown(database_.get(), &model);
     notShown.SetID(18);
@@ -166,31 +170,29 @@ TEST_F(GridReadBackTest, GridThatNoModelShowsReadsAsEmpty)
         EXPECT_EQ(reads.rowCount, 0);
         EXPECT_TRUE(reads.captions.empty());
     }
-    EXPECT_EQ(model.fills, 5);
+    EXPECT_EQ(model.fills, 1);
 }
 
-TEST_F(GridReadBackTest, RowTheWidgetCannotReadRaisesItsErrorOnTheWorker)
+TEST_F(GridReadBackTest, TableTheWidgetCannotReadRaisesItsErrorOnTheWorker)
 {
     EnsureGuiApplication();
-    FakeTableWidget table(*database_, rootTable_, 1);
+    FakeTableWidget table(*database_, rootTable_, true);
     FakeModel model(17, table);
     Model::GridWrapper wrapper(database_.get(), &model);
     wrapper.SetID(17);
     PluginManager::GridCallbacks* grid = wrapper.GetCallbacks();
 
-    try {
-        OnWorker([grid] { return GridPlugin::GetRow(grid, 1); });
-        FAIL() << "the unreadable row was read as blank cells";
-    } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "Error executing Query.");
+    // Every read raises it, each after a copy of its own: a failed copy is never kept as an empty table.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        try {
+            OnWorker([grid] { return GridPlugin::GetRow(grid, 1); });
+            FAIL() << "the unreadable table was read as blank cells";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "Error executing Query.");
+        }
+        EXPECT_EQ(model.tables, attempt);
     }
-    // The other reads of the same table go on as before.
-    const auto row0 = OnWorker([grid] { return GridPlugin::GetRow(grid, 0); });
-    ASSERT_EQ(row0.size(), 3u);
-    EXPECT_EQ(row0[0].text, u"Ann");
-    // Counting and captions read no row but the one the copy is asked for (none).
-    EXPECT_EQ(OnWorker([grid] { return GridPlugin::GetRowCount(grid); }), 2);
-    EXPECT_EQ(OnWorker([grid] { return GridPlugin::GetCaptions(grid); }).size(), 3u);
+    EXPECT_THROW(OnWorker([grid] { return GridPlugin::GetRowCount(grid); }), std::runtime_error);
 }
 
 // A model whose refresh reads the case on its own thread, as the application model does.

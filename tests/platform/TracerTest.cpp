@@ -177,31 +177,33 @@ TEST_F(TracerTest, ConcurrentLinesNeverMix)
     }
 }
 
-TEST_F(TracerTest, DumpBlockRotatesPastTheLimitAlternatingParts)
+TEST_F(TracerTest, LinesAndDumpBlocksRotatePastTheLimitAlternatingParts)
 {
-    Tracer::SetRotationLimit(300);
-    for (int i = 0; i < 20; ++i)
-        Tracer::PrintLevel1("plain line %d never rotates", i);
-    EXPECT_FALSE(FileExists(PathOf("_part1.log")));
-
-    const std::vector<uint8_t> bytes(20, 0x41);
-    Tracer::DumpBlock(0, bytes.data(), bytes.size());
+    constexpr int64_t limit = 300;
+    Tracer::SetRotationLimit(limit);
+    std::vector<std::string> written;
+    for (int i = 0; i < 20; ++i) {
+        Tracer::PrintLevel1("trace line %d", i);
+        written.push_back(" trace line " + std::to_string(i));
+    }
+    // Trace lines alone rotate the log: the line that crossed the limit ends the first part, the next line
+    // begins the second, and no line is lost between them.
     ASSERT_TRUE(FileExists(PathOf("_part1.log")));
     EXPECT_FALSE(FileExists(PathOf(".log")));
-    auto first = Lines("_part1.log");
-    EXPECT_EQ(first.front(), " plain line 0 never rotates");
-    EXPECT_EQ(first[20], "DUMP[20]");
-
-    Tracer::PrintLevel1("first line of part two");
-    Tracer::DumpBlock(0, bytes.data(), bytes.size());   // part two is still under the limit
-    EXPECT_EQ(Lines("_part2.log").front(), " first line of part two");
-    for (int i = 0; i < 5; ++i)
-        Tracer::PrintLevel1("filling part two %d", i);
-    Tracer::DumpBlock(0, bytes.data(), bytes.size());   // part two is now over it: back to part one
-    Tracer::PrintLevel1("part one again");
-
+    const qint64 firstSize = QFileInfo(QString::fromStdString(PathOf("_part1.log"))).size();
+    EXPECT_GT(firstSize, limit);
+    EXPECT_LT(firstSize, limit + 32);
+    std::vector<std::string> both = Lines("_part1.log");
     const auto second = Lines("_part2.log");
-    EXPECT_EQ(second.front(), " first line of part two");
+    both.insert(both.end(), second.begin(), second.end());
+    EXPECT_EQ(both, written);
+
+    // A dump block that carries the second part past the limit switches back to the first, which starts afresh.
+    const std::vector<uint8_t> bytes(200, 0x41);
+    Tracer::DumpBlock(0, bytes.data(), bytes.size());
+    Tracer::PrintLevel1("part one again");
+    EXPECT_EQ(Lines("_part2.log").front(), second.front());
+    EXPECT_EQ(Lines("_part2.log")[second.size()], "DUMP[200]");
     const auto again = Lines("_part1.log");
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again.front(), " part one again");

@@ -8,9 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -225,4 +230,47 @@ TEST_F(ExportManagerTest, TheDesktopOpenerIsAskedOnTheGuiThread)
     manager_->SetOpener(std::make_shared<DesktopDocumentOpener>());
     Export();
     EXPECT_EQ(manager_->GetErrorText(), "ExportManager.Error.Open");
+}
+
+// The workbook library opens its file by name only at the end: what is no regular file or new name is refused
+// before any plug-in runs, without blocking on a FIFO or writing into a device.
+TEST_F(ExportManagerTest, ADestinationThatNoWorkbookCanBeWrittenToIsRefusedBeforeThePluginRuns)
+{
+    InitializeLoader(ExportPluginFolder);
+    const QString fifo = folder_.File("fifo.xlsx");
+    ASSERT_EQ(mkfifo(fifo.toUtf8().constData(), 0600), 0);
+    const QString zero = folder_.File("zero.xlsx");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    const QString folder = folder_.File("folder.xlsx");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString loop = folder_.File("loop.xlsx");
+    ASSERT_TRUE(QFile::link(loop, loop));
+    const struct {
+        QString path;
+        const char* refusal;
+    } cases[] = {
+        { QString(), "ExportManager.Error.NoDestination" },
+        { fifo, "ExportManager.Error.NotAFile" },
+        { zero, "ExportManager.Error.NotAFile" },
+        { folder, "ExportManager.Error.NotAFile" },
+        { loop, "ExportManager.Error.NotAFile" },
+        { folder_.File("missing/case.xlsx"), "ExportManager.Error.FolderMissing" },
+    };
+    for (const auto& c : cases) {
+        fixture_.Reset(Succeed);
+        opener_->opened.clear();
+        manager_->SetExportPath(c.path, true);
+        Export();
+        EXPECT_EQ(manager_->GetErrorText().toStdString(), c.refusal) << c.path.toStdString();
+        EXPECT_EQ(fixture_.Calls(), "") << c.path.toStdString();
+        EXPECT_TRUE(opener_->opened.isEmpty());
+    }
+    EXPECT_EQ(QFileInfo(fifo).isFile(), false);
+    EXPECT_FALSE(QFileInfo::exists(folder_.File("missing")));
+
+    // A new name in a folder this user may write is taken.
+    fixture_.Reset(Succeed);
+    manager_->SetExportPath(folder_.File("new.xlsx"), false);
+    Export();
+    EXPECT_EQ(manager_->GetErrorText(), "");
 }

@@ -19,6 +19,7 @@ CaseTable::CaseTable(Model::DatabaseModel& database, int gridId)
     QList<uint32_t> rowIds;
     database.GetRowsForGrid(gridId, rowIds, nullptr);
     for (uint32_t rowId : rowIds) {
+        rowIds_.push_back(rowId);
         rows_.emplace_back();
         for (QTableWidgetItem* item : database.GetRowItems(static_cast<int>(rowId)))
             rows_.back().emplace_back(item);
@@ -38,6 +39,11 @@ int CaseTable::ColumnCount() const
 const QTableWidgetItem* CaseTable::HeaderItem(int column) const
 {
     return column >= 0 && column < ColumnCount() ? headers_[static_cast<size_t>(column)].get() : nullptr;
+}
+
+uint32_t CaseTable::RowId(int row) const
+{
+    return row >= 0 && row < RowCount() ? rowIds_[static_cast<size_t>(row)] : 0;
 }
 
 const QTableWidgetItem* CaseTable::Item(int row, int column) const

@@ -25,10 +25,12 @@ public:
     int RowCount() const override;
     int ColumnCount() const override;
     const QTableWidgetItem* HeaderItem(int column) const override;
-    const QTableWidgetItem* Item(int row, int column) const override;
+    uint32_t RowId(int row) const override;
+    const QTableWidgetItem* Item(int row, int column) const;
 
 private:
     std::vector<std::unique_ptr<QTableWidgetItem>> headers_;
+    std::vector<uint32_t> rowIds_;
     std::vector<std::vector<std::unique_ptr<QTableWidgetItem>>> rows_;
 };
 

@@ -152,7 +152,9 @@ protected:
 
 // The cells hold the evidence itself, each kind as a spreadsheet program takes it: texts of every tag as text
 // (a message body too, which the examiner's table shows as "Data >>"), integers and doubles as numbers,
-// date-times as dates; binary data and pictures, whose files are on the binaries sheet, as "[BINARY DATA]".
+// date-times as dates to the second the examiner's table shows (never the next one, which half a second before
+// midnight on the year's last day would be another year); binary data and pictures, whose files are on the
+// binaries sheet, as "[BINARY DATA]".
 TEST_F(CaseExportTest, EveryCellHoldsItsValueAndASpreadsheetProgramReadsIt)
 {
     auto root = database_->CreateRootNode(QStringLiteral("Phone"));
@@ -173,6 +175,7 @@ TEST_F(CaseExportTest, EveryCellHoldsItsValueAndASpreadsheetProgramReadsIt)
         { u"Bytes", PluginManager::Value(int64_t(5000000000)) },
         { u"Rate", PluginManager::Value(2.5) },
         { u"Sent", PluginManager::Value(PluginManager::DateTime(2014, 2, 13, 10, 0, 19)) },
+        { u"Read", PluginManager::Value(PluginManager::DateTime(2023, 12, 31, 23, 59, 59, 500)) },
         { u"Attachment", PluginManager::Value(std::vector<uint8_t> { 1, 2, 3 }) },
         { u"Photo", photo },
     };
@@ -193,10 +196,10 @@ TEST_F(CaseExportTest, EveryCellHoldsItsValueAndASpreadsheetProgramReadsIt)
     ASSERT_NE(sheet, sheets.end());
     ASSERT_EQ(sheet->rows.size(), 2u);
     const QStringList shown { "Anna", QString::fromStdU16String(body), "Inbox", "42", "5000000000", "2.5",
-        "02/13/2014 10:00:19", "[BINARY DATA]", "[BINARY DATA]" };
+        "02/13/2014 10:00:19", "12/31/2023 23:59:59", "[BINARY DATA]", "[BINARY DATA]" };
     EXPECT_EQ(sheet->rows[1], shown);
     const std::vector<CellKind> kinds { CellKind::Text, CellKind::Text, CellKind::Text, CellKind::Number,
-        CellKind::Number, CellKind::Number, CellKind::Date, CellKind::Text, CellKind::Text };
+        CellKind::Number, CellKind::Number, CellKind::Date, CellKind::Date, CellKind::Text, CellKind::Text };
     EXPECT_EQ(sheet->kinds[1], kinds);
 
     ConvertToCsvWithLibreOffice(path, folder_.File("csv"));

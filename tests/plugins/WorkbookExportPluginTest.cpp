@@ -100,8 +100,11 @@ TEST_F(WorkbookExportPluginTest, AStoppedExportLeavesNoDocument)
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
-TEST_F(WorkbookExportPluginTest, AnUnwritableDestinationIsReported)
+// Found before the export runs, not when the finished workbook is saved.
+TEST_F(WorkbookExportPluginTest, ADestinationInAMissingFolderIsRefusedBeforeTheExport)
 {
-    Export(folder_.File("no-such-folder/case.xlsx"));
-    EXPECT_EQ(manager_->GetErrorText().left(27), "Saving the workbook failed:");
+    const QString path = folder_.File("no-such-folder/case.xlsx");
+    Export(path);
+    EXPECT_EQ(manager_->GetErrorText(), "ExportManager.Error.FolderMissing");
+    EXPECT_FALSE(QFileInfo::exists(folder_.File("no-such-folder")));
 }

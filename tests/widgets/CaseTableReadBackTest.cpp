@@ -1,17 +1,18 @@
 #include "model/CaseCorruptedException.h"
 #include "model/IModel.h"
+#include "model/crypt/DatabaseCryptor.h"
 #include "model/grid/GridWrapper.h"
 #include "pluginmanager/pluginside/DateTime.h"
 #include "pluginmanager/pluginside/Serialize.h"
 #include "tests/model/GridFixture.h"
 #include "tests/model/WorkerThread.h"
-#include "tests/widgets/GridSources.h"
 #include "widgets/CaseGridSource.h"
 #include "widgets/CustomTableWidget.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSqlQuery>
 #include <QThread>
 
 #include <cstring>
@@ -118,7 +119,8 @@ TEST_F(CaseTableReadBackTest, WorkerReadsTheRealTableThroughTheModelOnTheGuiThre
         return Reads{GridPlugin::GetRow(grid, 0), GridPlugin::GetRow(grid, 1), GridPlugin::GetRow(grid, 2),
             GridPlugin::GetRow(grid, 3), GridPlugin::GetRowCount(grid), GridPlugin::GetCaptions(grid)};
     });
-    EXPECT_EQ(model.copies, 6);
+    // Six reads of a case that does not change copy the table once.
+    EXPECT_EQ(model.copies, 1);
     EXPECT_TRUE(model.onOwnThread);
 
     EXPECT_EQ(reads.rows, 3);
@@ -143,13 +145,18 @@ TEST_F(CaseTableReadBackTest, WorkerReadsTheRealTableThroughTheModelOnTheGuiThre
     EXPECT_FALSE(table.model()->index(0, 4).data(Qt::DecorationRole).isNull());
 }
 
-TEST_F(CaseTableReadBackTest, RowTheTableCannotReadRaisesOnTheWorkerInsteadOfBlankCells)
+TEST_F(CaseTableReadBackTest, RowThatCannotBeDecipheredRaisesOnTheWorkerInsteadOfBlankCells)
 {
     const uint32_t secondRow = DatabaseGridSource(caseDatabase_, gridId_).RowIds().value(1);
-    auto source = std::make_unique<CountingGridSource>(
-        std::make_unique<DatabaseGridSource>(caseDatabase_, gridId_), std::make_shared<GridReads>());
-    source->FailRow(secondRow, &RaiseCaseCorrupted);
-    const CustomTableWidget table(nullptr, std::move(source));
+    // Its name's stored bytes no longer decipher: a final block of the wrong length.
+    const int nameData = Count(QStringLiteral("SELECT MIN(ID_DATA) FROM CELLS WHERE ID_ROW = ?"), {secondRow});
+    QSqlQuery damage = database_->GetQuery();
+    ASSERT_TRUE(damage.prepare(QStringLiteral("UPDATE DATAS SET DATA = ?, CRYPTED = ? WHERE ID = ?")));
+    damage.addBindValue(QByteArray("abc"));
+    damage.addBindValue(static_cast<int>(Model::DatabaseCryptor::Crypt_Final));
+    damage.addBindValue(nameData);
+    ASSERT_TRUE(damage.exec());
+    const CustomTableWidget table(nullptr, caseDatabase_, gridId_);
     TableShowingModel model(gridId_, table);
     Model::GridWrapper wrapper(database_.get(), &model);
     wrapper.SetID(static_cast<uint32_t>(gridId_));

@@ -103,6 +103,10 @@ TEST(CustomTableWidgetTest, LookupsOutsideTheTableAreNullAndReadNoRow)
     EXPECT_EQ(table.item(0, -1), nullptr);
     EXPECT_EQ(table.item(0, 2), nullptr);
     EXPECT_EQ(table.itemAt(QPoint(-5, -5)), nullptr);
+    // The case's row behind each shown row, without reading the row.
+    EXPECT_EQ(table.RowId(2), FirstRowId + 2);
+    EXPECT_EQ(table.RowId(3), 0u);
+    EXPECT_EQ(table.RowId(-1), 0u);
     EXPECT_TRUE(made.reads->rows.isEmpty());
     // Captions and row IDs are read once, however often they are needed.
     EXPECT_EQ(made.reads->captions, 1);
@@ -113,7 +117,7 @@ TEST(CustomTableWidgetTest, LookupsOutsideTheTableAreNullAndReadNoRow)
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->text(), QStringLiteral("14"));
     EXPECT_EQ(table.item(2, 1), cell);
-    EXPECT_EQ(table.Item(2, 0)->text(), QStringLiteral("name 2"));
+    EXPECT_EQ(table.item(2, 0)->text(), QStringLiteral("name 2"));
     EXPECT_EQ(made.reads->rows, QList<uint32_t>{FirstRowId + 2});
 }
 
@@ -386,7 +390,7 @@ TEST(CustomTableWidgetTest, InterfaceRaisesTheErrorOfItsRowExactly)
     EXPECT_THROW(made.table->item(0, 0), Model::Utils::CaseCorruptedException);
     made.source->FailRow(FirstRowId, &RaiseUnknownDataType);
     try {
-        made.table->Item(0, 0);
+        made.table->item(0, 0);
         FAIL() << "read as if readable";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "Unknown data type.");
