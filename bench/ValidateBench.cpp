@@ -84,7 +84,7 @@ int RunValidate()
     std::printf("validate: %lld MiB as files of %lld MiB and of %lld KiB\n", static_cast<long long>(bytes / MiB),
         static_cast<long long>(LargeFile / MiB), static_cast<long long>(SmallFile / 1024));
     Report("written", bytes, StoreThroughStreams(database, *FilesFolder(database), files, pool, 0));
-    const double sealSeconds = SecondsOf([&] { database.UpdateTableHash(database.CalculateGlobalDatabaseHash()); });
+    const double sealSeconds = SecondsOf([&] { database.Seal(); });
     std::printf("sealed in %.2f s\n", sealSeconds);
     // Both measurements read a case whose pages have been read once since they were written.
     SignStoredFiles(database);

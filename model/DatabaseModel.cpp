@@ -16,6 +16,7 @@
 #include "platform/tracing/Tracing.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <ibase.h>
 
@@ -60,6 +61,9 @@ bool MakeWritable(const QString& path)
     errno = reason;
     return !readOnly;
 }
+
+// The engine's SQL code for a name it does not know (a table, a procedure).
+constexpr int UnknownNameCode = -204;
 
 // Only a regular file can be a case: opening a FIFO waits for a writer that may never come, and the engine's client
 // recurses without end over a loop of links. True for a regular file; otherwise the reason is logged, and
@@ -205,6 +209,7 @@ bool DatabaseModel::Open(const QString& casePath, int productId)
         connections_.CloseAll();
         caseOpen_ = false;
         lastErrorCode_ = 0;
+        openRefusal_ = OpenRefusal::Other;
         rootNodeCreated_ = false;
         root_.reset();
         // A link made by Create leads to this same file and is used again; any other goes.
@@ -216,12 +221,23 @@ bool DatabaseModel::Open(const QString& casePath, int productId)
         openFailed_ = true;
         // A file the engine would hang on is refused before anything attaches it or changes it.
         bool denied = false;
+        lastErrorCode_ = FailureWithoutEngineCode;
         if (!LeadsToRegularFile(casePath, denied)) {
             lastErrorCode_ = denied ? PermissionFailureCode : FailureWithoutEngineCode;
+            openRefusal_ = denied ? OpenRefusal::NoPermission : OpenRefusal::NotARegularFile;
             return false;
         }
-        if (!IsPathForEngine(casePath) || CheckCaseFile(casePath) != CaseFileVerdict::NoneFound) {
-            lastErrorCode_ = FailureWithoutEngineCode;
+        if (!IsPathForEngine(casePath)) {
+            openRefusal_ = OpenRefusal::PathNotForEngine;
+            return false;
+        }
+        if (QFileInfo(casePath).size() == 0) {
+            Tracer::PrintError("The case file is empty: it holds no case. Path=%s", casePath.toUtf8().constData());
+            openRefusal_ = OpenRefusal::NotACaseFile;
+            return false;
+        }
+        if (CheckCaseFile(casePath) != CaseFileVerdict::NoneFound) {
+            openRefusal_ = OpenRefusal::Damaged;
             return false;
         }
         if (!MakeWritable(casePath)) {
@@ -229,16 +245,26 @@ bool DatabaseModel::Open(const QString& casePath, int productId)
             Tracer::PrintError("The case is on read-only media, or its file is read-only and cannot be made writable "
                                "(%s). Path=%s", std::strerror(reason), casePath.toUtf8().constData());
             lastErrorCode_ = ReadOnlyMediaCode;
+            openRefusal_ = OpenRefusal::ReadOnlyMedia;
             return false;
         }
+        lastErrorCode_ = 0;
         connectionPath_ = GetLinkPath(casePath);
-        SetReadOnlyMode(connectionPath_, false);
+        QString refused;
+        if (!TrySwitchDatabaseMode(connectionPath_, isc_dpb_set_db_readonly, false, refused)) {
+            // The engine's own words are the cause.
+            Tracer::PrintError("Error opening database. Error=%s", refused.toUtf8().constData());
+            if (lastErrorCode_ == 0)
+                lastErrorCode_ = FailureWithoutEngineCode;
+            return false;
+        }
         madeWritable_ = true;
         caseOpen_ = true;
         if (!OpenCurrentConnection())
             throw std::runtime_error("The case could not be attached.");
-        Loader::Instance()->SetService(productId, GetVersion().first.toStdU16String());
+        Loader::Instance()->SetService(productId, ReadVersionOfOpeningCase().toStdU16String());
         openFailed_ = false;
+        openRefusal_ = OpenRefusal::None;
         return true;
     } catch (const Utils::NonLatinSymbolsInPath&) {
         // The caller tells the examiner why, which a false result could not say.
@@ -259,11 +285,31 @@ bool DatabaseModel::Open(const QString& casePath, int productId)
     return false;
 }
 
+QString DatabaseModel::ReadVersionOfOpeningCase()
+{
+    // The engine attached the file: a version it cannot read is damage, one that is not there no case.
+    try {
+        return GetVersion().first;
+    } catch (const QueryFailure& failure) {
+        openRefusal_ = failure.SqlCode() == UnknownNameCode ? OpenRefusal::NotACaseFile : OpenRefusal::Damaged;
+        throw;
+    } catch (const std::runtime_error&) {
+        openRefusal_ = OpenRefusal::NotACaseFile;
+        throw;
+    }
+}
+
 void DatabaseModel::Close()
 {
     TRACE_METHOD("Model::DatabaseModel::Close");
     if (CloseCase())
         emit signalDatabaseClosed();
+}
+
+DatabaseModel::OpenRefusal DatabaseModel::GetOpenRefusal() const
+{
+    Platform::AutoCriticalSection guard(lock_);
+    return openRefusal_;
 }
 
 bool DatabaseModel::IsOpen() const
@@ -334,8 +380,10 @@ QSqlQuery DatabaseModel::RunRead(const QString& statement, const char* context)
 {
     QSqlQuery query = GetQuery();
     query.setForwardOnly(true);
-    if (!query.exec(statement))
+    if (!query.exec(statement)) {
+        ThrowIfDamaged(query.lastError(), context);
         ReportQueryError(query, context);
+    }
     return query;
 }
 
@@ -489,7 +537,7 @@ bool DatabaseModel::HasRows(const char* table)
     QSqlQuery query = GetQuery();
     if (!query.exec(QStringLiteral("SELECT FIRST 1 1 FROM %1").arg(QString::fromLatin1(table))))
         ReportQueryError(query, "Model::DatabaseModel::IsEmpty");
-    return query.next();
+    return NextRecord(query, "Model::DatabaseModel::IsEmpty");
 }
 
 bool DatabaseModel::IsRootNodeCreated() const

@@ -113,6 +113,8 @@ public:
     // std::runtime_error "Error executing Query." otherwise.
     [[noreturn]] static void ReportQueryError(const QSqlQuery& query, const char* context);
     [[noreturn]] static void ReportQueryError(const QSqlError& error, const char* context);
+    // Whether the case holds no item and no case information; a record the engine cannot read throws
+    // Utils::CaseCorruptedException.
     bool IsEmpty();
     bool IsRootNodeCreated() const;
     // Sets the flag IsRootNodeCreated reads: a case closed and opened again still holds the data it had not saved.
@@ -126,6 +128,29 @@ public:
     static constexpr int FailureWithoutEngineCode = -1;
     static constexpr int ReadOnlyMediaCode = -2;
     static constexpr int PermissionFailureCode = -3;
+    // Why the last Open failed, as far as the program could tell; None after a successful Open.
+    enum class OpenRefusal {
+        None,
+        // The path leads to no regular file: it is missing, a folder, a FIFO, a device, a socket or a loop of links.
+        NotARegularFile,
+        // The system refused this user the file, or a file or folder that the engine needs.
+        NoPermission,
+        // The path cannot be handed to the engine under the locale's character set.
+        PathNotForEngine,
+        // The file system or the file itself is read-only and the file cannot be made writable.
+        ReadOnlyMedia,
+        // Another process, of this user or another, holds the file open.
+        InUse,
+        // The engine takes the file for no database at all.
+        NotADatabase,
+        // The file holds nothing, or a database without the case's version.
+        NotACaseFile,
+        // The engine, or the look at the file before it, found the file damaged.
+        Damaged,
+        // Any other failure; its line in the log names it.
+        Other,
+    };
+    OpenRefusal GetOpenRefusal() const;
     void SetDriverFolder(const QString& folder);
     // The folder of the links through which paths outside Latin-1 are reached; empty (the default) means
     // the folder beside the executable.
@@ -191,13 +216,13 @@ public:
     static void QuoteString(QString& text);
 
     // The case's integrity (CaseValidatorWrapper does the work). Sealing a case is storing its global
-    // hash: UpdateTableHash(CalculateGlobalDatabaseHash()). Each check does nothing when ok is already
+    // hash, which only Seal does. Each check does nothing when ok is already
     // false or cancel is set, clears ok on a mismatch and stops soon after cancel is set; a full check
     // sets ok, clears cancel and calls them in the order unhashed records, global hash, binaries, grids. A
     // value that cannot be deciphered, or a record of the unhashed tables that cannot be read, throws
     // Utils::CaseCorruptedException.
+    // The global hash text of the case as it is now; nothing is stored.
     QString CalculateGlobalDatabaseHash();
-    void UpdateTableHash(const QString& hash);
     // Seals the case; the engine's text when the hash could not be stored, empty when sealed.
     QString Seal();
     // Whether the case carries a global hash.
@@ -213,7 +238,8 @@ public:
     void UpdateGridHashes(const GridHashList& hashes);
 
     // Reads of grids for the table views. Numbers are written into the statements; a failed statement is
-    // reported as ReportQueryError describes unless said otherwise.
+    // reported as ReportQueryError describes unless said otherwise, and a record the engine cannot read throws
+    // Utils::CaseCorruptedException.
     // COUNT (*) of a table, with a condition (a WHERE clause) when it is not empty.
     uint32_t GetRowsInTable(const QString& table, const QString& condition);
     // Appends the grid's row IDs in row order; stops when the flag (when given) is set.
@@ -313,8 +339,8 @@ public:
 
     // Whether a Firebird status vector holds an error; fills its message and SQL code when it does.
     static bool GetStatusText(const intptr_t* status, QString& message, int& sqlCode, QTextCodec* codec = nullptr);
-    // Whether the engine's failure came from the system refusing this user a file or folder.
-    static bool IsPermissionFailure(const intptr_t* status);
+    // What an engine's refused attach says of its cause.
+    static OpenRefusal RefusalOf(const intptr_t* status);
 
 signals:
     void signalOnGetRow(QByteArray, QString);
@@ -329,6 +355,8 @@ private:
     // Returns false when the case stays open because Close failed.
     bool CloseCase();
     void SwitchBackAfterFailedOpen();
+    // The version of the case that Open attaches; a failure notes the cause it shows before it passes on.
+    QString ReadVersionOfOpeningCase();
     // Writes are synchronous in every case; only while the schema of a new, still empty case is
     // built are they not, which makes creating a case several times faster.
     void SetForcedWrites(const QString& path, bool forced);
@@ -349,7 +377,8 @@ private:
     FireBirdDatabase& CurrentConnection();
     bool OpenCurrentConnection();
     bool HasRows(const char* table);
-    // Runs a statement without parameters on a new forward-only query.
+    // Runs a statement without parameters on a new forward-only query; a failure on damage the engine found throws
+    // Utils::CaseCorruptedException, any other is reported as ReportQueryError describes.
     QSqlQuery RunRead(const QString& statement, const char* context);
     // Throws Utils::NonLatinSymbolsInPath when the link cannot be made.
     QString GetLinkPath(const QString& path);
@@ -374,6 +403,7 @@ private:
     // The last Open failed: Close switches the file back if it can, and is content if it cannot.
     bool openFailed_ = false;
     int lastErrorCode_ = 0;
+    OpenRefusal openRefusal_ = OpenRefusal::None;
     FileWriteGroup::Clock clock_ = std::chrono::steady_clock::now;
     DatabaseAccount account_;
     // Owns the evidence tree's wrappers and the tables handed to plug-ins.

@@ -29,6 +29,7 @@ const QString& CellDataStatement()
 // The two statements above report a failure without the full-disk rule.
 [[noreturn]] void ReportReadFailure(const QSqlQuery& query, const char* context)
 {
+    ThrowIfDamaged(query.lastError(), context);
     LogQueryError(query.lastError(), context);
     throw std::runtime_error(QueryFailedText);
 }
@@ -48,7 +49,7 @@ uint32_t DatabaseModel::GetRowsInTable(const QString& table, const QString& cond
     if (!condition.isEmpty())
         statement += QLatin1Char(' ') + condition;
     QSqlQuery query = RunRead(statement, "Model::DatabaseModel::GetRowsInTable");
-    return query.next() ? query.value(0).toUInt() : 0;
+    return NextRecord(query, "Model::DatabaseModel::GetRowsInTable") ? query.value(0).toUInt() : 0;
 }
 
 void DatabaseModel::GetRowsForGrid(int gridId, QList<uint32_t>& rowIds, const std::atomic_bool* cancel)
@@ -59,7 +60,7 @@ void DatabaseModel::GetRowsForGrid(int gridId, QList<uint32_t>& rowIds, const st
     QSqlQuery query = RunRead(
         QStringLiteral("SELECT \"ROWS\".ID FROM \"ROWS\" WHERE ID_GRID = %1 ORDER BY \"ROWS\".SEQUENCE_NUMBER").arg(gridId),
         "Model::DatabaseModel::GetRowsForGrid");
-    while (query.next()) {
+    while (NextRecord(query, "Model::DatabaseModel::GetRowsForGrid")) {
         if (cancel && *cancel)
             break;
         rowIds.append(query.value(0).toUInt());

@@ -11,12 +11,6 @@ QString DatabaseModel::CalculateGlobalDatabaseHash()
     return validator_->CalculateGlobalDatabaseHash();
 }
 
-void DatabaseModel::UpdateTableHash(const QString& hash)
-{
-    TRACE_METHOD("Model::DatabaseModel::UpdateTableHash");
-    validator_->UpdateTableHash(hash);
-}
-
 QString DatabaseModel::Seal()
 {
     TRACE_METHOD("Model::DatabaseModel::Seal");

@@ -12,6 +12,7 @@
 #include <ibase.h>
 
 #include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -70,20 +71,47 @@ bool DatabaseModel::TrySwitchDatabaseMode(const QString& path, char item, bool o
     int sqlCode = 0;
     if (GetStatusText(status, message, sqlCode)) {
         // Lets the caller tell a file that is no case database, and one this user may not use, from other failures.
-        lastErrorCode_ = IsPermissionFailure(status) ? PermissionFailureCode : sqlCode;
+        openRefusal_ = RefusalOf(status);
+        lastErrorCode_ = openRefusal_ == OpenRefusal::NoPermission ? PermissionFailureCode : sqlCode;
         return false;
     }
     isc_detach_database(status, &attachment);
     return true;
 }
 
-bool DatabaseModel::IsPermissionFailure(const intptr_t* status)
+DatabaseModel::OpenRefusal DatabaseModel::RefusalOf(const intptr_t* status)
 {
+    bool damaged = false;
+    bool notADatabase = false;
     // Pairs of a kind and its value, but a counted string takes a length and a pointer.
-    for (const ISC_STATUS* item = status; *item != isc_arg_end; item += *item == isc_arg_cstring ? 3 : 2)
+    for (const ISC_STATUS* item = status; *item != isc_arg_end; item += *item == isc_arg_cstring ? 3 : 2) {
         if (*item == isc_arg_unix && (item[1] == EACCES || item[1] == EPERM))
-            return true;
-    return false;
+            return OpenRefusal::NoPermission;
+        if (*item != isc_arg_gds)
+            continue;
+        switch (item[1]) {
+        case isc_already_opened:
+            return OpenRefusal::InUse;
+        case isc_bad_db_format:
+            notADatabase = true;
+            break;
+        case isc_db_corrupt:
+        case isc_bug_check:
+        case isc_io_read_err:
+            damaged = true;
+            break;
+        case isc_io_error:
+            // A failed read of a file that opened: shorter than its pages say, or unreadable.
+            damaged = damaged
+                || (item[2] == isc_arg_string && std::strcmp(reinterpret_cast<const char*>(item[3]), "read") == 0);
+            break;
+        default:
+            break;
+        }
+    }
+    if (notADatabase)
+        return OpenRefusal::NotADatabase;
+    return damaged ? OpenRefusal::Damaged : OpenRefusal::Other;
 }
 
 bool DatabaseModel::GetStatusText(const intptr_t* status, QString& message, int& sqlCode, QTextCodec* codec)

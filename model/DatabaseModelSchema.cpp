@@ -132,6 +132,11 @@ QPair<QString, QString> DatabaseModel::GetVersion()
     if (!query.exec(QStringLiteral("SELECT \"VERSION\".FILE_VERSION, \"VERSION\".PRODUCT_ID FROM \"VERSION\"")))
         ReportQueryError(query, "Model::DatabaseModel::GetVersion");
     if (!query.next()) {
+        // A version record that the engine cannot read is no missing row: its error says what went wrong.
+        if (query.lastError().isValid()) {
+            LogQueryError(query.lastError(), "Model::DatabaseModel::GetVersion");
+            throw QueryFailure(query.lastError().nativeErrorCode().toInt());
+        }
         Tracer::PrintError("Model::DatabaseModel::GetVersionThere is no data in Version table");
         throw std::runtime_error("Unable to get version from case");
     }

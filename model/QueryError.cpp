@@ -1,5 +1,7 @@
-#include "model/DatabaseModel.h"
 #include "model/QueryError.h"
+#include "model/DatabaseModel.h"
+
+#include "model/CaseCorruptedException.h"
 
 #include "platform/tracing/Tracer.h"
 #include "pluginmanager/contract/Exception.h"
@@ -14,8 +16,10 @@ const char* const QueryFailedText = "Error executing Query.";
 
 namespace {
 
-// The engine's text for a failed page write, which is reported as a full disk.
-const char* const WriteFailureText = "Error while trying to write to file";
+    // The engine's text for a failed page write, which is reported as a full disk.
+    const char* const WriteFailureText = "Error while trying to write to file";
+    // The engine's texts for damage it found in the file.
+    const char* const DamageTexts[] = { "internal Firebird consistency check", "database file appears corrupt" };
 
 } // namespace
 
@@ -24,6 +28,27 @@ void LogQueryError(const QSqlError& error, const char* context)
     const QByteArray text = error.text().toUtf8();
     Tracer::PrintError("%s ERROR = %s", context, text.constData());
     Tracer::PrintError("%s ERROR Code= %d", context, error.nativeErrorCode().toInt());
+}
+
+void ThrowIfDamaged(const QSqlError& error, const char* context)
+{
+    const QString text = error.text();
+    for (const char* damage : DamageTexts) {
+        if (text.contains(QLatin1String(damage))) {
+            LogQueryError(error, context);
+            throw Utils::CaseCorruptedException();
+        }
+    }
+}
+
+bool NextRecord(QSqlQuery& query, const char* context)
+{
+    if (query.next())
+        return true;
+    if (!query.lastError().isValid())
+        return false;
+    LogQueryError(query.lastError(), context);
+    throw Utils::CaseCorruptedException();
 }
 
 void DatabaseModel::ReportQueryError(const QSqlQuery& query, const char* context)

@@ -94,7 +94,7 @@ bool MVC_Controller::OpenCaseReported(const QString& path)
     } catch (...) {
         Tracer::PrintError("Opening the case %s failed: unknown exception.", path.toUtf8().constData());
     }
-    model_->ShowOpeningErrorMessage();
+    model_->ShowOpenRefusal(path, Model::DatabaseModel::OpenRefusal::Other);
     return false;
 }
 

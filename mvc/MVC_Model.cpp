@@ -21,13 +21,6 @@
 
 namespace ModelViewController {
 
-namespace {
-
-// The engine's code for a file that is no database.
-const int NotADatabaseCode = -922;
-
-} // namespace
-
 MVC_Model::MVC_Model(QWidget* mainWindow)
     : mainWindow_(mainWindow)
     , multimediaPicture_(DefaultLoaderPicture(MultimediaFeature))
@@ -191,18 +184,7 @@ bool MVC_Model::OpenPreparedCase(const QString& path)
 
     if (!database_->Open(path, productId_)) {
         Tracer::PrintError("[ERROR] OpenCase failed.");
-        if (database_->GetLastErrorCode() == NotADatabaseCode)
-            ShowMessage(QMessageBox::Critical, QStringLiteral("Error"), QStringLiteral(" The \"%1\" file is not valid.").arg(path));
-        else if (database_->GetLastErrorCode() == Model::DatabaseModel::ReadOnlyMediaCode)
-            ShowMessage(QMessageBox::Critical,
-                QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorOpenningCase.Title", "Database (2)"),
-                QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.CaseOnReadOnlyMedia.Text"));
-        else if (database_->GetLastErrorCode() == Model::DatabaseModel::PermissionFailureCode)
-            ShowMessage(QMessageBox::Critical,
-                QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorOpenningCase.Title", "Database (2)"),
-                QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.CaseWithoutPermission.Text"));
-        else
-            ShowOpeningErrorMessage();
+        ShowOpenRefusal(path, database_->GetOpenRefusal());
         return false;
     }
     if (!BringCaseUpToDate()) {
@@ -259,11 +241,45 @@ bool MVC_Model::BringCaseUpToDate()
     return true;
 }
 
-void MVC_Model::ShowOpeningErrorMessage()
+void MVC_Model::ShowOpenRefusal(const QString& path, Model::DatabaseModel::OpenRefusal refusal)
 {
+    using Refusal = Model::DatabaseModel::OpenRefusal;
+    if (refusal == Refusal::NotADatabase) {
+        ShowMessage(QMessageBox::Critical, QStringLiteral("Error"), QStringLiteral(" The \"%1\" file is not valid.").arg(path));
+        return;
+    }
+    // The box names the cause that the open found; damage only where damage was found.
+    const char* text = "Model.Error.CaseNotOpened.Text";
+    switch (refusal) {
+    case Refusal::NotARegularFile:
+        text = "Model.Error.CaseNotARegularFile.Text";
+        break;
+    case Refusal::NoPermission:
+        text = "Model.Error.CaseWithoutPermission.Text";
+        break;
+    case Refusal::PathNotForEngine:
+        text = "Model.Error.ErrorCaseWithUnicodeInPath.Text";
+        break;
+    case Refusal::ReadOnlyMedia:
+        text = "Model.Error.CaseOnReadOnlyMedia.Text";
+        break;
+    case Refusal::InUse:
+        text = "Model.Error.CaseInUse.Text";
+        break;
+    case Refusal::NotACaseFile:
+        text = "Model.Error.NotACaseFile.Text";
+        break;
+    case Refusal::Damaged:
+        text = "Model.Error.ErrorOpenningCorruptedCase.Text";
+        break;
+    case Refusal::None:
+    case Refusal::NotADatabase:
+    case Refusal::Other:
+        break;
+    }
     ShowMessage(QMessageBox::Critical,
         QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorOpenningCase.Title", "Database (2)"),
-        QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorOpenningCorruptedCase.Text"));
+        QCoreApplication::translate("ModelViewController::MVC_Model", text));
 }
 
 void MVC_Model::SendRootNodeInformation()

@@ -63,8 +63,8 @@ public:
     // True while CreateNewCase waits for its pool task.
     bool IsCreatingCase() const { return creating_; }
     bool OpenCase(const QString& path);
-    // The program's box that a case could not be opened.
-    void ShowOpeningErrorMessage();
+    // The program's box that the case at the path could not be opened, naming the cause.
+    void ShowOpenRefusal(const QString& path, Model::DatabaseModel::OpenRefusal refusal);
     // Null until the first create or open; the same object for the model's whole life after that.
     Model::DatabaseModel* GetDatabaseModel() override;
     // How far the pool task of CreateNewCase came.

@@ -40,8 +40,9 @@ SmallCase MakeSmallCase()
         Model::BinaryDataStream stream(&database, made.binaryId, 1);
         stream.Write(content);
         stream.Close();
+        if (!database.Seal().isEmpty())
+            throw std::runtime_error("the small case was not sealed");
         made.globalHash = database.CalculateGlobalDatabaseHash();
-        database.UpdateTableHash(made.globalHash);
         database.Close();
     }
     QFile file(made.path);

@@ -97,8 +97,9 @@ bool DatabaseUpdater::Run()
     }
     const int product = version.second.toInt();
     if (hashesHeld && (product == ThisProduct || product == DesktopProduct)
-        && SchemaVersion::Compare(version.first, QLatin1String(FirstVersionWithOwnSeal)) < 0)
-        database_->UpdateTableHash(database_->CalculateGlobalDatabaseHash());
+        && SchemaVersion::Compare(version.first, QLatin1String(FirstVersionWithOwnSeal)) < 0
+        && !database_->Seal().isEmpty())
+        return false;
     Loader::Instance()->SetService(UpgradedService, target.toStdU16String());
     return true;
 }

@@ -4,6 +4,7 @@
 #include "model/QueryError.h"
 #include "model/Statement.h"
 #include "model/crypt/DatabaseCryptor.h"
+#include "model/tree/ItemKind.h"
 #include "model/validate/ChunkVerifier.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
@@ -19,37 +20,85 @@ namespace Model {
 
 namespace {
 
-using RecordText::Field;
+    using RecordText::Field;
 
-// The loader writes a hash text of up to 1,023 characters and its terminator.
-constexpr int HashBufferSize = 1024;
-const char* const ChunksStatement = "SELECT DATA, CRYPTED FROM DATAS WHERE ID_BINARY = ? ORDER BY SEQUENCE_NUMBER";
+    // The loader writes a hash text of up to 1,023 characters and its terminator.
+    constexpr int HashBufferSize = 1024;
+    const char* const ChunksStatement = "SELECT DATA, CRYPTED FROM DATAS WHERE ID_BINARY = ? ORDER BY SEQUENCE_NUMBER";
 
-const char* const GridListContext = "DatabaseModel::ValidateTables";
-const char* const UpdateHashContext = "Model::CaseValidatorWrapper::UpdateTableHash";
-const char* const UnhashedContext = "Model::CaseValidatorWrapper::ValidateUnhashedRecords";
-constexpr int NoValueColumn = -1;
+    const char* const GridListContext = "DatabaseModel::ValidateTables";
+    const char* const RowContext = "Model::CaseValidatorWrapper::RowBytes";
+    const char* const SealContext = "Model::DatabaseModel::Seal";
+    const char* const UnhashedContext = "Model::CaseValidatorWrapper::ValidateUnhashedRecords";
+    const char* const LinksContext = "Model::CaseValidatorWrapper::ValidateLinks";
+    constexpr int NoValueColumn = -1;
 
-// The record texts are the UTF-16 code units of the text, little-endian as QString holds them here.
-static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "record texts are hashed as little-endian UTF-16");
+    // The links between grids, their items, columns, rows and cells that no hash covers. Each statement names the first
+    // record that breaks its rule, and none in a case as the program writes it; a statement with a parameter takes the
+    // meaning of a grid's item.
+    struct LinkRule {
+        const char* statement;
+        bool takesGridMeaning;
+    };
+    const LinkRule LinkRules[] = {
+        // A cell's column belongs to the grid of the cell's row.
+        { "SELECT FIRST 1 CELLS.ID FROM CELLS JOIN \"ROWS\" ON \"ROWS\".ID = CELLS.ID_ROW"
+          " LEFT JOIN \"COLUMNS\" ON \"COLUMNS\".ID = CELLS.ID_COLUMN"
+          " WHERE \"COLUMNS\".ID IS NULL OR \"COLUMNS\".ID_GRID <> \"ROWS\".ID_GRID",
+            false },
+        // A column belongs to a grid.
+        { "SELECT FIRST 1 \"COLUMNS\".ID FROM \"COLUMNS\" LEFT JOIN GRIDS ON GRIDS.ID = \"COLUMNS\".ID_GRID WHERE GRIDS.ID IS "
+          "NULL",
+            false },
+        // Every row holds one cell per column of its grid, so each column of a grid with rows has cells.
+        { "SELECT FIRST 1 \"COLUMNS\".ID FROM \"COLUMNS\""
+          " WHERE EXISTS (SELECT 1 FROM \"ROWS\" WHERE \"ROWS\".ID_GRID = \"COLUMNS\".ID_GRID)"
+          " AND NOT EXISTS (SELECT 1 FROM CELLS WHERE CELLS.ID_COLUMN = \"COLUMNS\".ID)",
+            false },
+        // A grid belongs to an item made for it: one of the grid kind, which holds no other grid.
+        { "SELECT FIRST 1 GRIDS.ID FROM GRIDS LEFT JOIN KRITEMS ON KRITEMS.ID = GRIDS.ID_KRITEM"
+          " WHERE KRITEMS.ID IS NULL OR KRITEMS.MEANING <> ?",
+            true },
+        { "SELECT FIRST 1 MIN(GRIDS.ID) FROM GRIDS GROUP BY GRIDS.ID_KRITEM HAVING COUNT(*) > 1", false },
+    };
 
-const void* Utf16Bytes(const QString& text)
-{
-    return text.utf16();
-}
+    // The record texts are the UTF-16 code units of the text, little-endian as QString holds them here.
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "record texts are hashed as little-endian UTF-16");
 
-int Utf16Size(const QString& text)
-{
-    return text.size() * 2;
-}
+    const void* Utf16Bytes(const QString& text)
+    {
+        return text.utf16();
+    }
 
-// Runs a statement without parameters on the query, reading forward only.
-void RunStatement(QSqlQuery& query, const char* statement, const char* context)
-{
-    query.setForwardOnly(true);
-    Statement::Prepare(query, QString::fromLatin1(statement), context);
-    Statement::Run(query, {}, context);
-}
+    int Utf16Size(const QString& text)
+    {
+        return text.size() * 2;
+    }
+
+    // A statement of the checks that failed: one the engine failed on damage it found in the file makes the case
+    // corrupted; any other is reported as DatabaseModel::ReportQueryError describes.
+    [[noreturn]] void ReportCheckFailure(const QSqlQuery& query, const char* context)
+    {
+        ThrowIfDamaged(query.lastError(), context);
+        DatabaseModel::ReportQueryError(query, context);
+    }
+
+    // Binds the values in order and executes the prepared statement of the checks.
+    void RunCheck(QSqlQuery& query, const QVariantList& values, const char* context)
+    {
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        if (!query.exec())
+            ReportCheckFailure(query, context);
+    }
+
+    // Runs a statement without parameters on the query, reading forward only.
+    void RunStatement(QSqlQuery& query, const char* statement, const char* context)
+    {
+        query.setForwardOnly(true);
+        Statement::Prepare(query, QString::fromLatin1(statement), context);
+        RunCheck(query, {}, context);
+    }
 
 } // namespace
 
@@ -58,8 +107,8 @@ CaseValidatorWrapper::CaseValidatorWrapper(DatabaseModel* model)
 {
     progress_.SetStage(ValidationProgress::ComputingGlobalHash);
     // Direct: the case passes the progress on from the thread that checks, in the order it comes.
-    connect(this, &CaseValidatorWrapper::signalOnChangeValidationProgress, model,
-        &DatabaseModel::slotOnChangeValidationProgress, Qt::DirectConnection);
+    connect(this, &CaseValidatorWrapper::signalOnChangeValidationProgress, model, &DatabaseModel::slotOnChangeValidationProgress,
+        Qt::DirectConnection);
 }
 
 CaseValidatorWrapper::~CaseValidatorWrapper() = default;
@@ -78,14 +127,6 @@ QString CaseValidatorWrapper::CalculateGlobalDatabaseHash()
     return QString::fromLatin1(hash);
 }
 
-void CaseValidatorWrapper::UpdateTableHash(const QString& hash)
-{
-    Platform::AutoCriticalSection guard(model_->GetLock());
-    QSqlQuery query = model_->GetQuery();
-    if (!StoreGlobalHash(hash, query))
-        DatabaseModel::ReportQueryError(query, UpdateHashContext);
-}
-
 QString CaseValidatorWrapper::Seal()
 {
     const QString hash = CalculateGlobalDatabaseHash();
@@ -93,7 +134,7 @@ QString CaseValidatorWrapper::Seal()
     QSqlQuery query = model_->GetQuery();
     if (StoreGlobalHash(hash, query))
         return QString();
-    LogQueryError(query.lastError(), UpdateHashContext);
+    LogQueryError(query.lastError(), SealContext);
     // The engine's text says why, a full disk included.
     const QString reason = query.lastError().text().trimmed();
     return reason.isEmpty() ? QString::fromLatin1(QueryFailedText) : reason;
@@ -113,7 +154,7 @@ QString CaseValidatorWrapper::StoredGlobalHash()
     Platform::AutoCriticalSection guard(model_->GetLock());
     QSqlQuery query = model_->GetQuery();
     RunStatement(query, "EXECUTE PROCEDURE GET_DATABASE_HASH", context);
-    return query.next() ? query.value(0).toString() : QString();
+    return NextRecord(query, context) ? query.value(0).toString() : QString();
 }
 
 void CaseValidatorWrapper::ValidateUnhashedRecords(std::atomic_bool* ok, std::atomic_bool* cancel)
@@ -131,6 +172,28 @@ void CaseValidatorWrapper::ValidateUnhashedRecords(std::atomic_bool* ok, std::at
     ReadThrough("SELECT PROPERTY_CELLS.ID, DATAS.DATA, DATAS.CRYPTED FROM PROPERTY_CELLS"
                 " LEFT JOIN DATAS ON DATAS.ID = PROPERTY_CELLS.ID_DATA",
         1, *cancel);
+    ValidateLinks(*cancel);
+}
+
+void CaseValidatorWrapper::ValidateLinks(const std::atomic_bool& cancel)
+{
+    for (const LinkRule& rule : LinkRules) {
+        if (cancel)
+            return;
+        Platform::AutoCriticalSection guard(model_->GetLock());
+        QSqlQuery query = model_->GetQuery();
+        query.setForwardOnly(true);
+        Statement::Prepare(query, QString::fromLatin1(rule.statement), LinksContext);
+        QVariantList values;
+        if (rule.takesGridMeaning)
+            values.append(ItemKind::Grid.meaning);
+        RunCheck(query, values, LinksContext);
+        if (NextRecord(query, LinksContext)) {
+            Tracer::PrintError(
+                "%s -> record %lld breaks the case's links: %s", LinksContext, query.value(0).toLongLong(), rule.statement);
+            throw Utils::CaseCorruptedException();
+        }
+    }
 }
 
 void CaseValidatorWrapper::ReadThrough(const char* statement, int valueColumn, const std::atomic_bool& cancel)
@@ -146,20 +209,15 @@ void CaseValidatorWrapper::ReadThrough(const char* statement, int valueColumn, c
             throw Utils::CaseCorruptedException();
         }
     }
-    while (!cancel && query.next()) {
+    while (!cancel && NextRecord(query, UnhashedContext)) {
         if (valueColumn == NoValueColumn)
             continue;
         // Every stored value has bytes: a value row that is gone, or has none, cannot be read back.
-        if (query.isNull(valueColumn)) {
+        if (query.isNull(valueColumn) || query.value(valueColumn).toByteArray().isEmpty()) {
             Tracer::PrintError("%s -> record %lld has no stored value.", UnhashedContext, query.value(0).toLongLong());
             throw Utils::CaseCorruptedException();
         }
         DatabaseCryptor::Decrypt(query.value(valueColumn + 1).toInt(), query.value(valueColumn).toByteArray());
-    }
-    // A record the engine cannot read ends the rows with an error.
-    if (query.lastError().isValid()) {
-        LogQueryError(query.lastError(), UnhashedContext);
-        throw Utils::CaseCorruptedException();
     }
     query.finish();
 }
@@ -226,7 +284,7 @@ void CaseValidatorWrapper::CalculateRSA_ForDatas(const QByteArray* expected, con
         Platform::AutoCriticalSection guard(model_->GetLock());
         RunStatement(query, "SELECT ID FROM GET_DATAS_INFO_BOOKMARKS", context);
     }
-    while (query.next())
+    while (NextRecord(query, context))
         bookmarkValues.insert(query.value(0).toInt());
     query.finish();
     FeedRecords(query, "SELECT * FROM GET_DATAS_DATA", fields, bookmarkValues, expected, cancel, context);
@@ -241,7 +299,7 @@ void CaseValidatorWrapper::FeedRecords(QSqlQuery& query, const char* statement, 
     }
     LoaderWrapper& loader = *Loader::Instance();
     QString record;
-    while (!cancel && query.next()) {
+    while (!cancel && NextRecord(query, context)) {
         if (!skipped.isEmpty() && skipped.contains(query.value(0).toInt()))
             continue;
         record.clear();
@@ -269,8 +327,8 @@ void CaseValidatorWrapper::ValidateBinaries(std::atomic_bool* ok, std::atomic_bo
         QSqlQuery list = model_->GetQuery();
         list.setForwardOnly(true);
         if (!list.exec(QStringLiteral("SELECT BINARIES.ID, BINARIES.\"HASH\" FROM BINARIES")))
-            DatabaseModel::ReportQueryError(list, context);
-        while (list.next())
+            ReportCheckFailure(list, context);
+        while (NextRecord(list, context))
             binaries.emplace_back(list.value(0).toInt(), list.value(1).toString().toLatin1());
     }
     // One prepared statement walks the chunks of every binary: preparing statements per binary would cost
@@ -293,10 +351,10 @@ void CaseValidatorWrapper::ValidateBinaries(std::atomic_bool* ok, std::atomic_bo
         const QByteArray& hash = binaries[index].second;
         {
             Platform::AutoCriticalSection guard(model_->GetLock());
-            Statement::Run(chunks, { binaries[index].first }, context);
+            RunCheck(chunks, { binaries[index].first }, context);
         }
         verifier.BeginFile(hash);
-        while (!*cancel && chunks.next()) {
+        while (!*cancel && NextRecord(chunks, context)) {
             verifier.AddChunk(chunks.value(1).toInt(), chunks.value(0).toByteArray());
             // Content alone makes a file without a hash fail.
             if (hash.isEmpty())
@@ -340,13 +398,11 @@ bool CaseValidatorWrapper::ProcessGrids(GridHashList* hashes, const std::atomic_
             Tracer::PrintError("%s ERROR = %s", GridListContext, text.constData());
             throw std::runtime_error(QueryFailedText);
         }
-        if (!grids.exec()) {
-            LogQueryError(grids.lastError(), GridListContext);
-            throw std::runtime_error(QueryFailedText);
-        }
+        if (!grids.exec())
+            ReportCheckFailure(grids, GridListContext);
     }
     bool result = true;
-    while (result && !cancel && grids.next()) {
+    while (result && !cancel && NextRecord(grids, GridListContext)) {
         const int gridId = grids.value(0).toInt();
         const QVariant storedHash = grids.value(1);
         QList<uint32_t> rows;
@@ -416,7 +472,7 @@ QByteArray CaseValidatorWrapper::RowBytes(uint32_t rowId, QSqlQuery& query, cons
 {
     model_->GetGridContents(static_cast<int>(rowId), query);
     QByteArray bytes;
-    while (!cancel && query.next())
+    while (!cancel && NextRecord(query, RowContext))
         bytes += DatabaseCryptor::Decrypt(query.value(3).toInt(), query.value(0).toByteArray());
     query.finish();
     return bytes;

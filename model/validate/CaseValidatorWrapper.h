@@ -40,17 +40,17 @@ public:
 
     // The global hash text of the case as it is now; nothing is stored.
     QString CalculateGlobalDatabaseHash();
-    // Stores the case's one global hash, replacing any earlier one.
-    void UpdateTableHash(const QString& hash);
-    // Computes and stores the global hash; the engine's text when it could not be stored (logged), empty
-    // when sealed. A failed read while computing throws as the other reads do.
+    // Computes and stores the case's one global hash, replacing any earlier one: the only way a case is sealed. The
+    // engine's text when it could not be stored (logged), empty when sealed. A failed read while computing throws as
+    // the other reads do.
     QString Seal();
     // The stored global hash text; empty when the case was never sealed.
     QString StoredGlobalHash();
     // Reads every record of the evidence tables that no hash covers (properties, their value cells with the
-    // values, columns with their captions, internal information) and deciphers the values: a record the
-    // engine cannot read, a value cell without its stored value, or a value that cannot be deciphered,
-    // throws Utils::CaseCorruptedException.
+    // values, columns with their captions, internal information) and deciphers the values, then checks the
+    // links between grids, items, columns and cells: a record the engine cannot read, a value cell without its
+    // stored value or with no bytes, a value that cannot be deciphered, or a broken link throws
+    // Utils::CaseCorruptedException.
     void ValidateUnhashedRecords(std::atomic_bool* ok, std::atomic_bool* cancel);
     // A case without a stored global hash fails.
     void ValidateGlobalHash(std::atomic_bool* ok, std::atomic_bool* cancel);
@@ -79,8 +79,11 @@ private:
     void FeedRecords(QSqlQuery& query, const char* statement, const Fields& fields, const QSet<int>& skipped,
         const QByteArray* expected, const std::atomic_bool& cancel, const char* context);
     // Runs the statement and reads every row through; with a value column, deciphers that column under the
-    // method in the column after it, and a row whose value is null is corrupted.
+    // method in the column after it, and a row whose value is null or has no bytes is corrupted.
     void ReadThrough(const char* statement, int valueColumn, const std::atomic_bool& cancel);
+    // The links that no hash covers (a cell's column in its row's grid, a column in a grid, a grid under an item
+    // of its own): a broken one throws Utils::CaseCorruptedException.
+    void ValidateLinks(const std::atomic_bool& cancel);
     // Computes (with a list) or verifies every grid; false when a grid fails.
     bool ProcessGrids(GridHashList* hashes, const std::atomic_bool& cancel);
     void GenerateHash(const QList<uint32_t>& rows, GridHashList& hashes, int gridId, const std::atomic_bool& cancel);

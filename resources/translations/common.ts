@@ -1386,7 +1386,23 @@
         </message>
         <message>
             <source>Model.Error.ErrorOpenningCorruptedCase.Text</source>
-            <translation>The case could not be opened. The file may be damaged or in use by another program.</translation>
+            <translation>The case could not be opened. The file may be damaged.</translation>
+        </message>
+        <message>
+            <source>Model.Error.CaseInUse.Text</source>
+            <translation>The case could not be opened: it is in use by another program or user. Close it there and open it again.</translation>
+        </message>
+        <message>
+            <source>Model.Error.CaseNotARegularFile.Text</source>
+            <translation>The case could not be opened: its path does not lead to a regular file. It is missing, or it is a folder, a device, a FIFO or a loop of symbolic links.</translation>
+        </message>
+        <message>
+            <source>Model.Error.NotACaseFile.Text</source>
+            <translation>The case could not be opened: the file is not a case file.</translation>
+        </message>
+        <message>
+            <source>Model.Error.CaseNotOpened.Text</source>
+            <translation>The case could not be opened. The program's log names the reason.</translation>
         </message>
         <message>
             <source>Model.Error.CaseWithoutPermission.Text</source>

@@ -203,7 +203,7 @@ TEST_F(BookmarkTest, SealedCaseValidatesGoodAfterItsBookmarksAreAllDeleted)
     Model::DatabaseModel::GridHashList hashes;
     database_->CalculateHashForGrids(&hashes);
     database_->UpdateGridHashes(hashes);
-    database_->UpdateTableHash(database_->CalculateGlobalDatabaseHash());
+    EXPECT_EQ(database_->Seal(), QString());
     Add(rowId_, gridItemId_, QStringLiteral("one"), QStringLiteral("first"));
     Add(-1, rootId_, QStringLiteral("two"), QStringLiteral("second"));
     database_->DeleteAllBookmarks();

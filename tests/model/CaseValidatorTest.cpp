@@ -1,5 +1,7 @@
+#include "model/CaseCorruptedException.h"
 #include "model/validate/CaseValidator.h"
 #include "tests/model/IntegrityFixture.h"
+#include "tests/support/RecordDamage.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -140,69 +144,49 @@ TEST_F(CaseValidatorTest, UndecipherableValueReportsACorruptedCaseWithoutDeadloc
     EXPECT_NE(record.progress.back(), 100);
 }
 
-namespace {
-
-// Overwrites the data of every record that the table's data pages in the case file hold, past the record
-// headers, with run-length codes that expand beyond any record: the engine can no longer read one of them.
-// The number of records damaged.
-int DamageRecords(const QString& caseFile, int relationId)
-{
-    constexpr int PageSize = 16384;
-    constexpr char DataPage = 5;
-    constexpr int RelationOffset = 20;
-    constexpr int CountOffset = 22;
-    constexpr int SlotsOffset = 24;
-    constexpr int RecordDataOffset = 13;
-    QFile file(caseFile);
-    if (!file.open(QIODevice::ReadWrite))
-        return 0;
-    QByteArray bytes = file.readAll();
-    const auto number = [&](int at) {
-        return static_cast<int>(static_cast<uint8_t>(bytes[at])) | static_cast<int>(static_cast<uint8_t>(bytes[at + 1])) << 8;
-    };
-    int damaged = 0;
-    for (int page = 0; page + PageSize <= bytes.size(); page += PageSize) {
-        if (bytes[page] != DataPage || number(page + RelationOffset) != relationId)
-            continue;
-        for (int slot = 0; slot < number(page + CountOffset); ++slot) {
-            const int offset = number(page + SlotsOffset + slot * 4);
-            const int length = number(page + SlotsOffset + slot * 4 + 2);
-            if (offset == 0 || length <= RecordDataOffset)
-                continue;
-            for (int at = RecordDataOffset; at < length; ++at)
-                bytes[page + offset + at] = static_cast<char>(0x80);
-            ++damaged;
-        }
-    }
-    file.seek(0);
-    file.write(bytes);
-    return damaged;
-}
-
-} // namespace
-
-// A record of a table that no hash covers, damaged so that the engine cannot read it, makes the case
-// corrupted, as an undecipherable value does.
-TEST_F(CaseValidatorTest, UnreadableRecordOfAnUnhashedTableReportsACorruptedCase)
+// A record that the engine cannot read makes the case corrupted, as an undecipherable value does, whichever table
+// holds it: the tables that no hash covers, and those the checks walk. Each check on its own says so too (a read that
+// ends on an error is no end of the table, which would leave every grid, file or item after it unchecked).
+TEST_F(CaseValidatorTest, UnreadableRecordReportsACorruptedCase)
 {
     WriteSampleCase();
     database_->AddInternalInfo(static_cast<int>(root_->GetID()), 3);
     Seal();
     const QString sealed = CasePath();
-    const char* const tables[] = { "PROPERTIES", "PROPERTY_CELLS", "INTERNALINFO", "COLUMNS" };
-    std::vector<std::pair<const char*, int>> relations;
-    for (const char* table : tables)
-        relations.emplace_back(table,
+    using Check = void (Model::DatabaseModel::*)(std::atomic_bool*, std::atomic_bool*);
+    struct Damage {
+        const char* table;
+        // The check that reads the table first, or none for the tables that only the unhashed records' read walks.
+        Check check;
+    };
+    const Damage damages[] = { { "PROPERTIES", nullptr }, { "PROPERTY_CELLS", nullptr }, { "INTERNALINFO", nullptr },
+        { "COLUMNS", nullptr }, { "GRIDS", &Model::DatabaseModel::ValidateTables },
+        { "ROWS", &Model::DatabaseModel::ValidateTables }, { "CELLS", &Model::DatabaseModel::ValidateTables },
+        { "KRITEMS", &Model::DatabaseModel::ValidateGlobalHash }, { "BINARIES", &Model::DatabaseModel::ValidateBinaries },
+        { "DATAS", &Model::DatabaseModel::ValidateBinaries }, { "HASH", &Model::DatabaseModel::ValidateGlobalHash } };
+    std::vector<int> relations;
+    for (const Damage& damage : damages)
+        relations.push_back(
             Scalar(*database_, QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"),
-                { QString::fromLatin1(table) })
+                { QString::fromLatin1(damage.table) })
                 .toInt());
     database_->Close();
-    for (const auto& relation : relations) {
-        SCOPED_TRACE(relation.first);
-        const QString damaged = CasePath(QStringLiteral("damaged-%1.kr").arg(QString::fromLatin1(relation.first)));
-        ASSERT_TRUE(QFile::copy(sealed, damaged));
-        ASSERT_GT(DamageRecords(damaged, relation.second), 0);
-        ASSERT_TRUE(database_->Open(damaged, 9));
+    const auto damagedCopy = [&](size_t index, const char* use) {
+        const QString path = CasePath(QStringLiteral("damaged-%1-%2.kr").arg(QLatin1String(damages[index].table), QLatin1String(use)));
+        EXPECT_TRUE(QFile::copy(sealed, path));
+        EXPECT_GT(DamageRecords(path, relations[index]), 0);
+        return path;
+    };
+    for (size_t index = 0; index < std::size(damages); ++index) {
+        SCOPED_TRACE(damages[index].table);
+        if (damages[index].check) {
+            ASSERT_TRUE(database_->Open(damagedCopy(index, "check"), 9));
+            std::atomic_bool ok(true);
+            std::atomic_bool cancel(false);
+            EXPECT_THROW((database_.get()->*damages[index].check)(&ok, &cancel), Model::Utils::CaseCorruptedException);
+            database_->Close();
+        }
+        ASSERT_TRUE(database_->Open(damagedCopy(index, "run"), 9));
         EXPECT_EQ(RunValidator().outcomes, (Outcomes { "corrupted", "close" }));
         database_->Close();
     }
@@ -211,42 +195,116 @@ TEST_F(CaseValidatorTest, UnreadableRecordOfAnUnhashedTableReportsACorruptedCase
     EXPECT_EQ(RunValidator().outcomes, Outcomes { "good" });
 }
 
-// Every stored value has bytes, so a property cell whose value is gone cannot be read back: the case is corrupted.
-// A caption the plug-in gave without bytes is stored as the empty text and so passes.
+// Every stored value has bytes, so a property cell whose value is gone, or has none, cannot be read back: the case is
+// corrupted. A caption the plug-in gave without bytes is stored as the empty text and so passes.
 TEST_F(CaseValidatorTest, PropertyCellWithoutItsValueReportsACorruptedCase)
 {
     WriteSampleCase();
     const PluginManager::CaptionData noBytes {};
     ASSERT_EQ(emptyGrid_->SetCaptions(emptyGrid_->Node.UserData, &noBytes, 1), 1);
+    const PluginManager::PropertyData property { u"IMEI", u"490154203237518" };
+    const int propertyId = database_->AddPropertiesItems(static_cast<int>(root_->GetID()), &property, 1);
     Seal();
     ASSERT_EQ(RunValidator().outcomes, Outcomes { "good" });
-    // The caption of the sample grid's first column is a property cell.
-    const int cell = Scalar(*database_,
+    const auto valueOf = [&](int cell) {
+        return Scalar(*database_, QStringLiteral("SELECT ID_DATA FROM PROPERTY_CELLS WHERE ID = ?"), { cell }).toInt();
+    };
+    // The caption of the sample grid's first column is a property cell, as are a property's name and value.
+    const int caption = Scalar(*database_,
         QStringLiteral("SELECT FIRST 1 ID_PROPERTY_CELL FROM \"COLUMNS\" WHERE ID_GRID = ? ORDER BY SEQUENCE_NUMBER"),
         { GridId(grid_) })
-                         .toInt();
-    const int data = Scalar(*database_, QStringLiteral("SELECT ID_DATA FROM PROPERTY_CELLS WHERE ID = ?"), { cell }).toInt();
-    const QByteArray value = StoredData(data);
+                            .toInt();
+    const auto propertyCell = [&](const char* column) {
+        return Scalar(*database_, QStringLiteral("SELECT %1 FROM PROPERTIES WHERE ID = ?").arg(QLatin1String(column)),
+            { propertyId })
+            .toInt();
+    };
+    const int data = valueOf(caption);
     // A flipped byte on disk passes no constraint.
     Execute(*database_, QStringLiteral("ALTER TABLE PROPERTY_CELLS DROP CONSTRAINT FK_PROPERTY_CELLS_1"));
     const int noRow = Scalar(*database_, QStringLiteral("SELECT MAX(ID) + 1000 FROM DATAS")).toInt();
     struct Loss {
-        const char* name;
+        std::string name;
         std::function<void()> lose;
         std::function<void()> undo;
     };
-    const Loss losses[] = {
+    std::vector<Loss> losses {
         { "value cell pointing at no value row",
-            [&] { Execute(*database_, QStringLiteral("UPDATE PROPERTY_CELLS SET ID_DATA = ? WHERE ID = ?"), { noRow, cell }); },
-            [&] { Execute(*database_, QStringLiteral("UPDATE PROPERTY_CELLS SET ID_DATA = ? WHERE ID = ?"), { data, cell }); } },
-        { "value row without bytes", [&] { Execute(*database_, QStringLiteral("UPDATE DATAS SET DATA = NULL WHERE ID = ?"), { data }); },
-            [&] { SetStoredData(data, value); } },
+            [&] { Execute(*database_, QStringLiteral("UPDATE PROPERTY_CELLS SET ID_DATA = ? WHERE ID = ?"), { noRow, caption }); },
+            [&] { Execute(*database_, QStringLiteral("UPDATE PROPERTY_CELLS SET ID_DATA = ? WHERE ID = ?"), { data, caption }); } },
     };
+    const std::pair<const char*, int> values[] = { { "caption", data }, { "property name", valueOf(propertyCell("ID_CELL_NAME")) },
+        { "property value", valueOf(propertyCell("ID_CELL_VALUE")) } };
+    for (const auto& value : values) {
+        const int id = value.second;
+        const QByteArray stored = StoredData(id);
+        const auto restore = [this, id, stored] { SetStoredData(id, stored); };
+        losses.push_back({ std::string(value.first) + " row without its value",
+            [this, id] { Execute(*database_, QStringLiteral("UPDATE DATAS SET DATA = NULL WHERE ID = ?"), { id }); }, restore });
+        losses.push_back({ std::string(value.first) + " row with a value of no bytes",
+            [this, id] { Execute(*database_, QStringLiteral("UPDATE DATAS SET DATA = x'' WHERE ID = ?"), { id }); }, restore });
+    }
     for (const Loss& loss : losses) {
         SCOPED_TRACE(loss.name);
         loss.lose();
         EXPECT_EQ(RunValidator().outcomes, (Outcomes { "corrupted", "close" }));
         loss.undo();
+        EXPECT_EQ(RunValidator().outcomes, Outcomes { "good" });
+    }
+}
+
+// Which grid a column belongs to, and which item a grid belongs to, no hash covers: the links between them, the rows
+// and the cells tell a moved column or grid, so that the examiner never sees one grid's column under another.
+TEST_F(CaseValidatorTest, ColumnOrGridMovedElsewhereReportsACorruptedCase)
+{
+    WriteSampleCase();
+    Seal();
+    const int grid = GridId(grid_);
+    const int emptyGrid = GridId(emptyGrid_);
+    const auto firstColumn = [&](int gridId) {
+        return Scalar(*database_, QStringLiteral("SELECT FIRST 1 ID FROM \"COLUMNS\" WHERE ID_GRID = ? ORDER BY SEQUENCE_NUMBER"),
+            { gridId })
+            .toInt();
+    };
+    const auto itemOf = [&](int gridId) {
+        return Scalar(*database_, QStringLiteral("SELECT ID_KRITEM FROM GRIDS WHERE ID = ?"), { gridId }).toInt();
+    };
+    const int column = firstColumn(grid);
+    const int emptyColumn = firstColumn(emptyGrid);
+    const int gridItem = itemOf(grid);
+    const int folderItem = Scalar(*database_, QStringLiteral("SELECT ID_PARENT FROM KRITEMS WHERE ID = ?"), { gridItem }).toInt();
+    const int noGrid = Scalar(*database_, QStringLiteral("SELECT MAX(ID) + 1000 FROM GRIDS")).toInt();
+    // A flipped bit on disk passes no constraint.
+    Execute(*database_, QStringLiteral("ALTER TABLE \"COLUMNS\" DROP CONSTRAINT FK_COLUMNS_1"));
+    const auto setColumnGrid = [&](int columnId, const QString& gridValue) {
+        Execute(*database_, QStringLiteral("UPDATE \"COLUMNS\" SET ID_GRID = %1 WHERE ID = ?").arg(gridValue), { columnId });
+    };
+    const auto setGridItem = [&](int gridId, int itemId) {
+        Execute(*database_, QStringLiteral("UPDATE GRIDS SET ID_KRITEM = ? WHERE ID = ?"), { itemId, gridId });
+    };
+    struct Move {
+        const char* name;
+        std::function<void()> move;
+        std::function<void()> undo;
+    };
+    const Move moves[] = {
+        { "column of a grid with rows moved to another grid", [&] { setColumnGrid(column, QString::number(emptyGrid)); },
+            [&] { setColumnGrid(column, QString::number(grid)); } },
+        { "column of a grid without rows moved to a grid with rows", [&] { setColumnGrid(emptyColumn, QString::number(grid)); },
+            [&] { setColumnGrid(emptyColumn, QString::number(emptyGrid)); } },
+        { "column moved to no grid", [&] { setColumnGrid(emptyColumn, QString::number(noGrid)); },
+            [&] { setColumnGrid(emptyColumn, QString::number(emptyGrid)); } },
+        { "bit of a column's grid flipped", [&] { setColumnGrid(column, QStringLiteral("BIN_XOR(ID_GRID, 64)")); },
+            [&] { setColumnGrid(column, QString::number(grid)); } },
+        { "grid moved under its folder", [&] { setGridItem(grid, folderItem); }, [&] { setGridItem(grid, gridItem); } },
+        { "grid moved under another grid's item", [&] { setGridItem(grid, itemOf(emptyGrid)); },
+            [&] { setGridItem(grid, gridItem); } },
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        move.move();
+        EXPECT_EQ(RunValidator().outcomes, (Outcomes { "corrupted", "close" }));
+        move.undo();
         EXPECT_EQ(RunValidator().outcomes, Outcomes { "good" });
     }
 }

@@ -7,6 +7,7 @@
 #include "tests/support/Deadline.h"
 #include "tests/support/EmptyCase.h"
 #include "tests/support/NoRegularFiles.h"
+#include "tests/support/RecordDamage.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/Privileges.h"
 
@@ -184,7 +185,9 @@ TEST_F(DatabaseModelTest, OpenOfAFileThatIsNoDatabaseFailsInTheReadOnlySwitch)
     WriteFile(CasePath(), NotADatabase());
     Model::DatabaseModel database(nullptr);
     EXPECT_FALSE(database.Open(CasePath(), 9));
-    EXPECT_TRUE(LogHas("Error opening database. Error=Invalid database mode (read-only)"));
+    // The engine's words, once: no second line names a cause of its own.
+    EXPECT_TRUE(LogHas("Error opening database. Error=file " + CasePath().toStdString() + " is not a valid database"));
+    EXPECT_FALSE(LogHas("Invalid database mode"));
     EXPECT_EQ(database.GetLastErrorCode(), -922);
 }
 
@@ -229,6 +232,25 @@ TEST_F(DatabaseModelTest, OpenOfACaseWithoutVersionRowFails)
     EXPECT_TRUE(LogHas("Model::DatabaseModel::GetVersionThere is no data in Version table"));
     EXPECT_TRUE(LogHas("Error opening database. Error=Unable to get version from case"));
     EXPECT_THROW(database.GetVersion(), std::runtime_error);
+}
+
+// A version record that the engine cannot read refuses the case with the engine's text and code in the log, not as a
+// case without its version row.
+TEST_F(DatabaseModelTest, OpenOfACaseWithAnUnreadableVersionRecordLogsTheEnginesError)
+{
+    int relation = 0;
+    {
+        auto database = OpenEmptyCase(CasePath());
+        relation = Scalar(*database, QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VERSION'"))
+                       .toInt();
+    }
+    ASSERT_GT(DamageRecords(CasePath(), relation), 0);
+    Model::DatabaseModel database(nullptr);
+    EXPECT_FALSE(database.Open(CasePath(), 9));
+    EXPECT_TRUE(LogHas("Model::DatabaseModel::GetVersion ERROR = "));
+    EXPECT_TRUE(LogHas("Model::DatabaseModel::GetVersion ERROR Code= "));
+    EXPECT_FALSE(LogHas("There is no data in Version table"));
+    EXPECT_EQ(database.GetOpenRefusal(), Model::DatabaseModel::OpenRefusal::Damaged);
 }
 
 TEST_F(DatabaseModelTest, FourByteCharacterSurvivesTheRoundTrip)

@@ -278,7 +278,7 @@ TEST_P(EveryOldSealedCaseTest, UpgradesAndValidatesGood)
     auto database = OpenOldCase(QLatin1String(GetParam().file), GetParam().product);
     // From 1.0.1.2 on a case carries its own seal, which the upgrade keeps.
     if (Model::SchemaVersion::Compare(database->GetVersion().first, QStringLiteral("1.0.1.2")) >= 0) {
-        database->UpdateTableHash(database->CalculateGlobalDatabaseHash());
+        EXPECT_EQ(database->Seal(), QString());
         ASSERT_TRUE(ValidatesGood(*database));
     }
     ASSERT_TRUE(DatabaseUpdater(database.get()).Run());

@@ -39,7 +39,7 @@ void IntegrityFixture::WriteSampleCase()
 
 void IntegrityFixture::Seal()
 {
-    database_->UpdateTableHash(database_->CalculateGlobalDatabaseHash());
+    EXPECT_EQ(database_->Seal(), QString());
 }
 
 int IntegrityFixture::FailingCheck()

@@ -279,7 +279,7 @@ TEST_F(ControllerAcquisitionTest, ASealThatFailsIsToldInTheProgramBoxAndInThePan
         << outcome[0].toStdString();
     EXPECT_TRUE(outcome[0].contains(QLatin1String("|Acquisition.SealFailed.Action|Acquisition.SealFailed.Advice|")))
         << outcome[0].toStdString();
-    EXPECT_TRUE(LogHas("Model::CaseValidatorWrapper::UpdateTableHash ERROR = "));
+    EXPECT_TRUE(LogHas("Model::DatabaseModel::Seal ERROR = "));
     EXPECT_EQ(Scalar(*Database(), QStringLiteral("EXECUTE PROCEDURE GET_DATABASE_HASH")).toString(), QString());
 }
 

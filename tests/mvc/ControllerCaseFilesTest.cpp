@@ -150,7 +150,7 @@ TEST_F(ControllerCaseFilesTest, ACommandLinePathThatLeadsToNoRegularFileIsRefuse
         }
         EXPECT_LT(elapsed.elapsed(), 1000);
         EXPECT_EQ(examiner.shown,
-            QStringList { "box Model.Error.ErrorOpenningCase.Title [Database (2)]|Model.Error.ErrorOpenningCorruptedCase.Text" });
+            QStringList { "box Model.Error.ErrorOpenningCase.Title [Database (2)]|Model.Error.CaseNotARegularFile.Text" });
         EXPECT_EQ(OpenPath(), QString());
         const std::vector<std::string> log = LogMessages();
         const std::string why = QStringLiteral("The case path %1 is refused: it is %2.")
@@ -533,7 +533,7 @@ TEST_F(ControllerCaseFilesTest, ASaveAsCancelsAndJoinsARunningValidationBeforeTh
 {
     const QString source = NewCase(QStringLiteral("validated.kr"), true);
     Open(source);
-    Database()->UpdateTableHash(Database()->CalculateGlobalDatabaseHash());
+    EXPECT_EQ(Database()->Seal(), QString());
     Validator::CaseValidator& validator = *controller_->caseValidator_;
     bool runningAtClose = true;
     view_.OnCall([&](const QString& line) {

@@ -6,6 +6,7 @@
 #include "tests/mvc/support/GuiApplication.h"
 #include "tests/support/EmptyCase.h"
 #include "tests/support/Privileges.h"
+#include "tests/support/RecordDamage.h"
 #include "tests/support/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -32,9 +34,14 @@ using ModelViewController::MVC_Model;
 constexpr qint64 PageSize = 16384;
 constexpr qint64 HeaderPageSizeOffset = 16;
 
-// The refusals of a file the engine cannot open: the file is no case at all, the case may be damaged or in use, or
-// this user may not use it.
-enum class Refusal { NotValid, DamagedOrInUse, NoPermission };
+// The box that names why a file was refused: the engine takes it for no database at all (a box of its own), or the
+// text of the cannot-open box.
+const char* const NotADatabase = nullptr;
+const char* const Damaged = "Model.Error.ErrorOpenningCorruptedCase.Text";
+const char* const InUse = "Model.Error.CaseInUse.Text";
+const char* const NotARegularFile = "Model.Error.CaseNotARegularFile.Text";
+const char* const NotACaseFile = "Model.Error.NotACaseFile.Text";
+const char* const NoPermission = "Model.Error.CaseWithoutPermission.Text";
 
 QByteArray ReadAll(const QString& path)
 {
@@ -103,6 +110,21 @@ public:
         ASSERT_TRUE(output.contains("\nattached")) << output.toStdString();
     }
 
+    // A database of the engine's own making, without any of a case's tables.
+    void CreatePlainDatabase(const QString& path)
+    {
+        const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+        ASSERT_FALSE(isql.isEmpty());
+        QProcess create;
+        create.setProcessChannelMode(QProcess::MergedChannels);
+        create.start(isql, {QStringLiteral("-q")});
+        ASSERT_TRUE(create.waitForStarted(30000));
+        create.write(QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA' PAGE_SIZE 16384;\n").arg(path).toUtf8());
+        create.closeWriteChannel();
+        ASSERT_TRUE(create.waitForFinished(30000));
+        ASSERT_TRUE(QFileInfo(path).isFile()) << create.readAll().toStdString();
+    }
+
 private:
     QProcess holder_;
 };
@@ -111,7 +133,8 @@ private:
 struct DamagedCase {
     const char* name;
     std::function<QString(DamagedCaseTest&)> prepare;
-    Refusal refusal;
+    // The text of the box, NotADatabase for the box of its own.
+    const char* refusal;
     // Opened without root's right to read any file, as the examiner opens it.
     bool withoutRoot = false;
     // The engine attached the file before the damage showed: it keeps its count of attachments and transactions
@@ -179,46 +202,68 @@ const DamagedCase DamagedCases[] = {
             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
             return path;
         },
-        Refusal::DamagedOrInUse},
+        NotACaseFile},
     {"Folder",
         [](DamagedCaseTest& test) {
             const QString path = test.CasePath(QStringLiteral("folder.kr"));
             EXPECT_TRUE(QDir().mkdir(path));
             return path;
         },
-        Refusal::DamagedOrInUse},
-    {"CutWithinTheHeaderPage", CutTo(1000), Refusal::DamagedOrInUse},
-    {"CutAfterTheHeaderPage", CutTo(PageSize), Refusal::DamagedOrInUse},
-    {"CutInTheMiddle", CutTo(40 * PageSize + 123), Refusal::DamagedOrInUse},
-    {"HeaderPageZeroed", PageOverwritten(0, QByteArray(PageSize, '\0')), Refusal::NotValid},
-    {"VersionPageZeroed", VersionPointerPageOverwritten(QByteArray(PageSize, '\0')), Refusal::DamagedOrInUse, false, true},
-    {"VersionPageOverwrittenWithNoise", VersionPointerPageOverwritten(NoisePage()), Refusal::DamagedOrInUse, false, true},
+        NotARegularFile},
+    {"Missing", [](DamagedCaseTest& test) { return test.CasePath(QStringLiteral("missing.kr")); }, NotARegularFile},
+    {"DatabaseThatIsNoCase",
+        [](DamagedCaseTest& test) {
+            const QString path = test.CasePath(QStringLiteral("other.fdb"));
+            test.CreatePlainDatabase(path);
+            return path;
+        },
+        NotACaseFile, false, true},
+    {"VersionRecordUnreadable",
+        [](DamagedCaseTest& test) {
+            const QString path = test.CasePath();
+            int relation = 0;
+            {
+                auto database = test.OpenEmptyCase(path);
+                relation = Scalar(*database,
+                    QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VERSION'"))
+                               .toInt();
+            }
+            EXPECT_GT(DamageRecords(path, relation), 0);
+            return path;
+        },
+        Damaged, false, true},
+    {"CutWithinTheHeaderPage", CutTo(1000), Damaged},
+    {"CutAfterTheHeaderPage", CutTo(PageSize), Damaged},
+    {"CutInTheMiddle", CutTo(40 * PageSize + 123), Damaged},
+    {"HeaderPageZeroed", PageOverwritten(0, QByteArray(PageSize, '\0')), NotADatabase},
+    {"VersionPageZeroed", VersionPointerPageOverwritten(QByteArray(PageSize, '\0')), Damaged, false, true},
+    {"VersionPageOverwrittenWithNoise", VersionPointerPageOverwritten(NoisePage()), Damaged, false, true},
     // The engine would stop on its own latch and never return from attaching these.
     {"PointerPageWithAnotherSequence", PointerPageOverwritten("RDB$ROLES", 16, QByteArray::fromRawData("\x04\x00\x00\x00", 4)),
-        Refusal::DamagedOrInUse},
+        Damaged},
     {"PointerPageOfAnotherTable", PointerPageOverwritten("VERSION", 26, QByteArray::fromRawData("\x1e\x00", 2)),
-        Refusal::DamagedOrInUse},
+        Damaged},
     {"HeaderPageSizeChanged",
         [](DamagedCaseTest& test) {
             const QString path = test.CaseCopy();
             Overwrite(path, HeaderPageSizeOffset, QByteArray::fromRawData("\x00\x10", 2)); // 4096, little-endian
             return path;
         },
-        Refusal::DamagedOrInUse},
+        Damaged},
     {"NoReadPermission",
         [](DamagedCaseTest& test) {
             const QString path = test.CaseCopy();
             EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions{}));
             return path;
         },
-        Refusal::NoPermission, true},
+        NoPermission, true},
     {"HeldOpenByAnotherProcess",
         [](DamagedCaseTest& test) {
             const QString path = test.CaseCopy();
             test.HoldOpenInAnotherProcess(path);
             return path;
         },
-        Refusal::DamagedOrInUse},
+        InUse},
 };
 
 // Opens the case; withoutRoot drops root's file-system identity for the call, so that a missing permission
@@ -249,13 +294,12 @@ TEST_P(DamagedCaseTableTest, IsRefusedWithItsMessageAndLeftAsItWas)
     ASSERT_EQ(boxes.Shown().size(), 1u);
     const ShownBox& box = boxes.Shown()[0];
     EXPECT_EQ(box.icon, QMessageBox::Critical);
-    if (row.refusal == Refusal::NotValid) {
+    if (row.refusal == NotADatabase) {
         EXPECT_EQ(box.title, QStringLiteral("Error"));
         EXPECT_EQ(box.text, QStringLiteral(" The \"%1\" file is not valid.").arg(path));
     } else {
         EXPECT_EQ(box.title, QStringLiteral("Model.Error.ErrorOpenningCase.Title"));
-        EXPECT_EQ(box.text, row.refusal == Refusal::NoPermission ? QStringLiteral("Model.Error.CaseWithoutPermission.Text")
-                                                                 : QStringLiteral("Model.Error.ErrorOpenningCorruptedCase.Text"));
+        EXPECT_EQ(box.text, QString::fromLatin1(row.refusal));
     }
     ASSERT_NE(model.GetDatabaseModel(), nullptr);
     EXPECT_FALSE(model.GetDatabaseModel()->IsOpen());

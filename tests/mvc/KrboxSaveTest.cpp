@@ -67,7 +67,7 @@ protected:
     QString OpenAcquired(const QString& name)
     {
         const QString path = OpenWithNewData(name);
-        Database()->UpdateTableHash(Database()->CalculateGlobalDatabaseHash());
+        EXPECT_EQ(Database()->Seal(), QString());
         return path;
     }
 
@@ -340,7 +340,7 @@ TEST_F(KrboxSaveTest, KorvathGetsACopyOnceWithoutAQuestionAndTheProgramGoesOnWit
     InstallKorvath(installed);
     const QString source = NewCase(QStringLiteral("handed over.kr"), true);
     Open(source);
-    Database()->UpdateTableHash(Database()->CalculateGlobalDatabaseHash());
+    EXPECT_EQ(Database()->Seal(), QString());
     const QString hash = Database()->CalculateGlobalDatabaseHash();
     const QString copy = MVC_Controller::MakeNewCasePath(Settings().GetCasesFolder());
     QSignalSpy closing(krbox_, &MVC_Controller::signalOnClose);

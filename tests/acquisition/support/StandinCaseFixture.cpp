@@ -118,6 +118,6 @@ int StandinCaseFixture::RootPluginId()
 
 QStringList StandinCaseFixture::SealAndValidate()
 {
-    database_->UpdateTableHash(database_->CalculateGlobalDatabaseHash());
+    EXPECT_EQ(database_->Seal(), QString());
     return ValidateCase(*database_);
 }
