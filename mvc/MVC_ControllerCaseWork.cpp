@@ -1,7 +1,7 @@
 #include "mvc/MVC_Controller.h"
 
 #include "model/DatabaseModel.h"
-#include "model/threads/WorkerJoin.h"
+#include "model/threads/WaitUntil.h"
 #include "model/validate/CaseValidator.h"
 #include "mvc/MVC_Model.h"
 #include "mvc/SearchManager.h"
@@ -76,7 +76,7 @@ void MVC_Controller::AbortExport()
     // Asked again until the thread has ended: the plug-in can only be told once the run has made its session. A
     // thread still running is never deleted, so the wait has no end of its own.
     ExportManager& exporter = *exportManager_;
-    Model::StopAndJoin(exporter, [&exporter] { exporter.Abort(); });
+    Model::JoinThread(exporter, [&exporter] { exporter.Abort(); });
 }
 
 void MVC_Controller::slotOnValidate()

@@ -1,7 +1,6 @@
 #include "mvc/SearchManager.h"
 
 #include "model/search/SearchThread.h"
-#include "model/threads/WorkerJoin.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
@@ -80,7 +79,7 @@ void SearchManager::Stop()
     if (!searchThread_ || !searchThread_->isRunning())
         return;
     Model::SearchThread& thread = *searchThread_;
-    Model::StopAndJoin(thread, [&thread] { thread.Stop(); });
+    Model::JoinThread(thread, [&thread] { thread.Stop(); });
 }
 
 void SearchManager::ReportFinished()

@@ -1,6 +1,17 @@
 #include "model/threads/WaitUntil.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
 namespace Model {
+
+namespace {
+
+    // How often a stop is asked again while the thread runs.
+    constexpr int AskAgainMilliseconds = 10;
+
+} // namespace
 
 void WaitUntil(const std::function<bool()>& holds, const std::function<QMetaObject::Connection(QEventLoop&)>& connectEnd,
     QEventLoop::ProcessEventsFlags flags)
@@ -24,6 +35,22 @@ void WaitUntil(const std::function<bool()>& holds, const std::function<QMetaObje
             Qt::QueuedConnection);
         loop.exec(flags);
     }
+}
+
+void JoinThread(QThread& thread, const std::function<void()>& stop, QEventLoop::ProcessEventsFlags flags)
+{
+    if (stop)
+        stop();
+    if (QCoreApplication::instance()) {
+        QTimer again;
+        if (stop) {
+            QObject::connect(&again, &QTimer::timeout, stop);
+            again.start(AskAgainMilliseconds);
+        }
+        WaitUntil(&thread, &QThread::finished, [&thread] { return !thread.isRunning(); }, flags);
+    }
+    // Without an application no receiver can be waiting on this thread's events.
+    thread.wait();
 }
 
 } // namespace Model
