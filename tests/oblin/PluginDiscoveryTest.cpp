@@ -1,5 +1,5 @@
 #include "pluginmanager/LoaderWrapper.h"
-#include "pluginmanager/contract/FeatureType.h"
+#include "pluginmanager/contract/ContentCategories.h"
 #include "pluginmanager/contract/PluginExports.h"
 #include "pluginmanager/contract/PluginInterfaces.h"
 #include "pluginmanager/contract/Session.h"
