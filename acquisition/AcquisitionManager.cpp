@@ -53,6 +53,7 @@ AcquisitionManager::~AcquisitionManager()
         worker->disconnect(this);
         Model::JoinThread(*worker, [worker] { worker->Abort(); }, QEventLoop::AllEvents);
     }
+    AcquisitionHandler::Instance()->ForgetManager(this);
 }
 
 void AcquisitionManager::SetLogs(bool pluginLogs, bool serialLogs)
