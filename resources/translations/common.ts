@@ -1594,14 +1594,6 @@
             <translation>The disk that holds the case does not have enough free space for the data still to be acquired (%1 bytes). Free some space and acquire again.</translation>
         </message>
         <message>
-            <source>Excel.Error.ExcelNotInstalled</source>
-            <translation>MS Office Excel is not installed. Please install MS Office Excel before exporting data.</translation>
-        </message>
-        <message>
-            <source>Excel.Error.Title</source>
-            <translation>Error</translation>
-        </message>
-        <message>
             <source>Export.Error</source>
             <translation>Error</translation>
         </message>
