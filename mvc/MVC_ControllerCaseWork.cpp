@@ -19,12 +19,12 @@ namespace {
 
 } // namespace
 
-bool MVC_Controller::StartSearch(int mode, const QString& text)
+SearchManager::StartOutcome MVC_Controller::StartSearch(int mode, const QString& text)
 {
     model_->ClearSearchResults();
     Model::DatabaseModel* database = OpenDatabase();
     if (!database)
-        return true;
+        return SearchManager::StartOutcome::Started;
     searchManager_->SetModel(database);
     searchManager_->SetSearchMode(mode);
     searchManager_->SetSearchText(text);
@@ -40,11 +40,14 @@ void MVC_Controller::slotOnStartSearch(const QString& text)
 void MVC_Controller::slotOnStartSearchWordList(const QString& wordListPath)
 {
     TRACE_METHOD("ModelViewController::MVC_Controller::slotOnStartSearchWordList");
-    if (StartSearch(SearchForWordList, wordListPath))
+    const SearchManager::StartOutcome outcome = StartSearch(SearchForWordList, wordListPath);
+    if (outcome == SearchManager::StartOutcome::Started)
         return;
     // Ended without a word the view would report "0 items found.": the examiner is told first.
-    emit signalShowMessage(tr("Controller.Search.WordListError.Title"), tr("Controller.Search.WordListError.Text"),
-        QMessageBox::Warning);
+    const QString text = outcome == SearchManager::StartOutcome::WordListTooLarge
+        ? tr("Controller.Search.WordListTooLarge.Text").arg(SearchManager::MaxWordListBytes / (1024 * 1024))
+        : tr("Controller.Search.WordListError.Text");
+    emit signalShowMessage(tr("Controller.Search.WordListError.Title"), text, QMessageBox::Warning);
     searchManager_->ReportFinished();
 }
 

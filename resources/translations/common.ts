@@ -1297,6 +1297,10 @@
             <translation>The word list file cannot be read. No search was run.</translation>
         </message>
         <message>
+            <source>Controller.Search.WordListTooLarge.Text</source>
+            <translation>The word list file is larger than %1 MiB. No search was run.</translation>
+        </message>
+        <message>
             <source>Export.Error.NoDataToExport</source>
             <translation>There is no data to export.</translation>
         </message>
