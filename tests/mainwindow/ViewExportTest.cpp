@@ -1,6 +1,7 @@
 #include "mainwindow/FormPages.h"
 #include "platform/settings/Settings.h"
 #include "resources/EditionResources.h"
+#include "tests/mainwindow/BoxWatch.h"
 #include "tests/mainwindow/ViewWindow.h"
 #include "tests/support/EventWait.h"
 #include "tests/support/TempFolder.h"
