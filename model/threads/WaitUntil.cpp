@@ -41,15 +41,31 @@ void JoinThread(QThread& thread, const std::function<void()>& stop, QEventLoop::
 {
     if (stop)
         stop();
-    if (QCoreApplication::instance()) {
-        QTimer again;
-        if (stop) {
-            QObject::connect(&again, &QTimer::timeout, stop);
-            again.start(AskAgainMilliseconds);
-        }
-        WaitUntil(&thread, &QThread::finished, [&thread] { return !thread.isRunning(); }, flags);
+    if (!QCoreApplication::instance()) {
+        // Without an application no receiver can be waiting on this thread's events.
+        thread.wait();
+        return;
     }
-    // Without an application no receiver can be waiting on this thread's events.
+    QTimer again;
+    if (stop) {
+        QObject::connect(&again, &QTimer::timeout, stop);
+        again.start(AskAgainMilliseconds);
+    }
+    // The thread's end ends the running pass. The connection stays until the thread is waited for: one torn down
+    // while the thread still emits its finished signal is left behind by Qt.
+    QObject receiver;
+    QEventLoop* pass = nullptr;
+    QObject::connect(&thread, &QThread::finished, &receiver, [&pass] {
+        if (pass)
+            pass->quit();
+    });
+    WaitUntil([&thread] { return !thread.isRunning(); },
+        [&pass](QEventLoop& loop) {
+            pass = &loop;
+            return QMetaObject::Connection();
+        },
+        flags);
+    pass = nullptr;
     thread.wait();
 }
 
