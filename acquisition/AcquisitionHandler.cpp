@@ -217,14 +217,20 @@ void AcquisitionHandler::SetModel(Model::DatabaseModel* model)
 
 IAcquisitionManager* AcquisitionHandler::GetManager() const
 {
-    if (!manager_)
+    IAcquisitionManager* manager = manager_;
+    if (!manager)
         throw std::runtime_error("[AcquisitionHandler::GetManager()]: Manager doesn't set!");
-    return manager_;
+    return manager;
 }
 
 void AcquisitionHandler::SetManager(IAcquisitionManager* manager)
 {
     manager_ = manager;
+}
+
+void AcquisitionHandler::ForgetManager(IAcquisitionManager* manager)
+{
+    manager_.compare_exchange_strong(manager, nullptr);
 }
 
 const PluginManager::SessionCallbacks* AcquisitionHandler::GetTable() const

@@ -2,6 +2,7 @@
 
 #include "pluginmanager/contract/SessionCallbacks.h"
 
+#include <atomic>
 #include <memory>
 
 namespace Model {
@@ -29,6 +30,8 @@ public:
     // Throws std::runtime_error "[AcquisitionHandler::GetManager()]: Manager doesn't set!" when none is set.
     IAcquisitionManager* GetManager() const;
     void SetManager(IAcquisitionManager* manager);
+    // Called by a manager that goes: the entries no longer reach it (another manager set since stays).
+    void ForgetManager(IAcquisitionManager* manager);
     // Records the plug-in identifier for the case's root item; without a root item nothing is touched.
     void AddInternalInfo(int pluginId);
     // Commits what the calling thread's writes left running in the case (the last file group, a grid
@@ -43,7 +46,8 @@ private:
 
     // Written before a worker starts, only read while it runs.
     Model::DatabaseModel* model_ = nullptr;
-    IAcquisitionManager* manager_ = nullptr;
+    // Also cleared when the manager goes, which a plug-in's own thread may race.
+    std::atomic<IAcquisitionManager*> manager_ { nullptr };
     PluginManager::SessionCallbacks table_;
 };
 

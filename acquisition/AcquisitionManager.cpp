@@ -4,11 +4,11 @@
 #include "acquisition/AcquisitionThread.h"
 #include "acquisition/ImportHandler.h"
 #include "acquisition/ImportThread.h"
+#include "model/threads/WaitUntil.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/contract/Exception.h"
 
-#include <QEventLoop>
 #include <QTimer>
 
 #include <stdexcept>
@@ -51,18 +51,9 @@ AcquisitionManager::~AcquisitionManager()
             continue;
         // No outcome is reported any more, and unanswered pre-acquisition questions count as declined.
         worker->disconnect(this);
-        worker->Abort();
-        Join(worker);
+        Model::JoinThread(*worker, [worker] { worker->Abort(); }, QEventLoop::AllEvents);
     }
-}
-
-void AcquisitionManager::Join(AcquisitionThread* worker)
-{
-    QEventLoop loop;
-    connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    if (worker->isRunning())
-        loop.exec();
-    worker->wait();
+    AcquisitionHandler::Instance()->ForgetManager(this);
 }
 
 void AcquisitionManager::SetLogs(bool pluginLogs, bool serialLogs)

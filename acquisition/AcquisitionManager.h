@@ -96,8 +96,6 @@ private:
     bool StartAcqusition(int mode);
     // The signals that acquisition and import workers share.
     void ConnectWorker(AcquisitionThread* worker);
-    // Waits for a worker to end while this thread goes on delivering the worker's questions.
-    static void Join(AcquisitionThread* worker);
     QString ElapsedText() const;
 
     bool pluginLogs_ = false;

@@ -4,8 +4,8 @@
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/LoaderWrapper.h"
+#include "pluginmanager/contract/ContentCategories.h"
 #include "pluginmanager/contract/Exception.h"
-#include "pluginmanager/contract/FeatureType.h"
 #include "pluginmanager/contract/Session.h"
 
 #include <QMutexLocker>

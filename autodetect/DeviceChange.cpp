@@ -106,6 +106,8 @@ std::vector<DeviceChange> MapSimulatedDeviceChanges(const std::vector<FolderWatc
     for (const auto& fileChange : changes) {
         if (!Connection::IsScenarioFile(fileChange.path))
             continue;
+        if (!Connection::HasDecodableName(fileChange.path, fileChange.appeared))
+            continue;
         DeviceChange change;
         change.event = fileChange.appeared ? DeviceChange::Arrival : DeviceChange::RemoveComplete;
         change.type = DeviceChange::SimulatedDevice;

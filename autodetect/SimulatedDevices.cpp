@@ -124,6 +124,17 @@ bool IsScenarioFile(const std::string& path)
     return !name.empty() && name.front() != '.' && file.extension() == ".json";
 }
 
+bool HasDecodableName(const std::string& path, bool logRefusal)
+{
+    const std::string decoded = Platform::Utf16ToUtf8(Platform::Utf8ToUtf16(path));
+    if (decoded == path)
+        return true;
+    // Written as decoded, with U+FFFD for what cannot be, so that the log stays text.
+    if (logRefusal)
+        LogUnusable(decoded, "refused, its name is not UTF-8");
+    return false;
+}
+
 bool IsSimulatedDevice(const DeviceInfo& device)
 {
     // The device's key is folded in case; the connection record keeps the file's own path.
@@ -176,7 +187,7 @@ void SimulatedDeviceEnumerator::Collect(const DeviceInfo&)
         // Named as the folder watch names a file, so that both give the same key. Whether it may be read
         // is decided as for a file that comes later.
         const std::string path = Platform::JoinPath(folder_, entry->path().filename().string());
-        if (IsScenarioFile(path))
+        if (IsScenarioFile(path) && HasDecodableName(path, true))
             paths.push_back(path);
     }
     if (error && error != std::errc::no_such_file_or_directory)

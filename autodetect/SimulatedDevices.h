@@ -18,6 +18,11 @@ std::string SimulatedDevicesFolder();
 // temporary files beside the one they save).
 bool IsScenarioFile(const std::string& path);
 
+// Whether the file's name can be decoded (it is UTF-8), so that the device's path leads back to the file. The
+// start-up scan, the scan on resuming and the event thread all ask here; a file that arrives with a name that cannot
+// be decoded is refused with a log line (logRefusal), one that goes is no change.
+bool HasDecodableName(const std::string& path, bool logRefusal);
+
 // Whether the device stands for a scenario file of the simulated devices' folder (the folder compared by
 // identity, so that any path to it counts).
 bool IsSimulatedDevice(const DeviceInfo& device);

@@ -53,7 +53,6 @@ MVC_View::MVC_View(Ui::VelmoraKRClass* form, QWidget* parent, int casesFolderMod
     checkLinkSupport_ = [] { return SymbolicLinkHelper::CheckSupport(); };
     documentOpener_ = std::make_shared<DesktopDocumentOpener>();
     xdgFolders_ = XdgFolders::FromEnvironment();
-    workbookApplicationPresent_ = [] { return true; };
     exportErrorText_ = [] { return ExportManager::Instance()->GetErrorText(); };
     connect(this, &MVC_View::signalRenameMainTitle, this, &MVC_View::slotRenameMainTitle);
     connect(this, &MVC_View::signalEnableActions, this, &MVC_View::slotEnableActions);

@@ -415,8 +415,6 @@ protected:
     // Opens the user manual, once an application for its type is found in these folders.
     std::shared_ptr<IDocumentOpener> documentOpener_;
     XdgFolders xdgFolders_;
-    // Whether the application that opens workbooks is installed; it is taken to be.
-    std::function<bool()> workbookApplicationPresent_;
     // The last export's outcome: empty after a success. The export manager's by default.
     std::function<QString()> exportErrorText_;
 

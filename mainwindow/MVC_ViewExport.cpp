@@ -54,13 +54,6 @@ void MVC_View::CreateExportToKorvathAction(QMenu* menu)
 
 void MVC_View::slotOnExport()
 {
-    // Asked every time, also while the page is shown.
-    if (!workbookApplicationPresent_()) {
-        CustomMessageBox box(
-            QMessageBox::Critical, tr("Excel.Error.Title"), tr("Excel.Error.ExcelNotInstalled"), QMessageBox::Ok, mainWindow_);
-        RunModal(box);
-        return;
-    }
     if (!EnterStackedPage(MainPage::ExportToExcel))
         return;
     form_->ExportLineEdit->clear();

@@ -3,6 +3,7 @@
 #include "autodetect/DeviceManager.h"
 #include "mvc/CaseFileSystem.h"
 #include "mvc/DataBaseModelState.h"
+#include "mvc/SearchManager.h"
 #include "pluginmanager/contract/PluginId.h"
 #include "pluginmanager/contract/Status.h"
 
@@ -15,7 +16,6 @@
 class ExportManager;
 class QCloseEvent;
 class QWidget;
-class SearchManager;
 class Settings;
 class Update;
 
@@ -246,7 +246,7 @@ protected:
 private:
     // Empties the search results and, with a case open, starts a search in the mode; false when the search manager
     // refused to start.
-    bool StartSearch(int mode, const QString& text);
+    SearchManager::StartOutcome StartSearch(int mode, const QString& text);
     // Whether a case operation waits on its worker: a create, a copy, a deletion or the stop of the workers.
     bool CaseOperationWaiting() const;
     // Emits signalOnClose once no case operation waits any more; one request however many closes came.

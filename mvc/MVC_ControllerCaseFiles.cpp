@@ -4,7 +4,6 @@
 #include "model/DatabaseModel.h"
 #include "model/detect/DetectorWrapper.h"
 #include "model/threads/WaitUntil.h"
-#include "model/threads/WorkerJoin.h"
 #include "model/validate/CaseValidator.h"
 #include "mvc/IView.h"
 #include "mvc/MVC_Constants.h"
@@ -117,7 +116,7 @@ void MVC_Controller::StopCaseWorkers()
     searchManager_->Stop();
     // Asked again until the run has ended: a run that has not begun yet clears the cancel flag when it begins.
     Validator::CaseValidator& validator = *caseValidator_;
-    Model::StopAndJoin(validator, [&validator] { validator.slotOnCancelValidate(); });
+    Model::JoinThread(validator, [&validator] { validator.slotOnCancelValidate(); });
     AbortExport();
     model_->StopExportTask();
     model_->StopLoaders();

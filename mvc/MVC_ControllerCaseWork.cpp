@@ -1,7 +1,7 @@
 #include "mvc/MVC_Controller.h"
 
 #include "model/DatabaseModel.h"
-#include "model/threads/WorkerJoin.h"
+#include "model/threads/WaitUntil.h"
 #include "model/validate/CaseValidator.h"
 #include "mvc/MVC_Model.h"
 #include "mvc/SearchManager.h"
@@ -19,12 +19,12 @@ namespace {
 
 } // namespace
 
-bool MVC_Controller::StartSearch(int mode, const QString& text)
+SearchManager::StartOutcome MVC_Controller::StartSearch(int mode, const QString& text)
 {
     model_->ClearSearchResults();
     Model::DatabaseModel* database = OpenDatabase();
     if (!database)
-        return true;
+        return SearchManager::StartOutcome::Started;
     searchManager_->SetModel(database);
     searchManager_->SetSearchMode(mode);
     searchManager_->SetSearchText(text);
@@ -40,11 +40,14 @@ void MVC_Controller::slotOnStartSearch(const QString& text)
 void MVC_Controller::slotOnStartSearchWordList(const QString& wordListPath)
 {
     TRACE_METHOD("ModelViewController::MVC_Controller::slotOnStartSearchWordList");
-    if (StartSearch(SearchForWordList, wordListPath))
+    const SearchManager::StartOutcome outcome = StartSearch(SearchForWordList, wordListPath);
+    if (outcome == SearchManager::StartOutcome::Started)
         return;
     // Ended without a word the view would report "0 items found.": the examiner is told first.
-    emit signalShowMessage(tr("Controller.Search.WordListError.Title"), tr("Controller.Search.WordListError.Text"),
-        QMessageBox::Warning);
+    const QString text = outcome == SearchManager::StartOutcome::WordListTooLarge
+        ? tr("Controller.Search.WordListTooLarge.Text").arg(SearchManager::MaxWordListBytes / (1024 * 1024))
+        : tr("Controller.Search.WordListError.Text");
+    emit signalShowMessage(tr("Controller.Search.WordListError.Title"), text, QMessageBox::Warning);
     searchManager_->ReportFinished();
 }
 
@@ -76,7 +79,7 @@ void MVC_Controller::AbortExport()
     // Asked again until the thread has ended: the plug-in can only be told once the run has made its session. A
     // thread still running is never deleted, so the wait has no end of its own.
     ExportManager& exporter = *exportManager_;
-    Model::StopAndJoin(exporter, [&exporter] { exporter.Abort(); });
+    Model::JoinThread(exporter, [&exporter] { exporter.Abort(); });
 }
 
 void MVC_Controller::slotOnValidate()

@@ -81,12 +81,8 @@ void MVC_Controller_KRBOX::slotWaitFlashDrive(std::shared_ptr<CustomMessageBox>&
     krb_util::Task task(&MVC_Controller_KRBOX::WaitRemovableDrive, drive);
     if (box)
         connect(box.get(), &QDialog::finished, &task, &krb_util::Task::SafeInterrupt);
-    // Queued to this thread before the wait's own end, so that it has run when the wait looks.
-    bool ended = false;
-    connect(&task, &QThread::finished, &task, [&ended] { ended = true; });
     task.start(QThread::InheritPriority);
-    Model::WaitUntil(&task, &QThread::finished, [&ended] { return ended; }, QEventLoop::AllEvents);
-    task.wait();
+    Model::JoinThread(task, {}, QEventLoop::AllEvents);
 }
 
 } // namespace ModelViewController

@@ -12,6 +12,7 @@
 #include "mvc/StoredFileFeatures.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
+#include "pluginmanager/contract/ContentCategories.h"
 #include "widgets/CustomMessageBox.h"
 #include "widgets/ModalSeam.h"
 
@@ -27,16 +28,10 @@ MVC_Model::MVC_Model(QWidget* mainWindow)
     , recoveredDataPicture_(DefaultLoaderPicture(RecoveredDataFeature))
 {
     TRACE_METHOD("ModelViewController::MVC_Model::MVC_Model");
-    gridContentsNodeTypesRelation = {
-        {1, {1}},
-        {2, {2}},
-        {4, {3}},
-        {8, {4, 11, 21}},
-        {64, {23}},
-        {128, {27, 28, 29, 30, 31, 32, 33, 34}},
-        {256, {24}},
-        {2048, {36, 38, 37, 39}},
-    };
+    for (const PluginManager::ContentCategory& category : PluginManager::ContentCategories)
+        if (category.gridTypeCount > 0)
+            gridContentsNodeTypesRelation[category.contentType]
+                = QList<int>(category.gridTypes, category.gridTypes + category.gridTypeCount);
 }
 
 MVC_Model::~MVC_Model()

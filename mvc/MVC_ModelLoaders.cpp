@@ -2,7 +2,7 @@
 
 #include "model/loaders/BinaryLoadThread.h"
 #include "model/loaders/PixmapLoadThread.h"
-#include "model/threads/WorkerJoin.h"
+#include "model/threads/WaitUntil.h"
 #include "mvc/MVC_Constants.h"
 #include "mvc/RecoveredDataCheck.h"
 #include "mvc/StoredFileFeatures.h"
@@ -282,7 +282,7 @@ void MVC_Model::StopLoaders()
     StopLoader(recoveredDataLoader_);
     if (recoveredDataCheck_) {
         RecoveredDataCheck& check = *recoveredDataCheck_;
-        Model::StopAndJoin(check, [&check] { check.Stop(); });
+        Model::JoinThread(check, [&check] { check.Stop(); });
         recoveredDataCheck_.reset();
     }
     pendingRecoveredItems_.clear();
@@ -295,7 +295,7 @@ void MVC_Model::StopLoader(std::unique_ptr<Model::PixmapLoadThread>& loader)
     if (!loader)
         return;
     Model::PixmapLoadThread& thread = *loader;
-    Model::StopAndJoin(thread, [&thread] { thread.Stop(); });
+    Model::JoinThread(thread, [&thread] { thread.Stop(); });
     loader.reset();
 }
 

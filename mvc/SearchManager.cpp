@@ -1,33 +1,67 @@
 #include "mvc/SearchManager.h"
 
 #include "model/search/SearchThread.h"
-#include "model/threads/WorkerJoin.h"
+#include "model/threads/WaitUntil.h"
+#include "platform/io/FileIdentity.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
 #include <QFile>
 #include <QStringList>
 
-#include <optional>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cinttypes>
 
 namespace {
 
 const int WordListMode = 1;
 
-// The terms of a word-list file: every line trimmed at both ends, empty lines left out, in the local 8-bit
-// encoding. Nothing when the file cannot be opened.
-std::optional<QStringList> ReadWordList(const QString& path)
+// The terms of a word-list file, or why there are none. Only a regular file is read (a link counts as its target):
+// it is looked at before it is opened, opened without waiting and looked at again once open, so that a FIFO, a
+// device or a folder is never read and the window never waits on one. At most the limit is read.
+SearchManager::StartOutcome ReadWordList(const QString& path, QStringList& terms)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QStringList terms;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
-        if (!line.isEmpty())
-            terms.append(QString::fromLocal8Bit(line));
+    const QByteArray name = path.toUtf8();
+    const Platform::PathKind kind = Platform::KindOfPath(path);
+    if (kind != Platform::PathKind::RegularFile) {
+        Tracer::PrintError("The word list %s is refused: it is %s.", name.constData(), Platform::DescribePathKind(kind));
+        return SearchManager::StartOutcome::WordListUnreadable;
     }
-    return terms;
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat status {};
+    // Looked at again on what was opened: the name may have been replaced meanwhile.
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        Tracer::PrintError("The word list %s is refused: it cannot be opened as a file.", name.constData());
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return SearchManager::StartOutcome::WordListUnreadable;
+    }
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return SearchManager::StartOutcome::WordListUnreadable;
+    }
+    // One byte more than the limit shows a file past it, also one that grew after it was looked at.
+    const QByteArray content = file.read(SearchManager::MaxWordListBytes + 1);
+    if (content.size() > SearchManager::MaxWordListBytes) {
+        Tracer::PrintError("The word list %s is refused: it is larger than %" PRId64 " bytes.", name.constData(),
+            static_cast<int64_t>(SearchManager::MaxWordListBytes));
+        return SearchManager::StartOutcome::WordListTooLarge;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        Tracer::PrintError("The word list %s could not be read: %s", name.constData(), file.errorString().toUtf8().constData());
+        return SearchManager::StartOutcome::WordListUnreadable;
+    }
+    // Every line trimmed at both ends, empty lines left out, in the local 8-bit encoding.
+    for (const QByteArray& line : content.split('\n')) {
+        const QByteArray term = line.trimmed();
+        if (!term.isEmpty())
+            terms.append(QString::fromLocal8Bit(term));
+    }
+    return SearchManager::StartOutcome::Started;
 }
 
 } // namespace
@@ -57,22 +91,27 @@ void SearchManager::SetSearchText(const QString& text)
     searchText_ = text;
 }
 
-bool SearchManager::Start()
+SearchManager::StartOutcome SearchManager::Start()
 {
     if (searchThread_ && searchThread_->isRunning())
-        return true;
+        return StartOutcome::Started;
     if (!searchThread_)
         CreateThread();
     searchThread_->SetModel(model_);
-    std::optional<QStringList> terms = searchMode_ == WordListMode ? ReadWordList(searchText_) : QStringList{searchText_};
-    if (!terms) {
-        Tracer::PrintError("Can not open file with Word List.");
-        return false;
+    QStringList terms;
+    if (searchMode_ == WordListMode) {
+        const StartOutcome read = ReadWordList(searchText_, terms);
+        if (read != StartOutcome::Started) {
+            Tracer::PrintError("Can not open file with Word List.");
+            return read;
+        }
+    } else {
+        terms.append(searchText_);
     }
-    terms->sort(Qt::CaseSensitive);
-    searchThread_->SetSearchList(*terms);
+    terms.sort(Qt::CaseSensitive);
+    searchThread_->SetSearchList(terms);
     searchThread_->start(QThread::InheritPriority);
-    return true;
+    return StartOutcome::Started;
 }
 
 void SearchManager::Stop()
@@ -80,7 +119,7 @@ void SearchManager::Stop()
     if (!searchThread_ || !searchThread_->isRunning())
         return;
     Model::SearchThread& thread = *searchThread_;
-    Model::StopAndJoin(thread, [&thread] { thread.Stop(); });
+    Model::JoinThread(thread, [&thread] { thread.Stop(); });
 }
 
 void SearchManager::ReportFinished()

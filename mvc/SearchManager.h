@@ -26,9 +26,14 @@ public:
     // 1: the search text is the path of a word-list file; any other value: the text is the one term.
     void SetSearchMode(int mode);
     void SetSearchText(const QString& text);
-    // Starts a search with the values set; a request while one runs is dropped. False, with nothing started
-    // and nothing emitted, when the word-list file cannot be opened.
-    bool Start();
+    enum class StartOutcome { Started, WordListUnreadable, WordListTooLarge };
+    // The largest word-list file that is searched.
+    static constexpr qint64 MaxWordListBytes = 16 * 1024 * 1024;
+
+    // Starts a search with the values set; a request while one runs is dropped (and counts as started). When the
+    // word-list file is not a regular file, cannot be read or is larger than the limit, nothing is started or
+    // emitted and the outcome says which.
+    StartOutcome Start();
     // Returns once a running search has ended; hits delivered meanwhile are handled. User input waits.
     void Stop();
     // Ends the view's search for a caller whose Start failed.

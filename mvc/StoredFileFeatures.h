@@ -1,12 +1,14 @@
 #pragma once
 
+#include "pluginmanager/contract/ContentCategories.h"
+
 namespace ModelViewController {
 
 // Content-feature bits of the categories with stored files; the recovered data has grids as well.
-inline constexpr int PicturesFeature = 16;
-inline constexpr int MultimediaFeature = 32;
-inline constexpr int RecoveredDataFeature = 128;
-inline constexpr int MapDataFeature = 512;
+inline constexpr int PicturesFeature = PluginManager::FeatureTypePictures;
+inline constexpr int MultimediaFeature = PluginManager::FeatureTypeMultimedia;
+inline constexpr int RecoveredDataFeature = PluginManager::FeatureTypeRecoveredData;
+inline constexpr int MapDataFeature = PluginManager::FeatureTypeTrackingHistory;
 
 inline constexpr bool IsGridFeature(int bit)
 {

@@ -2,8 +2,6 @@
 
 #include "platform/tracing/Tracer.h"
 
-#include <cstdlib>
-
 namespace Oblin {
 
 namespace {
@@ -14,8 +12,7 @@ namespace {
 
 void OpenLoaderLog()
 {
-    const char* name = std::getenv("OBLIN_LOG_NAME");
-    Tracer::Initialize(name && *name ? name : "Oblin", LoaderLogLevel, Tracer::TextLog);
+    Tracer::Initialize("Oblin", LoaderLogLevel, Tracer::TextLog);
 }
 
 void CloseLoaderLog()

@@ -16,15 +16,17 @@ namespace Autodetect {
 
 namespace {
 
-// A file counts once it is complete: written and closed, or moved in whole. A symbolic link is complete
-// when it is made, which is all the notice it gives.
+// A file counts once it is complete: written and closed, or moved in whole. A symbolic link and a further name
+// of an existing file (a hard link) are complete when they are made, which is all the notice they give.
 constexpr uint32_t AppearEvents = IN_CLOSE_WRITE | IN_MOVED_TO;
 constexpr uint32_t DisappearEvents = IN_DELETE | IN_MOVED_FROM;
 
-bool IsSymbolicLink(const std::string& path)
+// A file that is being written has one name; one made with a further name of its own is a hard link.
+bool IsCompleteWhenMade(const std::string& path)
 {
     struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+    return ::lstat(path.c_str(), &status) == 0
+        && (S_ISLNK(status.st_mode) || (S_ISREG(status.st_mode) && status.st_nlink > 1));
 }
 
 // The changes of a buffer of inotify events about the folder; a lost-events notice is logged.
@@ -46,7 +48,7 @@ std::vector<FolderWatch::Change> ParseEvents(const std::string& folder, const ch
         if (file.empty() || (event.mask & IN_ISDIR))
             continue;
         const std::string path = Platform::JoinPath(folder, file);
-        if ((event.mask & AppearEvents) || ((event.mask & IN_CREATE) && IsSymbolicLink(path)))
+        if ((event.mask & AppearEvents) || ((event.mask & IN_CREATE) && IsCompleteWhenMade(path)))
             changes.push_back(FolderWatch::Change{true, path});
         else if (event.mask & DisappearEvents)
             changes.push_back(FolderWatch::Change{false, path});

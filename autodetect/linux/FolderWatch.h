@@ -7,7 +7,7 @@
 
 namespace Autodetect {
 
-// Watches one folder for files that appear (written and closed, moved in, or made as a symbolic link) and
+// Watches one folder for files that appear (written and closed, moved in, or made as a symbolic or hard link) and
 // disappear (deleted or moved out), through inotify, so that an event thread can poll it beside its other sources.
 class FolderWatch {
 public:

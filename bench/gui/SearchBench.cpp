@@ -119,7 +119,7 @@ double Search(ModelViewController::MVC_Model& model, SearchManager& manager, con
         });
     QElapsedTimer elapsed;
     elapsed.start();
-    if (!manager.Start())
+    if (manager.Start() != SearchManager::StartOutcome::Started)
         throw std::runtime_error("the search did not start");
     loop.exec();
     QObject::disconnect(ended);

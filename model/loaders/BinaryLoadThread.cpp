@@ -3,7 +3,7 @@
 #include "model/CaseCorruptedException.h"
 #include "model/loaders/StoredFileRead.h"
 #include "model/stream/BinaryDataStream.h"
-#include "model/threads/WorkerJoin.h"
+#include "model/threads/WaitUntil.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
@@ -26,7 +26,7 @@ BinaryLoadThread::BinaryLoadThread(DatabaseModel* model, QObject* parent) : Pixm
 BinaryLoadThread::~BinaryLoadThread()
 {
     // Joined here already: the run belongs to this class.
-    StopAndJoin(*this, [this] { Stop(); });
+    JoinThread(*this, [this] { Stop(); });
 }
 
 void BinaryLoadThread::run()

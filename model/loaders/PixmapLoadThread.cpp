@@ -5,7 +5,7 @@
 #include "model/DatabaseModel.h"
 #include "model/loaders/StoredFileRead.h"
 #include "model/stream/BinaryDataStream.h"
-#include "model/threads/WorkerJoin.h"
+#include "model/threads/WaitUntil.h"
 #include "model/tree/BinaryWrapper.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
@@ -36,7 +36,7 @@ PixmapLoadThread::PixmapLoadThread(DatabaseModel* model, QObject* parent) : QThr
 
 PixmapLoadThread::~PixmapLoadThread()
 {
-    StopAndJoin(*this, [this] { Stop(); });
+    JoinThread(*this, [this] { Stop(); });
 }
 
 void PixmapLoadThread::SetModel(DatabaseModel* model)

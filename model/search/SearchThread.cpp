@@ -4,7 +4,7 @@
 #include "model/Statement.h"
 #include "model/crypt/DatabaseCryptor.h"
 #include "model/threads/SerialWorker.h"
-#include "model/threads/WorkerJoin.h"
+#include "model/threads/WaitUntil.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
@@ -125,7 +125,7 @@ SearchThread::SearchThread(QObject* parent) : QThread(parent)
 
 SearchThread::~SearchThread()
 {
-    StopAndJoin(*this, [this] { Stop(); });
+    JoinThread(*this, [this] { Stop(); });
 }
 
 void SearchThread::SetModel(DatabaseModel* model)

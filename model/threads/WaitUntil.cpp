@@ -1,6 +1,17 @@
 #include "model/threads/WaitUntil.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
 namespace Model {
+
+namespace {
+
+    // How often a stop is asked again while the thread runs.
+    constexpr int AskAgainMilliseconds = 10;
+
+} // namespace
 
 void WaitUntil(const std::function<bool()>& holds, const std::function<QMetaObject::Connection(QEventLoop&)>& connectEnd,
     QEventLoop::ProcessEventsFlags flags)
@@ -24,6 +35,38 @@ void WaitUntil(const std::function<bool()>& holds, const std::function<QMetaObje
             Qt::QueuedConnection);
         loop.exec(flags);
     }
+}
+
+void JoinThread(QThread& thread, const std::function<void()>& stop, QEventLoop::ProcessEventsFlags flags)
+{
+    if (stop)
+        stop();
+    if (!QCoreApplication::instance()) {
+        // Without an application no receiver can be waiting on this thread's events.
+        thread.wait();
+        return;
+    }
+    QTimer again;
+    if (stop) {
+        QObject::connect(&again, &QTimer::timeout, stop);
+        again.start(AskAgainMilliseconds);
+    }
+    // The thread's end ends the running pass. The connection stays until the thread is waited for: one torn down
+    // while the thread still emits its finished signal is left behind by Qt.
+    QObject receiver;
+    QEventLoop* pass = nullptr;
+    QObject::connect(&thread, &QThread::finished, &receiver, [&pass] {
+        if (pass)
+            pass->quit();
+    });
+    WaitUntil([&thread] { return !thread.isRunning(); },
+        [&pass](QEventLoop& loop) {
+            pass = &loop;
+            return QMetaObject::Connection();
+        },
+        flags);
+    pass = nullptr;
+    thread.wait();
 }
 
 } // namespace Model

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QThread;
+
 namespace Model {
 
 // Waits on the calling thread until the condition holds, handling the thread's events meanwhile, so that
@@ -39,5 +41,13 @@ void WaitForFuture(const QFuture<Result>& future, QEventLoop::ProcessEventsFlags
     watcher.setFuture(future);
     WaitUntil(&watcher, &QFutureWatcherBase::finished, [&finished] { return finished; }, flags);
 }
+
+// Waits as above until the thread has ended, asking the thread itself: it counts as ended from the moment it
+// begins to finish, before its finished signal, so the signal only ends a pass and a missed delivery cannot
+// hold the wait. A thread that was never started has ended. When stop is given it is asked at once and again
+// while the thread runs, because a run may clear its flag as it begins or have nothing to tell yet (a session
+// not created). The worker is never terminated.
+void JoinThread(QThread& thread, const std::function<void()>& stop = {},
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents);
 
 } // namespace Model

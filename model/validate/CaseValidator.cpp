@@ -2,22 +2,14 @@
 
 #include "model/CaseCorruptedException.h"
 #include "model/DatabaseModel.h"
+#include "model/threads/WaitUntil.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/LoaderWrapper.h"
 
-#include <QCoreApplication>
-
 #include <stdexcept>
 
 namespace Validator {
-
-namespace {
-
-    // How long WaitForEnd waits between two rounds of event delivery, in milliseconds.
-    constexpr unsigned long WaitSlice = 10;
-
-} // namespace
 
 CaseValidator::CaseValidator(Model::DatabaseModel* model, LoaderWrapper* loader)
     : model_(model)
@@ -29,10 +21,7 @@ CaseValidator::CaseValidator(Model::DatabaseModel* model, LoaderWrapper* loader)
 CaseValidator::~CaseValidator()
 {
     TRACE_METHOD("Validator::CaseValidator::~CaseValidator");
-    if (isRunning()) {
-        cancelled_ = true;
-        WaitForEnd();
-    }
+    Model::JoinThread(*this, [this] { slotOnCancelValidate(); }, QEventLoop::AllEvents);
 }
 
 bool CaseValidator::SetModel(Model::DatabaseModel* model)
@@ -53,8 +42,7 @@ bool CaseValidator::SetModel(Model::DatabaseModel* model)
 
 void CaseValidator::WaitForEnd()
 {
-    while (!wait(WaitSlice))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(WaitSlice));
+    Model::JoinThread(*this, {}, QEventLoop::AllEvents);
 }
 
 void CaseValidator::slotOnValidateRow(QByteArray row, QString hash)

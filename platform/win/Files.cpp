@@ -87,20 +87,6 @@ bool DeleteFileWithRetry(const std::u16string& path, const std::function<void(ui
     return true;
 }
 
-std::u16string MakeUniqueFilePath(const std::u16string& folder, const std::u16string& name, const std::u16string& extension)
-{
-    if (name.empty())
-        throw std::runtime_error("File name is empty");
-    const std::u16string suffix = extension.empty() || extension.front() == u'.' ? extension : u"." + extension;
-    std::u16string candidate = name;
-    for (unsigned number = 1; FileExistsW(JoinPath(folder, candidate + suffix)); ++number)
-        candidate = name + u"_" + Utf8ToUtf16(std::to_string(number));
-    const std::u16string path = JoinPath(folder, candidate + suffix);
-    if (path.size() > MaxPath)
-        throw std::runtime_error("Full file path is longer than 256 characters");
-    return path;
-}
-
 namespace {
 
     std::string SystemTempFolder()

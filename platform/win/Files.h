@@ -31,11 +31,6 @@ bool QueryFileSize(const std::u16string& path, uint64_t& size);
 bool DeleteFileWithRetry(const std::u16string& path,
                          const std::function<void(uint32_t milliseconds)>& pause = std::function<void(uint32_t)>());
 
-// folder/name.extension, or folder/name_N.extension with the first N from 1 for which nothing exists yet.
-// Throws std::runtime_error "File name is empty" and "Full file path is longer than 256 characters"
-// (more than MaxPath characters).
-std::u16string MakeUniqueFilePath(const std::u16string& folder, const std::u16string& name, const std::u16string& extension);
-
 // The temporary folder ($TMPDIR, else /tmp) ending with '/', whether it exists or not: for showing.
 std::u16string NameSystemTempPath();
 // The same for writing there; throws std::runtime_error "Could not get system temp path" when that folder

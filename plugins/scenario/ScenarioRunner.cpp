@@ -1,5 +1,6 @@
 #include "plugins/scenario/ScenarioRunner.h"
 
+#include "pluginmanager/contract/ContentCategories.h"
 #include "pluginmanager/contract/Exception.h"
 #include "plugins/scenario/ContentReader.h"
 #include "plugins/scenario/FileContent.h"
@@ -73,7 +74,7 @@ void ScenarioRunner::Play(const BinaryStep& step)
 {
     const NodeType nodeType = step.nodeType ? step.nodeType : categoryTypes_.binary;
     std::optional<FolderScope> ownFolder;
-    if (nodeType == RecoveredFileNodeType)
+    if (nodeType == PluginManager::NodeTypeRecoveredFile)
         ownFolder.emplace(host_, step.name, Properties());
     if (step.content.kind == Content::Kind::File) {
         FileContent content(step.content.path);

@@ -62,7 +62,11 @@ SessionHost::SessionHost(PluginManager::ASession& session, TopFolder top, const 
     }
 }
 
-SessionHost::~SessionHost() = default;
+SessionHost::~SessionHost()
+{
+    for (std::thread& message : messages_)
+        message.join();
+}
 
 PluginManager::Folder SessionHost::CurrentFolder()
 {
@@ -171,16 +175,15 @@ void SessionHost::ShowMessage(const std::u16string& caption, const std::u16strin
     }
     if (!showMessage_)
         throw std::runtime_error("Can't show message");
-    // The thread holds copies only: the entry is the host's own function, which outlives this session, and the
-    // library stays loaded until the process ends (linked so that it is never unloaded). What the entry answers
-    // has no one left to hear it. The run goes on once the thread is calling the entry, so that the message
-    // comes before what the run does next.
+    // The entry returns once the examiner has closed the message; what it answers is not needed. The thread holds
+    // copies only and is joined when this session ends, so it never calls the host after the session. The run
+    // goes on once the thread is calling the entry, so that the message comes before what the run does next.
     std::promise<void> calling;
     std::future<void> called = calling.get_future();
-    std::thread([entry = showMessage_, caption, text, calling = std::move(calling)]() mutable {
+    messages_.emplace_back([entry = showMessage_, caption, text, calling = std::move(calling)]() mutable {
         calling.set_value();
         entry(caption.c_str(), text.c_str(), 0);
-    }).detach();
+    });
     called.wait();
 }
 

@@ -5,6 +5,7 @@
 #include "plugins/scenario/IScenarioHost.h"
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace PluginManager {
@@ -25,6 +26,8 @@ public:
 
     // questions is null for a session that asks nothing (an import): each question then fails.
     SessionHost(PluginManager::ASession& session, TopFolder top, const PluginManager::SessionCallbacks* questions);
+    // Waits until every message shown without wait has been closed: no thread of this session calls the host
+    // once the session has gone.
     ~SessionHost() override;
 
     void OpenFolder(const std::u16string& name, const Properties& properties, const NodeType& nodeType) override;
@@ -39,7 +42,8 @@ public:
     void EnableCancel(bool enabled) override;
 
     // A cancelled question stops the session and throws AbortException. A message without wait is shown from a
-    // thread of its own, so that the run goes on while the examiner reads it.
+    // thread of its own, so that the run goes on while the examiner reads it; the session waits for that thread
+    // when it ends.
     bool RequestPin(int32_t triesLeft, std::u16string& pin) override;
     bool RequestPuk(int32_t triesLeft, std::u16string& pin, std::u16string& puk) override;
     bool RequestPassword(const std::u16string& info, uint32_t length, std::u16string& password) override;
@@ -58,6 +62,8 @@ private:
     PluginManager::OnShowMessageEntry showMessage_ = nullptr;
     std::unique_ptr<PluginManager::SessionQuestions> questions_;
     std::vector<PluginManager::Folder> open_;
+    // The threads of the messages shown without wait.
+    std::vector<std::thread> messages_;
 };
 
 } // namespace Scenario

@@ -1317,6 +1317,10 @@
             <translation>The word list file cannot be read. No search was run.</translation>
         </message>
         <message>
+            <source>Controller.Search.WordListTooLarge.Text</source>
+            <translation>The word list file is larger than %1 MiB. No search was run.</translation>
+        </message>
+        <message>
             <source>Export.Error.NoDataToExport</source>
             <translation>There is no data to export.</translation>
         </message>
@@ -1640,14 +1644,6 @@
         <message>
             <source>AcquisitionHandler.Error.NotEnoughFreeSpace.Text</source>
             <translation>The disk that holds the case does not have enough free space for the data still to be acquired (%1 bytes). Free some space and acquire again.</translation>
-        </message>
-        <message>
-            <source>Excel.Error.ExcelNotInstalled</source>
-            <translation>MS Office Excel is not installed. Please install MS Office Excel before exporting data.</translation>
-        </message>
-        <message>
-            <source>Excel.Error.Title</source>
-            <translation>Error</translation>
         </message>
         <message>
             <source>Export.Error</source>

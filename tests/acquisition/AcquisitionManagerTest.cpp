@@ -1,4 +1,5 @@
 #include "acquisition/AcquisitionManager.h"
+#include "acquisition/AcquisitionHandler.h"
 #include "tests/acquisition/AcquisitionHarness.h"
 #include "tests/acquisition/support/RelayManager.h"
 #include "tests/mvc/support/ScriptedView.h"
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -237,6 +239,29 @@ TEST_F(AcquisitionManagerTest, DestroyingTheManagerEndsAWorkerThatWaitsForAQuest
     EXPECT_EQ(examiner.Calls(), (QStringList { "pin 3" }));
     EXPECT_EQ(Harness::LastRecord().sessionsFreed, 1);
     EXPECT_EQ(Harness::LastRecord().hostCalls, (Lines { "cancelled" }));
+}
+
+// A manager that goes is no longer reached through the entries: a plug-in's call after it answers the failure
+// value. A manager set since stays.
+TEST_F(AcquisitionManagerTest, TheEntriesForgetAManagerThatGoes)
+{
+    const std::shared_ptr<Acquisition::AcquisitionHandler> handler = Acquisition::AcquisitionHandler::Instance();
+    const PluginManager::SessionCallbacks& table = *handler->GetTable();
+    auto first = std::make_unique<Acquisition::AcquisitionManager>();
+    first->SetLogs(true, false);
+    handler->SetManager(first.get());
+    ASSERT_EQ(table.Common.IsPluginLogs(), 1);
+    first.reset();
+    EXPECT_THROW(handler->GetManager(), std::runtime_error);
+    EXPECT_EQ(table.Common.IsPluginLogs(), 0);
+
+    Acquisition::AcquisitionManager kept;
+    auto gone = std::make_unique<Acquisition::AcquisitionManager>();
+    handler->SetManager(gone.get());
+    handler->SetManager(&kept);
+    gone.reset();
+    EXPECT_EQ(handler->GetManager(), &kept);
+    handler->SetManager(nullptr);
 }
 
 } // namespace

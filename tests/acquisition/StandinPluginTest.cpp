@@ -141,21 +141,27 @@ INSTANTIATE_TEST_SUITE_P(Standins, StandinPluginTest, ::testing::ValuesIn(Defaul
 
 using StandinRunTest = StandinCaseFixture;
 
-// The iPhone's "Tap Trust on the phone." does not wait: the acquisition completes while the examiner still has the
-// message in front of them.
+// The iPhone's "Tap Trust on the phone." does not wait: every feature is acquired while the examiner still has the
+// message in front of them. The session ends once the message is closed, so the acquisition completes after that.
 TEST_F(StandinRunTest, AMessageWithoutWaitLetsTheRunGoOnWhileItIsShown)
 {
+    QSignalSpy found(manager_.get(), &Acquisition::AcquisitionManager::signalFeatureFound);
+    QSignalSpy acquired(manager_.get(), &Acquisition::AcquisitionManager::signalFeatureAcquired);
     QSignalSpy completed(manager_.get(), &Acquisition::AcquisitionManager::signalAcquisitionCompleted);
     int shown = 0;
-    bool completedWhileShown = false;
+    bool acquiredWhileShown = false;
+    bool completedWhileShown = true;
     view_.OnMessage([&] {
         ++shown;
-        completedWhileShown = completed.count() > 0 || completed.wait(MessageWaitMs);
+        acquiredWhileShown
+            = WaitUntil([&] { return !found.isEmpty() && acquired.count() == found.count(); }, MessageWaitMs);
+        completedWhileShown = completed.count() > 0;
     });
     const PluginManager::Status status = Acquire(DefaultDevice(37));
     EXPECT_EQ(status.code, PluginManager::StatusCode::Successful);
     ASSERT_TRUE(WaitUntil([&] { return shown == 1; }, MessageWaitMs));
-    EXPECT_TRUE(completedWhileShown);
+    EXPECT_TRUE(acquiredWhileShown);
+    EXPECT_FALSE(completedWhileShown);
     EXPECT_TRUE(ReadStoredTree().count("Simulated iPhone/Contacts/AddressBook"));
 }
 

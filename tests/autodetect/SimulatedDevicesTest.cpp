@@ -1,4 +1,5 @@
 #include "autodetect/SimulatedDevices.h"
+#include "autodetect/DeviceChange.h"
 #include "autodetect/linux/FolderWatch.h"
 #include "platform/text/Utf16.h"
 #include "tests/autodetect/RecordingCollector.h"
@@ -255,16 +256,58 @@ TEST(SimulatedDevicesTest, OfTwoNamesThatDifferOnlyInCaseTheSecondIsRefused)
     EXPECT_EQ(collector.LostPaths(), std::vector<std::u16string>{Platform::Utf8ToUtf16(first)});
 }
 
+// A link, symbolic or hard (as ln and cp -l make them), appears when it is made, as a written file does once closed.
 TEST(FolderWatchTest, ReportsALinkWhenItIsMade)
 {
     TempFolder folder;
     const std::string watched = folder.FileUtf8("devices");
     Autodetect::FolderWatch watch(watched);
-    WriteFile(folder.FileUtf8("target.json"), "{}");
-
+    const std::string target = folder.FileUtf8("target.json");
+    WriteFile(target, "{}");
+    const struct {
+        const char* name;
+        void (*make)(const std::filesystem::path& target, const std::filesystem::path& link);
+    } links[] = {
+        { "symbolic", [](const auto& target, const auto& link) { std::filesystem::create_symlink(target, link); } },
+        { "hard", [](const auto& target, const auto& link) { std::filesystem::create_hard_link(target, link); } },
+    };
     using Change = Autodetect::FolderWatch::Change;
-    std::filesystem::create_symlink(folder.FileUtf8("target.json"), watched + "/link.json");
-    EXPECT_EQ(WaitForChanges(watch, 1), (std::vector<Change>{{true, watched + "/link.json"}}));
-    std::remove((watched + "/link.json").c_str());
-    EXPECT_EQ(WaitForChanges(watch, 1), (std::vector<Change>{{false, watched + "/link.json"}}));
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.name);
+        link.make(target, watched + "/link.json");
+        EXPECT_EQ(WaitForChanges(watch, 1), (std::vector<Change>{{true, watched + "/link.json"}}));
+        std::remove((watched + "/link.json").c_str());
+        EXPECT_EQ(WaitForChanges(watch, 1), (std::vector<Change>{{false, watched + "/link.json"}}));
+    }
+}
+
+// A file whose name is not UTF-8 cannot be named by its device's path: it is refused with one log line at start-up,
+// when it arrives while the program runs and at the scan on resuming, and its removal is no change.
+TEST(SimulatedDevicesTest, ANameThatCannotBeDecodedIsRefusedAliveAndAtEveryScan)
+{
+    TestLog log("simulated-undecodable");
+    TempFolder folder;
+    const std::string watched = folder.FileUtf8("devices");
+    Autodetect::FolderWatch watch(watched);
+    const std::string latin1 = watched + "/caf\xE9.json";
+    const std::string logged = "Simulated device " + watched + "/caf\xEF\xBF\xBD.json: refused, its name is not UTF-8";
+    RecordingCollector collector;
+    Autodetect::Connection::SimulatedDeviceEnumerator enumerator(&collector, watched);
+
+    WriteFile(latin1, R"({"pluginId": 37})");
+    const auto arrived = WaitForChanges(watch, 1);
+    ASSERT_EQ(arrived.size(), 1u);
+    EXPECT_TRUE(Autodetect::MapSimulatedDeviceChanges(arrived).empty());
+    EXPECT_EQ(log.CountLinesWith(logged), 1u);
+    enumerator.Collect(Autodetect::DeviceInfo());
+    EXPECT_EQ(log.CountLinesWith(logged), 2u);
+    enumerator.Collect(Autodetect::DeviceInfo());
+    EXPECT_EQ(log.CountLinesWith(logged), 3u);
+    EXPECT_TRUE(collector.FoundDevices().empty());
+
+    std::remove(latin1.c_str());
+    const auto removed = WaitForChanges(watch, 1);
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_TRUE(Autodetect::MapSimulatedDeviceChanges(removed).empty());
+    EXPECT_EQ(log.CountLinesWith(logged), 3u);
 }

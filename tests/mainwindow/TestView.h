@@ -47,7 +47,6 @@ public:
     void SetLinkCheck(std::function<int()> check) { this->checkLinkSupport_ = std::move(check); }
     void SetDocumentOpener(std::shared_ptr<IDocumentOpener> opener) { this->documentOpener_ = std::move(opener); }
     void SetXdgFolders(const ModelViewController::XdgFolders& folders) { this->xdgFolders_ = folders; }
-    void SetWorkbookApplicationCheck(std::function<bool()> check) { this->workbookApplicationPresent_ = std::move(check); }
     void SetExportErrorText(std::function<QString()> text) { this->exportErrorText_ = std::move(text); }
     const QString& ExportPath() const { return this->exportPath_; }
     ValidateDialog* ValidationDialog() const { return this->validateDialog_.get(); }

@@ -167,40 +167,6 @@ TEST(ViewExportTest, ThePageOpensOverThePageShownAndLeavesBackToIt)
     EXPECT_EQ(view.PageHistoryDepth(), 1u);
 }
 
-TEST(ViewExportTest, WithoutTheWorkbookApplicationEachRequestShowsTheErrorAndThePageStaysClosed)
-{
-    ASSERT_TRUE(InstallEditionTranslator(Resources::EditionVKR));
-    ViewWindow window;
-    TestView& view = window.View();
-    int checks = 0;
-    bool present = false;
-    view.SetWorkbookApplicationCheck([&] {
-        ++checks;
-        return present;
-    });
-    const Pages welcome { MainPage::Welcome, ToolBarPage::BackToWelcome };
-    ShowPages(window, welcome);
-    BoxWatch watch;
-    view.slotOnExport();
-    view.slotOnExport();
-    EXPECT_EQ(watch.boxes, 2);
-    EXPECT_EQ(watch.icon, QMessageBox::Critical);
-    EXPECT_EQ(watch.title, "Error");
-    EXPECT_EQ(watch.text, "MS Office Excel is not installed. Please install MS Office Excel before exporting data.");
-    EXPECT_EQ(watch.parent, &window.Window());
-    EXPECT_EQ(ShownPages(window), welcome);
-    EXPECT_EQ(view.PageHistoryDepth(), 0u);
-
-    // Asked first, also while the page is shown.
-    present = true;
-    view.slotOnExport();
-    present = false;
-    view.slotOnExport();
-    EXPECT_EQ(watch.boxes, 3);
-    EXPECT_EQ(checks, 4);
-    EXPECT_EQ(view.PageHistoryDepth(), 1u);
-}
-
 TEST(ViewExportTest, TheDestinationDialogIsTheExportsOwnAndOpensWhereTheLastChoiceWas)
 {
     ASSERT_TRUE(InstallEditionTranslator(Resources::EditionVKR));

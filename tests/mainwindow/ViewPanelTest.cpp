@@ -12,7 +12,6 @@
 #include "tests/mainwindow/BoxWatch.h"
 #include "tests/mainwindow/ViewWindow.h"
 #include "tests/model/CaseFixture.h"
-#include "tests/oblin/LoaderLogName.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "tests/widgets/GridSources.h"
@@ -130,7 +129,6 @@ protected:
     bool PanelShown() { return !Form().widgetPropertiesView->isHidden(); }
     QString ButtonText() { return Form().pushButtonViewProperties->text(); }
 
-    LoaderLogName loaderLog_;
     std::unique_ptr<Model::DatabaseModel> database_;
     Model::DatabaseModel* openCase_ = nullptr;
     std::unique_ptr<ViewWindow> window_;

@@ -5,7 +5,6 @@
 #include "pluginmanager/LoaderWrapper.h"
 #include "pluginmanager/contract/NodeCallbacks.h"
 #include "tests/model/TreeFixture.h"
-#include "tests/oblin/LoaderLogName.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -196,7 +195,6 @@ TEST_F(BookmarkTest, DeletingRemovesTheBookmarksWithAllTheirCells)
 TEST_F(BookmarkTest, SealedCaseValidatesGoodAfterItsBookmarksAreAllDeleted)
 {
     // The hashes come from the loader library beside the test, as the program seals a case.
-    LoaderLogName loaderLog;
     Loader::Instance()->DeinitializeLoader();
     Loader::Instance()->SetLibraryFolder(QString::fromStdString(Utilities::Common::GetModuleFolder()));
     Loader::Instance()->SetService(21, u"");

@@ -8,7 +8,6 @@
 #include "pluginmanager/pluginside/DateTime.h"
 #include "tests/model/OldCaseFixture.h"
 #include "tests/support/EmptyCase.h"
-#include "tests/oblin/LoaderLogName.h"
 #include "tests/pluginmanager/fixtures/FixtureCalls.h"
 
 #include <QCryptographicHash>
@@ -267,8 +266,6 @@ protected:
         Execute(database, QStringLiteral("DELETE FROM \"HASH\""));
         Execute(database, QStringLiteral("INSERT INTO \"HASH\" (\"VALUE\") VALUES (?)"), {seal});
     }
-
-    LoaderLogName loaderLog_;
 };
 
 class EveryOldSealedCaseTest : public SealedUpgradeTest, public ::testing::WithParamInterface<OldCase> {};

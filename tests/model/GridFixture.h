@@ -3,7 +3,6 @@
 #include "model/tree/FolderWrapper.h"
 #include "tests/model/GridPlugin.h"
 #include "tests/model/TreeFixture.h"
-#include "tests/oblin/LoaderLogName.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,7 +32,6 @@ protected:
     // The hash of the rows' cell bytes in order, as the grid's hash is taken.
     static std::string HashOf(const std::vector<GridPlugin::Row>& rows);
 
-    LoaderLogName loaderLog_;
     std::shared_ptr<Model::FolderWrapper> root_;
     PluginManager::FolderCallbacks* rootTable_ = nullptr;
 };

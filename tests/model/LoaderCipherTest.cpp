@@ -2,7 +2,6 @@
 #include "model/crypt/DatabaseCryptor.h"
 #include "platform/utils/ModuleFolder.h"
 #include "pluginmanager/LoaderWrapper.h"
-#include "tests/oblin/LoaderLogName.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +28,6 @@ protected:
         Loader::Instance()->DeinitializeLoader();
         Loader::Instance()->SetLibraryFolder(QString::fromStdString(Utilities::Common::GetModuleFolder()));
     }
-
-    LoaderLogName loaderLog_;
 };
 
 TEST_F(LoaderCipherTest, StoredMethodsRoundTripThroughTheLoader)

@@ -99,7 +99,7 @@ protected:
         QSignalSpy finished(&manager, &SearchManager::signalFinished);
         manager.SetModel(model_->GetDatabaseModel());
         manager.SetSearchText(term);
-        ASSERT_TRUE(manager.Start());
+        ASSERT_EQ(manager.Start(), SearchManager::StartOutcome::Started);
         ASSERT_TRUE(finished.wait(WaitMs));
     }
 

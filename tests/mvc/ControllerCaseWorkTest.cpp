@@ -6,6 +6,7 @@
 #include "model/validate/CaseValidator.h"
 #include "mvc/MVC_Constants.h"
 #include "mvc/MVC_Model.h"
+#include "mvc/SearchManager.h"
 #include "mvc/StoredFileFeatures.h"
 #include "mvc/Update.h"
 #include "platform/settings/Settings.h"
@@ -114,6 +115,17 @@ TEST_F(ControllerCaseWorkTest, AWordListThatCannotBeReadIsShownBeforeTheViewsSea
     WaitUntil([] { return false; }, 200);
     EXPECT_EQ(Joined(NewCalls()),
         Joined({ QStringLiteral("slotShowMessage Controller.Search.WordListError.Title|Controller.Search.WordListError.Text|2"),
+            QStringLiteral("slotSearchFinished") }));
+
+    // A list past the limit is named as such; nothing of it is read beyond the limit.
+    const QString large = folder_.File(QStringLiteral("large-words.txt"));
+    QFile file(large);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(SearchManager::MaxWordListBytes + 1));
+    file.close();
+    emit view_.signalStartSearchWordList(large);
+    WaitUntil([] { return false; }, 200);
+    EXPECT_EQ(Joined(NewCalls()),
+        Joined({ QStringLiteral("slotShowMessage Controller.Search.WordListError.Title|Controller.Search.WordListTooLarge.Text|2"),
             QStringLiteral("slotSearchFinished") }));
 
     // A term is searched on the search thread, which ends the view's search once.

@@ -146,7 +146,7 @@ TEST_F(ControllerLifetimeTest, GoesWhileAnAcquisitionAValidationAndASearchRun)
     search.SetModel(Database());
     search.SetSearchMode(0);
     search.SetSearchText(QStringLiteral("needle"));
-    ASSERT_TRUE(search.Start());
+    ASSERT_EQ(search.Start(), SearchManager::StartOutcome::Started);
 
     EXPECT_TRUE(controller_->acquisitionManager_->IsAcquisitionRunning());
     EXPECT_TRUE(validator.isRunning());

@@ -6,12 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QSignalSpy>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -57,7 +65,7 @@ protected:
     {
         manager_->SetSearchMode(0);
         manager_->SetSearchText(word);
-        ASSERT_TRUE(manager_->Start());
+        ASSERT_EQ(manager_->Start(), SearchManager::StartOutcome::Started);
     }
 
     // A word-list file with these bytes.
@@ -105,7 +113,7 @@ TEST_F(SearchManagerTest, AWordListIsSearchedLineByLineTrimmedSortedAndWithoutEm
         QSignalSpy progress(manager_.get(), &SearchManager::signalOnProgress);
         manager_->SetSearchMode(1);
         manager_->SetSearchText(WordList(list.lines));
-        ASSERT_TRUE(manager_->Start());
+        ASSERT_EQ(manager_->Start(), SearchManager::StartOutcome::Started);
         WaitForFinished(++runs);
         EXPECT_EQ(terms_, list.terms);
         ASSERT_FALSE(progress.isEmpty());
@@ -119,7 +127,7 @@ TEST_F(SearchManagerTest, AWordListThatCannotBeOpenedStartsNothingUntilTheCaller
     QSignalSpy progress(manager_.get(), &SearchManager::signalOnProgress);
     manager_->SetSearchMode(1);
     manager_->SetSearchText(folder_.File(QStringLiteral("deleted.txt")));
-    EXPECT_FALSE(manager_->Start());
+    EXPECT_EQ(manager_->Start(), SearchManager::StartOutcome::WordListUnreadable);
     EXPECT_TRUE(LogHas("Can not open file with Word List."));
     QCoreApplication::processEvents();
     EXPECT_EQ(finished_->count(), 0);
@@ -131,9 +139,64 @@ TEST_F(SearchManagerTest, AWordListThatCannotBeOpenedStartsNothingUntilTheCaller
 
     // No search was left running: the next start is not dropped.
     manager_->SetSearchText(WordList("needle 7\n"));
-    EXPECT_TRUE(manager_->Start());
+    EXPECT_EQ(manager_->Start(), SearchManager::StartOutcome::Started);
     WaitForFinished(2);
     EXPECT_EQ(terms_, QStringList{"needle 7"});
+}
+
+// Ends the process with a message naming the call should it not return in time: a regression that blocks (an open of
+// a FIFO, an endless read) fails here instead of holding the suite until its timeout.
+template <typename Call> auto WithinDeadline(const std::string& what, Call call)
+{
+    std::atomic_bool returned { false };
+    std::thread watchdog([&returned, what] {
+        QDeadlineTimer deadline(WaitMs);
+        while (!returned && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!returned) {
+            std::fprintf(stderr, "FAILED: %s did not return within %d ms\n", what.c_str(), WaitMs);
+            std::_Exit(1);
+        }
+    });
+    auto result = call();
+    returned = true;
+    watchdog.join();
+    return result;
+}
+
+// Only a regular file is read as a word list, without waiting on what is not one, and at most up to the limit.
+TEST_F(SearchManagerTest, AWordListThatIsNoRegularFileOrTooLargeIsRefusedWithoutWaiting)
+{
+    const QString fifo = folder_.File(QStringLiteral("words.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zeros = folder_.File(QStringLiteral("zeros.txt"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zeros));
+    const QString large = folder_.File(QStringLiteral("large.txt"));
+    QFile file(large);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(SearchManager::MaxWordListBytes + 1));
+    file.close();
+    const struct {
+        const char* name;
+        QString path;
+        SearchManager::StartOutcome outcome;
+        const char* logged;
+    } lists[] = {
+        { "a FIFO", fifo, SearchManager::StartOutcome::WordListUnreadable, "it is a FIFO" },
+        { "a link to /dev/zero", zeros, SearchManager::StartOutcome::WordListUnreadable, "it is a device" },
+        { "a folder", folder_.Path(), SearchManager::StartOutcome::WordListUnreadable, "it is a folder" },
+        { "a file past the limit", large, SearchManager::StartOutcome::WordListTooLarge, "it is larger than 16777216 bytes" },
+    };
+    QSignalSpy found(manager_.get(), &SearchManager::signalItemFound);
+    manager_->SetSearchMode(1);
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.name);
+        manager_->SetSearchText(list.path);
+        EXPECT_EQ(WithinDeadline(list.name, [this] { return manager_->Start(); }), list.outcome);
+        EXPECT_TRUE(LogHas("The word list " + list.path.toStdString() + " is refused: " + list.logged)) << list.logged;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished_->count(), 0);
+    EXPECT_TRUE(found.isEmpty());
 }
 
 TEST_F(SearchManagerTest, AStartWhileASearchRunsIsDropped)
@@ -142,7 +205,7 @@ TEST_F(SearchManagerTest, AStartWhileASearchRunsIsDropped)
     // The search waits for this thread to take its first hit, so it still runs.
     manager_->SetSearchMode(1);
     manager_->SetSearchText(folder_.File(QStringLiteral("deleted.txt")));
-    EXPECT_TRUE(manager_->Start());
+    EXPECT_EQ(manager_->Start(), SearchManager::StartOutcome::Started);
     StartWord(QStringLiteral("ab"));
 
     WaitForFinished(1);

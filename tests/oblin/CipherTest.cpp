@@ -1,5 +1,4 @@
 #include "pluginmanager/LoaderWrapper.h"
-#include "tests/oblin/LoaderLogName.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +49,6 @@ protected:
         loader_.InitializeLoader(1, 0, 0, 1, plugins.Path().toStdU16String().c_str(), 21);
     }
 
-    LoaderLogName loaderLog_;
     LoaderWrapper loader_;
 };
 

@@ -1,9 +1,10 @@
+#include "platform/tracing/Tracer.h"
 #include "pluginmanager/LoaderWrapper.h"
-#include "pluginmanager/contract/FeatureType.h"
+#include "pluginmanager/contract/ContentCategories.h"
 #include "pluginmanager/contract/PluginExports.h"
 #include "pluginmanager/contract/PluginInterfaces.h"
 #include "pluginmanager/contract/Session.h"
-#include "tests/oblin/LoaderLogName.h"
+#include "tests/support/LogReader.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -39,15 +40,15 @@ protected:
 
     void TearDown() override { loader_.DeinitializeLoader(); }
 
-    bool LoaderLogHas(const std::string& text) const
+    // The loader's own log, where the program keeps it: this suite's executable has a folder of its own.
+    static bool LoaderLogHas(const std::string& text)
     {
-        for (const auto& line : loaderLog_.Lines())
+        for (const auto& line : SplitLines(ReadDescrambledLog(Tracer::GetLogFilePath("Oblin.log"))))
             if (line.find(text) != std::string::npos)
                 return true;
         return false;
     }
 
-    LoaderLogName loaderLog_;
     LoaderWrapper& loader_ = *Loader::Instance();
 };
 
@@ -173,7 +174,6 @@ TEST_F(PluginDiscoveryTest, PreAcquisitionQuestionsReachTheCallbackAndTakeTheAns
 TEST(PluginFolderTest, AFolderThatCannotBeReadFailsTheInitialisation)
 {
     TempFolder parent;
-    LoaderLogName log;
     LoaderWrapper& loader = *Loader::Instance();
     EXPECT_EQ(loader.InitializeLoader(1, 0, 0, 1, (parent.Path() + "/missing").toStdU16String().c_str(), 21), -1);
     EXPECT_TRUE(loader.GetPlugins().isEmpty());

@@ -48,32 +48,6 @@ private:
 
 } // namespace
 
-TEST(FilesTest, MakeUniqueFilePathNumbersTakenNames)
-{
-    TempFolder temp;
-    const std::u16string folder = Wide(temp.Path());
-    EXPECT_EQ(Platform::MakeUniqueFilePath(folder, u"tmpCase", u"kr"), folder + u"/tmpCase.kr");
-    WriteFile(temp.FileUtf8("tmpCase.kr"), "");
-    EXPECT_EQ(Platform::MakeUniqueFilePath(folder, u"tmpCase", u"kr"), folder + u"/tmpCase_1.kr");
-    EXPECT_EQ(Platform::MakeUniqueFilePath(folder + u"/", u"tmpCase", u".kr"), folder + u"/tmpCase_1.kr");
-    // A dangling link takes its name as much as a file does.
-    ASSERT_EQ(::symlink("/nonexistent/target", temp.FileUtf8("tmpCase_1.kr").c_str()), 0);
-    EXPECT_EQ(Platform::MakeUniqueFilePath(folder, u"tmpCase", u"kr"), folder + u"/tmpCase_2.kr");
-    EXPECT_EQ(Platform::MakeUniqueFilePath(folder, u"tmpCase", u""), folder + u"/tmpCase") << "no dot without extension";
-    EXPECT_EQ(Platform::MakeUniqueFilePath(u"", u"tmpCase", u"kr"), u"tmpCase.kr");
-}
-
-TEST(FilesTest, MakeUniqueFilePathRefusesAnEmptyNameAndOverlongPaths)
-{
-    EXPECT_THAT([] { Platform::MakeUniqueFilePath(u"/tmp", u"", u"kr"); },
-                ThrowsMessage<std::runtime_error>(StrEq("File name is empty")));
-    const std::u16string folder = u"/nonexistent/" + std::u16string(240, u'a');
-    const std::u16string fits(Platform::MaxPath - folder.size() - 1 - 3, u'n');
-    EXPECT_EQ(Platform::MakeUniqueFilePath(folder, fits, u"kr").size(), Platform::MaxPath);
-    EXPECT_THAT([&] { Platform::MakeUniqueFilePath(folder, fits + u"n", u"kr"); },
-                ThrowsMessage<std::runtime_error>(StrEq("Full file path is longer than 256 characters")));
-}
-
 TEST(FilesTest, ExistenceAndFolderCreation)
 {
     TempFolder temp;

@@ -1,4 +1,6 @@
 #include "plugins/scenario/ScenarioRunner.h"
+#include "model/ContentFeatures.h"
+#include "pluginmanager/contract/ContentCategories.h"
 #include "pluginmanager/contract/Exception.h"
 #include "plugins/scenario/ScenarioParser.h"
 #include "tests/plugins/RecordingHost.h"
@@ -9,6 +11,10 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
+
+#include <algorithm>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -61,44 +67,56 @@ TEST(ScenarioRunnerTest, NodeTypesGoWithTheirNodes)
     EXPECT_EQ(host.calls[3].find("type"), std::string::npos) << host.calls[3];
 }
 
-// A grid or a binary without a node type takes the one that files it under its feature's category; a recovered file
-// lies in a folder of its own name, by which the program captions it. A node type of the step's own wins.
+// The node type a call to the host carries, none when it carries none.
+std::optional<uint32_t> TypeOfCall(const Calls& calls, const std::string& prefix)
+{
+    for (const std::string& call : calls) {
+        if (call.rfind(prefix, 0) != 0)
+            continue;
+        const size_t type = call.find(" type ");
+        if (type == std::string::npos)
+            return std::nullopt;
+        return static_cast<uint32_t>(std::stoul(call.substr(type + 6)));
+    }
+    ADD_FAILURE() << "no call " << prefix;
+    return std::nullopt;
+}
+
+// A grid or a binary without a node type takes one that the host shows under its feature's category, the host's own
+// reading of node types being the judge; content types that name no one category leave the host's types. A recovered
+// file lies in a folder of its own name, by which the program captions it. A node type of the step's own wins.
 TEST(ScenarioRunnerTest, NodesWithoutATypeLandInTheirFeaturesCategory)
 {
     const std::string steps = R"([ { "step": "folder", "name": "F", "steps": [
         { "step": "grid", "name": "G", "columns": [ { "name": "c", "type": "int" } ], "rows": [] },
         { "step": "binary", "name": "b.bin", "size": 1000, "seed": 7 },
         { "step": "grid", "name": "Own", "nodeType": 4, "columns": [ { "name": "c", "type": "int" } ], "rows": [] } ] } ])";
+    // Pictures and multimedia are typed by the host's detection; several bits, none or -1 name no one category.
+    std::vector<int32_t> contentTypes { 16, 32, 3, 0, -1 };
+    for (const PluginManager::ContentCategory& category : PluginManager::ContentCategories)
+        contentTypes.push_back(category.contentType);
+    for (const int32_t contentType : contentTypes) {
+        SCOPED_TRACE("content type " + std::to_string(contentType));
+        RecordingHost host;
+        Scenario::ScenarioRunner(host, contentType).Run(StepsOf(steps));
+        const PluginManager::ContentCategory* category = PluginManager::ContentCategoryOf(contentType);
+        const std::optional<uint32_t> grid = TypeOfCall(host.calls, "grid G ");
+        const std::optional<uint32_t> binary = TypeOfCall(host.calls, "binary b.bin");
+        EXPECT_EQ(grid.has_value(), category && category->gridTypeCount > 0);
+        EXPECT_EQ(binary.has_value(), category && category->fileType != PluginManager::NodeTypeNone);
+        if (grid)
+            EXPECT_EQ(Model::ContentFeatures::FlagOfIcon(*grid), static_cast<uint32_t>(contentType));
+        if (binary)
+            EXPECT_EQ(Model::ContentFeatures::FlagOfIcon(*binary), static_cast<uint32_t>(contentType));
+        const bool ownFolder = binary == static_cast<uint32_t>(PluginManager::NodeTypeRecoveredFile);
+        EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "open b.bin"), ownFolder ? 1 : 0);
+        ASSERT_GE(host.calls.size(), 2u);
+        EXPECT_EQ(host.calls[host.calls.size() - 2], "grid Own 1x0 type 4");
+    }
+
     const auto binaryLine = [](const std::string& type) {
         return "binary b.bin" + type + " 1000 1c98cfac81f9df740b5660dd7a9c299d7df2640a4aafacf3e954209413734070";
     };
-    const struct {
-        int32_t contentType;
-        Calls expected;
-    } cases[] = {
-        { 1, { "open F", "grid G 1x0 type 1", binaryLine(""), "grid Own 1x0 type 4", "close" } },
-        { 2, { "open F", "grid G 1x0 type 2", binaryLine(""), "grid Own 1x0 type 4", "close" } },
-        { 4, { "open F", "grid G 1x0 type 3", binaryLine(""), "grid Own 1x0 type 4", "close" } },
-        { 8, { "open F", "grid G 1x0 type 4", binaryLine(""), "grid Own 1x0 type 4", "close" } },
-        { 64, { "open F", "grid G 1x0 type 23", binaryLine(""), "grid Own 1x0 type 4", "close" } },
-        { 128,
-            { "open F", "grid G 1x0 type 27", "open b.bin", binaryLine(" type 20"), "close", "grid Own 1x0 type 4", "close" } },
-        { 256, { "open F", "grid G 1x0 type 24", binaryLine(""), "grid Own 1x0 type 4", "close" } },
-        { 512, { "open F", "grid G 1x0", binaryLine(" type 26"), "grid Own 1x0 type 4", "close" } },
-        { 2048, { "open F", "grid G 1x0 type 36", binaryLine(""), "grid Own 1x0 type 4", "close" } },
-        // Pictures and multimedia are typed by the host's detection; several bits, none or -1 name no one category.
-        { 16, { "open F", "grid G 1x0", binaryLine(""), "grid Own 1x0 type 4", "close" } },
-        { 32, { "open F", "grid G 1x0", binaryLine(""), "grid Own 1x0 type 4", "close" } },
-        { 3, { "open F", "grid G 1x0", binaryLine(""), "grid Own 1x0 type 4", "close" } },
-        { 0, { "open F", "grid G 1x0", binaryLine(""), "grid Own 1x0 type 4", "close" } },
-        { -1, { "open F", "grid G 1x0", binaryLine(""), "grid Own 1x0 type 4", "close" } },
-    };
-    for (const auto& entry : cases) {
-        RecordingHost host;
-        Scenario::ScenarioRunner(host, entry.contentType).Run(StepsOf(steps));
-        EXPECT_EQ(host.calls, entry.expected) << "content type " << entry.contentType;
-    }
-
     // A binary that names the recovered type itself is held by its own folder too.
     RecordingHost host;
     Scenario::ScenarioRunner(host, 8).Run(

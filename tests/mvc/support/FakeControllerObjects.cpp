@@ -1,6 +1,6 @@
 #include "tests/mvc/support/FakeControllerObjects.h"
 
-#include "model/threads/WorkerJoin.h"
+#include "model/threads/WaitUntil.h"
 
 #include <QMutexLocker>
 
@@ -124,7 +124,7 @@ void FakeCaseModel::slotOnGetBinaryStreamForRecoveryViewer()
 
 FakeExportManager::~FakeExportManager()
 {
-    Model::StopAndJoin(*this, [this] { aborted_ = true; });
+    Model::JoinThread(*this, [this] { aborted_ = true; });
 }
 
 void FakeExportManager::SetScript(Script script)
@@ -169,7 +169,7 @@ FakeCaseValidator::FakeCaseValidator(CallLog& log)
 FakeCaseValidator::~FakeCaseValidator()
 {
     // A run may wait on the view's answer to the corrupted case: the GUI thread's events go on meanwhile.
-    Model::StopAndJoin(*this, [this] { cancelled_ = true; });
+    Model::JoinThread(*this, [this] { cancelled_ = true; });
 }
 
 void FakeCaseValidator::SetScript(Script script)

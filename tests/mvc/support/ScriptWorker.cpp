@@ -1,6 +1,6 @@
 #include "tests/mvc/support/ScriptWorker.h"
 
-#include "model/threads/WorkerJoin.h"
+#include "model/threads/WaitUntil.h"
 #include "tests/support/EventWait.h"
 
 #include <QObject>
@@ -16,7 +16,7 @@ ScriptWorker::ScriptWorker()
 
 ScriptWorker::~ScriptWorker()
 {
-    Model::StopAndJoin(thread_, [this] { thread_.quit(); });
+    Model::JoinThread(thread_, [this] { thread_.quit(); });
 }
 
 bool ScriptWorker::OnWorker(std::function<void()> emission, int milliseconds)
