@@ -76,8 +76,9 @@ TEST(JoinThreadTest, EndsPromptlyWhenTheThreadHasEnded)
         WorkThread task([&entry] { QThread::msleep(entry.runMs); });
         if (entry.start)
             task.start();
-        if (entry.endBeforeTheWait)
+        if (entry.endBeforeTheWait) {
             ASSERT_TRUE(task.wait(10000)) << entry.name;
+        }
         // Should the join miss the end, another run ends it, and the case fails on the time.
         QTimer::singleShot(RescueMs, &task, [&task] { task.start(); });
         QElapsedTimer elapsed;
