@@ -88,6 +88,18 @@ void MVC_Controller::CloseEvent(QCloseEvent* event)
     FinishPendingUpdate(event->isAccepted());
 }
 
+void MVC_Controller::CloseCaseAtQuit()
+{
+    TRACE_METHOD("ModelViewController::MVC_Controller::CloseCaseAtQuit");
+    AbortAcquisition();
+    Model::DetectorWrapper::FreeInstance();
+    if (!OpenDatabase())
+        return;
+    StopCaseWorkers();
+    CloseCase();
+    caseValidator_->WaitForEnd();
+}
+
 void MVC_Controller::OnSaveQuestionAnswer(int answer, QCloseEvent* event)
 {
     switch (answer) {

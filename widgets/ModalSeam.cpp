@@ -1,5 +1,7 @@
 #include "widgets/ModalSeam.h"
 
+#include "mvc/ProgramQuit.h"
+
 #include <QDialog>
 #include <QMenu>
 
@@ -48,6 +50,9 @@ private:
 
 int RunModal(QDialog& dialog)
 {
+    // A loop begun after the quit would not end with it: the program would wait for an answer nobody gives.
+    if (ModelViewController::ProgramQuitAsked())
+        return QDialog::Rejected;
     // A copy, so that a handler that installs another one for a nested dialog stays alive while it runs.
     const ModalHandler handler = CurrentModalHandler();
     if (!handler)
@@ -58,6 +63,8 @@ int RunModal(QDialog& dialog)
 
 QAction* RunMenu(QMenu& menu, const QPoint& position)
 {
+    if (ModelViewController::ProgramQuitAsked())
+        return nullptr;
     const MenuHandler handler = CurrentMenuHandler();
     if (!handler)
         return menu.exec(position);
