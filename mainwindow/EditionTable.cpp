@@ -24,7 +24,7 @@ template <class View, typename... Mode> EditionEntry::ViewMaker MakeView(Mode...
     };
 }
 
-// The controller, held as the window holds it: the window's three calls go to the controller's own.
+// The controller, held as the window holds it: the window's calls go to the controller's own.
 template <class Controller> EditionEntry::ControllerMaker MakeController()
 {
     return [](Ui::VelmoraKRClass* form, VelmoraKR* window, IView* view) {
@@ -34,6 +34,7 @@ template <class Controller> EditionEntry::ControllerMaker MakeController()
         handle.CloseEvent = [object = controller.get()](QCloseEvent* event) { object->CloseEvent(event); };
         handle.OpenCaseFile = [object = controller.get()](const QString& path) { object->OpenCaseFile(path); };
         handle.ScheduleUpdateQuestion = [object = controller.get()] { object->ScheduleUpdateQuestion(); };
+        handle.CloseCaseAtQuit = [object = controller.get()] { object->CloseCaseAtQuit(); };
         return handle;
     };
 }

@@ -161,15 +161,18 @@ void MVC_View_QFP::slotOnImportIPhone()
 void MVC_View_QFP::slotStartAcquisition()
 {
     const Settings settings = dialogsManager_->GetSettings();
-    if (settings.GetShowMessageChangeCaseFolder() && isRemovableDrive_(settings.GetStoredCasesFolder())
-        && !AcquireOntoRemovableDrive()) {
-        slotOptions();
-        return;
+    if (settings.GetShowMessageChangeCaseFolder() && isRemovableDrive_(settings.GetStoredCasesFolder())) {
+        const int answer = AskAcquireOntoRemovableDrive();
+        if (answer == QMessageBox::Ok)
+            slotOptions();
+        // Only the button that goes on starts the acquisition: not a box that the quit ended.
+        if (answer != QMessageBox::Apply)
+            return;
     }
     MVC_View::slotStartAcquisition();
 }
 
-bool MVC_View_QFP::AcquireOntoRemovableDrive()
+int MVC_View_QFP::AskAcquireOntoRemovableDrive()
 {
     const MVC_Constants& constants = *MVC_Constants::Instance();
     MessageBoxWithCheck box(DialogStyleSheetPath(QStringLiteral("MessageBoxWithCheck.qss")), QMessageBox::Question,
@@ -179,9 +182,10 @@ bool MVC_View_QFP::AcquireOntoRemovableDrive()
     box.SetButtonText(QMessageBox::Apply, tr("Model.ChangeCaseFolderDialog.continueAcquisitionButton"));
     box.PushBackCheckBox(constants.notShowAgainText, true);
     const int answer = RunModal(box);
-    dialogsManager_->GetSettings().SetShowMessageChangeCaseFolder(
-        box.GetCheckBoxStatusByText(constants.notShowAgainText) != Qt::Checked);
-    return answer != QMessageBox::Ok;
+    if (answer == QMessageBox::Ok || answer == QMessageBox::Apply)
+        dialogsManager_->GetSettings().SetShowMessageChangeCaseFolder(
+            box.GetCheckBoxStatusByText(constants.notShowAgainText) != Qt::Checked);
+    return answer;
 }
 
 } // namespace ModelViewController

@@ -43,8 +43,9 @@ protected:
 private:
     // The three start buttons and Check for Updates.
     void SetEditionActionsEnabled(bool enabled);
-    // Asks whether to choose another cases folder first; false when the examiner wants to.
-    bool AcquireOntoRemovableDrive();
+    // Asks whether to choose another cases folder first: Ok to choose one, Apply to acquire onto the removable drive;
+    // the choice not to be asked again is kept only with one of these answers.
+    int AskAcquireOntoRemovableDrive();
 };
 
 } // namespace ModelViewController

@@ -32,6 +32,8 @@ public:
     void OpenCaseFile(const QString& path);
     // How the program start reaches the edition controller's update question once the loader is ready.
     void ScheduleUpdateQuestion();
+    // Once the program has been asked to quit (a termination signal): the open case closes without a question.
+    void CloseCaseAtQuit();
     // The product name, " - " and the path with forward slashes.
     void SetTitleFromPath(const QString& path);
     // The product name alone, when no case is open.

@@ -14,6 +14,12 @@ void VelmoraKR::ScheduleUpdateQuestion()
         controller.ScheduleUpdateQuestion();
 }
 
+void VelmoraKR::CloseCaseAtQuit()
+{
+    if (controller.controller && controller.CloseCaseAtQuit)
+        controller.CloseCaseAtQuit();
+}
+
 void VelmoraKR::SetTitleFromPath(const QString& path)
 {
     setWindowTitle(tr("VelmoraKR.Title") + QStringLiteral(" - ") + QString(path).replace('\\', '/'));

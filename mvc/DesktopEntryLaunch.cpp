@@ -1,8 +1,8 @@
 #include "mvc/DesktopEntryLaunch.h"
 
 #include "mvc/DesktopEntries.h"
+#include "platform/launch/ChildProcess.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <vector>
@@ -131,7 +131,7 @@ bool StartApplicationDetached(const DesktopApplication& application, const QStri
         program = QStandardPaths::findExecutable(program);
     if (program.isEmpty())
         return false;
-    return QProcess::startDetached(program, line);
+    return Platform::StartDetached(program, line) > 0;
 }
 
 } // namespace ModelViewController

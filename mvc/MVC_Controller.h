@@ -122,14 +122,14 @@ public:
     void OpenCaseFile(const QString& path);
     // The first "<folder>/<case word> <n>.kr", n from 1, at which no file exists.
     static QString MakeNewCasePath(const QString& folder);
-    // Whether the examiner refused to close the open case; asked only for a case that is not empty while the
-    // stored switch allows it.
+    // Whether the open case must stay: only Yes closes it, a box that the quit ended answers nothing (and keeps no
+    // "don't show again"). Asked only for a case that is not empty while the stored switch allows it.
     bool AskCloseOpenCase(const QString& title);
     // Whether a path outside Latin-1 can be used; otherwise the examiner has been told why not.
     bool CheckNonLatinPathSupport(const QString& path, bool forOpening);
     // False when the examiner cancelled; before a new acquisition or import.
     bool SaveCase();
-    // Whether the operation that asked must stop.
+    // Whether the operation that asked must stop: unless Yes or No was answered.
     virtual bool AskToSaveCase();
     // Whether the case was saved or nothing had to be done. The case is closed on the way; with reopen the saved
     // case is opened afterwards, with deleteSource the file that was open is removed after the copy.
@@ -219,6 +219,10 @@ public:
     virtual void CloseEvent(QCloseEvent* event);
     // Acts on the close's save question; the workers that read the case have been stopped unless it was Cancel.
     virtual void OnSaveQuestionAnswer(int answer, QCloseEvent* event);
+    // After the quit that a termination signal asked: no question can be answered any more, so none is asked. The
+    // acquisition stops, the workers end and the open case closes as the window's own close closes it (read-only
+    // again, links removed), whatever else still holds the case's model.
+    void CloseCaseAtQuit();
     // Stops a running case export and waits, with events going, until its thread has ended.
     void AbortExport();
 

@@ -8,6 +8,7 @@
 #include "mvc/IView.h"
 #include "mvc/MVC_Constants.h"
 #include "mvc/MVC_Model.h"
+#include "mvc/ProgramQuit.h"
 #include "mvc/SearchManager.h"
 #include "platform/io/FileIdentity.h"
 #include "platform/io/PathJoin.h"
@@ -73,6 +74,10 @@ void MVC_Controller::SetCaseFileSystem(CaseFileSystem fileSystem)
 
 bool MVC_Controller::RefusedWhileBusy(const char* operation) const
 {
+    if (ProgramQuitAsked()) {
+        Tracer::PrintError("The program is quitting; %s is refused.", operation);
+        return true;
+    }
     if (caseOperationRunning_)
         Tracer::PrintError("A case operation is running; %s is refused.", operation);
     return caseOperationRunning_;
@@ -190,8 +195,11 @@ bool MVC_Controller::AskCloseOpenCase(const QString& title)
         mainWindow_);
     box.PushBackCheckBox(constants.notShowAgainText, true);
     const int answer = RunModal(box);
+    // A box that the quit ended answered nothing: neither consent nor a choice to keep.
+    if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+        return true;
     settings_->SetShowMessageOpenCase(box.GetCheckBoxStatusByText(constants.notShowAgainText) == Qt::Unchecked);
-    return answer == QMessageBox::No;
+    return answer != QMessageBox::Yes;
 }
 
 QString MVC_Controller::ChooseCaseToOpen()
@@ -303,10 +311,9 @@ bool MVC_Controller::AskToSaveCase()
         AbortAcquisition();
         DiscardCase();
         return false;
-    case QMessageBox::Cancel:
-        return true;
     default:
-        return false;
+        // Cancel, or a box that the quit ended.
+        return true;
     }
 }
 

@@ -7,13 +7,13 @@
 #include "mvc/MVC_Constants.h"
 #include "mvc/MVC_Model.h"
 #include "mvc/Update.h"
+#include "platform/launch/ChildProcess.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "widgets/CustomMessageBox.h"
 #include "widgets/ModalSeam.h"
 
 #include <QCloseEvent>
-#include <QProcess>
 #include <QTimer>
 
 namespace ModelViewController {
@@ -87,6 +87,18 @@ void MVC_Controller::CloseEvent(QCloseEvent* event)
     FinishPendingUpdate(event->isAccepted());
 }
 
+void MVC_Controller::CloseCaseAtQuit()
+{
+    TRACE_METHOD("ModelViewController::MVC_Controller::CloseCaseAtQuit");
+    AbortAcquisition();
+    Model::DetectorWrapper::FreeInstance();
+    if (!OpenDatabase())
+        return;
+    StopCaseWorkers();
+    CloseCase();
+    caseValidator_->WaitForEnd();
+}
+
 void MVC_Controller::OnSaveQuestionAnswer(int answer, QCloseEvent* event)
 {
     switch (answer) {
@@ -120,7 +132,7 @@ void MVC_Controller::FinishPendingUpdate(bool closing)
     updaterStarted_ = true;
     const UpdaterCommand& updater = *updateDialog_->GetPendingUpdater();
     Tracer::PrintLevel1("Starting the updater.");
-    if (!QProcess::startDetached(updater.program, updater.arguments))
+    if (Platform::StartDetached(updater.program, updater.arguments) <= 0)
         Tracer::PrintError("The updater %s could not be started.", updater.program.toUtf8().constData());
 }
 

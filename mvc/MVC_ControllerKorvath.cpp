@@ -3,11 +3,11 @@
 #include "model/DatabaseModel.h"
 #include "mvc/IMainWindowServices.h"
 #include "mvc/MVC_Model.h"
+#include "platform/launch/ChildProcess.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QSettings>
 
 namespace ModelViewController {
@@ -36,7 +36,7 @@ QString MVC_Controller::KorvathProgram()
 bool MVC_Controller::StartKorvath(const QString& program, const QString& casePath)
 {
     // Started as a program, never through a shell.
-    if (QProcess::startDetached(program, {casePath}, QFileInfo(program).path()))
+    if (Platform::StartDetached(program, {casePath}, QFileInfo(program).path()) > 0)
         return true;
     Tracer::PrintError("KR was not launched");
     return false;

@@ -59,6 +59,9 @@ void MVC_Controller::slotOpenUpdateMessageBox()
         QMessageBox::Yes | QMessageBox::No, mainWindow_);
     box.PushBackCheckBox(constants.notShowAgainText, true);
     const int answer = RunModal(box);
+    // A box that the quit ended answered nothing: neither consent nor a choice to keep.
+    if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+        return;
     const bool switchedOff = box.GetCheckBoxStatusByText(constants.notShowAgainText) == Qt::Checked;
     settings_->SetShowNeedUpdate(answer != QMessageBox::Yes && !switchedOff);
     if (answer == QMessageBox::Yes)

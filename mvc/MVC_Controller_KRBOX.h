@@ -46,7 +46,8 @@ public:
     // into the drive) or the task running it is interrupted. For the task's thread.
     static void WaitRemovableDrive(QFileInfo& drive);
 
-    // The save question: Yes saves to a drive and then removes the local case, No removes it, Cancel keeps it.
+    // The save question: Yes saves to a drive and then removes the local case, No removes it, Cancel (or a box that
+    // the quit ended) keeps it.
     bool AskToSaveCase() override;
     // The close's save question: as AskToSaveCase, with the case closed on Yes and No and the event ignored on
     // Cancel.

@@ -36,10 +36,9 @@ bool MVC_Controller_KRBOX::AskToSaveCase()
         AbortAcquisition();
         view_->slotOnDeleteCase();
         return false;
-    case QMessageBox::Cancel:
-        return true;
     default:
-        return false;
+        // Cancel, or a box that the quit ended.
+        return true;
     }
 }
 

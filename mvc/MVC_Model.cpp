@@ -8,6 +8,7 @@
 #include "model/threads/WaitUntil.h"
 #include "model/tree/FolderWrapper.h"
 #include "model/update/DatabaseUpdater.h"
+#include "mvc/ProgramQuit.h"
 #include "mvc/RecoveredDataCheck.h"
 #include "mvc/StoredFileFeatures.h"
 #include "platform/tracing/Tracer.h"
@@ -80,6 +81,11 @@ void MVC_Model::PrepareDatabase()
 
 bool MVC_Model::RefusedWhileCreating(const char* operation) const
 {
+    // Whatever flow asks, no case is made or opened once the program is quitting.
+    if (ProgramQuitAsked()) {
+        Tracer::PrintError("The program is quitting; %s is refused.", operation);
+        return true;
+    }
     if (creating_)
         Tracer::PrintError("A case is being created; %s is refused.", operation);
     return creating_;

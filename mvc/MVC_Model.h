@@ -259,7 +259,7 @@ private:
     // The case database object, made on first need, or the one made before, closed.
     void PrepareDatabase();
     // A second case operation while a case is being created would close the database the pool task
-    // writes: it is refused with a log line.
+    // writes, and none starts once the program is quitting: it is refused with a log line.
     bool RefusedWhileCreating(const char* operation) const;
     // The steps of OpenCase after the database object is ready; exceptions go to OpenCase.
     bool OpenPreparedCase(const QString& path);

@@ -14,8 +14,8 @@ public:
     virtual bool Open(const QString& path) = 0;
 };
 
-// The desktop's opener, asked on the GUI thread: a worker waits there until the GUI thread has asked,
-// so the GUI thread must be processing events, as it is while it waits for an export to finish.
+// The desktop's opener, xdg-open, started through the program's launcher: the desktop's own way (Qt's) would hand
+// it every descriptor of this process, the open case and the engine's lock files among them.
 class DesktopDocumentOpener : public IDocumentOpener {
 public:
     bool Open(const QString& path) override;

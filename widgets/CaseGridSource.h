@@ -25,10 +25,12 @@ public:
     virtual QVector<QTableWidgetItem*> RowItems(uint32_t rowId) = 0;
 };
 
-// The grid as the open case database holds it.
+// The grid as the open case database holds it. The table does not keep the case's model: a table goes later than
+// the case model that made it (deleteLater, which never runs once the event loop has ended), and a model kept by it
+// would keep the case attached. A table whose model has gone reads an empty grid.
 class DatabaseGridSource : public ICaseGridSource {
 public:
-    DatabaseGridSource(std::shared_ptr<Model::DatabaseModel> databaseModel, int gridId);
+    DatabaseGridSource(std::weak_ptr<Model::DatabaseModel> databaseModel, int gridId);
 
     QStringList Captions() override;
     QList<uint32_t> RowIds() override;
@@ -36,5 +38,5 @@ public:
 
 private:
     int gridId_;
-    std::shared_ptr<Model::DatabaseModel> databaseModel_;
+    std::weak_ptr<Model::DatabaseModel> databaseModel_;
 };

@@ -1,6 +1,7 @@
 #include "widgets/ModalSeam.h"
 
 #include "widgets/CompletionLists.h"
+#include "mvc/ProgramQuit.h"
 
 #include <QDialog>
 #include <QMenu>
@@ -52,6 +53,9 @@ namespace {
 
 int RunWithHandler(QDialog& dialog)
 {
+    // A loop begun after the quit would not end with it: the program would wait for an answer nobody gives.
+    if (ModelViewController::ProgramQuitAsked())
+        return QDialog::Rejected;
     // A copy, so that a handler that installs another one for a nested dialog stays alive while it runs.
     const ModalHandler handler = CurrentModalHandler();
     if (!handler)
@@ -71,6 +75,8 @@ int RunModal(QDialog& dialog)
 
 QAction* RunMenu(QMenu& menu, const QPoint& position)
 {
+    if (ModelViewController::ProgramQuitAsked())
+        return nullptr;
     const MenuHandler handler = CurrentMenuHandler();
     if (!handler)
         return menu.exec(position);

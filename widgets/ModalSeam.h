@@ -10,7 +10,8 @@ class QMenu;
 class QWidget;
 
 // Every modal run of the program goes through RunModal or RunMenu, never through exec() directly nor through
-// Qt's static message-box and file-dialog functions, so that a test can answer each one.
+// Qt's static message-box and file-dialog functions, so that a test can answer each one. Once the program has been
+// asked to quit, neither runs: they answer as a run that the quit ended (Rejected, no button, no action).
 //
 // Without a handler (the program) they run the real exec(). A test answers with a scoped handler, which sees the
 // dialog (class, object name, title, text, named children), may fill it in and returns the result:

@@ -1,6 +1,7 @@
 #include "mvc/crash/CrashHelperLaunch.h"
 
 #include "mvc/crash/CrashHelperCommandLine.h"
+#include "platform/launch/ChildProcess.h"
 
 #include <cerrno>
 #include <csignal>
@@ -94,6 +95,9 @@ void Launch(pid_t threadId, const char* caption)
         sigemptyset(&nothing);
         // The crashed thread's blocked signals would otherwise stay blocked in the helper.
         ::sigprocmask(SIG_SETMASK, &nothing, nullptr);
+        // The helper gets the ready pipe and nothing else of the crashed process: not the case, not the engine's
+        // lock files.
+        Platform::MarkDescriptorsCloseOnExec();
         ::fcntl(launch->readyRead, F_SETFD, 0);
         ::execve(launch->argv[CommandLine::ProgramPath], launch->argv.data(), environ);
         ::_exit(127);

@@ -3,6 +3,7 @@
 #include "model/EngineProcess.h"
 #include "model/EngineSignals.h"
 #include "mvc/Application.h"
+#include "mvc/ProgramQuit.h"
 #include "platform/io/PathJoin.h"
 #include "platform/links/SymbolicLinkHelper.h"
 #include "platform/tracing/ScramblerKeySetting.h"
@@ -27,7 +28,6 @@
 #include <QTranslator>
 
 #include <array>
-#include <atomic>
 #include <stdexcept>
 #include <string>
 
@@ -149,13 +149,9 @@ int StartProgram(int& argc, char** argv, const EditionParameters& parameters, co
     Application application(argc, argv);
     // Before any thread could read the environment that this sets.
     const Model::EngineProcess engine;
-    // Logout and shutdown send SIGTERM: the event loop quits, and the window, going, closes the case as its own close
-    // does. A quit asked before the loop runs would be lost, so the loop is then not entered at all.
-    std::atomic<bool> quitAsked{false};
-    const Model::QuitOnTerminationSignal quitOnSignal([&quitAsked] {
-        quitAsked = true;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
-    });
+    // Logout and shutdown send SIGTERM: the event loops quit, and the open case is closed explicitly, as the window's
+    // own close closes it. A quit asked before the loop runs would be lost, so the loop is then not entered at all.
+    const Model::QuitOnTerminationSignal quitOnSignal(&ModelViewController::AskProgramQuit);
     // The application object took the locale from the environment; paths are UTF-8 whatever it says.
     const std::string environmentCodeset = Platform::LocaleCodeset();
     const bool utf8 = Platform::UseUtf8Codeset();
@@ -215,8 +211,11 @@ int StartProgram(int& argc, char** argv, const EditionParameters& parameters, co
     window.ScheduleUpdateQuestion();
     if (seams.afterShown)
         QTimer::singleShot(0, &window, [&seams, &window] { seams.afterShown(window); });
-    if (!quitAsked)
+    if (!ModelViewController::ProgramQuitAsked())
         QCoreApplication::exec();
+    // Whoever still holds the case's model, the case is closed before the process ends.
+    if (ModelViewController::ProgramQuitAsked())
+        window.CloseCaseAtQuit();
     // The window goes first (its view, then its controller), then the translator, the splash and the application.
     return 0;
 }

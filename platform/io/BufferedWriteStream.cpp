@@ -1,6 +1,7 @@
 #include "platform/io/BufferedWriteStream.h"
 
 #include <cstring>
+#include <string>
 #include <stdexcept>
 
 namespace Utilities::IO {
@@ -42,7 +43,8 @@ void BufferedWriteStream::Open(const char* path, const char* mode)
     AssertFileName(path);
     AssertPointer(mode);
     Close();
-    file_ = std::fopen(path, mode);
+    // Close-on-exec ("e"): no program that this process starts may hold the file.
+    file_ = std::fopen(path, (std::string(mode) + "e").c_str());
     AssertIsOpen();
     // Unbuffered: each write reaches the system at once, so the count written is the count in the file.
     if (capacity_ == 0)

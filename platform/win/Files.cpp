@@ -117,7 +117,7 @@ std::u16string CreateTempFileName(const std::u16string& folder, const std::u16st
         throw std::runtime_error("Unable to create the temporary file because file path is more than MAX_PATH.");
     static const std::string Extension = ".tmp";
     std::string pattern = Utf16ToUtf8(JoinPath(folder, prefix.substr(0, 3))) + "XXXXXX" + Extension;
-    AutoHandle file(::mkstemps(pattern.data(), static_cast<int>(Extension.size())), AutoHandle::Unchecked());
+    AutoHandle file(::mkostemps(pattern.data(), static_cast<int>(Extension.size()), O_CLOEXEC), AutoHandle::Unchecked());
     if (file.Get() == AutoHandle::InvalidHandle)
         throw std::runtime_error("Unable to create the temporary file.");
     return Utf8ToUtf16(pattern);

@@ -198,7 +198,9 @@ TEST(ViewQfpWarningTest, AcquiringOntoARemovableCasesFolderWarnsFirstWhileTheOpt
         { "change the path, not again", true, true, QMessageBox::Ok, true, true, false, false },
         { "continue, not again", true, true, QMessageBox::Apply, true, true, true, false },
         { "continue", true, true, QMessageBox::Apply, false, true, true, true },
-        { "escape", true, true, 0, false, true, true, true },
+        // Escape, the close button or the program's quit end the box without an answer: no consent, and the tick is
+        // no choice to keep.
+        { "escape, ticked", true, true, 0, true, true, false, true },
     };
     for (const auto& test : table) {
         SCOPED_TRACE(test.name);
@@ -218,7 +220,7 @@ TEST(ViewQfpWarningTest, AcquiringOntoARemovableCasesFolderWarnsFirstWhileTheOpt
         window->View().slotStartAcquisition();
         EXPECT_EQ(box.shown, test.warned ? 1 : 0);
         EXPECT_EQ(window->Controller().Calls().filter("slotAcquisitionStarted").size(), test.started ? 1 : 0);
-        EXPECT_EQ(form.stackedMainPage->currentIndex() == MainPage::Options, test.warned && !test.started);
+        EXPECT_EQ(form.stackedMainPage->currentIndex() == MainPage::Options, test.answer == QMessageBox::Ok);
         EXPECT_EQ(Settings().GetShowMessageChangeCaseFolder(), test.optionAfter);
         if (test.removable && test.optionOn) {
             EXPECT_EQ(asked, QStringList { cases.Path() });

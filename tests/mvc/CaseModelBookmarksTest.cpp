@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -498,6 +499,27 @@ TEST_F(CaseModelBookmarksTest, ShowingABookmarkSelectsItsRowOrFileAndLostRowsOrU
     EXPECT_TRUE(told.isEmpty());
     EXPECT_EQ(StoredNames(), QStringList({"Third, renamed", "IMG_0002.PNG", "CLIP.MP4", "lost.bin"}));
     EXPECT_TRUE(messages_.isEmpty());
+}
+
+// The tables of a shown bookmark go later than the model, with their deferred deletion, which never comes once the
+// program's event loop has ended: they must not keep the case's model, or the case would stay attached and writable.
+TEST_F(CaseModelBookmarksTest, TheCaseClosesWithTheModelWhileTheTablesOfAShownBookmarkWaitToGo)
+{
+    OpenFilledCase();
+    EditorAnswers editors;
+    editors.Accept(QStringLiteral("Third"));
+    BookmarkRow(QStringLiteral("Notes"), 2);
+    // Opened again, the case's bookmarks are loaded with their tables, and the examiner shows one.
+    ASSERT_TRUE(model_->OpenCase(path_));
+    ASSERT_EQ(model_->GetBookmarks().size(), 1);
+    model_->slotBookmarkCurrentIndexChanged(0);
+    const QPointer<Model::DatabaseModel> database(model_->GetDatabaseModel());
+
+    // As the window goes after the quit: the model's lists are emptied and the model goes, no event handled between.
+    model_->ClearModels();
+    model_.reset();
+    EXPECT_TRUE(database.isNull()) << "the case's model outlived the case model";
+    EXPECT_EQ(ReadOnlyFlag(path_), 1) << "the case was left writable";
 }
 
 TEST_F(CaseModelBookmarksTest, AFailedStoreIsReportedAndLeavesListViewAndCaseUnchanged)

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
 
 using Utilities::IO::BufferedWriteStream;
 
@@ -67,4 +70,25 @@ TEST(BufferedWriteStreamTest, RenameToTheSamePathDeletesNothing)
     const std::string other = folder.FileUtf8("other.bin");
     EXPECT_TRUE(BufferedWriteStream::RenameFile(path.c_str(), other.c_str()));
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
+}
+
+// The program's logs are written through this stream: no program that it starts may hold them.
+TEST(BufferedWriteStreamTest, TheFileIsClosedOnExec)
+{
+    TempFolder folder;
+    const QString path = folder.File("log.txt");
+    BufferedWriteStream stream(8);
+    stream.Open(path.toUtf8().constData(), "wb");
+    struct stat file {};
+    ASSERT_EQ(::stat(path.toUtf8().constData(), &file), 0);
+    int flags = -1;
+    for (const QFileInfo& entry : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat held {};
+        if (::stat(entry.filePath().toUtf8().constData(), &held) == 0 && held.st_dev == file.st_dev
+            && held.st_ino == file.st_ino)
+            flags = ::fcntl(entry.fileName().toInt(), F_GETFD);
+    }
+    ASSERT_NE(flags, -1) << "no descriptor of the stream's file";
+    EXPECT_TRUE(flags & FD_CLOEXEC);
+    stream.Close();
 }

@@ -1,10 +1,10 @@
 #include "mvc/crash/helper/CoreDumpWriter.h"
 
 #include "platform/io/PathJoin.h"
+#include "platform/launch/ChildProcess.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,22 +25,14 @@ std::string FolderOf(const std::string& path)
 // Runs gcore with the given output prefix; gcore appends ".<process id>". Returns 0 or an errno value.
 int RunGcore(pid_t processId, const std::string& prefix)
 {
-    const std::string processIdText = std::to_string(processId);
-    std::vector<char*> argv = { const_cast<char*>("gcore"), const_cast<char*>("-o"), const_cast<char*>(prefix.c_str()),
-                                const_cast<char*>(processIdText.c_str()), nullptr };
     // gcore creates its file with the mode the umask leaves; the dump holds secrets, so the owner's only.
     const mode_t previousMask = ::umask(077);
-    pid_t gcore = 0;
-    const int spawnError = ::posix_spawnp(&gcore, "gcore", nullptr, nullptr, argv.data(), environ);
+    const int status = Platform::RunAndWait({"gcore", {"-o", prefix, std::to_string(processId)}, {}});
+    const int error = errno;
     ::umask(previousMask);
-    if (spawnError != 0)
-        return spawnError;
-    int status = 0;
-    while (::waitpid(gcore, &status, 0) < 0) {
-        if (errno != EINTR)
-            return errno;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : EIO;
+    if (status < 0)
+        return error;
+    return status == 0 ? 0 : EIO;
 }
 
 } // namespace
