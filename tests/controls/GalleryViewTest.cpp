@@ -172,8 +172,9 @@ TEST(GalleryViewTest, RowsAreEvenlySpacedAndEveryCaptionShowsWhole)
     for (int index = 0; index < 9; ++index) {
         const QRectF caption = view.GetItem(index)->GetCaptionItem()->sceneBoundingRect();
         EXPECT_LE(caption.bottom(), view.sceneRect().bottom()) << index;
-        if (index + 3 < 9)
+        if (index + 3 < 9) {
             EXPECT_LE(caption.bottom(), view.GetItem(index + 3)->sceneBoundingRect().top()) << index;
+        }
     }
 }
 

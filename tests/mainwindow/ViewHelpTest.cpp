@@ -112,10 +112,12 @@ TEST(ViewHelpTest, TheManualOpensThroughTheOpenerOrABoxSaysWhyNot)
         EXPECT_EQ(watch.icon, QMessageBox::Information);
         EXPECT_EQ(watch.title, "Open Help");
         EXPECT_EQ(watch.parent, &window.Window());
-        if (testCase.text)
+        if (testCase.text) {
             EXPECT_EQ(watch.text, testCase.text);
-        else
+        }
+        else {
             EXPECT_TRUE(watch.text.contains("may be missing or damaged")) << watch.text.toStdString();
+        }
     }
 }
 

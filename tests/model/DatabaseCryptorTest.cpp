@@ -100,10 +100,12 @@ TEST_F(DatabaseCryptorTest, EachMethodCallsItsCipherWithItsServices)
         const QByteArray output = test.encrypt ? DatabaseCryptor::Encrypt(test.method, input.constData(), input.size())
                                                : DatabaseCryptor::Decrypt(test.method, input);
         EXPECT_EQ(CallNames(*cipher_), test.calls);
-        if (test.calls.empty())
+        if (test.calls.empty()) {
             EXPECT_EQ(output, input);
-        else
+        }
+        else {
             EXPECT_NE(output, input);
+        }
     }
 }
 

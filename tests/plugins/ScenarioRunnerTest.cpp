@@ -104,10 +104,12 @@ TEST(ScenarioRunnerTest, NodesWithoutATypeLandInTheirFeaturesCategory)
         const std::optional<uint32_t> binary = TypeOfCall(host.calls, "binary b.bin");
         EXPECT_EQ(grid.has_value(), category && category->gridTypeCount > 0);
         EXPECT_EQ(binary.has_value(), category && category->fileType != PluginManager::NodeTypeNone);
-        if (grid)
+        if (grid) {
             EXPECT_EQ(Model::ContentFeatures::FlagOfIcon(*grid), static_cast<uint32_t>(contentType));
-        if (binary)
+        }
+        if (binary) {
             EXPECT_EQ(Model::ContentFeatures::FlagOfIcon(*binary), static_cast<uint32_t>(contentType));
+        }
         const bool ownFolder = binary == static_cast<uint32_t>(PluginManager::NodeTypeRecoveredFile);
         EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "open b.bin"), ownFolder ? 1 : 0);
         ASSERT_GE(host.calls.size(), 2u);

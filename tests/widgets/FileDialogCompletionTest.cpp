@@ -49,8 +49,9 @@ TEST(FileDialogCompletionTest, AListForAFolderThatLoadsAfterTheDialogClosedStays
                 name->setFocus();
                 name->clear();
                 QTest::keyClicks(name, typed);
-                if (waitForList)
+                if (waitForList) {
                     EXPECT_TRUE(CompletionListAppears(completer));
+                }
                 shown.reject();
             });
             return shown.exec();

@@ -111,10 +111,12 @@ TEST(TranslationKeysTest, EveryKeyOfTheCodeIsInEveryEditionsFile)
             // As the program looks it up: a disambiguation the file lacks falls back to the entry without one.
             const QString text = translator.translate(key.context.toUtf8().constData(), key.source.toUtf8().constData(),
                 disambiguation.isEmpty() ? nullptr : disambiguation.constData());
-            if (TranslatedIn(key, edition.code))
+            if (TranslatedIn(key, edition.code)) {
                 EXPECT_FALSE(text.isEmpty()) << edition.translationFile << " lacks " << Describe(key);
-            else
+            }
+            else {
                 EXPECT_TRUE(text.isEmpty()) << edition.translationFile << " has an entry for " << Describe(key);
+            }
         }
     }
 }
