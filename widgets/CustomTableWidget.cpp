@@ -51,13 +51,13 @@ template <typename Reads> bool ReadForSlot(const char* slot, Reads reads)
 
 } // namespace
 
-CustomTableWidget::CustomTableWidget(
-    QWidget* parent, const std::shared_ptr<Model::DatabaseModel>& databaseModel, int gridId)
+CustomTableWidget::CustomTableWidget(QWidget* parent, const std::shared_ptr<Model::DatabaseModel>& databaseModel, int gridId)
     : CustomTableWidget(parent, std::make_unique<DatabaseGridSource>(databaseModel, gridId))
 {
 }
 
-CustomTableWidget::CustomTableWidget(QWidget* parent, std::unique_ptr<ICaseGridSource> source) : QTableView(parent)
+CustomTableWidget::CustomTableWidget(QWidget* parent, std::unique_ptr<ICaseGridSource> source)
+    : QTableView(parent)
 {
     model_ = std::make_unique<CustomTableModel>(std::move(source));
     setModel(model_.get());
@@ -86,8 +86,8 @@ CustomTableWidget::CustomTableWidget(QWidget* parent, std::unique_ptr<ICaseGridS
     setItemDelegate(delegate_.get());
     resizeOnShow_ = true;
 
-    addToBookmarksAction_ = new QAction(QIcon(QString::fromLatin1(BookmarkAddIcon)), QStringLiteral("Add to Bookmarks..."),
-        contextMenu_.get());
+    addToBookmarksAction_
+        = new QAction(QIcon(QString::fromLatin1(BookmarkAddIcon)), QStringLiteral("Add to Bookmarks..."), contextMenu_.get());
     addToBookmarksAction_->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_B));
     addToBookmarksAction_->setStatusTip(tr("Add to Bookmarks"));
     connect(addToBookmarksAction_, &QAction::triggered, this, &CustomTableWidget::slotAddToBookmarks);
@@ -201,15 +201,43 @@ void CustomTableWidget::showEvent(QShowEvent* event)
     QTableView::showEvent(event);
     if (!resizeOnShow_)
         return;
-    // The counts Qt sees never raise: a grid that cannot be read shows empty.
-    firstVisibleRow_ = std::max(0, rowAt(0));
-    lastVisibleRow_ = rowAt(viewport()->height());
-    if (lastVisibleRow_ == -1)
-        lastVisibleRow_ = model_->rowCount() - 1;
     resizeColumnsToContents();
-    for (int row = lastVisibleRow_; row >= firstVisibleRow_; --row)
-        resizeRowToContents(row);
     resizeOnShow_ = false;
+    SizeRowsInView();
+}
+
+void CustomTableWidget::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    SizeRowsInView();
+}
+
+void CustomTableWidget::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    SizeRowsInView();
+}
+
+void CustomTableWidget::SizeRowsInView()
+{
+    // Each row is measured once, when it first comes into view: a table first shown in a page that its layout has
+    // not yet grown would otherwise leave the rows below its first one or two at the unmeasured height. The counts
+    // Qt sees never raise: a grid that cannot be read shows empty.
+    if (resizeOnShow_ || !isVisible())
+        return;
+    const int rows = model_->rowCount();
+    if (measuredRows_.size() != static_cast<size_t>(rows))
+        measuredRows_.resize(static_cast<size_t>(rows), false);
+    const int first = std::max(0, rowAt(0));
+    int last = rowAt(viewport()->height());
+    if (last == -1)
+        last = rows - 1;
+    for (int row = last; row >= first; --row) {
+        if (measuredRows_[static_cast<size_t>(row)])
+            continue;
+        measuredRows_[static_cast<size_t>(row)] = true;
+        resizeRowToContents(row);
+    }
 }
 
 int CustomTableWidget::sizeHintForRow(int row) const

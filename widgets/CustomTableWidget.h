@@ -9,6 +9,7 @@
 #include <QTableView>
 
 #include <memory>
+#include <vector>
 
 class CustomTableModel;
 class ICaseGridSource;
@@ -60,6 +61,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     int sizeHintForRow(int row) const override;
     int sizeHintForColumn(int column) const override;
 
@@ -74,6 +77,7 @@ private:
     void AssertGuiThread() const;
     // True when exactly one row is selected.
     bool OneRowSelected() const;
+    void SizeRowsInView();
 
     std::unique_ptr<CustomTableModel> model_;
     std::unique_ptr<TableViewDelegate> delegate_;
@@ -81,6 +85,6 @@ private:
     QAction* addToBookmarksAction_ = nullptr;
     QAction* copyAction_ = nullptr;
     bool resizeOnShow_ = false;
-    int firstVisibleRow_ = 0;
-    int lastVisibleRow_ = 0;
+    // Rows already sized to their contents, by row number.
+    std::vector<bool> measuredRows_;
 };

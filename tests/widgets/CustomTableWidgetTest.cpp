@@ -1,3 +1,4 @@
+#include "widgets/CustomTableWidget.h"
 #include "model/CaseCorruptedException.h"
 #include "resources/EditionResources.h"
 #include "tests/support/TestLog.h"
@@ -5,7 +6,6 @@
 #include "tests/widgets/GridSources.h"
 #include "tests/widgets/ViewClicks.h"
 #include "widgets/CustomTableModel.h"
-#include "widgets/CustomTableWidget.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/TableViewDelegate.h"
 
@@ -49,14 +49,14 @@ CountedTable MakeTable(const QStringList& captions, const std::vector<QStringLis
         prepare(*counting);
     auto table = std::make_unique<CustomTableWidget>(nullptr, std::move(source));
     table->resize(400, 300);
-    return {std::move(table), reads, counting};
+    return { std::move(table), reads, counting };
 }
 
 std::vector<QStringList> NumberedRows(int count)
 {
     std::vector<QStringList> rows;
     for (int row = 0; row < count; ++row)
-        rows.push_back({QStringLiteral("name %1").arg(row), QStringLiteral("%1").arg(row * 7)});
+        rows.push_back({ QStringLiteral("name %1").arg(row), QStringLiteral("%1").arg(row * 7) });
     return rows;
 }
 
@@ -81,7 +81,7 @@ QAction* ActionNamed(const QWidget& widget, const QString& text)
 
 TEST(CustomTableWidgetTest, GridWithCaptionsAndNoRowsShowsItsHeadersOnly)
 {
-    auto made = MakeTable({QStringLiteral("Name"), QStringLiteral("Phone")}, {});
+    auto made = MakeTable({ QStringLiteral("Name"), QStringLiteral("Phone") }, {});
     CustomTableWidget& table = *made.table;
     ShowAndWait(table);
     EXPECT_EQ(table.rowCount(), 0);
@@ -94,7 +94,7 @@ TEST(CustomTableWidgetTest, GridWithCaptionsAndNoRowsShowsItsHeadersOnly)
 
 TEST(CustomTableWidgetTest, LookupsOutsideTheTableAreNullAndReadNoRow)
 {
-    auto made = MakeTable({QStringLiteral("A"), QStringLiteral("B")}, NumberedRows(3));
+    auto made = MakeTable({ QStringLiteral("A"), QStringLiteral("B") }, NumberedRows(3));
     const CustomTableWidget& table = *made.table;
     EXPECT_EQ(table.horizontalHeaderItem(-1), nullptr);
     EXPECT_EQ(table.horizontalHeaderItem(table.columnCount()), nullptr);
@@ -123,7 +123,7 @@ TEST(CustomTableWidgetTest, LookupsOutsideTheTableAreNullAndReadNoRow)
 
 TEST(CustomTableWidgetTest, RowsAreNumberedFromOneAndShortRowsArePadded)
 {
-    auto made = MakeTable({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, {{QStringLiteral("only")}});
+    auto made = MakeTable({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") }, { { QStringLiteral("only") } });
     const CustomTableWidget& table = *made.table;
     EXPECT_EQ(table.model()->headerData(0, Qt::Vertical).toInt(), 1);
     EXPECT_EQ(table.model()->headerData(4, Qt::Vertical).toInt(), 5);
@@ -136,8 +136,8 @@ TEST(CustomTableWidgetTest, RowsAreNumberedFromOneAndShortRowsArePadded)
 
 TEST(CustomTableWidgetTest, CopyPutsTheSelectedRowOnOneLineEndingInATab)
 {
-    auto made = MakeTable({QStringLiteral("A"), QStringLiteral("B")},
-        {{QStringLiteral("a\tb"), QStringLiteral("line1\nline2")}, {QStringLiteral("x\r\ny"), QString()}});
+    auto made = MakeTable({ QStringLiteral("A"), QStringLiteral("B") },
+        { { QStringLiteral("a\tb"), QStringLiteral("line1\nline2") }, { QStringLiteral("x\r\ny"), QString() } });
     CustomTableWidget& table = *made.table;
     QAction* copy = ActionNamed(table, QStringLiteral("&Copy"));
     ASSERT_NE(copy, nullptr);
@@ -153,7 +153,7 @@ TEST(CustomTableWidgetTest, CopyPutsTheSelectedRowOnOneLineEndingInATab)
 
 TEST(CustomTableWidgetTest, ContextMenuOnlyOnACellWithBothActionsEnabled)
 {
-    auto made = MakeTable({QStringLiteral("A"), QStringLiteral("B")}, NumberedRows(2));
+    auto made = MakeTable({ QStringLiteral("A"), QStringLiteral("B") }, NumberedRows(2));
     CustomTableWidget& table = *made.table;
     ShowAndWait(table);
     std::vector<std::vector<bool>> shown;
@@ -174,14 +174,14 @@ TEST(CustomTableWidgetTest, ContextMenuOnlyOnACellWithBothActionsEnabled)
     const QPoint secondRow(table.columnViewportPosition(1) + 2, table.rowViewportPosition(1) + 2);
     RightClick(table, secondRow);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], (std::vector<bool>{true, true}));
+    EXPECT_EQ(shown[0], (std::vector<bool> { true, true }));
     EXPECT_EQ(table.selectionModel()->selectedRows().value(0).row(), 1);
     EXPECT_EQ(table.itemAt(secondRow)->text(), QStringLiteral("7"));
 }
 
 TEST(CustomTableWidgetTest, ShortcutsBookmarkTheRowAtColumnZeroAndCopyIt)
 {
-    auto made = MakeTable({QStringLiteral("A"), QStringLiteral("B")}, NumberedRows(3));
+    auto made = MakeTable({ QStringLiteral("A"), QStringLiteral("B") }, NumberedRows(3));
     CustomTableWidget& table = *made.table;
     ShowAndWait(table);
     table.activateWindow();
@@ -192,9 +192,9 @@ TEST(CustomTableWidgetTest, ShortcutsBookmarkTheRowAtColumnZeroAndCopyIt)
     std::vector<QTableWidgetItem*> clicks;
     QObject::connect(&table, &CustomTableWidget::itemClicked, [&clicks](QTableWidgetItem* cell) { clicks.push_back(cell); });
 
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
-        QPoint(table.columnViewportPosition(1) + 2, table.rowViewportPosition(2) + 2));
-    EXPECT_EQ(clicks, std::vector<QTableWidgetItem*>{table.item(2, 1)});
+    QTest::mouseClick(
+        table.viewport(), Qt::LeftButton, {}, QPoint(table.columnViewportPosition(1) + 2, table.rowViewportPosition(2) + 2));
+    EXPECT_EQ(clicks, std::vector<QTableWidgetItem*> { table.item(2, 1) });
 
     QTest::keyClick(&table, Qt::Key_B, Qt::ControlModifier);
     ASSERT_EQ(bookmarks.size(), 1u);
@@ -212,8 +212,8 @@ TEST(CustomTableWidgetTest, ShortcutsBookmarkTheRowAtColumnZeroAndCopyIt)
 TEST(CustomTableWidgetTest, OnlyTheFirstShowSizesRowsAndASelectedRowGrows)
 {
     const QString tall = QStringLiteral("one\ntwo\nthree");
-    std::vector<QStringList> rows(60, QStringList{tall, QStringLiteral("x")});
-    auto made = MakeTable({QStringLiteral("A"), QStringLiteral("B")}, rows);
+    std::vector<QStringList> rows(60, QStringList { tall, QStringLiteral("x") });
+    auto made = MakeTable({ QStringLiteral("A"), QStringLiteral("B") }, rows);
     CustomTableWidget& table = *made.table;
     const int defaultHeight = table.verticalHeader()->defaultSectionSize();
     ShowAndWait(table);
@@ -277,6 +277,41 @@ TEST(CustomTableWidgetTest, DateTimesAndNumbersAreWholeOnOneLineAndRowsKeepOneLi
     check(59);
 }
 
+// A contacts grid as a category's tab shows it: put into a new tab page of the shown window before its layout ran,
+// the table first shows in a viewport of a row or two. Rows of the same lines are then as high as each other, those
+// in view first and those scrolled to alike.
+TEST(CustomTableWidgetTest, RowsOfTheSameLinesAreAsHighWhereverTheyAre)
+{
+    std::vector<QStringList> rows;
+    for (int row = 0; row < 80; ++row)
+        rows.push_back({ QStringLiteral("Contact %1").arg(row), QStringLiteral("Street %1\nTown").arg(row) });
+    auto table = new CustomTableWidget(
+        nullptr, std::make_unique<InMemoryGridSource>(QStringList { QStringLiteral("Name"), QStringLiteral("Address") }, rows));
+    QWidget window;
+    auto* tabs = new QTabWidget;
+    (new QVBoxLayout(&window))->addWidget(tabs);
+    window.resize(600, 400);
+    ShowAndWait(window);
+    auto* page = new QWidget;
+    tabs->addTab(page, QStringLiteral("Contacts"));
+    (new QVBoxLayout(page))->addWidget(table);
+    table->show();
+    QTest::qWait(50);
+    const int twoLines = table->rowHeight(0);
+    ASSERT_GT(twoLines, table->verticalHeader()->defaultSectionSize());
+    const auto checkRowsInView = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const int last = table->rowAt(table->viewport()->height() - 1);
+        ASSERT_GT(last, 2);
+        for (int row = table->rowAt(0); row <= last; ++row)
+            EXPECT_EQ(table->rowHeight(row), twoLines) << row;
+    };
+    checkRowsInView("first shown");
+    table->scrollToBottom();
+    QApplication::processEvents();
+    checkRowsInView("scrolled to the end");
+}
+
 QStyleOptionViewItem CellOption(const QRect& rect)
 {
     QStyleOptionViewItem option;
@@ -310,13 +345,12 @@ TEST(CustomTableWidgetTest, DelegateDrawsLinesThatFitAndElidesWhatDoesNot)
 
 TEST(CustomTableWidgetTest, CellSizeGrowsWithItsLinesAndWrapsAnywhere)
 {
-    auto made = MakeTable({QStringLiteral("A")},
-        {{QStringLiteral("one")}, {QStringLiteral("one\ntwo")}, {QStringLiteral("abcdefghijklmnopqrstuvwxyz")}});
+    auto made = MakeTable({ QStringLiteral("A") },
+        { { QStringLiteral("one") }, { QStringLiteral("one\ntwo") }, { QStringLiteral("abcdefghijklmnopqrstuvwxyz") } });
     CustomTableWidget& table = *made.table;
     TableViewDelegate delegate;
-    const auto sizeOf = [&](int row, int width) {
-        return delegate.sizeHint(CellOption(QRect(0, 0, width, 10)), table.model()->index(row, 0));
-    };
+    const auto sizeOf
+        = [&](int row, int width) { return delegate.sizeHint(CellOption(QRect(0, 0, width, 10)), table.model()->index(row, 0)); };
     EXPECT_GT(sizeOf(1, 200).height(), sizeOf(0, 200).height());
     EXPECT_GT(sizeOf(2, 30).height(), sizeOf(2, 400).height());
     EXPECT_LE(sizeOf(2, 30).width(), 30);
@@ -327,7 +361,7 @@ TEST(CustomTableWidgetTest, CellSizeGrowsWithItsLinesAndWrapsAnywhere)
 
 TEST(CustomTableWidgetTest, FirstShowOfALargeGridReadsOnlyTheVisibleRows)
 {
-    auto made = MakeTable({QStringLiteral("A"), QStringLiteral("B")}, NumberedRows(5000));
+    auto made = MakeTable({ QStringLiteral("A"), QStringLiteral("B") }, NumberedRows(5000));
     CustomTableWidget& table = *made.table;
     const int rowsInView = table.viewport()->height() / table.verticalHeader()->minimumSectionSize() + 2;
     ShowAndWait(table);
@@ -347,15 +381,15 @@ struct UnreadableRowCase {
 TEST(CustomTableWidgetTest, RowThatCannotBeReadShowsTheMarkerAndRaisesThroughTheInterface)
 {
     const UnreadableRowCase cases[] = {
-        {"stored data that cannot be deciphered", &RaiseCaseCorrupted},
-        {"a value kind without a display", &RaiseUnknownDataType},
-        {"a failed query", &RaiseQueryFailed},
+        { "stored data that cannot be deciphered", &RaiseCaseCorrupted },
+        { "a value kind without a display", &RaiseUnknownDataType },
+        { "a failed query", &RaiseQueryFailed },
     };
     ASSERT_TRUE(InstallEditionTranslator(Resources::EditionVKR));
     for (const auto& unreadable : cases) {
         SCOPED_TRACE(unreadable.what);
         TestLog log("CustomTableWidgetTest");
-        auto made = MakeTable({QStringLiteral("A"), QStringLiteral("B")}, NumberedRows(4));
+        auto made = MakeTable({ QStringLiteral("A"), QStringLiteral("B") }, NumberedRows(4));
         made.source->FailRow(FirstRowId + 1, unreadable.raise);
         CustomTableWidget& table = *made.table;
         ShowAndWait(table);
@@ -385,7 +419,7 @@ TEST(CustomTableWidgetTest, RowThatCannotBeReadShowsTheMarkerAndRaisesThroughThe
 
 TEST(CustomTableWidgetTest, InterfaceRaisesTheErrorOfItsRowExactly)
 {
-    auto made = MakeTable({QStringLiteral("A")}, NumberedRows(2));
+    auto made = MakeTable({ QStringLiteral("A") }, NumberedRows(2));
     made.source->FailRow(FirstRowId, &RaiseCaseCorrupted);
     EXPECT_THROW(made.table->item(0, 0), Model::Utils::CaseCorruptedException);
     made.source->FailRow(FirstRowId, &RaiseUnknownDataType);
@@ -401,7 +435,7 @@ TEST(CustomTableWidgetTest, GridWhoseRowsCannotBeCountedShowsEmptyAndTheInterfac
 {
     TestLog log("CustomTableWidgetTest");
     auto made = MakeTable(
-        {QStringLiteral("A")}, NumberedRows(3), [](CountingGridSource& source) { source.FailRowIds(&RaiseQueryFailed); });
+        { QStringLiteral("A") }, NumberedRows(3), [](CountingGridSource& source) { source.FailRowIds(&RaiseQueryFailed); });
     CustomTableWidget& table = *made.table;
     ShowAndWait(table);
     table.viewport()->repaint();
@@ -414,7 +448,7 @@ TEST(CustomTableWidgetTest, GridWhoseRowsCannotBeCountedShowsEmptyAndTheInterfac
 
 TEST(CustomTableWidgetTest, TablesLookAlikeInEveryEdition)
 {
-    auto made = MakeTable({QStringLiteral("A")}, {});
+    auto made = MakeTable({ QStringLiteral("A") }, {});
     EXPECT_TRUE(made.table->styleSheet().contains(QStringLiteral("rgb(255, 216, 20)")));
     EXPECT_EQ(made.table->iconSize(), QSize(30, 30));
     EXPECT_EQ(made.table->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -425,7 +459,7 @@ TEST(CustomTableWidgetTest, TablesLookAlikeInEveryEdition)
 // style's light default.
 TEST(CustomTableWidgetTest, TheHeaderBesideNarrowColumnsIsTheSectionsColour)
 {
-    auto made = MakeTable({QStringLiteral("A"), QStringLiteral("B")}, NumberedRows(1));
+    auto made = MakeTable({ QStringLiteral("A"), QStringLiteral("B") }, NumberedRows(1));
     CustomTableWidget& table = *made.table;
     table.resize(600, 200);
     ShowAndWait(table);
