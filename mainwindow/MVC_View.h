@@ -163,8 +163,7 @@ public:
     void slotAcqusitionEndAbort(bool aborted) override;
     // The import found no cases folder: what a case offers stays off.
     void slotStartingAcquisitionFailed() override;
-    void slotAcquisitionFinished(const PluginManager::Status& status, const QString& result, const QString& action,
-        const QString& advice, const QString& duration) override;
+    void slotAcquisitionFinished(const ModelViewController::AcquisitionOutcome& outcome) override;
 
     // The evidence tree and the grid tabs of the picked kind of content.
     void slotContentFeatureFound(int type) override;

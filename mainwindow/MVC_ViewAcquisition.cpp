@@ -157,8 +157,7 @@ void MVC_View::slotAcqusitionEndAbort(bool aborted)
     form_->pushButtonAbortAcquisition->setEnabled(!aborted);
 }
 
-void MVC_View::slotAcquisitionFinished(const PluginManager::Status& status, const QString& result,
-    const QString& action, const QString& advice, const QString& duration)
+void MVC_View::slotAcquisitionFinished(const AcquisitionOutcome& outcome)
 {
     form_->dockWidgetAcquisition->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
     form_->pushButtonCloseAcqusitionWidget->show();
@@ -168,7 +167,8 @@ void MVC_View::slotAcquisitionFinished(const PluginManager::Status& status, cons
     form_->lineEditSearch->setEnabled(true);
     form_->pushButtonSearch->setEnabled(true);
     form_->pushButtonSearchAdvanced->setEnabled(true);
-    if (status.code == PluginManager::StatusCode::Successful) {
+    const bool sealed = outcome.sealFailure.isEmpty();
+    if (outcome.status.code == PluginManager::StatusCode::Successful && sealed) {
         const QString completed = tr("Acquisition.Completed.Successful");
         form_->label_Acquisition_TopicText->setText(QString());
         form_->label_Acquisition_Details->setText(completed);
@@ -177,9 +177,22 @@ void MVC_View::slotAcquisitionFinished(const PluginManager::Status& status, cons
         form_->labelAcquiredDetailsResultData->setText(completed);
         form_->labelAcquiredDetailsAdviceData->setText(QString());
     } else {
-        const QString actionText = ConstantText(action);
-        const QString resultText = ConstantText(result);
-        const QString adviceText = ConstantText(advice);
+        QString actionText = ConstantText(outcome.action);
+        QString resultText = ConstantText(outcome.result);
+        QString adviceText = ConstantText(outcome.advice);
+        if (!sealed) {
+            // The seal's failure takes the place of a success, and follows the texts of a run that failed.
+            const QString sealResult = tr("Acquisition.SealFailed.Result") + QLatin1Char(' ') + outcome.sealFailure;
+            const QString sealAdvice = tr("Acquisition.SealFailed.Advice");
+            if (outcome.status.code == PluginManager::StatusCode::Successful) {
+                actionText = tr("Acquisition.SealFailed.Action");
+                resultText = sealResult;
+                adviceText = sealAdvice;
+            } else {
+                resultText += QLatin1Char(' ') + sealResult;
+                adviceText += QLatin1Char(' ') + sealAdvice;
+            }
+        }
         form_->label_Acquisition_TopicText->setText(QStringLiteral("Action: ") + actionText);
         form_->label_Acquisition_Details->setText(QStringLiteral("Result: ") + resultText);
         form_->label_Acquisition_ProgressText->setHtml(MakeProgressHtml(QStringLiteral("Advice: ") + adviceText));
@@ -189,7 +202,7 @@ void MVC_View::slotAcquisitionFinished(const PluginManager::Status& status, cons
     }
     form_->stackedToolBar->setCurrentIndex(MainToolBarPage);
     totalSizeTimer_->stop();
-    form_->labelAcquiredDetailsDurationData->setText(duration);
+    form_->labelAcquiredDetailsDurationData->setText(outcome.elapsedTime);
     emit signalEnableActions(CaseWithNewData);
 }
 

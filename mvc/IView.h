@@ -5,6 +5,7 @@
 #include "model/records/BookmarkData.h"
 #include "model/records/CaseInfo.h"
 #include "model/records/SearchResult.h"
+#include "mvc/AcquisitionOutcome.h"
 #include "mvc/DataBaseModelState.h"
 #include "mvc/GridModel.h"
 #include "mvc/MetaTypes.h"
@@ -156,10 +157,9 @@ public slots:
     virtual void slotAppearedDevice(const Autodetect::DeviceInfo& device) = 0;
     virtual void slotDisappearedDevice(const Autodetect::DeviceInfo& device) = 0;
 
+    // From the controller, once the run has ended and the case is sealed or the seal has failed.
+    virtual void slotAcquisitionFinished(const ModelViewController::AcquisitionOutcome& outcome) = 0;
     // From the acquisition manager.
-    virtual void slotAcquisitionFinished(const PluginManager::Status& status, const QString& result, const QString& action,
-        const QString& advice, const QString& elapsedTime)
-        = 0;
     virtual void slotUpdateElapsedTimeAcquisition(const QTime& elapsed) = 0;
     virtual void slotNewFeatureAcquired(int index) = 0;
     virtual void slotContentFeatureAcquired(int type) = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "autodetect/DeviceManager.h"
+#include "mvc/AcquisitionOutcome.h"
 #include "mvc/CaseFileSystem.h"
 #include "mvc/DataBaseModelState.h"
 #include "mvc/SearchManager.h"
@@ -79,8 +80,7 @@ signals:
     void signalBeforeCreateCase();
     void signalShowMessage(QString caption, QString text, QMessageBox::Icon icon = QMessageBox::Information);
     // A run's outcome for the view, once the case is sealed; when the seal failed, the outcome says so.
-    void signalAcquisitionOutcome(const PluginManager::Status& status, const QString& result, const QString& action,
-        const QString& advice, const QString& elapsedTime);
+    void signalAcquisitionOutcome(const ModelViewController::AcquisitionOutcome& outcome);
 
 public slots:
     void slotRestoreOptions();

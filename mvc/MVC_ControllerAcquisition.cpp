@@ -11,7 +11,6 @@
 #include "widgets/CustomMessageBox.h"
 #include "widgets/ModalSeam.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QScopedValueRollback>
 
@@ -137,25 +136,7 @@ void MVC_Controller::slotAcquisitionFinished(const PluginManager::Status& status
     // contacts, recovered files, a map among the files), which would otherwise stay out of reach until the case is
     // opened again.
     LoadAcquiredContents();
-    if (unsealed.isEmpty()) {
-        emit signalAcquisitionOutcome(status, result, action, advice, elapsedTime);
-        return;
-    }
-    // The panel's outcome tells of the seal as well: after a successful run in place of the success, after a failed
-    // one after the run's own texts.
-    const QString sealResult = tr("Acquisition.SealFailed.Result") + QLatin1Char(' ') + unsealed;
-    const QString sealAdvice = tr("Acquisition.SealFailed.Advice");
-    PluginManager::Status outcome = status;
-    if (status.code == PluginManager::StatusCode::Successful) {
-        outcome.code = PluginManager::StatusCode::Error;
-        emit signalAcquisitionOutcome(outcome, sealResult, tr("Acquisition.SealFailed.Action"), sealAdvice, elapsedTime);
-        return;
-    }
-    const auto runText = [](const QString& key) {
-        return QCoreApplication::translate("ModelViewController::MVC_Constants", key.toUtf8().constData());
-    };
-    emit signalAcquisitionOutcome(outcome, runText(result) + QLatin1Char(' ') + sealResult, action,
-        runText(advice) + QLatin1Char(' ') + sealAdvice, elapsedTime);
+    emit signalAcquisitionOutcome({ status, result, action, advice, elapsedTime, unsealed });
 }
 
 QString MVC_Controller::SealOpenCase()

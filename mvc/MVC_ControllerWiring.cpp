@@ -65,8 +65,8 @@ bool MVC_Controller::ConnectSignals()
         {acquisition, SIGNAL(signalAddAcquisitionResult(Model::AcquisitionResult&)), model,
             SLOT(slotAddAcquisitionResult(Model::AcquisitionResult&))},
 
-        {this, SIGNAL(signalAcquisitionOutcome(PluginManager::Status, QString, QString, QString, QString)), view,
-            SLOT(slotAcquisitionFinished(PluginManager::Status, QString, QString, QString, QString))},
+        {this, SIGNAL(signalAcquisitionOutcome(ModelViewController::AcquisitionOutcome)), view,
+            SLOT(slotAcquisitionFinished(ModelViewController::AcquisitionOutcome))},
         {acquisition, SIGNAL(signalUpdateElapsedTimeAcquisition(QTime)), view, SLOT(slotUpdateElapsedTimeAcquisition(QTime))},
         {acquisition, SIGNAL(signalFeatureAcquired(int)), view, SLOT(slotNewFeatureAcquired(int))},
         {acquisition, SIGNAL(signalContentFeatureAcquired(int)), view, SLOT(slotContentFeatureAcquired(int))},

@@ -6,6 +6,7 @@
 #include "model/records/BookmarkData.h"
 #include "model/records/CaseInfo.h"
 #include "model/records/SearchResult.h"
+#include "mvc/AcquisitionOutcome.h"
 #include "mvc/GridModel.h"
 #include "platform/settings/Settings.h"
 
@@ -24,6 +25,7 @@ void RegisterMetaTypes()
     qRegisterMetaType<QVector<QTableWidgetItem*>>("QVector<QTableWidgetItem*>");
     qRegisterMetaType<Settings>("Settings");
     qRegisterMetaType<PluginManager::PluginIdEnum>("PluginManager::PluginIdEnum");
+    qRegisterMetaType<ModelViewController::AcquisitionOutcome>("ModelViewController::AcquisitionOutcome");
 }
 
 } // namespace ModelViewController

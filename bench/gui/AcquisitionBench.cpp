@@ -111,7 +111,9 @@ int RunAcquisition()
             loop.exec();
         const auto stall = probe.LongestStall();
         const qint64 elapsedMs = elapsed.elapsed();
-        succeeded = outcome.startsWith(QLatin1String("slotAcquisitionFinished 4|")) && questions == Questions ? 0 : 1;
+        // A successful run whose seal gave no reason, the outcome's last field.
+        const bool sealed = outcome.endsWith(QLatin1Char('|'));
+        succeeded = outcome.startsWith(QLatin1String("slotAcquisitionFinished 4|")) && sealed && questions == Questions ? 0 : 1;
         std::printf("grids=%d rows_per_grid=%d pictures=%d questions=%d outcome=\"%s\" elapsed_ms=%lld longest_stall_ms=%lld\n", Grids,
             RowsPerGrid, Pictures, questions, outcome.toUtf8().constData(), static_cast<long long>(elapsedMs),
             static_cast<long long>(stall.count()));

@@ -1283,18 +1283,6 @@
             <translation>The case could not be sealed. Its data is kept, but it will not validate: a validation will report it as altered although nothing was changed. The database engine reported:</translation>
         </message>
         <message>
-            <source>Acquisition.SealFailed.Action</source>
-            <translation>Sealing the case</translation>
-        </message>
-        <message>
-            <source>Acquisition.SealFailed.Result</source>
-            <translation>The case could not be sealed:</translation>
-        </message>
-        <message>
-            <source>Acquisition.SealFailed.Advice</source>
-            <translation>The case will not validate. Free space on the disk of the cases folder and acquire again.</translation>
-        </message>
-        <message>
             <source>Acquisition.AbortDialog.Title</source>
             <comment>Acqusition</comment>
             <translation>Abort Acquisition</translation>
@@ -1636,6 +1624,18 @@
         <message>
             <source>Acquisition.Completed.Successful</source>
             <translation>Acquisition completed</translation>
+        </message>
+        <message>
+            <source>Acquisition.SealFailed.Action</source>
+            <translation>Sealing the case</translation>
+        </message>
+        <message>
+            <source>Acquisition.SealFailed.Result</source>
+            <translation>The case could not be sealed:</translation>
+        </message>
+        <message>
+            <source>Acquisition.SealFailed.Advice</source>
+            <translation>The case will not validate. Free space on the disk of the cases folder and acquire again.</translation>
         </message>
         <message>
             <source>AcquisitionHandler.Error.NotEnoughFreeSpace.Title</source>

@@ -75,11 +75,12 @@ protected:
     // The device list's pick of the device at that position.
     void Pick(int index) { Form().widgetConnectedDevices->slotItemSelected(Form().widgetConnectedDevices->GetDevices().at(index)); }
 
-    void Finish(int code, QString result = "", QString action = "", QString advice = "")
+    // The run's end as the controller hands it on, with the seal's failure when there was one.
+    void Finish(int code, QString result = "", QString action = "", QString advice = "", QString sealFailure = "")
     {
         PluginManager::Status status;
         status.code = code;
-        emit Acquisition().signalAcquisitionCompleted(status, result, action, advice, "00:01:02");
+        emit window.Controller().signalAcquisitionOutcome({ status, result, action, advice, "00:01:02", sealFailure });
     }
 };
 
@@ -366,6 +367,40 @@ TEST_F(ViewAcquisitionTest, TheOutcomeIsShownLiterallyAndEndsTheRun)
         EXPECT_EQ(Form().stackedToolBar->currentIndex(), 2);
         QObject::disconnect(noted);
         EXPECT_EQ(enabled, std::vector<ModelViewController::DataBaseModelState> { ModelViewController::CaseWithNewData });
+    }
+}
+
+// The view is handed the run's keys and the engine's reason: it tells of the seal in place of a success, and after
+// the translated texts of a run that failed.
+TEST_F(ViewAcquisitionTest, ASealThatFailedIsToldInPlaceOfTheSuccessAndAfterAFailedRunsTexts)
+{
+    const QString reason = "unknown procedure SET_DATABASE_HASH";
+    const QString sealResult = "The case could not be sealed: " + reason;
+    const QString sealAdvice = "The case will not validate. Free space on the disk of the cases folder and acquire again.";
+    const struct {
+        int code;
+        QString result;
+        QString action;
+        QString advice;
+        QString shownResult;
+        QString shownAction;
+        QString shownAdvice;
+    } cases[] = {
+        { 4, "", "", "", sealResult, "Sealing the case", sealAdvice },
+        { 3, "Plugin.Error.UnableToRemovePassword", "Plugin.Action.SavingData", "Plugin.Advice.CheckCable",
+            "Unable to remove the password from the device. " + sealResult, "Saving data...", "Check the cable. " + sealAdvice },
+    };
+    for (const auto& c : cases) {
+        emit window.Controller().signalAcquisitionDataStarted();
+        Finish(c.code, c.result, c.action, c.advice, reason);
+        EXPECT_EQ(Form().label_Acquisition_TopicText->text(), "Action: " + c.shownAction);
+        EXPECT_EQ(Form().label_Acquisition_Details->text(), "Result: " + c.shownResult);
+        EXPECT_EQ(Form().label_Acquisition_ProgressText->toPlainText(), "Advice: " + c.shownAdvice);
+        EXPECT_EQ(Form().labelAcquiredDetailsActionData->text(), c.shownAction);
+        EXPECT_EQ(Form().labelAcquiredDetailsResultData->text(), c.shownResult);
+        EXPECT_EQ(Form().labelAcquiredDetailsAdviceData->text(), c.shownAdvice);
+        EXPECT_EQ(Form().labelAcquiredDetailsDurationData->text(), "00:01:02");
+        EXPECT_TRUE(Form().dockWidgetAcquisition->features().testFlag(QDockWidget::DockWidgetClosable));
     }
 }
 

@@ -191,7 +191,6 @@ std::vector<Connection> ControllerConnections(FakeController& controller, View& 
     return {
         LINK(devices, &FakeDeviceManager::signalAppearedDevice, &view, &View::slotAppearedDevice),
         LINK(devices, &FakeDeviceManager::signalDisappearedDevice, &view, &View::slotDisappearedDevice),
-        LINK(acquisition, &Acquisition::signalAcquisitionCompleted, &view, &View::slotAcquisitionFinished),
         LINK(acquisition, &Acquisition::signalUpdateElapsedTimeAcquisition, &view, &View::slotUpdateElapsedTimeAcquisition),
         LINK(acquisition, &Acquisition::signalFeatureAcquired, &view, &View::slotNewFeatureAcquired),
         LINK(acquisition, &Acquisition::signalContentFeatureAcquired, &view, &View::slotContentFeatureAcquired),
@@ -207,6 +206,7 @@ std::vector<Connection> ControllerConnections(FakeController& controller, View& 
         LINK(acquisition, &Acquisition::signalRequestPassword, &view, &View::slotRequestPassword),
         LINK(acquisition, &Acquisition::signalShowMessageWithWait, &view, &View::slotShowMessageWithWait),
         LINK(acquisition, &Acquisition::signalCheckFreeSpace, &view, &View::slotCheckFreeSpace),
+        LINK(&controller, &FakeController::signalAcquisitionOutcome, &view, &View::slotAcquisitionFinished),
         LINK(&controller, &FakeController::signalBeforeCreateCase, &view, &View::slotBeforeCreateCase),
         LINK(&controller, &FakeController::signalSetupOptions, &view, &View::slotRestoreOptions),
         LINK(&controller, &FakeController::signalAcquisitionDataStarted, &view, &View::slotAcquisitionDataStarted),

@@ -273,12 +273,13 @@ TEST_F(ControllerAcquisitionTest, ASealThatFailsIsToldInTheProgramBoxAndInThePan
     EXPECT_TRUE(examiner.shown[0].contains(QLatin1String("SET_DATABASE_HASH"))) << examiner.shown[0].toStdString();
     EXPECT_EQ(examiner.kinds, QStringList { "CustomMessageBox 3" });
     EXPECT_EQ(boxesBeforeOutcome, examiner.shown);
+    // The view is handed the run's own success and the box's reason, and turns them into its texts itself.
+    const QString reason = examiner.shown[0].section(QStringLiteral("\n\n"), 1);
+    ASSERT_FALSE(reason.isEmpty());
     const QStringList outcome = view_.Calls().filter(QStringLiteral("slotAcquisitionFinished "));
     ASSERT_EQ(outcome.size(), 1);
-    EXPECT_TRUE(outcome[0].startsWith(QStringLiteral("slotAcquisitionFinished 3|Acquisition.SealFailed.Result ")))
-        << outcome[0].toStdString();
-    EXPECT_TRUE(outcome[0].contains(QLatin1String("|Acquisition.SealFailed.Action|Acquisition.SealFailed.Advice|")))
-        << outcome[0].toStdString();
+    EXPECT_TRUE(outcome[0].startsWith(QStringLiteral("slotAcquisitionFinished 4|"))) << outcome[0].toStdString();
+    EXPECT_TRUE(outcome[0].endsWith(QLatin1Char('|') + reason)) << outcome[0].toStdString();
     EXPECT_TRUE(LogHas("Model::DatabaseModel::Seal ERROR = "));
     EXPECT_EQ(Scalar(*Database(), QStringLiteral("EXECUTE PROCEDURE GET_DATABASE_HASH")).toString(), QString());
 }

@@ -359,7 +359,7 @@ std::vector<Wire> ControllerWiringTest::Wires()
                 status.code = 5;
                 emit Acquisition().signalAcquisitionCompleted(status, "r", "a", "ad", "00:00:07");
             },
-            {"slotAcquisitionFinished 5|r|a|ad|00:00:07"}, {}},
+            {"slotAcquisitionFinished 5|r|a|ad|00:00:07|"}, {}},
         {"acquisition signalUpdateElapsedTimeAcquisition",
             [&] { emit Acquisition().signalUpdateElapsedTimeAcquisition(QTime(0, 1, 2)); },
             {"slotUpdateElapsedTimeAcquisition 00:01:02"}, {}},

@@ -21,8 +21,6 @@ const Member ViewEnd[] = {
     { false, "slotAppearedDevice(const Autodetect::DeviceInfo&)" },
     { false, "slotDisappearedDevice(const Autodetect::DeviceInfo&)" },
     // Acquisition manager to view.
-    { false,
-        "slotAcquisitionFinished(const PluginManager::Status&, const QString&, const QString&, const QString&, const QString&)" },
     { false, "slotUpdateElapsedTimeAcquisition(const QTime&)" },
     { false, "slotNewFeatureAcquired(int)" },
     { false, "slotContentFeatureAcquired(int)" },
@@ -135,6 +133,7 @@ const Member ViewEnd[] = {
     { true, "signalCheckUpdates()" },
     { true, "signalExportCaseToKorvath()" },
     // Controller to view, with the two slots it calls directly.
+    { false, "slotAcquisitionFinished(const ModelViewController::AcquisitionOutcome&)" },
     { false, "slotBeforeCreateCase()" },
     { false, "slotRestoreOptions(Settings&)" },
     { false, "slotAcquisitionDataStarted()" },

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/ControllerHandle.h"
+#include "mvc/AcquisitionOutcome.h"
 #include "mvc/DataBaseModelState.h"
 #include "pluginmanager/contract/PluginId.h"
 #include "tests/mvc/support/FakeControllerObjects.h"
@@ -77,6 +78,8 @@ signals:
     void signalStartingAcquisitionFailed();
     void signalBeforeCreateCase();
     void signalShowMessage(QString caption, QString text, QMessageBox::Icon icon = QMessageBox::Information);
+    // The run's end as the controller passes it on; the fake has no case to seal.
+    void signalAcquisitionOutcome(const ModelViewController::AcquisitionOutcome& outcome);
 
 public slots:
     void slotOpenFile();

@@ -16,7 +16,10 @@ void FakeController::ConnectView(ModelViewController::IView& view)
     connect(&devices, &FakeDeviceManager::signalAppearedDevice, &view, &View::slotAppearedDevice);
     connect(&devices, &FakeDeviceManager::signalDisappearedDevice, &view, &View::slotDisappearedDevice);
 
-    connect(&acquisition, &Acquisition::signalAcquisitionCompleted, &view, &View::slotAcquisitionFinished);
+    connect(&acquisition, &Acquisition::signalAcquisitionCompleted, this,
+        [this](PluginManager::Status status, QString result, QString action, QString advice, QString elapsedTime) {
+            emit signalAcquisitionOutcome({ status, result, action, advice, elapsedTime, QString() });
+        });
     connect(&acquisition, &Acquisition::signalUpdateElapsedTimeAcquisition, &view, &View::slotUpdateElapsedTimeAcquisition);
     connect(&acquisition, &Acquisition::signalFeatureAcquired, &view, &View::slotNewFeatureAcquired);
     connect(&acquisition, &Acquisition::signalContentFeatureAcquired, &view, &View::slotContentFeatureAcquired);
@@ -125,6 +128,7 @@ void FakeController::ConnectView(ModelViewController::IView& view)
     connect(&view, &View::signalCheckUpdates, this, &Controller::slotStartUpdate);
     connect(&view, &View::signalExportCaseToKorvath, this, &Controller::slotOnExportToKorvath);
 
+    connect(this, &Controller::signalAcquisitionOutcome, &view, &View::slotAcquisitionFinished);
     connect(this, &Controller::signalBeforeCreateCase, &view, &View::slotBeforeCreateCase);
     connect(this, &Controller::signalSetupOptions, &view, &View::slotRestoreOptions);
     connect(this, &Controller::signalAcquisitionDataStarted, &view, &View::slotAcquisitionDataStarted);

@@ -214,10 +214,10 @@ void ScriptedView::slotDisappearedDevice(const Autodetect::DeviceInfo& device)
     Record("slotDisappearedDevice", device);
 }
 
-void ScriptedView::slotAcquisitionFinished(const PluginManager::Status& status, const QString& result, const QString& action,
-    const QString& advice, const QString& elapsedTime)
+void ScriptedView::slotAcquisitionFinished(const ModelViewController::AcquisitionOutcome& outcome)
 {
-    Record("slotAcquisitionFinished", status, result, action, advice, elapsedTime);
+    Record("slotAcquisitionFinished", outcome.status, outcome.result, outcome.action, outcome.advice, outcome.elapsedTime,
+        outcome.sealFailure);
 }
 
 void ScriptedView::slotUpdateElapsedTimeAcquisition(const QTime& elapsed)

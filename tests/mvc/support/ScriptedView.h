@@ -79,8 +79,7 @@ public slots:
     void slotAppearedDevice(const Autodetect::DeviceInfo& device) override;
     void slotDisappearedDevice(const Autodetect::DeviceInfo& device) override;
 
-    void slotAcquisitionFinished(const PluginManager::Status& status, const QString& result, const QString& action,
-        const QString& advice, const QString& elapsedTime) override;
+    void slotAcquisitionFinished(const ModelViewController::AcquisitionOutcome& outcome) override;
     void slotUpdateElapsedTimeAcquisition(const QTime& elapsed) override;
     void slotNewFeatureAcquired(int index) override;
     void slotContentFeatureAcquired(int type) override;
