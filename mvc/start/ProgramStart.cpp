@@ -21,11 +21,13 @@
 #include "widgets/StyleSheetFile.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
+#include <QWidget>
 
 #include <array>
 #include <stdexcept>
@@ -33,6 +35,22 @@
 
 namespace VKRNamespace {
 namespace {
+
+    // The program ends with its window. Qt ends the loop only when no other top-level widget is visible, and a
+    // widget left shown without a parent would keep the process, and its engine's locks, alive unseen.
+    class QuitWhenHidden : public QObject {
+    public:
+        using QObject::QObject;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Hide && !static_cast<QWidget*>(watched)->isVisible())
+                QCoreApplication::quit();
+            return false;
+        }
+    };
+
 
 const QString RestartArgument = QStringLiteral("restart");
 constexpr int LoaderServiceCode = 21;
@@ -203,6 +221,8 @@ int StartProgram(int& argc, char** argv, const EditionParameters& parameters, co
 
     if (arguments.size() > 1 && arguments.at(1) != RestartArgument)
         window.OpenCaseFile(arguments.at(1));
+    QuitWhenHidden quitWhenHidden;
+    window.installEventFilter(&quitWhenHidden);
     window.show();
     window.repaint();
     splash.finish(&window);
