@@ -51,7 +51,8 @@ AcquisitionManager::~AcquisitionManager()
             continue;
         // No outcome is reported any more, and unanswered pre-acquisition questions count as declined.
         worker->disconnect(this);
-        Model::JoinThread(*worker, [worker] { worker->Abort(); }, QEventLoop::AllEvents);
+        Model::JoinThread(
+            *worker, [worker] { worker->Abort(); }, QEventLoop::AllEvents);
     }
     AcquisitionHandler::Instance()->ForgetManager(this);
 }

@@ -12,39 +12,39 @@ namespace Acquisition {
 
 namespace {
 
-using PluginManager::GuardEntry;
-using PluginManager::WriteAnswer;
+    using PluginManager::GuardEntry;
+    using PluginManager::WriteAnswer;
 
-// Written on the GUI thread before the import thread starts, read by the plug-in on that thread.
-QString& ImportPath()
-{
-    static QString path;
-    return path;
-}
+    // Written on the GUI thread before the import thread starts, read by the plug-in on that thread.
+    QString& ImportPath()
+    {
+        static QString path;
+        return path;
+    }
 
-int32_t GetImportSource(char16_t* outFolder, char16_t* outPath, char16_t* outSuffix)
-{
-    return GuardEntry("<GetImportSource> Unhandled exception.", 0, [&] {
-        const QString& path = ImportPath();
-        const QFileInfo source(path);
-        WriteAnswer(source.completeSuffix(), outSuffix, PluginManager::PathBufferSize);
-        QString folder = source.absolutePath();
-        // The root folder already ends in its separator.
-        if (!folder.endsWith(QLatin1Char('/')))
-            folder += QLatin1Char('/');
-        WriteAnswer(QDir::toNativeSeparators(folder), outFolder, PluginManager::PathBufferSize);
-        WriteAnswer(path, outPath, PluginManager::PathBufferSize);
-        return 1;
-    });
-}
+    int32_t GetImportSource(char16_t* outFolder, char16_t* outPath, char16_t* outSuffix)
+    {
+        return GuardEntry("<GetImportSource> Unhandled exception.", 0, [&] {
+            const QString& path = ImportPath();
+            const QFileInfo source(path);
+            WriteAnswer(source.completeSuffix(), outSuffix, PluginManager::PathBufferSize);
+            QString folder = source.absolutePath();
+            // The root folder already ends in its separator.
+            if (!folder.endsWith(QLatin1Char('/')))
+                folder += QLatin1Char('/');
+            WriteAnswer(QDir::toNativeSeparators(folder), outFolder, PluginManager::PathBufferSize);
+            WriteAnswer(path, outPath, PluginManager::PathBufferSize);
+            return 1;
+        });
+    }
 
-void OnCaseIsEmpty()
-{
-    GuardEntry("<OnCaseIsEmpty> Unhandled exception.", 0, [] {
-        AcquisitionHandler::Instance()->GetManager()->slotCaseIsEmpty();
-        return 1;
-    });
-}
+    void OnCaseIsEmpty()
+    {
+        GuardEntry("<OnCaseIsEmpty> Unhandled exception.", 0, [] {
+            AcquisitionHandler::Instance()->GetManager()->slotCaseIsEmpty();
+            return 1;
+        });
+    }
 
 } // namespace
 

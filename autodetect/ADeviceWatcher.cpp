@@ -7,7 +7,10 @@
 
 namespace Autodetect {
 
-ADeviceWatcher::ADeviceWatcher(IDeviceWatcherObserver* observer) : observer_(observer) {}
+ADeviceWatcher::ADeviceWatcher(IDeviceWatcherObserver* observer)
+    : observer_(observer)
+{
+}
 
 ADeviceWatcher::~ADeviceWatcher() = default;
 
@@ -26,7 +29,7 @@ void ADeviceWatcher::Remember(const DeviceInfo& device, bool outlivesStop)
     Tracer::PrintLevel1("Found new device (%s)", Platform::Utf16ToUtf8(device.GetName()).c_str());
     Tracer::PrintLevel1("   Path       = %s", Platform::Utf16ToUtf8(device.GetPath()).c_str());
     Tracer::PrintLevel1("   Plug-in Id = %d", device.GetPluginId());
-    knownDevices_.emplace(device.GetPath(), KnownDevice{device, outlivesStop});
+    knownDevices_.emplace(device.GetPath(), KnownDevice { device, outlivesStop });
     observer_->AppearedDevice(device);
 }
 
@@ -34,7 +37,7 @@ void ADeviceWatcher::Lost(const std::u16string& path)
 {
     Platform::AutoCriticalSection guard(lock_);
     // A device known before a stop and not yet found again is lost as well: the observer still shows it.
-    for (auto* devices : {&knownDevices_, &stoppedDevices_}) {
+    for (auto* devices : { &knownDevices_, &stoppedDevices_ }) {
         const auto known = devices->find(DeviceKey(path));
         if (known == devices->end())
             continue;

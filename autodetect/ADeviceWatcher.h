@@ -49,12 +49,15 @@ protected:
 private:
     struct KnownDevice {
         DeviceInfo device;
-        bool outlivesStop;  // the start-up scan cannot find it again
+        bool outlivesStop; // the start-up scan cannot find it again
     };
 
     class LastingSource : public ICollector {
     public:
-        explicit LastingSource(ADeviceWatcher& watcher) : watcher_(watcher) {}
+        explicit LastingSource(ADeviceWatcher& watcher)
+            : watcher_(watcher)
+        {
+        }
         void Found(const DeviceInfo& device) override { watcher_.Remember(device, true); }
         void Lost(const std::u16string& path) override { watcher_.Lost(path); }
 
@@ -68,13 +71,13 @@ private:
     std::map<std::u16string, KnownDevice> knownDevices_;
     // What the observer was told of before the last stop and has not heard gone.
     std::map<std::u16string, KnownDevice> stoppedDevices_;
-    LastingSource lastingSource_{*this};
+    LastingSource lastingSource_ { *this };
     IDeviceWatcherObserver* observer_;
     Platform::CriticalSection lock_;
     std::unique_ptr<NotifyWindow> notifyWindow_;
-    std::atomic<bool> started_{false};
+    std::atomic<bool> started_ { false };
     // The thread running the start-up scans, while they run.
-    std::atomic<std::thread::id> scanningThread_{};
+    std::atomic<std::thread::id> scanningThread_ {};
 };
 
 } // namespace Autodetect

@@ -12,72 +12,72 @@ namespace Autodetect {
 
 namespace {
 
-DeviceChange VolumeChange(uint32_t event, const std::string& node)
-{
-    DeviceChange change;
-    change.event = event;
-    change.type = DeviceChange::Volume;
-    change.name = Platform::Utf8ToUtf16(node);
-    return change;
-}
-
-std::optional<DeviceChange> MapBlockEvent(const DeviceEvent& event)
-{
-    if (event.devNode.empty())
-        return std::nullopt;
-    if (event.action == "add" || event.action == "change")
-        return VolumeChange(DeviceChange::Arrival, event.devNode);
-    if (event.action == "remove")
-        return VolumeChange(DeviceChange::RemoveComplete, event.devNode);
-    return std::nullopt;
-}
-
-std::optional<DeviceChange> MapInterfaceEvent(const DeviceEvent& event)
-{
-    if (event.sysPath.empty())
-        return std::nullopt;
-    DeviceChange change;
-    change.type = DeviceChange::Interface;
-    change.name = Platform::Utf8ToUtf16(event.sysPath);
-    if (event.action == "remove") {
-        change.event = DeviceChange::RemoveComplete;
+    DeviceChange VolumeChange(uint32_t event, const std::string& node)
+    {
+        DeviceChange change;
+        change.event = event;
+        change.type = DeviceChange::Volume;
+        change.name = Platform::Utf8ToUtf16(node);
         return change;
     }
-    if (event.action != "add")
-        return std::nullopt;
-    const auto interfaceClass = ParseUsbInterfaceClass(event.product, event.interface);
-    if (!interfaceClass)
-        return std::nullopt;
-    change.event = DeviceChange::Arrival;
-    change.interfaceClass = *interfaceClass;
-    return change;
-}
 
-void HandOn(const DeviceChange& change, IDeviceChanged& sink)
-{
-    const bool arrival = change.event == DeviceChange::Arrival;
-    if (change.type == DeviceChange::Volume) {
-        Tracer::PrintLevel3Sync("   devicetype == DBT_DEVTYP_VOLUME");
-        if (arrival)
-            sink.VolumeArrival(change.name);
-        else
-            sink.VolumeRemoved(change.name);
-        return;
+    std::optional<DeviceChange> MapBlockEvent(const DeviceEvent& event)
+    {
+        if (event.devNode.empty())
+            return std::nullopt;
+        if (event.action == "add" || event.action == "change")
+            return VolumeChange(DeviceChange::Arrival, event.devNode);
+        if (event.action == "remove")
+            return VolumeChange(DeviceChange::RemoveComplete, event.devNode);
+        return std::nullopt;
     }
-    if (change.type == DeviceChange::SimulatedDevice) {
-        Tracer::PrintLevel3Sync("   devicetype == simulated device");
-        if (arrival)
-            sink.SimulatedDeviceArrival(change.name);
-        else
-            sink.SimulatedDeviceRemoved(change.name);
-        return;
+
+    std::optional<DeviceChange> MapInterfaceEvent(const DeviceEvent& event)
+    {
+        if (event.sysPath.empty())
+            return std::nullopt;
+        DeviceChange change;
+        change.type = DeviceChange::Interface;
+        change.name = Platform::Utf8ToUtf16(event.sysPath);
+        if (event.action == "remove") {
+            change.event = DeviceChange::RemoveComplete;
+            return change;
+        }
+        if (event.action != "add")
+            return std::nullopt;
+        const auto interfaceClass = ParseUsbInterfaceClass(event.product, event.interface);
+        if (!interfaceClass)
+            return std::nullopt;
+        change.event = DeviceChange::Arrival;
+        change.interfaceClass = *interfaceClass;
+        return change;
     }
-    Tracer::PrintLevel3Sync("   devicetype == DBT_DEVTYP_DEVICEINTERFACE");
-    if (arrival)
-        sink.InterfaceArrival(change.interfaceClass);
-    else
-        sink.InterfaceRemoved(change.name);
-}
+
+    void HandOn(const DeviceChange& change, IDeviceChanged& sink)
+    {
+        const bool arrival = change.event == DeviceChange::Arrival;
+        if (change.type == DeviceChange::Volume) {
+            Tracer::PrintLevel3Sync("   devicetype == DBT_DEVTYP_VOLUME");
+            if (arrival)
+                sink.VolumeArrival(change.name);
+            else
+                sink.VolumeRemoved(change.name);
+            return;
+        }
+        if (change.type == DeviceChange::SimulatedDevice) {
+            Tracer::PrintLevel3Sync("   devicetype == simulated device");
+            if (arrival)
+                sink.SimulatedDeviceArrival(change.name);
+            else
+                sink.SimulatedDeviceRemoved(change.name);
+            return;
+        }
+        Tracer::PrintLevel3Sync("   devicetype == DBT_DEVTYP_DEVICEINTERFACE");
+        if (arrival)
+            sink.InterfaceArrival(change.interfaceClass);
+        else
+            sink.InterfaceRemoved(change.name);
+    }
 
 } // namespace
 

@@ -19,19 +19,19 @@ struct DeviceChange {
 
     uint32_t event = Arrival;
     Type type = Volume;
-    std::u16string name;               // the volume's device node, the interface's sysfs path or the scenario file's path
-    UsbInterfaceClass interfaceClass;  // for an interface arrival
+    std::u16string name; // the volume's device node, the interface's sysfs path or the scenario file's path
+    UsbInterfaceClass interfaceClass; // for an interface arrival
 };
 
 // What the device monitor says about one device.
 struct DeviceEvent {
-    std::string action;     // "add", "change", "remove", …
-    std::string subsystem;  // "block", "usb", …
-    std::string devType;    // "disk", "partition", "usb_interface", …
-    std::string devNode;    // "/dev/sdb1"
-    std::string sysPath;    // "/sys/devices/…"
-    std::string product;    // PRODUCT of a USB interface
-    std::string interface;  // INTERFACE of a USB interface
+    std::string action; // "add", "change", "remove", …
+    std::string subsystem; // "block", "usb", …
+    std::string devType; // "disk", "partition", "usb_interface", …
+    std::string devNode; // "/dev/sdb1"
+    std::string sysPath; // "/sys/devices/…"
+    std::string product; // PRODUCT of a USB interface
+    std::string interface; // INTERFACE of a USB interface
 };
 
 // A block "add" or "change" (a card put into a reader comes as "change") is a volume arrival of the

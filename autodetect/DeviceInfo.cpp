@@ -10,9 +10,12 @@ std::u16string DeviceKey(const std::u16string& path)
     return std::u16string(reinterpret_cast<const char16_t*>(upper.utf16()), static_cast<size_t>(upper.size()));
 }
 
-DeviceInfo::DeviceInfo(const std::u16string& path, const std::u16string& name, int32_t pluginId,
-                       const PluginManager::ConnectionInfo& connection)
-    : path_(DeviceKey(path)), pluginId_(pluginId), name_(name), connection_(connection)
+DeviceInfo::DeviceInfo(
+    const std::u16string& path, const std::u16string& name, int32_t pluginId, const PluginManager::ConnectionInfo& connection)
+    : path_(DeviceKey(path))
+    , pluginId_(pluginId)
+    , name_(name)
+    , connection_(connection)
 {
 }
 

@@ -18,7 +18,7 @@ public:
     DeviceInfo() = default;
     // Keeps the path as a key (upper-cased); the connection record keeps it in its own case.
     DeviceInfo(const std::u16string& path, const std::u16string& name, int32_t pluginId,
-               const PluginManager::ConnectionInfo& connection);
+        const PluginManager::ConnectionInfo& connection);
 
     const std::u16string& GetPath() const { return path_; }
     const std::u16string& GetName() const { return name_; }

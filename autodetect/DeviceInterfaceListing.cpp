@@ -11,10 +11,10 @@ namespace Autodetect {
 
 namespace {
 
-bool BeginsWith(const std::u16string& text, const std::u16string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
+    bool BeginsWith(const std::u16string& text, const std::u16string& prefix)
+    {
+        return text.compare(0, prefix.size(), prefix) == 0;
+    }
 
 } // namespace
 
@@ -30,8 +30,8 @@ bool IsAcceptedDevice(const PluginManager::ConnectionInfo& record)
         && !(Contains(name, u"Nokia") && Contains(name, u"Modem")) && !BeginsWith(name, u"PC Connectivity Bluetooth Modem");
 }
 
-std::vector<PluginManager::ConnectionInfo> ListDeviceInterfaces(const SysfsReader& sysfs, const std::string& folder,
-                                                                const RecordReader& reader, const std::u16string& filter)
+std::vector<PluginManager::ConnectionInfo> ListDeviceInterfaces(
+    const SysfsReader& sysfs, const std::string& folder, const RecordReader& reader, const std::u16string& filter)
 {
     std::error_code error;
     if (!std::filesystem::exists(folder, error))

@@ -6,7 +6,8 @@
 #include "platform/tracing/Tracing.h"
 
 DeviceManager::DeviceManager(std::shared_ptr<Autodetect::IWatcherFactory> factory)
-    : QObject(nullptr), factory_(factory ? std::move(factory) : std::make_shared<Autodetect::SystemWatcherFactory>())
+    : QObject(nullptr)
+    , factory_(factory ? std::move(factory) : std::make_shared<Autodetect::SystemWatcherFactory>())
 {
     // The signals cross threads queued, which needs the record's type known by name.
     qRegisterMetaType<Autodetect::DeviceInfo>("Autodetect::DeviceInfo");

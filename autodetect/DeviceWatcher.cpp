@@ -9,7 +9,8 @@
 namespace Autodetect {
 
 DeviceWatcher::DeviceWatcher(IDeviceWatcherObserver* observer, std::shared_ptr<IWatcherFactory> factory)
-    : ADeviceWatcher(observer), factory_(std::move(factory))
+    : ADeviceWatcher(observer)
+    , factory_(std::move(factory))
 {
 }
 

@@ -18,7 +18,7 @@ struct EventSources {
 
     static EventSources System() { return EventSources(); }
     // Nothing but the stop event: for watchers whose changes come from elsewhere.
-    static EventSources None() { return EventSources{false, std::string(), std::string(), std::string()}; }
+    static EventSources None() { return EventSources { false, std::string(), std::string(), std::string() }; }
 };
 
 } // namespace Autodetect

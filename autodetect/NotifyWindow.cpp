@@ -21,62 +21,60 @@ namespace Autodetect {
 
 namespace {
 
-std::atomic<NotifyWindow*> instance{nullptr};
+    std::atomic<NotifyWindow*> instance { nullptr };
 
-struct UdevDeleter {
-    void operator()(udev* context) const { udev_unref(context); }
-    void operator()(udev_monitor* monitor) const { udev_monitor_unref(monitor); }
-    void operator()(udev_device* device) const { udev_device_unref(device); }
-};
-using UdevContext = std::unique_ptr<udev, UdevDeleter>;
-using UdevMonitor = std::unique_ptr<udev_monitor, UdevDeleter>;
-using UdevDevice = std::unique_ptr<udev_device, UdevDeleter>;
+    struct UdevDeleter {
+        void operator()(udev* context) const { udev_unref(context); }
+        void operator()(udev_monitor* monitor) const { udev_monitor_unref(monitor); }
+        void operator()(udev_device* device) const { udev_device_unref(device); }
+    };
+    using UdevContext = std::unique_ptr<udev, UdevDeleter>;
+    using UdevMonitor = std::unique_ptr<udev_monitor, UdevDeleter>;
+    using UdevDevice = std::unique_ptr<udev_device, UdevDeleter>;
 
-std::string Text(const char* value)
-{
-    return value ? value : "";
-}
-
-DeviceEvent ToDeviceEvent(udev_device* device)
-{
-    return DeviceEvent{Text(udev_device_get_action(device)),
-                       Text(udev_device_get_subsystem(device)),
-                       Text(udev_device_get_devtype(device)),
-                       Text(udev_device_get_devnode(device)),
-                       Text(udev_device_get_syspath(device)),
-                       Text(udev_device_get_property_value(device, "PRODUCT")),
-                       Text(udev_device_get_property_value(device, "INTERFACE"))};
-}
-
-// The whole file from its start; false when it cannot be read.
-bool ReadFromStart(int descriptor, std::string& text)
-{
-    text.clear();
-    if (::lseek(descriptor, 0, SEEK_SET) < 0)
-        return false;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-        if (count == 0)
-            return true;
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        text.append(buffer, static_cast<size_t>(count));
+    std::string Text(const char* value)
+    {
+        return value ? value : "";
     }
-}
 
-std::string ErrnoText(const std::string& what)
-{
-    return what + ": " + std::strerror(errno);
-}
+    DeviceEvent ToDeviceEvent(udev_device* device)
+    {
+        return DeviceEvent { Text(udev_device_get_action(device)), Text(udev_device_get_subsystem(device)),
+            Text(udev_device_get_devtype(device)), Text(udev_device_get_devnode(device)), Text(udev_device_get_syspath(device)),
+            Text(udev_device_get_property_value(device, "PRODUCT")), Text(udev_device_get_property_value(device, "INTERFACE")) };
+    }
+
+    // The whole file from its start; false when it cannot be read.
+    bool ReadFromStart(int descriptor, std::string& text)
+    {
+        text.clear();
+        if (::lseek(descriptor, 0, SEEK_SET) < 0)
+            return false;
+        char buffer[8192];
+        for (;;) {
+            const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+            if (count == 0)
+                return true;
+            if (count < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            text.append(buffer, static_cast<size_t>(count));
+        }
+    }
+
+    std::string ErrnoText(const std::string& what)
+    {
+        return what + ": " + std::strerror(errno);
+    }
 
 } // namespace
 
 NotifyWindow::NotifyWindow(IDeviceChanged* sink, const EventSources& sources)
-    : thread_(&NotifyWindow::ThreadFunction), sink_(sink), sources_(sources)
+    : thread_(&NotifyWindow::ThreadFunction)
+    , sink_(sink)
+    , sources_(sources)
 {
     TRACE_METHOD_SYNC("Autodetect::NotifyWindow::NotifyWindow");
     NotifyWindow* none = nullptr;
@@ -89,9 +87,8 @@ NotifyWindow::NotifyWindow(IDeviceChanged* sink, const EventSources& sources)
         throw;
     }
     // The thread signals exactly one of the two events: ready once it watches, failed when it cannot.
-    pollfd events[2] = {{ready_.Get(), POLLIN, 0}, {failed_.Get(), POLLIN, 0}};
-    while (::poll(events, 2, -1) < 0 && errno == EINTR) {
-    }
+    pollfd events[2] = { { ready_.Get(), POLLIN, 0 }, { failed_.Get(), POLLIN, 0 } };
+    while (::poll(events, 2, -1) < 0 && errno == EINTR) { }
     if ((events[0].revents & POLLIN) == 0) {
         closing_ = true;
         stop_.Set();
@@ -143,14 +140,14 @@ void NotifyWindow::Run()
         const char* source = ChooseMonitorSource(sources_.udevControl);
         if (context)
             monitor.reset(udev_monitor_new_from_netlink(context.get(), source));
-        if (!monitor || udev_monitor_filter_add_match_subsystem_devtype(monitor.get(), "block", nullptr) < 0 ||
-            udev_monitor_filter_add_match_subsystem_devtype(monitor.get(), "usb", "usb_interface") < 0 ||
-            udev_monitor_enable_receiving(monitor.get()) < 0)
+        if (!monitor || udev_monitor_filter_add_match_subsystem_devtype(monitor.get(), "block", nullptr) < 0
+            || udev_monitor_filter_add_match_subsystem_devtype(monitor.get(), "usb", "usb_interface") < 0
+            || udev_monitor_enable_receiving(monitor.get()) < 0)
             return Fail(std::string("no device monitor on the ") + source + " source");
         Tracer::PrintLevel1Sync("Device monitor listens to %s events", source);
     }
 
-    AutoHandle mountTable(AutoHandle::InvalidHandle, AutoHandle::Unchecked{});
+    AutoHandle mountTable(AutoHandle::InvalidHandle, AutoHandle::Unchecked {});
     MountedDeviceSet mountedDevices;
     if (!sources_.mountTable.empty()) {
         mountTable.Reset(::open(sources_.mountTable.c_str(), O_RDONLY | O_CLOEXEC));
@@ -171,10 +168,8 @@ void NotifyWindow::Run()
     }
 
     ready_.Set();
-    pollfd watched[4] = {{stop_.Get(), POLLIN, 0},
-                         {monitor ? udev_monitor_get_fd(monitor.get()) : -1, POLLIN, 0},
-                         {mountTable.Get(), POLLPRI, 0},
-                         {simulatedDevices ? simulatedDevices->Descriptor() : -1, POLLIN, 0}};
+    pollfd watched[4] = { { stop_.Get(), POLLIN, 0 }, { monitor ? udev_monitor_get_fd(monitor.get()) : -1, POLLIN, 0 },
+        { mountTable.Get(), POLLPRI, 0 }, { simulatedDevices ? simulatedDevices->Descriptor() : -1, POLLIN, 0 } };
     for (;;) {
         if (::poll(watched, 4, -1) < 0) {
             if (errno == EINTR)
@@ -184,7 +179,7 @@ void NotifyWindow::Run()
         }
         if (closing_)
             return;
-        if (watched[1].revents & (POLLIN | POLLERR)) {  // a receive also clears an overflow
+        if (watched[1].revents & (POLLIN | POLLERR)) { // a receive also clears an overflow
             const UdevDevice device(udev_monitor_receive_device(monitor.get()));
             if (device)
                 if (const auto change = MapDeviceEvent(ToDeviceEvent(device.get())))

@@ -30,7 +30,7 @@ private:
     void Run();
     void Fail(const std::string& reason);
 
-    std::atomic<bool> closing_{false};
+    std::atomic<bool> closing_ { false };
     Platform::Thread thread_;
     Platform::ManualResetEvent ready_;
     Platform::ManualResetEvent failed_;

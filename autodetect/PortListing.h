@@ -15,11 +15,11 @@ namespace Autodetect {
 const std::vector<std::u16string>& DiagnosticPortNames();
 
 // The record of one entry of class/tty: kind 2 for a USB communications (modem) interface, otherwise 1;
-// friendly name "<what the USB device calls itself> (<node name>)", or the node name of another port; device path the /dev node; the USB hardware
-// identifier, or empty; the device's resolved sysfs path as the address. None for an entry with no device behind
+// friendly name "<what the USB device calls itself> (<node name>)", or the node name of another port; device path the /dev node;
+// the USB hardware identifier, or empty; the device's resolved sysfs path as the address. None for an entry with no device behind
 // it, a serial-core port with no hardware, or a friendly name that does not contain the filter text.
-std::optional<PluginManager::ConnectionInfo> ReadPortDevice(const SysfsReader& sysfs, const std::string& entry,
-                                                            const std::u16string& filter);
+std::optional<PluginManager::ConnectionInfo> ReadPortDevice(
+    const SysfsReader& sysfs, const std::string& entry, const std::u16string& filter);
 
 // The accepted ports whose friendly name contains the filter (case-sensitive; an empty filter takes every port).
 std::vector<PluginManager::ConnectionInfo> ListPorts(const std::u16string& filter, const SysfsReader& sysfs = SysfsReader());
@@ -31,7 +31,7 @@ std::vector<PluginManager::ConnectionInfo> ListDiagnosticPorts(const SysfsReader
 std::vector<PluginManager::ConnectionInfo> ListNonDiagnosticPorts(const SysfsReader& sysfs = SysfsReader());
 
 // Copies into `port` the diagnostic port with the modem's USB vendor and product; false when there is none.
-bool FindModemDiagnosticPort(const PluginManager::ConnectionInfo& modem, PluginManager::ConnectionInfo& port,
-                             const SysfsReader& sysfs = SysfsReader());
+bool FindModemDiagnosticPort(
+    const PluginManager::ConnectionInfo& modem, PluginManager::ConnectionInfo& port, const SysfsReader& sysfs = SysfsReader());
 
 } // namespace Autodetect

@@ -3,7 +3,9 @@
 namespace Autodetect {
 
 ResultEnumerator::ResultEnumerator(ICollector* collector, int32_t pluginId, const std::u16string& name)
-    : pluginId_(pluginId), name_(name), collector_(collector)
+    : pluginId_(pluginId)
+    , name_(name)
+    , collector_(collector)
 {
 }
 

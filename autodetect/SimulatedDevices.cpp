@@ -30,85 +30,85 @@ namespace Autodetect::Connection {
 
 namespace {
 
-// The keys of a scenario file that make it a device.
-const QString PluginIdKey = QStringLiteral("pluginId");
-const QString DeviceNameKey = QStringLiteral("deviceName");
+    // The keys of a scenario file that make it a device.
+    const QString PluginIdKey = QStringLiteral("pluginId");
+    const QString DeviceNameKey = QStringLiteral("deviceName");
 
-std::optional<int32_t> ReadPluginId(const QJsonObject& scenario)
-{
-    const double value = scenario.value(PluginIdKey).toDouble(std::nan(""));
-    if (!std::isfinite(value) || value != std::trunc(value) || value < std::numeric_limits<int32_t>::min()
-        || value > std::numeric_limits<int32_t>::max())
-        return std::nullopt;
-    return static_cast<int32_t>(value);
-}
-
-void LogUnusable(const std::string& path, const char* reason)
-{
-    Tracer::PrintErrorSync("Simulated device %s: %s", path.c_str(), reason);
-}
-
-const char* const TooLarge = "larger than 1 MiB";
-
-// Whether the file its status describes may be read: a regular file within the limit. Logs why not.
-bool IsReadableScenario(const std::string& path, const struct stat& status)
-{
-    if (!S_ISREG(status.st_mode)) {
-        LogUnusable(path, "not a regular file");
-        return false;
+    std::optional<int32_t> ReadPluginId(const QJsonObject& scenario)
+    {
+        const double value = scenario.value(PluginIdKey).toDouble(std::nan(""));
+        if (!std::isfinite(value) || value != std::trunc(value) || value < std::numeric_limits<int32_t>::min()
+            || value > std::numeric_limits<int32_t>::max())
+            return std::nullopt;
+        return static_cast<int32_t>(value);
     }
-    if (status.st_size > MaxScenarioFileBytes) {
-        LogUnusable(path, TooLarge);
-        return false;
-    }
-    return true;
-}
 
-// The whole content of a regular file of at most the limit; none, logged, for anything else. A link counts
-// as its target. The file is looked at before it is opened, and opened without waiting, so that a FIFO
-// (which would block an open until a writer comes) or a device is never read.
-std::optional<QByteArray> ReadScenarioBytes(const std::string& path)
-{
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        LogUnusable(path, std::strerror(errno));
-        return std::nullopt;
+    void LogUnusable(const std::string& path, const char* reason)
+    {
+        Tracer::PrintErrorSync("Simulated device %s: %s", path.c_str(), reason);
     }
-    if (!IsReadableScenario(path, status))
-        return std::nullopt;
-    const AutoHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), AutoHandle::Unchecked{});
-    if (file.Get() == AutoHandle::InvalidHandle || ::fstat(file.Get(), &status) != 0) {
-        LogUnusable(path, std::strerror(errno));
-        return std::nullopt;
+
+    const char* const TooLarge = "larger than 1 MiB";
+
+    // Whether the file its status describes may be read: a regular file within the limit. Logs why not.
+    bool IsReadableScenario(const std::string& path, const struct stat& status)
+    {
+        if (!S_ISREG(status.st_mode)) {
+            LogUnusable(path, "not a regular file");
+            return false;
+        }
+        if (status.st_size > MaxScenarioFileBytes) {
+            LogUnusable(path, TooLarge);
+            return false;
+        }
+        return true;
     }
-    // Checked again on what was opened: the name may have been replaced meanwhile.
-    if (!IsReadableScenario(path, status))
-        return std::nullopt;
-    // Sized for what the file holds now, plus one byte that shows it grew; a file that grew meanwhile gets room
-    // up to one byte more than the limit, which shows a file grown past it.
-    QByteArray content(static_cast<int>(status.st_size + 1), Qt::Uninitialized);
-    int64_t length = 0;
-    while (length < content.size()) {
-        const ssize_t count = ::read(file.Get(), content.data() + length, static_cast<size_t>(content.size() - length));
-        if (count == 0)
-            break;
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
+
+    // The whole content of a regular file of at most the limit; none, logged, for anything else. A link counts
+    // as its target. The file is looked at before it is opened, and opened without waiting, so that a FIFO
+    // (which would block an open until a writer comes) or a device is never read.
+    std::optional<QByteArray> ReadScenarioBytes(const std::string& path)
+    {
+        struct stat status { };
+        if (::stat(path.c_str(), &status) != 0) {
             LogUnusable(path, std::strerror(errno));
             return std::nullopt;
         }
-        length += count;
-        if (length == content.size() && length <= MaxScenarioFileBytes)
-            content.resize(static_cast<int>(MaxScenarioFileBytes + 1));
+        if (!IsReadableScenario(path, status))
+            return std::nullopt;
+        const AutoHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), AutoHandle::Unchecked {});
+        if (file.Get() == AutoHandle::InvalidHandle || ::fstat(file.Get(), &status) != 0) {
+            LogUnusable(path, std::strerror(errno));
+            return std::nullopt;
+        }
+        // Checked again on what was opened: the name may have been replaced meanwhile.
+        if (!IsReadableScenario(path, status))
+            return std::nullopt;
+        // Sized for what the file holds now, plus one byte that shows it grew; a file that grew meanwhile gets room
+        // up to one byte more than the limit, which shows a file grown past it.
+        QByteArray content(static_cast<int>(status.st_size + 1), Qt::Uninitialized);
+        int64_t length = 0;
+        while (length < content.size()) {
+            const ssize_t count = ::read(file.Get(), content.data() + length, static_cast<size_t>(content.size() - length));
+            if (count == 0)
+                break;
+            if (count < 0) {
+                if (errno == EINTR)
+                    continue;
+                LogUnusable(path, std::strerror(errno));
+                return std::nullopt;
+            }
+            length += count;
+            if (length == content.size() && length <= MaxScenarioFileBytes)
+                content.resize(static_cast<int>(MaxScenarioFileBytes + 1));
+        }
+        if (length > MaxScenarioFileBytes) {
+            LogUnusable(path, TooLarge);
+            return std::nullopt;
+        }
+        content.truncate(static_cast<int>(length));
+        return content;
     }
-    if (length > MaxScenarioFileBytes) {
-        LogUnusable(path, TooLarge);
-        return std::nullopt;
-    }
-    content.truncate(static_cast<int>(length));
-    return content;
-}
 
 } // namespace
 
@@ -174,7 +174,8 @@ std::optional<DeviceInfo> ReadSimulatedDevice(const std::string& path)
 }
 
 SimulatedDeviceEnumerator::SimulatedDeviceEnumerator(ICollector* collector, std::string folder)
-    : collector_(collector), folder_(std::move(folder))
+    : collector_(collector)
+    , folder_(std::move(folder))
 {
 }
 
@@ -232,8 +233,8 @@ bool SimulatedDeviceEnumerator::IsCaseTwin(const std::u16string& key, const std:
     const auto reported = reportedFiles_.find(key);
     if (reported == reportedFiles_.end() || reported->second == path)
         return false;
-    Tracer::PrintErrorSync("Simulated device %s: refused, its name differs from %s only in case", path.c_str(),
-                           reported->second.c_str());
+    Tracer::PrintErrorSync(
+        "Simulated device %s: refused, its name differs from %s only in case", path.c_str(), reported->second.c_str());
     return true;
 }
 

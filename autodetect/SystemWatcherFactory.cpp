@@ -36,7 +36,8 @@ std::shared_ptr<IEnumerator> SystemWatcherFactory::CreateMobileEnumerator(IColle
     return std::make_shared<Connection::WinCEEnumerator>(&collector, lookup);
 }
 
-std::shared_ptr<Connection::SimulatedDeviceEnumerator> SystemWatcherFactory::CreateSimulatedDeviceEnumerator(ICollector& collector)
+std::shared_ptr<Connection::SimulatedDeviceEnumerator> SystemWatcherFactory::CreateSimulatedDeviceEnumerator(
+    ICollector& collector)
 {
     return std::make_shared<Connection::SimulatedDeviceEnumerator>(&collector, simulatedDevicesFolder_);
 }

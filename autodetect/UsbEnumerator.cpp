@@ -1,20 +1,23 @@
 #include "autodetect/UsbEnumerator.h"
 
 #include "autodetect/DeviceInterfaceListing.h"
-#include "pluginmanager/contract/PluginId.h"
 #include "autodetect/ResultEnumerator.h"
 #include "autodetect/UsbInterfaceListing.h"
 #include "platform/tracing/Tracer.h"
+#include "pluginmanager/contract/PluginId.h"
 
 #include <exception>
 
 namespace Autodetect::Connection {
 
-AUsbEnumerator::AUsbEnumerator(SysfsReader sysfs) : sysfs_(std::move(sysfs)) {}
+AUsbEnumerator::AUsbEnumerator(SysfsReader sysfs)
+    : sysfs_(std::move(sysfs))
+{
+}
 
 void AUsbEnumerator::AddPair(const UsbInterfaceClass& interfaceClass, std::shared_ptr<IEnumerator> enumerator)
 {
-    pairs_.push_back(GTPair{interfaceClass, std::move(enumerator)});
+    pairs_.push_back(GTPair { interfaceClass, std::move(enumerator) });
 }
 
 void AUsbEnumerator::Collect(const DeviceInfo&)
@@ -53,9 +56,11 @@ std::u16string AUsbEnumerator::GetDevicePath(const std::u16string& description, 
     return result;
 }
 
-UsbEnumerator::UsbEnumerator(ICollector* collector, SysfsReader sysfs) : AUsbEnumerator(std::move(sysfs))
+UsbEnumerator::UsbEnumerator(ICollector* collector, SysfsReader sysfs)
+    : AUsbEnumerator(std::move(sysfs))
 {
-    AddPair(IPhoneMultiplexingInterface, std::make_shared<ResultEnumerator>(collector, PluginManager::PluginIdIPhoneUsb, u"iPhone USB Device"));
+    AddPair(IPhoneMultiplexingInterface,
+        std::make_shared<ResultEnumerator>(collector, PluginManager::PluginIdIPhoneUsb, u"iPhone USB Device"));
 }
 
 } // namespace Autodetect::Connection

@@ -8,30 +8,30 @@ namespace Autodetect {
 
 namespace {
 
-// The first `count` slash-separated numbers of `text` in `base`, each at most `limit`.
-std::optional<std::vector<unsigned long>> ParseNumbers(const std::string& text, int base, size_t count, unsigned long limit)
-{
-    std::vector<unsigned long> numbers;
-    const char* position = text.c_str();
-    while (numbers.size() < count) {
-        if (*position == '\0' || *position == '/' || *position == '-' || *position == '+' || *position == ' ')
-            return std::nullopt;
-        char* end = nullptr;
-        errno = 0;
-        const unsigned long number = std::strtoul(position, &end, base);
-        if (errno != 0 || end == position || number > limit)
-            return std::nullopt;
-        numbers.push_back(number);
-        if (numbers.size() < count) {
-            if (*end != '/')
+    // The first `count` slash-separated numbers of `text` in `base`, each at most `limit`.
+    std::optional<std::vector<unsigned long>> ParseNumbers(const std::string& text, int base, size_t count, unsigned long limit)
+    {
+        std::vector<unsigned long> numbers;
+        const char* position = text.c_str();
+        while (numbers.size() < count) {
+            if (*position == '\0' || *position == '/' || *position == '-' || *position == '+' || *position == ' ')
                 return std::nullopt;
-            position = end + 1;
-        } else if (*end != '\0' && *end != '/') {
-            return std::nullopt;
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long number = std::strtoul(position, &end, base);
+            if (errno != 0 || end == position || number > limit)
+                return std::nullopt;
+            numbers.push_back(number);
+            if (numbers.size() < count) {
+                if (*end != '/')
+                    return std::nullopt;
+                position = end + 1;
+            } else if (*end != '\0' && *end != '/') {
+                return std::nullopt;
+            }
         }
+        return numbers;
     }
-    return numbers;
-}
 
 } // namespace
 

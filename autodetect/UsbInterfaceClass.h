@@ -16,8 +16,8 @@ struct UsbInterfaceClass {
 
     bool operator==(const UsbInterfaceClass& other) const
     {
-        return vendorId == other.vendorId && interfaceClass == other.interfaceClass &&
-               interfaceSubClass == other.interfaceSubClass && interfaceProtocol == other.interfaceProtocol;
+        return vendorId == other.vendorId && interfaceClass == other.interfaceClass
+            && interfaceSubClass == other.interfaceSubClass && interfaceProtocol == other.interfaceProtocol;
     }
     bool operator!=(const UsbInterfaceClass& other) const { return !(*this == other); }
 };

@@ -19,8 +19,8 @@ std::optional<UsbInterfaceClass> ReadUsbInterfaceClass(const SysfsReader& sysfs,
     return ParseUsbInterfaceClass(*product, *interface);
 }
 
-std::optional<PluginManager::ConnectionInfo> ReadUsbInterface(const SysfsReader& sysfs, const UsbInterfaceClass& wanted,
-                                                              const std::string& entry)
+std::optional<PluginManager::ConnectionInfo> ReadUsbInterface(
+    const SysfsReader& sysfs, const UsbInterfaceClass& wanted, const std::string& entry)
 {
     if (ReadUsbInterfaceClass(sysfs, entry) != wanted)
         return std::nullopt;
@@ -37,9 +37,8 @@ std::optional<PluginManager::ConnectionInfo> ReadUsbInterface(const SysfsReader&
 
 std::vector<PluginManager::ConnectionInfo> ListUsbInterfaces(const SysfsReader& sysfs, const UsbInterfaceClass& wanted)
 {
-    const RecordReader reader = [&sysfs, &wanted](const std::string& entry, const std::u16string&) {
-        return ReadUsbInterface(sysfs, wanted, entry);
-    };
+    const RecordReader reader
+        = [&sysfs, &wanted](const std::string& entry, const std::u16string&) { return ReadUsbInterface(sysfs, wanted, entry); };
     return ListDeviceInterfaces(sysfs, sysfs.PathOf("bus/usb/devices"), reader, u"");
 }
 

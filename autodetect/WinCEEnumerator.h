@@ -17,14 +17,14 @@ public:
     // The lookup, when given, finds the device path that goes into the record's address.
     RapiConnectNotyfier(ICollector* collector, IDevicePathEnumerator* lookup);
 
-    void OnLogIpAddr(uint32_t) override {}
-    void OnLogTerminated() override {}
+    void OnLogIpAddr(uint32_t) override { }
+    void OnLogTerminated() override { }
     void OnLogActive() override;
-    void OnLogInactive() override {}
+    void OnLogInactive() override { }
     void OnLogAnswered() override;
-    void OnLogListen() override {}
+    void OnLogListen() override { }
     void OnLogDisconnection() override;
-    void OnLogError() override {}
+    void OnLogError() override { }
 
 private:
     void ReportDevice();
@@ -38,10 +38,10 @@ class WinCEEnumerator : public IEnumerator {
 public:
     // Registers with the manager. Throws std::runtime_error when there is no manager or it refuses.
     WinCEEnumerator(ICollector* collector, IDevicePathEnumerator* lookup,
-                    std::shared_ptr<IConnectionManager> manager = CreateConnectionManager());
+        std::shared_ptr<IConnectionManager> manager = CreateConnectionManager());
     ~WinCEEnumerator() override;
 
-    void Collect(const DeviceInfo&) override {}
+    void Collect(const DeviceInfo&) override { }
 
 private:
     std::shared_ptr<IConnectionManager> manager_;

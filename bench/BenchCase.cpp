@@ -8,12 +8,13 @@ namespace Bench {
 
 namespace {
 
-const int ProductId = 9;
-const int LoaderService = 21;
+    const int ProductId = 9;
+    const int LoaderService = 21;
 
 } // namespace
 
-BenchCase::BenchCase(Model::IModel* model) : database_(std::make_unique<Model::DatabaseModel>(model))
+BenchCase::BenchCase(Model::IModel* model)
+    : database_(std::make_unique<Model::DatabaseModel>(model))
 {
     if (!folder_.isValid())
         throw std::runtime_error("no temporary folder for the case");

@@ -26,84 +26,84 @@ namespace Bench {
 
 namespace {
 
-// Each set of files is stored in this many rounds, a round through the streams followed by the same
-// round as plain blobs, so that both meet the same disk: on a shared machine the time of one forced
-// page write was seen to change fivefold from one minute to the next.
-constexpr size_t Rounds = 8;
+    // Each set of files is stored in this many rounds, a round through the streams followed by the same
+    // round as plain blobs, so that both meet the same disk: on a shared machine the time of one forced
+    // page write was seen to change fivefold from one minute to the next.
+    constexpr size_t Rounds = 8;
 
-// Seconds and pages written of the stores of one kind.
-struct Stores {
-    double seconds = 0;
-    int64_t pages = 0;
-};
+    // Seconds and pages written of the stores of one kind.
+    struct Stores {
+        double seconds = 0;
+        int64_t pages = 0;
+    };
 
-void PrepareBlobTable(Model::DatabaseModel& database)
-{
-    QSqlQuery create = database.GetQuery();
-    if (!create.exec(QStringLiteral("CREATE TABLE BENCH_BLOBS (ID INTEGER NOT NULL, DATA BLOB SUB_TYPE 0)")))
-        throw std::runtime_error("cannot create the blob table");
-}
+    void PrepareBlobTable(Model::DatabaseModel& database)
+    {
+        QSqlQuery create = database.GetQuery();
+        if (!create.exec(QStringLiteral("CREATE TABLE BENCH_BLOBS (ID INTEGER NOT NULL, DATA BLOB SUB_TYPE 0)")))
+            throw std::runtime_error("cannot create the blob table");
+    }
 
-// The engine's own ceiling: each file as one plain blob, one prepared INSERT each, committed in file
-// groups exactly as stored files are.
-double StoreAsPlainBlobs(Model::DatabaseModel& database, const std::vector<File>& files,
-    const std::vector<unsigned char>& pool, size_t firstIndex)
-{
-    const QString statement = QStringLiteral("INSERT INTO BENCH_BLOBS (ID, DATA) VALUES (?, ?)");
-    return SecondsOf([&] {
-        for (size_t i = 0; i < files.size(); ++i) {
-            const uint64_t group = database.BeginFileWrite();
-            {
-                Model::JoinedBulkWrite joined(database, group);
-                QSqlQuery insert = database.PrepareStatement(statement, "Bench::StoreAsPlainBlobs");
-                insert.bindValue(0, static_cast<int>(firstIndex + i));
-                insert.bindValue(1,
-                    QByteArray::fromRawData(
-                        reinterpret_cast<const char*>(pool.data() + files[i].offset), static_cast<int>(files[i].size)));
-                if (!insert.exec())
-                    throw std::runtime_error("cannot insert a blob");
+    // The engine's own ceiling: each file as one plain blob, one prepared INSERT each, committed in file
+    // groups exactly as stored files are.
+    double StoreAsPlainBlobs(
+        Model::DatabaseModel& database, const std::vector<File>& files, const std::vector<unsigned char>& pool, size_t firstIndex)
+    {
+        const QString statement = QStringLiteral("INSERT INTO BENCH_BLOBS (ID, DATA) VALUES (?, ?)");
+        return SecondsOf([&] {
+            for (size_t i = 0; i < files.size(); ++i) {
+                const uint64_t group = database.BeginFileWrite();
+                {
+                    Model::JoinedBulkWrite joined(database, group);
+                    QSqlQuery insert = database.PrepareStatement(statement, "Bench::StoreAsPlainBlobs");
+                    insert.bindValue(0, static_cast<int>(firstIndex + i));
+                    insert.bindValue(1,
+                        QByteArray::fromRawData(
+                            reinterpret_cast<const char*>(pool.data() + files[i].offset), static_cast<int>(files[i].size)));
+                    if (!insert.exec())
+                        throw std::runtime_error("cannot insert a blob");
+                }
+                database.EndFileWrite(group, files[i].size);
             }
-            database.EndFileWrite(group, files[i].size);
-        }
-        database.EndBulkWrite();
-    });
-}
+            database.EndBulkWrite();
+        });
+    }
 
-// Pages the engine has written to the case file so far, for every attachment and its own threads: a
-// figure that, unlike time, does not depend on how busy the disk is.
-int64_t PagesWritten(Model::DatabaseModel& database)
-{
-    QSqlQuery query = database.GetQuery();
-    if (!query.exec(QStringLiteral("SELECT MON$PAGE_WRITES FROM MON$IO_STATS WHERE MON$STAT_GROUP = 0")) || !query.next())
-        throw std::runtime_error("cannot read the engine's page writes");
-    return query.value(0).toLongLong();
-}
+    // Pages the engine has written to the case file so far, for every attachment and its own threads: a
+    // figure that, unlike time, does not depend on how busy the disk is.
+    int64_t PagesWritten(Model::DatabaseModel& database)
+    {
+        QSqlQuery query = database.GetQuery();
+        if (!query.exec(QStringLiteral("SELECT MON$PAGE_WRITES FROM MON$IO_STATS WHERE MON$STAT_GROUP = 0")) || !query.next())
+            throw std::runtime_error("cannot read the engine's page writes");
+        return query.value(0).toLongLong();
+    }
 
-// Runs one round of stores and adds its time and the pages it wrote.
-template <typename Store> void Measure(Model::DatabaseModel& database, Stores& stores, Store&& store)
-{
-    const int64_t pagesBefore = PagesWritten(database);
-    stores.seconds += store();
-    stores.pages += PagesWritten(database) - pagesBefore;
-}
+    // Runs one round of stores and adds its time and the pages it wrote.
+    template <typename Store> void Measure(Model::DatabaseModel& database, Stores& stores, Store&& store)
+    {
+        const int64_t pagesBefore = PagesWritten(database);
+        stores.seconds += store();
+        stores.pages += PagesWritten(database) - pagesBefore;
+    }
 
-void ReportPages(const char* what, int64_t bytes, int64_t pages)
-{
-    std::printf("%-14s %8lld pages written: %6.1f per MiB\n", what, static_cast<long long>(pages),
-        static_cast<double>(pages) / (static_cast<double>(bytes) / MiB));
-}
+    void ReportPages(const char* what, int64_t bytes, int64_t pages)
+    {
+        std::printf("%-14s %8lld pages written: %6.1f per MiB\n", what, static_cast<long long>(pages),
+            static_cast<double>(pages) / (static_cast<double>(bytes) / MiB));
+    }
 
-double HashWithMd5(const std::vector<File>& files, const std::vector<unsigned char>& pool)
-{
-    CryptoPP::byte digest[CryptoPP::Weak::MD5::DIGESTSIZE];
-    return SecondsOf([&] {
-        for (const File& file : files) {
-            CryptoPP::Weak::MD5 md5;
-            md5.Update(pool.data() + file.offset, static_cast<size_t>(file.size));
-            md5.Final(digest);
-        }
-    });
-}
+    double HashWithMd5(const std::vector<File>& files, const std::vector<unsigned char>& pool)
+    {
+        CryptoPP::byte digest[CryptoPP::Weak::MD5::DIGESTSIZE];
+        return SecondsOf([&] {
+            for (const File& file : files) {
+                CryptoPP::Weak::MD5 md5;
+                md5.Update(pool.data() + file.offset, static_cast<size_t>(file.size));
+                md5.Final(digest);
+            }
+        });
+    }
 
 } // namespace
 

@@ -60,8 +60,8 @@ PluginManager::FolderCallbacks* FilesFolder(Model::DatabaseModel& database)
     return folder;
 }
 
-double StoreThroughStreams(Model::DatabaseModel& database, PluginManager::FolderCallbacks& folder,
-    const std::vector<File>& files, const std::vector<unsigned char>& pool, size_t firstIndex)
+double StoreThroughStreams(Model::DatabaseModel& database, PluginManager::FolderCallbacks& folder, const std::vector<File>& files,
+    const std::vector<unsigned char>& pool, size_t firstIndex)
 {
     std::vector<unsigned char> piece;
     return SecondsOf([&] {

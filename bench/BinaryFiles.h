@@ -33,7 +33,7 @@ void Report(const char* what, int64_t bytes, double seconds);
 PluginManager::FolderCallbacks* FilesFolder(Model::DatabaseModel& database);
 // Seconds taken to store the files through the folder and binary tables, exactly as a plug-in writes
 // files into a case; the files are named by their index, counted from firstIndex.
-double StoreThroughStreams(Model::DatabaseModel& database, PluginManager::FolderCallbacks& folder,
-    const std::vector<File>& files, const std::vector<unsigned char>& pool, size_t firstIndex);
+double StoreThroughStreams(Model::DatabaseModel& database, PluginManager::FolderCallbacks& folder, const std::vector<File>& files,
+    const std::vector<unsigned char>& pool, size_t firstIndex);
 
 } // namespace Bench

@@ -14,18 +14,19 @@ namespace Bench {
 
 namespace {
 
-const char* const Context = "case-bench rows";
+    const char* const Context = "case-bench rows";
 
-std::vector<int> ColumnIds(Model::DatabaseModel& database, int gridId)
-{
-    QSqlQuery query = database.GetQuery();
-    Model::Statement::Prepare(query, QStringLiteral("SELECT ID FROM \"COLUMNS\" WHERE ID_GRID=? ORDER BY SEQUENCE_NUMBER"), Context);
-    Model::Statement::Run(query, {gridId}, Context);
-    std::vector<int> ids;
-    while (query.next())
-        ids.push_back(query.value(0).toInt());
-    return ids;
-}
+    std::vector<int> ColumnIds(Model::DatabaseModel& database, int gridId)
+    {
+        QSqlQuery query = database.GetQuery();
+        Model::Statement::Prepare(
+            query, QStringLiteral("SELECT ID FROM \"COLUMNS\" WHERE ID_GRID=? ORDER BY SEQUENCE_NUMBER"), Context);
+        Model::Statement::Run(query, { gridId }, Context);
+        std::vector<int> ids;
+        while (query.next())
+            ids.push_back(query.value(0).toInt());
+        return ids;
+    }
 
 } // namespace
 
@@ -47,7 +48,7 @@ PluginManager::GridCallbacks* NewGrid(PluginManager::FolderCallbacks* folder, co
         captions.push_back(u"Column " + std::u16string(1, static_cast<char16_t>(u'A' + column)));
     std::vector<PluginManager::CaptionData> records;
     for (const auto& caption : captions)
-        records.push_back({1, caption.c_str(), static_cast<int32_t>((caption.size() + 1) * 2)});
+        records.push_back({ 1, caption.c_str(), static_cast<int32_t>((caption.size() + 1) * 2) });
     if (grid->SetCaptions(grid->Node.UserData, records.data(), Columns) != 1)
         throw std::runtime_error("SetCaptions failed");
     return grid;
@@ -79,14 +80,14 @@ void WritePlainRows(Model::DatabaseModel& database, int gridId, int rows, const 
             Context);
         const int method = Model::DatabaseCryptor::Crypt_Final;
         for (int row = 0; row < rows; ++row) {
-            Model::Statement::Run(insertRow, {gridId, row + 1}, Context);
+            Model::Statement::Run(insertRow, { gridId, row + 1 }, Context);
             const int rowId = Model::Statement::NewId(insertRow);
             for (int column = 0; column < Columns; ++column) {
                 const auto& bytes = cell(row, column);
                 const QByteArray stored = Model::DatabaseCryptor::Encrypt(method, bytes.data(), static_cast<int>(bytes.size()));
-                Model::Statement::Run(insertData, {stored, method}, Context);
+                Model::Statement::Run(insertData, { stored, method }, Context);
                 const int dataId = Model::Statement::NewId(insertData);
-                Model::Statement::Run(insertCell, {rowId, columnIds[static_cast<size_t>(column)], dataId}, Context);
+                Model::Statement::Run(insertCell, { rowId, columnIds[static_cast<size_t>(column)], dataId }, Context);
             }
         }
     }

@@ -38,257 +38,257 @@ namespace Bench {
 
 namespace {
 
-const int SmallRows = 10000;
-const int LargeRows = 100000;
-const int StoredFiles = 200;
-const int64_t StoredFileSize = 64 * 1024;
-const int LoaderService = 21;
+    const int SmallRows = 10000;
+    const int LargeRows = 100000;
+    const int StoredFiles = 200;
+    const int64_t StoredFileSize = 64 * 1024;
+    const int LoaderService = 21;
 
-// The examiner's table of a grid as the program's model makes it: the captions and the row IDs in row order, each
-// read once with one statement (CustomTableModel reads no cell for a copy).
-class BenchTable : public Model::ITableWidgetReads {
-public:
-    BenchTable(Model::DatabaseModel& database, int gridId)
-    {
-        QStringList captions;
-        database.GetCaptionsForGrid(gridId, captions);
-        for (const QString& caption : captions)
-            headers_.push_back(std::make_unique<QTableWidgetItem>(caption));
-        database.GetRowsForGrid(gridId, rowIds_, nullptr);
-    }
-    int RowCount() const override { return rowIds_.size(); }
-    int ColumnCount() const override { return static_cast<int>(headers_.size()); }
-    const QTableWidgetItem* HeaderItem(int column) const override
-    {
-        return column >= 0 && column < ColumnCount() ? headers_[static_cast<size_t>(column)].get() : nullptr;
-    }
-    uint32_t RowId(int row) const override { return row >= 0 && row < RowCount() ? rowIds_.at(row) : 0; }
-
-private:
-    std::vector<std::unique_ptr<QTableWidgetItem>> headers_;
-    QList<uint32_t> rowIds_;
-};
-
-// The application model as the export reaches it; it answers on this thread, the program's GUI thread.
-class BenchModel : public Model::IModel, public ICaseModel {
-public:
-    Model::DatabaseModel* GetDatabaseModel() override { return database; }
-    void slotGetTable(int gridId, Model::GridTableCopy* copy) override { copy->Read(BenchTable(*database, gridId)); }
-
-    Model::DatabaseModel* database = nullptr;
-};
-
-PluginManager::DateTime Moment(int row, int shift)
-{
-    return PluginManager::DateTime(
-        2023, 1 + row % 12, 1 + row % 28, (row + shift) % 24, row % 60, (row * 7 + shift) % 60, row % 1000);
-}
-
-// One row of the mixed grid: texts of the three kinds, an int, a 64-bit int, a double, two date-times and, in
-// every tenth row, binary data.
-std::vector<PluginManager::Value> MixedRow(int row)
-{
-    PluginManager::Value body;
-    body.SetText2(QStringLiteral("Message %1: see you at the pier at ten, bring the papers").arg(row).toStdU16String());
-    PluginManager::Value folder;
-    folder.SetText3(row % 3 == 0 ? u"Inbox" : u"Sent");
-    const PluginManager::Value attachment = row % 10 == 0
-        ? PluginManager::Value(std::vector<uint8_t>(48, static_cast<uint8_t>(row)))
-        : PluginManager::Value(u"none");
-    return {PluginManager::Value(QStringLiteral("Contact %1").arg(row).toStdU16String()), body, folder,
-        PluginManager::Value(int32_t(row)), PluginManager::Value(int64_t(row) * 1000003), PluginManager::Value(row * 0.25),
-        PluginManager::Value(Moment(row, 0)), attachment,
-        PluginManager::Value(QStringLiteral("+1 555 %1").arg(row % 10000, 4, 10, QChar('0')).toStdU16String()),
-        PluginManager::Value(Moment(row, 5))};
-}
-
-void WriteMixedGrid(PluginManager::FolderCallbacks* folder, int rows)
-{
-    PluginManager::GridCallbacks* grid = NewGrid(folder, u"Messages");
-    std::vector<PluginManager::CellData> records(Columns);
-    for (int row = 0; row < rows; ++row) {
-        const std::vector<PluginManager::Value> values = MixedRow(row);
-        for (int column = 0; column < Columns; ++column) {
-            const auto& bytes = values[static_cast<size_t>(column)].GetData();
-            records[static_cast<size_t>(column)]
-                = {values[static_cast<size_t>(column)].GetType(), bytes.data(), static_cast<int32_t>(bytes.size())};
+    // The examiner's table of a grid as the program's model makes it: the captions and the row IDs in row order, each
+    // read once with one statement (CustomTableModel reads no cell for a copy).
+    class BenchTable : public Model::ITableWidgetReads {
+    public:
+        BenchTable(Model::DatabaseModel& database, int gridId)
+        {
+            QStringList captions;
+            database.GetCaptionsForGrid(gridId, captions);
+            for (const QString& caption : captions)
+                headers_.push_back(std::make_unique<QTableWidgetItem>(caption));
+            database.GetRowsForGrid(gridId, rowIds_, nullptr);
         }
-        if (grid->AddRow(grid->Node.UserData, records.data(), Columns, row) != 1)
-            throw std::runtime_error("AddRow failed");
+        int RowCount() const override { return rowIds_.size(); }
+        int ColumnCount() const override { return static_cast<int>(headers_.size()); }
+        const QTableWidgetItem* HeaderItem(int column) const override
+        {
+            return column >= 0 && column < ColumnCount() ? headers_[static_cast<size_t>(column)].get() : nullptr;
+        }
+        uint32_t RowId(int row) const override { return row >= 0 && row < RowCount() ? rowIds_.at(row) : 0; }
+
+    private:
+        std::vector<std::unique_ptr<QTableWidgetItem>> headers_;
+        QList<uint32_t> rowIds_;
+    };
+
+    // The application model as the export reaches it; it answers on this thread, the program's GUI thread.
+    class BenchModel : public Model::IModel, public ICaseModel {
+    public:
+        Model::DatabaseModel* GetDatabaseModel() override { return database; }
+        void slotGetTable(int gridId, Model::GridTableCopy* copy) override { copy->Read(BenchTable(*database, gridId)); }
+
+        Model::DatabaseModel* database = nullptr;
+    };
+
+    PluginManager::DateTime Moment(int row, int shift)
+    {
+        return PluginManager::DateTime(
+            2023, 1 + row % 12, 1 + row % 28, (row + shift) % 24, row % 60, (row * 7 + shift) % 60, row % 1000);
     }
-    if (grid->EndRows(grid->Node.UserData) != 1)
-        throw std::runtime_error("EndRows failed");
-}
 
-void StoreFiles(Model::DatabaseModel& database)
-{
-    std::vector<unsigned char> pool(static_cast<size_t>(StoredFiles * StoredFileSize));
-    std::mt19937 random(17);
-    for (unsigned char& byte : pool)
-        byte = static_cast<unsigned char>(random());
-    std::vector<File> files;
-    for (int index = 0; index < StoredFiles; ++index)
-        files.push_back({index * StoredFileSize, StoredFileSize});
-    StoreThroughStreams(database, *FilesFolder(database), files, pool, 0);
-}
-
-// Seconds of the export through the program's path, with the longest stall of this thread meanwhile.
-double ExportThroughProgram(BenchModel& model, const QString& path, std::chrono::milliseconds& stall)
-{
-    ExportManager* manager = ExportManager::Instance();
-    manager->SetModel(&model);
-    manager->SetIncludeCaseInfo(true);
-    QEventLoop loop;
-    QObject::connect(manager, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    StallProbe probe;
-    const double seconds = SecondsOf([&] {
-        manager->SetExportPath(path, false);
-        manager->slotExport(path);
-        loop.exec();
-        manager->wait();
-    });
-    stall = probe.LongestStall();
-    const QString error = manager->GetErrorText();
-    ExportManager::DeleteInstance();
-    if (!error.isEmpty())
-        throw std::runtime_error("the export failed: " + error.toStdString());
-    return seconds;
-}
-
-// A cell as the ceiling's writer takes it, decoded from the stored value.
-struct MemoryCell {
-    enum Kind { Text, Number, Date } kind = Text;
-    std::string text;
-    double number = 0;
-    lxw_datetime date {};
-};
-
-MemoryCell Decode(int type, const QByteArray& plain)
-{
-    PluginManager::Value value;
-    value.Set(std::vector<uint8_t>(plain.begin(), plain.end()), type);
-    MemoryCell cell;
-    switch (type) {
-    case PluginManager::ValueText:
-        cell.text = QString::fromStdU16String(value.ToString()).toStdString();
-        break;
-    case PluginManager::ValueText2:
-        cell.text = QString::fromStdU16String(value.GetText2()).toStdString();
-        break;
-    case PluginManager::ValueText3:
-        cell.text = QString::fromStdU16String(value.GetText3()).toStdString();
-        break;
-    case PluginManager::ValueInt:
-        cell.kind = MemoryCell::Number;
-        cell.number = value.GetInt();
-        break;
-    case PluginManager::ValueInt64:
-        cell.kind = MemoryCell::Number;
-        cell.number = static_cast<double>(value.GetInt64());
-        break;
-    case PluginManager::ValueDouble:
-        cell.kind = MemoryCell::Number;
-        cell.number = value.GetDouble();
-        break;
-    case PluginManager::ValueDateTime: {
-        const PluginManager::DateTime moment = value.GetDateTime();
-        cell.kind = MemoryCell::Date;
-        cell.date = {moment.GetYear(), moment.GetMonth(), moment.GetDay(), moment.GetHour(), moment.GetMinute(),
-            static_cast<double>(moment.GetSecond())};
-        break;
+    // One row of the mixed grid: texts of the three kinds, an int, a 64-bit int, a double, two date-times and, in
+    // every tenth row, binary data.
+    std::vector<PluginManager::Value> MixedRow(int row)
+    {
+        PluginManager::Value body;
+        body.SetText2(QStringLiteral("Message %1: see you at the pier at ten, bring the papers").arg(row).toStdU16String());
+        PluginManager::Value folder;
+        folder.SetText3(row % 3 == 0 ? u"Inbox" : u"Sent");
+        const PluginManager::Value attachment = row % 10 == 0
+            ? PluginManager::Value(std::vector<uint8_t>(48, static_cast<uint8_t>(row)))
+            : PluginManager::Value(u"none");
+        return { PluginManager::Value(QStringLiteral("Contact %1").arg(row).toStdU16String()), body, folder,
+            PluginManager::Value(int32_t(row)), PluginManager::Value(int64_t(row) * 1000003), PluginManager::Value(row * 0.25),
+            PluginManager::Value(Moment(row, 0)), attachment,
+            PluginManager::Value(QStringLiteral("+1 555 %1").arg(row % 10000, 4, 10, QChar('0')).toStdU16String()),
+            PluginManager::Value(Moment(row, 5)) };
     }
-    default:
-        cell.text = "[BINARY DATA]";
+
+    void WriteMixedGrid(PluginManager::FolderCallbacks* folder, int rows)
+    {
+        PluginManager::GridCallbacks* grid = NewGrid(folder, u"Messages");
+        std::vector<PluginManager::CellData> records(Columns);
+        for (int row = 0; row < rows; ++row) {
+            const std::vector<PluginManager::Value> values = MixedRow(row);
+            for (int column = 0; column < Columns; ++column) {
+                const auto& bytes = values[static_cast<size_t>(column)].GetData();
+                records[static_cast<size_t>(column)]
+                    = { values[static_cast<size_t>(column)].GetType(), bytes.data(), static_cast<int32_t>(bytes.size()) };
+            }
+            if (grid->AddRow(grid->Node.UserData, records.data(), Columns, row) != 1)
+                throw std::runtime_error("AddRow failed");
+        }
+        if (grid->EndRows(grid->Node.UserData) != 1)
+            throw std::runtime_error("EndRows failed");
     }
-    return cell;
-}
 
-// The engine's fetch of the grid's values in row and column order with one statement, deciphered and decoded.
-std::vector<MemoryCell> FetchGrid(Model::DatabaseModel& database)
-{
-    const int gridId = static_cast<int>(database.GetGrids().value(0));
-    std::vector<MemoryCell> cells;
-    QSqlQuery query = database.GetQuery();
-    query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT DATAS.DATA, DATAS.\"TYPE\", DATAS.CRYPTED FROM \"ROWS\""
-                                      " INNER JOIN CELLS ON CELLS.ID_ROW = \"ROWS\".ID"
-                                      " INNER JOIN DATAS ON DATAS.ID = CELLS.ID_DATA"
-                                      " LEFT JOIN \"COLUMNS\" ON CELLS.ID_COLUMN = \"COLUMNS\".ID"
-                                      " WHERE \"ROWS\".ID_GRID = ?"
-                                      " ORDER BY \"ROWS\".SEQUENCE_NUMBER, \"COLUMNS\".SEQUENCE_NUMBER")))
-        Model::DatabaseModel::ReportQueryError(query, "ExportBench::FetchGrid");
-    query.addBindValue(gridId);
-    if (!query.exec())
-        Model::DatabaseModel::ReportQueryError(query, "ExportBench::FetchGrid");
-    while (query.next())
-        cells.push_back(Decode(query.value(1).toInt(),
-            Model::DatabaseCryptor::Decrypt(query.value(2).toInt(), query.value(0).toByteArray())));
-    query.finish();
-    return cells;
-}
-
-void WriteFromMemory(const QString& path, const std::vector<MemoryCell>& cells)
-{
-    lxw_workbook_options options {};
-    options.constant_memory = LXW_TRUE;
-    options.use_zip64 = LXW_TRUE;
-    lxw_workbook* workbook = workbook_new_opt(path.toStdString().c_str(), &options);
-    if (!workbook)
-        throw std::runtime_error("the ceiling's workbook could not be created");
-    lxw_format* dateFormat = workbook_add_format(workbook);
-    format_set_num_format(dateFormat, "mm/dd/yyyy hh:mm:ss");
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Messages");
-    for (uint16_t column = 0; column < Columns; ++column)
-        worksheet_write_string(sheet, 0, column, "Column", nullptr);
-    for (size_t index = 0; index < cells.size(); ++index) {
-        const auto row = static_cast<lxw_row_t>(1 + index / Columns);
-        const auto column = static_cast<lxw_col_t>(index % Columns);
-        const MemoryCell& cell = cells[index];
-        if (cell.kind == MemoryCell::Number)
-            worksheet_write_number(sheet, row, column, cell.number, nullptr);
-        else if (cell.kind == MemoryCell::Date)
-            worksheet_write_datetime(sheet, row, column, const_cast<lxw_datetime*>(&cell.date), dateFormat);
-        else
-            worksheet_write_string(sheet, row, column, cell.text.c_str(), nullptr);
+    void StoreFiles(Model::DatabaseModel& database)
+    {
+        std::vector<unsigned char> pool(static_cast<size_t>(StoredFiles * StoredFileSize));
+        std::mt19937 random(17);
+        for (unsigned char& byte : pool)
+            byte = static_cast<unsigned char>(random());
+        std::vector<File> files;
+        for (int index = 0; index < StoredFiles; ++index)
+            files.push_back({ index * StoredFileSize, StoredFileSize });
+        StoreThroughStreams(database, *FilesFolder(database), files, pool, 0);
     }
-    if (workbook_close(workbook) != LXW_NO_ERROR)
-        throw std::runtime_error("the ceiling's workbook could not be written");
-}
 
-struct Figures {
-    double exportSeconds = 0;
-    double ceilingSeconds = 0;
-    std::chrono::milliseconds stall {0};
-};
+    // Seconds of the export through the program's path, with the longest stall of this thread meanwhile.
+    double ExportThroughProgram(BenchModel& model, const QString& path, std::chrono::milliseconds& stall)
+    {
+        ExportManager* manager = ExportManager::Instance();
+        manager->SetModel(&model);
+        manager->SetIncludeCaseInfo(true);
+        QEventLoop loop;
+        QObject::connect(manager, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        StallProbe probe;
+        const double seconds = SecondsOf([&] {
+            manager->SetExportPath(path, false);
+            manager->slotExport(path);
+            loop.exec();
+            manager->wait();
+        });
+        stall = probe.LongestStall();
+        const QString error = manager->GetErrorText();
+        ExportManager::DeleteInstance();
+        if (!error.isEmpty())
+            throw std::runtime_error("the export failed: " + error.toStdString());
+        return seconds;
+    }
 
-Figures Measure(int rows)
-{
-    BenchModel model;
-    BenchCase benchCase(&model);
-    Model::DatabaseModel& database = benchCase.Database();
-    model.database = &database;
-    auto root = database.CreateRootNode(QStringLiteral("Bench"));
-    WriteMixedGrid(root->GetCallbacks().get(), rows);
-    StoreFiles(database);
+    // A cell as the ceiling's writer takes it, decoded from the stored value.
+    struct MemoryCell {
+        enum Kind { Text, Number, Date } kind = Text;
+        std::string text;
+        double number = 0;
+        lxw_datetime date {};
+    };
 
-    QTemporaryDir folder;
-    Figures figures;
-    figures.exportSeconds = ExportThroughProgram(model, folder.filePath(QStringLiteral("program.xlsx")), figures.stall);
-    std::vector<MemoryCell> cells;
-    const double fetch = SecondsOf([&] { cells = FetchGrid(database); });
-    if (cells.size() != static_cast<size_t>(rows) * Columns)
-        throw std::runtime_error("the ceiling's fetch read another number of cells");
-    const double write = SecondsOf([&] { WriteFromMemory(folder.filePath(QStringLiteral("ceiling.xlsx")), cells); });
-    database.CloseThreadConnection();
-    figures.ceilingSeconds = fetch + write;
-    std::printf("export: %d rows x %d mixed cells and %d stored files: through the program %.2f s (%.0f rows/s, "
-                "longest stall of the serving thread %lld ms); ceiling %.2f s (fetch and decipher %.2f s, "
-                "libxlsxwriter from memory %.2f s)\n",
-        rows, Columns, StoredFiles, figures.exportSeconds, rows / figures.exportSeconds,
-        static_cast<long long>(figures.stall.count()), figures.ceilingSeconds, fetch, write);
-    std::fflush(stdout);
-    return figures;
-}
+    MemoryCell Decode(int type, const QByteArray& plain)
+    {
+        PluginManager::Value value;
+        value.Set(std::vector<uint8_t>(plain.begin(), plain.end()), type);
+        MemoryCell cell;
+        switch (type) {
+        case PluginManager::ValueText:
+            cell.text = QString::fromStdU16String(value.ToString()).toStdString();
+            break;
+        case PluginManager::ValueText2:
+            cell.text = QString::fromStdU16String(value.GetText2()).toStdString();
+            break;
+        case PluginManager::ValueText3:
+            cell.text = QString::fromStdU16String(value.GetText3()).toStdString();
+            break;
+        case PluginManager::ValueInt:
+            cell.kind = MemoryCell::Number;
+            cell.number = value.GetInt();
+            break;
+        case PluginManager::ValueInt64:
+            cell.kind = MemoryCell::Number;
+            cell.number = static_cast<double>(value.GetInt64());
+            break;
+        case PluginManager::ValueDouble:
+            cell.kind = MemoryCell::Number;
+            cell.number = value.GetDouble();
+            break;
+        case PluginManager::ValueDateTime: {
+            const PluginManager::DateTime moment = value.GetDateTime();
+            cell.kind = MemoryCell::Date;
+            cell.date = { moment.GetYear(), moment.GetMonth(), moment.GetDay(), moment.GetHour(), moment.GetMinute(),
+                static_cast<double>(moment.GetSecond()) };
+            break;
+        }
+        default:
+            cell.text = "[BINARY DATA]";
+        }
+        return cell;
+    }
+
+    // The engine's fetch of the grid's values in row and column order with one statement, deciphered and decoded.
+    std::vector<MemoryCell> FetchGrid(Model::DatabaseModel& database)
+    {
+        const int gridId = static_cast<int>(database.GetGrids().value(0));
+        std::vector<MemoryCell> cells;
+        QSqlQuery query = database.GetQuery();
+        query.setForwardOnly(true);
+        if (!query.prepare(QStringLiteral("SELECT DATAS.DATA, DATAS.\"TYPE\", DATAS.CRYPTED FROM \"ROWS\""
+                                          " INNER JOIN CELLS ON CELLS.ID_ROW = \"ROWS\".ID"
+                                          " INNER JOIN DATAS ON DATAS.ID = CELLS.ID_DATA"
+                                          " LEFT JOIN \"COLUMNS\" ON CELLS.ID_COLUMN = \"COLUMNS\".ID"
+                                          " WHERE \"ROWS\".ID_GRID = ?"
+                                          " ORDER BY \"ROWS\".SEQUENCE_NUMBER, \"COLUMNS\".SEQUENCE_NUMBER")))
+            Model::DatabaseModel::ReportQueryError(query, "ExportBench::FetchGrid");
+        query.addBindValue(gridId);
+        if (!query.exec())
+            Model::DatabaseModel::ReportQueryError(query, "ExportBench::FetchGrid");
+        while (query.next())
+            cells.push_back(Decode(
+                query.value(1).toInt(), Model::DatabaseCryptor::Decrypt(query.value(2).toInt(), query.value(0).toByteArray())));
+        query.finish();
+        return cells;
+    }
+
+    void WriteFromMemory(const QString& path, const std::vector<MemoryCell>& cells)
+    {
+        lxw_workbook_options options {};
+        options.constant_memory = LXW_TRUE;
+        options.use_zip64 = LXW_TRUE;
+        lxw_workbook* workbook = workbook_new_opt(path.toStdString().c_str(), &options);
+        if (!workbook)
+            throw std::runtime_error("the ceiling's workbook could not be created");
+        lxw_format* dateFormat = workbook_add_format(workbook);
+        format_set_num_format(dateFormat, "mm/dd/yyyy hh:mm:ss");
+        lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Messages");
+        for (uint16_t column = 0; column < Columns; ++column)
+            worksheet_write_string(sheet, 0, column, "Column", nullptr);
+        for (size_t index = 0; index < cells.size(); ++index) {
+            const auto row = static_cast<lxw_row_t>(1 + index / Columns);
+            const auto column = static_cast<lxw_col_t>(index % Columns);
+            const MemoryCell& cell = cells[index];
+            if (cell.kind == MemoryCell::Number)
+                worksheet_write_number(sheet, row, column, cell.number, nullptr);
+            else if (cell.kind == MemoryCell::Date)
+                worksheet_write_datetime(sheet, row, column, const_cast<lxw_datetime*>(&cell.date), dateFormat);
+            else
+                worksheet_write_string(sheet, row, column, cell.text.c_str(), nullptr);
+        }
+        if (workbook_close(workbook) != LXW_NO_ERROR)
+            throw std::runtime_error("the ceiling's workbook could not be written");
+    }
+
+    struct Figures {
+        double exportSeconds = 0;
+        double ceilingSeconds = 0;
+        std::chrono::milliseconds stall { 0 };
+    };
+
+    Figures Measure(int rows)
+    {
+        BenchModel model;
+        BenchCase benchCase(&model);
+        Model::DatabaseModel& database = benchCase.Database();
+        model.database = &database;
+        auto root = database.CreateRootNode(QStringLiteral("Bench"));
+        WriteMixedGrid(root->GetCallbacks().get(), rows);
+        StoreFiles(database);
+
+        QTemporaryDir folder;
+        Figures figures;
+        figures.exportSeconds = ExportThroughProgram(model, folder.filePath(QStringLiteral("program.xlsx")), figures.stall);
+        std::vector<MemoryCell> cells;
+        const double fetch = SecondsOf([&] { cells = FetchGrid(database); });
+        if (cells.size() != static_cast<size_t>(rows) * Columns)
+            throw std::runtime_error("the ceiling's fetch read another number of cells");
+        const double write = SecondsOf([&] { WriteFromMemory(folder.filePath(QStringLiteral("ceiling.xlsx")), cells); });
+        database.CloseThreadConnection();
+        figures.ceilingSeconds = fetch + write;
+        std::printf("export: %d rows x %d mixed cells and %d stored files: through the program %.2f s (%.0f rows/s, "
+                    "longest stall of the serving thread %lld ms); ceiling %.2f s (fetch and decipher %.2f s, "
+                    "libxlsxwriter from memory %.2f s)\n",
+            rows, Columns, StoredFiles, figures.exportSeconds, rows / figures.exportSeconds,
+            static_cast<long long>(figures.stall.count()), figures.ceilingSeconds, fetch, write);
+        std::fflush(stdout);
+        return figures;
+    }
 
 } // namespace
 

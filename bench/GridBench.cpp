@@ -18,58 +18,58 @@ namespace Bench {
 
 namespace {
 
-const int SmallRows = 10000;
-const int LargeRows = 100000;
+    const int SmallRows = 10000;
+    const int LargeRows = 100000;
 
-using Cells = std::vector<std::vector<uint8_t>>;
+    using Cells = std::vector<std::vector<uint8_t>>;
 
-Cells MakeCells(int rows)
-{
-    Cells cells;
-    cells.reserve(static_cast<size_t>(rows) * Columns);
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < Columns; ++column)
-            cells.push_back(TextCell(QStringLiteral("Row %1, column %2: text of an acquired entry").arg(row).arg(column)));
-    return cells;
-}
+    Cells MakeCells(int rows)
+    {
+        Cells cells;
+        cells.reserve(static_cast<size_t>(rows) * Columns);
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < Columns; ++column)
+                cells.push_back(TextCell(QStringLiteral("Row %1, column %2: text of an acquired entry").arg(row).arg(column)));
+        return cells;
+    }
 
-void Check(int32_t result, const char* entry)
-{
-    if (result != 1)
-        throw std::runtime_error(std::string(entry) + " failed");
-}
+    void Check(int32_t result, const char* entry)
+    {
+        if (result != 1)
+            throw std::runtime_error(std::string(entry) + " failed");
+    }
 
-double WriteThroughGridTable(PluginManager::FolderCallbacks* folder, const Cells& cells, int rows, const std::u16string& name)
-{
-    PluginManager::GridCallbacks* grid = NewGrid(folder, name);
-    std::vector<PluginManager::CellData> records(Columns);
-    return SecondsOf([&] {
-        for (int row = 0; row < rows; ++row) {
-            for (int column = 0; column < Columns; ++column) {
-                const auto& bytes = cells[static_cast<size_t>(row) * Columns + static_cast<size_t>(column)];
-                records[static_cast<size_t>(column)] = {1, bytes.data(), static_cast<int32_t>(bytes.size())};
+    double WriteThroughGridTable(PluginManager::FolderCallbacks* folder, const Cells& cells, int rows, const std::u16string& name)
+    {
+        PluginManager::GridCallbacks* grid = NewGrid(folder, name);
+        std::vector<PluginManager::CellData> records(Columns);
+        return SecondsOf([&] {
+            for (int row = 0; row < rows; ++row) {
+                for (int column = 0; column < Columns; ++column) {
+                    const auto& bytes = cells[static_cast<size_t>(row) * Columns + static_cast<size_t>(column)];
+                    records[static_cast<size_t>(column)] = { 1, bytes.data(), static_cast<int32_t>(bytes.size()) };
+                }
+                Check(grid->AddRow(grid->Node.UserData, records.data(), Columns, row), "AddRow");
             }
-            Check(grid->AddRow(grid->Node.UserData, records.data(), Columns, row), "AddRow");
-        }
-        Check(grid->EndRows(grid->Node.UserData), "EndRows");
-    });
-}
-
-double WritePlain(Model::DatabaseModel& database, PluginManager::FolderCallbacks* folder, const Cells& cells, int rows)
-{
-    const int gridId = GridIdOf(NewGrid(folder, u"Plain INSERTs"));
-    return SecondsOf([&] {
-        WritePlainRows(database, gridId, rows, [&](int row, int column) -> const std::vector<uint8_t>& {
-            return cells[static_cast<size_t>(row) * Columns + static_cast<size_t>(column)];
+            Check(grid->EndRows(grid->Node.UserData), "EndRows");
         });
-    });
-}
+    }
 
-void PrintRate(const char* what, int rows, double seconds)
-{
-    std::printf("grid: %d rows x %d text cells %s: %.2f s, %.0f rows/s\n", rows, Columns, what, seconds, rows / seconds);
-    std::fflush(stdout);
-}
+    double WritePlain(Model::DatabaseModel& database, PluginManager::FolderCallbacks* folder, const Cells& cells, int rows)
+    {
+        const int gridId = GridIdOf(NewGrid(folder, u"Plain INSERTs"));
+        return SecondsOf([&] {
+            WritePlainRows(database, gridId, rows, [&](int row, int column) -> const std::vector<uint8_t>& {
+                return cells[static_cast<size_t>(row) * Columns + static_cast<size_t>(column)];
+            });
+        });
+    }
+
+    void PrintRate(const char* what, int rows, double seconds)
+    {
+        std::printf("grid: %d rows x %d text cells %s: %.2f s, %.0f rows/s\n", rows, Columns, what, seconds, rows / seconds);
+        std::fflush(stdout);
+    }
 
 } // namespace
 

@@ -15,9 +15,8 @@ int RunValidate();
 // The modes of case-bench.
 inline const std::vector<Mode>& Modes()
 {
-    static const std::vector<Mode> modes{
-        {"binary", &RunBinary}, {"export", &RunExport}, {"grid", &RunGrid}, {"search", &RunSearch},
-        {"validate", &RunValidate}};
+    static const std::vector<Mode> modes { { "binary", &RunBinary }, { "export", &RunExport }, { "grid", &RunGrid },
+        { "search", &RunSearch }, { "validate", &RunValidate } };
     return modes;
 }
 

@@ -23,94 +23,96 @@ namespace Bench {
 
 namespace {
 
-const int SmallRows = 10000;
-const int LargeRows = 100000;
-// One cell in a hundred holds the present word.
-const int PresentEvery = 100;
-const char* const PresentWord = "needle";
-const char* const AbsentWord = "zeppelin";
+    const int SmallRows = 10000;
+    const int LargeRows = 100000;
+    // One cell in a hundred holds the present word.
+    const int PresentEvery = 100;
+    const char* const PresentWord = "needle";
+    const char* const AbsentWord = "zeppelin";
 
-struct Run {
-    double seconds;
-    int hits;
-};
+    struct Run {
+        double seconds;
+        int hits;
+    };
 
-// Writes rows first ... first + rows - 1 of the case's cells into a new grid.
-void WriteGrid(Model::DatabaseModel& database, PluginManager::FolderCallbacks* folder, const std::u16string& name, int first, int rows)
-{
-    std::vector<uint8_t> bytes;
-    WritePlainRows(database, GridIdOf(NewGrid(folder, name)), rows, [&](int row, int column) -> const std::vector<uint8_t>& {
-        const int index = (first + row) * Columns + column;
-        QString text = QStringLiteral("Row %1, column %2: text of an acquired entry").arg(first + row).arg(column);
-        if (index % PresentEvery == 0)
-            text += QStringLiteral(" with the Needle in it");
-        bytes = TextCell(text);
-        return bytes;
-    });
-}
+    // Writes rows first ... first + rows - 1 of the case's cells into a new grid.
+    void WriteGrid(
+        Model::DatabaseModel& database, PluginManager::FolderCallbacks* folder, const std::u16string& name, int first, int rows)
+    {
+        std::vector<uint8_t> bytes;
+        WritePlainRows(database, GridIdOf(NewGrid(folder, name)), rows, [&](int row, int column) -> const std::vector<uint8_t>& {
+            const int index = (first + row) * Columns + column;
+            QString text = QStringLiteral("Row %1, column %2: text of an acquired entry").arg(first + row).arg(column);
+            if (index % PresentEvery == 0)
+                text += QStringLiteral(" with the Needle in it");
+            bytes = TextCell(text);
+            return bytes;
+        });
+    }
 
-Run Search(Model::DatabaseModel& database, const char* word)
-{
-    Model::SearchThread thread;
-    thread.SetModel(&database);
-    thread.SetSearchList({QString::fromLatin1(word)});
-    Run run{0, 0};
-    QObject receiver;
-    QObject::connect(&thread, &Model::SearchThread::signalItemFound, &receiver, [&run] { ++run.hits; },
-        Qt::BlockingQueuedConnection);
-    int progressSignals = 0;
-    QObject::connect(&thread, &Model::SearchThread::signalOnProgress, &receiver, [&progressSignals] { ++progressSignals; });
-    QEventLoop loop;
-    QObject::connect(&thread, &QThread::finished, &loop, &QEventLoop::quit);
-    run.seconds = SecondsOf([&] {
-        thread.start();
-        loop.exec();
-    });
-    thread.wait();
-    return run;
-}
+    Run Search(Model::DatabaseModel& database, const char* word)
+    {
+        Model::SearchThread thread;
+        thread.SetModel(&database);
+        thread.SetSearchList({ QString::fromLatin1(word) });
+        Run run { 0, 0 };
+        QObject receiver;
+        QObject::connect(
+            &thread, &Model::SearchThread::signalItemFound, &receiver, [&run] { ++run.hits; }, Qt::BlockingQueuedConnection);
+        int progressSignals = 0;
+        QObject::connect(&thread, &Model::SearchThread::signalOnProgress, &receiver, [&progressSignals] { ++progressSignals; });
+        QEventLoop loop;
+        QObject::connect(&thread, &QThread::finished, &loop, &QEventLoop::quit);
+        run.seconds = SecondsOf([&] {
+            thread.start();
+            loop.exec();
+        });
+        thread.wait();
+        return run;
+    }
 
-Run PlainScan(Model::DatabaseModel& database, const char* word)
-{
-    const QString term = QString::fromLatin1(word);
-    Run run{0, 0};
-    run.seconds = SecondsOf([&] {
-        QSqlQuery query = database.GetQuery();
-        query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("SELECT DATAS.DATA, DATAS.CRYPTED FROM CELLS"
-                                       " INNER JOIN DATAS ON CELLS.ID_DATA = DATAS.ID WHERE DATAS.ID_BINARY = -1")))
-            throw std::runtime_error("the plain scan failed");
-        while (query.next()) {
-            const QByteArray plain = Model::DatabaseCryptor::Decrypt(query.value(1).toInt(), query.value(0).toByteArray());
-            const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(plain.constData()), plain.size() / 2);
-            if (text.contains(term, Qt::CaseInsensitive))
-                ++run.hits;
-        }
-    });
-    return run;
-}
+    Run PlainScan(Model::DatabaseModel& database, const char* word)
+    {
+        const QString term = QString::fromLatin1(word);
+        Run run { 0, 0 };
+        run.seconds = SecondsOf([&] {
+            QSqlQuery query = database.GetQuery();
+            query.setForwardOnly(true);
+            if (!query.exec(QStringLiteral("SELECT DATAS.DATA, DATAS.CRYPTED FROM CELLS"
+                                           " INNER JOIN DATAS ON CELLS.ID_DATA = DATAS.ID WHERE DATAS.ID_BINARY = -1")))
+                throw std::runtime_error("the plain scan failed");
+            while (query.next()) {
+                const QByteArray plain = Model::DatabaseCryptor::Decrypt(query.value(1).toInt(), query.value(0).toByteArray());
+                const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(plain.constData()), plain.size() / 2);
+                if (text.contains(term, Qt::CaseInsensitive))
+                    ++run.hits;
+            }
+        });
+        return run;
+    }
 
-// The engine's own fetch of the cells' values: one plain statement, each value read, nothing else.
-Run CeilingFetch(Model::DatabaseModel& database)
-{
-    Run run{0, 0};
-    run.seconds = SecondsOf([&] {
-        QSqlQuery query = database.GetQuery();
-        query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("SELECT DATA FROM DATAS WHERE ID_BINARY = -1")))
-            throw std::runtime_error("the ceiling fetch failed");
-        QByteArray value;
-        while (query.next())
-            value = query.value(0).toByteArray();
-    });
-    return run;
-}
+    // The engine's own fetch of the cells' values: one plain statement, each value read, nothing else.
+    Run CeilingFetch(Model::DatabaseModel& database)
+    {
+        Run run { 0, 0 };
+        run.seconds = SecondsOf([&] {
+            QSqlQuery query = database.GetQuery();
+            query.setForwardOnly(true);
+            if (!query.exec(QStringLiteral("SELECT DATA FROM DATAS WHERE ID_BINARY = -1")))
+                throw std::runtime_error("the ceiling fetch failed");
+            QByteArray value;
+            while (query.next())
+                value = query.value(0).toByteArray();
+        });
+        return run;
+    }
 
-void Print(const char* what, int cells, const Run& run)
-{
-    std::printf("search: %s over %d cells: %.2f s, %.0f cells/s, %d hits\n", what, cells, run.seconds, cells / run.seconds, run.hits);
-    std::fflush(stdout);
-}
+    void Print(const char* what, int cells, const Run& run)
+    {
+        std::printf(
+            "search: %s over %d cells: %.2f s, %.0f cells/s, %d hits\n", what, cells, run.seconds, cells / run.seconds, run.hits);
+        std::fflush(stdout);
+    }
 
 } // namespace
 
@@ -149,8 +151,8 @@ int RunSearch()
     // The same against the engine's fetch; the search stays linear when its scaling is close to the fetch's.
     const double toCeiling = std::min(ceiling.seconds / absent.seconds, ceiling.seconds / present.seconds);
     const double ceilingScaling = ceiling.seconds / smallCeiling.seconds;
-    std::printf("RESULT search ratio=%.2f scaling=%.2f ceiling=%.2f ceilingscaling=%.2f\n", ratio, scaling, toCeiling,
-        ceilingScaling);
+    std::printf(
+        "RESULT search ratio=%.2f scaling=%.2f ceiling=%.2f ceilingscaling=%.2f\n", ratio, scaling, toCeiling, ceilingScaling);
     return 0;
 }
 

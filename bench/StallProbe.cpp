@@ -10,7 +10,8 @@ constexpr double NoticeableStallMs = 50.0;
 
 } // namespace
 
-StallProbe::StallProbe(QObject* parent) : QObject(parent)
+StallProbe::StallProbe(QObject* parent)
+    : QObject(parent)
 {
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &StallProbe::Tick);
@@ -35,8 +36,8 @@ void StallProbe::Tick()
     ++ticks_;
 }
 
-std::string StallResultLine(const char* mode, std::chrono::milliseconds longestStall,
-    const std::vector<std::pair<std::string, std::string>>& fields)
+std::string StallResultLine(
+    const char* mode, std::chrono::milliseconds longestStall, const std::vector<std::pair<std::string, std::string>>& fields)
 {
     char ratio[32];
     std::snprintf(ratio, sizeof ratio, "%.2f", static_cast<double>(longestStall.count()) / NoticeableStallMs);

@@ -22,53 +22,53 @@ namespace Bench {
 
 namespace {
 
-constexpr int HashBufferSize = 1024;
+    constexpr int HashBufferSize = 1024;
 
-double Validate(Model::DatabaseModel& database)
-{
-    std::atomic_bool ok(true);
-    std::atomic_bool cancel(false);
-    const double seconds = SecondsOf([&] {
-        database.ValidateGlobalHash(&ok, &cancel);
-        database.ValidateBinaries(&ok, &cancel);
-        database.ValidateTables(&ok, &cancel);
-    });
-    if (!ok)
-        throw std::runtime_error("the sealed case did not validate");
-    return seconds;
-}
+    double Validate(Model::DatabaseModel& database)
+    {
+        std::atomic_bool ok(true);
+        std::atomic_bool cancel(false);
+        const double seconds = SecondsOf([&] {
+            database.ValidateGlobalHash(&ok, &cancel);
+            database.ValidateBinaries(&ok, &cancel);
+            database.ValidateTables(&ok, &cancel);
+        });
+        if (!ok)
+            throw std::runtime_error("the sealed case did not validate");
+        return seconds;
+    }
 
-// Each file's chunks in order through a plain statement, deciphered and fed to the loader's signature.
-double SignStoredFiles(Model::DatabaseModel& database)
-{
-    LoaderWrapper& loader = *Loader::Instance();
-    std::vector<int> binaries;
-    QSqlQuery list = database.GetQuery();
-    if (!list.exec(QStringLiteral("SELECT ID FROM BINARIES ORDER BY ID")))
-        throw std::runtime_error("cannot list the files");
-    while (list.next())
-        binaries.push_back(list.value(0).toInt());
-    list.finish();
-    QSqlQuery chunks = database.GetQuery();
-    chunks.setForwardOnly(true);
-    if (!chunks.prepare(QStringLiteral("SELECT DATA, CRYPTED FROM DATAS WHERE ID_BINARY = ? ORDER BY SEQUENCE_NUMBER")))
-        throw std::runtime_error("cannot prepare the chunk read");
-    char hash[HashBufferSize];
-    return SecondsOf([&] {
-        for (int binary : binaries) {
-            chunks.bindValue(0, binary);
-            if (!chunks.exec())
-                throw std::runtime_error("cannot read the chunks");
-            loader.ResetSignature();
-            while (chunks.next()) {
-                const QByteArray plain
-                    = Model::DatabaseCryptor::Decrypt(chunks.value(1).toInt(), chunks.value(0).toByteArray());
-                loader.Update(plain.constData(), plain.size());
+    // Each file's chunks in order through a plain statement, deciphered and fed to the loader's signature.
+    double SignStoredFiles(Model::DatabaseModel& database)
+    {
+        LoaderWrapper& loader = *Loader::Instance();
+        std::vector<int> binaries;
+        QSqlQuery list = database.GetQuery();
+        if (!list.exec(QStringLiteral("SELECT ID FROM BINARIES ORDER BY ID")))
+            throw std::runtime_error("cannot list the files");
+        while (list.next())
+            binaries.push_back(list.value(0).toInt());
+        list.finish();
+        QSqlQuery chunks = database.GetQuery();
+        chunks.setForwardOnly(true);
+        if (!chunks.prepare(QStringLiteral("SELECT DATA, CRYPTED FROM DATAS WHERE ID_BINARY = ? ORDER BY SEQUENCE_NUMBER")))
+            throw std::runtime_error("cannot prepare the chunk read");
+        char hash[HashBufferSize];
+        return SecondsOf([&] {
+            for (int binary : binaries) {
+                chunks.bindValue(0, binary);
+                if (!chunks.exec())
+                    throw std::runtime_error("cannot read the chunks");
+                loader.ResetSignature();
+                while (chunks.next()) {
+                    const QByteArray plain
+                        = Model::DatabaseCryptor::Decrypt(chunks.value(1).toInt(), chunks.value(0).toByteArray());
+                    loader.Update(plain.constData(), plain.size());
+                }
+                loader.Finalize(nullptr, 0, hash, HashBufferSize);
             }
-            loader.Finalize(nullptr, 0, hash, HashBufferSize);
-        }
-    });
-}
+        });
+    }
 
 } // namespace
 

@@ -14,14 +14,17 @@
 namespace Controls {
 
 namespace {
-constexpr double RestingZ = 0.5;
-constexpr double HoveredZ = 1.0;
-constexpr double CaptionZ = 0.2;
+    constexpr double RestingZ = 0.5;
+    constexpr double HoveredZ = 1.0;
+    constexpr double CaptionZ = 0.2;
 } // namespace
 
-DeviceItem::DeviceItem(const QPixmap& picture, const DeviceItemCaption& captionText, QVariant info, int pluginId,
-                       DevicesView* view)
-    : QGraphicsPixmapItem(picture), view(view), info(std::move(info)), pluginId(pluginId)
+DeviceItem::DeviceItem(
+    const QPixmap& picture, const DeviceItemCaption& captionText, QVariant info, int pluginId, DevicesView* view)
+    : QGraphicsPixmapItem(picture)
+    , view(view)
+    , info(std::move(info))
+    , pluginId(pluginId)
 {
     setFlag(ItemSendsGeometryChanges);
     setAcceptHoverEvents(true);
@@ -73,8 +76,7 @@ void DeviceItem::PlaceCaption(int x, int y)
     const double naturalWidth = caption->boundingRect().width();
     caption->setTextWidth(view->GetCellSize().width());
     const double wrappedWidth = caption->boundingRect().width();
-    caption->setPos(QPointF(x, y + 15)
-                    + QPointF(cellWidth / 2 - std::min(naturalWidth, wrappedWidth) / 2, cellHeight - 3));
+    caption->setPos(QPointF(x, y + 15) + QPointF(cellWidth / 2 - std::min(naturalWidth, wrappedWidth) / 2, cellHeight - 3));
 }
 
 void DeviceItem::FitToCell()

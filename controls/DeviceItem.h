@@ -20,8 +20,7 @@ class DeviceItem : public QObject, public QGraphicsPixmapItem {
     Q_OBJECT
 
 public:
-    DeviceItem(const QPixmap& picture, const DeviceItemCaption& caption, QVariant info, int pluginId,
-               DevicesView* view);
+    DeviceItem(const QPixmap& picture, const DeviceItemCaption& caption, QVariant info, int pluginId, DevicesView* view);
     ~DeviceItem() override;
 
     void Clear();

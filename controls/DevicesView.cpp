@@ -18,7 +18,10 @@
 namespace Controls {
 
 DevicesView::DevicesView(const DevicesViewColors& colours, QWidget* parent)
-    : QGraphicsView(parent), viewScene(new QGraphicsScene(this)), parentWidget(parent), captionColour(colours.second)
+    : QGraphicsView(parent)
+    , viewScene(new QGraphicsScene(this))
+    , parentWidget(parent)
+    , captionColour(colours.second)
 {
     viewScene->setSceneRect(0, 0, width(), height());
     setScene(viewScene);
@@ -54,8 +57,8 @@ int DevicesView::AddDevice(const QPixmap& picture, QString caption, QVariant dev
     if (clearing)
         return -1;
 
-    auto* item = new DeviceItem(picture, DeviceItemCaption{std::move(caption), captionColour}, std::move(deviceInfo),
-                                pluginId, this);
+    auto* item
+        = new DeviceItem(picture, DeviceItemCaption { std::move(caption), captionColour }, std::move(deviceInfo), pluginId, this);
     items.append(item);
     viewScene->addItem(item);
     connect(item, &DeviceItem::showItem, this, &DevicesView::slotItemSelected);
@@ -174,8 +177,8 @@ void DevicesView::LayoutItems()
     const int count = items.size();
     const double parentWidth = parentWidget ? parentWidget->width() : width();
     const int half = count / 2;
-    const double left = count % 2 == 0 ? parentWidth / 2 - half * cellWidth
-                                       : parentWidth / 2 - (half * cellWidth + cellWidth / 2.0);
+    const double left
+        = count % 2 == 0 ? parentWidth / 2 - half * cellWidth : parentWidth / 2 - (half * cellWidth + cellWidth / 2.0);
     const int x0 = int(left);
     QVector<QPoint> row;
     for (int i = 0; i < count; ++i)

@@ -5,7 +5,7 @@
 
 // The device list's two colours, chosen per edition by the main window view.
 struct DevicesViewColors {
-    QColor first;  // the hint text
+    QColor first; // the hint text
     QColor second; // every device caption
 };
 

@@ -6,7 +6,8 @@
 #include <QMutexLocker>
 #include <QVBoxLayout>
 
-DevicesViewWidget::DevicesViewWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
+DevicesViewWidget::DevicesViewWidget(QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags)
 {
     // Every rule names its property: Qt drops the whole of a sheet with one rule it cannot parse.
     setStyleSheet(styleSheet()

@@ -24,26 +24,27 @@ namespace Controls {
 
 namespace {
 
-const char* const MenuStyleSheet =
-    "QMenu { background-color: rgb(43, 43, 43); border: 1px solid black; color: white; }"
-    "QMenu::item { background-color: transparent; color: white; }"
-    "QMenu::item:selected { background-color: rgba(10, 10, 10, 255); selection-color: rgb(255, 255, 255); }"
-    "QMenu::item:enabled { color: white; }"
-    "QMenu::item:disabled { color: rgb(174, 174, 174); }"
-    "QMenu::separator { height: 1px; background: rgb(175, 175, 175); margin-left: 5px; margin-right: 5px; }";
+    const char* const MenuStyleSheet
+        = "QMenu { background-color: rgb(43, 43, 43); border: 1px solid black; color: white; }"
+          "QMenu::item { background-color: transparent; color: white; }"
+          "QMenu::item:selected { background-color: rgba(10, 10, 10, 255); selection-color: rgb(255, 255, 255); }"
+          "QMenu::item:enabled { color: white; }"
+          "QMenu::item:disabled { color: rgb(174, 174, 174); }"
+          "QMenu::separator { height: 1px; background: rgb(175, 175, 175); margin-left: 5px; margin-right: 5px; }";
 
-const QSize MinimumSize(470, 300);
-// Room left around a full-size picture that is scaled down to fit.
-const int FitRoomX = 40;
-const int FitRoomY = 50;
+    const QSize MinimumSize(470, 300);
+    // Room left around a full-size picture that is scaled down to fit.
+    const int FitRoomX = 40;
+    const int FitRoomY = 50;
 
 } // namespace
 
 const char* const GalleryView::CorruptedResource = ":/VelmoraKR/Resources/Images/Corrupted.png";
 
 GalleryView::GalleryView(QWidget* parent)
-    : QGraphicsView(parent), scene_(new CustomGraphicsScene(this)),
-      coordinates_(CoordinateRows)
+    : QGraphicsView(parent)
+    , scene_(new CustomGraphicsScene(this))
+    , coordinates_(CoordinateRows)
 {
     TRACE_METHOD("Controls::GalleryView::GalleryView");
     connect(scene_, &CustomGraphicsScene::signalContextMenuShow, this, &GalleryView::slotSceneContextMenuShow);
@@ -70,8 +71,8 @@ void GalleryView::CreateContextMenu()
 {
     contextMenu_ = new QMenu(this);
     openWithAction_ = new QAction(tr("Open With...", "ContextMenu"), this);
-    addToBookmarksAction_ = new QAction(QIcon(QStringLiteral(":/VelmoraKR/Resources/Images/bookmark_add.png")),
-        tr("Add to Bookmarks...", "ContextMenu"), this);
+    addToBookmarksAction_ = new QAction(
+        QIcon(QStringLiteral(":/VelmoraKR/Resources/Images/bookmark_add.png")), tr("Add to Bookmarks...", "ContextMenu"), this);
     addToBookmarksAction_->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_B));
     connect(addToBookmarksAction_, &QAction::triggered, this, &GalleryView::slotAddToBookmarks);
     // On the view as well, so that Ctrl+B works while the gallery has the focus.
@@ -162,7 +163,7 @@ void GalleryView::AddItem(int id, const QPixmap& thumbnail, const QString& capti
     auto* item = new GraphicsItem(id, thumbnail, caption, true, clickable, this, fade, captionColour);
     if (showMode_)
         item->hide();
-    entries_.append(new GalleryEntry{0, 0, item, nodeType});
+    entries_.append(new GalleryEntry { 0, 0, item, nodeType });
     connect(item, &GraphicsItem::contextMenuShow, this, &GalleryView::contextMenuShow);
     connect(item, &GraphicsItem::showItem, this, &GalleryView::slotShowItem);
     connect(item, &GraphicsItem::howerEnter, this, &GalleryView::slotItemHowered);
@@ -313,15 +314,13 @@ void GalleryView::FitShownItem(GraphicsItem* item, const QSize& size, qreal rota
     const QSize itemSize = item->GetSize();
     qreal scale = 1;
     item->resetTransform();
-    if ((size.width() < itemSize.width() || size.height() < itemSize.height()) && itemSize.width() > 0 &&
-        itemSize.height() > 0) {
-        scale = std::min(qreal(size.width() - FitRoomX) / itemSize.width(),
-            qreal(size.height() - FitRoomY) / itemSize.height());
+    if ((size.width() < itemSize.width() || size.height() < itemSize.height()) && itemSize.width() > 0 && itemSize.height() > 0) {
+        scale = std::min(qreal(size.width() - FitRoomX) / itemSize.width(), qreal(size.height() - FitRoomY) / itemSize.height());
         item->setTransform(QTransform().scale(scale, scale).rotate(rotation));
     }
     const QSize parent = ParentSize();
-    item->setPos(parent.width() / 2 - itemSize.width() * scale / 2 - 10,
-        parent.height() / 2 - itemSize.height() * scale / 2 - 10);
+    item->setPos(
+        parent.width() / 2 - itemSize.width() * scale / 2 - 10, parent.height() / 2 - itemSize.height() * scale / 2 - 10);
 }
 
 void GalleryView::DeleteShownItem()
@@ -373,7 +372,7 @@ void GalleryView::contextMenuShow(GraphicsItem* item, QPoint position)
     if (index >= 0)
         currentIndex_ = index;
     backToThumbnailsAction_->setVisible(item == shownItem_);
-    for (QAction* action : {addToBookmarksAction_, exportAction_, openWithAction_, exportAllAction_})
+    for (QAction* action : { addToBookmarksAction_, exportAction_, openWithAction_, exportAllAction_ })
         action->setEnabled(true);
     QAction* chosen = RunContextMenu(position);
     if (chosen == addToBookmarksAction_)

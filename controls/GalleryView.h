@@ -38,8 +38,8 @@ public:
     // Waits for the coordinates job, then clears.
     ~GalleryView() override;
 
-    void AddItem(int id, const QPixmap& thumbnail, const QString& caption, int nodeType, bool clickable,
-        const QColor& background, const QColor& captionColour);
+    void AddItem(int id, const QPixmap& thumbnail, const QString& caption, int nodeType, bool clickable, const QColor& background,
+        const QColor& captionColour);
     void Clear();
     void RecalculateItemsGeometry();
     void SelectItem(int index);
@@ -123,8 +123,8 @@ private:
     // Allocated whole before the job starts so that filling it never moves a row; a row is read only once
     // rowsReady_ has passed it.
     QVector<QVector<QPoint>> coordinates_;
-    std::atomic<int> rowsReady_{0};
-    std::atomic<bool> stopCoordinates_{false};
+    std::atomic<int> rowsReady_ { 0 };
+    std::atomic<bool> stopCoordinates_ { false };
     int columns_ = 0;
     int cellWidth_ = 240;
     int cellHeight_ = 180;

@@ -17,21 +17,26 @@ namespace Controls {
 
 namespace {
 
-// Thumbnails are drawn at three quarters of the loader's tile.
-const double ThumbnailScale = 0.75;
-const int LongestFade = 18;
-const int FadeAlpha = 155;
-const double RestZ = 0.5;
-const double HoveredZ = 1.0;
-const double ReflectionZ = 0.1;
-const double CaptionZ = 0.2;
+    // Thumbnails are drawn at three quarters of the loader's tile.
+    const double ThumbnailScale = 0.75;
+    const int LongestFade = 18;
+    const int FadeAlpha = 155;
+    const double RestZ = 0.5;
+    const double HoveredZ = 1.0;
+    const double ReflectionZ = 0.1;
+    const double CaptionZ = 0.2;
 
 } // namespace
 
-GraphicsItem::GraphicsItem(int id, const QPixmap& picture, QString caption, bool thumbnail, bool clickable,
-    GalleryView* view, QColor background, QColor captionColour)
-    : QGraphicsPixmapItem(picture, nullptr), caption_(std::move(caption)), id_(id), view_(view), clickable_(clickable),
-      background_(background), captionColour_(captionColour)
+GraphicsItem::GraphicsItem(int id, const QPixmap& picture, QString caption, bool thumbnail, bool clickable, GalleryView* view,
+    QColor background, QColor captionColour)
+    : QGraphicsPixmapItem(picture, nullptr)
+    , caption_(std::move(caption))
+    , id_(id)
+    , view_(view)
+    , clickable_(clickable)
+    , background_(background)
+    , captionColour_(captionColour)
 {
     setFlag(ItemSendsGeometryChanges);
     setAcceptHoverEvents(true);
@@ -51,8 +56,7 @@ GraphicsItem::GraphicsItem(int id, const QPixmap& picture, QString caption, bool
 
     // Captions are names that come from the device: shown as plain text, never as markup.
     captionItem_ = new QGraphicsTextItem;
-    captionItem_->setPlainText(caption_.size() > CaptionLimit ? caption_.left(CaptionLimit) + QStringLiteral("...")
-                                                              : caption_);
+    captionItem_->setPlainText(caption_.size() > CaptionLimit ? caption_.left(CaptionLimit) + QStringLiteral("...") : caption_);
     captionItem_->setDefaultTextColor(captionColour_);
     captionItem_->setFont(QFont(QStringLiteral("Trebuchet MS"), 8));
     captionItem_->setZValue(CaptionZ);
@@ -195,8 +199,8 @@ void GraphicsItem::setFrame(int frame)
     // Each frame starts again from the display size, so the thumbnail grows about its centre.
     const QPointF centre = boundingRect().center();
     const double growth = 1 + frame / growthDivisor_;
-    const QTransform grow = QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform::fromScale(growth, growth) *
-        QTransform::fromTranslate(centre.x(), centre.y());
+    const QTransform grow = QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform::fromScale(growth, growth)
+        * QTransform::fromTranslate(centre.x(), centre.y());
     setTransform(grow * transform());
 }
 

@@ -5,7 +5,10 @@
 #include <QMutexLocker>
 #include <QVBoxLayout>
 
-GraphicsViewWidget::GraphicsViewWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
+GraphicsViewWidget::GraphicsViewWidget(QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags)
+{
+}
 
 GraphicsViewWidget::~GraphicsViewWidget()
 {
@@ -26,16 +29,15 @@ void GraphicsViewWidget::CreateView()
     connect(view_, &Controls::GalleryView::signalOpenFileWith, this, &GraphicsViewWidget::slotOpenFileWith);
     connect(view_, &Controls::GalleryView::signalOpenFileWithRecoveryDataViewer, this,
         &GraphicsViewWidget::slotOpenFileWithRecoveryDataViewer);
-    connect(view_, &Controls::GalleryView::signalChangeToolbarButton, this,
-        &GraphicsViewWidget::slotChangeToolbarButton);
+    connect(view_, &Controls::GalleryView::signalChangeToolbarButton, this, &GraphicsViewWidget::slotChangeToolbarButton);
     connect(this, &GraphicsViewWidget::signalBackToThumbNails, view_, &Controls::GalleryView::slotBackToThumbNails);
     if (newLayout)
         setLayout(layout);
     created_ = true;
 }
 
-void GraphicsViewWidget::AddItem(int id, const QPixmap& thumbnail, const QString& caption, int nodeType,
-    bool clickable, const QColor& background, const QColor& captionColour)
+void GraphicsViewWidget::AddItem(int id, const QPixmap& thumbnail, const QString& caption, int nodeType, bool clickable,
+    const QColor& background, const QColor& captionColour)
 {
     QMutexLocker locker(&mutex_);
     if (!created_)

@@ -21,8 +21,8 @@ public:
     // Deletes the gallery while this widget can still take the signals of its clearing.
     ~GraphicsViewWidget() override;
 
-    void AddItem(int id, const QPixmap& thumbnail, const QString& caption, int nodeType, bool clickable,
-        const QColor& background, const QColor& captionColour);
+    void AddItem(int id, const QPixmap& thumbnail, const QString& caption, int nodeType, bool clickable, const QColor& background,
+        const QColor& captionColour);
     void Clear();
     void SelectItem(int index);
     void SetImageHolder(Controls::ImageHolder* holder);

@@ -22,10 +22,17 @@ constexpr int HoveredPointSize = 13;
 } // namespace
 
 MainTreeItem::MainTreeItem(const QPixmap& buttonPicture, const QPixmap& featureIcon, const MainTreeItemStyle& style,
-                           Controls::MainTreeView* view, QGraphicsScene* scene)
-    : QGraphicsPixmapItem(buttonPicture), view(view), waitTimer(new QTimer(this)), style(style),
-      featureWidth(buttonPicture.height() - 4), featureHeight(buttonPicture.height() - 4), featureIcon(featureIcon),
-      buttonHeight(buttonPicture.height()), buttonWidth(buttonPicture.width()), ownScene(scene)
+    Controls::MainTreeView* view, QGraphicsScene* scene)
+    : QGraphicsPixmapItem(buttonPicture)
+    , view(view)
+    , waitTimer(new QTimer(this))
+    , style(style)
+    , featureWidth(buttonPicture.height() - 4)
+    , featureHeight(buttonPicture.height() - 4)
+    , featureIcon(featureIcon)
+    , buttonHeight(buttonPicture.height())
+    , buttonWidth(buttonPicture.width())
+    , ownScene(scene)
 {
     setAcceptHoverEvents(true);
     setTransformationMode(Qt::SmoothTransformation);

@@ -25,7 +25,7 @@ class MainTreeItem : public QObject, public QGraphicsPixmapItem {
 public:
     // The caption and the feature icon go into the scene at once; the view adds the button itself.
     MainTreeItem(const QPixmap& buttonPicture, const QPixmap& featureIcon, const MainTreeItemStyle& style,
-                 Controls::MainTreeView* view, QGraphicsScene* scene);
+        Controls::MainTreeView* view, QGraphicsScene* scene);
 
     void SetPosition(double x, double y);
     void StartWaitAnimation();

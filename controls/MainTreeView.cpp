@@ -16,20 +16,22 @@
 namespace Controls {
 
 namespace {
-constexpr int RowCount = 30;
-constexpr int RowHeight = 30;
-// Buttons sit this far right of the coordinates table's column.
-constexpr int ButtonIndent = 10;
-// Room between a caption's end (its text box already holds a few pixels after the last letter) and its button's
-// right edge.
-constexpr int CaptionEndMargin = 4;
-const QSize MinimumSize(100, 200);
-// A hovered or selected button grows about its centre: each step of its 100 ms time line (at most three at the
-// line's 40 ms interval) multiplies its size by up to 1 + 140 / 2000. The view keeps room for that growth on the right.
-const double MaximumGrowth = std::pow(1.0 + 140.0 / 2000.0, 3);
+    constexpr int RowCount = 30;
+    constexpr int RowHeight = 30;
+    // Buttons sit this far right of the coordinates table's column.
+    constexpr int ButtonIndent = 10;
+    // Room between a caption's end (its text box already holds a few pixels after the last letter) and its button's
+    // right edge.
+    constexpr int CaptionEndMargin = 4;
+    const QSize MinimumSize(100, 200);
+    // A hovered or selected button grows about its centre: each step of its 100 ms time line (at most three at the
+    // line's 40 ms interval) multiplies its size by up to 1 + 140 / 2000. The view keeps room for that growth on the right.
+    const double MaximumGrowth = std::pow(1.0 + 140.0 / 2000.0, 3);
 } // namespace
 
-MainTreeView::MainTreeView(QWidget* parent) : QGraphicsView(parent), viewScene(new QGraphicsScene(this))
+MainTreeView::MainTreeView(QWidget* parent)
+    : QGraphicsView(parent)
+    , viewScene(new QGraphicsScene(this))
 {
     viewScene->setSceneRect(0, 0, width(), height());
     setScene(viewScene);
@@ -53,8 +55,7 @@ MainTreeView::~MainTreeView()
     entries.clear();
 }
 
-int MainTreeView::AddItem(int id, const QPixmap& buttonPicture, const QPixmap& featureIcon,
-                          const MainTreeItemStyle& style)
+int MainTreeView::AddItem(int id, const QPixmap& buttonPicture, const QPixmap& featureIcon, const MainTreeItemStyle& style)
 {
     TRACE_METHOD("Controls::MainTreeView::AddItem");
     if (clearing)
@@ -76,8 +77,8 @@ int MainTreeView::AddItem(int id, const QPixmap& buttonPicture, const QPixmap& f
     // A font wider than the one the captions were made for would run a caption past its button and cut it at the
     // view's edge: every button grows to the widest caption, and the view to the buttons.
     captionReach = std::max(captionReach, static_cast<int>(std::ceil(entry->item->CaptionReach())));
-    const int width = std::max({buttonWidth, buttonPicture.width(),
-        captionReach - static_cast<int>(entry->item->x()) + CaptionEndMargin});
+    const int width
+        = std::max({ buttonWidth, buttonPicture.width(), captionReach - static_cast<int>(entry->item->x()) + CaptionEndMargin });
     if (width == buttonWidth) {
         entry->item->SetButtonWidth(buttonWidth);
     } else {
@@ -198,7 +199,7 @@ void MainTreeView::BuildCoordinates()
 {
     positions.clear();
     for (int row = 0; row < RowCount; ++row)
-        positions.append(QVector<QPoint>{QPoint(marginX, row * RowHeight + marginY)});
+        positions.append(QVector<QPoint> { QPoint(marginX, row * RowHeight + marginY) });
 }
 
 void MainTreeView::AssignRow(MainTreeEntry& entry) const

@@ -8,7 +8,8 @@
 #include <QMutexLocker>
 #include <QVBoxLayout>
 
-MainTreeWidget::MainTreeWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
+MainTreeWidget::MainTreeWidget(QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags)
 {
     setObjectName(QStringLiteral("mainTree"));
 }
@@ -96,7 +97,6 @@ void MainTreeWidget::CreateView()
     if (!existing)
         setLayout(target);
     created = true;
-    connect(view, &Controls::MainTreeView::signalContextMenuItemClicked, this,
-            &MainTreeWidget::slotContextMenuItemClicked);
+    connect(view, &Controls::MainTreeView::signalContextMenuItemClicked, this, &MainTreeWidget::slotContextMenuItemClicked);
     connect(view, &Controls::MainTreeView::signalItemSelected, this, &MainTreeWidget::slotItemSelected);
 }

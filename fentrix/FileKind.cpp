@@ -6,10 +6,10 @@ namespace Fentrix {
 
 namespace {
 
-bool StartsWith(const std::string& text, const char* prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
+    bool StartsWith(const std::string& text, const char* prefix)
+    {
+        return text.rfind(prefix, 0) == 0;
+    }
 
 } // namespace
 

@@ -43,7 +43,7 @@ template <class Controller> EditionEntry::ControllerMaker MakeController()
 
 const EditionTable& ProgramEditions()
 {
-    static const EditionTable editions{ {
+    static const EditionTable editions { {
         { MakeView<MVC_View>(BaseCasesFolderMode), MakeController<MVC_Controller>() },
         { MakeView<MVC_View_QFP>(), MakeController<MVC_Controller_QFP>() },
         { MakeView<MVC_View_KRBOX>(), MakeController<MVC_Controller_KRBOX>() },

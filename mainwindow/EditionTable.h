@@ -18,8 +18,7 @@ class VelmoraKRClass;
 // that once and lives on without a controller.
 struct EditionEntry {
     using ViewMaker = std::function<std::shared_ptr<ModelViewController::IView>(Ui::VelmoraKRClass*, VelmoraKR*)>;
-    using ControllerMaker
-        = std::function<ControllerHandle(Ui::VelmoraKRClass*, VelmoraKR*, ModelViewController::IView*)>;
+    using ControllerMaker = std::function<ControllerHandle(Ui::VelmoraKRClass*, VelmoraKR*, ModelViewController::IView*)>;
 
     // (form, window): the view, with its edition's cases-folder mode fixed by the entry.
     ViewMaker makeView;

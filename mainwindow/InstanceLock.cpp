@@ -18,47 +18,47 @@ namespace InstanceLock {
 
 namespace {
 
-std::optional<QString>& KnownFolder()
-{
-    static std::optional<QString> folder;
-    return folder;
-}
+    std::optional<QString>& KnownFolder()
+    {
+        static std::optional<QString> folder;
+        return folder;
+    }
 
-// The per-user fallback: made private to this user, and refused when something else already sits there, so that
-// no other local user can hold or redirect this program's locks.
-QString PrivateFallbackFolder()
-{
-    const uid_t user = ::getuid();
-    const QString path = QDir::tempPath() + QStringLiteral("/runtime-") + QString::number(user);
-    const QByteArray native = QFile::encodeName(path);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        return QString();
-    // Opened without following a link, so the checks and the mode change apply to the very folder found.
-    const int folder = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0)
-        return QString();
-    struct stat status {};
-    const bool own = ::fstat(folder, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == user;
-    const bool usable = own && ((status.st_mode & 07777) == 0700 || ::fchmod(folder, 0700) == 0);
-    ::close(folder);
-    return usable ? path : QString();
-}
+    // The per-user fallback: made private to this user, and refused when something else already sits there, so that
+    // no other local user can hold or redirect this program's locks.
+    QString PrivateFallbackFolder()
+    {
+        const uid_t user = ::getuid();
+        const QString path = QDir::tempPath() + QStringLiteral("/runtime-") + QString::number(user);
+        const QByteArray native = QFile::encodeName(path);
+        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+            return QString();
+        // Opened without following a link, so the checks and the mode change apply to the very folder found.
+        const int folder = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder < 0)
+            return QString();
+        struct stat status { };
+        const bool own = ::fstat(folder, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == user;
+        const bool usable = own && ((status.st_mode & 07777) == 0700 || ::fchmod(folder, 0700) == 0);
+        ::close(folder);
+        return usable ? path : QString();
+    }
 
-QString FindRuntimeFolder()
-{
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty())
-        return QFile::decodeName(runtime);
-    return PrivateFallbackFolder();
-}
+    QString FindRuntimeFolder()
+    {
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        if (!runtime.isEmpty())
+            return QFile::decodeName(runtime);
+        return PrivateFallbackFolder();
+    }
 
-int OpenLockFile(const QString& name)
-{
-    const QString path = PathInRuntimeFolder(name, ".lock");
-    if (path.isEmpty())
-        return -1;
-    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-}
+    int OpenLockFile(const QString& name)
+    {
+        const QString path = PathInRuntimeFolder(name, ".lock");
+        if (path.isEmpty())
+            return -1;
+        return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    }
 
 } // namespace
 
@@ -88,7 +88,8 @@ LockFile::~LockFile()
     Close();
 }
 
-LockFile::LockFile(LockFile&& other) noexcept : descriptor_(other.descriptor_)
+LockFile::LockFile(LockFile&& other) noexcept
+    : descriptor_(other.descriptor_)
 {
     other.descriptor_ = -1;
 }

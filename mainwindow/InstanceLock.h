@@ -20,16 +20,19 @@ void ForgetRuntimeFolder();
 QString PathInRuntimeFolder(const QString& name, const char* suffix);
 
 enum class Outcome {
-    Taken,         // this descriptor now holds the lock exclusively
+    Taken, // this descriptor now holds the lock exclusively
     HeldElsewhere, // another open file description holds a lock on the file
-    Unavailable,   // no runtime folder, or the file could not be opened or locked
+    Unavailable, // no runtime folder, or the file could not be opened or locked
 };
 
 // One open lock file; closing it frees whatever lock it holds.
 class LockFile {
 public:
     LockFile() = default;
-    explicit LockFile(int descriptor) : descriptor_(descriptor) {}
+    explicit LockFile(int descriptor)
+        : descriptor_(descriptor)
+    {
+    }
     ~LockFile();
     LockFile(LockFile&& other) noexcept;
     LockFile& operator=(LockFile&& other) noexcept;

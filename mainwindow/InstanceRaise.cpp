@@ -15,44 +15,44 @@ namespace InstanceRaise {
 
 namespace {
 
-const QByteArray Request("raise\n");
-// The answer once the request has been handled, so that a second start ends only after the window came up.
-const QByteArray Handled("done\n");
-constexpr qint64 TimeoutMilliseconds = 5000;
+    const QByteArray Request("raise\n");
+    // The answer once the request has been handled, so that a second start ends only after the window came up.
+    const QByteArray Handled("done\n");
+    constexpr qint64 TimeoutMilliseconds = 5000;
 
-// Owned by the application object, so that it never outlives the event loop it listens in.
-QPointer<QLocalServer>& Server()
-{
-    static QPointer<QLocalServer> server;
-    return server;
-}
-
-void BringForward(QWidget& widget)
-{
-    widget.setWindowState(widget.windowState() & ~Qt::WindowMinimized);
-    widget.show();
-    widget.raise();
-    widget.activateWindow();
-}
-
-void Answer(QLocalSocket* socket)
-{
-    if (!socket->canReadLine())
-        return;
-    if (socket->readLine() == Request)
-        RaiseMainWindow();
-    socket->write(Handled);
-    socket->flush();
-}
-
-void Accept(QLocalServer& server)
-{
-    while (QLocalSocket* socket = server.nextPendingConnection()) {
-        QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] { Answer(socket); });
-        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        Answer(socket);
+    // Owned by the application object, so that it never outlives the event loop it listens in.
+    QPointer<QLocalServer>& Server()
+    {
+        static QPointer<QLocalServer> server;
+        return server;
     }
-}
+
+    void BringForward(QWidget& widget)
+    {
+        widget.setWindowState(widget.windowState() & ~Qt::WindowMinimized);
+        widget.show();
+        widget.raise();
+        widget.activateWindow();
+    }
+
+    void Answer(QLocalSocket* socket)
+    {
+        if (!socket->canReadLine())
+            return;
+        if (socket->readLine() == Request)
+            RaiseMainWindow();
+        socket->write(Handled);
+        socket->flush();
+    }
+
+    void Accept(QLocalServer& server)
+    {
+        while (QLocalSocket* socket = server.nextPendingConnection()) {
+            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] { Answer(socket); });
+            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            Answer(socket);
+        }
+    }
 
 } // namespace
 

@@ -16,11 +16,11 @@ namespace ModelViewController {
 namespace {
 
     // The widgets whose own style sheets give the light editions their look.
-    const char* const KeepOwnStyleSheet[] = { "pushButtonStartAcquisition", "pushButtonStartAcquisition_VKR_page",
-        "pushButtonStartAcquisition_VKR_page_Small", "pushButtonOpenCase", "pushButtonOpenCase_VKR_page",
-        "pushButtonOpenCase_VKR_page_Small", "pushButtonImport", "pushButtonSearchAdvanced", "WidgetProductLogo",
-        "pushButtonAbortAcquisition", "pushButtonCloseAcqusitionWidget", "MultimediaViewWidgetClass", "pushButtonSearch",
-        "widgetConnectedDevices" };
+    const char* const KeepOwnStyleSheet[]
+        = { "pushButtonStartAcquisition", "pushButtonStartAcquisition_VKR_page", "pushButtonStartAcquisition_VKR_page_Small",
+              "pushButtonOpenCase", "pushButtonOpenCase_VKR_page", "pushButtonOpenCase_VKR_page_Small", "pushButtonImport",
+              "pushButtonSearchAdvanced", "WidgetProductLogo", "pushButtonAbortAcquisition", "pushButtonCloseAcqusitionWidget",
+              "MultimediaViewWidgetClass", "pushButtonSearch", "widgetConnectedDevices" };
 
     const QString DarkTwinsFolder = QStringLiteral(":/VelmoraKR/Resources/Images/OnLight/");
 
@@ -32,8 +32,7 @@ namespace {
 
 } // namespace
 
-void ApplyLightLook(Ui::VelmoraKRClass& form, const QString& windowSheet, QColor& thumbnailBackground,
-    QColor& thumbnailCaption)
+void ApplyLightLook(Ui::VelmoraKRClass& form, const QString& windowSheet, QColor& thumbnailBackground, QColor& thumbnailCaption)
 {
     thumbnailBackground = QColor(255, 255, 255, 255);
     thumbnailCaption = QColor(5, 5, 5, 255);

@@ -25,8 +25,7 @@ struct EditionTexts {
 // Light thumbnails, dark grey text in the recovered-data viewer, and every widget of the application except the
 // edition's start buttons and a few others left to the application's style sheet: their own sheets become the
 // main window's own (empty) one.
-void ApplyLightLook(Ui::VelmoraKRClass& form, const QString& windowSheet, QColor& thumbnailBackground,
-    QColor& thumbnailCaption);
+void ApplyLightLook(Ui::VelmoraKRClass& form, const QString& windowSheet, QColor& thumbnailBackground, QColor& thumbnailCaption);
 
 void ShowEditionTexts(Ui::VelmoraKRClass& form, QLabel* startLabel, const EditionTexts& texts);
 

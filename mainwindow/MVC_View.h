@@ -128,14 +128,13 @@ public:
     void slotRequestPuk(int* abort, int triesLeft, QString* pin, QString* puk) override;
     void slotRequestPassword(int* abort, QString info, QString* password, uint passwordLength) override;
     void slotCheckFreeSpace(qint64 estimatedSize, QString casePath, int& isEnoughSpace) override;
-    void slotShowMessage(const QString& caption, const QString& text, QMessageBox::Icon icon = QMessageBox::Information)
-        override;
+    void slotShowMessage(const QString& caption, const QString& text, QMessageBox::Icon icon = QMessageBox::Information) override;
     void slotShowMessageWithWait(QString caption, QString text, bool wait) override;
     void slotShowPreAcquisitionOptionsDialog(QString title, QString shortDescription,
         PluginManager::PreAcquisitionQuestion* optionsText, uint size, bool* accept) override;
     // Two options whose texts are one answer not accepted, every option unticked.
-    virtual void AskPreAcquisitionOptions(QString title, QString shortDescription,
-        PluginManager::PreAcquisitionQuestion* optionsText, uint size, bool* accept);
+    virtual void AskPreAcquisitionOptions(
+        QString title, QString shortDescription, PluginManager::PreAcquisitionQuestion* optionsText, uint size, bool* accept);
 
     // The device list, the picked device and case creation.
     void slotAppearedDevice(const Autodetect::DeviceInfo& device) override;
@@ -196,19 +195,18 @@ public:
 
     // The picture, multimedia and recovered-data galleries, the recovered-data viewer and the map.
     void slotGraphicsModelsBeginChanging(int count) override;
-    void slotGraphicsModelsChanged(int index, int count, int id, const QPixmap& pixmap, QString itemText, int nodeType)
-        override;
+    void slotGraphicsModelsChanged(int index, int count, int id, const QPixmap& pixmap, QString itemText, int nodeType) override;
     void slotGraphicViewPageLoaded(int index, int count) override;
     void slotGraphicsModelsLoadNextPage();
     void slotGraphicsModelsLoadPrevPage();
     void slotGraphicsModelsEndChanging() override;
     void slotMultimediaModelsBeginChanging(int count) override;
-    void slotMultimediaModelsChanged(int index, int count, int id, const QPixmap& pixmap, QString itemText, int nodeType)
-        override;
+    void slotMultimediaModelsChanged(
+        int index, int count, int id, const QPixmap& pixmap, QString itemText, int nodeType) override;
     void slotMultimediaModelsEndChanging() override;
     void slotRecoveredDataModelsBeginChanging(int count) override;
-    void slotRecoveredDataModelsChanged(int index, int count, int id, const QPixmap& pixmap, QString itemText, int nodeType)
-        override;
+    void slotRecoveredDataModelsChanged(
+        int index, int count, int id, const QPixmap& pixmap, QString itemText, int nodeType) override;
     void slotRecoveryModelsEndChanging() override;
     void slotGoogleEarthDataModelsBeginChanging(int count) override;
     void slotLoadKML(QString kml) override;

@@ -44,9 +44,9 @@ void MVC_View::PrepareAcquisitionView()
     form_->progressBar_Total->show();
     form_->progressBar->show();
     form_->label_Acquisition_ProgressText->setPlainText(QString());
-    for (QLabel* label : { form_->label_Acquisition_TopicText, form_->label_Acquisition_Details,
-             form_->labelAcquiredDetailsDurationData, form_->labelAcquiredDetailsActionData,
-             form_->labelAcquiredDetailsResultData, form_->labelAcquiredDetailsAdviceData })
+    for (QLabel* label :
+        { form_->label_Acquisition_TopicText, form_->label_Acquisition_Details, form_->labelAcquiredDetailsDurationData,
+            form_->labelAcquiredDetailsActionData, form_->labelAcquiredDetailsResultData, form_->labelAcquiredDetailsAdviceData })
         label->setText(QString());
     form_->pushButtonAbortAcquisition->setEnabled(true);
     form_->stackedMainPage->setCurrentIndex(ViewDataPage);

@@ -17,7 +17,10 @@ namespace {
     constexpr int SelectFeaturePage = 2;
     constexpr int BackToWelcomeToolBarPage = 1;
 
-    QString DeviceName(const Autodetect::DeviceInfo& device) { return QString::fromStdU16String(device.GetName()); }
+    QString DeviceName(const Autodetect::DeviceInfo& device)
+    {
+        return QString::fromStdU16String(device.GetName());
+    }
 
     // A SIM-card reader, and a simulated device, which is named by its scenario, are told apart by their own names;
     // other devices are shown as their kind.
@@ -96,8 +99,7 @@ void MVC_View::slotDeviceSelected(QVariant deviceInfo)
 
 void MVC_View::SetupAcquisitionButtons(int pluginId)
 {
-    const bool allDataOnly
-        = pluginId == PluginManager::PluginIdAllDataOnlyDevice || pluginId == PluginManager::PluginIdIPhoneUsb;
+    const bool allDataOnly = pluginId == PluginManager::PluginIdAllDataOnlyDevice || pluginId == PluginManager::PluginIdIPhoneUsb;
     form_->pushButtonAcquireTextualData->setVisible(!allDataOnly);
     form_->pushButtonAcquireAllFeatures->setVisible(pluginId != PluginManager::PluginIdSimCardReader);
 }

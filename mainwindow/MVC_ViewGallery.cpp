@@ -67,8 +67,8 @@ void MVC_View::slotGraphicViewPageLoaded(int index, int count)
     form_->pushButtonNextPage->setEnabled(index != count);
     const int page = (index + perPage - 1) / perPage;
     const int first = (page - 1) * perPage + 1;
-    form_->labelLoadingImages->setText(tr("Progress.Label.Page") + QStringLiteral(" %1: ").arg(page)
-        + tr("Progress.Label.Items") + QStringLiteral(" %1 - %2 of %3").arg(first).arg(index).arg(count));
+    form_->labelLoadingImages->setText(tr("Progress.Label.Page") + QStringLiteral(" %1: ").arg(page) + tr("Progress.Label.Items")
+        + QStringLiteral(" %1 - %2 of %3").arg(first).arg(index).arg(count));
 }
 
 void MVC_View::LeavePicturePage()

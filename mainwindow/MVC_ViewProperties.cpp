@@ -51,8 +51,8 @@ void MVC_View::slotOnShowSearchResult()
 void MVC_View::SetPropertiesPanelVisible(bool visible)
 {
     form_->widgetPropertiesView->setVisible(visible);
-    form_->pushButtonViewProperties->setText(visible ? tr("LeftPanel.Button.ViewProperties.HideDetails")
-                                                     : tr("LeftPanel.Button.ViewProperties.ViewDetails"));
+    form_->pushButtonViewProperties->setText(
+        visible ? tr("LeftPanel.Button.ViewProperties.HideDetails") : tr("LeftPanel.Button.ViewProperties.ViewDetails"));
 }
 
 void MVC_View::slotViewHidePropertiesAndPanel(Model::DatabaseModel* model)

@@ -91,8 +91,7 @@ void MVC_View::slotCheckFreeSpace(qint64 estimatedSize, QString casePath, int& i
 
 void MVC_View::slotShowMessage(const QString& caption, const QString& text, QMessageBox::Icon icon)
 {
-    CustomMessageBox box(icon, caption, text, QMessageBox::Ok, mainWindow_,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    CustomMessageBox box(icon, caption, text, QMessageBox::Ok, mainWindow_, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     RunModal(box);
 }
 
@@ -102,22 +101,21 @@ void MVC_View::slotShowMessageWithWait(QString caption, QString text, bool)
     slotShowMessage(ConstantText(caption), ConstantText(text), QMessageBox::Information);
 }
 
-void MVC_View::slotShowPreAcquisitionOptionsDialog(QString title, QString shortDescription,
-    PluginManager::PreAcquisitionQuestion* optionsText, uint size, bool* accept)
+void MVC_View::slotShowPreAcquisitionOptionsDialog(
+    QString title, QString shortDescription, PluginManager::PreAcquisitionQuestion* optionsText, uint size, bool* accept)
 {
     AskPreAcquisitionOptions(title, shortDescription, optionsText, size, accept);
 }
 
-void MVC_View::AskPreAcquisitionOptions(QString title, QString shortDescription,
-    PluginManager::PreAcquisitionQuestion* optionsText, uint size, bool* accept)
+void MVC_View::AskPreAcquisitionOptions(
+    QString title, QString shortDescription, PluginManager::PreAcquisitionQuestion* optionsText, uint size, bool* accept)
 {
-    MessageBoxWithCheck box(DialogStyleSheetPath("MessageBoxWithCheck.qss"), QMessageBox::Question,
-        ConstantText(title), ConstantText(shortDescription), QMessageBox::Ok | QMessageBox::Cancel,
-        mainWindow_);
+    MessageBoxWithCheck box(DialogStyleSheetPath("MessageBoxWithCheck.qss"), QMessageBox::Question, ConstantText(title),
+        ConstantText(shortDescription), QMessageBox::Ok | QMessageBox::Cancel, mainWindow_);
     try {
         for (uint i = 0; i < size; ++i)
-            box.PushBackCheckBox(
-                ConstantText(QString::fromStdString(NarrowKey(optionsText[i].key))), optionsText[i].state != PluginManager::QuestionRequired);
+            box.PushBackCheckBox(ConstantText(QString::fromStdString(NarrowKey(optionsText[i].key))),
+                optionsText[i].state != PluginManager::QuestionRequired);
     } catch (const std::runtime_error& error) {
         // Two options with one text cannot be told apart: the acquisition does not go on.
         Tracer::PrintError("<MVC_View::AskPreAcquisitionOptions> %s", error.what());
@@ -130,7 +128,8 @@ void MVC_View::AskPreAcquisitionOptions(QString title, QString shortDescription,
     *accept = RunModal(box) == QMessageBox::Ok;
     for (uint i = 0; i < size; ++i)
         optionsText[i].answer
-            = box.GetCheckBoxStatusByText(ConstantText(QString::fromStdString(NarrowKey(optionsText[i].key)))) == Qt::Checked ? 1 : 0;
+            = box.GetCheckBoxStatusByText(ConstantText(QString::fromStdString(NarrowKey(optionsText[i].key)))) == Qt::Checked ? 1
+                                                                                                                              : 0;
 }
 
 } // namespace ModelViewController

@@ -51,8 +51,7 @@ void MVC_View::slotRecoveredDataModelsBeginChanging(int count)
     form_->labelLoadingRecoveryData->setText(tr("Progress.Label.Loading") + QStringLiteral(" (Item  0  of %1)").arg(count));
 }
 
-void MVC_View::slotRecoveredDataModelsChanged(
-    int index, int count, int id, const QPixmap& pixmap, QString itemText, int nodeType)
+void MVC_View::slotRecoveredDataModelsChanged(int index, int count, int id, const QPixmap& pixmap, QString itemText, int nodeType)
 {
     form_->RecoveryDataViewWidgetClass->AddItem(
         id, pixmap, itemText, nodeType, true, thumbnailBackgroundColor_, thumbnailCaptionColor_);

@@ -160,9 +160,8 @@ void MVC_View::SetupWidgets()
     form_->VKRPrepareToAcquisitionProgressBar->hide();
     // Device and plug-in texts are shown as they are, never as markup that could load a file.
     for (QLabel* label : { form_->labelSelectedDeviceToAcquire, form_->label_Acquisition_TopicText,
-             form_->label_Acquisition_Details, form_->labelAcquiredDetailsDurationData,
-             form_->labelAcquiredDetailsActionData, form_->labelAcquiredDetailsResultData,
-             form_->labelAcquiredDetailsAdviceData })
+             form_->label_Acquisition_Details, form_->labelAcquiredDetailsDurationData, form_->labelAcquiredDetailsActionData,
+             form_->labelAcquiredDetailsResultData, form_->labelAcquiredDetailsAdviceData })
         label->setTextFormat(Qt::PlainText);
 }
 
@@ -210,8 +209,8 @@ void MVC_View::FillDeviceTable()
 
 void MVC_View::FillEncodings(const QStringList& editionEncodings)
 {
-    const QStringList candidates = QStringList{ QStringLiteral("UTF-8"), QStringLiteral("UTF-16"), QStringLiteral("UTF-32") }
-        + editionEncodings;
+    const QStringList candidates
+        = QStringList { QStringLiteral("UTF-8"), QStringLiteral("UTF-16"), QStringLiteral("UTF-32") } + editionEncodings;
     // Qt lists UTF-16 and UTF-32 under two numbers each, and names some codecs otherwise than their candidates (Apple
     // Roman is "macintosh"): a candidate is found by Qt's own lookup, offered under its name, once.
     QStringList encodings;

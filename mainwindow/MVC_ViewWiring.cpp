@@ -21,8 +21,7 @@ void MVC_View::ConnectSignals()
     connect(form_->pushButtonStartAcquisition_VKR_page, &QPushButton::clicked, this, &MVC_View::slotStartAcquisition);
     connect(form_->pushButtonStartAcquisition_VKR_page_Small, &QPushButton::clicked, this, &MVC_View::slotStartAcquisition);
     connect(form_->pushButtonOpenCase_VKR_page, &QPushButton::clicked, this, &MVC_View::slotPushButtonOpenCaseClicked);
-    connect(
-        form_->pushButtonOpenCase_VKR_page_Small, &QPushButton::clicked, this, &MVC_View::slotPushButtonOpenCaseClicked);
+    connect(form_->pushButtonOpenCase_VKR_page_Small, &QPushButton::clicked, this, &MVC_View::slotPushButtonOpenCaseClicked);
     connect(form_->pushButtonSaveOptions, &QPushButton::clicked, this, &MVC_View::slotOptionsChanged);
     connect(form_->pushButtonCancelOptions, &QPushButton::clicked, this, &MVC_View::slotOptionsCancel);
     connect(form_->pushButtonBackToCase, &QPushButton::clicked, this, &MVC_View::slotBackToCase);
@@ -80,8 +79,7 @@ void MVC_View::ConnectSignals()
     connect(form_->tabWidgetPanel, &QTabWidget::currentChanged, this, &MVC_View::slotOnTabWidgetClick);
     connect(form_->tabWidgetViewData, &QTabWidget::currentChanged, this, &MVC_View::slotSelectionLeftCell);
     connect(form_->dockWidget, &QDockWidget::visibilityChanged, this, &MVC_View::slotPropertiesViewVisibilityChanged);
-    connect(
-        form_->pushButtonCloseRecoveryDataViewer, &QPushButton::clicked, this, &MVC_View::slotHideMainRecoveredDataViewer);
+    connect(form_->pushButtonCloseRecoveryDataViewer, &QPushButton::clicked, this, &MVC_View::slotHideMainRecoveredDataViewer);
     // Qt sends the text's change together with this one; the slot reads the text itself.
     connect(form_->comboBoxMainRecoveredDataViewerEncodings, qOverload<int>(&QComboBox::currentIndexChanged), this,
         &MVC_View::slotRecoveryDataViewerEncodingChanged);

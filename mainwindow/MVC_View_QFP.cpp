@@ -114,8 +114,8 @@ void MVC_View_QFP::ShowSelectFeaturePage()
 
 void MVC_View_QFP::OnCaseIsEmpty()
 {
-    slotShowMessage(tr("Acquisition.Import.CaseIsEmpty.Caption"), tr("Acquisition.Import.CaseIsEmpty.Message"),
-        QMessageBox::Information);
+    slotShowMessage(
+        tr("Acquisition.Import.CaseIsEmpty.Caption"), tr("Acquisition.Import.CaseIsEmpty.Message"), QMessageBox::Information);
 }
 
 std::u16string MVC_View_QFP::GetManualFileName()

@@ -1,6 +1,9 @@
 #include "mainwindow/MenuButton.h"
 
-MenuButton::MenuButton(QWidget* parent) : QPushButton(parent) {}
+MenuButton::MenuButton(QWidget* parent)
+    : QPushButton(parent)
+{
+}
 
 MenuButton::~MenuButton() = default;
 

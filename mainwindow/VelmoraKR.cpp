@@ -11,16 +11,16 @@
 #include <exception>
 
 VelmoraKR::VelmoraKR(int edition, QWidget* parent, Qt::WindowFlags flags, const EditionTable& editions)
-    : QMainWindow(parent, flags), edition(edition)
+    : QMainWindow(parent, flags)
+    , edition(edition)
 {
     TRACE_METHOD("VelmoraKR::VelmoraKR");
     form.setupUi(this);
     RetranslateTexts();
     // The fonts at hand may be wider than those the form was laid out with: these texts would be cut.
-    const std::initializer_list<QWidget*> textControls
-        = {form.widgetMenu, form.pushButtonDeleteCase, form.pushButtonBackToCase, form.groupBox_Export,
-            form.pushButtonChooseAnotherDevice, form.mainTree, form.widgetData, form.pushButtonBackToWelcome,
-            form.pushButtonBackToThumbnails, form.pushButtonAcquireTextualData};
+    const std::initializer_list<QWidget*> textControls = { form.widgetMenu, form.pushButtonDeleteCase, form.pushButtonBackToCase,
+        form.groupBox_Export, form.pushButtonChooseAnotherDevice, form.mainTree, form.widgetData, form.pushButtonBackToWelcome,
+        form.pushButtonBackToThumbnails, form.pushButtonAcquireTextualData };
     for (QWidget* control : textControls)
         GrowToText(*control);
     // The details panel's own minimum lies below its dock's fixed height: held to it, the panel never spills over

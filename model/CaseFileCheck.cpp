@@ -15,216 +15,216 @@ namespace Model {
 
 namespace {
 
-// The engine's on-disk layout (version 12.0, little-endian): every page begins with its type and flags.
-constexpr char HeaderPageType = 1;
-constexpr char PointerPageType = 4;
-constexpr char DataPageType = 5;
-constexpr int PageTypeOffset = 0;
+    // The engine's on-disk layout (version 12.0, little-endian): every page begins with its type and flags.
+    constexpr char HeaderPageType = 1;
+    constexpr char PointerPageType = 4;
+    constexpr char DataPageType = 5;
+    constexpr int PageTypeOffset = 0;
 
-// The header page: the page size, the on-disk version and the first pointer page of the page list itself.
-constexpr int HeaderPageSizeOffset = 16;
-constexpr int HeaderVersionOffset = 18;
-constexpr int HeaderPageListOffset = 20;
-constexpr int HeaderMinorVersionOffset = 64;
-constexpr int HeaderLength = 66;
-constexpr uint16_t Version12 = 0x800C;
+    // The header page: the page size, the on-disk version and the first pointer page of the page list itself.
+    constexpr int HeaderPageSizeOffset = 16;
+    constexpr int HeaderVersionOffset = 18;
+    constexpr int HeaderPageListOffset = 20;
+    constexpr int HeaderMinorVersionOffset = 64;
+    constexpr int HeaderLength = 66;
+    constexpr uint16_t Version12 = 0x800C;
 
-// A pointer page: its place among its table's pointer pages, the next one, and the data pages it lists.
-constexpr int PointerSequenceOffset = 16;
-constexpr int PointerNextOffset = 20;
-constexpr int PointerCountOffset = 24;
-constexpr int PointerRelationOffset = 26;
-constexpr int PointerSlotsOffset = 32;
+    // A pointer page: its place among its table's pointer pages, the next one, and the data pages it lists.
+    constexpr int PointerSequenceOffset = 16;
+    constexpr int PointerNextOffset = 20;
+    constexpr int PointerCountOffset = 24;
+    constexpr int PointerRelationOffset = 26;
+    constexpr int PointerSlotsOffset = 32;
 
-// A data page: its table, then a line (offset, length) for each record.
-constexpr int DataRelationOffset = 20;
-constexpr int DataCountOffset = 22;
-constexpr int DataLinesOffset = 24;
-constexpr int DataLineSize = 4;
+    // A data page: its table, then a line (offset, length) for each record.
+    constexpr int DataRelationOffset = 20;
+    constexpr int DataCountOffset = 22;
+    constexpr int DataLinesOffset = 24;
+    constexpr int DataLineSize = 4;
 
-// A record: transaction, back version (page, line), flags and format, then the compressed fields.
-constexpr int RecordTransactionOffset = 0;
-constexpr int RecordBackPageOffset = 4;
-constexpr int RecordFlagsOffset = 10;
-constexpr int RecordFormatOffset = 12;
-constexpr int RecordHeaderSize = 13;
-constexpr uint16_t RecordDeleted = 1;
-// An older version, the tail of a fragmented record, or a blob: none is a row of the list.
-constexpr uint16_t RecordNotARow = 2 | 4 | 16;
+    // A record: transaction, back version (page, line), flags and format, then the compressed fields.
+    constexpr int RecordTransactionOffset = 0;
+    constexpr int RecordBackPageOffset = 4;
+    constexpr int RecordFlagsOffset = 10;
+    constexpr int RecordFormatOffset = 12;
+    constexpr int RecordHeaderSize = 13;
+    constexpr uint16_t RecordDeleted = 1;
+    // An older version, the tail of a fragmented record, or a blob: none is a row of the list.
+    constexpr uint16_t RecordNotARow = 2 | 4 | 16;
 
-// The page list's record: null flags, then page number, table, sequence and page type, each at its alignment.
-constexpr int RowSize = 18;
-constexpr char RowNullFlags = 0x0F;
-constexpr int RowPageOffset = 4;
-constexpr int RowRelationOffset = 8;
-constexpr int RowSequenceOffset = 12;
-constexpr int RowTypeOffset = 16;
+    // The page list's record: null flags, then page number, table, sequence and page type, each at its alignment.
+    constexpr int RowSize = 18;
+    constexpr char RowNullFlags = 0x0F;
+    constexpr int RowPageOffset = 4;
+    constexpr int RowRelationOffset = 8;
+    constexpr int RowSequenceOffset = 12;
+    constexpr int RowTypeOffset = 16;
 
-// The page list is the table with the identifier 0.
-constexpr uint16_t PageListRelation = 0;
+    // The page list is the table with the identifier 0.
+    constexpr uint16_t PageListRelation = 0;
 
-template <typename T>
-T Read(const QByteArray& bytes, int offset)
-{
-    return qFromLittleEndian<T>(bytes.constData() + offset);
-}
-
-class CaseFileReader {
-public:
-    explicit CaseFileReader(const QString& path)
-        : path_(path)
+    template <typename T> T Read(const QByteArray& bytes, int offset)
     {
+        return qFromLittleEndian<T>(bytes.constData() + offset);
     }
 
-    // Reads the header page; false when the file is no case of the version this reading knows.
-    bool Start()
+    class CaseFileReader {
+    public:
+        explicit CaseFileReader(const QString& path)
+            : path_(path)
+        {
+        }
+
+        // Reads the header page; false when the file is no case of the version this reading knows.
+        bool Start()
+        {
+            if (!OpenRegularFile())
+                return false;
+            const QByteArray header = file_.read(HeaderLength);
+            if (header.size() != HeaderLength || header[PageTypeOffset] != HeaderPageType
+                || Read<uint16_t>(header, HeaderVersionOffset) != Version12
+                || Read<uint16_t>(header, HeaderMinorVersionOffset) != 0)
+                return false;
+            pageSize_ = Read<uint16_t>(header, HeaderPageSizeOffset);
+            if (pageSize_ != 4096 && pageSize_ != 8192 && pageSize_ != 16384 && pageSize_ != 32768)
+                return false;
+            pageList_ = Read<uint32_t>(header, HeaderPageListOffset);
+            pageCount_ = static_cast<uint64_t>(file_.size()) / static_cast<uint64_t>(pageSize_);
+            return true;
+        }
+
+        // The page's first bytes; empty when the file does not hold them.
+        QByteArray Page(uint32_t page, int length)
+        {
+            if (page == 0 || page >= pageCount_ || !file_.seek(static_cast<qint64>(page) * pageSize_))
+                return {};
+            QByteArray bytes = file_.read(length);
+            return bytes.size() == length ? bytes : QByteArray();
+        }
+
+        QByteArray Page(uint32_t page) { return Page(page, pageSize_); }
+
+        int PageSize() const { return pageSize_; }
+        uint32_t PageList() const { return pageList_; }
+
+    private:
+        // Never waits: a FIFO is not opened for good, however the path came to lead to one.
+        bool OpenRegularFile()
+        {
+            const int descriptor = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (descriptor < 0)
+                return false;
+            struct stat status { };
+            if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)
+                && file_.open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
+                return true;
+            ::close(descriptor);
+            return false;
+        }
+
+        QString path_;
+        QFile file_;
+        int pageSize_ = 0;
+        uint32_t pageList_ = 0;
+        uint64_t pageCount_ = 0;
+    };
+
+    // Expands a record's fields: a control byte n > 0 copies the n bytes that follow, n < 0 repeats the next byte -n
+    // times. Nothing when the bytes do not expand to exactly the size.
+    std::optional<QByteArray> Expand(const char* data, int length, int size)
     {
-        if (!OpenRegularFile())
+        QByteArray expanded;
+        expanded.reserve(size);
+        for (int position = 0; position < length;) {
+            const int control = static_cast<signed char>(data[position++]);
+            if (control > 0) {
+                if (position + control > length || expanded.size() + control > size)
+                    return std::nullopt;
+                expanded.append(data + position, control);
+                position += control;
+            } else if (control < 0) {
+                if (position >= length || expanded.size() - control > size)
+                    return std::nullopt;
+                expanded.append(-control, data[position++]);
+            }
+        }
+        if (expanded.size() != size)
+            return std::nullopt;
+        return expanded;
+    }
+
+    // Adds the rows of one data page of the page list; false when a record is not understood.
+    bool AddRows(const QByteArray& page, std::vector<PageListRow>& rows)
+    {
+        if (page[PageTypeOffset] != DataPageType || Read<uint16_t>(page, DataRelationOffset) != PageListRelation)
             return false;
-        const QByteArray header = file_.read(HeaderLength);
-        if (header.size() != HeaderLength || header[PageTypeOffset] != HeaderPageType ||
-            Read<uint16_t>(header, HeaderVersionOffset) != Version12 || Read<uint16_t>(header, HeaderMinorVersionOffset) != 0)
+        const int lines = Read<uint16_t>(page, DataCountOffset);
+        if (DataLinesOffset + lines * DataLineSize > page.size())
             return false;
-        pageSize_ = Read<uint16_t>(header, HeaderPageSizeOffset);
-        if (pageSize_ != 4096 && pageSize_ != 8192 && pageSize_ != 16384 && pageSize_ != 32768)
-            return false;
-        pageList_ = Read<uint32_t>(header, HeaderPageListOffset);
-        pageCount_ = static_cast<uint64_t>(file_.size()) / static_cast<uint64_t>(pageSize_);
+        for (int line = 0; line < lines; ++line) {
+            const int offset = Read<uint16_t>(page, DataLinesOffset + line * DataLineSize);
+            const int length = Read<uint16_t>(page, DataLinesOffset + line * DataLineSize + 2);
+            if (length == 0)
+                continue;
+            if (length < RecordHeaderSize || offset + length > page.size())
+                return false;
+            const QByteArray record = page.mid(offset, length);
+            const uint16_t flags = Read<uint16_t>(record, RecordFlagsOffset);
+            if (flags & RecordNotARow)
+                continue;
+            // Only the engine's own writes, which are final at once, are read: a version that another transaction
+            // wrote or that has an older version behind it may not be the row the engine sees.
+            if (Read<uint32_t>(record, RecordTransactionOffset) != 0 || Read<uint32_t>(record, RecordBackPageOffset) != 0
+                || record[RecordFormatOffset] != 0 || (flags & ~RecordDeleted) != 0)
+                return false;
+            if (flags & RecordDeleted)
+                continue;
+            const auto row = Expand(record.constData() + RecordHeaderSize, length - RecordHeaderSize, RowSize);
+            if (!row || ((*row)[0] & RowNullFlags) != 0)
+                return false;
+            rows.push_back({ Read<uint32_t>(*row, RowPageOffset), Read<uint16_t>(*row, RowRelationOffset),
+                Read<uint32_t>(*row, RowSequenceOffset), Read<uint16_t>(*row, RowTypeOffset) });
+        }
         return true;
     }
 
-    // The page's first bytes; empty when the file does not hold them.
-    QByteArray Page(uint32_t page, int length)
+    enum class ListReading { Read, NotUnderstood, PointerPageMismatch };
+
+    bool IsPointerPage(const QByteArray& page, uint16_t relation, uint32_t sequence)
     {
-        if (page == 0 || page >= pageCount_ || !file_.seek(static_cast<qint64>(page) * pageSize_))
-            return {};
-        QByteArray bytes = file_.read(length);
-        return bytes.size() == length ? bytes : QByteArray();
+        return page[PageTypeOffset] == PointerPageType && Read<uint16_t>(page, PointerRelationOffset) == relation
+            && Read<uint32_t>(page, PointerSequenceOffset) == sequence;
     }
 
-    QByteArray Page(uint32_t page) { return Page(page, pageSize_); }
-
-    int PageSize() const { return pageSize_; }
-    uint32_t PageList() const { return pageList_; }
-
-private:
-    // Never waits: a FIFO is not opened for good, however the path came to lead to one.
-    bool OpenRegularFile()
+    // Follows the page list's own pointer pages from the header page and reads the rows of their data pages.
+    ListReading ReadRows(CaseFileReader& reader, std::vector<PageListRow>& rows)
     {
-        const int descriptor = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor < 0)
-            return false;
-        struct stat status {};
-        if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)
-            && file_.open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
-            return true;
-        ::close(descriptor);
-        return false;
-    }
-
-    QString path_;
-    QFile file_;
-    int pageSize_ = 0;
-    uint32_t pageList_ = 0;
-    uint64_t pageCount_ = 0;
-};
-
-// Expands a record's fields: a control byte n > 0 copies the n bytes that follow, n < 0 repeats the next byte -n
-// times. Nothing when the bytes do not expand to exactly the size.
-std::optional<QByteArray> Expand(const char* data, int length, int size)
-{
-    QByteArray expanded;
-    expanded.reserve(size);
-    for (int position = 0; position < length;) {
-        const int control = static_cast<signed char>(data[position++]);
-        if (control > 0) {
-            if (position + control > length || expanded.size() + control > size)
-                return std::nullopt;
-            expanded.append(data + position, control);
-            position += control;
-        } else if (control < 0) {
-            if (position >= length || expanded.size() - control > size)
-                return std::nullopt;
-            expanded.append(-control, data[position++]);
-        }
-    }
-    if (expanded.size() != size)
-        return std::nullopt;
-    return expanded;
-}
-
-// Adds the rows of one data page of the page list; false when a record is not understood.
-bool AddRows(const QByteArray& page, std::vector<PageListRow>& rows)
-{
-    if (page[PageTypeOffset] != DataPageType || Read<uint16_t>(page, DataRelationOffset) != PageListRelation)
-        return false;
-    const int lines = Read<uint16_t>(page, DataCountOffset);
-    if (DataLinesOffset + lines * DataLineSize > page.size())
-        return false;
-    for (int line = 0; line < lines; ++line) {
-        const int offset = Read<uint16_t>(page, DataLinesOffset + line * DataLineSize);
-        const int length = Read<uint16_t>(page, DataLinesOffset + line * DataLineSize + 2);
-        if (length == 0)
-            continue;
-        if (length < RecordHeaderSize || offset + length > page.size())
-            return false;
-        const QByteArray record = page.mid(offset, length);
-        const uint16_t flags = Read<uint16_t>(record, RecordFlagsOffset);
-        if (flags & RecordNotARow)
-            continue;
-        // Only the engine's own writes, which are final at once, are read: a version that another transaction
-        // wrote or that has an older version behind it may not be the row the engine sees.
-        if (Read<uint32_t>(record, RecordTransactionOffset) != 0 || Read<uint32_t>(record, RecordBackPageOffset) != 0 ||
-            record[RecordFormatOffset] != 0 || (flags & ~RecordDeleted) != 0)
-            return false;
-        if (flags & RecordDeleted)
-            continue;
-        const auto row = Expand(record.constData() + RecordHeaderSize, length - RecordHeaderSize, RowSize);
-        if (!row || ((*row)[0] & RowNullFlags) != 0)
-            return false;
-        rows.push_back({Read<uint32_t>(*row, RowPageOffset), Read<uint16_t>(*row, RowRelationOffset),
-            Read<uint32_t>(*row, RowSequenceOffset), Read<uint16_t>(*row, RowTypeOffset)});
-    }
-    return true;
-}
-
-enum class ListReading { Read, NotUnderstood, PointerPageMismatch };
-
-bool IsPointerPage(const QByteArray& page, uint16_t relation, uint32_t sequence)
-{
-    return page[PageTypeOffset] == PointerPageType && Read<uint16_t>(page, PointerRelationOffset) == relation &&
-        Read<uint32_t>(page, PointerSequenceOffset) == sequence;
-}
-
-// Follows the page list's own pointer pages from the header page and reads the rows of their data pages.
-ListReading ReadRows(CaseFileReader& reader, std::vector<PageListRow>& rows)
-{
-    const int capacity = (reader.PageSize() - PointerSlotsOffset) / 4;
-    std::set<uint32_t> seen;
-    uint32_t sequence = 0;
-    for (uint32_t pointerPage = reader.PageList(); pointerPage != 0; ++sequence) {
-        const QByteArray pointer = reader.Page(pointerPage);
-        if (pointer.isEmpty() || !seen.insert(pointerPage).second)
-            return ListReading::NotUnderstood;
-        if (!IsPointerPage(pointer, PageListRelation, sequence)) {
-            Tracer::PrintError("The case file's page %u is not the pointer page %u of its page list.", pointerPage, sequence);
-            return ListReading::PointerPageMismatch;
-        }
-        const int count = Read<uint16_t>(pointer, PointerCountOffset);
-        if (count > capacity)
-            return ListReading::NotUnderstood;
-        for (int entry = 0; entry < count; ++entry) {
-            const uint32_t dataPage = Read<uint32_t>(pointer, PointerSlotsOffset + entry * 4);
-            if (dataPage == 0)
-                continue;
-            const QByteArray data = reader.Page(dataPage);
-            if (data.isEmpty() || !seen.insert(dataPage).second || !AddRows(data, rows))
+        const int capacity = (reader.PageSize() - PointerSlotsOffset) / 4;
+        std::set<uint32_t> seen;
+        uint32_t sequence = 0;
+        for (uint32_t pointerPage = reader.PageList(); pointerPage != 0; ++sequence) {
+            const QByteArray pointer = reader.Page(pointerPage);
+            if (pointer.isEmpty() || !seen.insert(pointerPage).second)
                 return ListReading::NotUnderstood;
+            if (!IsPointerPage(pointer, PageListRelation, sequence)) {
+                Tracer::PrintError("The case file's page %u is not the pointer page %u of its page list.", pointerPage, sequence);
+                return ListReading::PointerPageMismatch;
+            }
+            const int count = Read<uint16_t>(pointer, PointerCountOffset);
+            if (count > capacity)
+                return ListReading::NotUnderstood;
+            for (int entry = 0; entry < count; ++entry) {
+                const uint32_t dataPage = Read<uint32_t>(pointer, PointerSlotsOffset + entry * 4);
+                if (dataPage == 0)
+                    continue;
+                const QByteArray data = reader.Page(dataPage);
+                if (data.isEmpty() || !seen.insert(dataPage).second || !AddRows(data, rows))
+                    return ListReading::NotUnderstood;
+            }
+            pointerPage = Read<uint32_t>(pointer, PointerNextOffset);
         }
-        pointerPage = Read<uint32_t>(pointer, PointerNextOffset);
+        return ListReading::Read;
     }
-    return ListReading::Read;
-}
 
 } // namespace
 

@@ -10,10 +10,10 @@
 #include "model/validate/CaseValidatorWrapper.h"
 #include "platform/io/FileIdentity.h"
 #include "platform/links/SymbolicLinkHelper.h"
-#include "platform/utils/Utf8Locale.h"
-#include "pluginmanager/LoaderWrapper.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
+#include "platform/utils/Utf8Locale.h"
+#include "pluginmanager/LoaderWrapper.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,51 +33,50 @@ namespace Model {
 
 namespace {
 
-// False when the file stays unwritable because its file system or the file itself is read-only (a write-protected
-// drive, a read-only mount, a file whose mode this user may not change); errno then tells which. Write bits are added
-// only to a file that this user can open, and taken back when it cannot be opened for writing all the same.
-bool MakeWritable(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    // Opened as the engine opens it, with every identity and attribute that decides it; nothing is written.
-    const auto opens = [&name](int mode) {
-        const int descriptor = ::open(name.constData(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (descriptor < 0)
-            return false;
-        ::close(descriptor);
-        return true;
-    };
-    const bool readable = opens(O_RDONLY);
-    struct stat status { };
-    const bool added = readable && ::stat(name.constData(), &status) == 0 && (status.st_mode & S_IWUSR) == 0
-        && ::chmod(name.constData(), (status.st_mode & 07777) | S_IWUSR) == 0;
-    if (opens(O_RDWR))
-        return true;
-    const int reason = errno;
-    if (added)
-        ::chmod(name.constData(), status.st_mode & 07777);
-    // A file that cannot be read either is no question of read-only media: the engine reports it.
-    const bool readOnly = reason == EROFS || reason == EPERM || (reason == EACCES && readable);
-    errno = reason;
-    return !readOnly;
-}
+    // False when the file stays unwritable because its file system or the file itself is read-only (a write-protected
+    // drive, a read-only mount, a file whose mode this user may not change); errno then tells which. Write bits are added
+    // only to a file that this user can open, and taken back when it cannot be opened for writing all the same.
+    bool MakeWritable(const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        // Opened as the engine opens it, with every identity and attribute that decides it; nothing is written.
+        const auto opens = [&name](int mode) {
+            const int descriptor = ::open(name.constData(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+            if (descriptor < 0)
+                return false;
+            ::close(descriptor);
+            return true;
+        };
+        const bool readable = opens(O_RDONLY);
+        struct stat status { };
+        const bool added = readable && ::stat(name.constData(), &status) == 0 && (status.st_mode & S_IWUSR) == 0
+            && ::chmod(name.constData(), (status.st_mode & 07777) | S_IWUSR) == 0;
+        if (opens(O_RDWR))
+            return true;
+        const int reason = errno;
+        if (added)
+            ::chmod(name.constData(), status.st_mode & 07777);
+        // A file that cannot be read either is no question of read-only media: the engine reports it.
+        const bool readOnly = reason == EROFS || reason == EPERM || (reason == EACCES && readable);
+        errno = reason;
+        return !readOnly;
+    }
 
-// The engine's SQL code for a name it does not know (a table, a procedure).
-constexpr int UnknownNameCode = -204;
+    // The engine's SQL code for a name it does not know (a table, a procedure).
+    constexpr int UnknownNameCode = -204;
 
-// Only a regular file can be a case: opening a FIFO waits for a writer that may never come, and the engine's client
-// recurses without end over a loop of links. True for a regular file; otherwise the reason is logged, and
-// `denied` tells whether it was this user's want of permission that kept the path out of reach.
-bool LeadsToRegularFile(const QString& path, bool& denied)
-{
-    const Platform::PathKind kind = Platform::KindOfPath(path);
-    denied = kind == Platform::PathKind::Unreachable && (errno == EACCES || errno == EPERM);
-    if (kind == Platform::PathKind::RegularFile)
-        return true;
-    Tracer::PrintError(
-        "The case path %s is refused: it is %s.", path.toUtf8().constData(), Platform::DescribePathKind(kind));
-    return false;
-}
+    // Only a regular file can be a case: opening a FIFO waits for a writer that may never come, and the engine's client
+    // recurses without end over a loop of links. True for a regular file; otherwise the reason is logged, and
+    // `denied` tells whether it was this user's want of permission that kept the path out of reach.
+    bool LeadsToRegularFile(const QString& path, bool& denied)
+    {
+        const Platform::PathKind kind = Platform::KindOfPath(path);
+        denied = kind == Platform::PathKind::Unreachable && (errno == EACCES || errno == EPERM);
+        if (kind == Platform::PathKind::RegularFile)
+            return true;
+        Tracer::PrintError("The case path %s is refused: it is %s.", path.toUtf8().constData(), Platform::DescribePathKind(kind));
+        return false;
+    }
 
 } // namespace
 
@@ -243,7 +242,8 @@ bool DatabaseModel::Open(const QString& casePath, int productId)
         if (!MakeWritable(casePath)) {
             const int reason = errno;
             Tracer::PrintError("The case is on read-only media, or its file is read-only and cannot be made writable "
-                               "(%s). Path=%s", std::strerror(reason), casePath.toUtf8().constData());
+                               "(%s). Path=%s",
+                std::strerror(reason), casePath.toUtf8().constData());
             lastErrorCode_ = ReadOnlyMediaCode;
             openRefusal_ = OpenRefusal::ReadOnlyMedia;
             return false;
@@ -409,7 +409,7 @@ void DatabaseModel::RunInTransaction(const std::function<void()>& work, const ch
 
 namespace {
 
-std::atomic<uint64_t> changeCount{0};
+    std::atomic<uint64_t> changeCount { 0 };
 
 } // namespace
 
@@ -611,11 +611,13 @@ QString DatabaseModel::GetLinkPath(const QString& path)
     if (!connectionPath_.isEmpty())
         return connectionPath_;
     try {
-        SymbolicLinkHelper links = linksFolder_.isEmpty() ? SymbolicLinkHelper() : SymbolicLinkHelper(linksFolder_.toStdU16String());
+        SymbolicLinkHelper links
+            = linksFolder_.isEmpty() ? SymbolicLinkHelper() : SymbolicLinkHelper(linksFolder_.toStdU16String());
         return QString::fromStdU16String(links.CreateLink(path.toStdU16String())).replace(QLatin1Char('\\'), QLatin1Char('/'));
     } catch (const std::runtime_error& error) {
         linked_ = false;
-        Tracer::PrintError("The case path cannot be reached through a link: %s. Path=%s", error.what(), path.toUtf8().constData());
+        Tracer::PrintError(
+            "The case path cannot be reached through a link: %s. Path=%s", error.what(), path.toUtf8().constData());
         throw Utils::NonLatinSymbolsInPath();
     }
 }

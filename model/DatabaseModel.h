@@ -158,7 +158,8 @@ public:
 
     // A number that every change of what the application model shows of a case moves on: a case opened or
     // closed, an item, grid or binary added or an item removed, a grid's captions, a bulk write, a stored file's
-    // group, a transaction of work. It counts across every case of the process, so that it never repeats from one case to the next.
+    // group, a transaction of work. It counts across every case of the process, so that it never repeats from one case to the
+    // next.
     static uint64_t ChangeCount();
 
     // Work on a worker or pool thread ends with this, so that the file can be switched.

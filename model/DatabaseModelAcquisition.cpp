@@ -11,11 +11,11 @@ namespace Model {
 
 namespace {
 
-// The summary tables belong to the script's schema; a case of an older one is not asked for them.
-bool HasScriptSchema(DatabaseModel& database)
-{
-    return SchemaVersion::Compare(database.GetVersion().first, DatabaseModel::GetScriptVersion()) >= 0;
-}
+    // The summary tables belong to the script's schema; a case of an older one is not asked for them.
+    bool HasScriptSchema(DatabaseModel& database)
+    {
+        return SchemaVersion::Compare(database.GetVersion().first, DatabaseModel::GetScriptVersion()) >= 0;
+    }
 
 } // namespace
 
@@ -26,7 +26,7 @@ int DatabaseModel::AddAcquisitionResult(const AcquisitionResult& result)
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = GetQuery();
     return Statement::Insert(query, QStringLiteral("EXECUTE PROCEDURE INSERT_ACQUISITION_RESULT (?, ?, ?, ?, ?)"),
-        {result.rootItemId, result.duration, result.action, result.result, result.advice}, context);
+        { result.rootItemId, result.duration, result.action, result.result, result.advice }, context);
 }
 
 int DatabaseModel::AddAcquiredFeature(const AcquiredFeature& feature)
@@ -36,7 +36,7 @@ int DatabaseModel::AddAcquiredFeature(const AcquiredFeature& feature)
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = GetQuery();
     return Statement::Insert(query, QStringLiteral("EXECUTE PROCEDURE INSERT_ACQUIRED_FEATURE (?, ?, ?, ?)"),
-        {feature.acquisitionResultId, feature.name, feature.statusCode, feature.statusText}, context);
+        { feature.acquisitionResultId, feature.name, feature.statusCode, feature.statusText }, context);
 }
 
 AcquisitionResult DatabaseModel::GetAcquisitionResult()
@@ -72,7 +72,7 @@ QVector<AcquiredFeature> DatabaseModel::GetAcquiredFeatures(int acquisitionResul
                                   .arg(acquisitionResultId),
         "Model::DatabaseModel::GetAcquiredFeatures");
     while (query.next())
-        features.append({query.value(1).toString(), query.value(2).toInt(), query.value(3).toString(), query.value(0).toInt()});
+        features.append({ query.value(1).toString(), query.value(2).toInt(), query.value(3).toString(), query.value(0).toInt() });
     return features;
 }
 

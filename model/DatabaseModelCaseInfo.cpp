@@ -10,40 +10,40 @@ namespace Model {
 
 namespace {
 
-const char* const CaseInfoTable = "CASEINFO";
+    const char* const CaseInfoTable = "CASEINFO";
 
-// The record's fields in order, with their columns and the parameters they are written through.
-struct Field {
-    const char* column;
-    const char* parameter;
-    QString CaseInfo::*member;
-};
+    // The record's fields in order, with their columns and the parameters they are written through.
+    struct Field {
+        const char* column;
+        const char* parameter;
+        QString CaseInfo::*member;
+    };
 
-const Field Fields[] = {
-    {"CASE_NUMBER", ":a", &CaseInfo::caseNumber},
-    {"EVIDENCE_NUMBER", ":b", &CaseInfo::evidenceNumber},
-    {"COMPANY", ":c", &CaseInfo::company},
-    {"DEVICE_INFORMATION", ":d", &CaseInfo::deviceInformation},
-    {"EXAMINER", ":e", &CaseInfo::examiner},
-    {"ADDRESS1", ":f", &CaseInfo::address1},
-    {"ADDRESS2", ":g", &CaseInfo::address2},
-    {"CITY", ":h", &CaseInfo::city},
-    {"STATE", ":i", &CaseInfo::state},
-    {"ZIP", ":j", &CaseInfo::zip},
-    {"COUNTRY", ":k", &CaseInfo::country},
-    {"PHONE", ":l", &CaseInfo::phone},
-    {"FAX", ":m", &CaseInfo::fax},
-    {"EMAIL", ":n", &CaseInfo::email},
-    {"EXAMINERINFO", ":o", &CaseInfo::examinerNotes},
-};
+    const Field Fields[] = {
+        { "CASE_NUMBER", ":a", &CaseInfo::caseNumber },
+        { "EVIDENCE_NUMBER", ":b", &CaseInfo::evidenceNumber },
+        { "COMPANY", ":c", &CaseInfo::company },
+        { "DEVICE_INFORMATION", ":d", &CaseInfo::deviceInformation },
+        { "EXAMINER", ":e", &CaseInfo::examiner },
+        { "ADDRESS1", ":f", &CaseInfo::address1 },
+        { "ADDRESS2", ":g", &CaseInfo::address2 },
+        { "CITY", ":h", &CaseInfo::city },
+        { "STATE", ":i", &CaseInfo::state },
+        { "ZIP", ":j", &CaseInfo::zip },
+        { "COUNTRY", ":k", &CaseInfo::country },
+        { "PHONE", ":l", &CaseInfo::phone },
+        { "FAX", ":m", &CaseInfo::fax },
+        { "EMAIL", ":n", &CaseInfo::email },
+        { "EXAMINERINFO", ":o", &CaseInfo::examinerNotes },
+    };
 
-QString Joined(const char* Field::*part)
-{
-    QStringList parts;
-    for (const Field& field : Fields)
-        parts.append(QString::fromLatin1(field.*part));
-    return parts.join(QStringLiteral(", "));
-}
+    QString Joined(const char* Field::*part)
+    {
+        QStringList parts;
+        for (const Field& field : Fields)
+            parts.append(QString::fromLatin1(field.*part));
+        return parts.join(QStringLiteral(", "));
+    }
 
 } // namespace
 

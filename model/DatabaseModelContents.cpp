@@ -12,22 +12,24 @@ namespace Model {
 
 namespace {
 
-// " WHERE KRITEMS.ICON = a OR KRITEMS.ICON = b ...", nothing for no codes.
-QString IconConditions(const QList<int>& icons)
-{
-    QString conditions;
-    for (int index = 0; index < icons.size(); ++index)
-        conditions += QStringLiteral("%1KRITEMS.ICON = %2").arg(index == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" OR ")).arg(icons[index]);
-    return conditions;
-}
+    // " WHERE KRITEMS.ICON = a OR KRITEMS.ICON = b ...", nothing for no codes.
+    QString IconConditions(const QList<int>& icons)
+    {
+        QString conditions;
+        for (int index = 0; index < icons.size(); ++index)
+            conditions += QStringLiteral("%1KRITEMS.ICON = %2")
+                              .arg(index == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" OR "))
+                              .arg(icons[index]);
+        return conditions;
+    }
 
 } // namespace
 
 QList<uint32_t> DatabaseModel::GetDatabaseContents()
 {
     Platform::AutoCriticalSection guard(lock_);
-    QSqlQuery query = RunRead(QStringLiteral("SELECT ICON FROM KRITEMS WHERE ICON <> 10 AND ICON <> 5"),
-        "Model::DatabaseModel::GetDatabaseContents");
+    QSqlQuery query = RunRead(
+        QStringLiteral("SELECT ICON FROM KRITEMS WHERE ICON <> 10 AND ICON <> 5"), "Model::DatabaseModel::GetDatabaseContents");
     QList<uint32_t> flags;
     while (query.next()) {
         const uint32_t flag = ContentFeatures::FlagOfIcon(query.value(0).toUInt());
@@ -51,13 +53,14 @@ QVector<QPair<uint32_t, QString>> DatabaseModel::GetNamedGridsByContent(const QL
     Platform::AutoCriticalSection guard(lock_);
     QVector<QPair<uint32_t, QString>> grids;
     for (int icon : icons) {
-        QSqlQuery query = RunRead(QStringLiteral("SELECT GRIDS.ID, KRITEMS.NAME FROM GRIDS INNER JOIN KRITEMS ON KRITEMS.ID = GRIDS.ID_KRITEM"
-                                                 " WHERE KRITEMS.ICON = %1 ORDER BY GRIDS.ID")
-                                      .arg(icon),
-            "Model::DatabaseModel::GetNamedGridsByContent");
+        QSqlQuery query
+            = RunRead(QStringLiteral("SELECT GRIDS.ID, KRITEMS.NAME FROM GRIDS INNER JOIN KRITEMS ON KRITEMS.ID = GRIDS.ID_KRITEM"
+                                     " WHERE KRITEMS.ICON = %1 ORDER BY GRIDS.ID")
+                          .arg(icon),
+                "Model::DatabaseModel::GetNamedGridsByContent");
         // A null name reads as an empty text, as the grid's own read gives it.
         while (query.next())
-            grids.append({query.value(0).toUInt(), query.isNull(1) ? QStringLiteral("") : query.value(1).toString()});
+            grids.append({ query.value(0).toUInt(), query.isNull(1) ? QStringLiteral("") : query.value(1).toString() });
     }
     return grids;
 }
@@ -71,7 +74,7 @@ QList<QPair<uint32_t, uint32_t>> DatabaseModel::GetBinariesKrItemsIdsByContent(c
         "Model::DatabaseModel::GetBinariesKrItemsIdsByContent");
     QList<QPair<uint32_t, uint32_t>> pairs;
     while (query.next())
-        pairs.append({query.value(0).toUInt(), query.value(1).toUInt()});
+        pairs.append({ query.value(0).toUInt(), query.value(1).toUInt() });
     return pairs;
 }
 
@@ -123,7 +126,7 @@ QString DatabaseModel::GetTreePath(int itemId)
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = GetQuery();
     Statement::Prepare(query, QStringLiteral("SELECT NEWID, TITLE FROM GET_TREE_PATH(?)"), context);
-    Statement::Run(query, {itemId}, context);
+    Statement::Run(query, { itemId }, context);
     if (!query.next())
         return {};
     // The item's own name comes first, then each ancestor's; the last row has no name.

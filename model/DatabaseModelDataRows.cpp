@@ -11,43 +11,44 @@ namespace Model {
 
 namespace {
 
-const int DateTimeType = 8;
-const int StoredDateTimeSize = 32;
+    const int DateTimeType = 8;
+    const int StoredDateTimeSize = 32;
 
-QString WithCondition(const char* statement, const QString& condition)
-{
-    QString text = QString::fromLatin1(statement);
-    if (!condition.isEmpty())
-        text += QStringLiteral(" WHERE ") + condition;
-    return text;
-}
-
-// The state field that a date-time of the older 32-byte form gains: valid when its fields are.
-int32_t StateOf(const QByteArray& stored)
-{
-    if (stored.size() < StoredDateTimeSize)
-        return PluginManager::DateTime::StateNotSet;
-    int32_t fields[8];
-    std::memcpy(fields, stored.constData(), sizeof(fields));
-    return PluginManager::DateTime::Validate(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6], fields[7])
-        ? PluginManager::DateTime::StateValid
-        : PluginManager::DateTime::StateNotSet;
-}
-
-// The bytes up to the first zero byte, each a Latin-1 character, as UTF-16 code units with a terminator.
-QByteArray Latin1AsStoredText(const QByteArray& raw)
-{
-    const int end = raw.indexOf('\0');
-    const QByteArray text = end < 0 ? raw : raw.left(end);
-    QByteArray stored;
-    stored.reserve((text.size() + 1) * 2);
-    for (char byte : text) {
-        stored.append(byte);
-        stored.append('\0');
+    QString WithCondition(const char* statement, const QString& condition)
+    {
+        QString text = QString::fromLatin1(statement);
+        if (!condition.isEmpty())
+            text += QStringLiteral(" WHERE ") + condition;
+        return text;
     }
-    stored.append(2, '\0');
-    return stored;
-}
+
+    // The state field that a date-time of the older 32-byte form gains: valid when its fields are.
+    int32_t StateOf(const QByteArray& stored)
+    {
+        if (stored.size() < StoredDateTimeSize)
+            return PluginManager::DateTime::StateNotSet;
+        int32_t fields[8];
+        std::memcpy(fields, stored.constData(), sizeof(fields));
+        return PluginManager::DateTime::Validate(
+                   fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6], fields[7])
+            ? PluginManager::DateTime::StateValid
+            : PluginManager::DateTime::StateNotSet;
+    }
+
+    // The bytes up to the first zero byte, each a Latin-1 character, as UTF-16 code units with a terminator.
+    QByteArray Latin1AsStoredText(const QByteArray& raw)
+    {
+        const int end = raw.indexOf('\0');
+        const QByteArray text = end < 0 ? raw : raw.left(end);
+        QByteArray stored;
+        stored.reserve((text.size() + 1) * 2);
+        for (char byte : text) {
+            stored.append(byte);
+            stored.append('\0');
+        }
+        stored.append(2, '\0');
+        return stored;
+    }
 
 } // namespace
 
@@ -64,8 +65,8 @@ QList<uint32_t> DatabaseModel::GetDataIds(const QString& condition)
 void DatabaseModel::GetData(const QString& condition, QByteArray& data, int& crypted, int& type)
 {
     Platform::AutoCriticalSection guard(lock_);
-    QSqlQuery query = RunRead(WithCondition("SELECT DATAS.DATA, DATAS.\"TYPE\", DATAS.CRYPTED FROM DATAS", condition),
-        "Model::DatabaseModel::GetData");
+    QSqlQuery query = RunRead(
+        WithCondition("SELECT DATAS.DATA, DATAS.\"TYPE\", DATAS.CRYPTED FROM DATAS", condition), "Model::DatabaseModel::GetData");
     if (!query.next())
         return;
     crypted = query.value(QStringLiteral("CRYPTED")).toInt();
@@ -76,8 +77,7 @@ void DatabaseModel::GetData(const QString& condition, QByteArray& data, int& cry
 int DatabaseModel::GetRawData(const QString& condition, QByteArray& data, int& crypted, int& type)
 {
     Platform::AutoCriticalSection guard(lock_);
-    QSqlQuery query = RunRead(
-        WithCondition("SELECT DATAS.ID, DATAS.DATA, DATAS.\"TYPE\", DATAS.CRYPTED FROM DATAS", condition),
+    QSqlQuery query = RunRead(WithCondition("SELECT DATAS.ID, DATAS.DATA, DATAS.\"TYPE\", DATAS.CRYPTED FROM DATAS", condition),
         "Model::DatabaseModel::GetRawData");
     if (!query.next()) {
         crypted = 0;

@@ -16,31 +16,29 @@ namespace Model {
 
 namespace {
 
-const int TextType = 1;
+    const int TextType = 1;
 
-const QString& CellDataStatement()
-{
-    static const QString text = QStringLiteral(
-        "SELECT DATAS.DATA, DATAS.\"TYPE\", CELLS.ID, DATAS.CRYPTED FROM DATAS"
-        " INNER JOIN CELLS ON CELLS.ID_DATA = DATAS.ID WHERE CELLS.ID = %1");
-    return text;
-}
+    const QString& CellDataStatement()
+    {
+        static const QString text = QStringLiteral("SELECT DATAS.DATA, DATAS.\"TYPE\", CELLS.ID, DATAS.CRYPTED FROM DATAS"
+                                                   " INNER JOIN CELLS ON CELLS.ID_DATA = DATAS.ID WHERE CELLS.ID = %1");
+        return text;
+    }
 
-// The two statements above report a failure without the full-disk rule.
-[[noreturn]] void ReportReadFailure(const QSqlQuery& query, const char* context)
-{
-    ThrowIfDamaged(query.lastError(), context);
-    LogQueryError(query.lastError(), context);
-    throw std::runtime_error(QueryFailedText);
-}
+    // The two statements above report a failure without the full-disk rule.
+    [[noreturn]] void ReportReadFailure(const QSqlQuery& query, const char* context)
+    {
+        ThrowIfDamaged(query.lastError(), context);
+        LogQueryError(query.lastError(), context);
+        throw std::runtime_error(QueryFailedText);
+    }
 
 } // namespace
 
-const char* const DatabaseModel::GridContentsStatement
-    = "SELECT DATAS.DATA, DATAS.\"TYPE\", CELLS.ID, DATAS.CRYPTED FROM DATAS"
-      " INNER JOIN CELLS ON CELLS.ID_DATA = DATAS.ID"
-      " LEFT JOIN \"COLUMNS\" ON CELLS.ID_COLUMN = \"COLUMNS\".ID"
-      " WHERE CELLS.ID_ROW = ? ORDER BY \"COLUMNS\".SEQUENCE_NUMBER";
+const char* const DatabaseModel::GridContentsStatement = "SELECT DATAS.DATA, DATAS.\"TYPE\", CELLS.ID, DATAS.CRYPTED FROM DATAS"
+                                                         " INNER JOIN CELLS ON CELLS.ID_DATA = DATAS.ID"
+                                                         " LEFT JOIN \"COLUMNS\" ON CELLS.ID_COLUMN = \"COLUMNS\".ID"
+                                                         " WHERE CELLS.ID_ROW = ? ORDER BY \"COLUMNS\".SEQUENCE_NUMBER";
 
 uint32_t DatabaseModel::GetRowsInTable(const QString& table, const QString& condition)
 {
@@ -71,9 +69,9 @@ void DatabaseModel::GetRowsForGrid(int gridId, QList<uint32_t>& rowIds, const st
 bool DatabaseModel::GetRowSequenceNumber(int gridId, int rowId, int& sequenceNumber)
 {
     Platform::AutoCriticalSection guard(lock_);
-    QSqlQuery query = RunRead(
-        QStringLiteral("SELECT SEQUENCE_NUMBER FROM \"ROWS\" WHERE ID_GRID = %1 AND ID = %2").arg(gridId).arg(rowId),
-        "Model::DatabaseModel::GetRowSequenceNumber");
+    QSqlQuery query
+        = RunRead(QStringLiteral("SELECT SEQUENCE_NUMBER FROM \"ROWS\" WHERE ID_GRID = %1 AND ID = %2").arg(gridId).arg(rowId),
+            "Model::DatabaseModel::GetRowSequenceNumber");
     if (!query.next())
         return false;
     sequenceNumber = query.value(0).toInt();
@@ -100,7 +98,7 @@ void DatabaseModel::GetCaptionsForGrid(int gridId, QStringList& captions)
                        " LEFT JOIN DATAS ON PROPERTY_CELLS.ID_DATA = DATAS.ID"
                        " WHERE COLUMNS.ID_GRID = ? ORDER BY COLUMNS.SEQUENCE_NUMBER"),
         context);
-    Statement::Run(query, {gridId}, context);
+    Statement::Run(query, { gridId }, context);
     while (query.next()) {
         QString caption;
         if (query.value(5).toInt() == TextType)

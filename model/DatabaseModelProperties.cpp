@@ -13,15 +13,16 @@ namespace Model {
 
 namespace {
 
-const int TextType = 1;
+    const int TextType = 1;
 
-// A stored text of the row's columns (bytes, type tag, method); empty for other tags.
-QString ReadText(const QSqlQuery& query, int firstColumn)
-{
-    if (query.value(firstColumn + 1).toInt() != TextType)
-        return {};
-    return StoredText::Decode(DatabaseCryptor::Decrypt(query.value(firstColumn + 2).toInt(), query.value(firstColumn).toByteArray()));
-}
+    // A stored text of the row's columns (bytes, type tag, method); empty for other tags.
+    QString ReadText(const QSqlQuery& query, int firstColumn)
+    {
+        if (query.value(firstColumn + 1).toInt() != TextType)
+            return {};
+        return StoredText::Decode(
+            DatabaseCryptor::Decrypt(query.value(firstColumn + 2).toInt(), query.value(firstColumn).toByteArray()));
+    }
 
 } // namespace
 
@@ -30,7 +31,7 @@ std::vector<std::pair<QString, int>> DatabaseModel::GetPropertiesNamesAndCellVal
     const char* const context = "Model::DatabaseModel::GetPropertiesNamesAndCellValueID";
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = PrepareStatement(QStringLiteral("SELECT * FROM PROPERTIES_NAME_VIEW WHERE ID_KRITEM=?"), context);
-    Statement::Run(query, {itemId}, context);
+    Statement::Run(query, { itemId }, context);
     std::vector<std::pair<QString, int>> names;
     while (query.next()) {
         if (query.value(1).toInt() != TextType)
@@ -51,7 +52,7 @@ QList<QHash<QString, QString>> DatabaseModel::GetProperties(int itemId)
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = GetQuery();
     Statement::Prepare(query, QStringLiteral("SELECT * FROM PROPERTIES_NAME_VALUE_VIEW WHERE ID_KRITEM=?"), context);
-    Statement::Run(query, {itemId}, context);
+    Statement::Run(query, { itemId }, context);
     QList<QHash<QString, QString>> properties;
     while (query.next()) {
         QHash<QString, QString> property;

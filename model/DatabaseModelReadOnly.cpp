@@ -20,7 +20,7 @@ namespace Model {
 
 namespace {
 
-const int InterpretBufferSize = 512;
+    const int InterpretBufferSize = 512;
 
 } // namespace
 
@@ -28,17 +28,16 @@ void DatabaseModel::SetReadOnlyMode(const QString& path, bool readOnly)
 {
     TRACE_METHOD("Model::DatabaseModel::SetReadOnlyMode");
     SwitchDatabaseMode(path, isc_dpb_set_db_readonly, readOnly, "Invalid database mode (read-only)",
-                       "DatabaseModel::SetReadOnlyMode failed. Error message=%s");
+        "DatabaseModel::SetReadOnlyMode failed. Error message=%s");
 }
 
 void DatabaseModel::SetForcedWrites(const QString& path, bool forced)
 {
     SwitchDatabaseMode(path, isc_dpb_force_write, forced, "Invalid database mode (forced writes)",
-                       "DatabaseModel::SetForcedWrites failed. Error message=%s");
+        "DatabaseModel::SetForcedWrites failed. Error message=%s");
 }
 
-void DatabaseModel::SwitchDatabaseMode(const QString& path, char item, bool on, const char* failure,
-                                       const char* errorLine)
+void DatabaseModel::SwitchDatabaseMode(const QString& path, char item, bool on, const char* failure, const char* errorLine)
 {
     QString message;
     if (!TrySwitchDatabaseMode(path, item, on, message)) {
@@ -61,9 +60,8 @@ bool DatabaseModel::TrySwitchDatabaseMode(const QString& path, char item, bool o
     const QByteArray fileName = QFile::encodeName(path);
     ISC_STATUS_ARRAY status = {};
     isc_db_handle attachment = 0;
-    if (!EngineProcess::Attach([&] {
-            isc_attach_database(status, 0, fileName.constData(), &attachment, block.Size(), block.Data());
-        })) {
+    if (!EngineProcess::Attach(
+            [&] { isc_attach_database(status, 0, fileName.constData(), &attachment, block.Size(), block.Data()); })) {
         message = QStringLiteral("The database engine has no lock folder of this user's own.");
         lastErrorCode_ = 0;
         return false;
@@ -102,8 +100,7 @@ DatabaseModel::OpenRefusal DatabaseModel::RefusalOf(const intptr_t* status)
             break;
         case isc_io_error:
             // A failed read of a file that opened: shorter than its pages say, or unreadable.
-            damaged = damaged
-                || (item[2] == isc_arg_string && std::strcmp(reinterpret_cast<const char*>(item[3]), "read") == 0);
+            damaged = damaged || (item[2] == isc_arg_string && std::strcmp(reinterpret_cast<const char*>(item[3]), "read") == 0);
             break;
         default:
             break;

@@ -15,51 +15,63 @@ namespace Model {
 
 namespace {
 
-const char* const ScriptTerminator = "#";
-const char* const VersionStatement = "EXECUTE PROCEDURE SET_VERSION('";
-const char* const VersionNotFound = "Can't find DB version in the Korvath.sql script!";
+    const char* const ScriptTerminator = "#";
+    const char* const VersionStatement = "EXECUTE PROCEDURE SET_VERSION('";
+    const char* const VersionNotFound = "Can't find DB version in the Korvath.sql script!";
 
-// Reads a script resource as text (line ends become a single line feed); false when it cannot be opened.
-bool ReadScript(const QString& resourcePath, QString& text)
-{
-    CaseResources::Ensure();
-    QFile script(resourcePath);
-    if (!script.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        Tracer::PrintError("Error opening script file resource.");
-        return false;
+    // Reads a script resource as text (line ends become a single line feed); false when it cannot be opened.
+    bool ReadScript(const QString& resourcePath, QString& text)
+    {
+        CaseResources::Ensure();
+        QFile script(resourcePath);
+        if (!script.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            Tracer::PrintError("Error opening script file resource.");
+            return false;
+        }
+        text = QString::fromUtf8(script.readAll());
+        return true;
     }
-    text = QString::fromUtf8(script.readAll());
-    return true;
-}
 
-void LogScriptError(int index, const QSqlError& error)
-{
-    Tracer::PrintError("Error during preparing query. Index=%d", index);
-    LogQueryError(error, "DatabaseModel::ExecuteScriptForDatabase (2)");
-}
+    void LogScriptError(int index, const QSqlError& error)
+    {
+        Tracer::PrintError("Error during preparing query. Index=%d", index);
+        LogQueryError(error, "DatabaseModel::ExecuteScriptForDatabase (2)");
+    }
 
-// Firebird's names of its field type codes, as SQL text literals.
-const char* const FieldTypeNames[][2] = {
-    {"7", "'smallint'"}, {"8", "'integer'"},    {"9", "'quad'"},     {"10", "'float'"},
-    {"11", "'d_float'"}, {"12", "'date'"},      {"13", "'time'"},    {"14", "'char'"},
-    {"16", "'int64'"},   {"17", "'boolean'"},   {"27", "'double'"},  {"35", "'timestamp'"},
-    {"37", "'varchar'"}, {"40", "'cstring'"},   {"45", "'blob_id'"}, {"261", "'blob'"},
-};
+    // Firebird's names of its field type codes, as SQL text literals.
+    const char* const FieldTypeNames[][2] = {
+        { "7", "'smallint'" },
+        { "8", "'integer'" },
+        { "9", "'quad'" },
+        { "10", "'float'" },
+        { "11", "'d_float'" },
+        { "12", "'date'" },
+        { "13", "'time'" },
+        { "14", "'char'" },
+        { "16", "'int64'" },
+        { "17", "'boolean'" },
+        { "27", "'double'" },
+        { "35", "'timestamp'" },
+        { "37", "'varchar'" },
+        { "40", "'cstring'" },
+        { "45", "'blob_id'" },
+        { "261", "'blob'" },
+    };
 
-QString TableInfoStatement()
-{
-    QString statement = QStringLiteral(
-        "SELECT RF.RDB$RELATION_NAME, RF.RDB$FIELD_NAME, RF.RDB$FIELD_SOURCE, F.RDB$FIELD_TYPE, "
-        "F.RDB$FIELD_SUB_TYPE, F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH, CASE F.RDB$FIELD_TYPE");
-    for (const auto& entry : FieldTypeNames)
-        statement += QStringLiteral(" WHEN %1 THEN %2").arg(QLatin1String(entry[0]), QLatin1String(entry[1]));
-    // The table name is bound, never spliced into the statement.
-    statement += QStringLiteral(
-        " END AS \"ActualType\" FROM RDB$FIELDS F, RDB$RELATION_FIELDS RF"
-        " WHERE (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) AND (RF.RDB$SYSTEM_FLAG = 0) AND (RDB$RELATION_NAME = ?)"
-        " ORDER BY RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION");
-    return statement;
-}
+    QString TableInfoStatement()
+    {
+        QString statement
+            = QStringLiteral("SELECT RF.RDB$RELATION_NAME, RF.RDB$FIELD_NAME, RF.RDB$FIELD_SOURCE, F.RDB$FIELD_TYPE, "
+                             "F.RDB$FIELD_SUB_TYPE, F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH, CASE F.RDB$FIELD_TYPE");
+        for (const auto& entry : FieldTypeNames)
+            statement += QStringLiteral(" WHEN %1 THEN %2").arg(QLatin1String(entry[0]), QLatin1String(entry[1]));
+        // The table name is bound, never spliced into the statement.
+        statement += QStringLiteral(
+            " END AS \"ActualType\" FROM RDB$FIELDS F, RDB$RELATION_FIELDS RF"
+            " WHERE (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) AND (RF.RDB$SYSTEM_FLAG = 0) AND (RDB$RELATION_NAME = ?)"
+            " ORDER BY RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION");
+        return statement;
+    }
 
 } // namespace
 
@@ -140,7 +152,7 @@ QPair<QString, QString> DatabaseModel::GetVersion()
         Tracer::PrintError("Model::DatabaseModel::GetVersionThere is no data in Version table");
         throw std::runtime_error("Unable to get version from case");
     }
-    return {query.value(0).toString(), query.value(1).toString()};
+    return { query.value(0).toString(), query.value(1).toString() };
 }
 
 void DatabaseModel::SetDatabaseCreator(int productId)

@@ -19,60 +19,60 @@ namespace Model {
 
 namespace {
 
-// Value type tags (PluginManager::Value).
-enum Tag { Text = 1, Text2 = 2, Text3 = 3, Binary = 4, Picture = 5, Int32 = 6, Double = 7, DateTimeTag = 8, Int64 = 11 };
+    // Value type tags (PluginManager::Value).
+    enum Tag { Text = 1, Text2 = 2, Text3 = 3, Binary = 4, Picture = 5, Int32 = 6, Double = 7, DateTimeTag = 8, Int64 = 11 };
 
-const char* const RichTextIcon = ":/VelmoraKR/Resources/Images/text_rich.png";
+    const char* const RichTextIcon = ":/VelmoraKR/Resources/Images/text_rich.png";
 
-// A text ends with its terminator, often after a line end: a CR before the trailing line feeds and NULs
-// would show as a stray mark, so the CR and the unit after it become NUL. The trailing NULs are no part
-// of the text that is shown and searched.
-QString DisplayText(const QByteArray& bytes)
-{
-    std::u16string units(static_cast<size_t>(bytes.size() / 2), u'\0');
-    std::memcpy(units.data(), bytes.constData(), units.size() * 2);
-    size_t index = units.size();
-    while (index > 0 && (units[index - 1] == u'\0' || units[index - 1] == u'\n'))
-        --index;
-    if (index > 0 && units[index - 1] == u'\r') {
-        units[index - 1] = u'\0';
-        if (index < units.size())
-            units[index] = u'\0';
+    // A text ends with its terminator, often after a line end: a CR before the trailing line feeds and NULs
+    // would show as a stray mark, so the CR and the unit after it become NUL. The trailing NULs are no part
+    // of the text that is shown and searched.
+    QString DisplayText(const QByteArray& bytes)
+    {
+        std::u16string units(static_cast<size_t>(bytes.size() / 2), u'\0');
+        std::memcpy(units.data(), bytes.constData(), units.size() * 2);
+        size_t index = units.size();
+        while (index > 0 && (units[index - 1] == u'\0' || units[index - 1] == u'\n'))
+            --index;
+        if (index > 0 && units[index - 1] == u'\r') {
+            units[index - 1] = u'\0';
+            if (index < units.size())
+                units[index] = u'\0';
+        }
+        const size_t end = units.find_last_not_of(u'\0');
+        units.resize(end == std::u16string::npos ? 0 : end + 1);
+        return QString::fromUtf16(units.data(), static_cast<int>(units.size()));
     }
-    const size_t end = units.find_last_not_of(u'\0');
-    units.resize(end == std::u16string::npos ? 0 : end + 1);
-    return QString::fromUtf16(units.data(), static_cast<int>(units.size()));
-}
 
-// The little-endian number at the start of the value; empty when the value is too short to hold one.
-template <typename T> QString NumberText(const QByteArray& bytes)
-{
-    if (static_cast<size_t>(bytes.size()) < sizeof(T))
-        return {};
-    T value;
-    std::memcpy(&value, bytes.constData(), sizeof(T));
-    if constexpr (std::is_floating_point_v<T>)
-        return QString::number(value, 'g', 6);
-    else
-        return QString::number(value);
-}
+    // The little-endian number at the start of the value; empty when the value is too short to hold one.
+    template <typename T> QString NumberText(const QByteArray& bytes)
+    {
+        if (static_cast<size_t>(bytes.size()) < sizeof(T))
+            return {};
+        T value;
+        std::memcpy(&value, bytes.constData(), sizeof(T));
+        if constexpr (std::is_floating_point_v<T>)
+            return QString::number(value, 'g', 6);
+        else
+            return QString::number(value);
+    }
 
-QString TwoDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
+    QString TwoDigits(int value)
+    {
+        return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    }
 
-// month/day/year hour:minute:second; the default date-time is no date at all.
-QString DateTimeText(const QByteArray& bytes)
-{
-    const auto* first = reinterpret_cast<const uint8_t*>(bytes.constData());
-    const auto value = PluginManager::DeSerialize<PluginManager::DateTime>(first, first + bytes.size());
-    if (value == PluginManager::DateTime())
-        return {};
-    return QStringLiteral("%1/%2/%3 %4:%5:%6")
-        .arg(TwoDigits(value.GetMonth()), TwoDigits(value.GetDay()), QString::number(value.GetYear()),
-            TwoDigits(value.GetHour()), TwoDigits(value.GetMinute()), TwoDigits(value.GetSecond()));
-}
+    // month/day/year hour:minute:second; the default date-time is no date at all.
+    QString DateTimeText(const QByteArray& bytes)
+    {
+        const auto* first = reinterpret_cast<const uint8_t*>(bytes.constData());
+        const auto value = PluginManager::DeSerialize<PluginManager::DateTime>(first, first + bytes.size());
+        if (value == PluginManager::DateTime())
+            return {};
+        return QStringLiteral("%1/%2/%3 %4:%5:%6")
+            .arg(TwoDigits(value.GetMonth()), TwoDigits(value.GetDay()), QString::number(value.GetYear()),
+                TwoDigits(value.GetHour()), TwoDigits(value.GetMinute()), TwoDigits(value.GetSecond()));
+    }
 
 } // namespace
 

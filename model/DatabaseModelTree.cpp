@@ -3,9 +3,9 @@
 #include "model/Statement.h"
 #include "model/StoredText.h"
 #include "model/crypt/DatabaseCryptor.h"
+#include "platform/tracing/Tracing.h"
 #include "pluginmanager/contract/InternalInfo.h"
 #include "pluginmanager/contract/NodeCallbacks.h"
-#include "platform/tracing/Tracing.h"
 
 #include <QSqlQuery>
 
@@ -15,14 +15,14 @@ namespace Model {
 
 namespace {
 
-// Value type tag of a text.
-const int TextType = 1;
-const int NoBinary = -1;
+    // Value type tag of a text.
+    const int TextType = 1;
+    const int NoBinary = -1;
 
-QString Text(const char* statement)
-{
-    return QString::fromLatin1(statement);
-}
+    QString Text(const char* statement)
+    {
+        return QString::fromLatin1(statement);
+    }
 
 } // namespace
 
@@ -37,7 +37,7 @@ int DatabaseModel::AddKRItem(const QString& name, int icon, int meaning, int dat
     NoteChange();
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = PrepareStatement(Text("EXECUTE PROCEDURE INSERT_KRITEM (?, ?, ?, ?, ?, ?)"), context);
-    Statement::Run(query, {parentId, name, icon, meaning, dataType, 0}, context);
+    Statement::Run(query, { parentId, name, icon, meaning, dataType, 0 }, context);
     return Statement::NewId(query);
 }
 
@@ -47,8 +47,7 @@ int DatabaseModel::AddGridItem(int itemId)
     NoteChange();
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = GetQuery();
-    return Statement::Insert(
-        query, Text("EXECUTE PROCEDURE INSERT_GRID (?)"), {itemId}, "Model::DatabaseModel::AddGridItem");
+    return Statement::Insert(query, Text("EXECUTE PROCEDURE INSERT_GRID (?)"), { itemId }, "Model::DatabaseModel::AddGridItem");
 }
 
 int DatabaseModel::AddBinaryItem(int itemId)
@@ -57,7 +56,7 @@ int DatabaseModel::AddBinaryItem(int itemId)
     NoteChange();
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = PrepareStatement(Text("EXECUTE PROCEDURE INSERT_BINARY (?)"), context);
-    Statement::Run(query, {itemId}, context);
+    Statement::Run(query, { itemId }, context);
     return Statement::NewId(query);
 }
 
@@ -65,7 +64,7 @@ int DatabaseModel::AddDatasItem(QSqlQuery& query, const int* binaryId, int type,
 {
     Platform::AutoCriticalSection guard(lock_);
     const QByteArray stored = DatabaseCryptor::Encrypt(crypted, data, size);
-    Statement::Run(query, {binaryId ? *binaryId : NoBinary, type, stored, crypted}, "Model::DatabaseModel::AddDatasItem");
+    Statement::Run(query, { binaryId ? *binaryId : NoBinary, type, stored, crypted }, "Model::DatabaseModel::AddDatasItem");
     return Statement::NewId(query);
 }
 
@@ -81,7 +80,7 @@ int DatabaseModel::AddPropertyCell(int dataId)
     const char* const context = "Model::DatabaseModel::AddPropertyCell";
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = PrepareStatement(Text("EXECUTE PROCEDURE INSERT_PROPERTY_CELL (?)"), context);
-    Statement::Run(query, {dataId}, context);
+    Statement::Run(query, { dataId }, context);
     return Statement::NewId(query);
 }
 
@@ -97,7 +96,7 @@ int DatabaseModel::InsertProperty(const PluginManager::PropertyData& property, i
     const int nameCell = storeText(property.name);
     const int valueCell = storeText(property.value);
     QSqlQuery query = PrepareStatement(Text("EXECUTE PROCEDURE  INSERT_PROPERTY (?, ?, ?)"), context);
-    Statement::Run(query, {itemId, nameCell, valueCell}, context);
+    Statement::Run(query, { itemId, nameCell, valueCell }, context);
     return Statement::NewId(query);
 }
 
@@ -128,7 +127,7 @@ int DatabaseModel::SetPropertiesItems(int itemId, const PluginManager::PropertyD
     {
         // The removal commits before the new properties count their places behind the item's others.
         QSqlQuery query = PrepareStatement(Text("EXECUTE PROCEDURE REMOVE_PROPERTIES (?)"), context);
-        Statement::Run(query, {itemId}, context);
+        Statement::Run(query, { itemId }, context);
     }
     int lastInserted = -1;
     for (int index = 0; index < count; ++index)
@@ -142,9 +141,9 @@ void DatabaseModel::UpdatePropertyCellsData(int propertyCellId, const QString& v
     const QByteArray plain = StoredText::Encode(value);
     const QByteArray stored = DatabaseCryptor::Encrypt(DatabaseCryptor::Crypt_Final, plain.constData(), plain.size());
     QSqlQuery query = GetQuery();
-    Statement::Prepare(query, Text("EXECUTE PROCEDURE UPDATE_PROPERTY_CELLS_DATA(?, ?)"),
-        "Model::DatabaseModel::UpdatePropertyCellsData");
-    Statement::Run(query, {propertyCellId, stored}, "Model::DatabaseModel::UpdatePropertyCellsData");
+    Statement::Prepare(
+        query, Text("EXECUTE PROCEDURE UPDATE_PROPERTY_CELLS_DATA(?, ?)"), "Model::DatabaseModel::UpdatePropertyCellsData");
+    Statement::Run(query, { propertyCellId, stored }, "Model::DatabaseModel::UpdatePropertyCellsData");
 }
 
 int DatabaseModel::AddColumnsItems(int gridId, const PluginManager::CaptionData* captions, int count)
@@ -156,7 +155,7 @@ int DatabaseModel::AddColumnsItems(int gridId, const PluginManager::CaptionData*
         const PluginManager::CaptionData& caption = captions[index];
         const int dataId = AddDatasItem(nullptr, TextType, DatabaseCryptor::Crypt_Final, caption.data, caption.size);
         const int cellId = AddPropertyCell(dataId);
-        Statement::Insert(query, Text("EXECUTE PROCEDURE INSERT_COLUMN (?, ?, ?)"), {gridId, cellId, caption.type},
+        Statement::Insert(query, Text("EXECUTE PROCEDURE INSERT_COLUMN (?, ?, ?)"), { gridId, cellId, caption.type },
             "Model::DatabaseModel::AddColumnsItems");
         query.finish();
     }
@@ -167,14 +166,14 @@ int DatabaseModel::AddRowsItems(QSqlQuery& query, int gridId, int rowIndex, bool
 {
     (void)rowIndex;
     Platform::AutoCriticalSection guard(lock_);
-    Statement::Run(query, {gridId, checked ? 1 : 0}, "Model::DatabaseModel::AddRowsItems");
+    Statement::Run(query, { gridId, checked ? 1 : 0 }, "Model::DatabaseModel::AddRowsItems");
     return Statement::NewId(query);
 }
 
 int DatabaseModel::AddCellsItems(QSqlQuery& query, int rowId, int columnId, int dataId)
 {
     Platform::AutoCriticalSection guard(lock_);
-    Statement::Run(query, {rowId, columnId, dataId}, "Model::DatabaseModel::AddCellsItems");
+    Statement::Run(query, { rowId, columnId, dataId }, "Model::DatabaseModel::AddCellsItems");
     return 0;
 }
 
@@ -184,7 +183,7 @@ int DatabaseModel::AddInternalInfo(int itemId, int pluginId)
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = GetQuery();
     return Statement::Insert(query, Text("EXECUTE PROCEDURE INSERT_INTERNALINFO (?, ?, ?, ?, ?, ?)"),
-        {itemId, -1, QByteArray(), 1, QString(), pluginId}, "Model::DatabaseModel::AddInternalInfo");
+        { itemId, -1, QByteArray(), 1, QString(), pluginId }, "Model::DatabaseModel::AddInternalInfo");
 }
 
 PluginManager::InternalInfo DatabaseModel::GetInternalInfo(int itemId)
@@ -193,7 +192,7 @@ PluginManager::InternalInfo DatabaseModel::GetInternalInfo(int itemId)
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = GetQuery();
     Statement::Prepare(query, QStringLiteral("SELECT PLUGIN_ID FROM INTERNALINFO WHERE ID_KRITEM = ?"), context);
-    Statement::Run(query, {itemId}, context);
+    Statement::Run(query, { itemId }, context);
     PluginManager::InternalInfo info;
     if (query.next())
         info.SetPluginId(static_cast<int32_t>(query.value(0).toUInt()));
@@ -206,8 +205,8 @@ void DatabaseModel::RemoveNode(int itemId)
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = GetQuery();
     // The meanings of binaries and grids, whose parent counts them privately.
-    Statement::Insert(query, Text("EXECUTE PROCEDURE REMOVE_TREE_ITEM (?, ?, ?)"), {itemId, 4, 5},
-        "Model::DatabaseModel::RemoveNode");
+    Statement::Insert(
+        query, Text("EXECUTE PROCEDURE REMOVE_TREE_ITEM (?, ?, ?)"), { itemId, 4, 5 }, "Model::DatabaseModel::RemoveNode");
 }
 
 void DatabaseModel::CleanBinary(const QVariant& binaryId)
@@ -216,17 +215,17 @@ void DatabaseModel::CleanBinary(const QVariant& binaryId)
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = GetQuery();
     Statement::Prepare(query, Text("EXECUTE PROCEDURE CLEAN_BINARY(?)"), "Model::DatabaseModel::CleanBinary");
-    Statement::Run(query, {binaryId}, "Model::DatabaseModel::CleanBinary");
+    Statement::Run(query, { binaryId }, "Model::DatabaseModel::CleanBinary");
 }
 
 void DatabaseModel::UpdateData(int dataId, int type, const QByteArray& data, int crypted)
 {
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = GetQuery();
-    Statement::Prepare(query, Text("UPDATE DATAS SET \"TYPE\"=?, DATA=?, CRYPTED=? WHERE ID=?"),
-        "Model::DatabaseModel::UpdateData");
+    Statement::Prepare(
+        query, Text("UPDATE DATAS SET \"TYPE\"=?, DATA=?, CRYPTED=? WHERE ID=?"), "Model::DatabaseModel::UpdateData");
     const QByteArray stored = DatabaseCryptor::Encrypt(crypted, data.constData(), data.size());
-    Statement::Run(query, {type, stored, crypted, dataId}, "Model::DatabaseModel::UpdateData");
+    Statement::Run(query, { type, stored, crypted, dataId }, "Model::DatabaseModel::UpdateData");
 }
 
 } // namespace Model

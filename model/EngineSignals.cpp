@@ -6,8 +6,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <csignal>
+#include <functional>
 #include <mutex>
 #include <pthread.h>
 #include <semaphore.h>
@@ -16,97 +16,96 @@
 namespace Model {
 namespace {
 
-// How long the engine may take to close its databases after a termination signal before the process ends anyway.
-// Its files are safe either way: the engine writes its pages in an order that survives an abrupt end.
-constexpr int CloseDeadlineSeconds = 10;
+    // How long the engine may take to close its databases after a termination signal before the process ends anyway.
+    // Its files are safe either way: the engine writes its pages in an order that survives an abrupt end.
+    constexpr int CloseDeadlineSeconds = 10;
 
-constexpr int TerminationSignals[] = {SIGINT, SIGTERM};
-struct sigaction engineActions[2];
-sem_t signalled;
-// Set while the program closes its cases itself on a termination signal; read by the signal handler.
-std::atomic<bool> programQuits{false};
-std::atomic<bool> signalCame{false};
-std::mutex askQuitMutex;
-std::function<void()> askQuit;
+    constexpr int TerminationSignals[] = { SIGINT, SIGTERM };
+    struct sigaction engineActions[2];
+    sem_t signalled;
+    // Set while the program closes its cases itself on a termination signal; read by the signal handler.
+    std::atomic<bool> programQuits { false };
+    std::atomic<bool> signalCame { false };
+    std::mutex askQuitMutex;
+    std::function<void()> askQuit;
 
-void EndAsSigtermEnds()
-{
-    std::signal(SIGTERM, SIG_DFL);
-    sigset_t terminate;
-    sigemptyset(&terminate);
-    sigaddset(&terminate, SIGTERM);
-    pthread_sigmask(SIG_UNBLOCK, &terminate, nullptr);
-    std::raise(SIGTERM);
-}
+    void EndAsSigtermEnds()
+    {
+        std::signal(SIGTERM, SIG_DFL);
+        sigset_t terminate;
+        sigemptyset(&terminate);
+        sigaddset(&terminate, SIGTERM);
+        pthread_sigmask(SIG_UNBLOCK, &terminate, nullptr);
+        std::raise(SIGTERM);
+    }
 
-// Runs on the engine's shutdown thread once the databases are closed; the engine does not say which of the two
-// signals it was, so the process ends as SIGTERM ends it.
-int EndAfterSignalShutdown(const int reason, const int, void*)
-{
-    if (reason == fb_shutrsn_signal) {
-        Tracer::PrintLevel1("The database engine closed its databases on a termination signal; the process ends.");
+    // Runs on the engine's shutdown thread once the databases are closed; the engine does not say which of the two
+    // signals it was, so the process ends as SIGTERM ends it.
+    int EndAfterSignalShutdown(const int reason, const int, void*)
+    {
+        if (reason == fb_shutrsn_signal) {
+            Tracer::PrintLevel1("The database engine closed its databases on a termination signal; the process ends.");
+            EndAsSigtermEnds();
+        }
+        return 0;
+    }
+
+    // The engine's own handling of the signal sometimes never starts its close: the process must end all the same.
+    void EndWhenTheCloseOutlastsItsDeadline()
+    {
+        while (sem_wait(&signalled) != 0) { }
+        {
+            const std::lock_guard<std::mutex> lock(askQuitMutex);
+            if (askQuit)
+                askQuit();
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(CloseDeadlineSeconds));
+        Tracer::PrintError(
+            "The cases were not closed within %d s of a termination signal; the process ends.", CloseDeadlineSeconds);
         EndAsSigtermEnds();
     }
-    return 0;
-}
 
-// The engine's own handling of the signal sometimes never starts its close: the process must end all the same.
-void EndWhenTheCloseOutlastsItsDeadline()
-{
-    while (sem_wait(&signalled) != 0) {
-    }
+    // In front of the engine's handler: only async-signal-safe calls before handing the signal on.
+    void OnTerminationSignal(const int number, siginfo_t* info, void* context)
     {
-        const std::lock_guard<std::mutex> lock(askQuitMutex);
-        if (askQuit)
-            askQuit();
+        signalCame = true;
+        sem_post(&signalled);
+        if (programQuits)
+            return;
+        const struct sigaction& engine = engineActions[number == SIGINT ? 0 : 1];
+        if (engine.sa_flags & SA_SIGINFO)
+            engine.sa_sigaction(number, info, context);
+        else if (engine.sa_handler != SIG_DFL && engine.sa_handler != SIG_IGN)
+            engine.sa_handler(number);
     }
-    std::this_thread::sleep_for(std::chrono::seconds(CloseDeadlineSeconds));
-    Tracer::PrintError("The cases were not closed within %d s of a termination signal; the process ends.",
-        CloseDeadlineSeconds);
-    EndAsSigtermEnds();
-}
 
-// In front of the engine's handler: only async-signal-safe calls before handing the signal on.
-void OnTerminationSignal(const int number, siginfo_t* info, void* context)
-{
-    signalCame = true;
-    sem_post(&signalled);
-    if (programQuits)
-        return;
-    const struct sigaction& engine = engineActions[number == SIGINT ? 0 : 1];
-    if (engine.sa_flags & SA_SIGINFO)
-        engine.sa_sigaction(number, info, context);
-    else if (engine.sa_handler != SIG_DFL && engine.sa_handler != SIG_IGN)
-        engine.sa_handler(number);
-}
-
-bool HandledByTheEngine(const struct sigaction& action)
-{
-    return (action.sa_flags & SA_SIGINFO) || (action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN);
-}
-
-// A signal still at its default action ends the process by itself and needs nothing in front. Returns whether the
-// engine's handlers were found, which it installs at its first attachment.
-bool GuardTheEnginesHandlers()
-{
-    struct sigaction current[2];
-    for (int index = 0; index < 2; ++index)
-        sigaction(TerminationSignals[index], nullptr, &current[index]);
-    if (!HandledByTheEngine(current[0]) && !HandledByTheEngine(current[1]))
-        return false;
-    sem_init(&signalled, 0, 0);
-    for (int index = 0; index < 2; ++index) {
-        engineActions[index] = current[index];
-        if (!HandledByTheEngine(current[index]))
-            continue;
-        struct sigaction guard = current[index];
-        guard.sa_flags |= SA_SIGINFO;
-        guard.sa_sigaction = &OnTerminationSignal;
-        sigaction(TerminationSignals[index], &guard, nullptr);
+    bool HandledByTheEngine(const struct sigaction& action)
+    {
+        return (action.sa_flags & SA_SIGINFO) || (action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN);
     }
-    std::thread(&EndWhenTheCloseOutlastsItsDeadline).detach();
-    return true;
-}
+
+    // A signal still at its default action ends the process by itself and needs nothing in front. Returns whether the
+    // engine's handlers were found, which it installs at its first attachment.
+    bool GuardTheEnginesHandlers()
+    {
+        struct sigaction current[2];
+        for (int index = 0; index < 2; ++index)
+            sigaction(TerminationSignals[index], nullptr, &current[index]);
+        if (!HandledByTheEngine(current[0]) && !HandledByTheEngine(current[1]))
+            return false;
+        sem_init(&signalled, 0, 0);
+        for (int index = 0; index < 2; ++index) {
+            engineActions[index] = current[index];
+            if (!HandledByTheEngine(current[index]))
+                continue;
+            struct sigaction guard = current[index];
+            guard.sa_flags |= SA_SIGINFO;
+            guard.sa_sigaction = &OnTerminationSignal;
+            sigaction(TerminationSignals[index], &guard, nullptr);
+        }
+        std::thread(&EndWhenTheCloseOutlastsItsDeadline).detach();
+        return true;
+    }
 
 } // namespace
 

@@ -14,7 +14,7 @@ namespace Model {
 struct FileWriteGroup {
     static constexpr int MaxFiles = 64;
     static constexpr int64_t MaxBytes = 16 * 1024 * 1024;
-    static constexpr std::chrono::milliseconds MaxAge {500};
+    static constexpr std::chrono::milliseconds MaxAge { 500 };
     // Tells the time that a group's age is measured in; tests set a clock of their own.
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 

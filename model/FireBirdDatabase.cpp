@@ -22,39 +22,39 @@ namespace Model {
 
 namespace {
 
-// Numbers are unique across connections, so that a number kept by a wrapper never names a bulk write
-// that another thread's connection happens to run.
-uint64_t NextBulkWriteNumber()
-{
-    static std::atomic<uint64_t> last {0};
-    return ++last;
-}
+    // Numbers are unique across connections, so that a number kept by a wrapper never names a bulk write
+    // that another thread's connection happens to run.
+    uint64_t NextBulkWriteNumber()
+    {
+        static std::atomic<uint64_t> last { 0 };
+        return ++last;
+    }
 
-const char* const DriverPluginFileName = "libqsqlibase.so";
-const char* const DriverKey = "QIBASE";
-const char* const ConnectionNameStem = "Connection_";
+    const char* const DriverPluginFileName = "libqsqlibase.so";
+    const char* const DriverKey = "QIBASE";
+    const char* const ConnectionNameStem = "Connection_";
 
-// The driver reads only the ISC_DPB_ keys; the last one wins, so the UTF8 character set follows the
-// path (the driver's default character set would silently drop 4-byte characters).
-QString ConnectionOptions(const QString& databasePath)
-{
-    return QStringLiteral("server type=Embedded; auto_commit=True; auto_commit_level=4096; connection lifetime=1; "
-                          "Charset=UTF8; DataBase=\"%1\"; ISC_DPB_LC_CTYPE=UTF8")
-        .arg(databasePath);
-}
+    // The driver reads only the ISC_DPB_ keys; the last one wins, so the UTF8 character set follows the
+    // path (the driver's default character set would silently drop 4-byte characters).
+    QString ConnectionOptions(const QString& databasePath)
+    {
+        return QStringLiteral("server type=Embedded; auto_commit=True; auto_commit_level=4096; connection lifetime=1; "
+                              "Charset=UTF8; DataBase=\"%1\"; ISC_DPB_LC_CTYPE=UTF8")
+            .arg(databasePath);
+    }
 
-// Connections live side by side, one per thread, so each gets a name of its own.
-QString NextConnectionName()
-{
-    static std::atomic<int> counter{0};
-    return QString::fromLatin1(ConnectionNameStem) + QString::number(counter++);
-}
+    // Connections live side by side, one per thread, so each gets a name of its own.
+    QString NextConnectionName()
+    {
+        static std::atomic<int> counter { 0 };
+        return QString::fromLatin1(ConnectionNameStem) + QString::number(counter++);
+    }
 
-// Qt's Firebird driver is installed with Qt's other SQL driver plug-ins, not beside the executable.
-QString QtDriverFolder()
-{
-    return QLibraryInfo::location(QLibraryInfo::PluginsPath) + QStringLiteral("/sqldrivers");
-}
+    // Qt's Firebird driver is installed with Qt's other SQL driver plug-ins, not beside the executable.
+    QString QtDriverFolder()
+    {
+        return QLibraryInfo::location(QLibraryInfo::PluginsPath) + QStringLiteral("/sqldrivers");
+    }
 
 } // namespace
 
@@ -76,8 +76,8 @@ bool FireBirdDatabase::Initialize(const QString& folder)
     if (initialized_)
         return true;
     if (!driverLoader_.isLoaded()) {
-        const QString fileName = folder.isEmpty() ? QString::fromLatin1(DriverPluginFileName)
-                                                  : folder + QDir::separator() + DriverPluginFileName;
+        const QString fileName
+            = folder.isEmpty() ? QString::fromLatin1(DriverPluginFileName) : folder + QDir::separator() + DriverPluginFileName;
         driverLoader_.setFileName(fileName);
         if (!driverLoader_.load()) {
             Tracer::PrintError("Loading SQL Driver failed.");
@@ -160,8 +160,8 @@ bool FireBirdDatabase::Close()
     lastErrorCode_ = 0;
     try {
         if (!EndBulkWrite())
-            Tracer::PrintError("Model::FireBirdDatabase::Close Commit failed. Error=%s",
-                database_.lastError().text().toUtf8().constData());
+            Tracer::PrintError(
+                "Model::FireBirdDatabase::Close Commit failed. Error=%s", database_.lastError().text().toUtf8().constData());
         if (database_.isValid()) {
             if (database_.isOpen())
                 database_.close();
@@ -250,7 +250,8 @@ bool FireBirdDatabase::DeleteAttachment(long id)
     block.Add(isc_dpb_password, database_.password().toUtf8());
     block.Add(isc_dpb_lc_ctype, QByteArrayLiteral("UTF8"));
     const QByteArray fileName = QFile::encodeName(database_.databaseName());
-    const QByteArray statement = "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = " + QByteArray::number(static_cast<qlonglong>(id));
+    const QByteArray statement
+        = "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = " + QByteArray::number(static_cast<qlonglong>(id));
     ISC_STATUS_ARRAY status = {};
     isc_db_handle other = 0;
     isc_tr_handle transaction = 0;
@@ -258,7 +259,8 @@ bool FireBirdDatabase::DeleteAttachment(long id)
     if (!EngineProcess::Attach([&] { isc_attach_database(status, 0, fileName.constData(), &other, block.Size(), block.Data()); }))
         return false;
     if (failed()) {
-        Tracer::PrintError("Model::FireBirdDatabase::DeleteAttachment: attaching failed, SQL code %ld", static_cast<long>(isc_sqlcode(status)));
+        Tracer::PrintError(
+            "Model::FireBirdDatabase::DeleteAttachment: attaching failed, SQL code %ld", static_cast<long>(isc_sqlcode(status)));
         return false;
     }
     bool deleted = false;
@@ -270,7 +272,8 @@ bool FireBirdDatabase::DeleteAttachment(long id)
             deleted = !failed();
         }
         if (!deleted) {
-            Tracer::PrintError("Model::FireBirdDatabase::DeleteAttachment failed, SQL code %ld", static_cast<long>(isc_sqlcode(status)));
+            Tracer::PrintError(
+                "Model::FireBirdDatabase::DeleteAttachment failed, SQL code %ld", static_cast<long>(isc_sqlcode(status)));
             ISC_STATUS_ARRAY ignored = {};
             if (transaction)
                 isc_rollback_transaction(ignored, &transaction);

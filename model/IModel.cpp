@@ -16,8 +16,12 @@ void IModel::MarkRefreshedAt(uint64_t changeCount)
     refreshedAt_ = changeCount;
 }
 
-void IModel::slotFillAllModels() {}
+void IModel::slotFillAllModels()
+{
+}
 
-void IModel::slotGetTable(int, Model::GridTableCopy*) {}
+void IModel::slotGetTable(int, Model::GridTableCopy*)
+{
+}
 
 } // namespace Model

@@ -32,7 +32,7 @@ public slots:
 private:
     // Set and read by the reading threads; a count the case never reaches until the first refresh.
     static constexpr uint64_t NeverRefreshed = UINT64_MAX;
-    std::atomic<uint64_t> refreshedAt_{NeverRefreshed};
+    std::atomic<uint64_t> refreshedAt_ { NeverRefreshed };
 };
 
 } // namespace Model

@@ -5,7 +5,8 @@
 namespace Model {
 
 JoinedBulkWrite::JoinedBulkWrite(DatabaseModel& model, uint64_t number)
-    : model_(model), joined_(model.JoinBulkWrite(number))
+    : model_(model)
+    , joined_(model.JoinBulkWrite(number))
 {
 }
 

@@ -6,13 +6,13 @@ namespace Model::Statement {
 
 namespace {
 
-template <typename Values> void RunWith(QSqlQuery& query, const Values& values, const char* context)
-{
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        DatabaseModel::ReportQueryError(query, context);
-}
+    template <typename Values> void RunWith(QSqlQuery& query, const Values& values, const char* context)
+    {
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        if (!query.exec())
+            DatabaseModel::ReportQueryError(query, context);
+    }
 
 } // namespace
 

@@ -59,55 +59,58 @@ private:
 
 namespace {
 
-// The running thread's number, never given to another thread of the process (the system reuses a
-// finished thread's identifier).
-uint64_t CurrentThreadNumber()
-{
-    static std::atomic<uint64_t> lastNumber{0};
-    thread_local const uint64_t number = ++lastNumber;
-    return number;
-}
-
-// The tables in which the running thread has a connection, which its end closes.
-class ThreadEnd {
-public:
-    ThreadEnd() = default;
-    ~ThreadEnd()
+    // The running thread's number, never given to another thread of the process (the system reuses a
+    // finished thread's identifier).
+    uint64_t CurrentThreadNumber()
     {
-        for (const auto& table : tables_)
-            if (const auto live = table.lock())
-                live->Close(CurrentThreadNumber());
-    }
-    ThreadEnd(const ThreadEnd&) = delete;
-    ThreadEnd& operator=(const ThreadEnd&) = delete;
-
-    void Watch(const std::shared_ptr<ConnectionTable>& table)
-    {
-        // Tables of closed cases go; a thread that serves many cases keeps a short list.
-        tables_.erase(std::remove_if(tables_.begin(), tables_.end(), [](const auto& kept) { return kept.expired(); }),
-                      tables_.end());
-        const bool watched = std::any_of(tables_.begin(), tables_.end(),
-                                         [&](const auto& kept) { return kept.lock() == table; });
-        if (!watched)
-            tables_.push_back(table);
+        static std::atomic<uint64_t> lastNumber { 0 };
+        thread_local const uint64_t number = ++lastNumber;
+        return number;
     }
 
-private:
-    std::vector<std::weak_ptr<ConnectionTable>> tables_;
-};
+    // The tables in which the running thread has a connection, which its end closes.
+    class ThreadEnd {
+    public:
+        ThreadEnd() = default;
+        ~ThreadEnd()
+        {
+            for (const auto& table : tables_)
+                if (const auto live = table.lock())
+                    live->Close(CurrentThreadNumber());
+        }
+        ThreadEnd(const ThreadEnd&) = delete;
+        ThreadEnd& operator=(const ThreadEnd&) = delete;
 
-// Made on the thread's first connection, after the connection itself: thread-local objects end in the
-// reverse order of their making, so the logging that making the connection started on this thread is
-// still there when the thread's end closes it.
-ThreadEnd& CurrentThreadEnd()
-{
-    thread_local ThreadEnd end;
-    return end;
-}
+        void Watch(const std::shared_ptr<ConnectionTable>& table)
+        {
+            // Tables of closed cases go; a thread that serves many cases keeps a short list.
+            tables_.erase(
+                std::remove_if(tables_.begin(), tables_.end(), [](const auto& kept) { return kept.expired(); }), tables_.end());
+            const bool watched
+                = std::any_of(tables_.begin(), tables_.end(), [&](const auto& kept) { return kept.lock() == table; });
+            if (!watched)
+                tables_.push_back(table);
+        }
+
+    private:
+        std::vector<std::weak_ptr<ConnectionTable>> tables_;
+    };
+
+    // Made on the thread's first connection, after the connection itself: thread-local objects end in the
+    // reverse order of their making, so the logging that making the connection started on this thread is
+    // still there when the thread's end closes it.
+    ThreadEnd& CurrentThreadEnd()
+    {
+        thread_local ThreadEnd end;
+        return end;
+    }
 
 } // namespace
 
-ThreadConnections::ThreadConnections() : table_(std::make_shared<ConnectionTable>()) {}
+ThreadConnections::ThreadConnections()
+    : table_(std::make_shared<ConnectionTable>())
+{
+}
 
 ThreadConnections::~ThreadConnections()
 {

@@ -8,14 +8,17 @@
 namespace VKRNamespace {
 namespace {
 
-void LogEscapedException(const char* text)
-{
-    Tracer::PrintError("%s", text && *text ? text : "Unknown error");
-}
+    void LogEscapedException(const char* text)
+    {
+        Tracer::PrintError("%s", text && *text ? text : "Unknown error");
+    }
 
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

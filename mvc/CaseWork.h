@@ -14,8 +14,7 @@ namespace ModelViewController {
 // held back: the engine's attach of a case that thread has not used yet, and the case's lock that a writing
 // acquisition takes row by row, would stall the window. The pool thread's connection closes before the task ends, so
 // that the case can still be switched read-only. The work's result is returned and its exception thrown again here.
-template <typename Work>
-auto RunCaseWork(Model::DatabaseModel& database, Work work) -> decltype(work())
+template <typename Work> auto RunCaseWork(Model::DatabaseModel& database, Work work) -> decltype(work())
 {
     using Result = decltype(work());
     std::exception_ptr failure;
@@ -28,7 +27,7 @@ auto RunCaseWork(Model::DatabaseModel& database, Work work) -> decltype(work())
             }
             database.CloseThreadConnection();
         } else {
-            Result result{};
+            Result result {};
             try {
                 result = work();
             } catch (...) {

@@ -16,175 +16,184 @@ namespace ModelViewController {
 
 namespace {
 
-using Group = QHash<QString, QString>;
-using Groups = QHash<QString, Group>;
+    using Group = QHash<QString, QString>;
+    using Groups = QHash<QString, Group>;
 
-// The groups of a desktop entry or mimeapps.list file as key -> raw value; comments and blank lines skipped.
-Groups ReadKeyFile(const QString& path)
-{
-    Groups groups;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // The groups of a desktop entry or mimeapps.list file as key -> raw value; comments and blank lines skipped.
+    Groups ReadKeyFile(const QString& path)
+    {
+        Groups groups;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return groups;
+        QTextStream in(&file);
+        in.setCodec("UTF-8");
+        QString group;
+        while (!in.atEnd()) {
+            const QString line = in.readLine().trimmed();
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+                group = line.mid(1, line.size() - 2);
+                continue;
+            }
+            const int equals = line.indexOf(QLatin1Char('='));
+            if (equals <= 0 || group.isEmpty())
+                continue;
+            const QString key = line.left(equals).trimmed();
+            // The first occurrence of a key counts.
+            if (!groups[group].contains(key))
+                groups[group].insert(key, line.mid(equals + 1).trimmed());
+        }
         return groups;
-    QTextStream in(&file);
-    in.setCodec("UTF-8");
-    QString group;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            group = line.mid(1, line.size() - 2);
-            continue;
+    }
+
+    // The general escapes of string values: \s, \n, \t, \r and \\.
+    QString Unescape(const QString& value)
+    {
+        QString text;
+        for (int i = 0; i < value.size(); ++i) {
+            const QChar character = value.at(i);
+            if (character != QLatin1Char('\\') || i + 1 == value.size()) {
+                text += character;
+                continue;
+            }
+            const QChar next = value.at(++i);
+            switch (next.unicode()) {
+            case 's':
+                text += QLatin1Char(' ');
+                break;
+            case 'n':
+                text += QLatin1Char('\n');
+                break;
+            case 't':
+                text += QLatin1Char('\t');
+                break;
+            case 'r':
+                text += QLatin1Char('\r');
+                break;
+            case '\\':
+                text += QLatin1Char('\\');
+                break;
+            default:
+                // Other escapes (\; in lists) are left for the list split.
+                text += character;
+                text += next;
+            }
         }
-        const int equals = line.indexOf(QLatin1Char('='));
-        if (equals <= 0 || group.isEmpty())
-            continue;
-        const QString key = line.left(equals).trimmed();
-        // The first occurrence of a key counts.
-        if (!groups[group].contains(key))
-            groups[group].insert(key, line.mid(equals + 1).trimmed());
+        return text;
     }
-    return groups;
-}
 
-// The general escapes of string values: \s, \n, \t, \r and \\.
-QString Unescape(const QString& value)
-{
-    QString text;
-    for (int i = 0; i < value.size(); ++i) {
-        const QChar character = value.at(i);
-        if (character != QLatin1Char('\\') || i + 1 == value.size()) {
-            text += character;
-            continue;
+    QStringList SplitList(const QString& value)
+    {
+        QStringList items;
+        QString item;
+        for (int i = 0; i < value.size(); ++i) {
+            if (value.at(i) == QLatin1Char('\\') && i + 1 < value.size() && value.at(i + 1) == QLatin1Char(';')) {
+                item += QLatin1Char(';');
+                ++i;
+            } else if (value.at(i) == QLatin1Char(';')) {
+                if (!item.trimmed().isEmpty())
+                    items.append(item.trimmed());
+                item.clear();
+            } else {
+                item += value.at(i);
+            }
         }
-        const QChar next = value.at(++i);
-        switch (next.unicode()) {
-        case 's': text += QLatin1Char(' '); break;
-        case 'n': text += QLatin1Char('\n'); break;
-        case 't': text += QLatin1Char('\t'); break;
-        case 'r': text += QLatin1Char('\r'); break;
-        case '\\': text += QLatin1Char('\\'); break;
-        default:
-            // Other escapes (\; in lists) are left for the list split.
-            text += character;
-            text += next;
+        if (!item.trimmed().isEmpty())
+            items.append(item.trimmed());
+        return items;
+    }
+
+    QString LocalisedValue(const Group& entry, const QString& key)
+    {
+        const QString locale = QLocale::system().name();
+        for (const QString& variant : { key + '[' + locale + ']', key + '[' + locale.section(QLatin1Char('_'), 0, 0) + ']' }) {
+            if (entry.contains(variant))
+                return Unescape(entry.value(variant));
         }
+        return Unescape(entry.value(key));
     }
-    return text;
-}
 
-QStringList SplitList(const QString& value)
-{
-    QStringList items;
-    QString item;
-    for (int i = 0; i < value.size(); ++i) {
-        if (value.at(i) == QLatin1Char('\\') && i + 1 < value.size() && value.at(i + 1) == QLatin1Char(';')) {
-            item += QLatin1Char(';');
-            ++i;
-        } else if (value.at(i) == QLatin1Char(';')) {
-            if (!item.trimmed().isEmpty())
-                items.append(item.trimmed());
-            item.clear();
-        } else {
-            item += value.at(i);
+    bool IsTrue(const Group& entry, const QString& key)
+    {
+        return entry.value(key) == QLatin1String("true");
+    }
+
+    bool TryExecFound(const Group& entry)
+    {
+        const QString program = Unescape(entry.value(QStringLiteral("TryExec")));
+        if (program.isEmpty())
+            return true;
+        if (QDir::isAbsolutePath(program))
+            return QFileInfo(program).isExecutable();
+        return !QStandardPaths::findExecutable(program).isEmpty();
+    }
+
+    struct ParsedEntry {
+        DesktopApplication application;
+        QStringList mimeTypes;
+        bool usable = false;
+    };
+
+    ParsedEntry ParseEntry(const QString& id, const QString& path)
+    {
+        ParsedEntry parsed;
+        const Group entry = ReadKeyFile(path).value(QStringLiteral("Desktop Entry"));
+        parsed.application = { id, LocalisedValue(entry, QStringLiteral("Name")), Unescape(entry.value(QStringLiteral("Exec"))),
+            Unescape(entry.value(QStringLiteral("Icon"))), path };
+        parsed.mimeTypes = SplitList(entry.value(QStringLiteral("MimeType")));
+        parsed.usable = entry.value(QStringLiteral("Type")) == QLatin1String("Application") && !parsed.application.exec.isEmpty()
+            && !IsTrue(entry, QStringLiteral("NoDisplay")) && !IsTrue(entry, QStringLiteral("Hidden")) && TryExecFound(entry);
+        return parsed;
+    }
+
+    // Every entry by desktop file ID; an ID found in a more important folder hides the same ID further down,
+    // unusable entries included (a Hidden entry deletes the ID).
+    std::map<QString, ParsedEntry> ReadEntries(const QStringList& dataFolders)
+    {
+        std::map<QString, ParsedEntry> entries;
+        for (const QString& data : dataFolders) {
+            const QDir applications(data + QStringLiteral("/applications"));
+            QDirIterator files(applications.path(), { QStringLiteral("*.desktop") }, QDir::Files, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QString path = files.next();
+                QString id = applications.relativeFilePath(path);
+                id.replace(QLatin1Char('/'), QLatin1Char('-'));
+                if (entries.find(id) == entries.end())
+                    entries.emplace(id, ParseEntry(id, path));
+            }
         }
+        return entries;
     }
-    if (!item.trimmed().isEmpty())
-        items.append(item.trimmed());
-    return items;
-}
 
-QString LocalisedValue(const Group& entry, const QString& key)
-{
-    const QString locale = QLocale::system().name();
-    for (const QString& variant : {key + '[' + locale + ']', key + '[' + locale.section(QLatin1Char('_'), 0, 0) + ']'}) {
-        if (entry.contains(variant))
-            return Unescape(entry.value(variant));
+    // The mimeapps.list files, most important first.
+    QStringList MimeAppsLists(const XdgFolders& folders)
+    {
+        QStringList lists;
+        for (const QString& config : folders.config)
+            lists.append(config + QStringLiteral("/mimeapps.list"));
+        for (const QString& data : folders.data)
+            lists.append(data + QStringLiteral("/applications/mimeapps.list"));
+        return lists;
     }
-    return Unescape(entry.value(key));
-}
 
-bool IsTrue(const Group& entry, const QString& key)
-{
-    return entry.value(key) == QLatin1String("true");
-}
-
-bool TryExecFound(const Group& entry)
-{
-    const QString program = Unescape(entry.value(QStringLiteral("TryExec")));
-    if (program.isEmpty())
-        return true;
-    if (QDir::isAbsolutePath(program))
-        return QFileInfo(program).isExecutable();
-    return !QStandardPaths::findExecutable(program).isEmpty();
-}
-
-struct ParsedEntry {
-    DesktopApplication application;
-    QStringList mimeTypes;
-    bool usable = false;
-};
-
-ParsedEntry ParseEntry(const QString& id, const QString& path)
-{
-    ParsedEntry parsed;
-    const Group entry = ReadKeyFile(path).value(QStringLiteral("Desktop Entry"));
-    parsed.application = {id, LocalisedValue(entry, QStringLiteral("Name")), Unescape(entry.value(QStringLiteral("Exec"))),
-        Unescape(entry.value(QStringLiteral("Icon"))), path};
-    parsed.mimeTypes = SplitList(entry.value(QStringLiteral("MimeType")));
-    parsed.usable = entry.value(QStringLiteral("Type")) == QLatin1String("Application")
-        && !parsed.application.exec.isEmpty() && !IsTrue(entry, QStringLiteral("NoDisplay"))
-        && !IsTrue(entry, QStringLiteral("Hidden")) && TryExecFound(entry);
-    return parsed;
-}
-
-// Every entry by desktop file ID; an ID found in a more important folder hides the same ID further down,
-// unusable entries included (a Hidden entry deletes the ID).
-std::map<QString, ParsedEntry> ReadEntries(const QStringList& dataFolders)
-{
-    std::map<QString, ParsedEntry> entries;
-    for (const QString& data : dataFolders) {
-        const QDir applications(data + QStringLiteral("/applications"));
-        QDirIterator files(applications.path(), {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString path = files.next();
-            QString id = applications.relativeFilePath(path);
-            id.replace(QLatin1Char('/'), QLatin1Char('-'));
-            if (entries.find(id) == entries.end())
-                entries.emplace(id, ParseEntry(id, path));
+    QStringList FoldersOf(const char* variable, const QString& fallback)
+    {
+        QStringList folders;
+        for (const QString& folder : qEnvironmentVariable(variable).split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+            // The rules ignore relative paths.
+            if (QDir::isAbsolutePath(folder))
+                folders.append(folder);
         }
+        return folders.isEmpty() ? fallback.split(QLatin1Char(':')) : folders;
     }
-    return entries;
-}
 
-// The mimeapps.list files, most important first.
-QStringList MimeAppsLists(const XdgFolders& folders)
-{
-    QStringList lists;
-    for (const QString& config : folders.config)
-        lists.append(config + QStringLiteral("/mimeapps.list"));
-    for (const QString& data : folders.data)
-        lists.append(data + QStringLiteral("/applications/mimeapps.list"));
-    return lists;
-}
-
-QStringList FoldersOf(const char* variable, const QString& fallback)
-{
-    QStringList folders;
-    for (const QString& folder : qEnvironmentVariable(variable).split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        // The rules ignore relative paths.
-        if (QDir::isAbsolutePath(folder))
-            folders.append(folder);
+    QString HomeFolder(const char* variable, const QString& fallback)
+    {
+        const QString folder = qEnvironmentVariable(variable);
+        return QDir::isAbsolutePath(folder) ? folder : QDir::homePath() + fallback;
     }
-    return folders.isEmpty() ? fallback.split(QLatin1Char(':')) : folders;
-}
-
-QString HomeFolder(const char* variable, const QString& fallback)
-{
-    const QString folder = qEnvironmentVariable(variable);
-    return QDir::isAbsolutePath(folder) ? folder : QDir::homePath() + fallback;
-}
 
 } // namespace
 

@@ -11,87 +11,87 @@ namespace ModelViewController {
 
 namespace {
 
-// A piece of one argument and whether it stood in quotes.
-struct Piece {
-    QString text;
-    bool quoted;
-};
-using Argument = std::vector<Piece>;
+    // A piece of one argument and whether it stood in quotes.
+    struct Piece {
+        QString text;
+        bool quoted;
+    };
+    using Argument = std::vector<Piece>;
 
-// Splits Exec into arguments; false for an unterminated quote.
-bool SplitExec(const QString& exec, std::vector<Argument>& arguments)
-{
-    Argument current;
-    bool inArgument = false;
-    for (int i = 0; i < exec.size(); ++i) {
-        const QChar character = exec.at(i);
-        if (character == QLatin1Char(' ') || character == QLatin1Char('\t') || character == QLatin1Char('\n')) {
-            if (inArgument)
-                arguments.push_back(current);
-            current.clear();
-            inArgument = false;
-            continue;
-        }
-        inArgument = true;
-        if (character != QLatin1Char('"')) {
-            if (current.empty() || current.back().quoted)
-                current.push_back({QString(), false});
-            current.back().text += character;
-            continue;
-        }
-        Piece quoted{QString(), true};
-        bool closed = false;
-        for (++i; i < exec.size(); ++i) {
-            const QChar inner = exec.at(i);
-            if (inner == QLatin1Char('\\') && i + 1 < exec.size()) {
-                quoted.text += exec.at(++i);
-            } else if (inner == QLatin1Char('"')) {
-                closed = true;
-                break;
-            } else {
-                quoted.text += inner;
+    // Splits Exec into arguments; false for an unterminated quote.
+    bool SplitExec(const QString& exec, std::vector<Argument>& arguments)
+    {
+        Argument current;
+        bool inArgument = false;
+        for (int i = 0; i < exec.size(); ++i) {
+            const QChar character = exec.at(i);
+            if (character == QLatin1Char(' ') || character == QLatin1Char('\t') || character == QLatin1Char('\n')) {
+                if (inArgument)
+                    arguments.push_back(current);
+                current.clear();
+                inArgument = false;
+                continue;
             }
+            inArgument = true;
+            if (character != QLatin1Char('"')) {
+                if (current.empty() || current.back().quoted)
+                    current.push_back({ QString(), false });
+                current.back().text += character;
+                continue;
+            }
+            Piece quoted { QString(), true };
+            bool closed = false;
+            for (++i; i < exec.size(); ++i) {
+                const QChar inner = exec.at(i);
+                if (inner == QLatin1Char('\\') && i + 1 < exec.size()) {
+                    quoted.text += exec.at(++i);
+                } else if (inner == QLatin1Char('"')) {
+                    closed = true;
+                    break;
+                } else {
+                    quoted.text += inner;
+                }
+            }
+            if (!closed)
+                return false;
+            current.push_back(quoted);
         }
-        if (!closed)
-            return false;
-        current.push_back(quoted);
+        if (inArgument)
+            arguments.push_back(current);
+        return true;
     }
-    if (inArgument)
-        arguments.push_back(current);
-    return true;
-}
 
-bool IsFileCode(QChar code)
-{
-    return code == QLatin1Char('f') || code == QLatin1Char('F') || code == QLatin1Char('u') || code == QLatin1Char('U');
-}
-
-// Expands the field codes of an unquoted piece.
-QString ExpandCodes(const QString& text, const QString& filePath, bool& fileUsed)
-{
-    QString expanded;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text.at(i) != QLatin1Char('%') || i + 1 == text.size()) {
-            expanded += text.at(i);
-            continue;
-        }
-        const QChar code = text.at(++i);
-        if (code == QLatin1Char('%')) {
-            expanded += code;
-        } else if (IsFileCode(code)) {
-            expanded += filePath;
-            fileUsed = true;
-        }
-        // %i, %c, %k and the deprecated codes are dropped.
+    bool IsFileCode(QChar code)
+    {
+        return code == QLatin1Char('f') || code == QLatin1Char('F') || code == QLatin1Char('u') || code == QLatin1Char('U');
     }
-    return expanded;
-}
 
-bool IsOnlyFieldCode(const Argument& argument)
-{
-    return argument.size() == 1 && !argument.front().quoted && argument.front().text.size() == 2
-        && argument.front().text.at(0) == QLatin1Char('%') && argument.front().text.at(1) != QLatin1Char('%');
-}
+    // Expands the field codes of an unquoted piece.
+    QString ExpandCodes(const QString& text, const QString& filePath, bool& fileUsed)
+    {
+        QString expanded;
+        for (int i = 0; i < text.size(); ++i) {
+            if (text.at(i) != QLatin1Char('%') || i + 1 == text.size()) {
+                expanded += text.at(i);
+                continue;
+            }
+            const QChar code = text.at(++i);
+            if (code == QLatin1Char('%')) {
+                expanded += code;
+            } else if (IsFileCode(code)) {
+                expanded += filePath;
+                fileUsed = true;
+            }
+            // %i, %c, %k and the deprecated codes are dropped.
+        }
+        return expanded;
+    }
+
+    bool IsOnlyFieldCode(const Argument& argument)
+    {
+        return argument.size() == 1 && !argument.front().quoted && argument.front().text.size() == 2
+            && argument.front().text.at(0) == QLatin1Char('%') && argument.front().text.at(1) != QLatin1Char('%');
+    }
 
 } // namespace
 

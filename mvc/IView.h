@@ -63,8 +63,7 @@ public:
     // The query of the platform.
     static bool QueryFreeSpace(const QString& folder, uint64_t& freeBytes);
     // Whether the disk that holds the case file's folder has estimatedSize plus the margin free.
-    static FreeSpace CheckFreeSpace(
-        qint64 estimatedSize, const QString& casePath, const FreeSpaceQuery& query = QueryFreeSpace);
+    static FreeSpace CheckFreeSpace(qint64 estimatedSize, const QString& casePath, const FreeSpaceQuery& query = QueryFreeSpace);
     // A disk that cannot be asked counts as having room, so that a full disk shows itself when the case is written.
     static bool HasEnoughFreeSpace(qint64 estimatedSize, const QString& casePath);
 

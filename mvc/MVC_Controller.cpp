@@ -21,11 +21,11 @@ namespace ModelViewController {
 
 namespace {
 
-std::shared_ptr<Autodetect::IWatcherFactory>& WatcherFactory()
-{
-    static std::shared_ptr<Autodetect::IWatcherFactory> factory;
-    return factory;
-}
+    std::shared_ptr<Autodetect::IWatcherFactory>& WatcherFactory()
+    {
+        static std::shared_ptr<Autodetect::IWatcherFactory> factory;
+        return factory;
+    }
 
 } // namespace
 
@@ -87,7 +87,9 @@ void MVC_Controller::InitializeAcquisitionManager()
     acquisitionManager_ = std::make_shared<Acquisition::AcquisitionManager>();
 }
 
-void MVC_Controller::ScheduleUpdateQuestion() {}
+void MVC_Controller::ScheduleUpdateQuestion()
+{
+}
 
 Model::DatabaseModel* MVC_Controller::OpenDatabase() const
 {

@@ -38,8 +38,8 @@ void MVC_Controller::slotAcquisitionStarted()
 {
     TRACE_METHOD("ModelViewController::MVC_Controller::slotAcquisitionStarted");
     if (!CasesFolderExists()) {
-        ShowProgramBox(QMessageBox::Critical, tr("Model.DefaultFolder.MessageTitle"), tr("Model.DefaultFolder.FolderDoesNotExist."),
-            QMessageBox::Ok);
+        ShowProgramBox(QMessageBox::Critical, tr("Model.DefaultFolder.MessageTitle"),
+            tr("Model.DefaultFolder.FolderDoesNotExist."), QMessageBox::Ok);
         view_->slotOptions();
         return;
     }
@@ -126,8 +126,8 @@ void MVC_Controller::slotAbortAcqusitionProcess()
     acquisitionManager_->Abort();
 }
 
-void MVC_Controller::slotAcquisitionFinished(const PluginManager::Status& status, const QString& result,
-    const QString& action, const QString& advice, const QString& elapsedTime)
+void MVC_Controller::slotAcquisitionFinished(const PluginManager::Status& status, const QString& result, const QString& action,
+    const QString& advice, const QString& elapsedTime)
 {
     TRACE_METHOD("ModelViewController::MVC_Controller::slotAcquisitionFinished");
     deviceManager_.Resume();
@@ -189,8 +189,8 @@ void MVC_Controller::StartImport(QString path, PluginManager::PluginIdEnum plugi
     if (RefusedWhileRunning("StartImport"))
         return;
     if (!CasesFolderExists()) {
-        ShowProgramBox(QMessageBox::Critical, tr("Model.DefaultFolder.MessageTitle"), tr("Model.DefaultFolder.FolderDoesNotExist."),
-            QMessageBox::Ok);
+        ShowProgramBox(QMessageBox::Critical, tr("Model.DefaultFolder.MessageTitle"),
+            tr("Model.DefaultFolder.FolderDoesNotExist."), QMessageBox::Ok);
         emit signalStartingAcquisitionFailed();
         return;
     }

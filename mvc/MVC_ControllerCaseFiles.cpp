@@ -45,7 +45,7 @@ namespace {
     // After a failed removal in the save questions and in DeleteCase (there after every try), and after a move.
     const int SaveQuestionRemovePause = 200;
     const int MoveRemovePause = 100;
-const int AbortAgainMilliseconds = 50;
+    const int AbortAgainMilliseconds = 50;
 
     CaseFileSystem& FileSystem()
     {

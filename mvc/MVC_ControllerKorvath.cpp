@@ -21,8 +21,8 @@ namespace {
 QString MVC_Controller::KorvathProgram()
 {
     // Only the system's scope: any process of the examiner's could write the user's.
-    QSettings installation(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Halvorn Corporation"),
-        QStringLiteral("Korvath"));
+    QSettings installation(
+        QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Halvorn Corporation"), QStringLiteral("Korvath"));
     installation.setFallbacksEnabled(false);
     const QString folder = installation.value(QStringLiteral("Path")).toString();
     if (folder.isEmpty())
@@ -36,7 +36,7 @@ QString MVC_Controller::KorvathProgram()
 bool MVC_Controller::StartKorvath(const QString& program, const QString& casePath)
 {
     // Started as a program, never through a shell.
-    if (Platform::StartDetached(program, {casePath}, QFileInfo(program).path()) > 0)
+    if (Platform::StartDetached(program, { casePath }, QFileInfo(program).path()) > 0)
         return true;
     Tracer::PrintError("KR was not launched");
     return false;
@@ -60,8 +60,8 @@ void MVC_Controller::slotOnExportToKorvath()
         ShowProgramBox(QMessageBox::Information, title, tr("Workspace.ExportToKorvath.SaveTheCase.Text"), QMessageBox::Ok);
         return;
     }
-    if (ShowProgramBox(QMessageBox::Question, title, tr("Workspace.ExportToKorvath.LaunchKRQuestion"),
-            QMessageBox::Yes | QMessageBox::No)
+    if (ShowProgramBox(
+            QMessageBox::Question, title, tr("Workspace.ExportToKorvath.LaunchKRQuestion"), QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
     if (auto* services = dynamic_cast<IMainWindowServices*>(mainWindow_))

@@ -145,8 +145,8 @@ bool MVC_Model::CreateNewCase(const QString& path)
     if (outcome == CreateOutcome::NotOpened) {
         QMessageBox box(QMessageBox::Critical,
             QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorOpenningCase.Title", "Database"),
-            QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorOpenningCase.Text"),
-            QMessageBox::Ok, mainWindow_);
+            QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorOpenningCase.Text"), QMessageBox::Ok,
+            mainWindow_);
         RunModal(box);
         return false;
     }

@@ -331,7 +331,7 @@ private:
 
     // Export of stored files, open with and the viewers' data.
     QFuture<void> exportTask_;
-    std::atomic_bool exportCancel_{false};
+    std::atomic_bool exportCancel_ { false };
     // The running export paused the loaders, and which export that is.
     bool loadersPaused_ = false;
     int exportNumber_ = 0;

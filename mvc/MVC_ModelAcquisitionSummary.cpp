@@ -15,19 +15,19 @@ namespace ModelViewController {
 
 namespace {
 
-// Plug-in outcomes arrive as keys of the shared constants' context.
-QString TranslatedOutcome(const QString& key)
-{
-    return QCoreApplication::translate("ModelViewController::MVC_Constants", key.toUtf8().constData());
-}
+    // Plug-in outcomes arrive as keys of the shared constants' context.
+    QString TranslatedOutcome(const QString& key)
+    {
+        return QCoreApplication::translate("ModelViewController::MVC_Constants", key.toUtf8().constData());
+    }
 
-// A found feature counts as not acquired until the plug-in reports it acquired, so that the details of a
-// run that stopped early say so.
-const int32_t FeatureNotAcquired = 0;
-const int32_t FeatureAcquired = 1;
+    // A found feature counts as not acquired until the plug-in reports it acquired, so that the details of a
+    // run that stopped early say so.
+    const int32_t FeatureNotAcquired = 0;
+    const int32_t FeatureAcquired = 1;
 
-// What the root node's identifier reads as when the case has no root node.
-const int NoRootItem = -1;
+    // What the root node's identifier reads as when the case has no root node.
+    const int NoRootItem = -1;
 
 } // namespace
 

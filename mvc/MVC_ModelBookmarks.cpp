@@ -25,57 +25,57 @@ namespace ModelViewController {
 
 namespace {
 
-// The columns whose text names a row best, in no order of preference: the first from the left wins.
-const QStringList SummaryHeaders = {
-    QStringLiteral("Name"), QStringLiteral("Title"), QStringLiteral("Subject"), QStringLiteral("Number"), QStringLiteral("Text")};
+    // The columns whose text names a row best, in no order of preference: the first from the left wins.
+    const QStringList SummaryHeaders = { QStringLiteral("Name"), QStringLiteral("Title"), QStringLiteral("Subject"),
+        QStringLiteral("Number"), QStringLiteral("Text") };
 
-// A copy of the row's first cell with the text of its first non-empty naming column and the icon of its
-// first cell that has one.
-QTableWidgetItem SummaryCell(const CustomTableWidget& table, int row)
-{
-    const QTableWidgetItem* first = table.item(row, 0);
-    QTableWidgetItem summary = first ? *first : QTableWidgetItem();
-    bool textFound = false;
-    bool iconFound = false;
-    for (int column = 0; column < table.columnCount() && !(textFound && iconFound); ++column) {
-        const QTableWidgetItem* cell = table.item(row, column);
-        if (!cell)
-            continue;
-        const QTableWidgetItem* header = table.horizontalHeaderItem(column);
-        if (!textFound && !cell->text().isEmpty() && header && SummaryHeaders.contains(header->text())) {
-            summary.setText(cell->text());
-            textFound = true;
+    // A copy of the row's first cell with the text of its first non-empty naming column and the icon of its
+    // first cell that has one.
+    QTableWidgetItem SummaryCell(const CustomTableWidget& table, int row)
+    {
+        const QTableWidgetItem* first = table.item(row, 0);
+        QTableWidgetItem summary = first ? *first : QTableWidgetItem();
+        bool textFound = false;
+        bool iconFound = false;
+        for (int column = 0; column < table.columnCount() && !(textFound && iconFound); ++column) {
+            const QTableWidgetItem* cell = table.item(row, column);
+            if (!cell)
+                continue;
+            const QTableWidgetItem* header = table.horizontalHeaderItem(column);
+            if (!textFound && !cell->text().isEmpty() && header && SummaryHeaders.contains(header->text())) {
+                summary.setText(cell->text());
+                textFound = true;
+            }
+            if (!iconFound && !cell->icon().isNull()) {
+                summary.setIcon(cell->icon());
+                iconFound = true;
+            }
         }
-        if (!iconFound && !cell->icon().isNull()) {
-            summary.setIcon(cell->icon());
-            iconFound = true;
+        return summary;
+    }
+
+    // "header: text; " for every non-empty cell of the row, from the left.
+    QString RowPropertiesText(const CustomTableWidget& table, int row)
+    {
+        QString text;
+        for (int column = 0; column < table.columnCount(); ++column) {
+            const QTableWidgetItem* cell = table.item(row, column);
+            if (!cell || cell->text().isEmpty())
+                continue;
+            const QTableWidgetItem* header = table.horizontalHeaderItem(column);
+            text += (header ? header->text() : QString()) + QStringLiteral(": ") + cell->text() + QStringLiteral("; ");
         }
+        return text;
     }
-    return summary;
-}
 
-// "header: text; " for every non-empty cell of the row, from the left.
-QString RowPropertiesText(const CustomTableWidget& table, int row)
-{
-    QString text;
-    for (int column = 0; column < table.columnCount(); ++column) {
-        const QTableWidgetItem* cell = table.item(row, column);
-        if (!cell || cell->text().isEmpty())
-            continue;
-        const QTableWidgetItem* header = table.horizontalHeaderItem(column);
-        text += (header ? header->text() : QString()) + QStringLiteral(": ") + cell->text() + QStringLiteral("; ");
+    // A one-row, one-column table naming a bookmarked item, for the editor.
+    void FillItemTable(QTableWidget& table, const QString& header, const QString& name)
+    {
+        table.setColumnCount(1);
+        table.setRowCount(1);
+        table.setHorizontalHeaderItem(0, new QTableWidgetItem(header));
+        table.setItem(0, 0, new QTableWidgetItem(name));
     }
-    return text;
-}
-
-// A one-row, one-column table naming a bookmarked item, for the editor.
-void FillItemTable(QTableWidget& table, const QString& header, const QString& name)
-{
-    table.setColumnCount(1);
-    table.setRowCount(1);
-    table.setHorizontalHeaderItem(0, new QTableWidgetItem(header));
-    table.setItem(0, 0, new QTableWidgetItem(name));
-}
 
 } // namespace
 
@@ -94,8 +94,7 @@ bool MVC_Model::RunBookmarkOperation(const char* operation, const std::function<
     } catch (const std::exception& error) {
         Tracer::PrintError("Bookmarks: %s failed: %s", operation, error.what());
     }
-    emit signalShowMessage(
-        QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.BookmarkNotStored.Title"),
+    emit signalShowMessage(QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.BookmarkNotStored.Title"),
         QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.BookmarkNotStored.Text"),
         QMessageBox::Warning);
     return false;
@@ -230,7 +229,8 @@ void MVC_Model::EditBookmark(int index)
     QTableWidget itemTable;
     if (LocateBookmark(current, &place)) {
         editor.SetBookmarkedRow(&GridTable(place.feature, place.grid), place.row, current);
-        editor.setWindowTitle(QCoreApplication::translate("ModelViewController::MVC_Model", "Model.EditBookmarkDialog.TitleEdit"));
+        editor.setWindowTitle(
+            QCoreApplication::translate("ModelViewController::MVC_Model", "Model.EditBookmarkDialog.TitleEdit"));
     } else {
         FillItemTable(itemTable, QCoreApplication::translate("ModelViewController::MVC_Model", "BookmarkDialog.HeaderTitleItem"),
             database_->GetNameByKrItemID(current.itemId));
@@ -400,9 +400,9 @@ void MVC_Model::ShowStoredFile(const Model::BookmarkData& bookmark)
         void (MVC_Model::*signal)(int, int);
     };
     const StoredFiles lists[] = {
-        {multimediaItems_, MultimediaFeature, &MVC_Model::signalCurrentMultimediaChanged},
-        {pictureItems_, PicturesFeature, &MVC_Model::signalCurrentGraphicsChanged},
-        {recoveredDataItems_, RecoveredDataFeature, &MVC_Model::signalCurrentRecoveredDataChanged},
+        { multimediaItems_, MultimediaFeature, &MVC_Model::signalCurrentMultimediaChanged },
+        { pictureItems_, PicturesFeature, &MVC_Model::signalCurrentGraphicsChanged },
+        { recoveredDataItems_, RecoveredDataFeature, &MVC_Model::signalCurrentRecoveredDataChanged },
     };
     // Every list is examined: a file may belong to more than one of them.
     for (const StoredFiles& list : lists) {

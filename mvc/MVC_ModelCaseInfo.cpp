@@ -12,7 +12,7 @@ namespace ModelViewController {
 
 namespace {
 
-const char* const CaseInfoTable = "CASEINFO";
+    const char* const CaseInfoTable = "CASEINFO";
 
 } // namespace
 

@@ -6,8 +6,8 @@ namespace ModelViewController {
 
 namespace {
 
-// The order in which the bits of one report become known.
-const int ContentFeatureOrder[] = {2, 1, 4, 16, 8, 32, 64, 128, 512, 256, 2048};
+    // The order in which the bits of one report become known.
+    const int ContentFeatureOrder[] = { 2, 1, 4, 16, 8, 32, 64, 128, 512, 256, 2048 };
 
 } // namespace
 

@@ -54,8 +54,8 @@ MVC_Model::WriteResult MVC_Model::WriteStoredFile(
 
 void MVC_Model::ShowCannotSaveMessage()
 {
-    QMessageBox box(QMessageBox::Critical, tr("Model.SavingDataDialog.Title", "2"),
-        tr("Model.SavingDataDialog.Error.CanNotSave"), QMessageBox::Ok, mainWindow_);
+    QMessageBox box(QMessageBox::Critical, tr("Model.SavingDataDialog.Title", "2"), tr("Model.SavingDataDialog.Error.CanNotSave"),
+        QMessageBox::Ok, mainWindow_);
     RunModal(box);
 }
 
@@ -94,8 +94,8 @@ void MVC_Model::slotExportGraphicItem(int fileId)
         dialog.setWindowTitle(tr("Model.SaveGraphicsDilog.Title", "1"));
         dialog.setViewMode(QFileDialog::List);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(suffix.isEmpty() ? tr("Model.SaveGraphicsDilog.AnyFileFilter")
-                                              : QStringLiteral("(*.") + suffix + QLatin1Char(')'));
+        dialog.setNameFilter(
+            suffix.isEmpty() ? tr("Model.SaveGraphicsDilog.AnyFileFilter") : QStringLiteral("(*.") + suffix + QLatin1Char(')'));
         dialog.selectFile(name);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
 
@@ -133,19 +133,20 @@ void MVC_Model::slotExportGraphicItem(int fileId)
 void MVC_Model::slotExportAllGraphics()
 {
     TRACE_METHOD("ModelViewController::MVC_Model::slotExportAllGraphics");
-    ExportAll({PicturesFeature, &MVC_Model::signalExportGraphicsBegin, &MVC_Model::signalExportGraphicsProgress});
+    ExportAll({ PicturesFeature, &MVC_Model::signalExportGraphicsBegin, &MVC_Model::signalExportGraphicsProgress });
 }
 
 void MVC_Model::slotExportAllMultimedias()
 {
     TRACE_METHOD("ModelViewController::MVC_Model::slotExportAllMultimedias");
-    ExportAll({MultimediaFeature, &MVC_Model::signalExportMultimediasBegin, &MVC_Model::signalExportMultimediasProgress});
+    ExportAll({ MultimediaFeature, &MVC_Model::signalExportMultimediasBegin, &MVC_Model::signalExportMultimediasProgress });
 }
 
 void MVC_Model::slotExportAllRecoveredData()
 {
     TRACE_METHOD("ModelViewController::MVC_Model::slotExportAllRecoveredData");
-    ExportAll({RecoveredDataFeature, &MVC_Model::signalExportRecoveredDataBegin, &MVC_Model::signalExportRecoveredDataProgress});
+    ExportAll(
+        { RecoveredDataFeature, &MVC_Model::signalExportRecoveredDataBegin, &MVC_Model::signalExportRecoveredDataProgress });
 }
 
 void MVC_Model::ExportAll(const ExportCategory& category)

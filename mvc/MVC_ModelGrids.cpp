@@ -70,9 +70,8 @@ void MVC_Model::FillGrids(int index, bool quiet)
     Tracer::PrintLevel1("Fill grid model...");
     const QVector<GridModel>& group = gridGroups_.at(index);
     const bool unread = group.isEmpty();
-    const bool tablesLacking = !quiet && std::any_of(group.begin(), group.end(), [](const GridModel& grid) {
-        return !grid.empty && !grid.table;
-    });
+    const bool tablesLacking
+        = !quiet && std::any_of(group.begin(), group.end(), [](const GridModel& grid) { return !grid.empty && !grid.table; });
     if (unread || tablesLacking) {
         WaitDialogWidget wait(nullptr, Qt::Tool | Qt::FramelessWindowHint);
         wait.SetProgress(-1);

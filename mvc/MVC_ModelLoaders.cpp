@@ -19,12 +19,12 @@ namespace ModelViewController {
 
 namespace {
 
-const char* const MultimediaPicturePath = ":/VelmoraKR/Resources/Images/Multimedia.png";
-const char* const RecoveredDataPicturePath = ":/VelmoraKR/Resources/Images/Delete.png";
-const int DefaultPictureWidth = 160;
-const int DefaultPictureHeight = 120;
+    const char* const MultimediaPicturePath = ":/VelmoraKR/Resources/Images/Multimedia.png";
+    const char* const RecoveredDataPicturePath = ":/VelmoraKR/Resources/Images/Delete.png";
+    const int DefaultPictureWidth = 160;
+    const int DefaultPictureHeight = 120;
 
-using ItemSlot = void (MVC_Model::*)(QPixmap, QString, int, int, int, int);
+    using ItemSlot = void (MVC_Model::*)(QPixmap, QString, int, int, int, int);
 
 } // namespace
 
@@ -55,17 +55,18 @@ QPixmap MVC_Model::DefaultLoaderPicture(int bit)
 const MVC_Model::LoaderCategory& MVC_Model::CategoryOf(int bit)
 {
     static const LoaderCategory categories[] = {
-        {PicturesFeature, {6}, &MVC_Model::pictureItems_, &MVC_Model::pictureLoader_, &MVC_Model::signalGraphicsModelsBeginChanging,
-            &MVC_Model::signalGraphicsModelsEndChanging, &MVC_Model::slotPixmapLoaded, &MVC_Model::slotGraphicsModelsEndChanging,
-            nullptr},
-        {MultimediaFeature, {7, 25}, &MVC_Model::multimediaItems_, &MVC_Model::multimediaLoader_,
+        { PicturesFeature, { 6 }, &MVC_Model::pictureItems_, &MVC_Model::pictureLoader_,
+            &MVC_Model::signalGraphicsModelsBeginChanging, &MVC_Model::signalGraphicsModelsEndChanging,
+            &MVC_Model::slotPixmapLoaded, &MVC_Model::slotGraphicsModelsEndChanging, nullptr },
+        { MultimediaFeature, { 7, 25 }, &MVC_Model::multimediaItems_, &MVC_Model::multimediaLoader_,
             &MVC_Model::signalMultimediaModelsBeginChanging, &MVC_Model::signalMultimediaModelsEndChanging,
-            &MVC_Model::slotMultimediaLoaded, &MVC_Model::slotMultimediaModelsEndChanging, &MVC_Model::multimediaPicture_},
-        {RecoveredDataFeature, {20}, &MVC_Model::recoveredDataItems_, &MVC_Model::recoveredDataLoader_,
+            &MVC_Model::slotMultimediaLoaded, &MVC_Model::slotMultimediaModelsEndChanging, &MVC_Model::multimediaPicture_ },
+        { RecoveredDataFeature, { 20 }, &MVC_Model::recoveredDataItems_, &MVC_Model::recoveredDataLoader_,
             &MVC_Model::signalRecoveredDataModelsBeginChanging, &MVC_Model::slotRecoveryModelsEndChanging,
-            &MVC_Model::slotRecoveredDataLoaded, &MVC_Model::slotRecoveryModelsEndChanging, &MVC_Model::recoveredDataPicture_},
-        {MapDataFeature, {26}, &MVC_Model::mapItems_, &MVC_Model::mapLoader_, &MVC_Model::signalGoogleEarthDataModelsBeginChanging,
-            &MVC_Model::signalGoogleEarthModelsEndChanging, nullptr, nullptr, nullptr},
+            &MVC_Model::slotRecoveredDataLoaded, &MVC_Model::slotRecoveryModelsEndChanging, &MVC_Model::recoveredDataPicture_ },
+        { MapDataFeature, { 26 }, &MVC_Model::mapItems_, &MVC_Model::mapLoader_,
+            &MVC_Model::signalGoogleEarthDataModelsBeginChanging, &MVC_Model::signalGoogleEarthModelsEndChanging, nullptr,
+            nullptr, nullptr },
     };
     for (const LoaderCategory& category : categories)
         if (category.bit == bit)
@@ -153,8 +154,7 @@ void MVC_Model::ConnectLoader(const LoaderCategory& category, Model::PixmapLoadT
     using Model::PixmapLoadThread;
     const uint64_t generation = loaderGeneration_;
     // The loader waits until the view has handled the report, also while the model is stopping it.
-    connect(&loader, &PixmapLoadThread::signalCaseCorrupted, this, &MVC_Model::signalCaseCorrupted,
-        Qt::BlockingQueuedConnection);
+    connect(&loader, &PixmapLoadThread::signalCaseCorrupted, this, &MVC_Model::signalCaseCorrupted, Qt::BlockingQueuedConnection);
     connect(&loader, &PixmapLoadThread::signalCloseCaseWithoutSave, this, [this, generation] {
         if (IsCurrent(generation))
             slotModelClosed();
@@ -220,7 +220,7 @@ void MVC_Model::slotMultimediaLoaded(QPixmap pixmap, QString itemText, int index
 void MVC_Model::slotRecoveredDataLoaded(QPixmap pixmap, QString itemText, int index, int count, int id, int nodeType)
 {
     EnsureRecoveredDataCheck();
-    pendingRecoveredItems_.enqueue({pixmap, itemText, index, count, id, nodeType});
+    pendingRecoveredItems_.enqueue({ pixmap, itemText, index, count, id, nodeType });
     // Checked off this thread, in order: a large stored file must not stall the gallery.
     recoveredDataCheck_->QueueFile(id);
 }
@@ -249,8 +249,7 @@ void MVC_Model::slotGoogleEarthDataLoaded(QByteArray data)
 void MVC_Model::slotLargeBinaryDetected()
 {
     emit signalShowMessage(QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Warning.Caption.LargeImage"),
-        QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Warning.Text.LargeImage"),
-        QMessageBox::Information);
+        QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Warning.Text.LargeImage"), QMessageBox::Information);
 }
 
 void MVC_Model::slotGraphicsModelsEndChanging()
@@ -301,14 +300,14 @@ void MVC_Model::StopLoader(std::unique_ptr<Model::PixmapLoadThread>& loader)
 
 void MVC_Model::PauseLoaders()
 {
-    for (Model::PixmapLoadThread* loader : {pictureLoader_.get(), multimediaLoader_.get(), recoveredDataLoader_.get()})
+    for (Model::PixmapLoadThread* loader : { pictureLoader_.get(), multimediaLoader_.get(), recoveredDataLoader_.get() })
         if (loader && loader->isRunning())
             loader->Pause();
 }
 
 void MVC_Model::ResumeLoaders()
 {
-    for (Model::PixmapLoadThread* loader : {pictureLoader_.get(), multimediaLoader_.get(), recoveredDataLoader_.get()})
+    for (Model::PixmapLoadThread* loader : { pictureLoader_.get(), multimediaLoader_.get(), recoveredDataLoader_.get() })
         if (loader && loader->isRunning())
             loader->Resume();
 }

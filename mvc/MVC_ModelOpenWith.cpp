@@ -22,27 +22,27 @@ namespace ModelViewController {
 
 namespace {
 
-// What the temporary file's template adds to the name: "XXXXXX_" before it, and a dot when it has no suffix.
-int TemplateRoom(const QString& name)
-{
-    return 7 + (QFileInfo(name).suffix().isEmpty() ? 1 : 0);
-}
+    // What the temporary file's template adds to the name: "XXXXXX_" before it, and a dot when it has no suffix.
+    int TemplateRoom(const QString& name)
+    {
+        return 7 + (QFileInfo(name).suffix().isEmpty() ? 1 : 0);
+    }
 
-// Lets the examiner choose the program and starts it; whether a program started.
-bool ChooseAndStart(const QString& path, const QString& shownName, QWidget* parent, IDocumentOpener& opener)
-{
-    const QString mimeType = QMimeDatabase().mimeTypeForFile(path).name();
-    const QList<DesktopApplication> applications = ApplicationsForMimeType(mimeType);
-    OpenWithDialog dialog(shownName, applications, parent);
-    if (RunModal(dialog) != QDialog::Accepted)
-        return false;
-    const int chosen = dialog.ChosenIndex();
-    if (chosen < 0)
-        return false;
-    if (chosen < applications.size())
-        return StartApplicationDetached(applications.at(chosen), path);
-    return opener.Open(path);
-}
+    // Lets the examiner choose the program and starts it; whether a program started.
+    bool ChooseAndStart(const QString& path, const QString& shownName, QWidget* parent, IDocumentOpener& opener)
+    {
+        const QString mimeType = QMimeDatabase().mimeTypeForFile(path).name();
+        const QList<DesktopApplication> applications = ApplicationsForMimeType(mimeType);
+        OpenWithDialog dialog(shownName, applications, parent);
+        if (RunModal(dialog) != QDialog::Accepted)
+            return false;
+        const int chosen = dialog.ChosenIndex();
+        if (chosen < 0)
+            return false;
+        if (chosen < applications.size())
+            return StartApplicationDetached(applications.at(chosen), path);
+        return opener.Open(path);
+    }
 
 } // namespace
 

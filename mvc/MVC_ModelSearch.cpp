@@ -13,35 +13,35 @@ namespace ModelViewController {
 
 namespace {
 
-// The categories whose hits carry the category's own label; any other keeps the label it came with.
-bool HasSearchLabel(int bit)
-{
-    switch (bit) {
-    case 1:
-    case 2:
-    case 4:
-    case 8:
-    case 16:
-    case 32:
-    case 64:
-    case 128:
-    case 256:
-        return true;
-    default:
-        return false;
+    // The categories whose hits carry the category's own label; any other keeps the label it came with.
+    bool HasSearchLabel(int bit)
+    {
+        switch (bit) {
+        case 1:
+        case 2:
+        case 4:
+        case 8:
+        case 16:
+        case 32:
+        case 64:
+        case 128:
+        case 256:
+            return true;
+        default:
+            return false;
+        }
     }
-}
 
-// The position of the stored file in a loader list; -1 when the list does not hold it.
-int PositionOfFile(const QVector<QPair<uint32_t, uint32_t>>& items, int32_t binaryId)
-{
-    if (binaryId < 0)
+    // The position of the stored file in a loader list; -1 when the list does not hold it.
+    int PositionOfFile(const QVector<QPair<uint32_t, uint32_t>>& items, int32_t binaryId)
+    {
+        if (binaryId < 0)
+            return -1;
+        for (int position = 0; position < items.size(); ++position)
+            if (items[position].first == static_cast<uint32_t>(binaryId))
+                return position;
         return -1;
-    for (int position = 0; position < items.size(); ++position)
-        if (items[position].first == static_cast<uint32_t>(binaryId))
-            return position;
-    return -1;
-}
+    }
 
 } // namespace
 
@@ -90,7 +90,8 @@ bool MVC_Model::PlaceFileHit(const Model::SearchResult& result)
     const struct {
         const QVector<QPair<uint32_t, uint32_t>>& items;
         int bit;
-    } lists[] = {{pictureItems_, PicturesFeature}, {multimediaItems_, MultimediaFeature}, {recoveredDataItems_, RecoveredDataFeature}};
+    } lists[] = { { pictureItems_, PicturesFeature }, { multimediaItems_, MultimediaFeature },
+        { recoveredDataItems_, RecoveredDataFeature } };
     for (const auto& list : lists) {
         const int position = PositionOfFile(list.items, result.binaryId);
         if (position >= 0) {

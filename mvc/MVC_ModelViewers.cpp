@@ -13,10 +13,10 @@ namespace ModelViewController {
 
 namespace {
 
-// Cell data types: the texts the tables show as "Data >>" and the bytes shown as "[BINARY DATA]".
-constexpr int RichText = 2;
-constexpr int RichText2 = 3;
-constexpr int BinaryData = 4;
+    // Cell data types: the texts the tables show as "Data >>" and the bytes shown as "[BINARY DATA]".
+    constexpr int RichText = 2;
+    constexpr int RichText2 = 3;
+    constexpr int BinaryData = 4;
 
 } // namespace
 

@@ -8,11 +8,11 @@ namespace ModelViewController {
 
 namespace {
 
-// A text without its place for the file's name (no translation loaded) is followed by the name.
-QString WithFileName(const QString& text, const QString& fileName)
-{
-    return text.contains(QLatin1String("%1")) ? text.arg(fileName) : text + QLatin1Char(' ') + fileName;
-}
+    // A text without its place for the file's name (no translation loaded) is followed by the name.
+    QString WithFileName(const QString& text, const QString& fileName)
+    {
+        return text.contains(QLatin1String("%1")) ? text.arg(fileName) : text + QLatin1Char(' ') + fileName;
+    }
 
 } // namespace
 

@@ -57,7 +57,7 @@ private:
     QMutex mutex_;
     QWaitCondition queued_;
     QQueue<int> queue_;
-    std::atomic_bool stop_{false};
+    std::atomic_bool stop_ { false };
 };
 
 } // namespace ModelViewController

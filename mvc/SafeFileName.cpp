@@ -8,19 +8,19 @@ namespace ModelViewController {
 
 namespace {
 
-const char* const FixedName = "unnamed";
+    const char* const FixedName = "unnamed";
 
-bool IsUnsafeCharacter(QChar character)
-{
-    const char16_t code = character.unicode();
-    return code == u'/' || code == u'\\' || code < 0x20 || code == 0x7f;
-}
+    bool IsUnsafeCharacter(QChar character)
+    {
+        const char16_t code = character.unicode();
+        return code == u'/' || code == u'\\' || code < 0x20 || code == 0x7f;
+    }
 
-bool ExistsOrIsLink(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
+    bool ExistsOrIsLink(const QString& path)
+    {
+        const QFileInfo info(path);
+        return info.exists() || info.isSymLink();
+    }
 
 } // namespace
 

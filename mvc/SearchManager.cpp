@@ -31,7 +31,7 @@ SearchManager::StartOutcome ReadWordList(const QString& path, QStringList& terms
         return SearchManager::StartOutcome::WordListUnreadable;
     }
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat status {};
+    struct stat status { };
     // Looked at again on what was opened: the name may have been replaced meanwhile.
     if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         Tracer::PrintError("The word list %s is refused: it cannot be opened as a file.", name.constData());
@@ -66,7 +66,10 @@ SearchManager::StartOutcome ReadWordList(const QString& path, QStringList& terms
 
 } // namespace
 
-SearchManager::SearchManager(QObject* parent) : QObject(parent) {}
+SearchManager::SearchManager(QObject* parent)
+    : QObject(parent)
+{
+}
 
 SearchManager::~SearchManager()
 {

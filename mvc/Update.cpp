@@ -65,8 +65,7 @@ Update::Update(const QString& temporaryFolder, const QString& softwareId, QWidge
 {
 }
 
-Update::Update(const QString& temporaryFolder, const QString& softwareId, UpdateEnvironment environment,
-    QWidget* parent)
+Update::Update(const QString& temporaryFolder, const QString& softwareId, UpdateEnvironment environment, QWidget* parent)
     : QDialog(parent)
     , form(std::make_unique<Ui::UpdateForm>())
     , softwareId(softwareId.left(SoftwareIdWidth))
@@ -113,7 +112,7 @@ void Update::reject()
 void Update::SendQuery()
 {
     const UpdateQuerySettings settings = ReadUpdateOverrides(
-        environment.applicationFolder, {QCoreApplication::applicationVersion(), tr("Update.ServerUrl.Release"), false});
+        environment.applicationFolder, { QCoreApplication::applicationVersion(), tr("Update.ServerUrl.Release"), false });
     queriedServer = ParseUpdateAddress(settings.url);
     if (!IsHttps(queriedServer)) {
         Tracer::PrintError("The update server address is no https address: %s", Utf8(settings.url).constData());
@@ -167,8 +166,8 @@ void Update::HandleFailedRequest(const QNetworkReply* reply)
     else if (reply != nullptr)
         Tracer::PrintError("The update request failed: %s", Utf8(reply->errorString()).constData());
     // A program started from a removable drive that is gone has lost more than its connection.
-    form->label->setText(QDir(environment.applicationFolder).exists() ? tr("Update.ConnectionIsBroken")
-                                                                      : tr("Update.FlashDriveDisconected"));
+    form->label->setText(
+        QDir(environment.applicationFolder).exists() ? tr("Update.ConnectionIsBroken") : tr("Update.FlashDriveDisconected"));
 }
 
 void Update::HandleAnswer(const QString& answer)
@@ -177,7 +176,8 @@ void Update::HandleAnswer(const QString& answer)
         const std::optional<UpdateLink> link = ParseUpdateLink(answer);
         if (!link || !IsOnUpdateServer(link->archive, queriedServer)) {
             Tracer::PrintError("The update link is refused: it must name an https address on the update server's "
-                               "host and port and a digest: %s", Utf8(answer).constData());
+                               "host and port and a digest: %s",
+                Utf8(answer).constData());
             form->label->setText(tr("Update.DownloadingError"));
             return;
         }
@@ -229,8 +229,8 @@ void Update::HandleSignature(QNetworkReply& reply)
     fetchingSignature = false;
     const QByteArray archive = std::exchange(archiveBody, QByteArray());
     if (reply.error() != QNetworkReply::NoError || IsRedirect(reply)) {
-        Tracer::PrintError("The update archive is refused: its signature could not be fetched: %s",
-            Utf8(reply.errorString()).constData());
+        Tracer::PrintError(
+            "The update archive is refused: its signature could not be fetched: %s", Utf8(reply.errorString()).constData());
         RefuseArchive();
         return;
     }
@@ -274,8 +274,8 @@ bool Update::SaveArchive(const QByteArray& archive)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(archive) == archive.size() && file.flush())
         return true;
-    Tracer::PrintError("The update archive cannot be written to %s: %s", Utf8(path).constData(),
-        Utf8(file.errorString()).constData());
+    Tracer::PrintError(
+        "The update archive cannot be written to %s: %s", Utf8(path).constData(), Utf8(file.errorString()).constData());
     return false;
 }
 
@@ -322,7 +322,8 @@ void Update::StartExtraction()
             Tracer::PrintErrorSync("Unknown error");
         }
         // Dropped with the dialog when it is gone by then; its destructor has joined this thread.
-        QMetaObject::invokeMethod(this, [this, result] { OnExtractFinished(result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, result] { OnExtractFinished(result); }, Qt::QueuedConnection);
     });
 }
 
@@ -352,13 +353,13 @@ void Update::InstallUpdater()
     const QFileInfo packedInfo(packed);
     // A link would point elsewhere once moved; only the archive's own file is run.
     if (!packedInfo.isFile() || packedInfo.isSymLink() || !QFile::rename(packed, updater)) {
-        Tracer::PrintError("The update archive left no updater %s that can be moved to %s", Utf8(packed).constData(),
-            Utf8(updater).constData());
+        Tracer::PrintError(
+            "The update archive left no updater %s that can be moved to %s", Utf8(packed).constData(), Utf8(updater).constData());
         ShowExtractionFailure();
         return;
     }
-    updaterCommand = UpdaterCommand{updater,
-        {extractionFolder, environment.applicationFolder + QStringLiteral("/../"), ProgramName}};
+    updaterCommand
+        = UpdaterCommand { updater, { extractionFolder, environment.applicationFolder + QStringLiteral("/../"), ProgramName } };
     emit signalCloseApplication();
     accept();
 }

@@ -36,8 +36,7 @@ class Update : public QDialog {
 public:
     // The private work folder is made inside `temporaryFolder` when a checked archive is to be written.
     Update(const QString& temporaryFolder, const QString& softwareId, QWidget* parent = nullptr);
-    Update(const QString& temporaryFolder, const QString& softwareId, UpdateEnvironment environment,
-        QWidget* parent = nullptr);
+    Update(const QString& temporaryFolder, const QString& softwareId, UpdateEnvironment environment, QWidget* parent = nullptr);
     // Stops and joins an unpacking; removes the private folder unless an updater is pending.
     ~Update() override;
 
@@ -97,5 +96,5 @@ private:
     QUrl archiveAddress;
     QByteArray archiveBody;
     bool fetchingSignature = false;
-    std::atomic<bool> stopExtraction{false};
+    std::atomic<bool> stopExtraction { false };
 };

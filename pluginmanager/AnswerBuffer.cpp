@@ -9,11 +9,11 @@ namespace PluginManager {
 
 namespace {
 
-void CheckBuffer(const void* out, int32_t size)
-{
-    if (!out || size <= 0)
-        throw std::runtime_error("No room for the answer");
-}
+    void CheckBuffer(const void* out, int32_t size)
+    {
+        if (!out || size <= 0)
+            throw std::runtime_error("No room for the answer");
+    }
 
 } // namespace
 

@@ -9,5 +9,5 @@ IDocumentOpener::~IDocumentOpener() = default;
 bool DesktopDocumentOpener::Open(const QString& path)
 {
     // Absolute, so that no name is taken for one of xdg-open's options.
-    return Platform::StartDetached(QStringLiteral("xdg-open"), {QFileInfo(path).absoluteFilePath()}) > 0;
+    return Platform::StartDetached(QStringLiteral("xdg-open"), { QFileInfo(path).absoluteFilePath() }) > 0;
 }

@@ -1,5 +1,7 @@
 #include "pluginmanager/ExportManager.h"
 
+#include "platform/tracing/Tracer.h"
+#include "platform/tracing/Tracing.h"
 #include "pluginmanager/DocumentOpener.h"
 #include "pluginmanager/ExportCaseReader.h"
 #include "pluginmanager/ExportDestination.h"
@@ -8,8 +10,6 @@
 #include "pluginmanager/contract/PluginId.h"
 #include "pluginmanager/contract/PluginInterfaces.h"
 #include "pluginmanager/contract/Session.h"
-#include "platform/tracing/Tracer.h"
-#include "platform/tracing/Tracing.h"
 
 #include <QEventLoop>
 

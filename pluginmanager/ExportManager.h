@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/utils/ScopedAction.h"
 #include "pluginmanager/ExportCallbackTable.h"
 #include "pluginmanager/contract/CaseInformationBlock.h"
-#include "platform/utils/ScopedAction.h"
 
 #include <QString>
 #include <QThread>

@@ -5,7 +5,10 @@
 
 namespace PluginManager {
 
-MemoryStream::MemoryStream(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) { }
+MemoryStream::MemoryStream(std::vector<unsigned char> bytes)
+    : bytes_(std::move(bytes))
+{
+}
 
 int32_t MemoryStream::Read(unsigned char* buffer, int32_t count)
 {

@@ -2,14 +2,14 @@
 
 namespace Resources {
 
-const Edition EditionVKR{0, "VKR", "VelmoraKR_EN.qm"};
-const Edition EditionQFP{1, "Quenfel", "Velmora_QFP_EN.qm"};
-const Edition EditionKRBOX{2, "KRBOX", "KR_BOX_EN.qm"};
-const Edition EditionTK{3, "Talvik", "TK_EN.qm"};
+const Edition EditionVKR { 0, "VKR", "VelmoraKR_EN.qm" };
+const Edition EditionQFP { 1, "Quenfel", "Velmora_QFP_EN.qm" };
+const Edition EditionKRBOX { 2, "KRBOX", "KR_BOX_EN.qm" };
+const Edition EditionTK { 3, "Talvik", "TK_EN.qm" };
 
 const std::array<Edition, 4>& Editions()
 {
-    static const std::array<Edition, 4> editions{EditionVKR, EditionQFP, EditionKRBOX, EditionTK};
+    static const std::array<Edition, 4> editions { EditionVKR, EditionQFP, EditionKRBOX, EditionTK };
     return editions;
 }
 

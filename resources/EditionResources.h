@@ -8,8 +8,8 @@ namespace Resources {
 
 // What one edition of the program takes from the resources; one build carries one edition.
 struct Edition {
-    int code;                    // 0 base (VKR), 1 QFP, 2 KRBOX, 3 TK: passed to the main window
-    const char* folderWord;      // names the edition's folders of pictures and style sheets
+    int code; // 0 base (VKR), 1 QFP, 2 KRBOX, 3 TK: passed to the main window
+    const char* folderWord; // names the edition's folders of pictures and style sheets
     const char* translationFile; // under ":/VelmoraKR/"
 };
 

@@ -16,7 +16,8 @@ const char* const DeleteIcon = ":/VelmoraKR/Resources/Images/bookmark_delete.png
 
 } // namespace
 
-BookmarkTableWidget::BookmarkTableWidget(QWidget* parent) : QTableWidget(parent)
+BookmarkTableWidget::BookmarkTableWidget(QWidget* parent)
+    : QTableWidget(parent)
 {
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &BookmarkTableWidget::customContextMenuEvent);
@@ -33,22 +34,22 @@ BookmarkTableWidget::BookmarkTableWidget(QWidget* parent) : QTableWidget(parent)
     contextMenu_->setStyleSheet(ModelViewController::MVC_Constants::Instance()->menuStyleSheet);
 
     // The actions belong to the menu only: their shortcuts are the menu's hints, the keys the table's own.
-    viewAction_ = AddMenuAction(tr("Menu.View"), tr("Menu.View.Tooltip"), QKeySequence(Qt::Key_Enter),
-        &BookmarkTableWidget::slotViewBookmark);
-    editAction_ = AddMenuAction(tr("Menu.Edit"), tr("Menu.Edit.Tooltip"), QKeySequence(Qt::Key_Insert),
-        &BookmarkTableWidget::slotEditBookmark);
-    deleteAction_ = AddMenuAction(tr("Menu.Delete"), tr("Menu.Delete.Tooltip"), QKeySequence(Qt::Key_Delete),
-        &BookmarkTableWidget::slotDeleteBookmark);
+    viewAction_ = AddMenuAction(
+        tr("Menu.View"), tr("Menu.View.Tooltip"), QKeySequence(Qt::Key_Enter), &BookmarkTableWidget::slotViewBookmark);
+    editAction_ = AddMenuAction(
+        tr("Menu.Edit"), tr("Menu.Edit.Tooltip"), QKeySequence(Qt::Key_Insert), &BookmarkTableWidget::slotEditBookmark);
+    deleteAction_ = AddMenuAction(
+        tr("Menu.Delete"), tr("Menu.Delete.Tooltip"), QKeySequence(Qt::Key_Delete), &BookmarkTableWidget::slotDeleteBookmark);
     deleteAction_->setIcon(QIcon(QString::fromLatin1(DeleteIcon)));
     contextMenu_->addSeparator();
-    deleteAllAction_ = AddMenuAction(tr("Menu.DeleteAll"), tr("Menu.DeleteAll.Tooltip"), QKeySequence(),
-        &BookmarkTableWidget::slotDeleteAllBookmarks);
+    deleteAllAction_ = AddMenuAction(
+        tr("Menu.DeleteAll"), tr("Menu.DeleteAll.Tooltip"), QKeySequence(), &BookmarkTableWidget::slotDeleteAllBookmarks);
 }
 
 BookmarkTableWidget::~BookmarkTableWidget() = default;
 
-QAction* BookmarkTableWidget::AddMenuAction(const QString& text, const QString& statusTip,
-    const QKeySequence& shortcut, void (BookmarkTableWidget::*slot)())
+QAction* BookmarkTableWidget::AddMenuAction(
+    const QString& text, const QString& statusTip, const QKeySequence& shortcut, void (BookmarkTableWidget::*slot)())
 {
     auto* action = new QAction(text, contextMenu_.get());
     action->setShortcut(shortcut);

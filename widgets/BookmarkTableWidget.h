@@ -46,8 +46,8 @@ private slots:
 private:
     // The first selected item when the selection lies in one row; null otherwise or when nothing is selected.
     QTableWidgetItem* SelectedItemOfOneRow() const;
-    QAction* AddMenuAction(const QString& text, const QString& statusTip, const QKeySequence& shortcut,
-        void (BookmarkTableWidget::*slot)());
+    QAction* AddMenuAction(
+        const QString& text, const QString& statusTip, const QKeySequence& shortcut, void (BookmarkTableWidget::*slot)());
 
     std::shared_ptr<QMenu> contextMenu_;
     QAction* deleteAction_ = nullptr;

@@ -1,8 +1,8 @@
 #include "widgets/CaseInfoDialogWidget.h"
 
 #include "platform/text/WholeCharacters.h"
-#include "widgets/StyleSheetFile.h"
 #include "ui_CaseInfoDialog.h"
+#include "widgets/StyleSheetFile.h"
 
 #include <QKeyEvent>
 #include <QTextCursor>
@@ -34,8 +34,8 @@ void DropSplitCharacter(QLineEdit* field)
 {
     const QString text = field->text();
     const int cursor = field->cursorPosition();
-    const bool split = cursor > 0 && text.at(cursor - 1).isHighSurrogate()
-        && (cursor == text.size() || !text.at(cursor).isLowSurrogate());
+    const bool split
+        = cursor > 0 && text.at(cursor - 1).isHighSurrogate() && (cursor == text.size() || !text.at(cursor).isLowSurrogate());
     if (!split)
         return;
     field->setText(QString(text).remove(cursor - 1, 1));
@@ -123,11 +123,11 @@ void CaseInfoDialogWidget::SetCaseInfo(const Model::CaseInfo& info, const QHash<
 
 Model::CaseInfo CaseInfoDialogWidget::GetCaseInfo() const
 {
-    return Model::CaseInfo { ui_->lineEditCaseNumber->text(), ui_->lineEvidenceNumber->text(),
-        ui_->lineEditCompany->text(), ui_->lineEditDeviceInfo->toPlainText(), ui_->lineEditExaminer->text(),
-        ui_->lineEdit_Adress1->text(), ui_->lineEdit_Adress2->text(), ui_->lineEdit_City->text(),
-        ui_->lineEditState->text(), ui_->lineEditZip->text(), ui_->lineEditCountry->text(), ui_->lineEditPhone->text(),
-        ui_->lineEditFax->text(), ui_->lineEditEMail->text(), ui_->lineEditNotes->toPlainText() };
+    return Model::CaseInfo { ui_->lineEditCaseNumber->text(), ui_->lineEvidenceNumber->text(), ui_->lineEditCompany->text(),
+        ui_->lineEditDeviceInfo->toPlainText(), ui_->lineEditExaminer->text(), ui_->lineEdit_Adress1->text(),
+        ui_->lineEdit_Adress2->text(), ui_->lineEdit_City->text(), ui_->lineEditState->text(), ui_->lineEditZip->text(),
+        ui_->lineEditCountry->text(), ui_->lineEditPhone->text(), ui_->lineEditFax->text(), ui_->lineEditEMail->text(),
+        ui_->lineEditNotes->toPlainText() };
 }
 
 void CaseInfoDialogWidget::textChangedDeviceInfo()

@@ -35,8 +35,8 @@ private:
     QString versionText;
     QString message;
     QColor textColor = Qt::white;
-    QFont versionFont{QStringLiteral("Tahoma"), 9, QFont::Bold, false};
-    QFont messageFont{QStringLiteral("Tahoma"), 8, QFont::Normal, false};
-    QPoint versionPosition{20, 150};
-    QRect messageRect{30, 180, 130, 40};
+    QFont versionFont { QStringLiteral("Tahoma"), 9, QFont::Bold, false };
+    QFont messageFont { QStringLiteral("Tahoma"), 8, QFont::Normal, false };
+    QPoint versionPosition { 20, 150 };
+    QRect messageRect { 30, 180, 130, 40 };
 };

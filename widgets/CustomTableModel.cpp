@@ -27,7 +27,10 @@ QByteArray FailureText(const std::exception_ptr& failure)
 
 } // namespace
 
-CustomTableModel::CustomTableModel(std::unique_ptr<ICaseGridSource> source) : source_(std::move(source)) {}
+CustomTableModel::CustomTableModel(std::unique_ptr<ICaseGridSource> source)
+    : source_(std::move(source))
+{
+}
 
 CustomTableModel::~CustomTableModel()
 {
@@ -114,7 +117,8 @@ int CustomTableModel::rowCount(const QModelIndex& parent) const
         return RowCount();
     } catch (...) {
         shownWithoutRows_ = true;
-        Tracer::PrintError("CustomTableModel: the grid's rows cannot be read: %s", FailureText(std::current_exception()).constData());
+        Tracer::PrintError(
+            "CustomTableModel: the grid's rows cannot be read: %s", FailureText(std::current_exception()).constData());
         return 0;
     }
 }
@@ -143,8 +147,8 @@ const QTableWidgetItem* CustomTableModel::ShownItem(const QModelIndex& index) co
         return LoadRow(rowId).at(index.column());
     } catch (...) {
         unreadableRows_.insert(rowId);
-        Tracer::PrintError("CustomTableModel: row %u of the grid cannot be read: %s", rowId,
-            FailureText(std::current_exception()).constData());
+        Tracer::PrintError(
+            "CustomTableModel: row %u of the grid cannot be read: %s", rowId, FailureText(std::current_exception()).constData());
         return nullptr;
     }
 }

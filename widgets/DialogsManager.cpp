@@ -19,39 +19,40 @@ namespace ModelViewController {
 
 namespace {
 
-const char* const BackupFolderUnderHome = "Application Data/Apple Computer/MobileSync/Backup";
-const char* const BackupFileFilter = "*.plist *.mbdb *.mbdx";
+    const char* const BackupFolderUnderHome = "Application Data/Apple Computer/MobileSync/Backup";
+    const char* const BackupFileFilter = "*.plist *.mbdb *.mbdx";
 
-QString Join(const QString& folder, const QString& name)
-{
-    return QString::fromStdString(Platform::JoinPath(folder.toStdString(), name.toStdString()));
-}
+    QString Join(const QString& folder, const QString& name)
+    {
+        return QString::fromStdString(Platform::JoinPath(folder.toStdString(), name.toStdString()));
+    }
 
-// The edition's folder in the Documents location, told by the product name.
-QString EditionFolderWord()
-{
-    const QString product = QCoreApplication::applicationName();
-    if (product.contains(QLatin1String("Quenfel"), Qt::CaseSensitive))
-        return QStringLiteral("Quenfel");
-    if (product.contains(QLatin1String("Phone"), Qt::CaseSensitive))
-        return QStringLiteral("pTalvik");
-    return QString();
-}
+    // The edition's folder in the Documents location, told by the product name.
+    QString EditionFolderWord()
+    {
+        const QString product = QCoreApplication::applicationName();
+        if (product.contains(QLatin1String("Quenfel"), Qt::CaseSensitive))
+            return QStringLiteral("Quenfel");
+        if (product.contains(QLatin1String("Phone"), Qt::CaseSensitive))
+            return QStringLiteral("pTalvik");
+        return QString();
+    }
 
-// Qt sizes the sidebar by its first entry alone, which cuts longer folder names short; the widest shows whole.
-void WidenSidebarToItsEntries(QFileDialog& dialog)
-{
-    auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
-    auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
-    if (!sidebar || !splitter)
-        return;
-    const int sidebarWidth = sidebar->sizeHintForColumn(0) + 2 * sidebar->frameWidth();
-    splitter->setSizes({sidebarWidth, qMax(dialog.width() - sidebarWidth, sidebarWidth)});
-}
+    // Qt sizes the sidebar by its first entry alone, which cuts longer folder names short; the widest shows whole.
+    void WidenSidebarToItsEntries(QFileDialog& dialog)
+    {
+        auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+        auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+        if (!sidebar || !splitter)
+            return;
+        const int sidebarWidth = sidebar->sizeHintForColumn(0) + 2 * sidebar->frameWidth();
+        splitter->setSizes({ sidebarWidth, qMax(dialog.width() - sidebarWidth, sidebarWidth) });
+    }
 
 } // namespace
 
-DialogsManager::DialogsManager(QWidget* parent, int mode) : parentWidget(parent)
+DialogsManager::DialogsManager(QWidget* parent, int mode)
+    : parentWidget(parent)
 {
     TRACE_METHOD("ModelViewController::DialogsManager::DialogsManager");
     InitCasesFolder(mode);
@@ -153,8 +154,7 @@ std::shared_ptr<QFileDialog> DialogsManager::GetBrowseDirectoryDialog(const QStr
     fileDialog->setDirectory(startDir);
     // The directory mode switches ShowDirsOnly off, so the options come after it.
     fileDialog->setFileMode(QFileDialog::Directory);
-    fileDialog->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks |
-                           QFileDialog::DontUseNativeDialog);
+    fileDialog->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks | QFileDialog::DontUseNativeDialog);
     return fileDialog;
 }
 

@@ -1,7 +1,7 @@
 #include "widgets/EditBookmarkDialogWidget.h"
 
-#include "ui_EditBookmarkDialog.h"
 #include "platform/text/WholeCharacters.h"
+#include "ui_EditBookmarkDialog.h"
 #include "widgets/CustomTableWidget.h"
 #include "widgets/PlastiqueStyle.h"
 

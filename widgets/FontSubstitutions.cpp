@@ -4,6 +4,6 @@
 
 void InstallFontSubstitutions()
 {
-    for (const char* family : {"Trebuchet MS", "Tahoma"})
+    for (const char* family : { "Trebuchet MS", "Tahoma" })
         QFont::insertSubstitution(QLatin1String(family), QStringLiteral("DejaVu Sans"));
 }

@@ -107,8 +107,7 @@ void GoogleMapsView::Initialize()
         if (backend->IsRunningElsewhere()) {
             Tracer::PrintError("Google Earth is running");
             CustomMessageBox warning(QMessageBox::Critical, tr("View.Error.GoogleEarthRunning.Title"),
-                tr("View.Error.GoogleEarthRunning.Text"), QMessageBox::Ok, this,
-                Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+                tr("View.Error.GoogleEarthRunning.Text"), QMessageBox::Ok, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
             RunModal(warning);
             return;
         }

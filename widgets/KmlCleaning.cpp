@@ -7,8 +7,7 @@ namespace {
 
 bool NamesOutsideResource(QStringView element)
 {
-    return element == QLatin1String("NetworkLink") || element == QLatin1String("href")
-        || element == QLatin1String("targetHref");
+    return element == QLatin1String("NetworkLink") || element == QLatin1String("href") || element == QLatin1String("targetHref");
 }
 
 bool IsStyleInsideDocument(const QString& styleUrl)
@@ -43,8 +42,8 @@ std::optional<QString> CleanKml(const QString& kml)
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartDocument:
-            writer.writeStartDocument(reader.documentVersion().isEmpty() ? QStringLiteral("1.0")
-                                                                          : reader.documentVersion().toString());
+            writer.writeStartDocument(
+                reader.documentVersion().isEmpty() ? QStringLiteral("1.0") : reader.documentVersion().toString());
             break;
         case QXmlStreamReader::StartElement:
             if (skippedDepth > 0 || NamesOutsideResource(reader.name())) {

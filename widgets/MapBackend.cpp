@@ -15,8 +15,8 @@ public:
     QWidget* Widget() override { return nullptr; }
     bool IsReady() override { return false; }
     bool LoadKml(const QString&) override { return false; }
-    void Resize(int, int) override {}
-    void Close() override {}
+    void Resize(int, int) override { }
+    void Close() override { }
 };
 
 MapBackendFactory& Factory()
@@ -29,7 +29,10 @@ MapBackendFactory& Factory()
 
 MapBackend::~MapBackend() = default;
 
-MapBackendError::MapBackendError(const std::string& message) : std::runtime_error(message) {}
+MapBackendError::MapBackendError(const std::string& message)
+    : std::runtime_error(message)
+{
+}
 
 MapBackendError::~MapBackendError() = default;
 
@@ -47,7 +50,8 @@ std::unique_ptr<MapBackend> CreateMapBackend()
     return std::make_unique<MissingMapBackend>();
 }
 
-ScopedMapBackendFactory::ScopedMapBackendFactory(MapBackendFactory factory) : previous_(std::move(Factory()))
+ScopedMapBackendFactory::ScopedMapBackendFactory(MapBackendFactory factory)
+    : previous_(std::move(Factory()))
 {
     Factory() = std::move(factory);
 }

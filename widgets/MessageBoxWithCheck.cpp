@@ -45,8 +45,8 @@ MessageBoxWithCheck::MessageBoxWithCheck(QString styleSheetPath, QMessageBox::Ic
     ui_->labelDetailedText->clear();
     ui_->labelDetailedText->hide();
 
-    messageBox_ = std::make_shared<QMessageBox>(icon, QString(), QString(), buttons, nullptr,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    messageBox_ = std::make_shared<QMessageBox>(
+        icon, QString(), QString(), buttons, nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     const QPixmap pixmap = messageBox_->iconPixmap();
     ui_->labelIcon->setPixmap(pixmap);
     ui_->labelIcon->setMinimumSize(pixmap.size());

@@ -1,7 +1,7 @@
 #include "widgets/ModalSeam.h"
 
-#include "widgets/CompletionLists.h"
 #include "mvc/ProgramQuit.h"
+#include "widgets/CompletionLists.h"
 
 #include <QDialog>
 #include <QMenu>
@@ -34,7 +34,11 @@ std::vector<const QWidget*>& WidgetsWithHandler()
 // Marks the widget as handed to a handler for the length of the call; handlers may nest.
 class WithHandler {
 public:
-    explicit WithHandler(const QWidget& widget) : widget_(&widget) { WidgetsWithHandler().push_back(widget_); }
+    explicit WithHandler(const QWidget& widget)
+        : widget_(&widget)
+    {
+        WidgetsWithHandler().push_back(widget_);
+    }
     ~WithHandler()
     {
         auto& widgets = WidgetsWithHandler();

@@ -11,7 +11,7 @@ namespace {
 
 // The plug-ins' and the import wizard's messages are keys of the shared messages; others are the plug-in's text.
 const char* const SharedMessagesContext = "ModelViewController::MVC_Constants";
-const QString SharedKeyPrefixes[] = {QStringLiteral("Plugin.Advice."), QStringLiteral("WizardImport.")};
+const QString SharedKeyPrefixes[] = { QStringLiteral("Plugin.Advice."), QStringLiteral("WizardImport.") };
 
 bool IsSharedMessageKey(const QString& info)
 {
@@ -37,8 +37,7 @@ PasswordDialogWidget::PasswordDialogWidget(QString styleSheetPath, QWidget* pare
 
     connect(ui_->pushButtonOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->pushButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_->lineEditEnterPassword, &QLineEdit::textChanged, this,
-        &PasswordDialogWidget::textChangedEnterPassword);
+    connect(ui_->lineEditEnterPassword, &QLineEdit::textChanged, this, &PasswordDialogWidget::textChangedEnterPassword);
 
     ui_->pushButtonOk->setEnabled(false);
     if (const auto sheet = LoadStyleSheetFile(styleSheetPath))

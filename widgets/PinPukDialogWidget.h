@@ -21,8 +21,7 @@ public:
     static constexpr int PukPageIndex = 1;
 
     // A path that names no file leaves the form's look.
-    explicit PinPukDialogWidget(QString styleSheetPath, QWidget* parent = nullptr,
-        Qt::WindowFlags flags = Qt::WindowFlags());
+    explicit PinPukDialogWidget(QString styleSheetPath, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~PinPukDialogWidget() override;
 
     // A count of 0 disables the page's Ok button until a valid code is typed.

@@ -62,8 +62,7 @@ void SearchTextEdit::SetCompleter(QCompleter* completer)
     completer_->setWidget(this);
     completer_->setCompletionMode(QCompleter::PopupCompletion);
     completer_->setCaseSensitivity(Qt::CaseInsensitive);
-    connect(completer_, QOverload<const QString&>::of(&QCompleter::activated), this,
-        &SearchTextEdit::insertCompletion);
+    connect(completer_, QOverload<const QString&>::of(&QCompleter::activated), this, &SearchTextEdit::insertCompletion);
 }
 
 bool SearchTextEdit::eventFilter(QObject* watched, QEvent* event)
@@ -134,8 +133,7 @@ void SearchTextEdit::keyPressEvent(QKeyEvent* event)
 
     const QString prefix = text();
     // The keypad flag marks where a key is, not a key held down.
-    const bool otherModifier
-        = event->modifiers() & ~(Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier);
+    const bool otherModifier = event->modifiers() & ~(Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier);
     if (!isShortcut
         && (otherModifier || event->text().isEmpty() || prefix.size() < MinimumPrefixLength
             || EndOfWord.contains(event->text().right(1)))) {

@@ -17,7 +17,8 @@ QString WithLineSeparators(QString text)
 
 } // namespace
 
-TableViewDelegate::TableViewDelegate() : layout_(std::make_shared<QTextLayout>())
+TableViewDelegate::TableViewDelegate()
+    : layout_(std::make_shared<QTextLayout>())
 {
     textOption_.setWrapMode(QTextOption::WrapAnywhere);
 }
@@ -58,11 +59,11 @@ TableViewDelegate::DrawnText TableViewDelegate::TextToDraw(const QString& text, 
     }
     layout_->endLayout();
     if (fits)
-        return {true, text};
+        return { true, text };
     QString oneRun = text;
     oneRun.remove(QLatin1Char('\r'));
     oneRun.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return {false, option.fontMetrics.elidedText(oneRun, option.textElideMode, static_cast<int>(widthOfFittingLines))};
+    return { false, option.fontMetrics.elidedText(oneRun, option.textElideMode, static_cast<int>(widthOfFittingLines)) };
 }
 
 void TableViewDelegate::DrawText(const QString& text, const QStyleOptionViewItem& option, QPainter* painter) const

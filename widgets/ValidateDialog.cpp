@@ -1,8 +1,8 @@
 #include "widgets/ValidateDialog.h"
 
+#include "ui_ValidateDialog.h"
 #include "widgets/StyleSheetFile.h"
 #include "widgets/StyleSheetReplacement.h"
-#include "ui_ValidateDialog.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

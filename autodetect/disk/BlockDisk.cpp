@@ -15,39 +15,39 @@ namespace Disk {
 
 namespace {
 
-using Autodetect::SysfsReader;
+    using Autodetect::SysfsReader;
 
-std::string RequiredAttribute(const SysfsReader& sysfs, const std::string& folder, const char* name)
-{
-    auto value = sysfs.ReadAttribute(folder, name);
-    if (!value)
-        throw std::runtime_error("Can't read the attribute " + folder + "/" + name);
-    return *value;
-}
+    std::string RequiredAttribute(const SysfsReader& sysfs, const std::string& folder, const char* name)
+    {
+        auto value = sysfs.ReadAttribute(folder, name);
+        if (!value)
+            throw std::runtime_error("Can't read the attribute " + folder + "/" + name);
+        return *value;
+    }
 
-uint64_t RequiredNumber(const SysfsReader& sysfs, const std::string& folder, const char* name)
-{
-    const std::string text = RequiredAttribute(sysfs, folder, name);
-    uint64_t number = 0;
-    char rest = 0;
-    if (std::sscanf(text.c_str(), "%" SCNu64 "%c", &number, &rest) != 1)
-        throw std::runtime_error("Wrong number in " + folder + "/" + name);
-    return number;
-}
+    uint64_t RequiredNumber(const SysfsReader& sysfs, const std::string& folder, const char* name)
+    {
+        const std::string text = RequiredAttribute(sysfs, folder, name);
+        uint64_t number = 0;
+        char rest = 0;
+        if (std::sscanf(text.c_str(), "%" SCNu64 "%c", &number, &rest) != 1)
+            throw std::runtime_error("Wrong number in " + folder + "/" + name);
+        return number;
+    }
 
-Volume ReadVolume(const SysfsReader& sysfs, const std::string& folder)
-{
-    Volume volume;
-    // Kernel names write the slashes of nested device nodes as '!'.
-    std::string name = std::filesystem::path(folder).filename().string();
-    std::replace(name.begin(), name.end(), '!', '/');
-    volume.node = Platform::JoinPath("/dev", sysfs.ReadUeventValue(folder, "DEVNAME").value_or(name));
-    const std::string number = RequiredAttribute(sysfs, folder, "dev");
-    if (std::sscanf(number.c_str(), "%" SCNu32 ":%" SCNu32, &volume.major, &volume.minor) != 2)
-        throw std::runtime_error("Wrong device number in " + folder);
-    volume.sectors = RequiredNumber(sysfs, folder, "size");
-    return volume;
-}
+    Volume ReadVolume(const SysfsReader& sysfs, const std::string& folder)
+    {
+        Volume volume;
+        // Kernel names write the slashes of nested device nodes as '!'.
+        std::string name = std::filesystem::path(folder).filename().string();
+        std::replace(name.begin(), name.end(), '!', '/');
+        volume.node = Platform::JoinPath("/dev", sysfs.ReadUeventValue(folder, "DEVNAME").value_or(name));
+        const std::string number = RequiredAttribute(sysfs, folder, "dev");
+        if (std::sscanf(number.c_str(), "%" SCNu32 ":%" SCNu32, &volume.major, &volume.minor) != 2)
+            throw std::runtime_error("Wrong device number in " + folder);
+        volume.sectors = RequiredNumber(sysfs, folder, "size");
+        return volume;
+    }
 
 } // namespace
 
@@ -67,8 +67,8 @@ BlockDisk ReadBlockDisk(const SysfsReader& sysfs, const std::string& folder)
         if (sysfs.ReadAttribute(child, "partition"))
             numbered.emplace_back(RequiredNumber(sysfs, child, "partition"), ReadVolume(sysfs, child));
     }
-    std::stable_sort(numbered.begin(), numbered.end(),
-                     [](const auto& left, const auto& right) { return left.first < right.first; });
+    std::stable_sort(
+        numbered.begin(), numbered.end(), [](const auto& left, const auto& right) { return left.first < right.first; });
     for (auto& entry : numbered)
         disk.partitions.push_back(std::move(entry.second));
     return disk;

@@ -25,7 +25,7 @@ struct Environment {
     std::string mountTablePath = "/proc/self/mountinfo";
     GeometryReader readGeometry = ReadHardwareGeometry;
     // The pause before each try of an eject.
-    std::chrono::milliseconds ejectPause{5000};
+    std::chrono::milliseconds ejectPause { 5000 };
 };
 
 } // namespace Disk

@@ -16,55 +16,56 @@ namespace Autodetect {
 
 namespace {
 
-// A file counts once it is complete: written and closed, or moved in whole. A symbolic link and a further name
-// of an existing file (a hard link) are complete when they are made, which is all the notice they give.
-constexpr uint32_t AppearEvents = IN_CLOSE_WRITE | IN_MOVED_TO;
-constexpr uint32_t DisappearEvents = IN_DELETE | IN_MOVED_FROM;
+    // A file counts once it is complete: written and closed, or moved in whole. A symbolic link and a further name
+    // of an existing file (a hard link) are complete when they are made, which is all the notice they give.
+    constexpr uint32_t AppearEvents = IN_CLOSE_WRITE | IN_MOVED_TO;
+    constexpr uint32_t DisappearEvents = IN_DELETE | IN_MOVED_FROM;
 
-// A file that is being written has one name; one made with a further name of its own is a hard link.
-bool IsCompleteWhenMade(const std::string& path)
-{
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0
-        && (S_ISLNK(status.st_mode) || (S_ISREG(status.st_mode) && status.st_nlink > 1));
-}
-
-// The changes of a buffer of inotify events about the folder; a lost-events notice is logged.
-std::vector<FolderWatch::Change> ParseEvents(const std::string& folder, const char* buffer, size_t length)
-{
-    std::vector<FolderWatch::Change> changes;
-    size_t offset = 0;
-    while (offset + sizeof(inotify_event) <= length) {
-        inotify_event event;
-        std::memcpy(&event, buffer + offset, sizeof event);
-        const char* name = buffer + offset + sizeof event;
-        offset += sizeof event + event.len;
-        if (offset > length)
-            break;
-        if (event.mask & IN_Q_OVERFLOW)
-            Tracer::PrintErrorSync("ERROR: Changes in %s were lost", folder.c_str());
-        // The name field is padded with null characters.
-        const std::string file = event.len > 0 ? std::string(name, strnlen(name, event.len)) : std::string();
-        if (file.empty() || (event.mask & IN_ISDIR))
-            continue;
-        const std::string path = Platform::JoinPath(folder, file);
-        if ((event.mask & AppearEvents) || ((event.mask & IN_CREATE) && IsCompleteWhenMade(path)))
-            changes.push_back(FolderWatch::Change{true, path});
-        else if (event.mask & DisappearEvents)
-            changes.push_back(FolderWatch::Change{false, path});
+    // A file that is being written has one name; one made with a further name of its own is a hard link.
+    bool IsCompleteWhenMade(const std::string& path)
+    {
+        struct stat status { };
+        return ::lstat(path.c_str(), &status) == 0
+            && (S_ISLNK(status.st_mode) || (S_ISREG(status.st_mode) && status.st_nlink > 1));
     }
-    return changes;
-}
 
-std::runtime_error CannotWatch(const std::string& folder)
-{
-    return std::runtime_error("Cannot watch " + folder + " (" + std::strerror(errno) + ")");
-}
+    // The changes of a buffer of inotify events about the folder; a lost-events notice is logged.
+    std::vector<FolderWatch::Change> ParseEvents(const std::string& folder, const char* buffer, size_t length)
+    {
+        std::vector<FolderWatch::Change> changes;
+        size_t offset = 0;
+        while (offset + sizeof(inotify_event) <= length) {
+            inotify_event event;
+            std::memcpy(&event, buffer + offset, sizeof event);
+            const char* name = buffer + offset + sizeof event;
+            offset += sizeof event + event.len;
+            if (offset > length)
+                break;
+            if (event.mask & IN_Q_OVERFLOW)
+                Tracer::PrintErrorSync("ERROR: Changes in %s were lost", folder.c_str());
+            // The name field is padded with null characters.
+            const std::string file = event.len > 0 ? std::string(name, strnlen(name, event.len)) : std::string();
+            if (file.empty() || (event.mask & IN_ISDIR))
+                continue;
+            const std::string path = Platform::JoinPath(folder, file);
+            if ((event.mask & AppearEvents) || ((event.mask & IN_CREATE) && IsCompleteWhenMade(path)))
+                changes.push_back(FolderWatch::Change { true, path });
+            else if (event.mask & DisappearEvents)
+                changes.push_back(FolderWatch::Change { false, path });
+        }
+        return changes;
+    }
+
+    std::runtime_error CannotWatch(const std::string& folder)
+    {
+        return std::runtime_error("Cannot watch " + folder + " (" + std::strerror(errno) + ")");
+    }
 
 } // namespace
 
 FolderWatch::FolderWatch(const std::string& folder)
-    : folder_(folder), inotify_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC), AutoHandle::Unchecked{})
+    : folder_(folder)
+    , inotify_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC), AutoHandle::Unchecked {})
 {
     if (inotify_.Get() == AutoHandle::InvalidHandle)
         throw CannotWatch(folder);

@@ -13,7 +13,7 @@ class FolderWatch {
 public:
     struct Change {
         bool appeared;
-        std::string path;  // the folder and the file's name
+        std::string path; // the folder and the file's name
 
         bool operator==(const Change& other) const { return appeared == other.appeared && path == other.path; }
     };

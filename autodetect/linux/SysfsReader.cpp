@@ -15,28 +15,31 @@ namespace Autodetect {
 
 namespace {
 
-std::string TrimRight(std::string text)
-{
-    const auto end = text.find_last_not_of(" \t\r\n");
-    text.erase(end == std::string::npos ? 0 : end + 1);
-    return text;
-}
+    std::string TrimRight(std::string text)
+    {
+        const auto end = text.find_last_not_of(" \t\r\n");
+        text.erase(end == std::string::npos ? 0 : end + 1);
+        return text;
+    }
 
-std::optional<std::string> ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::ostringstream content;
-    content << file.rdbuf();
-    if (file.bad())
-        return std::nullopt;
-    return content.str();
-}
+    std::optional<std::string> ReadFile(const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        if (!file)
+            return std::nullopt;
+        std::ostringstream content;
+        content << file.rdbuf();
+        if (file.bad())
+            return std::nullopt;
+        return content.str();
+    }
 
 } // namespace
 
-SysfsReader::SysfsReader(std::string root) : root_(std::move(root)) {}
+SysfsReader::SysfsReader(std::string root)
+    : root_(std::move(root))
+{
+}
 
 std::string SysfsReader::PathOf(const std::string& relative) const
 {
@@ -95,8 +98,8 @@ std::string SysfsReader::CanonicalFolder(const std::string& folder) const
     return canonical.string();
 }
 
-std::optional<std::string> SysfsReader::FindAncestorWithUevent(const std::string& folder, const std::string& key,
-                                                             const std::string& value) const
+std::optional<std::string> SysfsReader::FindAncestorWithUevent(
+    const std::string& folder, const std::string& key, const std::string& value) const
 {
     std::error_code error;
     const fs::path root = fs::canonical(root_, error);

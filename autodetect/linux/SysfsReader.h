@@ -29,8 +29,8 @@ public:
     std::string CanonicalFolder(const std::string& folder) const;
     // The folder itself or its nearest parent below the root whose uevent holds KEY=VALUE (a disk's USB
     // device, for instance); none when there is no such folder.
-    std::optional<std::string> FindAncestorWithUevent(const std::string& folder, const std::string& key,
-                                                      const std::string& value) const;
+    std::optional<std::string> FindAncestorWithUevent(
+        const std::string& folder, const std::string& key, const std::string& value) const;
 
 private:
     std::string root_;

@@ -9,7 +9,10 @@
 namespace Autodetect::Connection {
 
 MSChecker::MSChecker(ICollector& collector, const std::u16string& driveRoot, const MassStorageServices& services)
-    : driveRoot_(driveRoot), collector_(collector), services_(services), thread_(&MSChecker::Run)
+    : driveRoot_(driveRoot)
+    , collector_(collector)
+    , services_(services)
+    , thread_(&MSChecker::Run)
 {
 }
 

@@ -9,7 +9,8 @@
 namespace Autodetect::Connection {
 
 MSEnumerator::MSEnumerator(ICollector& collector, MassStorageServices services)
-    : collector_(collector), services_(std::move(services))
+    : collector_(collector)
+    , services_(std::move(services))
 {
 }
 

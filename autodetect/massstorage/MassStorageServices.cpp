@@ -12,15 +12,15 @@ namespace Autodetect::Connection {
 
 namespace {
 
-std::vector<Disk::Types::RemovableDeviceInfo> ListLiveDisks(int32_t mode)
-{
-    return Disk::Functions::SearchRemovalDisks(mode, false);
-}
+    std::vector<Disk::Types::RemovableDeviceInfo> ListLiveDisks(int32_t mode)
+    {
+        return Disk::Functions::SearchRemovalDisks(mode, false);
+    }
 
-bool DetectSimReader(const std::u16string& path)
-{
-    return PhysicalDevice::Detect(path);
-}
+    bool DetectSimReader(const std::u16string& path)
+    {
+        return PhysicalDevice::Detect(path);
+    }
 
 } // namespace
 
@@ -39,24 +39,22 @@ MassStorageServices MassStorageServices::System()
     return services;
 }
 
-void ReportGarminDevice(ICollector& collector, const MassStorageServices& services,
-                        const Disk::Types::RemovableDeviceInfo& disk)
+void ReportGarminDevice(ICollector& collector, const MassStorageServices& services, const Disk::Types::RemovableDeviceInfo& disk)
 {
     // The unit's files are reached through its mount; an unmounted drive cannot show them.
     if (disk.mountPoint.empty() || !services.isGarminDevice(disk.friendlyName, disk.mountPoint))
         return;
-    const PluginManager::ConnectionInfo connection(PluginManager::ConnectionInfo::ByName, disk.friendlyName,
-                                                   disk.driveRoot, {}, disk.mountPoint);
+    const PluginManager::ConnectionInfo connection(
+        PluginManager::ConnectionInfo::ByName, disk.friendlyName, disk.driveRoot, {}, disk.mountPoint);
     collector.Found(DeviceInfo(disk.driveRoot, disk.friendlyName, PluginManager::PluginIdGarminGps, connection));
 }
 
-void ReportSimReader(ICollector& collector, const MassStorageServices& services,
-                     const Disk::Types::RemovableDeviceInfo& disk)
+void ReportSimReader(ICollector& collector, const MassStorageServices& services, const Disk::Types::RemovableDeviceInfo& disk)
 {
     if (!services.isSimReader(disk.interfacePath))
         return;
-    const PluginManager::ConnectionInfo connection(PluginManager::ConnectionInfo::SimCardReader, disk.friendlyName,
-                                                   disk.interfacePath, {}, disk.interfacePath);
+    const PluginManager::ConnectionInfo connection(
+        PluginManager::ConnectionInfo::SimCardReader, disk.friendlyName, disk.interfacePath, {}, disk.interfacePath);
     collector.Found(DeviceInfo(disk.driveRoot, disk.friendlyName, PluginManager::PluginIdSimCardReader, connection));
 }
 

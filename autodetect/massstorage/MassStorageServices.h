@@ -29,10 +29,8 @@ struct MassStorageServices {
 };
 
 // Reports the disk as a Garmin unit when it is mounted and passes the Garmin test.
-void ReportGarminDevice(ICollector& collector, const MassStorageServices& services,
-                        const Disk::Types::RemovableDeviceInfo& disk);
+void ReportGarminDevice(ICollector& collector, const MassStorageServices& services, const Disk::Types::RemovableDeviceInfo& disk);
 // Reports the disk as a SIM-card reader when it answers the probe.
-void ReportSimReader(ICollector& collector, const MassStorageServices& services,
-                     const Disk::Types::RemovableDeviceInfo& disk);
+void ReportSimReader(ICollector& collector, const MassStorageServices& services, const Disk::Types::RemovableDeviceInfo& disk);
 
 } // namespace Autodetect::Connection

@@ -14,21 +14,21 @@ void SelectAllDisks(DiskList::const_iterator first, DiskList::const_iterator las
     output.assign(first, last);
 }
 
-void SelectDisksOfKind(DiskList::const_iterator first, DiskList::const_iterator last, DiskList& output,
-                       int32_t nodeKind)
+void SelectDisksOfKind(DiskList::const_iterator first, DiskList::const_iterator last, DiskList& output, int32_t nodeKind)
 {
     output.assign(first, last);
-    output.erase(std::remove_if(output.begin(), output.end(),
-                                [nodeKind](const auto& disk) { return disk.nodeKind != nodeKind; }),
-                 output.end());
+    output.erase(std::remove_if(output.begin(), output.end(), [nodeKind](const auto& disk) { return disk.nodeKind != nodeKind; }),
+        output.end());
 }
 
-MemoryCardDevice::MemoryCardDevice(const DiskSelector& selector) : MemoryCardDevice(selector, Disk::Environment()) {}
+MemoryCardDevice::MemoryCardDevice(const DiskSelector& selector)
+    : MemoryCardDevice(selector, Disk::Environment())
+{
+}
 
 MemoryCardDevice::MemoryCardDevice(const DiskSelector& selector, const Disk::Environment& environment)
 {
-    const DiskList listed =
-        Disk::Functions::SearchRemovalDisks(Disk::Functions::DisksWithExtents, false, environment);
+    const DiskList listed = Disk::Functions::SearchRemovalDisks(Disk::Functions::DisksWithExtents, false, environment);
     selector(listed.begin(), listed.end(), disks_);
 }
 
@@ -97,15 +97,15 @@ PluginManager::PropertiesGrid MemoryCardDevice::properties() const
     const Disk::Types::RemovableDeviceInfo& disk = Selected();
     auto number = [](auto value) { return Platform::Utf8ToUtf16(std::to_string(value)); };
     PluginManager::PropertiesGrid grid;
-    grid.AddProperty({u"Device Descriptor", disk.interfacePath});
-    grid.AddProperty({u"Enumerator Name", disk.enumeratorName});
-    grid.AddProperty({u"Compatible IDs", disk.compatibleId});
-    grid.AddProperty({u"Hardware ID", disk.hardwareId});
-    grid.AddProperty({u"Friendly Name", disk.friendlyName});
-    grid.AddProperty({u"Cylinders", number(disk.geometry.cylinders)});
-    grid.AddProperty({u"TracksPerCylinder", number(disk.geometry.tracksPerCylinder)});
-    grid.AddProperty({u"SectorsPerTrack", number(disk.geometry.sectorsPerTrack)});
-    grid.AddProperty({u"BytesPerSector", number(disk.geometry.bytesPerSector)});
+    grid.AddProperty({ u"Device Descriptor", disk.interfacePath });
+    grid.AddProperty({ u"Enumerator Name", disk.enumeratorName });
+    grid.AddProperty({ u"Compatible IDs", disk.compatibleId });
+    grid.AddProperty({ u"Hardware ID", disk.hardwareId });
+    grid.AddProperty({ u"Friendly Name", disk.friendlyName });
+    grid.AddProperty({ u"Cylinders", number(disk.geometry.cylinders) });
+    grid.AddProperty({ u"TracksPerCylinder", number(disk.geometry.tracksPerCylinder) });
+    grid.AddProperty({ u"SectorsPerTrack", number(disk.geometry.sectorsPerTrack) });
+    grid.AddProperty({ u"BytesPerSector", number(disk.geometry.bytesPerSector) });
     return grid;
 }
 

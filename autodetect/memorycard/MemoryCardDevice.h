@@ -14,12 +14,10 @@ namespace MemoryCardPhysical::Device {
 
 using DiskList = std::vector<Disk::Types::RemovableDeviceInfo>;
 // Fills the output with the disks of the range to keep.
-using DiskSelector =
-    std::function<void(DiskList::const_iterator first, DiskList::const_iterator last, DiskList& output)>;
+using DiskSelector = std::function<void(DiskList::const_iterator first, DiskList::const_iterator last, DiskList& output)>;
 
 void SelectAllDisks(DiskList::const_iterator first, DiskList::const_iterator last, DiskList& output);
-void SelectDisksOfKind(DiskList::const_iterator first, DiskList::const_iterator last, DiskList& output,
-                       int32_t nodeKind);
+void SelectDisksOfKind(DiskList::const_iterator first, DiskList::const_iterator last, DiskList& output, int32_t nodeKind);
 
 // A snapshot of the removable disks with a medium, narrowed by a selector, with one selected disk. Polling
 // for a new disk means building a new device.

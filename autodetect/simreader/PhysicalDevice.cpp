@@ -16,7 +16,7 @@ using Autodetect::ScsiCommand;
 namespace {
 
 constexpr uint8_t VendorOperation = 0xFB;
-const uint8_t ReaderTag[] = {'H', 'R', 'U'};
+const uint8_t ReaderTag[] = { 'H', 'R', 'U' };
 constexpr uint8_t ProbeCommand = 0x10;
 constexpr size_t ProbeCdbLength = 16;
 constexpr uint8_t ProbeSenseLength = 212;
@@ -54,7 +54,10 @@ void AppendBigEndian16(std::vector<uint8_t>& bytes, uint16_t value)
 
 } // namespace
 
-PhysicalDevice::PhysicalDevice(Autodetect::IScsiTransport& transport) : transport_(transport) {}
+PhysicalDevice::PhysicalDevice(Autodetect::IScsiTransport& transport)
+    : transport_(transport)
+{
+}
 
 int PhysicalDevice::SetupDevice(const std::u16string& path, Autodetect::IScsiTransport& transport)
 {
@@ -67,7 +70,7 @@ int PhysicalDevice::SetupDevice(const std::u16string& path, Autodetect::IScsiTra
         return AutoHandle::InvalidHandle;
     AutoHandle device(handle);
 
-    std::array<uint8_t, MaxDataLength> data{};
+    std::array<uint8_t, MaxDataLength> data {};
     ScsiCommand probe;
     probe.cdb = VendorCdb(ProbeCdbLength, ProbeCommand, 0);
     probe.direction = ScsiCommand::DataIn;
@@ -96,7 +99,7 @@ bool PhysicalDevice::Detect(const std::u16string& path, Autodetect::IScsiTranspo
     } catch (...) {
         Tracer::PrintError("PhysicalDevice::Detect %s failed (unknown exception)", Platform::Utf16ToUtf8(path).c_str());
     }
-    const AutoHandle device(handle, AutoHandle::Unchecked{});
+    const AutoHandle device(handle, AutoHandle::Unchecked {});
     return handle != AutoHandle::InvalidHandle;
 }
 
@@ -111,8 +114,7 @@ bool PhysicalDevice::Connect(const std::u16string& path)
 std::vector<PluginManager::ConnectionInfo> PhysicalDevice::GetDeviceNames(const Disk::Environment& environment) const
 {
     std::vector<PluginManager::ConnectionInfo> readers;
-    for (const auto& disk :
-         Disk::Functions::SearchRemovalDisks(Disk::Functions::DisksWithoutExtents, false, environment)) {
+    for (const auto& disk : Disk::Functions::SearchRemovalDisks(Disk::Functions::DisksWithoutExtents, false, environment)) {
         if (Detect(disk.interfacePath, transport_))
             readers.emplace_back(PluginManager::ConnectionInfo::SimCardReader, disk.friendlyName, disk.interfacePath);
     }
@@ -141,8 +143,7 @@ bool PhysicalDevice::WriteToDriver(DriverMessage& message, ScsiCommand::Directio
     return false;
 }
 
-bool PhysicalDevice::SendToSIM(uint8_t command, uint8_t subCommand, size_t length, const uint8_t* bytes,
-                               uint32_t timeoutSeconds)
+bool PhysicalDevice::SendToSIM(uint8_t command, uint8_t subCommand, size_t length, const uint8_t* bytes, uint32_t timeoutSeconds)
 {
     if (length > MaxDataLength)
         return false;
@@ -156,8 +157,7 @@ bool PhysicalDevice::SendToSIM(uint8_t command, uint8_t subCommand, size_t lengt
     return WriteToDriver(message, ScsiCommand::DataOut);
 }
 
-bool PhysicalDevice::RecieveFromSIM(uint8_t command, uint8_t subCommand, size_t length, uint8_t* bytes,
-                                    uint32_t timeoutSeconds)
+bool PhysicalDevice::RecieveFromSIM(uint8_t command, uint8_t subCommand, size_t length, uint8_t* bytes, uint32_t timeoutSeconds)
 {
     DriverMessage message;
     message.command = command;
@@ -199,10 +199,10 @@ bool PhysicalDevice::BuildAndExecuteIOMessage(const std::vector<uint8_t>& payloa
     message.command = FramedCommand;
     AppendBigEndian16(message.bytes, static_cast<uint16_t>(payload.size()));
     AppendBigEndian16(message.bytes, answerLength);
-    message.bytes.insert(message.bytes.end(), {0, 0});
+    message.bytes.insert(message.bytes.end(), { 0, 0 });
     message.bytes.insert(message.bytes.end(), payload.begin(), payload.end());
     message.answerType = FramedAnswerType;
-    message.answerLength = size_t{answerLength} + FramedAnswerOverhead;
+    message.answerLength = size_t { answerLength } + FramedAnswerOverhead;
     return ExecuteIOMessage(message);
 }
 

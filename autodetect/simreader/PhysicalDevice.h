@@ -24,7 +24,7 @@ public:
         uint8_t subCommand = 0;
         uint32_t transferLength = 0;
         uint32_t timeoutSeconds = 0;
-        std::array<uint8_t, MaxDataLength> data{};
+        std::array<uint8_t, MaxDataLength> data {};
     };
 
     // Bytes sent with a command, and the answer expected back (none when its length is 0).
@@ -41,11 +41,9 @@ public:
     PhysicalDevice& operator=(const PhysicalDevice&) = delete;
 
     // Opens the device and probes it: the open descriptor of a reader (the caller closes it), otherwise -1.
-    static int SetupDevice(const std::u16string& path,
-                           Autodetect::IScsiTransport& transport = Autodetect::SystemScsiTransport());
+    static int SetupDevice(const std::u16string& path, Autodetect::IScsiTransport& transport = Autodetect::SystemScsiTransport());
     // True when the path leads to a reader; nothing stays open.
-    static bool Detect(const std::u16string& path,
-                       Autodetect::IScsiTransport& transport = Autodetect::SystemScsiTransport());
+    static bool Detect(const std::u16string& path, Autodetect::IScsiTransport& transport = Autodetect::SystemScsiTransport());
 
     // Opens and keeps the reader at the path; false when one is already held or the path is no reader.
     bool Connect(const std::u16string& path);
@@ -77,5 +75,5 @@ public:
 private:
     Autodetect::IScsiTransport& transport_;
     std::vector<uint8_t> answer_;
-    AutoHandle handle_{AutoHandle::InvalidHandle, AutoHandle::Unchecked{}};
+    AutoHandle handle_ { AutoHandle::InvalidHandle, AutoHandle::Unchecked {} };
 };

@@ -26,43 +26,46 @@ namespace GuiBench {
 
 namespace {
 
-const int Grids = 100;
-const int RowsPerGrid = 2000;
-const int Pictures = 2000;
-const int Questions = 20;
-const int32_t IPhoneId = 37;
+    const int Grids = 100;
+    const int RowsPerGrid = 2000;
+    const int Pictures = 2000;
+    const int Questions = 20;
+    const int32_t IPhoneId = 37;
 
-// The iPhone stand-in's scenario: grids under its feature "Contacts", a waiting message after every fifth grid,
-// pictures under "Camera roll" (a feature its default scenario lacks would never be acquired).
-QString WriteScenario(const QString& folder)
-{
-    QStringList rows;
-    for (int row = 0; row < RowsPerGrid; ++row)
-        rows.append(QStringLiteral(R"(["Contact %1", "+49170%2", %1])").arg(row).arg(row, 7, 10, QLatin1Char('0')));
-    const QString grid = QStringLiteral(R"({ "step": "grid", "name": "Contacts %1", "columns": [ { "name": "Name", "type": "text" },
+    // The iPhone stand-in's scenario: grids under its feature "Contacts", a waiting message after every fifth grid,
+    // pictures under "Camera roll" (a feature its default scenario lacks would never be acquired).
+    QString WriteScenario(const QString& folder)
+    {
+        QStringList rows;
+        for (int row = 0; row < RowsPerGrid; ++row)
+            rows.append(QStringLiteral(R"(["Contact %1", "+49170%2", %1])").arg(row).arg(row, 7, 10, QLatin1Char('0')));
+        const QString grid
+            = QStringLiteral(R"({ "step": "grid", "name": "Contacts %1", "columns": [ { "name": "Name", "type": "text" },
         { "name": "Number", "type": "text" }, { "name": "Index", "type": "int" } ], "rows": [ %2 ] })");
-    const QString joinedRows = rows.join(',');
-    QStringList contacts;
-    for (int index = 0; index < Grids; ++index) {
-        contacts.append(grid.arg(index).arg(joinedRows));
-        if (index % (Grids / Questions) == Grids / Questions - 1)
-            contacts.append(QStringLiteral(R"({ "step": "message", "caption": "iPhone", "text": "Keep it connected %1.", "wait": true })")
-                                .arg(index));
-    }
-    QStringList pictures;
-    for (int index = 0; index < Pictures; ++index)
-        pictures.append(QStringLiteral(R"({ "step": "binary", "name": "IMG_%1.PNG", "media": "png" })").arg(index, 4, 10, QLatin1Char('0')));
-    const QString path = folder + QStringLiteral("/acquisition.json");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot write the scenario");
-    file.write(QStringLiteral(R"({ "pluginId": 37, "deviceName": "Acquisition bench", "features": [
+        const QString joinedRows = rows.join(',');
+        QStringList contacts;
+        for (int index = 0; index < Grids; ++index) {
+            contacts.append(grid.arg(index).arg(joinedRows));
+            if (index % (Grids / Questions) == Grids / Questions - 1)
+                contacts.append(
+                    QStringLiteral(R"({ "step": "message", "caption": "iPhone", "text": "Keep it connected %1.", "wait": true })")
+                        .arg(index));
+        }
+        QStringList pictures;
+        for (int index = 0; index < Pictures; ++index)
+            pictures.append(QStringLiteral(R"({ "step": "binary", "name": "IMG_%1.PNG", "media": "png" })")
+                                .arg(index, 4, 10, QLatin1Char('0')));
+        const QString path = folder + QStringLiteral("/acquisition.json");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write the scenario");
+        file.write(QStringLiteral(R"({ "pluginId": 37, "deviceName": "Acquisition bench", "features": [
         { "name": "Contacts", "contentType": 1, "steps": [ { "step": "folder", "name": "Contacts", "steps": [ %1 ] } ] },
         { "name": "Camera roll", "contentType": 16, "steps": [ { "step": "folder", "name": "Camera roll", "steps": [ %2 ] } ] } ] })")
-                   .arg(contacts.join(','), pictures.join(','))
-                   .toUtf8());
-    return path;
-}
+                       .arg(contacts.join(','), pictures.join(','))
+                       .toUtf8());
+        return path;
+    }
 
 } // namespace
 
@@ -99,8 +102,8 @@ int RunAcquisition()
     {
         ModelViewController::MVC_Controller controller(nullptr, &window, &view);
         const std::u16string path = scenario.toStdU16String();
-        emit view.signalDeviceSelected(Autodetect::DeviceInfo(
-            path, u"Stand-in", IPhoneId, PluginManager::ConnectionInfo(PluginManager::ConnectionInfo::ByName, u"Stand-in", path)));
+        emit view.signalDeviceSelected(Autodetect::DeviceInfo(path, u"Stand-in", IPhoneId,
+            PluginManager::ConnectionInfo(PluginManager::ConnectionInfo::ByName, u"Stand-in", path)));
 
         StallProbe probe;
         QElapsedTimer elapsed;
@@ -114,8 +117,8 @@ int RunAcquisition()
         // A successful run whose seal gave no reason, the outcome's last field.
         const bool sealed = outcome.endsWith(QLatin1Char('|'));
         succeeded = outcome.startsWith(QLatin1String("slotAcquisitionFinished 4|")) && sealed && questions == Questions ? 0 : 1;
-        std::printf("grids=%d rows_per_grid=%d pictures=%d questions=%d outcome=\"%s\" elapsed_ms=%lld longest_stall_ms=%lld\n", Grids,
-            RowsPerGrid, Pictures, questions, outcome.toUtf8().constData(), static_cast<long long>(elapsedMs),
+        std::printf("grids=%d rows_per_grid=%d pictures=%d questions=%d outcome=\"%s\" elapsed_ms=%lld longest_stall_ms=%lld\n",
+            Grids, RowsPerGrid, Pictures, questions, outcome.toUtf8().constData(), static_cast<long long>(elapsedMs),
             static_cast<long long>(stall.count()));
         std::printf("%s\n", StallResultLine("acquisition", stall).c_str());
     }

@@ -25,99 +25,100 @@ namespace GuiBench {
 
 namespace {
 
-const int Pictures = 2000;
-const int PictureWidth = 1024;
-const int PictureHeight = 768;
-const qint64 RecoveredBytes = 200ll * 1024 * 1024;
-const int32_t SimCardReaderId = 3;
-const int ProductId = 9;
-const int PictureNodeType = 6;
-const int RecoveredNodeType = 20;
+    const int Pictures = 2000;
+    const int PictureWidth = 1024;
+    const int PictureHeight = 768;
+    const qint64 RecoveredBytes = 200ll * 1024 * 1024;
+    const int32_t SimCardReaderId = 3;
+    const int ProductId = 9;
+    const int PictureNodeType = 6;
+    const int RecoveredNodeType = 20;
 
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        throw std::runtime_error("cannot write " + path.toStdString());
-}
-
-QString Binary(const QString& name, const QString& path, int nodeType)
-{
-    return QStringLiteral(R"({ "step": "binary", "name": "%1", "file": "%2", "nodeType": %3 })").arg(name, path).arg(nodeType);
-}
-
-// The pictures as JPEG files and the recovered file (text with one '.' at its end, so that the check reads all
-// of it), and the scenario that acquires them.
-QString WriteSources(const QString& folder)
-{
-    QStringList steps;
-    for (int index = 0; index < Pictures; ++index) {
-        QImage picture(PictureWidth, PictureHeight, QImage::Format_RGB32);
-        picture.fill(QColor::fromHsv(index % 360, 120, 220));
-        QPainter painter(&picture);
-        painter.setPen(Qt::black);
-        painter.drawEllipse(picture.rect().adjusted(100, 100, -100, -100));
-        painter.drawText(picture.rect(), Qt::AlignCenter, QString::number(index));
-        painter.end();
-        const QString name = QStringLiteral("IMG_%1.JPG").arg(index, 4, 10, QLatin1Char('0'));
-        if (!picture.save(folder + '/' + name, "JPEG", 85))
-            throw std::runtime_error("cannot write a picture");
-        steps.append(Binary(name, folder + '/' + name, PictureNodeType));
-    }
-    QFile recovered(folder + QStringLiteral("/recovered.bin"));
-    if (!recovered.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot write the recovered file");
-    const QByteArray piece(1024 * 1024, 'x');
-    for (qint64 written = 0; written < RecoveredBytes - 1; written += piece.size())
-        recovered.write(piece.constData(), std::min<qint64>(piece.size(), RecoveredBytes - 1 - written));
-    recovered.write(".", 1);
-    recovered.close();
-    steps.append(
-        QStringLiteral(R"({ "step": "folder", "name": "Recovered", "steps": [ %1 ] })")
-            .arg(Binary(QStringLiteral("recovered.bin"), recovered.fileName(), RecoveredNodeType)));
-    const QString scenario = folder + QStringLiteral("/gallery.json");
-    WriteFile(scenario,
-        QStringLiteral(R"({ "pluginId": 3, "deviceName": "Gallery bench", "features": [
-            { "name": "Phonebook", "contentType": 1, "steps": [ %1 ] } ] })")
-            .arg(steps.join(','))
-            .toUtf8());
-    return scenario;
-}
-
-// Acquires the scenario into a new case through the stand-in plug-in, as the program acquires a device.
-void AcquireCase(const QString& casePath, const QString& scenario)
-{
-    const QString plugins = QCoreApplication::applicationDirPath() + QStringLiteral("/plugins");
-    if (Loader::Instance()->InitializeLoader(1, 0, 0, 1, plugins.toStdU16String().c_str(), 0) != 0)
-        throw std::runtime_error("the plug-ins could not be loaded");
-    Model::DatabaseModel database(nullptr);
-    if (!database.Create(casePath, ProductId) || !database.Open(casePath, ProductId))
-        throw std::runtime_error("the case could not be created");
+    void WriteFile(const QString& path, const QByteArray& bytes)
     {
-        Acquisition::AcquisitionManager manager;
-        bool completed = false;
-        PluginManager::Status status;
-        QEventLoop loop;
-        QObject::connect(&manager, &Acquisition::AcquisitionManager::signalAcquisitionCompleted, &loop,
-            [&](PluginManager::Status result) {
-                status = result;
-                completed = true;
-                loop.quit();
-            });
-        const std::u16string path = scenario.toStdU16String();
-        manager.slotDeviceSelected(Autodetect::DeviceInfo(
-            path, u"Stand-in", SimCardReaderId, PluginManager::ConnectionInfo(PluginManager::ConnectionInfo::ByName, u"Stand-in", path)));
-        if (!manager.StartAcqusitionAllData(&database))
-            throw std::runtime_error("the acquisition was refused");
-        if (!completed)
-            loop.exec();
-        if (status.code != PluginManager::StatusCode::Successful)
-            throw std::runtime_error("the acquisition failed");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            throw std::runtime_error("cannot write " + path.toStdString());
     }
-    Acquisition::AcquisitionHandler::Instance()->SetModel(nullptr);
-    Acquisition::AcquisitionHandler::Instance()->SetManager(nullptr);
-    database.Close();
-}
+
+    QString Binary(const QString& name, const QString& path, int nodeType)
+    {
+        return QStringLiteral(R"({ "step": "binary", "name": "%1", "file": "%2", "nodeType": %3 })")
+            .arg(name, path)
+            .arg(nodeType);
+    }
+
+    // The pictures as JPEG files and the recovered file (text with one '.' at its end, so that the check reads all
+    // of it), and the scenario that acquires them.
+    QString WriteSources(const QString& folder)
+    {
+        QStringList steps;
+        for (int index = 0; index < Pictures; ++index) {
+            QImage picture(PictureWidth, PictureHeight, QImage::Format_RGB32);
+            picture.fill(QColor::fromHsv(index % 360, 120, 220));
+            QPainter painter(&picture);
+            painter.setPen(Qt::black);
+            painter.drawEllipse(picture.rect().adjusted(100, 100, -100, -100));
+            painter.drawText(picture.rect(), Qt::AlignCenter, QString::number(index));
+            painter.end();
+            const QString name = QStringLiteral("IMG_%1.JPG").arg(index, 4, 10, QLatin1Char('0'));
+            if (!picture.save(folder + '/' + name, "JPEG", 85))
+                throw std::runtime_error("cannot write a picture");
+            steps.append(Binary(name, folder + '/' + name, PictureNodeType));
+        }
+        QFile recovered(folder + QStringLiteral("/recovered.bin"));
+        if (!recovered.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write the recovered file");
+        const QByteArray piece(1024 * 1024, 'x');
+        for (qint64 written = 0; written < RecoveredBytes - 1; written += piece.size())
+            recovered.write(piece.constData(), std::min<qint64>(piece.size(), RecoveredBytes - 1 - written));
+        recovered.write(".", 1);
+        recovered.close();
+        steps.append(QStringLiteral(R"({ "step": "folder", "name": "Recovered", "steps": [ %1 ] })")
+                         .arg(Binary(QStringLiteral("recovered.bin"), recovered.fileName(), RecoveredNodeType)));
+        const QString scenario = folder + QStringLiteral("/gallery.json");
+        WriteFile(scenario,
+            QStringLiteral(R"({ "pluginId": 3, "deviceName": "Gallery bench", "features": [
+            { "name": "Phonebook", "contentType": 1, "steps": [ %1 ] } ] })")
+                .arg(steps.join(','))
+                .toUtf8());
+        return scenario;
+    }
+
+    // Acquires the scenario into a new case through the stand-in plug-in, as the program acquires a device.
+    void AcquireCase(const QString& casePath, const QString& scenario)
+    {
+        const QString plugins = QCoreApplication::applicationDirPath() + QStringLiteral("/plugins");
+        if (Loader::Instance()->InitializeLoader(1, 0, 0, 1, plugins.toStdU16String().c_str(), 0) != 0)
+            throw std::runtime_error("the plug-ins could not be loaded");
+        Model::DatabaseModel database(nullptr);
+        if (!database.Create(casePath, ProductId) || !database.Open(casePath, ProductId))
+            throw std::runtime_error("the case could not be created");
+        {
+            Acquisition::AcquisitionManager manager;
+            bool completed = false;
+            PluginManager::Status status;
+            QEventLoop loop;
+            QObject::connect(
+                &manager, &Acquisition::AcquisitionManager::signalAcquisitionCompleted, &loop, [&](PluginManager::Status result) {
+                    status = result;
+                    completed = true;
+                    loop.quit();
+                });
+            const std::u16string path = scenario.toStdU16String();
+            manager.slotDeviceSelected(Autodetect::DeviceInfo(path, u"Stand-in", SimCardReaderId,
+                PluginManager::ConnectionInfo(PluginManager::ConnectionInfo::ByName, u"Stand-in", path)));
+            if (!manager.StartAcqusitionAllData(&database))
+                throw std::runtime_error("the acquisition was refused");
+            if (!completed)
+                loop.exec();
+            if (status.code != PluginManager::StatusCode::Successful)
+                throw std::runtime_error("the acquisition failed");
+        }
+        Acquisition::AcquisitionHandler::Instance()->SetModel(nullptr);
+        Acquisition::AcquisitionHandler::Instance()->SetManager(nullptr);
+        database.Close();
+    }
 
 } // namespace
 
@@ -139,11 +140,12 @@ int RunGallery()
     QObject::connect(&model, &ModelViewController::MVC_Model::signalGraphicViewPageLoaded, [&](int, int) {
         ++pages;
         // As the view does once a page is shown: the next one, and after the last the thread ends.
-        QMetaObject::invokeMethod(&model, [&model] { emit model.signalLoadNextPage(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &model, [&model] { emit model.signalLoadNextPage(); }, Qt::QueuedConnection);
     });
     QObject::connect(&model, &ModelViewController::MVC_Model::signalGraphicsModelsEndChanging, [&model] {
-        QMetaObject::invokeMethod(&model, [&model] { model.slotSetSelected(model.GetContentFeatures().indexOf(128)); },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &model, [&model] { model.slotSetSelected(model.GetContentFeatures().indexOf(128)); }, Qt::QueuedConnection);
     });
     QObject::connect(&model, &ModelViewController::MVC_Model::signalRecoveredDataModelsChanged, [&recovered] { ++recovered; });
     QObject::connect(&model, &ModelViewController::MVC_Model::signalRecoveryModelsEndChanging, &loop, &QEventLoop::quit);

@@ -20,44 +20,44 @@ namespace GuiBench {
 
 namespace {
 
-const int Pages = 10;
-const int PageSize = 100;
-const int PictureNodeType = 6;
+    const int Pages = 10;
+    const int PageSize = 100;
+    const int PictureNodeType = 6;
 
-// Delivers thumbnails as the case model's picture loader does: one queued signal per tile, one per page, and
-// a wait at the end of each page until the view asks for the next.
-class ThumbnailSource : public QThread {
-    Q_OBJECT
+    // Delivers thumbnails as the case model's picture loader does: one queued signal per tile, one per page, and
+    // a wait at the end of each page until the view asks for the next.
+    class ThumbnailSource : public QThread {
+        Q_OBJECT
 
-public:
-    void NextPage() { nextPage_.release(); }
+    public:
+        void NextPage() { nextPage_.release(); }
 
-signals:
-    void signalPixmapLoaded(QPixmap pixmap, QString name, int position, int count, int binaryId, int icon);
-    void signalPageLoaded(int done, int count);
+    signals:
+        void signalPixmapLoaded(QPixmap pixmap, QString name, int position, int count, int binaryId, int icon);
+        void signalPageLoaded(int done, int count);
 
-protected:
-    void run() override
-    {
-        const int count = Pages * PageSize;
-        for (int position = 0; position < count; ++position) {
-            QImage tile(Model::PixmapLoadThread::ThumbnailWidth, Model::PixmapLoadThread::ThumbnailHeight,
-                QImage::Format_RGB32);
-            tile.fill(QColor::fromHsv(position % 360, 160, 200));
-            QPainter(&tile).drawText(tile.rect(), Qt::AlignCenter, QString::number(position));
-            emit signalPixmapLoaded(QPixmap::fromImage(tile), QStringLiteral("IMG_%1.JPG").arg(position),
-                position, count, position + 1, PictureNodeType);
-            if ((position + 1) % PageSize == 0) {
-                emit signalPageLoaded(position + 1, count);
-                if (position + 1 < count)
-                    nextPage_.acquire();
+    protected:
+        void run() override
+        {
+            const int count = Pages * PageSize;
+            for (int position = 0; position < count; ++position) {
+                QImage tile(
+                    Model::PixmapLoadThread::ThumbnailWidth, Model::PixmapLoadThread::ThumbnailHeight, QImage::Format_RGB32);
+                tile.fill(QColor::fromHsv(position % 360, 160, 200));
+                QPainter(&tile).drawText(tile.rect(), Qt::AlignCenter, QString::number(position));
+                emit signalPixmapLoaded(QPixmap::fromImage(tile), QStringLiteral("IMG_%1.JPG").arg(position), position, count,
+                    position + 1, PictureNodeType);
+                if ((position + 1) % PageSize == 0) {
+                    emit signalPageLoaded(position + 1, count);
+                    if (position + 1 < count)
+                        nextPage_.acquire();
+                }
             }
         }
-    }
 
-private:
-    QSemaphore nextPage_;
-};
+    private:
+        QSemaphore nextPage_;
+    };
 
 } // namespace
 
@@ -95,9 +95,8 @@ int RunGalleryWidget()
     loop.exec();
     source.wait();
     const auto stall = probe.LongestStall();
-    std::printf("pages=%d thumbnails=%d shown=%d elapsed_ms=%lld longest_stall_ms=%lld\n", pagesDone,
-        Pages * PageSize, widget.GetView()->GetItemCount(), static_cast<long long>(elapsed.elapsed()),
-        static_cast<long long>(stall.count()));
+    std::printf("pages=%d thumbnails=%d shown=%d elapsed_ms=%lld longest_stall_ms=%lld\n", pagesDone, Pages * PageSize,
+        widget.GetView()->GetItemCount(), static_cast<long long>(elapsed.elapsed()), static_cast<long long>(stall.count()));
     std::printf("%s\n", StallResultLine("gallery-widget", stall).c_str());
     return pagesDone == Pages ? 0 : 1;
 }

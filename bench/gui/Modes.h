@@ -25,16 +25,19 @@ int RunViewSearch();
 inline const std::vector<Bench::Mode>& Modes()
 {
     // The view modes run the main window's views on the fake controller, which the tests build.
-    static const std::vector<Bench::Mode> modes{
+    static const std::vector<Bench::Mode> modes {
 #ifdef VKR_CONTROLLER_BENCHES
         // The controller on the scripted view of the tests.
-        {"acquisition", &RunAcquisition},
+        { "acquisition", &RunAcquisition },
 #endif
-        {"gallery", &RunGallery}, {"gallery-widget", &RunGalleryWidget}, {"search", &RunSearch}, {"table", &RunTable},
+        { "gallery", &RunGallery },
+        { "gallery-widget", &RunGalleryWidget },
+        { "search", &RunSearch },
+        { "table", &RunTable },
 #ifdef VKR_VIEW_BENCHES
-        {"view-acquisition", &RunViewAcquisition},
-        {"view-gallery", &RunViewGallery},
-        {"view-search", &RunViewSearch},
+        { "view-acquisition", &RunViewAcquisition },
+        { "view-gallery", &RunViewGallery },
+        { "view-search", &RunViewSearch },
 #endif
     };
     return modes;

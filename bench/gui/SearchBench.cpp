@@ -28,104 +28,107 @@ namespace GuiBench {
 
 namespace {
 
-const int Grids = 200;
-// 50 rows of Bench::Columns cells: 100,000 cells in all.
-const int RowsPerGrid = 50;
-const int Pictures = 1000;
-const int Terms = 20;
-// One cell in ten and one picture name in two hold a term.
-const int CellMatchEvery = 10;
-const int NameMatchEvery = 2;
-const int ContactsNodeType = 1;
-const int PictureNodeType = 6;
-const int ExpectedHits = Grids * RowsPerGrid * Bench::Columns / CellMatchEvery + Pictures / NameMatchEvery;
+    const int Grids = 200;
+    // 50 rows of Bench::Columns cells: 100,000 cells in all.
+    const int RowsPerGrid = 50;
+    const int Pictures = 1000;
+    const int Terms = 20;
+    // One cell in ten and one picture name in two hold a term.
+    const int CellMatchEvery = 10;
+    const int NameMatchEvery = 2;
+    const int ContactsNodeType = 1;
+    const int PictureNodeType = 6;
+    const int ExpectedHits = Grids * RowsPerGrid * Bench::Columns / CellMatchEvery + Pictures / NameMatchEvery;
 
-// The terms are the same length, so none holds another.
-QString Term(int number)
-{
-    return QStringLiteral("needle%1").arg(number % Terms, 2, 10, QLatin1Char('0'));
-}
-
-void WriteGrids(Model::DatabaseModel& database, PluginManager::FolderCallbacks* folder)
-{
-    std::vector<uint8_t> bytes;
-    for (int grid = 0; grid < Grids; ++grid) {
-        PluginManager::GridCallbacks* table = Bench::NewGrid(folder, QStringLiteral("Contacts %1").arg(grid).toStdU16String());
-        table->Node.SetType(table->Node.UserData, ContactsNodeType);
-        Bench::WritePlainRows(database, Bench::GridIdOf(table), RowsPerGrid, [&](int row, int column) -> const std::vector<uint8_t>& {
-            const int cell = (grid * RowsPerGrid + row) * Bench::Columns + column;
-            QString text = QStringLiteral("Entry %1 of an acquired contact").arg(cell);
-            if (cell % CellMatchEvery == 0)
-                text += QLatin1Char(' ') + Term(cell / CellMatchEvery);
-            bytes = Bench::TextCell(text);
-            return bytes;
-        });
+    // The terms are the same length, so none holds another.
+    QString Term(int number)
+    {
+        return QStringLiteral("needle%1").arg(number % Terms, 2, 10, QLatin1Char('0'));
     }
-}
 
-std::vector<uint8_t> SmallPng()
-{
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return std::vector<uint8_t>(png.begin(), png.end());
-}
-
-void WritePictures(Model::DatabaseModel& database, PluginManager::FolderCallbacks* folder)
-{
-    const std::vector<uint8_t> png = SmallPng();
-    for (int picture = 0; picture < Pictures; ++picture) {
-        QString name = QStringLiteral("photo-%1").arg(picture);
-        if (picture % NameMatchEvery == 0)
-            name += QLatin1Char('-') + Term(picture / NameMatchEvery);
-        name += QStringLiteral(".png");
-        PluginManager::BinaryCallbacks* binary = nullptr;
-        folder->CreateBinary(folder->Node.UserData, reinterpret_cast<const char16_t*>(name.utf16()), &binary);
-        if (!binary)
-            throw std::runtime_error("CreateBinary failed");
-        PluginManager::INStream* stream = binary->OpenStream(binary->Node.UserData, 2);
-        stream->Write(png);
-        stream->Close();
-        binary->Node.SetType(binary->Node.UserData, PictureNodeType);
+    void WriteGrids(Model::DatabaseModel& database, PluginManager::FolderCallbacks* folder)
+    {
+        std::vector<uint8_t> bytes;
+        for (int grid = 0; grid < Grids; ++grid) {
+            PluginManager::GridCallbacks* table
+                = Bench::NewGrid(folder, QStringLiteral("Contacts %1").arg(grid).toStdU16String());
+            table->Node.SetType(table->Node.UserData, ContactsNodeType);
+            Bench::WritePlainRows(
+                database, Bench::GridIdOf(table), RowsPerGrid, [&](int row, int column) -> const std::vector<uint8_t>& {
+                    const int cell = (grid * RowsPerGrid + row) * Bench::Columns + column;
+                    QString text = QStringLiteral("Entry %1 of an acquired contact").arg(cell);
+                    if (cell % CellMatchEvery == 0)
+                        text += QLatin1Char(' ') + Term(cell / CellMatchEvery);
+                    bytes = Bench::TextCell(text);
+                    return bytes;
+                });
+        }
     }
-    database.EndBulkWrite();
-}
 
-QString WriteWordList(const QTemporaryDir& folder)
-{
-    const QString path = folder.filePath(QStringLiteral("terms.txt"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error("the word list could not be written");
-    for (int term = 0; term < Terms; ++term)
-        file.write(Term(term).toUtf8() + "\r\n");
-    return path;
-}
+    std::vector<uint8_t> SmallPng()
+    {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return std::vector<uint8_t>(png.begin(), png.end());
+    }
 
-// Runs one search to its end; with stopAt > 0 the examiner stops it once that many hits are placed. The stop
-// comes from the event loop, as a click would: inside the hit's slot the search could never end.
-double Search(ModelViewController::MVC_Model& model, SearchManager& manager, const int& placed, int stopAt)
-{
-    QEventLoop loop;
-    const QMetaObject::Connection ended = QObject::connect(&manager, &SearchManager::signalFinished, &loop, &QEventLoop::quit);
-    QMetaObject::Connection stopper;
-    if (stopAt > 0)
-        stopper = QObject::connect(&model, &ModelViewController::MVC_Model::signalSearchItemFound, &loop, [&] {
-            if (placed == stopAt)
-                QTimer::singleShot(0, &manager, [&manager] { manager.Stop(); });
-        });
-    QElapsedTimer elapsed;
-    elapsed.start();
-    if (manager.Start() != SearchManager::StartOutcome::Started)
-        throw std::runtime_error("the search did not start");
-    loop.exec();
-    QObject::disconnect(ended);
-    QObject::disconnect(stopper);
-    return static_cast<double>(elapsed.elapsed()) / 1000.0;
-}
+    void WritePictures(Model::DatabaseModel& database, PluginManager::FolderCallbacks* folder)
+    {
+        const std::vector<uint8_t> png = SmallPng();
+        for (int picture = 0; picture < Pictures; ++picture) {
+            QString name = QStringLiteral("photo-%1").arg(picture);
+            if (picture % NameMatchEvery == 0)
+                name += QLatin1Char('-') + Term(picture / NameMatchEvery);
+            name += QStringLiteral(".png");
+            PluginManager::BinaryCallbacks* binary = nullptr;
+            folder->CreateBinary(folder->Node.UserData, reinterpret_cast<const char16_t*>(name.utf16()), &binary);
+            if (!binary)
+                throw std::runtime_error("CreateBinary failed");
+            PluginManager::INStream* stream = binary->OpenStream(binary->Node.UserData, 2);
+            stream->Write(png);
+            stream->Close();
+            binary->Node.SetType(binary->Node.UserData, PictureNodeType);
+        }
+        database.EndBulkWrite();
+    }
+
+    QString WriteWordList(const QTemporaryDir& folder)
+    {
+        const QString path = folder.filePath(QStringLiteral("terms.txt"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            throw std::runtime_error("the word list could not be written");
+        for (int term = 0; term < Terms; ++term)
+            file.write(Term(term).toUtf8() + "\r\n");
+        return path;
+    }
+
+    // Runs one search to its end; with stopAt > 0 the examiner stops it once that many hits are placed. The stop
+    // comes from the event loop, as a click would: inside the hit's slot the search could never end.
+    double Search(ModelViewController::MVC_Model& model, SearchManager& manager, const int& placed, int stopAt)
+    {
+        QEventLoop loop;
+        const QMetaObject::Connection ended
+            = QObject::connect(&manager, &SearchManager::signalFinished, &loop, &QEventLoop::quit);
+        QMetaObject::Connection stopper;
+        if (stopAt > 0)
+            stopper = QObject::connect(&model, &ModelViewController::MVC_Model::signalSearchItemFound, &loop, [&] {
+                if (placed == stopAt)
+                    QTimer::singleShot(0, &manager, [&manager] { manager.Stop(); });
+            });
+        QElapsedTimer elapsed;
+        elapsed.start();
+        if (manager.Start() != SearchManager::StartOutcome::Started)
+            throw std::runtime_error("the search did not start");
+        loop.exec();
+        QObject::disconnect(ended);
+        QObject::disconnect(stopper);
+        return static_cast<double>(elapsed.elapsed()) / 1000.0;
+    }
 
 } // namespace
 
@@ -177,8 +180,8 @@ int RunSearch()
     std::printf("search: second run stopped after %d hits, %.2f s\n", placed, stoppedSeconds);
     std::printf("%s\n",
         StallResultLine("search", probe.LongestStall(),
-            {{"hits", std::to_string(fullHits)}, {"stopped_after", std::to_string(placed)},
-                {"first_hit_ms", std::to_string(firstHitMs)}})
+            { { "hits", std::to_string(fullHits) }, { "stopped_after", std::to_string(placed) },
+                { "first_hit_ms", std::to_string(firstHitMs) } })
             .c_str());
     return 0;
 }

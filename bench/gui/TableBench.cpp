@@ -23,40 +23,40 @@ namespace GuiBench {
 
 namespace {
 
-const int Rows = 100000;
+    const int Rows = 100000;
 
-// The case's grid, noting which rows had their cells read.
-class RowsReadSource : public DatabaseGridSource {
-public:
-    using DatabaseGridSource::DatabaseGridSource;
-    QVector<QTableWidgetItem*> RowItems(uint32_t rowId) override
+    // The case's grid, noting which rows had their cells read.
+    class RowsReadSource : public DatabaseGridSource {
+    public:
+        using DatabaseGridSource::DatabaseGridSource;
+        QVector<QTableWidgetItem*> RowItems(uint32_t rowId) override
+        {
+            rowsRead.insert(rowId);
+            return DatabaseGridSource::RowItems(rowId);
+        }
+        QSet<uint32_t> rowsRead;
+    };
+
+    int WriteGrid(Model::DatabaseModel& database)
     {
-        rowsRead.insert(rowId);
-        return DatabaseGridSource::RowItems(rowId);
+        auto root = database.CreateRootNode(QStringLiteral("Bench"));
+        const int gridId = Bench::GridIdOf(Bench::NewGrid(root->GetCallbacks().get(), u"Table"));
+        std::vector<uint8_t> cell;
+        Bench::WritePlainRows(database, gridId, Rows, [&cell](int row, int column) -> const std::vector<uint8_t>& {
+            cell = Bench::TextCell(QStringLiteral("Row %1, column %2: text of an acquired entry").arg(row).arg(column));
+            return cell;
+        });
+        return gridId;
     }
-    QSet<uint32_t> rowsRead;
-};
 
-int WriteGrid(Model::DatabaseModel& database)
-{
-    auto root = database.CreateRootNode(QStringLiteral("Bench"));
-    const int gridId = Bench::GridIdOf(Bench::NewGrid(root->GetCallbacks().get(), u"Table"));
-    std::vector<uint8_t> cell;
-    Bench::WritePlainRows(database, gridId, Rows, [&cell](int row, int column) -> const std::vector<uint8_t>& {
-        cell = Bench::TextCell(QStringLiteral("Row %1, column %2: text of an acquired entry").arg(row).arg(column));
-        return cell;
-    });
-    return gridId;
-}
-
-// Runs the event loop until the widget has been painted once.
-void WaitForPaint(QWidget& widget)
-{
-    QEventLoop loop;
-    QTimer::singleShot(0, &loop, &QEventLoop::quit);
-    widget.repaint();
-    loop.exec();
-}
+    // Runs the event loop until the widget has been painted once.
+    void WaitForPaint(QWidget& widget)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        widget.repaint();
+        loop.exec();
+    }
 
 } // namespace
 
@@ -98,7 +98,7 @@ int RunTable()
     std::printf("table: %d pages, %d rows read\n", pages, reads.rowsRead.size());
     std::printf("%s\n",
         StallResultLine("table", probe.LongestStall(),
-            {{"first_show_ms", std::to_string(firstShowMs)}, {"rows_read", std::to_string(reads.rowsRead.size())}})
+            { { "first_show_ms", std::to_string(firstShowMs) }, { "rows_read", std::to_string(reads.rowsRead.size()) } })
             .c_str());
     return 0;
 }

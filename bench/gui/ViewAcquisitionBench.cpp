@@ -14,13 +14,13 @@ namespace GuiBench {
 
 namespace {
 
-const int Features = 100;
-const int ProgressReports = 20000;
-const int ElapsedTicks = 1000;
-const int ReportsPerTick = ProgressReports / ElapsedTicks;
-const int ReportsPerFeature = ProgressReports / Features;
-// The content bits a plug-in reports, one after another.
-const int ContentBits[] = { 0x1, 0x2, 0x4, 0x8, 0x10, 0x20, 0x40, 0x80, 0x100, 0x200, 0x800 };
+    const int Features = 100;
+    const int ProgressReports = 20000;
+    const int ElapsedTicks = 1000;
+    const int ReportsPerTick = ProgressReports / ElapsedTicks;
+    const int ReportsPerFeature = ProgressReports / Features;
+    // The content bits a plug-in reports, one after another.
+    const int ContentBits[] = { 0x1, 0x2, 0x4, 0x8, 0x10, 0x20, 0x40, 0x80, 0x100, 0x200, 0x800 };
 
 } // namespace
 
@@ -40,7 +40,10 @@ int RunViewAcquisition()
     emit window.Controller().signalAcquisitionDataStarted();
 
     // Returns once the view has handled everything queued before.
-    auto handled = [&view] { QMetaObject::invokeMethod(&view, [] {}, Qt::BlockingQueuedConnection); };
+    auto handled = [&view] {
+        QMetaObject::invokeMethod(
+            &view, [] {}, Qt::BlockingQueuedConnection);
+    };
     StallProbe probe;
     QElapsedTimer elapsed;
     elapsed.start();
@@ -78,9 +81,8 @@ int RunViewAcquisition()
         3600 * 1000);
     const auto stall = probe.LongestStall();
     const int rows = window.Form().tableWidgetStatuses->rowCount();
-    std::printf("features=%d progress_reports=%d elapsed_ticks=%d rows=%d elapsed_ms=%lld longest_stall_ms=%lld\n",
-        Features, ProgressReports, ElapsedTicks, rows, static_cast<long long>(elapsed.elapsed()),
-        static_cast<long long>(stall.count()));
+    std::printf("features=%d progress_reports=%d elapsed_ticks=%d rows=%d elapsed_ms=%lld longest_stall_ms=%lld\n", Features,
+        ProgressReports, ElapsedTicks, rows, static_cast<long long>(elapsed.elapsed()), static_cast<long long>(stall.count()));
     std::printf("%s\n", StallResultLine("view-acquisition", stall).c_str());
     return finished && rows == Features ? 0 : 1;
 }

@@ -10,11 +10,11 @@
 #include "ui_VelmoraKR.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QEventLoop>
 #include <QSemaphore>
 #include <QTimer>
 
@@ -26,17 +26,16 @@ namespace GuiBench {
 
 namespace {
 
-const int Pictures = 1000;
-const int PictureNodeType = 6;
+    const int Pictures = 1000;
+    const int PictureNodeType = 6;
 
-QPixmap Tile(int index)
-{
-    QImage tile(
-        Model::PixmapLoadThread::ThumbnailWidth, Model::PixmapLoadThread::ThumbnailHeight, QImage::Format_RGB32);
-    tile.fill(QColor::fromHsv(index % 360, 160, 200));
-    QPainter(&tile).drawText(tile.rect(), Qt::AlignCenter, QString::number(index));
-    return QPixmap::fromImage(tile);
-}
+    QPixmap Tile(int index)
+    {
+        QImage tile(Model::PixmapLoadThread::ThumbnailWidth, Model::PixmapLoadThread::ThumbnailHeight, QImage::Format_RGB32);
+        tile.fill(QColor::fromHsv(index % 360, 160, 200));
+        QPainter(&tile).drawText(tile.rect(), Qt::AlignCenter, QString::number(index));
+        return QPixmap::fromImage(tile);
+    }
 
 } // namespace
 
@@ -109,8 +108,8 @@ int RunViewGallery()
     const bool shownAll = finished && WaitUntil([&] { return backAtFirstPage; }, 60 * 1000);
     const auto stall = probe.LongestStall();
     const int shown = form.GraphicsViewWidgetClass->GetView()->GetItemCount();
-    std::printf("pictures=%d page_visits=%d requests=%d shown=%d elapsed_ms=%lld longest_stall_ms=%lld\n", Pictures,
-        pageVisits, requestsMade, shown, static_cast<long long>(elapsed.elapsed()), static_cast<long long>(stall.count()));
+    std::printf("pictures=%d page_visits=%d requests=%d shown=%d elapsed_ms=%lld longest_stall_ms=%lld\n", Pictures, pageVisits,
+        requestsMade, shown, static_cast<long long>(elapsed.elapsed()), static_cast<long long>(stall.count()));
     std::printf("%s\n", StallResultLine("view-gallery", stall).c_str());
     return shownAll && requestsMade == pageVisits - 1 && step.load() == 0 && shown == perPage ? 0 : 1;
 }

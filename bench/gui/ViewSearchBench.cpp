@@ -17,36 +17,36 @@ namespace GuiBench {
 
 namespace {
 
-const int Hits = 20000;
-const int HitsPerProgress = 200;
-const QString Categories[] = { QStringLiteral("Contacts"), QStringLiteral("Messages"), QStringLiteral("Calls"),
-    QStringLiteral("Pictures"), QStringLiteral("Notes") };
+    const int Hits = 20000;
+    const int HitsPerProgress = 200;
+    const QString Categories[] = { QStringLiteral("Contacts"), QStringLiteral("Messages"), QStringLiteral("Calls"),
+        QStringLiteral("Pictures"), QStringLiteral("Notes") };
 
-QString RandomText(QRandomGenerator& random, int shortest, int longest)
-{
-    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
-    QString text;
-    const int length = random.bounded(shortest, longest + 1);
-    for (int i = 0; i < length; ++i)
-        text += letters.at(random.bounded(letters.size()));
-    return text;
-}
-
-// Whether the results table is sorted in the header's order, with both cells of every row carrying one ID.
-bool SortedWithWholeRows(const QTableWidget& table)
-{
-    const Qt::SortOrder order = table.horizontalHeader()->sortIndicatorOrder();
-    for (int row = 0; row < table.rowCount(); ++row) {
-        const QTableWidgetItem* place = table.item(row, 0);
-        const QTableWidgetItem* term = table.item(row, 1);
-        if (!place || !term || place->data(Qt::UserRole) != term->data(Qt::UserRole))
-            return false;
-        const QTableWidgetItem* before = row > 0 ? table.item(row - 1, 0) : nullptr;
-        if (before && (order == Qt::AscendingOrder ? *place < *before : *before < *place))
-            return false;
+    QString RandomText(QRandomGenerator& random, int shortest, int longest)
+    {
+        static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+        QString text;
+        const int length = random.bounded(shortest, longest + 1);
+        for (int i = 0; i < length; ++i)
+            text += letters.at(random.bounded(letters.size()));
+        return text;
     }
-    return true;
-}
+
+    // Whether the results table is sorted in the header's order, with both cells of every row carrying one ID.
+    bool SortedWithWholeRows(const QTableWidget& table)
+    {
+        const Qt::SortOrder order = table.horizontalHeader()->sortIndicatorOrder();
+        for (int row = 0; row < table.rowCount(); ++row) {
+            const QTableWidgetItem* place = table.item(row, 0);
+            const QTableWidgetItem* term = table.item(row, 1);
+            if (!place || !term || place->data(Qt::UserRole) != term->data(Qt::UserRole))
+                return false;
+            const QTableWidgetItem* before = row > 0 ? table.item(row - 1, 0) : nullptr;
+            if (before && (order == Qt::AscendingOrder ? *place < *before : *before < *place))
+                return false;
+        }
+        return true;
+    }
 
 } // namespace
 
@@ -99,7 +99,7 @@ int RunViewSearch()
     std::printf("hits=%d rows=%d sorted=%d elapsed_ms=%lld longest_stall_ms=%lld\n", Hits, rows, sorted ? 1 : 0,
         static_cast<long long>(shownMs), static_cast<long long>(stall.count()));
     std::printf("%s\n",
-        StallResultLine("view-search", stall, {{"hits", std::to_string(rows)}, {"elapsed_ms", std::to_string(shownMs)}})
+        StallResultLine("view-search", stall, { { "hits", std::to_string(rows) }, { "elapsed_ms", std::to_string(shownMs) } })
             .c_str());
     return ended && rows == Hits && sorted ? 0 : 1;
 }

@@ -14,9 +14,9 @@ const std::string Device = "devices/usb1/1-2";
 const std::string Interface = Device + "/1-2:1.0";
 const std::string Port = Interface + "/ttyUSB0";
 
-const std::array<const char*, 12> AttributeFiles{"uevent", "idVendor", "idProduct", "bcdDevice", "bNumInterfaces",
-    "product", "1-2:1.0/uevent", "1-2:1.0/bInterfaceClass", "1-2:1.0/bInterfaceNumber", "1-2:1.0/interface",
-    "1-2:1.0/ttyUSB0/type", "1-2:1.0/ttyUSB0/uevent"};
+const std::array<const char*, 12> AttributeFiles { "uevent", "idVendor", "idProduct", "bcdDevice", "bNumInterfaces", "product",
+    "1-2:1.0/uevent", "1-2:1.0/bInterfaceClass", "1-2:1.0/bInterfaceNumber", "1-2:1.0/interface", "1-2:1.0/ttyUSB0/type",
+    "1-2:1.0/ttyUSB0/uevent" };
 
 // The links the kernel makes: the class entry to the port, the port to its device (the interface).
 void MakeLinks()

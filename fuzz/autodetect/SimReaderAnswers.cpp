@@ -14,13 +14,16 @@ namespace {
 
 class FuzzTransport : public Autodetect::IScsiTransport {
 public:
-    explicit FuzzTransport(FuzzInput& input) : input_(input) {}
+    explicit FuzzTransport(FuzzInput& input)
+        : input_(input)
+    {
+    }
 
     int Open(const std::string&, bool) override { return open("/dev/null", O_RDONLY | O_CLOEXEC); }
 
     int Execute(int, Autodetect::ScsiCommand& command) override
     {
-        static const std::array<int, 4> Errors{0, 0, EIO, ENODEV};
+        static const std::array<int, 4> Errors { 0, 0, EIO, ENODEV };
         const int error = Errors[input_.TakeByte() % Errors.size()];
         const std::string answer = input_.TakeUntil(0);
         // The kernel moves at most the data phase's length.
@@ -45,12 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     try {
         const uint16_t answerLength = input.TakeUint16();
-        device.BuildAndExecuteIOMessage({0xA0, 0xA4, 0x00, 0x00, 0x02}, answerLength);
+        device.BuildAndExecuteIOMessage({ 0xA0, 0xA4, 0x00, 0x00, 0x02 }, answerLength);
         device.GetError();
         device.GetStatusByte();
-        std::array<uint8_t, PhysicalDevice::MaxDataLength> answer{};
+        std::array<uint8_t, PhysicalDevice::MaxDataLength> answer {};
         device.GetAnswerData(answer.data(), std::min<size_t>(input.TakeByte() * 4u, answer.size()));
-        device.BuildAndExecuteWriteMessage(0x6F07, {1, 2, 3});
+        device.BuildAndExecuteWriteMessage(0x6F07, { 1, 2, 3 });
         std::vector<uint8_t> received(input.TakeByte() * 3u);
         device.RecieveFromSIM(2, received);
     } catch (const PluginManager::BrokenConnect&) {

@@ -31,9 +31,9 @@ QString DamagedCopy(FuzzInput& input)
     // with the sanitizer checking every byte moved, took longer than opening and validating it.
     QFile file(path);
     const int after = start + length;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(sealed.bytes.constData(), start) != start ||
-        file.write(replacement.data(), length) != length ||
-        file.write(sealed.bytes.constData() + after, sealed.bytes.size() - after) != sealed.bytes.size() - after)
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(sealed.bytes.constData(), start) != start
+        || file.write(replacement.data(), length) != length
+        || file.write(sealed.bytes.constData() + after, sealed.bytes.size() - after) != sealed.bytes.size() - after)
         __builtin_trap();
     return path;
 }

@@ -33,7 +33,7 @@ OpenCase& WorkingCase()
         QFile::remove(path);
         if (!QFile::copy(sealed.path, path))
             __builtin_trap();
-        OpenCase made{std::make_unique<Model::DatabaseModel>(nullptr), {}, {}, {}};
+        OpenCase made { std::make_unique<Model::DatabaseModel>(nullptr), {}, {}, {} };
         if (!made.database->Open(path, 9))
             __builtin_trap();
         QSqlQuery query = made.database->GetQuery();
@@ -56,7 +56,7 @@ OpenCase& WorkingCase()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::array<int, 5> Methods{0, 2, 4, 6, 8};
+    static const std::array<int, 5> Methods { 0, 2, 4, 6, 8 };
     OpenCase& open = WorkingCase();
     FuzzInput input(data, size);
     const uint8_t methods = input.TakeByte();

@@ -13,12 +13,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool loaderFound =
-        (Loader::Instance()->SetLibraryFolder(QString::fromStdString(Utilities::Common::GetModuleFolder())), true);
+    static const bool loaderFound
+        = (Loader::Instance()->SetLibraryFolder(QString::fromStdString(Utilities::Common::GetModuleFolder())), true);
     (void)loaderFound;
     using Model::DatabaseCryptor;
-    static const std::array<int, 6> Methods{DatabaseCryptor::NotCrypted, DatabaseCryptor::Crypt_Service_Final,
-        DatabaseCryptor::Crypt_Block_4K, DatabaseCryptor::Crypt_Final, DatabaseCryptor::Crypt_Service_Block_4K, 3};
+    static const std::array<int, 6> Methods { DatabaseCryptor::NotCrypted, DatabaseCryptor::Crypt_Service_Final,
+        DatabaseCryptor::Crypt_Block_4K, DatabaseCryptor::Crypt_Final, DatabaseCryptor::Crypt_Service_Block_4K, 3 };
     FuzzInput input(data, size);
     const int method = Methods[input.TakeByte() % Methods.size()];
     const QByteArray value = QByteArray::fromStdString(input.TakeRest());

@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzInput input(data, size);
     WriteScratchFile("update.ini", input.TakeUntil(0));
-    const UpdateQuerySettings defaults{QStringLiteral("1.0.0.1"), QStringLiteral("https://update.example/check"), false};
+    const UpdateQuerySettings defaults { QStringLiteral("1.0.0.1"), QStringLiteral("https://update.example/check"), false };
     const auto settings = ReadUpdateOverrides(QString::fromStdString(ScratchFolder()), defaults);
     const QUrl server = ParseUpdateAddress(settings.url);
     MakeUpdateQuery(server, QStringLiteral("7"), settings.version, settings.getNotApproved);

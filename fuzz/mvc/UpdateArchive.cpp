@@ -1,8 +1,8 @@
 // The downloaded update archive: its digest and signature checked (a signature of the input's first 64 bytes over
 // the rest), then unpacked as if the check had passed. Whatever the archive, nothing lands outside the new folder,
 // and no link in it leads out.
-#include "fuzz/support/ScratchFolder.h"
 #include "mvc/update/UpdateArchive.h"
+#include "fuzz/support/ScratchFolder.h"
 #include "mvc/update/UpdateChecks.h"
 
 #include <QByteArray>
@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const fs::path archivePath = WriteScratchFile("update.bin", bytes);
     const fs::path folder = fs::path(ScratchFolder()) / "updates_1";
     fs::create_directory(folder);
-    ExtractUpdateArchive(QString::fromStdString(archivePath.string()), QString::fromStdString(folder.string()),
-                         [] { return false; });
+    ExtractUpdateArchive(
+        QString::fromStdString(archivePath.string()), QString::fromStdString(folder.string()), [] { return false; });
     const bool inside = StaysInside(folder);
     // Only the archive and the folder: nothing written beside them.
     size_t scratchEntries = 0;

@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzInput input(data, size);
-    Tracer::ScramblerKey key{};
+    Tracer::ScramblerKey key {};
     for (auto& byte : key)
         byte = input.TakeByte();
     const size_t piece = input.TakeByte() + 1u;

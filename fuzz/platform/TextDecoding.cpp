@@ -13,9 +13,9 @@
 
 namespace {
 
-const std::array<uint32_t, 6> CodePages{Platform::CodePageAnsi, Platform::CodePageOem, Platform::CodePageUtf7,
-                                        Platform::CodePageUtf8, 1251, 1252};
-const std::array<const char*, 6> Codecs{"ASCII", "UTF-8", "UTF-16LE", "windows-1251", "ISO-8859-1", "Shift-JIS"};
+const std::array<uint32_t, 6> CodePages { Platform::CodePageAnsi, Platform::CodePageOem, Platform::CodePageUtf7,
+    Platform::CodePageUtf8, 1251, 1252 };
+const std::array<const char*, 6> Codecs { "ASCII", "UTF-8", "UTF-16LE", "windows-1251", "ISO-8859-1", "Shift-JIS" };
 
 // glibc loads a character set's conversion module at iconv_open and unloads it soon after the last iconv_close. The
 // converters open a descriptor per call, so without one held open for the whole run, loading and unloading the

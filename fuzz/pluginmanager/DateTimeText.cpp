@@ -9,8 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string format = input.TakeLine();
     const std::string text = input.TakeRest();
     const auto narrow = PluginManager::DateTime::FromString(text, format);
-    const auto wide = PluginManager::DateTime::FromString(std::u16string(text.begin(), text.end()),
-                                                         std::u16string(format.begin(), format.end()));
+    const auto wide = PluginManager::DateTime::FromString(
+        std::u16string(text.begin(), text.end()), std::u16string(format.begin(), format.end()));
     narrow.ToString();
     wide.ToString();
     return 0;

@@ -8,7 +8,11 @@
 // texts, and the rest for the document itself. An exhausted input gives zeros and empty texts.
 class FuzzInput {
 public:
-    FuzzInput(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    FuzzInput(const uint8_t* data, size_t size)
+        : data_(data)
+        , size_(size)
+    {
+    }
 
     uint8_t TakeByte();
     // Two bytes, the first the high one.

@@ -18,7 +18,7 @@ namespace {
 std::vector<std::filesystem::path> InputsOf(const std::filesystem::path& path)
 {
     if (!std::filesystem::is_directory(path))
-        return {path};
+        return { path };
     std::vector<std::filesystem::path> inputs;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
         if (entry.is_regular_file())
@@ -42,7 +42,7 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "cannot read %s\n", input.c_str());
                 return 1;
             }
-            const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+            const std::vector<char> bytes { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
             // A copy of its own, so that a read past the input's end is a sanitizer report, as under libFuzzer.
             std::vector<uint8_t> exact(bytes.begin(), bytes.end());
             LLVMFuzzerTestOneInput(exact.empty() ? nullptr : exact.data(), exact.size());

@@ -19,12 +19,12 @@ namespace Model {
 
 namespace {
 
-const int TextType = 1;
+    const int TextType = 1;
 
-QString Now()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
-}
+    QString Now()
+    {
+        return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    }
 
 } // namespace
 
@@ -39,12 +39,13 @@ void BookmarkWrapper::GetBookmarks(QVector<BookmarkData>* bookmarks)
     Platform::AutoCriticalSection guard(database_.GetLock());
     QSqlQuery query = database_.GetQuery();
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral(
-            "SELECT \"BOOKMARKS\".ID_ROW, \"BOOKMARKS\".ID_KRITEM, \"BOOKMARKS\".NAME, DATAS.CRYPTED, DATAS.\"TYPE\", DATAS.DATA, "
-            "\"BOOKMARKS\".ID FROM \"BOOKMARKS\" "
-            "LEFT JOIN \"BOOKMARK_PROPERTIES\" ON \"BOOKMARK_PROPERTIES\".ID_BOOKMARK = \"BOOKMARKS\".ID "
-            "LEFT JOIN PROPERTY_CELLS ON PROPERTY_CELLS.ID = \"BOOKMARK_PROPERTIES\".ID_CELL_DETAILED_DESCRIPTION "
-            "LEFT JOIN DATAS ON DATAS.ID = PROPERTY_CELLS.ID_DATA")))
+    if (!query.exec(
+            QStringLiteral("SELECT \"BOOKMARKS\".ID_ROW, \"BOOKMARKS\".ID_KRITEM, \"BOOKMARKS\".NAME, DATAS.CRYPTED, "
+                           "DATAS.\"TYPE\", DATAS.DATA, "
+                           "\"BOOKMARKS\".ID FROM \"BOOKMARKS\" "
+                           "LEFT JOIN \"BOOKMARK_PROPERTIES\" ON \"BOOKMARK_PROPERTIES\".ID_BOOKMARK = \"BOOKMARKS\".ID "
+                           "LEFT JOIN PROPERTY_CELLS ON PROPERTY_CELLS.ID = \"BOOKMARK_PROPERTIES\".ID_CELL_DETAILED_DESCRIPTION "
+                           "LEFT JOIN DATAS ON DATAS.ID = PROPERTY_CELLS.ID_DATA")))
         DatabaseModel::ReportQueryError(query, context);
     while (query.next()) {
         BookmarkData bookmark;
@@ -92,7 +93,7 @@ void BookmarkWrapper::DeleteBookmark(int bookmarkId)
     Platform::AutoCriticalSection guard(database_.GetLock());
     QSqlQuery query = database_.GetQuery();
     Statement::Prepare(query, QStringLiteral("EXECUTE PROCEDURE REMOVE_BOOKMARK(?)"), context);
-    Statement::Run(query, {bookmarkId}, context);
+    Statement::Run(query, { bookmarkId }, context);
 }
 
 void BookmarkWrapper::DeleteAllBookmarks()
@@ -115,7 +116,7 @@ void BookmarkWrapper::DeleteAllBookmarks()
             QSqlQuery remove = database_.GetQuery();
             Statement::Prepare(remove, QStringLiteral("EXECUTE PROCEDURE REMOVE_BOOKMARK(?)"), context);
             for (int id : ids)
-                Statement::Run(remove, {id}, context);
+                Statement::Run(remove, { id }, context);
             QSqlQuery rest = database_.GetQuery();
             if (!rest.exec(QStringLiteral("DELETE FROM \"BOOKMARKS\"")))
                 DatabaseModel::ReportQueryError(rest, context);
@@ -130,7 +131,7 @@ int BookmarkWrapper::AddBookmarkItem(const BookmarkData& bookmark)
     Platform::AutoCriticalSection guard(database_.GetLock());
     QSqlQuery query = database_.GetQuery();
     return Statement::Insert(query, QStringLiteral("EXECUTE PROCEDURE INSERT_BOOKMARK (?, ?, ?, ?, ?, ?)"),
-        {bookmark.rowId, bookmark.itemId, -1, -1, bookmark.name, QStringLiteral("")}, context);
+        { bookmark.rowId, bookmark.itemId, -1, -1, bookmark.name, QStringLiteral("") }, context);
 }
 
 void BookmarkWrapper::UpdateBookmarkItem(const BookmarkData& bookmark)
@@ -140,7 +141,7 @@ void BookmarkWrapper::UpdateBookmarkItem(const BookmarkData& bookmark)
     Platform::AutoCriticalSection guard(database_.GetLock());
     QSqlQuery query = database_.GetQuery();
     Statement::Prepare(query, QStringLiteral("EXECUTE PROCEDURE UPDATE_BOOKMARK(?, ?, ?, ?, ?)"), context);
-    Statement::Run(query, {-1, -1, bookmark.name, bookmark.description, bookmark.bookmarkId}, context);
+    Statement::Run(query, { -1, -1, bookmark.name, bookmark.description, bookmark.bookmarkId }, context);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT ID_CELL_SHORT_DESCRIPTION, ID_CELL_DETAILED_DESCRIPTION, ID_CELL_EDITED_TIMESTAMP "
                                    "FROM \"BOOKMARK_PROPERTIES\" WHERE ID_BOOKMARK = %1")
@@ -170,15 +171,22 @@ int BookmarkWrapper::AddBookmarksProperties(const BookmarkData& bookmark, const 
     const QString added = Now();
     // Caption before value, in the column order of BOOKMARK_PROPERTIES.
     const QString texts[] = {
-        QStringLiteral("Short Description"), bookmark.name,
-        QStringLiteral("Detailed Description"), bookmark.description,
-        QStringLiteral("File Name"), database_.GetNameByKrItemID(bookmark.itemId),
-        QStringLiteral("Path"), database_.GetTreePath(bookmark.itemId),
-        QStringLiteral("Attached Data"), attachedText,
-        QStringLiteral("Added timestamp"), added,
-        QStringLiteral("Edited timestamp"), added,
+        QStringLiteral("Short Description"),
+        bookmark.name,
+        QStringLiteral("Detailed Description"),
+        bookmark.description,
+        QStringLiteral("File Name"),
+        database_.GetNameByKrItemID(bookmark.itemId),
+        QStringLiteral("Path"),
+        database_.GetTreePath(bookmark.itemId),
+        QStringLiteral("Attached Data"),
+        attachedText,
+        QStringLiteral("Added timestamp"),
+        added,
+        QStringLiteral("Edited timestamp"),
+        added,
     };
-    QVariantList values{bookmark.bookmarkId};
+    QVariantList values { bookmark.bookmarkId };
     for (const QString& text : texts)
         values.append(AddTextCell(text));
     QSqlQuery query = database_.GetQuery();

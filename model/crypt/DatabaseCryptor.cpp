@@ -15,15 +15,16 @@ namespace Model {
 
 namespace {
 
-// Services the loader selects around the calls of methods 2 and 8.
-const int PreviousKeyService = 9;
-const int CurrentKeyService = 6;
-// The most that a cipher call adds to its input.
-const int CipherGrowth = 16;
+    // Services the loader selects around the calls of methods 2 and 8.
+    const int PreviousKeyService = 9;
+    const int CurrentKeyService = 6;
+    // The most that a cipher call adds to its input.
+    const int CipherGrowth = 16;
 
 } // namespace
 
-DatabaseCryptor::DatabaseCryptor() : cipher_(MakeLoaderCellCipher())
+DatabaseCryptor::DatabaseCryptor()
+    : cipher_(MakeLoaderCellCipher())
 {
 }
 

@@ -16,20 +16,20 @@ namespace Model {
 
 namespace {
 
-// Guards the instance and its folder.
-std::mutex instanceMutex;
-std::shared_ptr<DetectorWrapper> instance;
-QString instanceFolder;
+    // Guards the instance and its folder.
+    std::mutex instanceMutex;
+    std::shared_ptr<DetectorWrapper> instance;
+    QString instanceFolder;
 
-// Whether the library names the file's kind "video".
-bool IsVideoIcon(Fentrix::GetIconNameFunction getIconName, int32_t fileInfo)
-{
-    std::array<char16_t, Fentrix::IconNameUnits> name {};
-    getIconName(fileInfo, name.data());
-    // The library promises a terminated name; the last unit stays 0 whatever it wrote.
-    name.back() = u'\0';
-    return std::u16string(name.data()) == u"video";
-}
+    // Whether the library names the file's kind "video".
+    bool IsVideoIcon(Fentrix::GetIconNameFunction getIconName, int32_t fileInfo)
+    {
+        std::array<char16_t, Fentrix::IconNameUnits> name {};
+        getIconName(fileInfo, name.data());
+        // The library promises a terminated name; the last unit stays 0 whatever it wrote.
+        name.back() = u'\0';
+        return std::u16string(name.data()) == u"video";
+    }
 
 } // namespace
 
@@ -39,8 +39,8 @@ std::shared_ptr<DetectorWrapper> DetectorWrapper::Instance()
     // Loading runs under the lock: a second first user waits for it instead of loading again.
     std::lock_guard<std::mutex> lock(instanceMutex);
     if (!instance)
-        instance = instanceFolder.isEmpty() ? std::make_shared<DetectorWrapper>()
-                                            : std::make_shared<DetectorWrapper>(instanceFolder);
+        instance
+            = instanceFolder.isEmpty() ? std::make_shared<DetectorWrapper>() : std::make_shared<DetectorWrapper>(instanceFolder);
     return instance;
 }
 
@@ -61,7 +61,10 @@ void DetectorWrapper::SetLibraryFolder(const QString& folder)
     instanceFolder = folder;
 }
 
-DetectorWrapper::DetectorWrapper() : DetectorWrapper(QString::fromStdString(Utilities::Common::GetModuleFolder())) { }
+DetectorWrapper::DetectorWrapper()
+    : DetectorWrapper(QString::fromStdString(Utilities::Common::GetModuleFolder()))
+{
+}
 
 DetectorWrapper::DetectorWrapper(const QString& folder)
 {

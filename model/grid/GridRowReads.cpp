@@ -10,11 +10,12 @@ namespace Model {
 
 namespace {
 
-const char* const Context = "Model::GridRowReads";
+    const char* const Context = "Model::GridRowReads";
 
 } // namespace
 
-GridRowReads::GridRowReads(DatabaseModel& model) : model_(model)
+GridRowReads::GridRowReads(DatabaseModel& model)
+    : model_(model)
 {
     Platform::AutoCriticalSection guard(model_.GetLock());
     bulkRead_ = model_.BeginBulkRead();
@@ -32,7 +33,7 @@ std::vector<GridRowReads::Cell> GridRowReads::Read(uint32_t rowId, int columns)
 {
     std::vector<Cell> cells(static_cast<size_t>(columns > 0 ? columns : 0));
     Platform::AutoCriticalSection guard(model_.GetLock());
-    Statement::Run(query_, {static_cast<int>(rowId)}, Context);
+    Statement::Run(query_, { static_cast<int>(rowId) }, Context);
     // Fetched to the end: the driver closes the statement's cursor only there, and the next row runs it again.
     for (size_t column = 0; query_.next(); ++column) {
         if (column >= cells.size())

@@ -10,10 +10,10 @@ ITableWidgetReads::~ITableWidgetReads() = default;
 
 namespace {
 
-QString TextOf(const QTableWidgetItem* item)
-{
-    return item ? item->text() : QString();
-}
+    QString TextOf(const QTableWidgetItem* item)
+    {
+        return item ? item->text() : QString();
+    }
 
 } // namespace
 

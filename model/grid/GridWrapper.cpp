@@ -17,26 +17,29 @@ namespace Model {
 
 namespace {
 
-const char* const PrepareContext = "Model::GridWrapper::PrepareQueries";
-const char* const ColumnsStatement = "SELECT ID FROM \"COLUMNS\" WHERE ID_GRID=? ORDER BY SEQUENCE_NUMBER";
-// The signature text is 64 characters; the loader asks for room to spare.
-const int SignatureBufferSize = 1024;
+    const char* const PrepareContext = "Model::GridWrapper::PrepareQueries";
+    const char* const ColumnsStatement = "SELECT ID FROM \"COLUMNS\" WHERE ID_GRID=? ORDER BY SEQUENCE_NUMBER";
+    // The signature text is 64 characters; the loader asks for room to spare.
+    const int SignatureBufferSize = 1024;
 
-std::u16string ToU16(const QString& text)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
+    std::u16string ToU16(const QString& text)
+    {
+        return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+    }
 
 } // namespace
 
-GridWrapper::GridWrapper(DatabaseModel* model, IModel* modelInterface) : INodeWrapper(model), modelInterface_(modelInterface)
+GridWrapper::GridWrapper(DatabaseModel* model, IModel* modelInterface)
+    : INodeWrapper(model)
+    , modelInterface_(modelInterface)
 {
     FillGridTable(modelInterface);
 }
 
 GridWrapper::GridWrapper(
     DatabaseModel* model, IModel* modelInterface, std::shared_ptr<PluginManager::FolderCallbacks> parentTable)
-    : INodeWrapper(model, std::move(parentTable)), modelInterface_(modelInterface)
+    : INodeWrapper(model, std::move(parentTable))
+    , modelInterface_(modelInterface)
 {
     FillGridTable(modelInterface);
 }
@@ -59,8 +62,7 @@ void GridWrapper::FillGridTable(IModel* modelInterface)
         return;
     static const int copyType = qRegisterMetaType<Model::GridTableCopy*>("Model::GridTableCopy*");
     (void)copyType;
-    connect(this, &GridWrapper::signalFillAllModels, modelInterface, &IModel::slotFillAllModels,
-        Qt::BlockingQueuedConnection);
+    connect(this, &GridWrapper::signalFillAllModels, modelInterface, &IModel::slotFillAllModels, Qt::BlockingQueuedConnection);
     connect(this, &GridWrapper::signalGetTable, modelInterface, &IModel::slotGetTable, Qt::BlockingQueuedConnection);
 }
 
@@ -117,7 +119,7 @@ void GridWrapper::PrepareQueries()
     {
         QSqlQuery columns = model->GetQuery();
         Statement::Prepare(columns, QString::fromLatin1(ColumnsStatement), PrepareContext);
-        Statement::Run(columns, {static_cast<int>(GetID())}, PrepareContext);
+        Statement::Run(columns, { static_cast<int>(GetID()) }, PrepareContext);
         while (columns.next())
             columnIds_.push_back(static_cast<int>(columns.value(0).toUInt()));
     }
@@ -137,7 +139,7 @@ int GridWrapper::EndRows()
     if (rowStored_) {
         char signature[SignatureBufferSize] = {};
         Loader::Instance()->Finalize(nullptr, 0, signature, SignatureBufferSize);
-        model->UpdateGridHashes({{QString::fromLatin1(signature), static_cast<int>(GetID())}});
+        model->UpdateGridHashes({ { QString::fromLatin1(signature), static_cast<int>(GetID()) } });
     }
     statements_.reset();
     if (model->IsBulkWriteRunning(bulkWrite_))
@@ -205,7 +207,7 @@ int GridWrapper::GetRow(PluginManager::CellData** cells, int* count, int rowInde
         const GridRowReads::Cell& cell = rowValues_[column];
         // The value as stored, deciphered: its tag and bytes, not the text the table makes of it.
         if (!cell.bytes.isEmpty())
-            records[column] = {cell.type, cell.bytes.constData(), cell.bytes.size()};
+            records[column] = { cell.type, cell.bytes.constData(), cell.bytes.size() };
     }
     *cells = records.release();
     *count = columns;

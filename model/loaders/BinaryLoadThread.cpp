@@ -19,7 +19,8 @@ namespace Model {
 const int64_t BinaryLoadThread::LargestLoadableSize
     = std::numeric_limits<int>::max() - static_cast<int64_t>(sizeof(QArrayData)) - 1;
 
-BinaryLoadThread::BinaryLoadThread(DatabaseModel* model, QObject* parent) : PixmapLoadThread(model, parent)
+BinaryLoadThread::BinaryLoadThread(DatabaseModel* model, QObject* parent)
+    : PixmapLoadThread(model, parent)
 {
 }
 
@@ -59,8 +60,8 @@ void BinaryLoadThread::LoadFiles()
             return;
         const int64_t size = file.GetSize();
         if (size > LargestLoadableSize) {
-            Tracer::PrintError("Model::BinaryLoadThread: stored file %d of %" PRId64 " bytes is too large to load; skipped.",
-                binaryId, size);
+            Tracer::PrintError(
+                "Model::BinaryLoadThread: stored file %d of %" PRId64 " bytes is too large to load; skipped.", binaryId, size);
             continue;
         }
         // Each file gets an array of its own, which the receiver keeps.

@@ -14,7 +14,10 @@ public:
     // Larger pictures are never read for the full-size view.
     static constexpr int64_t FullSizeLimit = 31457280;
 
-    explicit GraphicImageHolder(int64_t fullSizeLimit = FullSizeLimit) : fullSizeLimit_(fullSizeLimit) { }
+    explicit GraphicImageHolder(int64_t fullSizeLimit = FullSizeLimit)
+        : fullSizeLimit_(fullSizeLimit)
+    {
+    }
 
     void SetModel(Model::DatabaseModel* model);
     // Throws std::runtime_error "Model was not set." before SetModel.

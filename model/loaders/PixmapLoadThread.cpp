@@ -21,18 +21,22 @@ namespace Model {
 
 namespace {
 
-const int ReadBufferStart = 1024 * 1024;
-// The ICON of a picture, assumed when the item cannot be found.
-const int PictureIcon = 6;
-// A recovered file is shown under the name of the item it was recovered from.
-const int RecoveredFileIcon = 20;
+    const int ReadBufferStart = 1024 * 1024;
+    // The ICON of a picture, assumed when the item cannot be found.
+    const int PictureIcon = 6;
+    // A recovered file is shown under the name of the item it was recovered from.
+    const int RecoveredFileIcon = 20;
 
 } // namespace
 
 const char* const PixmapLoadThread::CorruptedResource = ":/VelmoraKR/Resources/Images/Corrupted.png";
 const char* const PixmapLoadThread::LargeImageResource = ":/VelmoraKR/Resources/Images/Large_image.png";
 
-PixmapLoadThread::PixmapLoadThread(DatabaseModel* model, QObject* parent) : QThread(parent), model_(model) {}
+PixmapLoadThread::PixmapLoadThread(DatabaseModel* model, QObject* parent)
+    : QThread(parent)
+    , model_(model)
+{
+}
 
 PixmapLoadThread::~PixmapLoadThread()
 {

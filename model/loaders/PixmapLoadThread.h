@@ -105,7 +105,7 @@ private:
     // The position of the next file, taking a move back into account.
     int NextPosition();
 
-    std::atomic_bool stop_{false};
+    std::atomic_bool stop_ { false };
     bool hasDefault_ = false;
     QPixmap defaultPixmap_;
     // Guards paused_, waiting_ and position_.

@@ -15,8 +15,8 @@ struct BookmarkData {
     QString name;
     QString description;
     QTableWidgetItem item;
-    int32_t cellId = -1;     // -1 for a bookmarked stored file
-    int32_t rowId = -1;      // 0 or less for a bookmark on a tree item
+    int32_t cellId = -1; // -1 for a bookmarked stored file
+    int32_t rowId = -1; // 0 or less for a bookmark on a tree item
     int32_t itemId = -1;
     int32_t bookmarkId = -1; // set once the bookmark is stored
 };

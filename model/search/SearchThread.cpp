@@ -19,79 +19,78 @@ namespace Model {
 
 namespace {
 
-const int PageSize = 100;
-// Values matched on a worker at a time, while the search thread fetches the next ones.
-const int BatchSize = 2000;
-// A picture shows no text in a table, so no term can match it; its item is never made.
-const int PictureType = 5;
+    const int PageSize = 100;
+    // Values matched on a worker at a time, while the search thread fetches the next ones.
+    const int BatchSize = 2000;
+    // A picture shows no text in a table, so no term can match it; its item is never made.
+    const int PictureType = 5;
 
-const char* const CellsContext = "Model::SearchThread::SearchInCells";
-const char* const CellsOfValueContext = "Model::SearchThread::AddCellsOfValue";
-const char* const BinariesContext = "Model::SearchThread::SearchInBinaries";
+    const char* const CellsContext = "Model::SearchThread::SearchInCells";
+    const char* const CellsOfValueContext = "Model::SearchThread::AddCellsOfValue";
+    const char* const BinariesContext = "Model::SearchThread::SearchInBinaries";
 
-// The values alone, in the order the engine finds them cheapest, which is the order they were stored in:
-// only the values that hold a term are worth looking up their cells.
-const char* const ValuesStatement = "SELECT ID, DATA, \"TYPE\", CRYPTED FROM DATAS WHERE ID_BINARY = -1";
+    // The values alone, in the order the engine finds them cheapest, which is the order they were stored in:
+    // only the values that hold a term are worth looking up their cells.
+    const char* const ValuesStatement = "SELECT ID, DATA, \"TYPE\", CRYPTED FROM DATAS WHERE ID_BINARY = -1";
 
-// Every cell that shows the value, with where it stands. The outer joins keep a cell whose row, column,
-// grid or item is missing, which then gives an empty hit as it always has.
-const char* const CellsOfValueStatement
-    = "SELECT \"CELLS\".ID, \"CELLS\".ID_ROW, \"CELLS\".ID_COLUMN, \"COLUMNS\".ID_GRID, \"GRIDS\".ID_KRITEM,"
-      " \"KRITEMS\".NAME, \"COLUMNS\".SEQUENCE_NUMBER, \"ROWS\".SEQUENCE_NUMBER, \"ROWS\".ID, \"KRITEMS\".ID"
-      " FROM \"CELLS\""
-      " LEFT JOIN \"COLUMNS\" ON \"COLUMNS\".ID = \"CELLS\".ID_COLUMN"
-      " LEFT JOIN \"ROWS\" ON \"ROWS\".ID = \"CELLS\".ID_ROW"
-      " LEFT JOIN \"GRIDS\" ON \"GRIDS\".ID = \"COLUMNS\".ID_GRID"
-      " LEFT JOIN \"KRITEMS\" ON \"KRITEMS\".ID = \"GRIDS\".ID_KRITEM"
-      " WHERE \"CELLS\".ID_DATA = ?";
+    // Every cell that shows the value, with where it stands. The outer joins keep a cell whose row, column,
+    // grid or item is missing, which then gives an empty hit as it always has.
+    const char* const CellsOfValueStatement
+        = "SELECT \"CELLS\".ID, \"CELLS\".ID_ROW, \"CELLS\".ID_COLUMN, \"COLUMNS\".ID_GRID, \"GRIDS\".ID_KRITEM,"
+          " \"KRITEMS\".NAME, \"COLUMNS\".SEQUENCE_NUMBER, \"ROWS\".SEQUENCE_NUMBER, \"ROWS\".ID, \"KRITEMS\".ID"
+          " FROM \"CELLS\""
+          " LEFT JOIN \"COLUMNS\" ON \"COLUMNS\".ID = \"CELLS\".ID_COLUMN"
+          " LEFT JOIN \"ROWS\" ON \"ROWS\".ID = \"CELLS\".ID_ROW"
+          " LEFT JOIN \"GRIDS\" ON \"GRIDS\".ID = \"COLUMNS\".ID_GRID"
+          " LEFT JOIN \"KRITEMS\" ON \"KRITEMS\".ID = \"GRIDS\".ID_KRITEM"
+          " WHERE \"CELLS\".ID_DATA = ?";
 
-// Pictures (6) and multimedia files (7, 25), by kind; the item ID keeps the order stable within a kind.
-const char* const FileNamesStatement
-    = "SELECT KRITEMS.NAME, KRITEMS.ID, BINARIES.ID FROM BINARIES"
-      " RIGHT JOIN KRITEMS ON KRITEMS.ID = BINARIES.ID_KRITEM"
-      " WHERE KRITEMS.ICON IN (6, 7, 25) ORDER BY KRITEMS.ICON, KRITEMS.ID";
+    // Pictures (6) and multimedia files (7, 25), by kind; the item ID keeps the order stable within a kind.
+    const char* const FileNamesStatement = "SELECT KRITEMS.NAME, KRITEMS.ID, BINARIES.ID FROM BINARIES"
+                                           " RIGHT JOIN KRITEMS ON KRITEMS.ID = BINARIES.ID_KRITEM"
+                                           " WHERE KRITEMS.ICON IN (6, 7, 25) ORDER BY KRITEMS.ICON, KRITEMS.ID";
 
-struct StoredValue {
-    QByteArray data;
-    int type;
-    int id;
-    int crypted;
-};
+    struct StoredValue {
+        QByteArray data;
+        int type;
+        int id;
+        int crypted;
+    };
 
-struct FileName {
-    QString name;
-    int itemId;
-    int binaryId;
-};
+    struct FileName {
+        QString name;
+        int itemId;
+        int binaryId;
+    };
 
-// The text the search looks in; empty for a value that has none.
-QString SearchedTextOf(const StoredValue& cell)
-{
-    if (cell.type == PictureType)
-        return {};
-    try {
-        return DatabaseModel::SearchedText(cell.type, DatabaseCryptor::Decrypt(cell.crypted, cell.data));
-    } catch (const std::runtime_error&) {
-        return {};
+    // The text the search looks in; empty for a value that has none.
+    QString SearchedTextOf(const StoredValue& cell)
+    {
+        if (cell.type == PictureType)
+            return {};
+        try {
+            return DatabaseModel::SearchedText(cell.type, DatabaseCryptor::Decrypt(cell.crypted, cell.data));
+        } catch (const std::runtime_error&) {
+            return {};
+        }
     }
-}
 
-// Appends the next page of values to the batch; false once there are no more.
-bool FetchPage(DatabaseModel& model, QSqlQuery& values, std::vector<StoredValue>& batch)
-{
-    // A page is copied out under the lock, which is never held while a hit is handed over.
-    Platform::AutoCriticalSection guard(model.GetLock());
-    for (int count = 0; count < PageSize; ++count) {
-        if (!values.next())
-            return false;
-        // The driver reads a value into a buffer of 16 KiB or more; a batch keeps thousands of values, so
-        // it keeps copies of their own size, and the driver's buffer serves the next value.
-        const QByteArray fetched = values.value(1).toByteArray();
-        batch.push_back({QByteArray(fetched.constData(), fetched.size()), values.value(2).toInt(),
-            values.value(0).toInt(), values.value(3).toInt()});
+    // Appends the next page of values to the batch; false once there are no more.
+    bool FetchPage(DatabaseModel& model, QSqlQuery& values, std::vector<StoredValue>& batch)
+    {
+        // A page is copied out under the lock, which is never held while a hit is handed over.
+        Platform::AutoCriticalSection guard(model.GetLock());
+        for (int count = 0; count < PageSize; ++count) {
+            if (!values.next())
+                return false;
+            // The driver reads a value into a buffer of 16 KiB or more; a batch keeps thousands of values, so
+            // it keeps copies of their own size, and the driver's buffer serves the next value.
+            const QByteArray fetched = values.value(1).toByteArray();
+            batch.push_back({ QByteArray(fetched.constData(), fetched.size()), values.value(2).toInt(), values.value(0).toInt(),
+                values.value(3).toInt() });
+        }
+        return true;
     }
-    return true;
-}
 
 } // namespace
 
@@ -117,7 +116,8 @@ struct SearchThread::CellHit {
     QStringList terms;
 };
 
-SearchThread::SearchThread(QObject* parent) : QThread(parent)
+SearchThread::SearchThread(QObject* parent)
+    : QThread(parent)
 {
     // Hits cross to the receiver's thread by value.
     qRegisterMetaType<Model::SearchResult>("Model::SearchResult");
@@ -231,7 +231,7 @@ void SearchThread::SearchInCells(Queries& queries, int64_t& done, int64_t total)
             for (size_t index = 0; index < matched.size() && !stop_; ++index) {
                 QStringList terms = FindTerms(SearchedTextOf(matched[index]));
                 if (!terms.isEmpty())
-                    matches.push_back({index, matched[index].id, std::move(terms)});
+                    matches.push_back({ index, matched[index].id, std::move(terms) });
             }
             return matches;
         });
@@ -247,7 +247,8 @@ void SearchThread::SearchInCells(Queries& queries, int64_t& done, int64_t total)
         hits.clear();
         for (const ValueMatch& match : matches)
             AddCellsOfValue(queries.cellsOfValue, match, hits);
-        handing = handOver.Run([this, &hits, values = matched.size(), &done, total] { HandOverBatch(hits, values, done, total); });
+        handing
+            = handOver.Run([this, &hits, values = matched.size(), &done, total] { HandOverBatch(hits, values, done, total); });
     }
     // The last batch's hand-over ends the search on its error as every other's does.
     if (handing.valid())
@@ -291,9 +292,9 @@ void SearchThread::HandOverPage(std::vector<CellHit>& hits, size_t first, size_t
 void SearchThread::AddCellsOfValue(QSqlQuery& query, const ValueMatch& match, std::vector<CellHit>& hits)
 {
     Platform::AutoCriticalSection guard(model_->GetLock());
-    Statement::Run(query, {match.valueId}, CellsOfValueContext);
+    Statement::Run(query, { match.valueId }, CellsOfValueContext);
     while (query.next()) {
-        CellHit hit{match.index, query.value(0).toInt(), SearchResult(), false, match.terms};
+        CellHit hit { match.index, query.value(0).toInt(), SearchResult(), false, match.terms };
         // Column, row, grid and item all present, as an inner join over them would find the cell.
         hit.placed = !query.isNull(3) && !query.isNull(8) && !query.isNull(4) && !query.isNull(9);
         if (hit.placed) {
@@ -321,7 +322,7 @@ void SearchThread::SearchInBinaries(int64_t& done, int64_t total)
         while (query.next()) {
             // An item of these kinds without a stored file has no binary to point to.
             const int binaryId = query.isNull(2) ? -1 : query.value(2).toInt();
-            files.push_back({query.value(0).toString().toUpper(), query.value(1).toInt(), binaryId});
+            files.push_back({ query.value(0).toString().toUpper(), query.value(1).toInt(), binaryId });
         }
     }
     for (const FileName& file : files) {

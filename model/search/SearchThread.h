@@ -70,7 +70,7 @@ private:
 
     DatabaseModel* model_ = nullptr;
     QStringList terms_;
-    std::atomic_bool stop_{false};
+    std::atomic_bool stop_ { false };
     int lastProgress_ = -1;
 };
 

@@ -22,58 +22,59 @@ namespace Model {
 
 namespace {
 
-// DATAS.TYPE of a chunk of a stored file.
-constexpr int ChunkValueType = 4;
-// The signature text is 64 characters; the loader asks for room to spare.
-constexpr int HashBufferSize = 1024;
+    // DATAS.TYPE of a chunk of a stored file.
+    constexpr int ChunkValueType = 4;
+    // The signature text is 64 characters; the loader asks for room to spare.
+    constexpr int HashBufferSize = 1024;
 
-const char* const ReadStatement
-    = "SELECT DATA, CRYPTED FROM DATAS WHERE ID_BINARY = ? ORDER BY SEQUENCE_NUMBER OFFSET ? ROWS";
-const char* const CountStatement = "SELECT COUNT(*) FROM DATAS WHERE ID_BINARY = ?";
-const char* const LastChunkStatement
-    = "SELECT FIRST 1 DATA, CRYPTED FROM DATAS WHERE ID_BINARY = ? ORDER BY ID_BINARY DESC, SEQUENCE_NUMBER DESC";
-const char* const StoreHashStatement = "UPDATE BINARIES SET \"HASH\" = ? WHERE ID = ?";
-const char* const ReadContext = "BinaryDataStream::PrepareReadQuery";
+    const char* const ReadStatement
+        = "SELECT DATA, CRYPTED FROM DATAS WHERE ID_BINARY = ? ORDER BY SEQUENCE_NUMBER OFFSET ? ROWS";
+    const char* const CountStatement = "SELECT COUNT(*) FROM DATAS WHERE ID_BINARY = ?";
+    const char* const LastChunkStatement
+        = "SELECT FIRST 1 DATA, CRYPTED FROM DATAS WHERE ID_BINARY = ? ORDER BY ID_BINARY DESC, SEQUENCE_NUMBER DESC";
+    const char* const StoreHashStatement = "UPDATE BINARIES SET \"HASH\" = ? WHERE ID = ?";
+    const char* const ReadContext = "BinaryDataStream::PrepareReadQuery";
 
-// Reads report a failed statement without the full-disk case of writes.
-void RunRead(QSqlQuery& query, const char* statement, std::initializer_list<QVariant> values)
-{
-    query.setForwardOnly(true);
-    bool ran = query.prepare(QString::fromLatin1(statement));
-    if (ran) {
-        for (const QVariant& value : values)
-            query.addBindValue(value);
-        ran = query.exec();
+    // Reads report a failed statement without the full-disk case of writes.
+    void RunRead(QSqlQuery& query, const char* statement, std::initializer_list<QVariant> values)
+    {
+        query.setForwardOnly(true);
+        bool ran = query.prepare(QString::fromLatin1(statement));
+        if (ran) {
+            for (const QVariant& value : values)
+                query.addBindValue(value);
+            ran = query.exec();
+        }
+        if (!ran) {
+            LogQueryError(query.lastError(), ReadContext);
+            throw std::runtime_error(QueryFailedText);
+        }
     }
-    if (!ran) {
-        LogQueryError(query.lastError(), ReadContext);
-        throw std::runtime_error(QueryFailedText);
-    }
-}
 
-// A stored chunk deciphered; longer than a chunk only in a damaged case.
-QByteArray DecipheredChunk(const QSqlQuery& query)
-{
-    const QByteArray plain = DatabaseCryptor::Decrypt(query.value(1).toInt(), query.value(0).toByteArray());
-    if (plain.size() > BinaryDataStream::ChunkSize) {
-        Tracer::PrintError("BinaryDataStream: a stored chunk of %d bytes is longer than a chunk.", plain.size());
-        throw Utils::CaseCorruptedException();
+    // A stored chunk deciphered; longer than a chunk only in a damaged case.
+    QByteArray DecipheredChunk(const QSqlQuery& query)
+    {
+        const QByteArray plain = DatabaseCryptor::Decrypt(query.value(1).toInt(), query.value(0).toByteArray());
+        if (plain.size() > BinaryDataStream::ChunkSize) {
+            Tracer::PrintError("BinaryDataStream: a stored chunk of %d bytes is longer than a chunk.", plain.size());
+            throw Utils::CaseCorruptedException();
+        }
+        return plain;
     }
-    return plain;
-}
 
-// position + offset, kept inside 0 ... limit even where the sum would overflow.
-int64_t MovedPosition(int64_t position, int64_t offset, int64_t limit)
-{
-    int64_t moved = 0;
-    if (__builtin_add_overflow(position, offset, &moved))
-        moved = offset > 0 ? limit : 0;
-    return std::clamp<int64_t>(moved, 0, limit);
-}
+    // position + offset, kept inside 0 ... limit even where the sum would overflow.
+    int64_t MovedPosition(int64_t position, int64_t offset, int64_t limit)
+    {
+        int64_t moved = 0;
+        if (__builtin_add_overflow(position, offset, &moved))
+            moved = offset > 0 ? limit : 0;
+        return std::clamp<int64_t>(moved, 0, limit);
+    }
 
 } // namespace
 
-BinaryDataStream::BinaryDataStream(DatabaseModel* model, int binaryId, int mode, uint64_t creation) : model_(model)
+BinaryDataStream::BinaryDataStream(DatabaseModel* model, int binaryId, int mode, uint64_t creation)
+    : model_(model)
 {
     TRACE_METHOD("Model::BinaryDataStream::BinaryDataStream");
     Initialize(binaryId, mode, creation);
@@ -132,7 +133,7 @@ void BinaryDataStream::Initialize(int binaryId, int mode, uint64_t creation)
 void BinaryDataStream::PrepareReadQuery(int32_t firstChunk)
 {
     readQuery_ = std::make_unique<QSqlQuery>(model_->GetQuery());
-    RunRead(*readQuery_, ReadStatement, {binaryId_, firstChunk});
+    RunRead(*readQuery_, ReadStatement, { binaryId_, firstChunk });
 }
 
 void BinaryDataStream::MeasureStoredSize()
@@ -152,14 +153,14 @@ void BinaryDataStream::MeasureStoredSize()
     const int64_t firstLength = buffered_;
 
     QSqlQuery query = model_->GetQuery();
-    RunRead(query, CountStatement, {binaryId_});
+    RunRead(query, CountStatement, { binaryId_ });
     const int64_t chunks = query.next() ? query.value(0).toLongLong() : 1;
     if (chunks <= 1) {
         size_ = firstLength;
         return;
     }
     // Every chunk but the last is as long as the first; the last is looked up directly.
-    RunRead(query, LastChunkStatement, {binaryId_});
+    RunRead(query, LastChunkStatement, { binaryId_ });
     size_ = (chunks - 1) * firstLength + (query.next() ? DecipheredChunk(query).size() : 0);
 }
 
@@ -265,8 +266,7 @@ void BinaryDataStream::Write(const std::vector<unsigned char>& data)
 void BinaryDataStream::WriteToDatabase(const unsigned char* data, int32_t length, bool last)
 {
     TRACE_METHOD("Model::BinaryDataStream::WriteToDatabase");
-    const int crypted
-        = length < DatabaseCryptor::PrefixSize ? DatabaseCryptor::Crypt_Final : DatabaseCryptor::Crypt_Block_4K;
+    const int crypted = length < DatabaseCryptor::PrefixSize ? DatabaseCryptor::Crypt_Final : DatabaseCryptor::Crypt_Block_4K;
     try {
         EnsureBulkWrite();
         JoinedBulkWrite joined(*model_, bulkWrite_);
@@ -293,7 +293,7 @@ void BinaryDataStream::WriteToDatabase(const unsigned char* data, int32_t length
         const char* const context = "Model::BinaryDataStream::WriteToDatabase";
         Platform::AutoCriticalSection guard(model_->GetLock());
         QSqlQuery query = model_->PrepareStatement(QString::fromLatin1(StoreHashStatement), context);
-        Statement::Run(query, {QString::fromLatin1(hash), binaryId_}, context);
+        Statement::Run(query, { QString::fromLatin1(hash), binaryId_ }, context);
     } catch (...) {
         failed_ = true;
         throw;

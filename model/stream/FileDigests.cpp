@@ -12,17 +12,17 @@ namespace Model {
 
 namespace {
 
-// Below this, starting a worker costs more than hashing the piece.
-constexpr size_t BackgroundPieceSize = 64 * 1024;
+    // Below this, starting a worker costs more than hashing the piece.
+    constexpr size_t BackgroundPieceSize = 64 * 1024;
 
-// Digests of copies, so that the running hashes go on.
-template <typename Hash> QString HexDigestOf(const Hash& running)
-{
-    Hash copy(running);
-    QByteArray digest(static_cast<int>(Hash::DIGESTSIZE), Qt::Uninitialized);
-    copy.Final(reinterpret_cast<CryptoPP::byte*>(digest.data()));
-    return QString::fromLatin1(digest.toHex());
-}
+    // Digests of copies, so that the running hashes go on.
+    template <typename Hash> QString HexDigestOf(const Hash& running)
+    {
+        Hash copy(running);
+        QByteArray digest(static_cast<int>(Hash::DIGESTSIZE), Qt::Uninitialized);
+        copy.Final(reinterpret_cast<CryptoPP::byte*>(digest.data()));
+        return QString::fromLatin1(digest.toHex());
+    }
 
 } // namespace
 
@@ -40,7 +40,10 @@ struct FileDigests::State {
     }
 };
 
-FileDigests::FileDigests() : state_(std::make_unique<State>()) { }
+FileDigests::FileDigests()
+    : state_(std::make_unique<State>())
+{
+}
 
 FileDigests::~FileDigests()
 {
@@ -56,8 +59,7 @@ void FileDigests::Update(const unsigned char* data, size_t length)
     }
     State& state = *state_;
     // Without a thread to spare, the piece is hashed when the digests are asked for.
-    state.hashing
-        = std::async(std::launch::async | std::launch::deferred, [&state, data, length] { state.Hash(data, length); });
+    state.hashing = std::async(std::launch::async | std::launch::deferred, [&state, data, length] { state.Hash(data, length); });
 }
 
 void FileDigests::Settle() const noexcept

@@ -10,8 +10,8 @@ namespace Utils {
 
 namespace {
 
-// An array's size is an int, and its header and terminator need room of their own.
-constexpr int64_t MaxArrayBytes = INT_MAX - 64;
+    // An array's size is an int, and its header and terminator need room of their own.
+    constexpr int64_t MaxArrayBytes = INT_MAX - 64;
 
 } // namespace
 
@@ -22,7 +22,8 @@ QByteArray ReadStreamData(PluginManager::INStream& stream)
     if (size <= 0)
         return QByteArray();
     if (size > MaxArrayBytes) {
-        Tracer::PrintError("ReadStreamData: a stored file of %lld bytes is too large to read at once.", static_cast<long long>(size));
+        Tracer::PrintError(
+            "ReadStreamData: a stored file of %lld bytes is too large to read at once.", static_cast<long long>(size));
         throw std::runtime_error("Stored file is too large to read at once.");
     }
     int64_t start = 0;

@@ -2,7 +2,10 @@
 
 namespace Model {
 
-SerialWorker::SerialWorker() : thread_([this] { Loop(); }) {}
+SerialWorker::SerialWorker()
+    : thread_([this] { Loop(); })
+{
+}
 
 SerialWorker::~SerialWorker()
 {

@@ -39,7 +39,8 @@ void WaitForFuture(const QFuture<Result>& future, QEventLoop::ProcessEventsFlags
     bool finished = false;
     QObject::connect(&watcher, &QFutureWatcherBase::finished, &watcher, [&finished] { finished = true; });
     watcher.setFuture(future);
-    WaitUntil(&watcher, &QFutureWatcherBase::finished, [&finished] { return finished; }, flags);
+    WaitUntil(
+        &watcher, &QFutureWatcherBase::finished, [&finished] { return finished; }, flags);
 }
 
 // Waits as above until the thread has ended, asking the thread itself: it counts as ended from the moment it

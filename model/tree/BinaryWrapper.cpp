@@ -16,16 +16,17 @@ namespace Model {
 
 namespace {
 
-constexpr int NoTypeFound = -1;
+    constexpr int NoTypeFound = -1;
 
-std::u16string ToU16(const QString& text)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
+    std::u16string ToU16(const QString& text)
+    {
+        return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+    }
 
 } // namespace
 
-BinaryWrapper::BinaryWrapper(DatabaseModel* model) : INodeWrapper(model)
+BinaryWrapper::BinaryWrapper(DatabaseModel* model)
+    : INodeWrapper(model)
 {
     FillBinaryTable();
 }
@@ -59,8 +60,7 @@ PluginManager::INStream* BinaryWrapper::OpenStream(int mode)
     const uint64_t creation = mode != BinaryDataStream::ReadMode ? std::exchange(creation_, 0) : 0;
     stream_ = std::make_shared<BinaryDataStream>(GetModel(), static_cast<int>(GetID()), mode, creation);
     // The finishing must run inside Close, on the writing thread, whichever thread made this wrapper.
-    connect(stream_.get(), &BinaryDataStream::signalStreamClosed, this, &BinaryWrapper::slotStreamClosed,
-        Qt::DirectConnection);
+    connect(stream_.get(), &BinaryDataStream::signalStreamClosed, this, &BinaryWrapper::slotStreamClosed, Qt::DirectConnection);
     writing_ = mode != BinaryDataStream::ReadMode;
     return stream_.get();
 }
@@ -98,9 +98,9 @@ void BinaryWrapper::StoreFileProperties(int64_t size, const QString& md5, const 
     const std::u16string md5Text = ToU16(md5);
     const std::u16string sha1Text = ToU16(sha1);
     const PluginManager::PropertyData properties[] = {
-        {u"Acquired file size ", sizeText.c_str()},
-        {u"MD5", md5Text.c_str()},
-        {u"SHA1", sha1Text.c_str()},
+        { u"Acquired file size ", sizeText.c_str() },
+        { u"MD5", md5Text.c_str() },
+        { u"SHA1", sha1Text.c_str() },
     };
     GetModel()->AddPropertiesItems(static_cast<int>(GetKRItemID()), properties, 3);
 }

@@ -19,28 +19,30 @@ namespace Model {
 
 namespace {
 
-const char* const UnsafeUseText = "Unsafe using of FolderWrapper.";
-// The node types of the grids that GetChildren lists: those that show a kind of content.
-const int ListedGridTypes[] = {1, 2, 3, 4, 6, 7, 11, 21, 23, 24, 25, 27, 28, 29, 30, 31, 32, 33, 34};
-const char* const ChildrenStatement = "SELECT ID, MEANING FROM KRITEMS WHERE ID_PARENT=? ORDER BY ID";
+    const char* const UnsafeUseText = "Unsafe using of FolderWrapper.";
+    // The node types of the grids that GetChildren lists: those that show a kind of content.
+    const int ListedGridTypes[] = { 1, 2, 3, 4, 6, 7, 11, 21, 23, 24, 25, 27, 28, 29, 30, 31, 32, 33, 34 };
+    const char* const ChildrenStatement = "SELECT ID, MEANING FROM KRITEMS WHERE ID_PARENT=? ORDER BY ID";
 
-[[noreturn]] void ReportUnsafeUse()
-{
-    Tracer::PrintError("%s", UnsafeUseText);
-    throw std::runtime_error(UnsafeUseText);
-}
+    [[noreturn]] void ReportUnsafeUse()
+    {
+        Tracer::PrintError("%s", UnsafeUseText);
+        throw std::runtime_error(UnsafeUseText);
+    }
 
 } // namespace
 
 FolderWrapper::FolderWrapper(DatabaseModel* model, IModel* modelInterface)
-    : INodeWrapper(model), modelInterface_(modelInterface)
+    : INodeWrapper(model)
+    , modelInterface_(modelInterface)
 {
     FillFolderTable();
 }
 
 FolderWrapper::FolderWrapper(
     DatabaseModel* model, IModel* modelInterface, std::shared_ptr<PluginManager::FolderCallbacks> parentTable)
-    : INodeWrapper(model, std::move(parentTable)), modelInterface_(modelInterface)
+    : INodeWrapper(model, std::move(parentTable))
+    , modelInterface_(modelInterface)
 {
     FillFolderTable();
 }
@@ -69,10 +71,10 @@ std::vector<FolderWrapper::StoredChild> FolderWrapper::ReadChildren(const QStrin
     Platform::AutoCriticalSection guard(GetModel()->GetLock());
     QSqlQuery query = GetModel()->GetQuery();
     Statement::Prepare(query, statement, context);
-    Statement::Run(query, {static_cast<int>(GetID())}, context);
+    Statement::Run(query, { static_cast<int>(GetID()) }, context);
     std::vector<StoredChild> children;
     while (query.next())
-        children.push_back({query.value(0).toUInt(), query.value(1).toUInt()});
+        children.push_back({ query.value(0).toUInt(), query.value(1).toUInt() });
     return children;
 }
 
@@ -82,7 +84,7 @@ uint32_t FolderWrapper::GetOriginalGridID(uint32_t itemId) const
     Platform::AutoCriticalSection guard(GetModel()->GetLock());
     QSqlQuery query = GetModel()->GetQuery();
     Statement::Prepare(query, QStringLiteral("SELECT ID FROM GRIDS WHERE ID_KRITEM=?"), context);
-    Statement::Run(query, {static_cast<int>(itemId)}, context);
+    Statement::Run(query, { static_cast<int>(itemId) }, context);
     return query.next() ? query.value(0).toUInt() : 0;
 }
 
@@ -92,7 +94,7 @@ uint32_t FolderWrapper::GetOriginalBinaryID(uint32_t itemId) const
     Platform::AutoCriticalSection guard(GetModel()->GetLock());
     QSqlQuery query = GetModel()->GetQuery();
     Statement::Prepare(query, QStringLiteral("SELECT ID FROM BINARIES WHERE ID_KRITEM=?"), context);
-    Statement::Run(query, {static_cast<int>(itemId)}, context);
+    Statement::Run(query, { static_cast<int>(itemId) }, context);
     return query.next() ? query.value(0).toUInt() : 0;
 }
 
@@ -102,20 +104,20 @@ FolderWrapper::Child FolderWrapper::MakeChild(const StoredChild& child)
         auto grid = std::make_shared<GridWrapper>(GetModel(), modelInterface_, folderTable_);
         grid->SetID(GetOriginalGridID(child.itemId));
         void* table = grid->GetCallbacks();
-        return {std::move(grid), table};
+        return { std::move(grid), table };
     }
     if (static_cast<int>(child.meaning) == ItemKind::Binary.meaning) {
         auto binary = std::make_shared<BinaryWrapper>(GetModel(), folderTable_);
         binary->SetID(GetOriginalBinaryID(child.itemId));
         void* table = binary->GetCallbacks();
-        return {std::move(binary), table};
+        return { std::move(binary), table };
     }
     if (!ItemKind::IsFolderMeaning(static_cast<int>(child.meaning)))
         return {}; // Other meanings make no child.
     auto folder = std::make_shared<FolderWrapper>(GetModel(), modelInterface_, folderTable_);
     folder->SetID(child.itemId);
     void* table = folder->GetCallbacks().get();
-    return {std::move(folder), table};
+    return { std::move(folder), table };
 }
 
 bool FolderWrapper::IsListedAs(const INodeWrapper& listed, const StoredChild& child) const
@@ -158,7 +160,7 @@ int FolderWrapper::GetChildrenEventHandler(PluginManager::ChildData** children)
             continue;
         if (position < listedChildren_.size())
             ReportUnsafeUse();
-        addedData.push_back({child.table, static_cast<int32_t>(row.meaning)});
+        addedData.push_back({ child.table, static_cast<int32_t>(row.meaning) });
         added.push_back(std::move(child.wrapper));
     }
     if (position < listedChildren_.size())
@@ -192,8 +194,8 @@ std::shared_ptr<GridWrapper> FolderWrapper::CreateGrid(const QString& name)
 
 std::shared_ptr<FolderWrapper> FolderWrapper::CreateFolder(const QString& name)
 {
-    const int itemId = GetModel()->AddKRItem(name, ItemKind::Folder.icon, ItemKind::Folder.meaning,
-        ItemKind::Folder.dataType, QVariant(static_cast<int>(GetID())));
+    const int itemId = GetModel()->AddKRItem(
+        name, ItemKind::Folder.icon, ItemKind::Folder.meaning, ItemKind::Folder.dataType, QVariant(static_cast<int>(GetID())));
     auto folder = std::make_shared<FolderWrapper>(GetModel(), modelInterface_, folderTable_);
     folder->SetID(static_cast<uint32_t>(itemId));
     children_.push_back(folder);
@@ -208,8 +210,8 @@ std::shared_ptr<BinaryWrapper> FolderWrapper::CreateBinary(const QString& name)
     int binaryId = 0;
     {
         JoinedBulkWrite joined(model, creation);
-        const int itemId = model.AddKRItem(name, ItemKind::Binary.icon, ItemKind::Binary.meaning,
-            ItemKind::Binary.dataType, QVariant(static_cast<int>(GetID())));
+        const int itemId = model.AddKRItem(name, ItemKind::Binary.icon, ItemKind::Binary.meaning, ItemKind::Binary.dataType,
+            QVariant(static_cast<int>(GetID())));
         binaryId = model.AddBinaryItem(itemId);
     }
     auto binary = std::make_shared<BinaryWrapper>(GetModel(), folderTable_);

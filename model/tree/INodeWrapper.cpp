@@ -3,8 +3,8 @@
 #include "model/DatabaseModel.h"
 #include "model/QueryError.h"
 #include "model/Statement.h"
-#include "pluginmanager/contract/InternalInfo.h"
 #include "platform/tracing/Tracing.h"
+#include "pluginmanager/contract/InternalInfo.h"
 
 #include <QSqlQuery>
 
@@ -14,30 +14,32 @@ namespace Model {
 
 namespace {
 
-// Node types (ICON) whose properties a SetProperties call adds to instead of replacing: the root's.
-const int RootType = 0;
+    // Node types (ICON) whose properties a SetProperties call adds to instead of replacing: the root's.
+    const int RootType = 0;
 
-uint32_t ReadId(DatabaseModel& model, const QString& statement, uint32_t id, const char* context)
-{
-    QSqlQuery query = model.PrepareStatement(statement, context);
-    Statement::Run(query, {static_cast<int>(id)}, context);
-    return query.next() ? query.value(0).toUInt() : INodeWrapper::NotFound;
-}
+    uint32_t ReadId(DatabaseModel& model, const QString& statement, uint32_t id, const char* context)
+    {
+        QSqlQuery query = model.PrepareStatement(statement, context);
+        Statement::Run(query, { static_cast<int>(id) }, context);
+        return query.next() ? query.value(0).toUInt() : INodeWrapper::NotFound;
+    }
 
-std::u16string ToU16(const QString& text)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
+    std::u16string ToU16(const QString& text)
+    {
+        return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+    }
 
 } // namespace
 
-INodeWrapper::INodeWrapper(DatabaseModel* model) : model_(model)
+INodeWrapper::INodeWrapper(DatabaseModel* model)
+    : model_(model)
 {
     FillNodeTable();
 }
 
 INodeWrapper::INodeWrapper(DatabaseModel* model, std::shared_ptr<PluginManager::FolderCallbacks> parentTable)
-    : model_(model), parentTable_(std::move(parentTable))
+    : model_(model)
+    , parentTable_(std::move(parentTable))
 {
     if (!parentTable_)
         throw std::runtime_error("Parent callback can't be empty");
@@ -79,7 +81,8 @@ uint32_t INodeWrapper::GetKRItemID() const
     const char* const context = "Model::INodeWrapper::GetKRItemID";
     Platform::AutoCriticalSection guard(model_->GetLock());
     return ReadId(*model_,
-        grid_ ? QStringLiteral("SELECT ID_KRITEM FROM GRIDS WHERE ID=?") : QStringLiteral("SELECT ID_KRITEM FROM BINARIES WHERE ID=?"),
+        grid_ ? QStringLiteral("SELECT ID_KRITEM FROM GRIDS WHERE ID=?")
+              : QStringLiteral("SELECT ID_KRITEM FROM BINARIES WHERE ID=?"),
         id_, context);
 }
 
@@ -91,7 +94,7 @@ QVariant INodeWrapper::ReadItemColumn(const char* column, const char* context) c
         return {};
     QSqlQuery query = model_->GetQuery();
     Statement::Prepare(query, QStringLiteral("SELECT %1 FROM KRITEMS WHERE ID=?").arg(QLatin1String(column)), context);
-    Statement::Run(query, {static_cast<int>(itemId)}, context);
+    Statement::Run(query, { static_cast<int>(itemId) }, context);
     if (!query.next())
         return {};
     // A null column still tells that the row exists.
@@ -176,7 +179,7 @@ int INodeWrapper::GetProperties(const PluginManager::PropertyData** out)
         propertyValues_.push_back(ToU16(property.constBegin().value()));
     }
     for (size_t index = 0; index < propertyNames_.size(); ++index)
-        propertyItems_.push_back({propertyNames_[index].c_str(), propertyValues_[index].c_str()});
+        propertyItems_.push_back({ propertyNames_[index].c_str(), propertyValues_[index].c_str() });
     if (out)
         *out = propertyItems_.empty() ? nullptr : propertyItems_.data();
     return static_cast<int>(propertyItems_.size());

@@ -10,10 +10,10 @@ struct Codes {
     int dataType;
 };
 
-inline constexpr Codes Root{0, 2, 0};
-inline constexpr Codes Folder{10, 3, 0};
-inline constexpr Codes Binary{5, 4, 4};
-inline constexpr Codes Grid{4, 5, 9};
+inline constexpr Codes Root { 0, 2, 0 };
+inline constexpr Codes Folder { 10, 3, 0 };
+inline constexpr Codes Binary { 5, 4, 4 };
+inline constexpr Codes Grid { 4, 5, 9 };
 
 inline constexpr bool IsFolderMeaning(int meaning)
 {

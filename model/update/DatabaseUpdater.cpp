@@ -17,40 +17,40 @@ namespace Model {
 
 namespace {
 
-const char* const ScriptPrefix = "UpdateTo_";
-const char* const ScriptSuffix = ".sql";
-// The step that brings a case to the shared format and is followed by the value conversions.
-const char* const SharedFormatVersion = "1.0.0.6";
-// Older cases of these products get their global hash computed anew after the upgrade.
-const char* const FirstVersionWithOwnSeal = "1.0.1.2";
-const int ThisProduct = 9;
-const int DesktopProduct = 6;
-const int UpgradedService = 6;
+    const char* const ScriptPrefix = "UpdateTo_";
+    const char* const ScriptSuffix = ".sql";
+    // The step that brings a case to the shared format and is followed by the value conversions.
+    const char* const SharedFormatVersion = "1.0.0.6";
+    // Older cases of these products get their global hash computed anew after the upgrade.
+    const char* const FirstVersionWithOwnSeal = "1.0.1.2";
+    const int ThisProduct = 9;
+    const int DesktopProduct = 6;
+    const int UpgradedService = 6;
 
-struct Step {
-    QString version;
-    QString resource;
-};
+    struct Step {
+        QString version;
+        QString resource;
+    };
 
-// The upgrade scripts after the case's version up to the target, in the order of their versions.
-QVector<Step> StepsBetween(const QString& caseVersion, const QString& target)
-{
-    CaseResources::Ensure();
-    const QString prefix = QLatin1String(ScriptPrefix);
-    const QString suffix = QLatin1String(ScriptSuffix);
-    const QDir folder{QLatin1String(CaseResources::ScriptsFolder)};
-    QVector<Step> steps;
-    for (const QString& name : folder.entryList(QDir::Files)) {
-        if (!name.startsWith(prefix) || !name.endsWith(suffix))
-            continue;
-        const QString version = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
-        if (SchemaVersion::Compare(version, caseVersion) > 0 && SchemaVersion::Compare(version, target) <= 0)
-            steps.append({version, folder.filePath(name)});
+    // The upgrade scripts after the case's version up to the target, in the order of their versions.
+    QVector<Step> StepsBetween(const QString& caseVersion, const QString& target)
+    {
+        CaseResources::Ensure();
+        const QString prefix = QLatin1String(ScriptPrefix);
+        const QString suffix = QLatin1String(ScriptSuffix);
+        const QDir folder { QLatin1String(CaseResources::ScriptsFolder) };
+        QVector<Step> steps;
+        for (const QString& name : folder.entryList(QDir::Files)) {
+            if (!name.startsWith(prefix) || !name.endsWith(suffix))
+                continue;
+            const QString version = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
+            if (SchemaVersion::Compare(version, caseVersion) > 0 && SchemaVersion::Compare(version, target) <= 0)
+                steps.append({ version, folder.filePath(name) });
+        }
+        std::sort(steps.begin(), steps.end(),
+            [](const Step& a, const Step& b) { return SchemaVersion::Compare(a.version, b.version) < 0; });
+        return steps;
     }
-    std::sort(steps.begin(), steps.end(),
-        [](const Step& a, const Step& b) { return SchemaVersion::Compare(a.version, b.version) < 0; });
-    return steps;
-}
 
 } // namespace
 
@@ -97,8 +97,7 @@ bool DatabaseUpdater::Run()
     }
     const int product = version.second.toInt();
     if (hashesHeld && (product == ThisProduct || product == DesktopProduct)
-        && SchemaVersion::Compare(version.first, QLatin1String(FirstVersionWithOwnSeal)) < 0
-        && !database_->Seal().isEmpty())
+        && SchemaVersion::Compare(version.first, QLatin1String(FirstVersionWithOwnSeal)) < 0 && !database_->Seal().isEmpty())
         return false;
     Loader::Instance()->SetService(UpgradedService, target.toStdU16String());
     return true;

@@ -21,7 +21,8 @@ CaseValidator::CaseValidator(Model::DatabaseModel* model, LoaderWrapper* loader)
 CaseValidator::~CaseValidator()
 {
     TRACE_METHOD("Validator::CaseValidator::~CaseValidator");
-    Model::JoinThread(*this, [this] { slotOnCancelValidate(); }, QEventLoop::AllEvents);
+    Model::JoinThread(
+        *this, [this] { slotOnCancelValidate(); }, QEventLoop::AllEvents);
 }
 
 bool CaseValidator::SetModel(Model::DatabaseModel* model)

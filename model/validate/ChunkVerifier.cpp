@@ -9,12 +9,14 @@ namespace Model {
 
 namespace {
 
-// Chunks are up to a mebibyte: a few queued keep the worker busy without holding much memory.
-constexpr size_t MostQueued = 4;
+    // Chunks are up to a mebibyte: a few queued keep the worker busy without holding much memory.
+    constexpr size_t MostQueued = 4;
 
 } // namespace
 
-ChunkVerifier::ChunkVerifier(const std::atomic_bool& cancel) : cancel_(cancel), worker_([this] { Run(); })
+ChunkVerifier::ChunkVerifier(const std::atomic_bool& cancel)
+    : cancel_(cancel)
+    , worker_([this] { Run(); })
 {
 }
 
@@ -31,18 +33,18 @@ ChunkVerifier::~ChunkVerifier()
 
 void ChunkVerifier::BeginFile(const QByteArray& hash)
 {
-    Push({Work::Begin, hash});
+    Push({ Work::Begin, hash });
 }
 
 void ChunkVerifier::AddChunk(int crypted, const QByteArray& stored)
 {
-    Push({Work::Chunk, stored, crypted});
+    Push({ Work::Chunk, stored, crypted });
 }
 
 void ChunkVerifier::EndFile()
 {
     ++pending_;
-    Push({Work::End, {}});
+    Push({ Work::End, {} });
 }
 
 void ChunkVerifier::Push(Work work)

@@ -40,7 +40,7 @@ public:
 private:
     struct Work {
         enum Kind { Begin, Chunk, End } kind;
-        QByteArray bytes;  // the hash for Begin, the stored chunk for Chunk
+        QByteArray bytes; // the hash for Begin, the stored chunk for Chunk
         int crypted = 0;
     };
 

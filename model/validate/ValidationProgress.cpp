@@ -4,13 +4,13 @@ namespace Model {
 
 namespace {
 
-struct Range {
-    float start;
-    float end;
-};
+    struct Range {
+        float start;
+        float end;
+    };
 
-// Indexed by stage; computing the global hash reports nothing.
-const Range StageRanges[] = { { 0, 100 }, { 0, 20 }, { 20, 60 }, { 60, 100 } };
+    // Indexed by stage; computing the global hash reports nothing.
+    const Range StageRanges[] = { { 0, 100 }, { 0, 20 }, { 20, 60 }, { 60, 100 } };
 
 } // namespace
 

@@ -6,15 +6,15 @@
 namespace VKRNamespace {
 namespace CrashHelperCommandLine {
 
-constexpr const char* kHelperFileName = "vkr-crash-helper";
+    constexpr const char* kHelperFileName = "vkr-crash-helper";
 
-enum Position { ProgramPath, ReadyDescriptor, ProcessId, ThreadId, CrashCaption, FirstOption };
+    enum Position { ProgramPath, ReadyDescriptor, ProcessId, ThreadId, CrashCaption, FirstOption };
 
-// Scripted mode, for tests: every dialog is described in the record file and answered from these options.
-constexpr const char* kRecordOption = "--record";
-constexpr const char* kAnswerQuestionOption = "--answer-question"; // "yes" or "no"
-constexpr const char* kAnswerSaveOption = "--answer-save";         // the chosen path
-constexpr const char* kCancelSaveOption = "--cancel-save";
+    // Scripted mode, for tests: every dialog is described in the record file and answered from these options.
+    constexpr const char* kRecordOption = "--record";
+    constexpr const char* kAnswerQuestionOption = "--answer-question"; // "yes" or "no"
+    constexpr const char* kAnswerSaveOption = "--answer-save"; // the chosen path
+    constexpr const char* kCancelSaveOption = "--cancel-save";
 
 } // namespace CrashHelperCommandLine
 } // namespace VKRNamespace

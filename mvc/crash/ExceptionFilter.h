@@ -9,8 +9,8 @@ namespace VKRNamespace {
 
 // What a filter learns of a crash.
 struct ExceptionPointers {
-    int signalNumber;     // the fatal signal, or 0 for an exception that nothing caught
-    pid_t threadId;       // kernel thread id of the crashed thread
+    int signalNumber; // the fatal signal, or 0 for an exception that nothing caught
+    pid_t threadId; // kernel thread id of the crashed thread
     bool inSignalHandler; // only async-signal-safe calls are allowed (no log, no lock, no allocation)
 };
 

@@ -51,114 +51,113 @@ namespace {
         }
     };
 
+    const QString RestartArgument = QStringLiteral("restart");
+    constexpr int LoaderServiceCode = 21;
 
-const QString RestartArgument = QStringLiteral("restart");
-constexpr int LoaderServiceCode = 21;
+    bool IsRestart(const QStringList& arguments)
+    {
+        return arguments.size() == 2 && arguments.at(1) == RestartArgument;
+    }
 
-bool IsRestart(const QStringList& arguments)
-{
-    return arguments.size() == 2 && arguments.at(1) == RestartArgument;
-}
+    // A restarted program waits for the instance before it to let go of the single-instance lock, and keeps the lock
+    // when it gets it. False when that instance still holds it at the end of the wait.
+    bool WaitForPreviousInstance(const QStringList& arguments, std::chrono::milliseconds timeout)
+    {
+        return !IsRestart(arguments) || VelmoraKR::WaitForInstanceLock(timeout);
+    }
 
-// A restarted program waits for the instance before it to let go of the single-instance lock, and keeps the lock
-// when it gets it. False when that instance still holds it at the end of the wait.
-bool WaitForPreviousInstance(const QStringList& arguments, std::chrono::milliseconds timeout)
-{
-    return !IsRestart(arguments) || VelmoraKR::WaitForInstanceLock(timeout);
-}
+    void PrepareSplash(CustomSplashForm& splash)
+    {
+        splash.SetFont(QFont(QStringLiteral("Trebuchet MS"), 12, QFont::Bold, false));
+        splash.SetTextColor(QColor(40, 40, 40, 255));
+        splash.SetMessageRect(QRect(30, 150, 400, 80));
+    }
 
-void PrepareSplash(CustomSplashForm& splash)
-{
-    splash.SetFont(QFont(QStringLiteral("Trebuchet MS"), 12, QFont::Bold, false));
-    splash.SetTextColor(QColor(40, 40, 40, 255));
-    splash.SetMessageRect(QRect(30, 150, 400, 80));
-}
+    QString ExecutableVersion()
+    {
+        return Utils::GetFileVersionString(QCoreApplication::applicationFilePath());
+    }
 
-QString ExecutableVersion()
-{
-    return Utils::GetFileVersionString(QCoreApplication::applicationFilePath());
-}
+    void WriteStartLines(const QString& version)
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        Tracer::PrintLevel1("GUI Version: %s", version.toUtf8().constData());
+        Tracer::PrintLevel1("Date: %s", now.toString(QStringLiteral("dd.MM.yyyy")).toUtf8().constData());
+        Tracer::PrintLevel1("Time: %s", now.toString(QStringLiteral("hh:mm:ss")).toUtf8().constData());
+    }
 
-void WriteStartLines(const QString& version)
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    Tracer::PrintLevel1("GUI Version: %s", version.toUtf8().constData());
-    Tracer::PrintLevel1("Date: %s", now.toString(QStringLiteral("dd.MM.yyyy")).toUtf8().constData());
-    Tracer::PrintLevel1("Time: %s", now.toString(QStringLiteral("hh:mm:ss")).toUtf8().constData());
-}
+    void ReportCodeset(bool utf8, const std::string& environmentCodeset)
+    {
+        if (!utf8)
+            Tracer::PrintError("No UTF-8 character set could be set (the locale's is %s): case paths must be ASCII.",
+                environmentCodeset.c_str());
+        else if (environmentCodeset != Platform::LocaleCodeset())
+            Tracer::PrintLevel5("The locale's character set %s is replaced with UTF-8.", environmentCodeset.c_str());
+    }
 
-void ReportCodeset(bool utf8, const std::string& environmentCodeset)
-{
-    if (!utf8)
-        Tracer::PrintError("No UTF-8 character set could be set (the locale's is %s): case paths must be ASCII.",
-            environmentCodeset.c_str());
-    else if (environmentCodeset != Platform::LocaleCodeset())
-        Tracer::PrintLevel5("The locale's character set %s is replaced with UTF-8.", environmentCodeset.c_str());
-}
+    void InstallTranslation(QTranslator& translator, const Resources::Edition& edition)
+    {
+        if (!translator.load(Resources::TranslationPath(edition)))
+            throw std::runtime_error("Translator was not found!");
+        QCoreApplication::installTranslator(&translator);
+    }
 
-void InstallTranslation(QTranslator& translator, const Resources::Edition& edition)
-{
-    if (!translator.load(Resources::TranslationPath(edition)))
-        throw std::runtime_error("Translator was not found!");
-    QCoreApplication::installTranslator(&translator);
-}
+    void ShowToolBlockedBox()
+    {
+        CustomMessageBox box(QMessageBox::Information, QCoreApplication::translate("QObject", "VKR.ApplicationName.Text"),
+            QCoreApplication::translate("QObject", "VKR.ApplicationBlocked.Text"), QMessageBox::Ok, nullptr,
+            Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        RunModal(box);
+    }
 
-void ShowToolBlockedBox()
-{
-    CustomMessageBox box(QMessageBox::Information, QCoreApplication::translate("QObject", "VKR.ApplicationName.Text"),
-        QCoreApplication::translate("QObject", "VKR.ApplicationBlocked.Text"), QMessageBox::Ok, nullptr,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    RunModal(box);
-}
+    void CentreOnItsScreen(QWidget& window)
+    {
+        const QPoint centre = window.screen()->availableGeometry().center();
+        const QRect frame = window.frameGeometry();
+        window.move(centre.x() - frame.width() / 2, centre.y() - frame.height() / 2);
+    }
 
-void CentreOnItsScreen(QWidget& window)
-{
-    const QPoint centre = window.screen()->availableGeometry().center();
-    const QRect frame = window.frameGeometry();
-    window.move(centre.x() - frame.width() / 2, centre.y() - frame.height() / 2);
-}
+    // The four sections of "major.minor.build.revision"; a section that is no number is 0.
+    std::array<unsigned, 4> VersionSections(const QString& version)
+    {
+        const QStringList sections = version.split(QLatin1Char('.'));
+        std::array<unsigned, 4> numbers {};
+        for (int index = 0; index < static_cast<int>(numbers.size()) && index < sections.size(); ++index)
+            numbers[static_cast<size_t>(index)] = sections.at(index).toUInt();
+        return numbers;
+    }
 
-// The four sections of "major.minor.build.revision"; a section that is no number is 0.
-std::array<unsigned, 4> VersionSections(const QString& version)
-{
-    const QStringList sections = version.split(QLatin1Char('.'));
-    std::array<unsigned, 4> numbers{};
-    for (int index = 0; index < static_cast<int>(numbers.size()) && index < sections.size(); ++index)
-        numbers[static_cast<size_t>(index)] = sections.at(index).toUInt();
-    return numbers;
-}
+    void InitializeLoader(const LoaderInitialization& initialize, const QString& version)
+    {
+        const std::array<unsigned, 4> sections = VersionSections(version);
+        const std::u16string plugins
+            = QString::fromStdString(Platform::JoinPath(Utilities::Common::GetModuleFolder(), "plugins")).toStdU16String();
+        // A loader that fails has logged why; the program starts without plug-ins.
+        initialize(sections[0], sections[1], sections[2], sections[3], plugins.c_str(), LoaderServiceCode);
+    }
 
-void InitializeLoader(const LoaderInitialization& initialize, const QString& version)
-{
-    const std::array<unsigned, 4> sections = VersionSections(version);
-    const std::u16string plugins =
-        QString::fromStdString(Platform::JoinPath(Utilities::Common::GetModuleFolder(), "plugins")).toStdU16String();
-    // A loader that fails has logged why; the program starts without plug-ins.
-    initialize(sections[0], sections[1], sections[2], sections[3], plugins.c_str(), LoaderServiceCode);
-}
+    int InitializeProgramLoader(
+        unsigned major, unsigned minor, unsigned build, unsigned revision, const char16_t* pluginsFolder, int serviceCode)
+    {
+        return Loader::Instance()->InitializeLoader(major, minor, build, revision, pluginsFolder, serviceCode);
+    }
 
-int InitializeProgramLoader(unsigned major, unsigned minor, unsigned build, unsigned revision,
-    const char16_t* pluginsFolder, int serviceCode)
-{
-    return Loader::Instance()->InitializeLoader(major, minor, build, revision, pluginsFolder, serviceCode);
-}
+    void ShowSplash(CustomSplashForm& splash, const Resources::Edition& edition, const QString& version)
+    {
+        splash.SetVersion(version.section(QLatin1Char('.'), 0, 1));
+        splash.slotUpdateVersionText();
+        splash.setPixmap(QPixmap(Resources::SplashPath(edition)));
+        splash.show();
+        QCoreApplication::processEvents();
+    }
 
-void ShowSplash(CustomSplashForm& splash, const Resources::Edition& edition, const QString& version)
-{
-    splash.SetVersion(version.section(QLatin1Char('.'), 0, 1));
-    splash.slotUpdateVersionText();
-    splash.setPixmap(QPixmap(Resources::SplashPath(edition)));
-    splash.show();
-    QCoreApplication::processEvents();
-}
-
-void ApplyStyleSheet(QApplication& application, const Resources::Edition& edition)
-{
-    const std::optional<QString> sheet = LoadStyleSheetFile(Resources::StyleSheetPath(edition));
-    if (!sheet)
-        throw std::runtime_error("Stylesheet was not found!");
-    application.setStyleSheet(*sheet);
-}
+    void ApplyStyleSheet(QApplication& application, const Resources::Edition& edition)
+    {
+        const std::optional<QString> sheet = LoadStyleSheetFile(Resources::StyleSheetPath(edition));
+        if (!sheet)
+            throw std::runtime_error("Stylesheet was not found!");
+        application.setStyleSheet(*sheet);
+    }
 
 } // namespace
 
@@ -214,8 +213,7 @@ int StartProgram(int& argc, char** argv, const EditionParameters& parameters, co
     VelmoraKR window(edition.code, nullptr, Qt::WindowFlags(), *seams.editions);
     CentreOnItsScreen(window);
     window.setWindowIcon(QIcon(Resources::IconPath(edition)));
-    InitializeLoader(seams.initializeLoader ? seams.initializeLoader : LoaderInitialization(&InitializeProgramLoader),
-        version);
+    InitializeLoader(seams.initializeLoader ? seams.initializeLoader : LoaderInitialization(&InitializeProgramLoader), version);
     ShowSplash(splash, edition, version);
     ApplyStyleSheet(application, edition);
 

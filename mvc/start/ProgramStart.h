@@ -12,9 +12,8 @@
 namespace VKRNamespace {
 
 // The loader library's initialisation: version sections, plug-ins folder (UTF-16) and service code.
-using LoaderInitialization =
-    std::function<int(unsigned major, unsigned minor, unsigned build, unsigned revision, const char16_t* pluginsFolder,
-        int serviceCode)>;
+using LoaderInitialization = std::function<int(
+    unsigned major, unsigned minor, unsigned build, unsigned revision, const char16_t* pluginsFolder, int serviceCode)>;
 
 // What the program start takes from outside; the executables keep every default.
 struct StartSeams {
@@ -25,7 +24,7 @@ struct StartSeams {
     std::function<bool()> isAlreadyRunning = &VelmoraKR::IsAlreadyRunning;
     std::function<bool()> isOtherToolRunning = &VelmoraKR::IsOtherToolRunning;
     // How long a "restart" start waits for the previous instance to let go of the single-instance lock.
-    std::chrono::milliseconds restartTimeout{30000};
+    std::chrono::milliseconds restartTimeout { 30000 };
     // The application version, "major.minor.build.revision"; when empty, the executable's own.
     std::function<QString()> version;
     // When empty, the loader library beside the executable.

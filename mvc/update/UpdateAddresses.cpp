@@ -39,8 +39,8 @@ QUrl MakeUpdateQuery(const QUrl& server, const QString& softwareId, const QStrin
 
 QUrl MakeUpdateAcknowledgement(const QUrl& server, const QString& softwareId, const QString& version)
 {
-    return WithParameters(server, QStringLiteral("?id=") + softwareId + QStringLiteral("&ver=") + version +
-                                      QStringLiteral("&del=1"));
+    return WithParameters(
+        server, QStringLiteral("?id=") + softwareId + QStringLiteral("&ver=") + version + QStringLiteral("&del=1"));
 }
 
 QUrl ParseUpdateAddress(const QString& text)
@@ -63,11 +63,10 @@ std::optional<UpdateLink> ParseUpdateLink(const QString& answer)
     if (addressPieces.size() < 2 || digestPieces.size() < 2)
         return std::nullopt;
     // A trailing line break of the server's text is no part of the digest.
-    return UpdateLink{ParseUpdateAddress(addressPieces[1].trimmed()), digestPieces[1].trimmed().toUpper()};
+    return UpdateLink { ParseUpdateAddress(addressPieces[1].trimmed()), digestPieces[1].trimmed().toUpper() };
 }
 
 bool IsOnUpdateServer(const QUrl& address, const QUrl& server)
 {
-    return IsHttps(address) && IsHttps(server) && address.host() == server.host() &&
-           address.port(443) == server.port(443);
+    return IsHttps(address) && IsHttps(server) && address.host() == server.host() && address.port(443) == server.port(443);
 }

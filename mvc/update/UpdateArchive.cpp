@@ -113,8 +113,8 @@ std::optional<Entry> Describe(archive_entry* header)
         LogRefusal(shown, "leaves the folder");
         return std::nullopt;
     }
-    Entry entry{*path, Kind::File, {}, archive_entry_perm(header),
-        archive_entry_size_is_set(header) ? archive_entry_size(header) : 0};
+    Entry entry { *path, Kind::File, {}, archive_entry_perm(header),
+        archive_entry_size_is_set(header) ? archive_entry_size(header) : 0 };
     if (const char* target = archive_entry_hardlink(header)) {
         entry.kind = Kind::HardLink;
         entry.linkTarget = target;
@@ -246,7 +246,11 @@ std::optional<std::vector<Entry>> Survey(archive* reader, const std::function<bo
 
 class Writer {
 public:
-    Writer(std::string folder, const std::function<bool()>& stop) : folder_(std::move(folder)), stop_(stop) {}
+    Writer(std::string folder, const std::function<bool()>& stop)
+        : folder_(std::move(folder))
+        , stop_(stop)
+    {
+    }
 
     UpdateExtraction Write(archive* reader, const Entry& entry)
     {
@@ -261,8 +265,8 @@ public:
         case Kind::SymbolicLink:
             return Check(::symlink(entry.linkTarget.c_str(), path.c_str()) == 0, "symlink", path);
         case Kind::HardLink:
-            return Check(::link((folder_ + '/' + Join(*SplitInside(entry.linkTarget.c_str()))).c_str(), path.c_str()) == 0,
-                "link", path);
+            return Check(
+                ::link((folder_ + '/' + Join(*SplitInside(entry.linkTarget.c_str()))).c_str(), path.c_str()) == 0, "link", path);
         default:
             return WriteFile(reader, path, entry);
         }
@@ -281,9 +285,9 @@ private:
     {
         for (size_t depth = 1; depth <= count; ++depth) {
             const std::string folder = folder_ + '/' + Join(path, depth);
-            struct stat status{};
-            if (::mkdir(folder.c_str(), 0755) != 0 && !(errno == EEXIST && ::lstat(folder.c_str(), &status) == 0 &&
-                                                          S_ISDIR(status.st_mode))) {
+            struct stat status { };
+            if (::mkdir(folder.c_str(), 0755) != 0
+                && !(errno == EEXIST && ::lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode))) {
                 LogFailure("mkdir", (folder + ": " + std::strerror(errno)).c_str());
                 return false;
             }
@@ -294,7 +298,7 @@ private:
     // A later entry of the same path replaces the earlier one, never writing through it.
     static bool RemoveOld(const std::string& path)
     {
-        struct stat status{};
+        struct stat status { };
         if (::lstat(path.c_str(), &status) != 0)
             return true;
         if (S_ISDIR(status.st_mode))
@@ -354,8 +358,7 @@ private:
 
 } // namespace
 
-UpdateExtraction ExtractUpdateArchive(const QString& archivePath, const QString& folder,
-    const std::function<bool()>& stop)
+UpdateExtraction ExtractUpdateArchive(const QString& archivePath, const QString& folder, const std::function<bool()>& stop)
 {
     const std::string archiveName = QFile::encodeName(archivePath).toStdString();
     UpdateExtraction outcome = UpdateExtraction::Failed;

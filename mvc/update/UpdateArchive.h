@@ -14,5 +14,4 @@ enum class UpdateExtraction { Extracted, Refused, Failed, Stopped };
 //
 // `stop` is asked before every entry and before every block written; when it answers true the unpacking ends
 // there with Stopped, leaving what was written so far.
-UpdateExtraction ExtractUpdateArchive(const QString& archivePath, const QString& folder,
-    const std::function<bool()>& stop);
+UpdateExtraction ExtractUpdateArchive(const QString& archivePath, const QString& folder, const std::function<bool()>& stop);

@@ -4,5 +4,5 @@
 
 UpdateEnvironment DefaultUpdateEnvironment()
 {
-    return {QCoreApplication::applicationDirPath(), QStringLiteral(":/VelmoraKR/Resources/CA/AddTrust.cer"), {}};
+    return { QCoreApplication::applicationDirPath(), QStringLiteral(":/VelmoraKR/Resources/CA/AddTrust.cer"), {} };
 }

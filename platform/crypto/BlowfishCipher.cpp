@@ -8,8 +8,7 @@
 
 namespace {
 
-template <typename Mode>
-std::vector<uint8_t> Transform(Mode& mode, const uint8_t* bytes, size_t length)
+template <typename Mode> std::vector<uint8_t> Transform(Mode& mode, const uint8_t* bytes, size_t length)
 {
     std::vector<uint8_t> out;
     CryptoPP::StreamTransformationFilter filter(mode);
@@ -22,14 +21,15 @@ std::vector<uint8_t> Transform(Mode& mode, const uint8_t* bytes, size_t length)
 
 } // namespace
 
-BlowfishCipher::BlowfishCipher() : key_(Platform::ReadHexKeySetting(BlowfishKeySettingName, DefaultKey()))
+BlowfishCipher::BlowfishCipher()
+    : key_(Platform::ReadHexKeySetting(BlowfishKeySettingName, DefaultKey()))
 {
 }
 
 const std::vector<uint8_t>& BlowfishCipher::DefaultKey()
 {
-    static const std::vector<uint8_t> key = {0x5a, 0x13, 0xc7, 0x8e, 0x41, 0xf2, 0x09, 0xb6,
-                                             0x3d, 0x94, 0x7e, 0x28, 0xe5, 0x60, 0xab, 0x1f};
+    static const std::vector<uint8_t> key
+        = { 0x5a, 0x13, 0xc7, 0x8e, 0x41, 0xf2, 0x09, 0xb6, 0x3d, 0x94, 0x7e, 0x28, 0xe5, 0x60, 0xab, 0x1f };
     return key;
 }
 

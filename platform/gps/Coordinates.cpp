@@ -8,23 +8,22 @@ namespace Utils {
 
 namespace {
 
-constexpr double DegreesPerSemicircle = 180.0 / 2147483648.0;
-constexpr double DegreesPerRadian = 57.29577951308232;
-constexpr size_t MaxCoordinateText = 200;
+    constexpr double DegreesPerSemicircle = 180.0 / 2147483648.0;
+    constexpr double DegreesPerRadian = 57.29577951308232;
+    constexpr size_t MaxCoordinateText = 200;
 
-double SemicirclesToDegrees(int32_t semicircles)
-{
-    return semicircles * DegreesPerSemicircle;
-}
+    double SemicirclesToDegrees(int32_t semicircles)
+    {
+        return semicircles * DegreesPerSemicircle;
+    }
 
-std::string Position(double latitudeDegrees, double longitudeDegrees, char latitudeHemisphere, char longitudeHemisphere)
-{
-    std::ostringstream text;
-    text << CoordinateToText(latitudeDegrees, latitudeHemisphere) << ' '
-         << CoordinateToText(longitudeDegrees, longitudeHemisphere) << "; " << longitudeDegrees << ", "
-         << latitudeDegrees;
-    return text.str();
-}
+    std::string Position(double latitudeDegrees, double longitudeDegrees, char latitudeHemisphere, char longitudeHemisphere)
+    {
+        std::ostringstream text;
+        text << CoordinateToText(latitudeDegrees, latitudeHemisphere) << ' '
+             << CoordinateToText(longitudeDegrees, longitudeHemisphere) << "; " << longitudeDegrees << ", " << latitudeDegrees;
+        return text.str();
+    }
 
 } // namespace
 
@@ -55,14 +54,14 @@ std::string RadiansToText(double radians, char hemisphere)
 
 std::string PositionFromSemicircles(int32_t latitude, int32_t longitude)
 {
-    return Position(SemicirclesToDegrees(latitude), SemicirclesToDegrees(longitude), latitude > 0 ? 'N' : 'S',
-                    longitude > 0 ? 'E' : 'W');
+    return Position(
+        SemicirclesToDegrees(latitude), SemicirclesToDegrees(longitude), latitude > 0 ? 'N' : 'S', longitude > 0 ? 'E' : 'W');
 }
 
 std::string PositionFromRadians(double latitude, double longitude)
 {
-    return Position(latitude * DegreesPerRadian, longitude * DegreesPerRadian, latitude > 0 ? 'N' : 'S',
-                    longitude > 0 ? 'E' : 'W');
+    return Position(
+        latitude * DegreesPerRadian, longitude * DegreesPerRadian, latitude > 0 ? 'N' : 'S', longitude > 0 ? 'E' : 'W');
 }
 
 std::u16string TextBeforeSemicolon(const std::u16string& text)

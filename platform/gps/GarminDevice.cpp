@@ -11,17 +11,17 @@ namespace Utils {
 
 namespace {
 
-// Opened for reading and closed at once; a folder of that name is no description file.
-bool IsReadableFile(const std::string& path)
-{
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    struct stat status {};
-    const bool isFile = ::fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode);
-    ::close(descriptor);
-    return isFile;
-}
+    // Opened for reading and closed at once; a folder of that name is no description file.
+    bool IsReadableFile(const std::string& path)
+    {
+        const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0)
+            return false;
+        struct stat status { };
+        const bool isFile = ::fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode);
+        ::close(descriptor);
+        return isFile;
+    }
 
 } // namespace
 

@@ -47,7 +47,7 @@ std::string ScientificText(float value)
 std::u16string NarrowToWide(const std::string& text)
 {
     std::u16string wide;
-    std::mbstate_t state{};
+    std::mbstate_t state {};
     const char* next = text.data();
     const char* const end = text.data() + text.size();
     // A character beyond 16 bits leaves its second surrogate in the state, to be taken without input.

@@ -1,12 +1,13 @@
 #include "platform/io/BufferedWriteStream.h"
 
 #include <cstring>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 namespace Utilities::IO {
 
-BufferedWriteStream::BufferedWriteStream(size_t capacity) : capacity_(capacity)
+BufferedWriteStream::BufferedWriteStream(size_t capacity)
+    : capacity_(capacity)
 {
     buffer_.reserve(capacity);
 }

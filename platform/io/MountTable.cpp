@@ -6,10 +6,10 @@ namespace Platform {
 
 namespace {
 
-bool IsOctalDigit(char character)
-{
-    return character >= '0' && character <= '7';
-}
+    bool IsOctalDigit(char character)
+    {
+        return character >= '0' && character <= '7';
+    }
 
 } // namespace
 
@@ -39,13 +39,12 @@ std::vector<MountEntry> ParseMountInfo(const std::string& text)
         std::string id, parent, device, root, mountPoint, options, field;
         if (!(fields >> id >> parent >> device >> root >> mountPoint >> options))
             continue;
-        while (fields >> field && field != "-") {
-        }
+        while (fields >> field && field != "-") { }
         std::string fileSystem, source;
         if (field != "-" || !(fields >> fileSystem >> source))
             continue;
-        entries.push_back(MountEntry{UnescapeMountField(mountPoint), UnescapeMountField(fileSystem),
-                                     UnescapeMountField(source)});
+        entries.push_back(
+            MountEntry { UnescapeMountField(mountPoint), UnescapeMountField(fileSystem), UnescapeMountField(source) });
     }
     return entries;
 }

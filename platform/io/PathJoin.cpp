@@ -4,16 +4,15 @@ namespace Platform {
 
 namespace {
 
-template <typename Text>
-Text Join(const Text& folder, const Text& name)
-{
-    if (folder.empty())
-        return name;
-    Text path = folder;
-    if (path.back() != '/')
-        path.push_back('/');
-    return path + name;
-}
+    template <typename Text> Text Join(const Text& folder, const Text& name)
+    {
+        if (folder.empty())
+            return name;
+        Text path = folder;
+        if (path.back() != '/')
+            path.push_back('/');
+        return path + name;
+    }
 
 } // namespace
 

@@ -20,7 +20,10 @@ constexpr int MaxReleaseRaces = 100;
 } // namespace
 
 LinkOwner::LinkOwner(const std::string& linkPath)
-    : ownerPath_(OwnerFilePath(linkPath)), descriptor_(-1), state_(Failed), identity_{}
+    : ownerPath_(OwnerFilePath(linkPath))
+    , descriptor_(-1)
+    , state_(Failed)
+    , identity_ {}
 {
     for (int attempt = 0; attempt < MaxReleaseRaces; ++attempt) {
         // Read-only is enough for the lock, and lets another user's process lock a file that this one made.
@@ -32,7 +35,7 @@ LinkOwner::LinkOwner(const std::string& linkPath)
             ::close(descriptor);
             return;
         }
-        struct stat locked {};
+        struct stat locked { };
         if (::fstat(descriptor, &locked) == 0 && Platform::IdentityOfName(ownerPath_) == Platform::IdentityOf(locked)) {
             identity_ = Platform::IdentityOf(locked);
             descriptor_ = descriptor;

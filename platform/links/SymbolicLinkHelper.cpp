@@ -43,10 +43,10 @@ std::string ParentFolder(const std::string& folder)
 
 bool CanMakeLinkIn(const std::string& folder)
 {
-    static std::atomic<unsigned> probeCounter{0};
+    static std::atomic<unsigned> probeCounter { 0 };
     for (int attempt = 0; attempt < MaxNameRaces; ++attempt) {
-        const std::string probe = Platform::JoinPath(
-            folder, ".linkprobe_" + std::to_string(::getpid()) + "_" + std::to_string(probeCounter++));
+        const std::string probe
+            = Platform::JoinPath(folder, ".linkprobe_" + std::to_string(::getpid()) + "_" + std::to_string(probeCounter++));
         if (::symlink("probe", probe.c_str()) == 0)
             return ::unlink(probe.c_str()) == 0;
         if (errno != EEXIST)
@@ -89,7 +89,7 @@ bool IsLinkName(const std::string& name)
 
 bool IsSymbolicLink(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
@@ -147,12 +147,15 @@ std::set<std::string> LinkNamesIn(const std::string& folder)
 
 } // namespace
 
-SymbolicLinkHelper::SymbolicLinkHelper() : SymbolicLinkHelper(GetLinksFolder())
+SymbolicLinkHelper::SymbolicLinkHelper()
+    : SymbolicLinkHelper(GetLinksFolder())
 {
 }
 
 SymbolicLinkHelper::SymbolicLinkHelper(const std::u16string& linksFolder)
-    : systemSupported_(false), linksFolderAvailable_(false), linksFolder_(linksFolder)
+    : systemSupported_(false)
+    , linksFolderAvailable_(false)
+    , linksFolder_(linksFolder)
 {
     linksFolderAvailable_ = Platform::FileExistsW(linksFolder_) || Platform::MakeDirectoryW(linksFolder_);
     systemSupported_ = CheckSupport(linksFolder_) == Supported;
@@ -224,8 +227,7 @@ std::vector<std::u16string> SymbolicLinkHelper::RemoveAbandonedLinks(const std::
             Tracer::PrintLevel1("Removed the link %s, which no running instance held.", link.c_str());
             removed.push_back(Platform::Utf8ToUtf16(link));
         } else {
-            Tracer::PrintError("The link %s, which no running instance holds, cannot be removed: errno %d.",
-                link.c_str(), errno);
+            Tracer::PrintError("The link %s, which no running instance holds, cannot be removed: errno %d.", link.c_str(), errno);
         }
     }
     return removed;

@@ -6,10 +6,10 @@
 
 // Reaches a case whose path the case database cannot take through a symbolic link with a plain name:
 // links are made in the folder `links` beside the executable (where it cannot be written, in the user's private
-// "velmorakr-links" in the runtime folder, else "velmorakr-links-<uid>" in the temporary folder), named tmpCase plus the case file's
-// extension, and numbered (tmpCase_1, tmpCase_2, ...) past every name already present, leftover links
-// of ended processes included, and past every name that a running process holds (LinkOwner) without its link
-// yet. This process holds the names of its links until DeleteLink. Each object serves one operation.
+// "velmorakr-links" in the runtime folder, else "velmorakr-links-<uid>" in the temporary folder), named tmpCase plus the case
+// file's extension, and numbered (tmpCase_1, tmpCase_2, ...) past every name already present, leftover links of ended processes
+// included, and past every name that a running process holds (LinkOwner) without its link yet. This process holds the names of
+// its links until DeleteLink. Each object serves one operation.
 class SymbolicLinkHelper {
 public:
     // Answers of CheckSupport. The system itself always has symbolic links; a links folder on a file

@@ -55,14 +55,14 @@ DefaultFolder ChooseDefaultCasesFolder()
 {
     const QString& parentOverride = DefaultCasesParentOverride();
     if (!parentOverride.isEmpty())
-        return {QString::fromStdString(Platform::JoinPath(parentOverride.toStdString(), DefaultCasesFolderName)), false};
+        return { QString::fromStdString(Platform::JoinPath(parentOverride.toStdString(), DefaultCasesFolderName)), false };
     const std::string beside = Platform::WritableFolderBesideExecutable(DefaultCasesFolderName);
     if (!beside.empty())
-        return {QString::fromStdString(beside), false};
+        return { QString::fromStdString(beside), false };
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.isEmpty())
         documents = QDir::homePath();
-    return {QDir(documents).filePath(QString::fromLatin1(UsersProgramFolderName) + '/' + DefaultCasesFolderName), true};
+    return { QDir(documents).filePath(QString::fromLatin1(UsersProgramFolderName) + '/' + DefaultCasesFolderName), true };
 }
 
 } // namespace

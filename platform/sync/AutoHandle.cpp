@@ -2,13 +2,17 @@
 
 #include <unistd.h>
 
-AutoHandle::AutoHandle(Handle handle) : handle_(handle)
+AutoHandle::AutoHandle(Handle handle)
+    : handle_(handle)
 {
     if (handle == InvalidHandle)
         throw AutoHandleException("[AutoHandle]: Handle is invalid");
 }
 
-AutoHandle::AutoHandle(Handle handle, Unchecked) noexcept : handle_(handle) {}
+AutoHandle::AutoHandle(Handle handle, Unchecked) noexcept
+    : handle_(handle)
+{
+}
 
 AutoHandle::~AutoHandle()
 {

@@ -5,7 +5,10 @@
 
 class AutoHandleException : public std::runtime_error {
 public:
-    explicit AutoHandleException(const std::string& message) : std::runtime_error(message) {}
+    explicit AutoHandleException(const std::string& message)
+        : std::runtime_error(message)
+    {
+    }
 };
 
 // Owns one file descriptor and closes it. Only InvalidHandle counts as holding none:
@@ -15,10 +18,10 @@ public:
     using Handle = int;
     static constexpr Handle InvalidHandle = -1;
 
-    struct Unchecked {};
+    struct Unchecked { };
 
-    explicit AutoHandle(Handle handle);             // throws for InvalidHandle
-    AutoHandle(Handle handle, Unchecked) noexcept;  // takes any value
+    explicit AutoHandle(Handle handle); // throws for InvalidHandle
+    AutoHandle(Handle handle, Unchecked) noexcept; // takes any value
     virtual ~AutoHandle();
     AutoHandle(const AutoHandle&) = delete;
     AutoHandle& operator=(const AutoHandle&) = delete;

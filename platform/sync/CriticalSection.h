@@ -22,7 +22,11 @@ private:
 // Scope guard: the section is left on every path out of the scope.
 class AutoCriticalSection {
 public:
-    explicit AutoCriticalSection(CriticalSection& section) : section_(&section) { section_->Enter(); }
+    explicit AutoCriticalSection(CriticalSection& section)
+        : section_(&section)
+    {
+        section_->Enter();
+    }
     virtual ~AutoCriticalSection() { section_->Leave(); }
     AutoCriticalSection(const AutoCriticalSection&) = delete;
     AutoCriticalSection& operator=(const AutoCriticalSection&) = delete;

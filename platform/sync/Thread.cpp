@@ -9,7 +9,10 @@
 
 namespace Platform {
 
-Thread::Thread(ThreadFunction function) : function_(function) {}
+Thread::Thread(ThreadFunction function)
+    : function_(function)
+{
+}
 
 Thread::~Thread()
 {
@@ -42,7 +45,8 @@ bool Thread::Wait(uint32_t milliseconds)
         auto finished = [this] { return finished_; };
         if (milliseconds == Infinite)
             finishedChanged_.wait(lock, finished);
-        else if (!finishedChanged_.wait_until(lock, std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds), finished))
+        else if (!finishedChanged_.wait_until(
+                     lock, std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds), finished))
             return false;
     }
     thread_.join();

@@ -20,7 +20,7 @@ bool WaitObject::Wait(uint32_t milliseconds)
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             timeout = left > 0 ? static_cast<int>(left) : 0;
         }
-        pollfd descriptor{Get(), POLLIN, 0};
+        pollfd descriptor { Get(), POLLIN, 0 };
         const int ready = ::poll(&descriptor, 1, timeout);
         if (ready > 0)
             return (descriptor.revents & POLLIN) != 0;

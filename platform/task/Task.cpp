@@ -11,46 +11,46 @@ namespace krb_util {
 
 namespace {
 
-// One record per thread that runs a task; the store deletes it when that thread ends.
-QThreadStorage<Detail::TaskState*> taskStates;
+    // One record per thread that runs a task; the store deletes it when that thread ends.
+    QThreadStorage<Detail::TaskState*> taskStates;
 
 } // namespace
 
 namespace ThisTask {
 
-void InterruptionPoint()
-{
-    if (!taskStates.hasLocalData())
-        return;
-    const Detail::TaskState* state = taskStates.localData();
-    QMutexLocker locker(state->lock);
-    if (*state->interruptRequested)
-        throw RequestInterruptException();
-}
+    void InterruptionPoint()
+    {
+        if (!taskStates.hasLocalData())
+            return;
+        const Detail::TaskState* state = taskStates.localData();
+        QMutexLocker locker(state->lock);
+        if (*state->interruptRequested)
+            throw RequestInterruptException();
+    }
 
 } // namespace ThisTask
 
 namespace Detail {
 
-Caller::Caller(std::function<void()> call) : call_(std::move(call))
-{
-    // The task owns the caller; a thread pool must never delete it.
-    setAutoDelete(false);
-}
+    Caller::Caller(std::function<void()> call)
+        : call_(std::move(call))
+    {
+        // The task owns the caller; a thread pool must never delete it.
+        setAutoDelete(false);
+    }
 
-void Caller::run()
-{
-    call_();
-}
+    void Caller::run()
+    {
+        call_();
+    }
 
-Caller::~Caller() = default;
+    Caller::~Caller() = default;
 
 } // namespace Detail
 
 Task::Task(std::function<void(QFileInfo&)> function, QFileInfo& fileInfo)
-    : QThread(nullptr),
-      caller_(std::make_shared<Detail::Caller>(
-          [function = std::move(function), &fileInfo] { function(fileInfo); }))
+    : QThread(nullptr)
+    , caller_(std::make_shared<Detail::Caller>([function = std::move(function), &fileInfo] { function(fileInfo); }))
 {
 }
 
@@ -64,7 +64,7 @@ void Task::SafeInterrupt()
 
 void Task::run()
 {
-    taskStates.setLocalData(new Detail::TaskState{&lock_, &interruptRequested_});
+    taskStates.setLocalData(new Detail::TaskState { &lock_, &interruptRequested_ });
     // Nothing may leave a thread body: an interrupt is the normal way to stop, anything else is logged.
     try {
         caller_->run();

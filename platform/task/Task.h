@@ -12,33 +12,33 @@ namespace krb_util {
 
 namespace ThisTask {
 
-// Raised at an interruption point of a task that has been asked to stop; the task absorbs it.
-class RequestInterruptException {};
+    // Raised at an interruption point of a task that has been asked to stop; the task absorbs it.
+    class RequestInterruptException { };
 
-// Raises RequestInterruptException when the current thread runs a task that has been asked to stop;
-// on any other thread it returns at once.
-void InterruptionPoint();
+    // Raises RequestInterruptException when the current thread runs a task that has been asked to stop;
+    // on any other thread it returns at once.
+    void InterruptionPoint();
 
 } // namespace ThisTask
 
 namespace Detail {
 
-// What the current thread's task exposes to its interruption points.
-struct TaskState {
-    QMutex* lock;
-    bool* interruptRequested;
-};
+    // What the current thread's task exposes to its interruption points.
+    struct TaskState {
+        QMutex* lock;
+        bool* interruptRequested;
+    };
 
-// The function a task runs, bound to its arguments.
-class Caller : public QRunnable {
-public:
-    explicit Caller(std::function<void()> call);
-    void run() override;
-    ~Caller() override;
+    // The function a task runs, bound to its arguments.
+    class Caller : public QRunnable {
+    public:
+        explicit Caller(std::function<void()> call);
+        void run() override;
+        ~Caller() override;
 
-private:
-    std::function<void()> call_;
-};
+    private:
+        std::function<void()> call_;
+    };
 
 } // namespace Detail
 

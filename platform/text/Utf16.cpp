@@ -4,40 +4,46 @@ namespace Platform {
 
 namespace {
 
-constexpr char32_t Replacement = 0xFFFD;
+    constexpr char32_t Replacement = 0xFFFD;
 
-void AppendUtf8(std::string& out, char32_t codePoint)
-{
-    if (codePoint < 0x80) {
-        out.push_back(static_cast<char>(codePoint));
-    } else if (codePoint < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else if (codePoint < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    void AppendUtf8(std::string& out, char32_t codePoint)
+    {
+        if (codePoint < 0x80) {
+            out.push_back(static_cast<char>(codePoint));
+        } else if (codePoint < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
+            out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+        } else if (codePoint < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+        }
     }
-}
 
-void AppendUtf16(std::u16string& out, char32_t codePoint)
-{
-    if (codePoint < 0x10000) {
-        out.push_back(static_cast<char16_t>(codePoint));
-    } else {
-        codePoint -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
+    void AppendUtf16(std::u16string& out, char32_t codePoint)
+    {
+        if (codePoint < 0x10000) {
+            out.push_back(static_cast<char16_t>(codePoint));
+        } else {
+            codePoint -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
+        }
     }
-}
 
-bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+    bool IsHighSurrogate(char32_t unit)
+    {
+        return unit >= 0xD800 && unit <= 0xDBFF;
+    }
+    bool IsLowSurrogate(char32_t unit)
+    {
+        return unit >= 0xDC00 && unit <= 0xDFFF;
+    }
 
 } // namespace
 
@@ -81,9 +87,9 @@ std::u16string Utf8ToUtf16(const std::string& text)
             }
             codePoint = (codePoint << 6) | (next & 0x3F);
         }
-        static const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (!valid || codePoint < smallest[length] || codePoint > 0x10FFFF || IsHighSurrogate(codePoint) ||
-            IsLowSurrogate(codePoint)) {
+        static const char32_t smallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
+        if (!valid || codePoint < smallest[length] || codePoint > 0x10FFFF || IsHighSurrogate(codePoint)
+            || IsLowSurrogate(codePoint)) {
             AppendUtf16(out, Replacement);
             ++i;
             continue;

@@ -14,7 +14,10 @@ const ScramblerKey& DefaultScramblerKey();
 // Repeating-key XOR scrambler: byte i of a file is XORed with key byte (i mod 10).
 class Cryptor {
 public:
-    explicit Cryptor(const ScramblerKey& key = DefaultScramblerKey()) : key_(key) {}
+    explicit Cryptor(const ScramblerKey& key = DefaultScramblerKey())
+        : key_(key)
+    {
+    }
     virtual ~Cryptor() = default;
 
     // Scrambles from the current position and advances by the length. Input and output may be the same.

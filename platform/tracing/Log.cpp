@@ -13,15 +13,15 @@ namespace Tracer {
 
 namespace {
 
-constexpr int MaxHexIndent = 380;
-constexpr size_t HexRowBytes = 16;
+    constexpr int MaxHexIndent = 380;
+    constexpr size_t HexRowBytes = 16;
 
-TickSource currentTickSource = &Platform::GetTickCount;
+    TickSource currentTickSource = &Platform::GetTickCount;
 
-size_t CutToPiece(size_t length)
-{
-    return length > MaxPieceLength ? MaxPieceLength : length;
-}
+    size_t CutToPiece(size_t length)
+    {
+        return length > MaxPieceLength ? MaxPieceLength : length;
+    }
 
 } // namespace
 
@@ -30,7 +30,10 @@ void SetTickSource(TickSource source)
     currentTickSource = source ? source : &Platform::GetTickCount;
 }
 
-Log::Log(const ScramblerKey& key) : cryptor_(key) {}
+Log::Log(const ScramblerKey& key)
+    : cryptor_(key)
+{
+}
 
 Log::~Log()
 {
@@ -173,7 +176,7 @@ std::string Log::GetTimeStamp()
         const Platform::SystemTime local = Platform::GetLocalTime();
         char text[64];
         std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", local.day, local.month, local.year, local.hour,
-                      local.minute, local.second);
+            local.minute, local.second);
         if (std::strlen(text) != 19)
             throw std::runtime_error("time format error");
         return text;

@@ -40,7 +40,7 @@ private:
 
     uint32_t lastTick_ = 0;
     bool open_ = false;
-    Utilities::IO::BufferedWriteStream stream_{0};
+    Utilities::IO::BufferedWriteStream stream_ { 0 };
     Cryptor cryptor_;
     Platform::CriticalSection lock_;
     std::string path_;

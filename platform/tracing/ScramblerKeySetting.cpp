@@ -8,12 +8,12 @@ namespace Tracer {
 
 namespace {
 
-ScramblerKey ToScramblerKey(const std::vector<uint8_t>& bytes)
-{
-    ScramblerKey key{};
-    std::copy_n(bytes.begin(), key.size(), key.begin());
-    return key;
-}
+    ScramblerKey ToScramblerKey(const std::vector<uint8_t>& bytes)
+    {
+        ScramblerKey key {};
+        std::copy_n(bytes.begin(), key.size(), key.begin());
+        return key;
+    }
 
 } // namespace
 
@@ -28,8 +28,8 @@ std::optional<ScramblerKey> ParseScramblerKey(const QString& text)
 ScramblerKey ScramblerKeyFromSettings()
 {
     const ScramblerKey& fallback = DefaultScramblerKey();
-    return ToScramblerKey(Platform::ReadHexKeySetting(ScramblerKeySettingName,
-                                                      std::vector<uint8_t>(fallback.begin(), fallback.end())));
+    return ToScramblerKey(
+        Platform::ReadHexKeySetting(ScramblerKeySettingName, std::vector<uint8_t>(fallback.begin(), fallback.end())));
 }
 
 } // namespace Tracer

@@ -21,204 +21,207 @@ namespace Tracer {
 
 namespace {
 
-constexpr size_t MessageBufferSize = 65536;
-constexpr int64_t InitialRotationLimit = 2147483647;
-constexpr int64_t DefaultRotationLimit = 26214400;
+    constexpr size_t MessageBufferSize = 65536;
+    constexpr int64_t InitialRotationLimit = 2147483647;
+    constexpr int64_t DefaultRotationLimit = 26214400;
 
-struct LogSlot {
-    std::unique_ptr<Log> log;
-    std::string firstPart;
-    std::string secondPart;
-};
+    struct LogSlot {
+        std::unique_ptr<Log> log;
+        std::string firstPart;
+        std::string secondPart;
+    };
 
-struct TracerState {
-    LogSlot text;
-    LogSlot dump;
-    std::atomic<int> level{0};
-    std::atomic<int> indentation{1};
-    std::atomic<bool> rotationEnabled{false};
-    std::atomic<int64_t> rotationLimit{InitialRotationLimit};
-    bool headerWritten = false;
-    ScramblerKeyProvider keyProvider = nullptr;
-};
+    struct TracerState {
+        LogSlot text;
+        LogSlot dump;
+        std::atomic<int> level { 0 };
+        std::atomic<int> indentation { 1 };
+        std::atomic<bool> rotationEnabled { false };
+        std::atomic<int64_t> rotationLimit { InitialRotationLimit };
+        bool headerWritten = false;
+        ScramblerKeyProvider keyProvider = nullptr;
+    };
 
-// Never destroyed: threads may still log while static objects are torn down at exit. Every line is
-// flushed at once, so nothing is lost by leaving the files to the system.
-Platform::CriticalSection& ProcessLock()
-{
-    static auto* lock = new Platform::CriticalSection;
-    return *lock;
-}
-
-TracerState& State()
-{
-    static auto* state = new TracerState;
-    return *state;
-}
-
-// Each thread formats into its own buffer, so concurrent lines never share one.
-// A thread's buffer goes back to a process-wide pool when the thread ends, so buffers are reused and
-// stay reachable from a global (threads still alive at exit are no leak).
-class MessageBufferLease {
-public:
-    MessageBufferLease()
+    // Never destroyed: threads may still log while static objects are torn down at exit. Every line is
+    // flushed at once, so nothing is lost by leaving the files to the system.
+    Platform::CriticalSection& ProcessLock()
     {
-        std::lock_guard<std::mutex> lock(PoolMutex());
-        auto& pool = Pool();
-        if (pool.empty()) {
-            buffer_ = new char[MessageBufferSize]();
-            Owned().push_back(buffer_);
-        } else {
-            buffer_ = pool.back();
-            pool.pop_back();
-        }
+        static auto* lock = new Platform::CriticalSection;
+        return *lock;
     }
-    ~MessageBufferLease()
+
+    TracerState& State()
     {
-        std::lock_guard<std::mutex> lock(PoolMutex());
-        Pool().push_back(buffer_);
-    }
-    char* Get() const { return buffer_; }
-
-private:
-    static std::mutex& PoolMutex()
-    {
-        static auto* mutex = new std::mutex;
-        return *mutex;
-    }
-    static std::vector<char*>& Pool()
-    {
-        static auto* pool = new std::vector<char*>;
-        return *pool;
-    }
-    static std::vector<char*>& Owned()
-    {
-        static auto* owned = new std::vector<char*>;
-        return *owned;
+        static auto* state = new TracerState;
+        return *state;
     }
 
-    char* buffer_;
-};
-
-char* MessageBuffer()
-{
-    thread_local MessageBufferLease lease;
-    return lease.Get();
-}
-
-void RotateIfNeeded(LogSlot& slot);
-
-void VPrint(const char* format, va_list arguments)
-{
-    try {
-        Log* log = State().text.log.get();
-        if (!log || !format)
-            return;
-        char* message = MessageBuffer();
-        vsnprintf(message, MessageBufferSize, format, arguments);
-        message[MessageBufferSize - 1] = '\0';
-        log->WriteLine(State().indentation.load(), message);
-        RotateIfNeeded(State().text);
-    } catch (...) {
-        // The line is lost; logging never fails its caller.
-    }
-}
-
-void VPrintLevel(int level, const char* format, va_list arguments)
-{
-    if (level > State().level.load())
-        return;
-    VPrint(format, arguments);
-}
-
-std::string ExecutableFolder()
-{
-    const std::string folder = Utilities::Common::GetModuleFolder();
-    return folder.empty() ? std::string(".") : folder;
-}
-
-// Beside the executable where the process may write (a portable copy), else in the user's state folder, private to
-// the user, so that an install that its user cannot write still keeps the record of what the program did.
-std::string LogFolder()
-{
-    const std::string beside = Platform::WritableFolderBesideExecutable("logs");
-    if (!beside.empty()) {
-        ::mkdir(beside.c_str(), 0755);
-        return beside;
-    }
-    const std::string state = Platform::UserStateFolder();
-    if (!state.empty()) {
-        const std::string folder = Platform::JoinPath(state, "velmorakr/logs");
-        if (Platform::MakePrivateFolder(folder))
-            return folder;
-    }
-    const std::string session = Platform::PrivateSessionFolder("velmorakr-logs");
-    return session.empty() ? ExecutableFolder() + "/logs" : session;
-}
-
-void RemoveIfExists(const std::string& path)
-{
-    if (std::remove(path.c_str()) != 0 && errno != ENOENT)
-        throw std::system_error(errno, std::generic_category(), "cannot delete " + path);
-}
-
-void OpenSlot(LogSlot& slot, const std::string& base, const char* extension, const ScramblerKey& key)
-{
-    slot.firstPart = base + "_part1" + extension;
-    slot.secondPart = base + "_part2" + extension;
-    RemoveIfExists(slot.firstPart);
-    RemoveIfExists(slot.secondPart);
-    slot.log = std::make_unique<Log>(key);
-    slot.log->Open(base + extension);
-}
-
-// Checked after every write, so that a log of lines alone is bounded as well. The log's lock is held across the
-// switch, so that no line of another thread falls between the closed part and the next.
-void RotateIfNeeded(LogSlot& slot)
-{
-    if (!State().rotationEnabled.load())
-        return;
-    Platform::AutoCriticalSection guard(ProcessLock());
-    Log* log = slot.log.get();
-    if (!log)
-        return;
-    Platform::AutoCriticalSection logGuard(log->Lock());
-    if (static_cast<int64_t>(log->Tell()) <= State().rotationLimit.load())
-        return;
-    log->Close();
-    log->Rename(slot.firstPart);
-    log->Open(slot.secondPart);
-    std::swap(slot.firstPart, slot.secondPart);
-}
-
-void WriteDateTimeLines()
-{
-    const Platform::SystemTime local = Platform::GetLocalTime();
-    PrintLevel(1, "  date:\t\t%04d-%02d-%02d", local.year, local.month, local.day);
-    PrintLevel(1, "  time:\t\t%02d:%02d:%02d", local.hour, local.minute, local.second);
-}
-
-void DumpExchange(const char* label, const uint8_t* bytes, size_t length)
-{
-    LogSlot& slot = State().dump;
-    if (!slot.log || !label || !bytes || length == 0)
-        return;
-    try {
-        const std::string elapsed = slot.log->GetElapsedTime();
-        const std::string stamp = slot.log->GetTimeStamp();
+    // Each thread formats into its own buffer, so concurrent lines never share one.
+    // A thread's buffer goes back to a process-wide pool when the thread ends, so buffers are reused and
+    // stay reachable from a global (threads still alive at exit are no leak).
+    class MessageBufferLease {
+    public:
+        MessageBufferLease()
         {
-            Platform::AutoCriticalSection guard(slot.log->Lock());
-            slot.log->Printf("%s: %s (+%s seconds)\n\n", label, stamp.c_str(), elapsed.c_str());
-            slot.log->HexDump(1, bytes, length);
-            slot.log->Printf("\n");
+            std::lock_guard<std::mutex> lock(PoolMutex());
+            auto& pool = Pool();
+            if (pool.empty()) {
+                buffer_ = new char[MessageBufferSize]();
+                Owned().push_back(buffer_);
+            } else {
+                buffer_ = pool.back();
+                pool.pop_back();
+            }
         }
-        slot.log->Flush();
-        RotateIfNeeded(slot);
-    } catch (...) {
-    }
-}
+        ~MessageBufferLease()
+        {
+            std::lock_guard<std::mutex> lock(PoolMutex());
+            Pool().push_back(buffer_);
+        }
+        char* Get() const { return buffer_; }
 
-const uint8_t* BytesOf(const std::string& text) { return reinterpret_cast<const uint8_t*>(text.data()); }
+    private:
+        static std::mutex& PoolMutex()
+        {
+            static auto* mutex = new std::mutex;
+            return *mutex;
+        }
+        static std::vector<char*>& Pool()
+        {
+            static auto* pool = new std::vector<char*>;
+            return *pool;
+        }
+        static std::vector<char*>& Owned()
+        {
+            static auto* owned = new std::vector<char*>;
+            return *owned;
+        }
+
+        char* buffer_;
+    };
+
+    char* MessageBuffer()
+    {
+        thread_local MessageBufferLease lease;
+        return lease.Get();
+    }
+
+    void RotateIfNeeded(LogSlot& slot);
+
+    void VPrint(const char* format, va_list arguments)
+    {
+        try {
+            Log* log = State().text.log.get();
+            if (!log || !format)
+                return;
+            char* message = MessageBuffer();
+            vsnprintf(message, MessageBufferSize, format, arguments);
+            message[MessageBufferSize - 1] = '\0';
+            log->WriteLine(State().indentation.load(), message);
+            RotateIfNeeded(State().text);
+        } catch (...) {
+            // The line is lost; logging never fails its caller.
+        }
+    }
+
+    void VPrintLevel(int level, const char* format, va_list arguments)
+    {
+        if (level > State().level.load())
+            return;
+        VPrint(format, arguments);
+    }
+
+    std::string ExecutableFolder()
+    {
+        const std::string folder = Utilities::Common::GetModuleFolder();
+        return folder.empty() ? std::string(".") : folder;
+    }
+
+    // Beside the executable where the process may write (a portable copy), else in the user's state folder, private to
+    // the user, so that an install that its user cannot write still keeps the record of what the program did.
+    std::string LogFolder()
+    {
+        const std::string beside = Platform::WritableFolderBesideExecutable("logs");
+        if (!beside.empty()) {
+            ::mkdir(beside.c_str(), 0755);
+            return beside;
+        }
+        const std::string state = Platform::UserStateFolder();
+        if (!state.empty()) {
+            const std::string folder = Platform::JoinPath(state, "velmorakr/logs");
+            if (Platform::MakePrivateFolder(folder))
+                return folder;
+        }
+        const std::string session = Platform::PrivateSessionFolder("velmorakr-logs");
+        return session.empty() ? ExecutableFolder() + "/logs" : session;
+    }
+
+    void RemoveIfExists(const std::string& path)
+    {
+        if (std::remove(path.c_str()) != 0 && errno != ENOENT)
+            throw std::system_error(errno, std::generic_category(), "cannot delete " + path);
+    }
+
+    void OpenSlot(LogSlot& slot, const std::string& base, const char* extension, const ScramblerKey& key)
+    {
+        slot.firstPart = base + "_part1" + extension;
+        slot.secondPart = base + "_part2" + extension;
+        RemoveIfExists(slot.firstPart);
+        RemoveIfExists(slot.secondPart);
+        slot.log = std::make_unique<Log>(key);
+        slot.log->Open(base + extension);
+    }
+
+    // Checked after every write, so that a log of lines alone is bounded as well. The log's lock is held across the
+    // switch, so that no line of another thread falls between the closed part and the next.
+    void RotateIfNeeded(LogSlot& slot)
+    {
+        if (!State().rotationEnabled.load())
+            return;
+        Platform::AutoCriticalSection guard(ProcessLock());
+        Log* log = slot.log.get();
+        if (!log)
+            return;
+        Platform::AutoCriticalSection logGuard(log->Lock());
+        if (static_cast<int64_t>(log->Tell()) <= State().rotationLimit.load())
+            return;
+        log->Close();
+        log->Rename(slot.firstPart);
+        log->Open(slot.secondPart);
+        std::swap(slot.firstPart, slot.secondPart);
+    }
+
+    void WriteDateTimeLines()
+    {
+        const Platform::SystemTime local = Platform::GetLocalTime();
+        PrintLevel(1, "  date:\t\t%04d-%02d-%02d", local.year, local.month, local.day);
+        PrintLevel(1, "  time:\t\t%02d:%02d:%02d", local.hour, local.minute, local.second);
+    }
+
+    void DumpExchange(const char* label, const uint8_t* bytes, size_t length)
+    {
+        LogSlot& slot = State().dump;
+        if (!slot.log || !label || !bytes || length == 0)
+            return;
+        try {
+            const std::string elapsed = slot.log->GetElapsedTime();
+            const std::string stamp = slot.log->GetTimeStamp();
+            {
+                Platform::AutoCriticalSection guard(slot.log->Lock());
+                slot.log->Printf("%s: %s (+%s seconds)\n\n", label, stamp.c_str(), elapsed.c_str());
+                slot.log->HexDump(1, bytes, length);
+                slot.log->Printf("\n");
+            }
+            slot.log->Flush();
+            RotateIfNeeded(slot);
+        } catch (...) {
+        }
+    }
+
+    const uint8_t* BytesOf(const std::string& text)
+    {
+        return reinterpret_cast<const uint8_t*>(text.data());
+    }
 
 } // namespace
 
@@ -263,8 +266,14 @@ void Uninitialize(int flags)
     }
 }
 
-void SetLevel(int level) { State().level = level; }
-int GetLevel() { return State().level; }
+void SetLevel(int level)
+{
+    State().level = level;
+}
+int GetLevel()
+{
+    return State().level;
+}
 
 void SetRotationLimit(int64_t limit)
 {
@@ -272,13 +281,19 @@ void SetRotationLimit(int64_t limit)
     State().rotationEnabled = true;
 }
 
-int GetIndentation() { return State().indentation.load(); }
-void AddIndentation(int delta) { State().indentation += delta; }
+int GetIndentation()
+{
+    return State().indentation.load();
+}
+void AddIndentation(int delta)
+{
+    State().indentation += delta;
+}
 
-#define VKR_FORWARD_VARIADIC(call)  \
-    va_list arguments;              \
-    va_start(arguments, format);    \
-    call;                           \
+#define VKR_FORWARD_VARIADIC(call)                                                                                               \
+    va_list arguments;                                                                                                           \
+    va_start(arguments, format);                                                                                                 \
+    call;                                                                                                                        \
     va_end(arguments)
 
 int PrintError(const char* format, ...)
@@ -310,21 +325,21 @@ int PrintLevel1(const char* format, ...)
     return 0;
 }
 
-#define VKR_DEFINE_FIXED_LEVEL(number)                                               \
-    void PrintLevel##number(const char* format, ...)                                 \
-    {                                                                                \
-        VKR_FORWARD_VARIADIC(VPrintLevel(number, format, arguments));                \
+#define VKR_DEFINE_FIXED_LEVEL(number)                                                                                           \
+    void PrintLevel##number(const char* format, ...)                                                                             \
+    {                                                                                                                            \
+        VKR_FORWARD_VARIADIC(VPrintLevel(number, format, arguments));                                                            \
     }
 VKR_DEFINE_FIXED_LEVEL(2)
 VKR_DEFINE_FIXED_LEVEL(3)
 VKR_DEFINE_FIXED_LEVEL(4)
 VKR_DEFINE_FIXED_LEVEL(5)
 
-#define VKR_DEFINE_FIXED_LEVEL_SYNC(number)                                          \
-    void PrintLevel##number##Sync(const char* format, ...)                           \
-    {                                                                                \
-        Platform::AutoCriticalSection guard(ProcessLock());                          \
-        VKR_FORWARD_VARIADIC(VPrintLevel(number, format, arguments));                \
+#define VKR_DEFINE_FIXED_LEVEL_SYNC(number)                                                                                      \
+    void PrintLevel##number##Sync(const char* format, ...)                                                                       \
+    {                                                                                                                            \
+        Platform::AutoCriticalSection guard(ProcessLock());                                                                      \
+        VKR_FORWARD_VARIADIC(VPrintLevel(number, format, arguments));                                                            \
     }
 VKR_DEFINE_FIXED_LEVEL_SYNC(1)
 VKR_DEFINE_FIXED_LEVEL_SYNC(2)
@@ -340,8 +355,8 @@ void DumpBlock(int indent, const uint8_t* bytes, size_t length)
     try {
         {
             Platform::AutoCriticalSection guard(slot.log->Lock());
-            const std::string head = slot.log->GetElapsedTime() + std::string(indent > 0 ? static_cast<size_t>(indent) : 0, ' ') +
-                                     "DUMP[" + std::to_string(length) + "]\n";
+            const std::string head = slot.log->GetElapsedTime() + std::string(indent > 0 ? static_cast<size_t>(indent) : 0, ' ')
+                + "DUMP[" + std::to_string(length) + "]\n";
             slot.log->Printf("%s", head.c_str());
             slot.log->HexDump(indent + GetIndentation() + 9, bytes, length);
         }
@@ -367,15 +382,33 @@ void DumpBlockIfLevel(int indent, const std::vector<uint8_t>& bytes, int level)
     DumpBlockIfLevel(indent, bytes.data(), bytes.size(), level);
 }
 
-void DumpRequest(const uint8_t* bytes, size_t length) { DumpExchange("Request", bytes, length); }
-void DumpRequest(const std::string& text) { DumpExchange("Request", BytesOf(text), text.size()); }
-void DumpRequest(const std::vector<uint8_t>& bytes) { DumpExchange("Request", bytes.data(), bytes.size()); }
-void DumpAnswer(const uint8_t* bytes, size_t length) { DumpExchange("Answer", bytes, length); }
-void DumpAnswer(const std::string& text) { DumpExchange("Answer", BytesOf(text), text.size()); }
-void DumpAnswer(const std::vector<uint8_t>& bytes) { DumpExchange("Answer", bytes.data(), bytes.size()); }
+void DumpRequest(const uint8_t* bytes, size_t length)
+{
+    DumpExchange("Request", bytes, length);
+}
+void DumpRequest(const std::string& text)
+{
+    DumpExchange("Request", BytesOf(text), text.size());
+}
+void DumpRequest(const std::vector<uint8_t>& bytes)
+{
+    DumpExchange("Request", bytes.data(), bytes.size());
+}
+void DumpAnswer(const uint8_t* bytes, size_t length)
+{
+    DumpExchange("Answer", bytes, length);
+}
+void DumpAnswer(const std::string& text)
+{
+    DumpExchange("Answer", BytesOf(text), text.size());
+}
+void DumpAnswer(const std::vector<uint8_t>& bytes)
+{
+    DumpExchange("Answer", bytes.data(), bytes.size());
+}
 
-void WriteHeader(const char* caller, int pluginVersion1, int pluginVersion2, const std::u16string& pluginPath,
-                 const int guiVersion[4])
+void WriteHeader(
+    const char* caller, int pluginVersion1, int pluginVersion2, const std::u16string& pluginPath, const int guiVersion[4])
 {
     {
         Platform::AutoCriticalSection guard(ProcessLock());

@@ -47,8 +47,8 @@ void DumpAnswer(const uint8_t* bytes, size_t length);
 void DumpAnswer(const std::string& text);
 void DumpAnswer(const std::vector<uint8_t>& bytes);
 
-void WriteHeader(const char* caller, int pluginVersion1, int pluginVersion2, const std::u16string& pluginPath,
-                 const int guiVersion[4]);
+void WriteHeader(
+    const char* caller, int pluginVersion1, int pluginVersion2, const std::u16string& pluginPath, const int guiVersion[4]);
 void WriteFooter();
 
 // The path of the log file `file` in the folder logs beside the executable, or where that folder cannot be written,

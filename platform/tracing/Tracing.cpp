@@ -7,7 +7,10 @@
 namespace __tracing__ {
 
 ScopeTracer::ScopeTracer(const char* name, int level, bool synchronised)
-    : name_(name ? name : ""), level_(level), synchronised_(synchronised), uncaughtAtEntry_(std::uncaught_exceptions())
+    : name_(name ? name : "")
+    , level_(level)
+    , synchronised_(synchronised)
+    , uncaughtAtEntry_(std::uncaught_exceptions())
 {
     if (synchronised_)
         Tracer::PrintLevelSync(level_, "%s [BEGIN]", name_.c_str());

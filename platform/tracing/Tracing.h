@@ -25,13 +25,19 @@ private:
 
 class __method__ : public ScopeTracer {
 public:
-    explicit __method__(const char* name, int level = 1) : ScopeTracer(name, level, false) {}
+    explicit __method__(const char* name, int level = 1)
+        : ScopeTracer(name, level, false)
+    {
+    }
 };
 
 // The same, with every write under the process-wide log lock.
 class __method_sync__ : public ScopeTracer {
 public:
-    explicit __method_sync__(const char* name, int level = 1) : ScopeTracer(name, level, true) {}
+    explicit __method_sync__(const char* name, int level = 1)
+        : ScopeTracer(name, level, true)
+    {
+    }
 };
 
 } // namespace __tracing__

@@ -20,31 +20,31 @@ std::u16string DeSerializeWString(const uint8_t* begin, const uint8_t* end, size
 namespace Utilities {
 namespace Common {
 
-std::string ReadZeroTerminatedString(const uint8_t* begin, const uint8_t* end, const uint8_t*& position)
-{
-    position = std::find(begin, end, 0);
-    return std::string(begin, position);
-}
+    std::string ReadZeroTerminatedString(const uint8_t* begin, const uint8_t* end, const uint8_t*& position)
+    {
+        position = std::find(begin, end, 0);
+        return std::string(begin, position);
+    }
 
-std::string ReadZeroTerminatedString(const uint8_t* begin, const uint8_t* end)
-{
-    const uint8_t* position = nullptr;
-    return ReadZeroTerminatedString(begin, end, position);
-}
+    std::string ReadZeroTerminatedString(const uint8_t* begin, const uint8_t* end)
+    {
+        const uint8_t* position = nullptr;
+        return ReadZeroTerminatedString(begin, end, position);
+    }
 
-std::u16string ReadZeroTerminatedWString(const uint8_t* begin, const uint8_t* end, const uint8_t*& position)
-{
-    std::u16string text = DeSerializeWString(begin, end, static_cast<size_t>(end - begin));
-    text.resize(std::min(text.size(), text.find(u'\0')));
-    position = begin + 2 * text.size();
-    return text;
-}
+    std::u16string ReadZeroTerminatedWString(const uint8_t* begin, const uint8_t* end, const uint8_t*& position)
+    {
+        std::u16string text = DeSerializeWString(begin, end, static_cast<size_t>(end - begin));
+        text.resize(std::min(text.size(), text.find(u'\0')));
+        position = begin + 2 * text.size();
+        return text;
+    }
 
-std::u16string ReadZeroTerminatedWString(const uint8_t* begin, const uint8_t* end)
-{
-    const uint8_t* position = nullptr;
-    return ReadZeroTerminatedWString(begin, end, position);
-}
+    std::u16string ReadZeroTerminatedWString(const uint8_t* begin, const uint8_t* end)
+    {
+        const uint8_t* position = nullptr;
+        return ReadZeroTerminatedWString(begin, end, position);
+    }
 
 } // namespace Common
 } // namespace Utilities

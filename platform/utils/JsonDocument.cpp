@@ -8,50 +8,50 @@ namespace Utils {
 
 namespace {
 
-struct Container {
-    bool isObject = false;
-    bool expectsKey = false;
-    QSet<QString> keys;
-};
+    struct Container {
+        bool isObject = false;
+        bool expectsKey = false;
+        QSet<QString> keys;
+    };
 
-// Decodes the string that starts after the quote at `at`; leaves `at` on its closing quote. False when the
-// string is cut or carries a broken escape.
-bool ReadString(const QByteArray& json, int& at, QString& text)
-{
-    int segment = at;
-    for (; at < json.size(); ++at) {
-        const char byte = json.at(at);
-        if (byte == '"') {
+    // Decodes the string that starts after the quote at `at`; leaves `at` on its closing quote. False when the
+    // string is cut or carries a broken escape.
+    bool ReadString(const QByteArray& json, int& at, QString& text)
+    {
+        int segment = at;
+        for (; at < json.size(); ++at) {
+            const char byte = json.at(at);
+            if (byte == '"') {
+                text += QString::fromUtf8(json.constData() + segment, at - segment);
+                return true;
+            }
+            if (byte != '\\')
+                continue;
             text += QString::fromUtf8(json.constData() + segment, at - segment);
-            return true;
+            if (++at >= json.size())
+                return false;
+            const char escaped = json.at(at);
+            if (escaped == 'u') {
+                if (at + 4 >= json.size())
+                    return false;
+                bool ok = false;
+                const ushort unit = json.mid(at + 1, 4).toUShort(&ok, 16);
+                if (!ok)
+                    return false;
+                text += QChar(unit);
+                at += 4;
+            } else {
+                static const QByteArray From("\"\\/bfnrt");
+                static const char To[] = "\"\\/\b\f\n\r\t";
+                const int index = From.indexOf(escaped);
+                if (index < 0)
+                    return false;
+                text += QLatin1Char(To[index]);
+            }
+            segment = at + 1;
         }
-        if (byte != '\\')
-            continue;
-        text += QString::fromUtf8(json.constData() + segment, at - segment);
-        if (++at >= json.size())
-            return false;
-        const char escaped = json.at(at);
-        if (escaped == 'u') {
-            if (at + 4 >= json.size())
-                return false;
-            bool ok = false;
-            const ushort unit = json.mid(at + 1, 4).toUShort(&ok, 16);
-            if (!ok)
-                return false;
-            text += QChar(unit);
-            at += 4;
-        } else {
-            static const QByteArray From("\"\\/bfnrt");
-            static const char To[] = "\"\\/\b\f\n\r\t";
-            const int index = From.indexOf(escaped);
-            if (index < 0)
-                return false;
-            text += QLatin1Char(To[index]);
-        }
-        segment = at + 1;
+        return false;
     }
-    return false;
-}
 
 } // namespace
 
@@ -61,10 +61,10 @@ bool HasRepeatedJsonKey(const QByteArray& json)
     for (int at = 0; at < json.size(); ++at) {
         switch (json.at(at)) {
         case '{':
-            open.append(Container{true, true, {}});
+            open.append(Container { true, true, {} });
             break;
         case '[':
-            open.append(Container{});
+            open.append(Container {});
             break;
         case '}':
         case ']':
@@ -104,7 +104,7 @@ QJsonDocument ParseOutsideJson(const QByteArray& json, QString& problem)
         problem = QStringLiteral("a key repeated in one object");
         return QJsonDocument();
     }
-    QJsonParseError error{};
+    QJsonParseError error {};
     QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
         problem = QStringLiteral("at offset %1: %2").arg(error.offset).arg(error.errorString());

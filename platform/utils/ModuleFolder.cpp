@@ -6,10 +6,10 @@
 namespace Utilities {
 namespace Common {
 
-std::string GetModuleFolder()
-{
-    return TextBeforeLast(Platform::GetModuleFileNameA(Platform::GetExecutableModule()), '/');
-}
+    std::string GetModuleFolder()
+    {
+        return TextBeforeLast(Platform::GetModuleFileNameA(Platform::GetExecutableModule()), '/');
+    }
 
 } // namespace Common
 } // namespace Utilities

@@ -5,8 +5,8 @@
 namespace Utilities {
 namespace Common {
 
-// The folder of the running executable, without a final '/'.
-std::string GetModuleFolder();
+    // The folder of the running executable, without a final '/'.
+    std::string GetModuleFolder();
 
 } // namespace Common
 } // namespace Utilities

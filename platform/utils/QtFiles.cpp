@@ -10,11 +10,11 @@ namespace Utils {
 
 namespace {
 
-bool IsRunningExecutable(const QString& file)
-{
-    const std::optional<Platform::FileIdentity> wanted = Platform::IdentityOfPath(QFile::encodeName(file).toStdString());
-    return wanted && wanted == Platform::IdentityOfPath("/proc/self/exe");
-}
+    bool IsRunningExecutable(const QString& file)
+    {
+        const std::optional<Platform::FileIdentity> wanted = Platform::IdentityOfPath(QFile::encodeName(file).toStdString());
+        return wanted && wanted == Platform::IdentityOfPath("/proc/self/exe");
+    }
 
 } // namespace
 
@@ -48,7 +48,11 @@ QString GetFileVersionString(const QString& file)
 {
     if (!IsRunningExecutable(file))
         return QString();
-    return QStringLiteral("%1.%2.%3.%4").arg(VKR_VERSION_MAJOR).arg(VKR_VERSION_MINOR).arg(VKR_VERSION_PATCH).arg(VKR_VERSION_TWEAK);
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(VKR_VERSION_MAJOR)
+        .arg(VKR_VERSION_MINOR)
+        .arg(VKR_VERSION_PATCH)
+        .arg(VKR_VERSION_TWEAK);
 }
 
 } // namespace Utils

@@ -15,7 +15,7 @@ bool ParseNumber(const QString& text, unsigned width, quint64& value)
     value = 0;
     if (text.isEmpty() || width == 0)
         return false;
-    const quint64 maximum = width >= 8 ? UINT64_MAX : (quint64{1} << (8 * width)) - 1;
+    const quint64 maximum = width >= 8 ? UINT64_MAX : (quint64 { 1 } << (8 * width)) - 1;
     bool ok = false;
     if (text.toLower().startsWith(QLatin1String("0x")))
         value = text.mid(2).toULongLong(&ok, 16);
@@ -31,7 +31,8 @@ bool IsNotControlByte(char byte)
 
 void MaskControlBytes(QByteArray& bytes)
 {
-    std::replace_if(bytes.begin(), bytes.end(), [](char byte) { return !IsNotControlByte(byte); }, '.');
+    std::replace_if(
+        bytes.begin(), bytes.end(), [](char byte) { return !IsNotControlByte(byte); }, '.');
 }
 
 QString DecodeText(QByteArray& bytes, const QString& codecName)

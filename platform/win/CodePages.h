@@ -24,12 +24,12 @@ std::string CodePageToIconvName(uint32_t codePage);
 // A target length of 0 asks for the number of units needed. Returns the units written (or needed),
 // 0 on failure: unknown code page, empty source, target too small, or invalid input with
 // MultiByteErrorOnInvalidChars (otherwise invalid input becomes U+FFFD).
-int MultiByteToWideChar(uint32_t codePage, uint32_t flags, const char* source, int sourceLength, char16_t* target,
-                        int targetLength);
+int MultiByteToWideChar(
+    uint32_t codePage, uint32_t flags, const char* source, int sourceLength, char16_t* target, int targetLength);
 
 // UTF-16 to narrow text of a code page, by the same rules. A character the code page lacks becomes the
 // default character (or "?"; U+FFFD for the Unicode code pages) and sets the default-used flag.
-int WideCharToMultiByte(uint32_t codePage, uint32_t flags, const char16_t* source, int sourceLength, char* target,
-                        int targetSize, const char* defaultChar, bool* usedDefaultChar);
+int WideCharToMultiByte(uint32_t codePage, uint32_t flags, const char16_t* source, int sourceLength, char* target, int targetSize,
+    const char* defaultChar, bool* usedDefaultChar);
 
 } // namespace Platform

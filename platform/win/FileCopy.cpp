@@ -14,62 +14,62 @@ namespace Platform {
 
 namespace {
 
-constexpr size_t ChunkSize = 1 << 20;
+    constexpr size_t ChunkSize = 1 << 20;
 
-// Carries the errno of the step that failed.
-struct CopyError {
-    int error;
-};
+    // Carries the errno of the step that failed.
+    struct CopyError {
+        int error;
+    };
 
-void ThrowErrno()
-{
-    throw CopyError{errno};
-}
-
-void WriteAll(int descriptor, const char* bytes, size_t length)
-{
-    while (length > 0) {
-        const ssize_t written = ::write(descriptor, bytes, length);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowErrno();
-        }
-        bytes += written;
-        length -= static_cast<size_t>(written);
+    void ThrowErrno()
+    {
+        throw CopyError { errno };
     }
-}
 
-// Removes the target only while the path still names the regular file this copy wrote: a device such
-// as /dev/full or a file swapped in by someone else is never unlinked.
-void RemovePartialTarget(const std::string& path, const struct stat& written)
-{
-    if (S_ISREG(written.st_mode) && IdentityOfName(path) == IdentityOf(written))
-        ::unlink(path.c_str());
-}
-
-void Copy(int source, int target, uint64_t total, CopyProgressRoutine progress, void* data)
-{
-    std::vector<char> chunk(ChunkSize);
-    uint64_t copied = 0;
-    for (;;) {
-        const ssize_t read = ::read(source, chunk.data(), chunk.size());
-        if (read < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowErrno();
+    void WriteAll(int descriptor, const char* bytes, size_t length)
+    {
+        while (length > 0) {
+            const ssize_t written = ::write(descriptor, bytes, length);
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                ThrowErrno();
+            }
+            bytes += written;
+            length -= static_cast<size_t>(written);
         }
-        if (read == 0)
-            break;
-        WriteAll(target, chunk.data(), static_cast<size_t>(read));
-        copied += static_cast<uint64_t>(read);
-        if (progress != nullptr && progress(total, copied, data) == CopyProgressAnswer::Cancel)
-            throw CopyError{ECANCELED};
     }
-    // A full disk may show only when the data reaches it.
-    if (::fsync(target) != 0 && errno != EINVAL && errno != EROFS)
-        ThrowErrno();
-}
+
+    // Removes the target only while the path still names the regular file this copy wrote: a device such
+    // as /dev/full or a file swapped in by someone else is never unlinked.
+    void RemovePartialTarget(const std::string& path, const struct stat& written)
+    {
+        if (S_ISREG(written.st_mode) && IdentityOfName(path) == IdentityOf(written))
+            ::unlink(path.c_str());
+    }
+
+    void Copy(int source, int target, uint64_t total, CopyProgressRoutine progress, void* data)
+    {
+        std::vector<char> chunk(ChunkSize);
+        uint64_t copied = 0;
+        for (;;) {
+            const ssize_t read = ::read(source, chunk.data(), chunk.size());
+            if (read < 0) {
+                if (errno == EINTR)
+                    continue;
+                ThrowErrno();
+            }
+            if (read == 0)
+                break;
+            WriteAll(target, chunk.data(), static_cast<size_t>(read));
+            copied += static_cast<uint64_t>(read);
+            if (progress != nullptr && progress(total, copied, data) == CopyProgressAnswer::Cancel)
+                throw CopyError { ECANCELED };
+        }
+        // A full disk may show only when the data reaches it.
+        if (::fsync(target) != 0 && errno != EINVAL && errno != EROFS)
+            ThrowErrno();
+    }
 
 } // namespace
 
@@ -88,13 +88,13 @@ int CopyResultFromErrno(int error)
     }
 }
 
-int CopyFileWithProgress(const std::u16string& source, const std::u16string& target, CopyProgressRoutine progress,
-                         void* data, uint32_t flags)
+int CopyFileWithProgress(
+    const std::u16string& source, const std::u16string& target, CopyProgressRoutine progress, void* data, uint32_t flags)
 {
     const std::string sourcePath = Utf16ToUtf8(source);
     const std::string targetPath = Utf16ToUtf8(target);
     AutoHandle input(::open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC), AutoHandle::Unchecked());
-    struct stat sourceStatus{};
+    struct stat sourceStatus { };
     if (input.Get() == AutoHandle::InvalidHandle || ::fstat(input.Get(), &sourceStatus) != 0)
         return CopyResultFromErrno(errno);
     if (S_ISDIR(sourceStatus.st_mode))
@@ -102,11 +102,11 @@ int CopyFileWithProgress(const std::u16string& source, const std::u16string& tar
 
     // Truncation waits until the target is known not to be the source itself.
     const int createFlags = (flags & CopyFailIfExists) != 0 ? O_CREAT | O_EXCL : O_CREAT;
-    AutoHandle output(::open(targetPath.c_str(), O_WRONLY | O_CLOEXEC | createFlags, sourceStatus.st_mode & 0777),
-                      AutoHandle::Unchecked());
+    AutoHandle output(
+        ::open(targetPath.c_str(), O_WRONLY | O_CLOEXEC | createFlags, sourceStatus.st_mode & 0777), AutoHandle::Unchecked());
     if (output.Get() == AutoHandle::InvalidHandle)
         return CopyResultFromErrno(errno);
-    struct stat targetStatus{};
+    struct stat targetStatus { };
     if (::fstat(output.Get(), &targetStatus) != 0)
         return CopyResultFromErrno(errno);
     if (IdentityOf(sourceStatus) == IdentityOf(targetStatus))
@@ -116,7 +116,7 @@ int CopyFileWithProgress(const std::u16string& source, const std::u16string& tar
             ThrowErrno();
         Copy(input.Get(), output.Get(), static_cast<uint64_t>(sourceStatus.st_size), progress, data);
         if (::close(output.Release()) != 0)
-            throw CopyError{errno};
+            throw CopyError { errno };
     } catch (const CopyError& failure) {
         RemovePartialTarget(targetPath, targetStatus);
         return CopyResultFromErrno(failure.error);

@@ -16,8 +16,8 @@ enum CopyResult : int { CopySucceeded = 0, CopyFailed = 1, CopyDiskFull = 2, Cop
 
 // Copies a file in chunks, reporting progress to the routine (may be null), and makes the copy durable
 // before it succeeds. A failed or cancelled copy leaves no partial target file behind.
-int CopyFileWithProgress(const std::u16string& source, const std::u16string& target, CopyProgressRoutine progress,
-                         void* data, uint32_t flags);
+int CopyFileWithProgress(
+    const std::u16string& source, const std::u16string& target, CopyProgressRoutine progress, void* data, uint32_t flags);
 
 // The result code for the errno of a failed copy step.
 int CopyResultFromErrno(int error);

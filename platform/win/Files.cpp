@@ -29,7 +29,7 @@ bool MakeDirectoryW(const std::u16string& path)
 
 bool FileExistsA(const std::string& path)
 {
-    struct stat status{};
+    struct stat status { };
     return ::lstat(path.c_str(), &status) == 0;
 }
 
@@ -60,7 +60,7 @@ bool QueryFileSize(const std::u16string& path, uint64_t& size)
 {
     size = 0;
     AutoHandle file(::open(Utf16ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC), AutoHandle::Unchecked());
-    struct stat status{};
+    struct stat status { };
     if (file.Get() == AutoHandle::InvalidHandle || ::fstat(file.Get(), &status) != 0 || S_ISDIR(status.st_mode))
         return false;
     size = static_cast<uint64_t>(status.st_size);
@@ -105,7 +105,7 @@ std::u16string NameSystemTempPath()
 std::u16string GetSystemTempPath()
 {
     const std::string folder = SystemTempFolder();
-    struct stat status{};
+    struct stat status { };
     if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
         throw std::runtime_error("Could not get system temp path");
     return Utf8ToUtf16(JoinPath(folder, ""));

@@ -28,8 +28,8 @@ bool QueryFileSize(const std::u16string& path, uint64_t& size);
 
 // Waits until the file can be opened (up to 100 tries, pausing 500 ms after each failure) and deletes it.
 // Returns true; throws std::runtime_error "Can't delete file". The pause can be replaced for tests.
-bool DeleteFileWithRetry(const std::u16string& path,
-                         const std::function<void(uint32_t milliseconds)>& pause = std::function<void(uint32_t)>());
+bool DeleteFileWithRetry(
+    const std::u16string& path, const std::function<void(uint32_t milliseconds)>& pause = std::function<void(uint32_t)>());
 
 // The temporary folder ($TMPDIR, else /tmp) ending with '/', whether it exists or not: for showing.
 std::u16string NameSystemTempPath();

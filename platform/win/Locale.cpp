@@ -2,8 +2,8 @@
 
 #include <clocale>
 #include <cstring>
-#include <cwchar>
 #include <cuchar>
+#include <cwchar>
 
 namespace Platform {
 
@@ -18,7 +18,7 @@ size_t MbsToWcs(char16_t* target, const char* source, size_t maximum)
     constexpr size_t Invalid = static_cast<size_t>(-1);
     constexpr size_t Incomplete = static_cast<size_t>(-2);
     constexpr size_t PendingSurrogate = static_cast<size_t>(-3);
-    std::mbstate_t state{};
+    std::mbstate_t state {};
     size_t units = 0;
     const char* at = source;
     const char* const end = source + std::strlen(source);

@@ -39,8 +39,8 @@ std::string GetModuleFileNameA(Module module)
 {
     std::error_code error;
     link_map* map = nullptr;
-    if (module != nullptr && ::dlinfo(module, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr && map->l_name != nullptr &&
-        map->l_name[0] != '\0')
+    if (module != nullptr && ::dlinfo(module, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr && map->l_name != nullptr
+        && map->l_name[0] != '\0')
         return std::filesystem::absolute(map->l_name, error).string();
     // The executable's link map has no name.
     const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);

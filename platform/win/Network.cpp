@@ -13,7 +13,7 @@ void GetLocalHostAddresses(std::vector<std::string>& addresses)
     char hostName[80] = {};
     if (::gethostname(hostName, sizeof hostName - 1) != 0)
         throw std::runtime_error("Error when getting local host name.");
-    addrinfo hints{};
+    addrinfo hints {};
     hints.ai_family = AF_INET;
     // One socket type, so that each address is listed once.
     hints.ai_socktype = SOCK_STREAM;

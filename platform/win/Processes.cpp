@@ -14,31 +14,31 @@ namespace Platform {
 
 namespace {
 
-namespace fs = std::filesystem;
+    namespace fs = std::filesystem;
 
-// The executable behind /proc/<id>/exe; for a process whose link may not be read (another user's), the
-// first word of its command line.
-std::string ExecutablePath(const std::string& processFolder)
-{
-    std::error_code error;
-    const fs::path executable = fs::read_symlink(processFolder + "/exe", error);
-    if (!error)
-        return executable.string();
-    std::ifstream commandLine(processFolder + "/cmdline");
-    std::string firstArgument;
-    std::getline(commandLine, firstArgument, '\0');
-    return firstArgument;
-}
+    // The executable behind /proc/<id>/exe; for a process whose link may not be read (another user's), the
+    // first word of its command line.
+    std::string ExecutablePath(const std::string& processFolder)
+    {
+        std::error_code error;
+        const fs::path executable = fs::read_symlink(processFolder + "/exe", error);
+        if (!error)
+            return executable.string();
+        std::ifstream commandLine(processFolder + "/cmdline");
+        std::string firstArgument;
+        std::getline(commandLine, firstArgument, '\0');
+        return firstArgument;
+    }
 
-bool IsProcessId(const char* name)
-{
-    if (*name == '\0')
-        return false;
-    for (; *name != '\0'; ++name)
-        if (*name < '0' || *name > '9')
+    bool IsProcessId(const char* name)
+    {
+        if (*name == '\0')
             return false;
-    return true;
-}
+        for (; *name != '\0'; ++name)
+            if (*name < '0' || *name > '9')
+                return false;
+        return true;
+    }
 
 } // namespace
 

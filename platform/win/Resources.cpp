@@ -7,20 +7,20 @@ namespace Platform {
 
 namespace {
 
-[[noreturn]] void ThrowResourceError(const char* step, uint32_t id, int status)
-{
-    throw std::runtime_error(std::string(step) + "id: " + std::to_string(id) + ", status: " + std::to_string(status));
-}
+    [[noreturn]] void ThrowResourceError(const char* step, uint32_t id, int status)
+    {
+        throw std::runtime_error(std::string(step) + "id: " + std::to_string(id) + ", status: " + std::to_string(status));
+    }
 
-const ResourceEntry* FindResource(uint32_t id, const std::u16string& type, Module module)
-{
-    const auto* table = static_cast<const ResourceEntry*>(
-        GetProcAddress(module != nullptr ? module : GetExecutableModule(), ResourceTableSymbol));
-    for (const ResourceEntry* entry = table; entry != nullptr && entry->type != nullptr; ++entry)
-        if (entry->id == id && type == entry->type)
-            return entry;
-    return nullptr;
-}
+    const ResourceEntry* FindResource(uint32_t id, const std::u16string& type, Module module)
+    {
+        const auto* table = static_cast<const ResourceEntry*>(
+            GetProcAddress(module != nullptr ? module : GetExecutableModule(), ResourceTableSymbol));
+        for (const ResourceEntry* entry = table; entry != nullptr && entry->type != nullptr; ++entry)
+            if (entry->id == id && type == entry->type)
+                return entry;
+        return nullptr;
+    }
 
 } // namespace
 

@@ -30,6 +30,6 @@ void LoadResourceData(uint32_t id, const std::u16string& type, Module module, st
 
 // Opens the definition of a library's resource table: VKR_EXPORT_RESOURCE_TABLE = { {...}, ..., {} };
 // It stays exported when the library hides its other symbols.
-#define VKR_EXPORT_RESOURCE_TABLE                                                                                 \
-    extern "C" __attribute__((visibility("default"))) const ::Platform::ResourceEntry vkr_resource_table[];      \
+#define VKR_EXPORT_RESOURCE_TABLE                                                                                                \
+    extern "C" __attribute__((visibility("default"))) const ::Platform::ResourceEntry vkr_resource_table[];                      \
     const ::Platform::ResourceEntry vkr_resource_table[]

@@ -7,9 +7,9 @@ namespace Platform {
 // A calendar time split into its fields, as the Windows SYSTEMTIME record lays them out.
 struct SystemTime {
     uint16_t year;
-    uint16_t month;      // 1..12
-    uint16_t dayOfWeek;  // 0 = Sunday
-    uint16_t day;        // 1..31
+    uint16_t month; // 1..12
+    uint16_t dayOfWeek; // 0 = Sunday
+    uint16_t day; // 1..31
     uint16_t hour;
     uint16_t minute;
     uint16_t second;

@@ -15,22 +15,22 @@ namespace Platform {
 
 namespace {
 
-namespace fs = std::filesystem;
+    namespace fs = std::filesystem;
 
-bool ReadsOne(const fs::path& attribute)
-{
-    std::ifstream file(attribute);
-    int value = 0;
-    return file >> value && value == 1;
-}
+    bool ReadsOne(const fs::path& attribute)
+    {
+        std::ifstream file(attribute);
+        int value = 0;
+        return file >> value && value == 1;
+    }
 
-bool IsUnder(const std::string& path, const std::string& mountPoint)
-{
-    if (mountPoint == "/")
-        return true;
-    return path.compare(0, mountPoint.size(), mountPoint) == 0 &&
-           (path.size() == mountPoint.size() || path[mountPoint.size()] == '/');
-}
+    bool IsUnder(const std::string& path, const std::string& mountPoint)
+    {
+        if (mountPoint == "/")
+            return true;
+        return path.compare(0, mountPoint.size(), mountPoint) == 0
+            && (path.size() == mountPoint.size() || path[mountPoint.size()] == '/');
+    }
 
 } // namespace
 
@@ -41,7 +41,7 @@ bool IsRemovableDrive(const std::u16string& path, const std::string& sysfsRoot)
     // A folder not made yet will lie on the device of its nearest existing parent.
     std::error_code error;
     fs::path existing = fs::absolute(Utf16ToUtf8(path), error);
-    struct stat status{};
+    struct stat status { };
     while (!error && ::stat(existing.c_str(), &status) != 0) {
         if (!existing.has_relative_path())
             return false;
@@ -49,8 +49,8 @@ bool IsRemovableDrive(const std::u16string& path, const std::string& sysfsRoot)
     }
     if (error)
         return false;
-    const fs::path blockLink =
-        fs::path(sysfsRoot) / "dev/block" / (std::to_string(major(status.st_dev)) + ":" + std::to_string(minor(status.st_dev)));
+    const fs::path blockLink
+        = fs::path(sysfsRoot) / "dev/block" / (std::to_string(major(status.st_dev)) + ":" + std::to_string(minor(status.st_dev)));
     fs::path device = fs::canonical(blockLink, error);
     if (error)
         return false;
@@ -81,7 +81,7 @@ std::u16string GetFileSystemName(const std::u16string& volumeRoot, const std::st
 bool QueryDiskFreeSpace(const std::u16string& path, uint64_t& freeBytesForCaller, uint64_t& totalBytes, uint64_t& totalFreeBytes)
 {
     freeBytesForCaller = totalBytes = totalFreeBytes = 0;
-    struct statvfs status{};
+    struct statvfs status { };
     if (::statvfs(Utf16ToUtf8(path).c_str(), &status) != 0)
         return false;
     const uint64_t blockSize = status.f_frsize;

@@ -12,12 +12,10 @@ bool IsRemovableDrive(const std::u16string& path, const std::string& sysfsRoot =
 
 // The type of the file system mounted at or above the folder, such as "ext4" or "vfat", from the mount
 // table; throws std::runtime_error "Unable to get drive info" when the folder or its mount is unknown.
-std::u16string GetFileSystemName(const std::u16string& volumeRoot,
-                                 const std::string& mountTable = "/proc/self/mountinfo");
+std::u16string GetFileSystemName(const std::u16string& volumeRoot, const std::string& mountTable = "/proc/self/mountinfo");
 
 // Free bytes for this user, total bytes and free bytes of the file system that holds the path; the three
 // are 0 and the result false when the file system cannot be asked.
-bool QueryDiskFreeSpace(const std::u16string& path, uint64_t& freeBytesForCaller, uint64_t& totalBytes,
-                        uint64_t& totalFreeBytes);
+bool QueryDiskFreeSpace(const std::u16string& path, uint64_t& freeBytesForCaller, uint64_t& totalBytes, uint64_t& totalFreeBytes);
 
 } // namespace Platform

@@ -2,8 +2,7 @@
 
 namespace PluginManager {
 
-Exception::Exception(int32_t code, const std::u16string& error, const std::u16string& action,
-                     const std::u16string& advice)
+Exception::Exception(int32_t code, const std::u16string& error, const std::u16string& action, const std::u16string& advice)
 {
     status_.Set(code, error, action, advice);
 }
@@ -58,9 +57,8 @@ AbortException::AbortException()
 AbortException::~AbortException() = default;
 
 IOException::IOException(const std::string& message)
-    : Exception(StatusCode::Error, u"Plugin.Error.IOError", u"Plugin.Action.SavingData",
-                u"Plugin.Advice.CheckFreeSpace"),
-      message_(message)
+    : Exception(StatusCode::Error, u"Plugin.Error.IOError", u"Plugin.Action.SavingData", u"Plugin.Advice.CheckFreeSpace")
+    , message_(message)
 {
 }
 
@@ -72,8 +70,8 @@ const std::string& IOException::GetMessage() const
 }
 
 BrokenConnect::BrokenConnect()
-    : Exception(StatusCode::Error, u"Plugin.Error.ConnectionBroken", u"Plugin.Action.Acquisition",
-                u"Plugin.Advice.CheckConnection")
+    : Exception(
+        StatusCode::Error, u"Plugin.Error.ConnectionBroken", u"Plugin.Action.Acquisition", u"Plugin.Advice.CheckConnection")
 {
 }
 

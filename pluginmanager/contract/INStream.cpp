@@ -14,7 +14,9 @@ int32_t INStream::Read(std::vector<unsigned char>& data)
     return Read(data.data(), count);
 }
 
-void INStream::Close() { }
+void INStream::Close()
+{
+}
 
 INStream::~INStream() = default;
 

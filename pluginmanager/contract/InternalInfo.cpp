@@ -6,12 +6,12 @@
 namespace PluginManager {
 
 InternalInfo::InternalInfo()
-    : reserved_{0, 0},
-      fullAcquired_(1),
-      featureName_{},
-      pluginId_(0),
-      dataLength_(1),
-      data_(new uint8_t[DataCapacity]())
+    : reserved_ { 0, 0 }
+    , fullAcquired_(1)
+    , featureName_ {}
+    , pluginId_(0)
+    , dataLength_(1)
+    , data_(new uint8_t[DataCapacity]())
 {
 }
 

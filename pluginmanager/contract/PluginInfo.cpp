@@ -3,16 +3,16 @@
 namespace PluginManager {
 
 PluginInfo::PluginInfo()
-    : id_(0),
-      value1_(0),
-      versionMajor_(0),
-      versionMinor_(0),
-      value2_(0),
-      flag_(1),
-      name_{},
-      path_{},
-      text3_{},
-      text4_{}
+    : id_(0)
+    , value1_(0)
+    , versionMajor_(0)
+    , versionMinor_(0)
+    , value2_(0)
+    , flag_(1)
+    , name_ {}
+    , path_ {}
+    , text3_ {}
+    , text4_ {}
 {
 }
 

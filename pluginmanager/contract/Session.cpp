@@ -12,22 +12,22 @@ namespace PluginManager {
 
 namespace {
 
-// The entry, or failureText thrown when the host does not serve it.
-template <typename Entry> Entry Require(Entry entry, const char* failureText)
-{
-    if (!entry)
-        throw std::runtime_error(failureText);
-    return entry;
-}
+    // The entry, or failureText thrown when the host does not serve it.
+    template <typename Entry> Entry Require(Entry entry, const char* failureText)
+    {
+        if (!entry)
+            throw std::runtime_error(failureText);
+        return entry;
+    }
 
-// The entry's result; failureText thrown when it answers 0 or is missing.
-template <typename Entry, typename... Args> int32_t CallChecked(Entry entry, const char* failureText, Args... args)
-{
-    const int32_t result = Require(entry, failureText)(args...);
-    if (result == 0)
-        throw std::runtime_error(failureText);
-    return result;
-}
+    // The entry's result; failureText thrown when it answers 0 or is missing.
+    template <typename Entry, typename... Args> int32_t CallChecked(Entry entry, const char* failureText, Args... args)
+    {
+        const int32_t result = Require(entry, failureText)(args...);
+        if (result == 0)
+            throw std::runtime_error(failureText);
+        return result;
+    }
 
 } // namespace
 

@@ -12,8 +12,8 @@ Status::Status()
     std::fill(std::begin(advice), std::end(advice), u'\0');
 }
 
-void Status::Set(int32_t newCode, const std::u16string& newError, const std::u16string& newAction,
-                 const std::u16string& newAdvice)
+void Status::Set(
+    int32_t newCode, const std::u16string& newError, const std::u16string& newAction, const std::u16string& newAdvice)
 {
     code = newCode;
     StoreText(error, newError);

@@ -10,10 +10,10 @@ namespace PluginManager {
 
 // Status codes with a meaning in the contract; the host treats every code but Successful as a failure.
 namespace StatusCode {
-constexpr int32_t Failed = 0;
-constexpr int32_t Aborted = 1;
-constexpr int32_t Error = 3;
-constexpr int32_t Successful = 4;
+    constexpr int32_t Failed = 0;
+    constexpr int32_t Aborted = 1;
+    constexpr int32_t Error = 3;
+    constexpr int32_t Successful = 4;
 } // namespace StatusCode
 
 // The outcome of a plug-in run: a code and what went wrong, what was being done and what to do about it.

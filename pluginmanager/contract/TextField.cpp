@@ -6,10 +6,10 @@ namespace PluginManager {
 
 namespace {
 
-bool IsHighSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
+    bool IsHighSurrogate(char16_t unit)
+    {
+        return unit >= 0xD800 && unit <= 0xDBFF;
+    }
 
 } // namespace
 

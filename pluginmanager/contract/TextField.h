@@ -16,14 +16,12 @@ VKR_CONTRACT_API void StoreText(char16_t* field, size_t capacity, const std::u16
 // The text of a field up to its first NUL, or the whole field when it holds none.
 VKR_CONTRACT_API std::u16string ReadText(const char16_t* field, size_t capacity);
 
-template <size_t N>
-void StoreText(char16_t (&field)[N], const std::u16string& text)
+template <size_t N> void StoreText(char16_t (&field)[N], const std::u16string& text)
 {
     StoreText(field, N, text);
 }
 
-template <size_t N>
-std::u16string ReadText(const char16_t (&field)[N])
+template <size_t N> std::u16string ReadText(const char16_t (&field)[N])
 {
     return ReadText(field, N);
 }

@@ -21,7 +21,7 @@ public:
     // 1/1/1 00:00:00.000, zone 0, not set.
     DateTime();
     DateTime(int32_t year, int32_t month, int32_t day, int32_t hour = 0, int32_t minute = 0, int32_t second = 0,
-             int32_t millisecond = 0, int32_t timezone = 0);
+        int32_t millisecond = 0, int32_t timezone = 0);
     // The UTC calendar breakdown of a time since the epoch; a negative time gives the default value.
     explicit DateTime(std::time_t time);
     explicit DateTime(const std::tm& time);
@@ -45,8 +45,8 @@ public:
     void SetTimezone(int32_t timezone);
     void SetDate(int32_t year, int32_t month, int32_t day);
     void SetTime(int32_t hour, int32_t minute, int32_t second, int32_t millisecond, int32_t timezone);
-    void SetDateTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
-                     int32_t millisecond, int32_t timezone);
+    void SetDateTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second, int32_t millisecond,
+        int32_t timezone);
 
     int32_t GetYear() const { return year_; }
     int32_t GetMonth() const { return month_; }
@@ -59,7 +59,7 @@ public:
     int32_t GetState() const { return state_; }
 
     static bool Validate(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
-                         int32_t millisecond, int32_t timezone);
+        int32_t millisecond, int32_t timezone);
     // Valid when the stored fields pass Validate, else not set.
     void UpdateState();
 

@@ -14,7 +14,7 @@ std::u16string DateTimeToString(const PluginManager::DateTime& value)
     }
     char clock[64];
     std::snprintf(clock, sizeof(clock), "%02d-%02d %02d:%02d:%02d", value.GetMonth(), value.GetDay(), value.GetHour(),
-                  value.GetMinute(), value.GetSecond());
+        value.GetMinute(), value.GetSecond());
     text += clock;
     if (value.GetTimezone() != 0) {
         text += value.GetTimezone() > 0 ? " GMT +" : " GMT ";

@@ -12,20 +12,20 @@ namespace PluginManager {
 
 namespace {
 
-std::string Decimal(int32_t number)
-{
-    std::ostringstream text;
-    text << number;
-    if (text.fail())
-        throw std::runtime_error("Failed convertion");
-    return text.str();
-}
+    std::string Decimal(int32_t number)
+    {
+        std::ostringstream text;
+        text << number;
+        if (text.fail())
+            throw std::runtime_error("Failed convertion");
+        return text.str();
+    }
 
-[[noreturn]] void Fail(const std::string& message)
-{
-    Tracer::PrintError("%s", message.c_str());
-    throw std::runtime_error(message);
-}
+    [[noreturn]] void Fail(const std::string& message)
+    {
+        Tracer::PrintError("%s", message.c_str());
+        throw std::runtime_error(message);
+    }
 
 } // namespace
 

@@ -9,35 +9,35 @@ namespace PluginManager {
 
 namespace {
 
-int32_t ReceiveName(void*, void* context, const char16_t* name)
-{
-    static_cast<GetNameCallback*>(context)->name = name ? name : u"";
-    return 1;
-}
+    int32_t ReceiveName(void*, void* context, const char16_t* name)
+    {
+        static_cast<GetNameCallback*>(context)->name = name ? name : u"";
+        return 1;
+    }
 
-int32_t ReceiveProperties(void*, void* context, const PropertyData* items, int32_t count)
-{
-    PropertiesGrid& properties = static_cast<GetPropertiesCallback*>(context)->properties;
-    for (int32_t i = 0; items && i < count; ++i)
-        properties.AddProperty({ items[i].name ? items[i].name : u"", items[i].value ? items[i].value : u"" });
-    return 1;
-}
+    int32_t ReceiveProperties(void*, void* context, const PropertyData* items, int32_t count)
+    {
+        PropertiesGrid& properties = static_cast<GetPropertiesCallback*>(context)->properties;
+        for (int32_t i = 0; items && i < count; ++i)
+            properties.AddProperty({ items[i].name ? items[i].name : u"", items[i].value ? items[i].value : u"" });
+        return 1;
+    }
 
-// One record per row, pointing into the caller's grid, which outlives the call.
-std::vector<PropertyData> PropertyRecords(const PropertiesGrid& properties)
-{
-    std::vector<PropertyData> records;
-    records.reserve(properties.GetRows().size());
-    for (const auto& row : properties.GetRows())
-        records.push_back({ row.name.c_str(), row.value.c_str() });
-    return records;
-}
+    // One record per row, pointing into the caller's grid, which outlives the call.
+    std::vector<PropertyData> PropertyRecords(const PropertiesGrid& properties)
+    {
+        std::vector<PropertyData> records;
+        records.reserve(properties.GetRows().size());
+        for (const auto& row : properties.GetRows())
+            records.push_back({ row.name.c_str(), row.value.c_str() });
+        return records;
+    }
 
-void CheckResult(int32_t result, const char* failureText)
-{
-    if (result == 0)
-        throw std::runtime_error(failureText);
-}
+    void CheckResult(int32_t result, const char* failureText)
+    {
+        if (result == 0)
+            throw std::runtime_error(failureText);
+    }
 
 } // namespace
 

@@ -6,11 +6,10 @@ namespace PluginManager {
 
 namespace {
 
-template <typename Iterator>
-Iterator FindRow(Iterator first, Iterator last, const std::u16string& name)
-{
-    return std::find_if(first, last, [&name](const PropertiesGrid::Row& row) { return row.name == name; });
-}
+    template <typename Iterator> Iterator FindRow(Iterator first, Iterator last, const std::u16string& name)
+    {
+        return std::find_if(first, last, [&name](const PropertiesGrid::Row& row) { return row.name == name; });
+    }
 
 } // namespace
 
@@ -25,7 +24,7 @@ void PropertiesGrid::SetProperty(const std::u16string& name, const std::u16strin
 {
     auto row = FindRow(rows_.begin(), rows_.end(), name);
     if (row == rows_.end()) {
-        rows_.push_back(Row{name, value});
+        rows_.push_back(Row { name, value });
     } else {
         row->value = value;
     }
@@ -54,7 +53,7 @@ void PropertiesGrid::Clear()
 
 const PropertiesGrid::Row& PropertiesGrid::GetCaptions()
 {
-    static const Row captions{u"Name", u"Value"};
+    static const Row captions { u"Name", u"Value" };
     return captions;
 }
 

@@ -8,22 +8,20 @@
 
 namespace PluginManager {
 
-template <typename T>
-std::vector<uint8_t> Serialize(const T& value)
+template <typename T> std::vector<uint8_t> Serialize(const T& value)
 {
     static_assert(std::is_trivially_copyable_v<T>);
     const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
     return std::vector<uint8_t>(bytes, bytes + sizeof(T));
 }
 
-template <typename T>
-T DeSerialize(const uint8_t* first, const uint8_t* last)
+template <typename T> T DeSerialize(const uint8_t* first, const uint8_t* last)
 {
     static_assert(std::is_trivially_copyable_v<T>);
     if (last < first || static_cast<size_t>(last - first) < sizeof(T)) {
         throw std::runtime_error("[DeSerialize]: Buffer size is too small");
     }
-    T value{};
+    T value {};
     std::memcpy(&value, first, sizeof(T));
     return value;
 }

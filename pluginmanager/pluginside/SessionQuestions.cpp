@@ -10,51 +10,51 @@ namespace PluginManager {
 
 namespace {
 
-// The entry's table member, or failureText thrown when the table or the entry is missing.
-template <typename Table, typename Entry> Entry Require(const Table* table, Entry Table::*entry, const char* failureText)
-{
-    if (!table || !(table->*entry))
-        throw std::runtime_error(failureText);
-    return table->*entry;
-}
+    // The entry's table member, or failureText thrown when the table or the entry is missing.
+    template <typename Table, typename Entry> Entry Require(const Table* table, Entry Table::*entry, const char* failureText)
+    {
+        if (!table || !(table->*entry))
+            throw std::runtime_error(failureText);
+        return table->*entry;
+    }
 
-void CheckResult(int32_t result, const char* failureText)
-{
-    if (result == 0)
-        throw std::runtime_error(failureText);
-}
+    void CheckResult(int32_t result, const char* failureText)
+    {
+        if (result == 0)
+            throw std::runtime_error(failureText);
+    }
 
-// The host leaves a cancelled question's buffers untouched and asks the session to stop.
-std::u16string AskPassword(OnRequestPasswordEntry entry, ASession& session, const std::u16string& info)
-{
-    std::vector<char16_t> password(PasswordBufferSize, u'\0');
-    CheckResult(entry(info.c_str(), password.data()), "Can't request password");
-    session.CheckAbort();
-    password.back() = u'\0';
-    return password.data();
-}
+    // The host leaves a cancelled question's buffers untouched and asks the session to stop.
+    std::u16string AskPassword(OnRequestPasswordEntry entry, ASession& session, const std::u16string& info)
+    {
+        std::vector<char16_t> password(PasswordBufferSize, u'\0');
+        CheckResult(entry(info.c_str(), password.data()), "Can't request password");
+        session.CheckAbort();
+        password.back() = u'\0';
+        return password.data();
+    }
 
-std::string TextOf(const std::vector<char>& buffer)
-{
-    return std::string(buffer.data());
-}
+    std::string TextOf(const std::vector<char>& buffer)
+    {
+        return std::string(buffer.data());
+    }
 
-struct ThreeTexts {
-    std::u16string first;
-    std::u16string second;
-    std::u16string third;
-};
+    struct ThreeTexts {
+        std::u16string first;
+        std::u16string second;
+        std::u16string third;
+    };
 
-// The three paths an entry writes into buffers of PathBufferSize units.
-template <typename Entry> ThreeTexts AskPaths(Entry entry, const char* failureText)
-{
-    std::vector<char16_t> first(PathBufferSize, u'\0');
-    std::vector<char16_t> second(PathBufferSize, u'\0');
-    std::vector<char16_t> third(PathBufferSize, u'\0');
-    CheckResult(entry(first.data(), second.data(), third.data()), failureText);
-    first.back() = second.back() = third.back() = u'\0';
-    return { first.data(), second.data(), third.data() };
-}
+    // The three paths an entry writes into buffers of PathBufferSize units.
+    template <typename Entry> ThreeTexts AskPaths(Entry entry, const char* failureText)
+    {
+        std::vector<char16_t> first(PathBufferSize, u'\0');
+        std::vector<char16_t> second(PathBufferSize, u'\0');
+        std::vector<char16_t> third(PathBufferSize, u'\0');
+        CheckResult(entry(first.data(), second.data(), third.data()), failureText);
+        first.back() = second.back() = third.back() = u'\0';
+        return { first.data(), second.data(), third.data() };
+    }
 
 } // namespace
 

@@ -26,32 +26,38 @@ Value::Value(const std::string& text)
 }
 
 Value::Value(int32_t value)
-    : type_(ValueInt), data_(Serialize(value))
+    : type_(ValueInt)
+    , data_(Serialize(value))
 {
 }
 
 Value::Value(int64_t value)
-    : type_(ValueInt64), data_(Serialize(value))
+    : type_(ValueInt64)
+    , data_(Serialize(value))
 {
 }
 
 Value::Value(double value)
-    : type_(ValueDouble), data_(Serialize(value))
+    : type_(ValueDouble)
+    , data_(Serialize(value))
 {
 }
 
 Value::Value(const DateTime& value)
-    : type_(ValueDateTime), data_(Serialize(value))
+    : type_(ValueDateTime)
+    , data_(Serialize(value))
 {
 }
 
 Value::Value(const std::vector<uint8_t>& bytes)
-    : type_(ValueBinary), data_(bytes)
+    : type_(ValueBinary)
+    , data_(bytes)
 {
 }
 
 Value::Value(std::vector<uint8_t>::const_iterator first, std::vector<uint8_t>::const_iterator last)
-    : type_(ValueBinary), data_(first, last)
+    : type_(ValueBinary)
+    , data_(first, last)
 {
 }
 

@@ -18,83 +18,82 @@ const std::u16string CaseExporter::Sha1Property = u"SHA1";
 
 namespace {
 
-QString Text(const std::u16string& text)
-{
-    return QString::fromStdU16String(text);
-}
-
-// Tree paths are shown joined with backslashes, as the program shows them.
-QString PathText(const PluginManager::Folder::Path& path)
-{
-    QStringList names;
-    for (const std::u16string& name : path)
-        names.append(Text(name));
-    return names.join('\\');
-}
-
-// A copy of the folder's child records, which the host may reuse on its next call.
-std::vector<PluginManager::ChildData> ChildrenOf(PluginManager::Folder& folder)
-{
-    PluginManager::ChildData* children = nullptr;
-    const int32_t count = folder.GetChildren(&children);
-    if (count <= 0 || !children)
-        return {};
-    return std::vector<PluginManager::ChildData>(children, children + count);
-}
-
-// The folder over the table; its path is the parent's path followed by its own name.
-PluginManager::Folder NamedFolder(PluginManager::FolderCallbacks* table, PluginManager::Folder::Path parentPath)
-{
-    parentPath.push_back(PluginManager::Folder(table).GetName());
-    return PluginManager::Folder(table, std::move(parentPath));
-}
-
-const QString BinaryDataText = QStringLiteral("[BINARY DATA]");
-
-// The date-time as its fields say, without a zone's shift; the default value is no date at all (a blank
-// cell), and fields that make no calendar date stay the text the case shows for them.
-QVariant DateTimeCell(const PluginManager::DateTime& value)
-{
-    if (value == PluginManager::DateTime())
-        return {};
-    const QDate date(value.GetYear(), value.GetMonth(), value.GetDay());
-    const QTime time(value.GetHour(), value.GetMinute(), value.GetSecond(), value.GetMillisecond());
-    if (!date.isValid() || !time.isValid())
-        return Text(value.ToString());
-    return QDateTime(date, time, Qt::UTC);
-}
-
-// A cell as the workbook writer takes it: its value, not the text the examiner's table makes of it. The
-// stored files' bytes are on the binaries sheet, so binary data and pictures are named only.
-QVariant CellValue(const PluginManager::Value& cell)
-{
-    switch (cell.GetType()) {
-    case PluginManager::ValueText:
-        return Text(cell.ToString());
-    case PluginManager::ValueText2:
-        return Text(cell.GetText2());
-    case PluginManager::ValueText3:
-        return Text(cell.GetText3());
-    case PluginManager::ValueBinary:
-    case PluginManager::ValuePicture:
-        return BinaryDataText;
-    case PluginManager::ValueInt:
-        return static_cast<qlonglong>(cell.GetInt());
-    case PluginManager::ValueInt64:
-        return static_cast<qlonglong>(cell.GetInt64());
-    case PluginManager::ValueDouble:
-        return cell.GetDouble();
-    case PluginManager::ValueDateTime:
-        return DateTimeCell(cell.GetDateTime());
-    default:
-        throw std::runtime_error("Unknown data type.");
+    QString Text(const std::u16string& text)
+    {
+        return QString::fromStdU16String(text);
     }
-}
+
+    // Tree paths are shown joined with backslashes, as the program shows them.
+    QString PathText(const PluginManager::Folder::Path& path)
+    {
+        QStringList names;
+        for (const std::u16string& name : path)
+            names.append(Text(name));
+        return names.join('\\');
+    }
+
+    // A copy of the folder's child records, which the host may reuse on its next call.
+    std::vector<PluginManager::ChildData> ChildrenOf(PluginManager::Folder& folder)
+    {
+        PluginManager::ChildData* children = nullptr;
+        const int32_t count = folder.GetChildren(&children);
+        if (count <= 0 || !children)
+            return {};
+        return std::vector<PluginManager::ChildData>(children, children + count);
+    }
+
+    // The folder over the table; its path is the parent's path followed by its own name.
+    PluginManager::Folder NamedFolder(PluginManager::FolderCallbacks* table, PluginManager::Folder::Path parentPath)
+    {
+        parentPath.push_back(PluginManager::Folder(table).GetName());
+        return PluginManager::Folder(table, std::move(parentPath));
+    }
+
+    const QString BinaryDataText = QStringLiteral("[BINARY DATA]");
+
+    // The date-time as its fields say, without a zone's shift; the default value is no date at all (a blank
+    // cell), and fields that make no calendar date stay the text the case shows for them.
+    QVariant DateTimeCell(const PluginManager::DateTime& value)
+    {
+        if (value == PluginManager::DateTime())
+            return {};
+        const QDate date(value.GetYear(), value.GetMonth(), value.GetDay());
+        const QTime time(value.GetHour(), value.GetMinute(), value.GetSecond(), value.GetMillisecond());
+        if (!date.isValid() || !time.isValid())
+            return Text(value.ToString());
+        return QDateTime(date, time, Qt::UTC);
+    }
+
+    // A cell as the workbook writer takes it: its value, not the text the examiner's table makes of it. The
+    // stored files' bytes are on the binaries sheet, so binary data and pictures are named only.
+    QVariant CellValue(const PluginManager::Value& cell)
+    {
+        switch (cell.GetType()) {
+        case PluginManager::ValueText:
+            return Text(cell.ToString());
+        case PluginManager::ValueText2:
+            return Text(cell.GetText2());
+        case PluginManager::ValueText3:
+            return Text(cell.GetText3());
+        case PluginManager::ValueBinary:
+        case PluginManager::ValuePicture:
+            return BinaryDataText;
+        case PluginManager::ValueInt:
+            return static_cast<qlonglong>(cell.GetInt());
+        case PluginManager::ValueInt64:
+            return static_cast<qlonglong>(cell.GetInt64());
+        case PluginManager::ValueDouble:
+            return cell.GetDouble();
+        case PluginManager::ValueDateTime:
+            return DateTimeCell(cell.GetDateTime());
+        default:
+            throw std::runtime_error("Unknown data type.");
+        }
+    }
 
 } // namespace
 
-CaseExporter::CaseExporter(
-    WorkbookWriter& writer, std::function<void()> checkAbort, std::function<void(const QString&)> progress)
+CaseExporter::CaseExporter(WorkbookWriter& writer, std::function<void()> checkAbort, std::function<void(const QString&)> progress)
     : writer_(writer)
     , checkAbort_(std::move(checkAbort))
     , progress_(std::move(progress))

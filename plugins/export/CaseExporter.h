@@ -1,8 +1,8 @@
 #pragma once
 
-#include "plugins/export/WorkbookWriter.h"
 #include "pluginmanager/contract/NodeCallbacks.h"
 #include "pluginmanager/pluginside/Folder.h"
+#include "plugins/export/WorkbookWriter.h"
 
 #include <QString>
 

@@ -50,7 +50,8 @@ int32_t ExportPlugin::Deinitialize(PluginManager::ASession*)
     return 0;
 }
 
-int32_t ExportPlugin::Export(PluginManager::ASession* session, PluginManager::FolderCallbacks* root, const char16_t* caseInformation)
+int32_t ExportPlugin::Export(
+    PluginManager::ASession* session, PluginManager::FolderCallbacks* root, const char16_t* caseInformation)
 {
     auto* exportSession = dynamic_cast<ExportSession*>(session);
     if (!exportSession || !root)
@@ -59,7 +60,8 @@ int32_t ExportPlugin::Export(PluginManager::ASession* session, PluginManager::Fo
     if (caseInformation)
         writer.AddCaseInformation(CaseInformationLines(caseInformation));
     CaseExporter exporter(
-        writer, [session] { session->CheckAbort(); }, [exportSession](const QString& grid) { exportSession->ReportProgress(grid); });
+        writer, [session] { session->CheckAbort(); },
+        [exportSession](const QString& grid) { exportSession->ReportProgress(grid); });
     exporter.Export(root);
     writer.Close();
     return 0;

@@ -37,7 +37,8 @@ private:
 // Exports the whole case to an .xlsx workbook at the host's destination.
 class ExportPlugin : public PluginManager::IExportPlugin {
 public:
-    int32_t Export(PluginManager::ASession* session, PluginManager::FolderCallbacks* root, const char16_t* caseInformation) override;
+    int32_t Export(
+        PluginManager::ASession* session, PluginManager::FolderCallbacks* root, const char16_t* caseInformation) override;
     int32_t Initialize(PluginManager::ASession* session) override;
     int32_t Deinitialize(PluginManager::ASession* session) override;
 };

@@ -1,7 +1,7 @@
 // The factories through which the loader reaches the export plug-in; it serves export sessions only.
 
-#include "plugins/export/ExportPlugin.h"
 #include "pluginmanager/contract/PluginEntry.h"
+#include "plugins/export/ExportPlugin.h"
 
 PluginManager::IPluginModule* PluginManager::PluginEntry::NewPluginModule()
 {

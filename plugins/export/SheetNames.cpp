@@ -6,14 +6,14 @@ namespace WorkbookExport {
 
 namespace {
 
-const QString ForbiddenCharacters = QStringLiteral("[]:*?/\\");
-const QString FallbackName = QStringLiteral("Sheet");
-const QString ReservedName = QStringLiteral("History");
+    const QString ForbiddenCharacters = QStringLiteral("[]:*?/\\");
+    const QString FallbackName = QStringLiteral("Sheet");
+    const QString ReservedName = QStringLiteral("History");
 
-QString CaseKey(const QString& name)
-{
-    return name.toCaseFolded();
-}
+    QString CaseKey(const QString& name)
+    {
+        return name.toCaseFolded();
+    }
 
 } // namespace
 

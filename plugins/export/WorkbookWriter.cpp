@@ -17,42 +17,42 @@ namespace WorkbookExport {
 
 namespace {
 
-void Check(lxw_error error, const char* what)
-{
-    if (error != LXW_NO_ERROR)
-        throw std::runtime_error(std::string(what) + ": " + lxw_strerror(error));
-}
-
-// The file format reads _xHHHH_ as an escaped character, so an underscore that would begin such a
-// sequence is itself escaped; otherwise a cell holding "_x0041_" would read back as "A".
-QString EscapeUnderscores(const QString& text)
-{
-    static const QRegularExpression escapeLike(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
-    QString escaped = text;
-    return escaped.replace(escapeLike, QStringLiteral("_x005F_"));
-}
-
-// A text as the cell stores it: escaped, and cut to the cell's limit between whole characters.
-std::string CellText(const QString& text)
-{
-    QString kept = Platform::LeftWholeCharacters(text, WorkbookWriter::CellTextLimit);
-    QString escaped = EscapeUnderscores(kept);
-    // An escape at most doubles the text, so dropping half the excess never drops much more than needed.
-    while (escaped.size() > WorkbookWriter::CellTextLimit) {
-        const int excess = escaped.size() - WorkbookWriter::CellTextLimit;
-        kept = Platform::LeftWholeCharacters(kept, kept.size() - (excess + 1) / 2);
-        escaped = EscapeUnderscores(kept);
+    void Check(lxw_error error, const char* what)
+    {
+        if (error != LXW_NO_ERROR)
+            throw std::runtime_error(std::string(what) + ": " + lxw_strerror(error));
     }
-    return escaped.toStdString();
-}
 
-const QStringList CaseInformationCaptions = { QStringLiteral("Field"), QStringLiteral("Value") };
-const QStringList BinariesCaptions
-    = { QStringLiteral("Path"), QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("MD5"), QStringLiteral("SHA-1") };
-constexpr uint16_t BinarySizeColumn = 2;
-// The years a workbook's date serial numbers cover.
-constexpr int FirstDateYear = 1900;
-constexpr int LastDateYear = 9999;
+    // The file format reads _xHHHH_ as an escaped character, so an underscore that would begin such a
+    // sequence is itself escaped; otherwise a cell holding "_x0041_" would read back as "A".
+    QString EscapeUnderscores(const QString& text)
+    {
+        static const QRegularExpression escapeLike(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
+        QString escaped = text;
+        return escaped.replace(escapeLike, QStringLiteral("_x005F_"));
+    }
+
+    // A text as the cell stores it: escaped, and cut to the cell's limit between whole characters.
+    std::string CellText(const QString& text)
+    {
+        QString kept = Platform::LeftWholeCharacters(text, WorkbookWriter::CellTextLimit);
+        QString escaped = EscapeUnderscores(kept);
+        // An escape at most doubles the text, so dropping half the excess never drops much more than needed.
+        while (escaped.size() > WorkbookWriter::CellTextLimit) {
+            const int excess = escaped.size() - WorkbookWriter::CellTextLimit;
+            kept = Platform::LeftWholeCharacters(kept, kept.size() - (excess + 1) / 2);
+            escaped = EscapeUnderscores(kept);
+        }
+        return escaped.toStdString();
+    }
+
+    const QStringList CaseInformationCaptions = { QStringLiteral("Field"), QStringLiteral("Value") };
+    const QStringList BinariesCaptions = { QStringLiteral("Path"), QStringLiteral("Name"), QStringLiteral("Size"),
+        QStringLiteral("MD5"), QStringLiteral("SHA-1") };
+    constexpr uint16_t BinarySizeColumn = 2;
+    // The years a workbook's date serial numbers cover.
+    constexpr int FirstDateYear = 1900;
+    constexpr int LastDateYear = 9999;
 
 } // namespace
 

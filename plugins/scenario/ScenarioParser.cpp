@@ -1,8 +1,8 @@
 #include "plugins/scenario/ScenarioParser.h"
 
+#include "platform/utils/JsonDocument.h"
 #include "pluginmanager/contract/Exception.h"
 #include "plugins/scenario/Media.h"
-#include "platform/utils/JsonDocument.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -2,15 +2,15 @@
 #include "acquisition/AcquisitionHandler.h"
 #include "tests/acquisition/AcquisitionHarness.h"
 #include "tests/acquisition/support/RelayManager.h"
-#include "tests/mvc/support/ScriptedView.h"
 #include "tests/acquisition/support/ViewWiring.h"
+#include "tests/mvc/support/ScriptedView.h"
 
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QTest>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <atomic>
 #include <chrono>
@@ -122,7 +122,8 @@ TEST_F(AcquisitionManagerTest, ACancelledPinQuestionCountsTheTimeItStoodOpen)
             QTest::qWait(2300);
     });
     examiner.AnswerPin(std::nullopt);
-    Script(R"({ "pluginId": 3, "connect": [ { "step": "pin", "tries": 3, "expect": "9" } ], "features": [ { "name": "A", "contentType": 1 } ] })");
+    Script(
+        R"({ "pluginId": 3, "connect": [ { "step": "pin", "tries": 3, "expect": "9" } ], "features": [ { "name": "A", "contentType": 1 } ] })");
     manager.slotDeviceSelected(Harness::Device(3));
     ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::RunCase()));
     QString duration;

@@ -2,8 +2,8 @@
 #include "tests/acquisition/AcquisitionHarness.h"
 #include "tests/acquisition/SignalLog.h"
 #include "tests/acquisition/support/RelayManager.h"
-#include "tests/mvc/support/ScriptedView.h"
 #include "tests/acquisition/support/ViewWiring.h"
+#include "tests/mvc/support/ScriptedView.h"
 #include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>
@@ -151,7 +151,8 @@ TEST_F(AcquisitionThreadTest, ABrokenConnectionStillDisconnectsAndSaysWhereItBro
         const int callsBefore = examiner.Calls().size();
         Acquire(R"({ "pluginId": 3, "connect": )" + c.connect
             + R"(, "disconnect": [ { "step": "message", "caption": "C", "text": "disconnecting" } ],
-            "features": [ { "name": "A", "contentType": 1, "steps": )" + c.featureSteps + " } ] }");
+            "features": [ { "name": "A", "contentType": 1, "steps": )"
+            + c.featureSteps + " } ] }");
         EXPECT_EQ(Texts(status), c.status);
         EXPECT_EQ(examiner.Calls().mid(callsBefore), (QStringList { "message C|disconnecting|0" }));
         EXPECT_EQ(emitted.lines.back(), "content acquired 1");

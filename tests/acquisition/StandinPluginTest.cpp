@@ -153,8 +153,7 @@ TEST_F(StandinRunTest, AMessageWithoutWaitLetsTheRunGoOnWhileItIsShown)
     bool completedWhileShown = true;
     view_.OnMessage([&] {
         ++shown;
-        acquiredWhileShown
-            = WaitUntil([&] { return !found.isEmpty() && acquired.count() == found.count(); }, MessageWaitMs);
+        acquiredWhileShown = WaitUntil([&] { return !found.isEmpty() && acquired.count() == found.count(); }, MessageWaitMs);
         completedWhileShown = completed.count() > 0;
     });
     const PluginManager::Status status = Acquire(DefaultDevice(37));
@@ -241,7 +240,8 @@ TEST_F(StandinRunTest, FilesWrittenBeforeAQuestionAreCommittedWhileTheExaminerIs
     const QString file = folder_.File("questions.json");
     QFile scenario(file);
     ASSERT_TRUE(scenario.open(QIODevice::WriteOnly));
-    scenario.write(R"({ "pluginId": 3, "deviceName": "Asking SIM", "features": [ { "name": "Phonebook", "contentType": 1, "steps": [
+    scenario.write(
+        R"({ "pluginId": 3, "deviceName": "Asking SIM", "features": [ { "name": "Phonebook", "contentType": 1, "steps": [
         { "step": "binary", "name": "1.bin", "size": 1000, "seed": 1 }, { "step": "pin" },
         { "step": "binary", "name": "2.bin", "size": 1000, "seed": 2 }, { "step": "puk" },
         { "step": "binary", "name": "3.bin", "size": 1000, "seed": 3 }, { "step": "password", "info": "Backup" },
@@ -254,8 +254,7 @@ TEST_F(StandinRunTest, FilesWrittenBeforeAQuestionAreCommittedWhileTheExaminerIs
     view_.AnswerFreeSpace(1);
     QStringList seen;
     view_.OnCall([&](const QString& call) {
-        const int files
-            = Scalar(*database_, QStringLiteral("SELECT COUNT(*) FROM BINARIES WHERE \"HASH\" IS NOT NULL")).toInt();
+        const int files = Scalar(*database_, QStringLiteral("SELECT COUNT(*) FROM BINARIES WHERE \"HASH\" IS NOT NULL")).toInt();
         seen.append(call.section(' ', 0, 0) + ' ' + QString::number(files));
     });
 
@@ -275,7 +274,8 @@ TEST_F(StandinRunTest, ACaseFilledByAnAcquisitionClosesReadOnlyAndOpensAgain)
     const QString file = folder_.File("large.json");
     QFile scenario(file);
     ASSERT_TRUE(scenario.open(QIODevice::WriteOnly));
-    scenario.write(R"({ "pluginId": 3, "deviceName": "Large SIM", "features": [ { "name": "Phonebook", "contentType": 1, "steps": [ { "step": "folder", "name": "Files", "steps": [
+    scenario.write(
+        R"({ "pluginId": 3, "deviceName": "Large SIM", "features": [ { "name": "Phonebook", "contentType": 1, "steps": [ { "step": "folder", "name": "Files", "steps": [
         { "step": "binary", "name": "1.bin", "size": 15728640, "seed": 1 }, { "step": "binary", "name": "2.bin", "size": 15728640, "seed": 2 },
         { "step": "binary", "name": "3.bin", "size": 15728640, "seed": 3 }, { "step": "binary", "name": "4.bin", "size": 15728640, "seed": 4 }
       ] } ] } ] })");

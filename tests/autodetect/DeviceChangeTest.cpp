@@ -1,7 +1,7 @@
 #include "autodetect/DeviceChange.h"
 #include "tests/autodetect/Fakes.h"
-#include "tests/support/TestLog.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,15 @@ namespace {
 // Writes each call as one journal entry; throws when told to.
 class RecordingSink : public Autodetect::IDeviceChanged {
 public:
-    explicit RecordingSink(Journal& journal) : journal_(journal) {}
+    explicit RecordingSink(Journal& journal)
+        : journal_(journal)
+    {
+    }
     void InterfaceArrival(const Autodetect::UsbInterfaceClass& interfaceClass) override
     {
-        Record("interface arrival " + std::to_string(interfaceClass.vendorId) + "/" +
-               std::to_string(interfaceClass.interfaceClass) + "/" + std::to_string(interfaceClass.interfaceSubClass) +
-               "/" + std::to_string(interfaceClass.interfaceProtocol));
+        Record("interface arrival " + std::to_string(interfaceClass.vendorId) + "/"
+            + std::to_string(interfaceClass.interfaceClass) + "/" + std::to_string(interfaceClass.interfaceSubClass) + "/"
+            + std::to_string(interfaceClass.interfaceProtocol));
     }
     void InterfaceRemoved(const std::u16string& path) override { Record("interface removed " + Narrow(path)); }
     void VolumeArrival(const std::u16string& volume) override { Record("volume arrival " + Narrow(volume)); }
@@ -60,27 +63,27 @@ TEST(DeviceChangeTest, MapsMonitorEventsToArrivalsAndRemovals)
         DeviceEvent event;
         std::string expected;
     } cases[] = {
-        {{"add", "block", "disk", "/dev/sdb", "/sys/block/sdb", "", ""}, "volume arrival /dev/sdb"},
-        {{"add", "block", "partition", "/dev/sdb1", "/sys/block/sdb/sdb1", "", ""}, "volume arrival /dev/sdb1"},
+        { { "add", "block", "disk", "/dev/sdb", "/sys/block/sdb", "", "" }, "volume arrival /dev/sdb" },
+        { { "add", "block", "partition", "/dev/sdb1", "/sys/block/sdb/sdb1", "", "" }, "volume arrival /dev/sdb1" },
         // A card put into a reader comes as a change of the reader's disk.
-        {{"change", "block", "disk", "/dev/sdc", "/sys/block/sdc", "", ""}, "volume arrival /dev/sdc"},
-        {{"remove", "block", "partition", "/dev/sdb1", "/sys/block/sdb/sdb1", "", ""}, "volume removed /dev/sdb1"},
-        {{"add", "usb", "usb_interface", "", Interface, "5ac/12a8/510", "255/254/2"}, "interface arrival 1452/255/254/2"},
-        {{"remove", "usb", "usb_interface", "", Interface, "5ac/12a8/510", "255/254/2"},
-         std::string("interface removed ") + Interface},
+        { { "change", "block", "disk", "/dev/sdc", "/sys/block/sdc", "", "" }, "volume arrival /dev/sdc" },
+        { { "remove", "block", "partition", "/dev/sdb1", "/sys/block/sdb/sdb1", "", "" }, "volume removed /dev/sdb1" },
+        { { "add", "usb", "usb_interface", "", Interface, "5ac/12a8/510", "255/254/2" }, "interface arrival 1452/255/254/2" },
+        { { "remove", "usb", "usb_interface", "", Interface, "5ac/12a8/510", "255/254/2" },
+            std::string("interface removed ") + Interface },
         // Actions and devices that are no arrival or removal.
-        {{"bind", "usb", "usb_interface", "", Interface, "5ac/12a8/510", "255/254/2"}, ""},
-        {{"change", "usb", "usb_interface", "", Interface, "5ac/12a8/510", "255/254/2"}, ""},
-        {{"unbind", "block", "disk", "/dev/sdb", "/sys/block/sdb", "", ""}, ""},
-        {{"move", "block", "disk", "/dev/sdb", "/sys/block/sdb", "", ""}, ""},
-        {{"add", "block", "disk", "", "/sys/block/sdb", "", ""}, ""},
-        {{"add", "usb", "usb_device", "/dev/bus/usb/001/004", "/sys/devices/usb1/1-1", "5ac/12a8/510", ""}, ""},
-        {{"add", "usb", "usb_interface", "", Interface, "5ac/12a8/510", "255/254"}, ""},
-        {{"add", "net", "", "", "/sys/devices/virtual/net/lo", "", ""}, ""},
+        { { "bind", "usb", "usb_interface", "", Interface, "5ac/12a8/510", "255/254/2" }, "" },
+        { { "change", "usb", "usb_interface", "", Interface, "5ac/12a8/510", "255/254/2" }, "" },
+        { { "unbind", "block", "disk", "/dev/sdb", "/sys/block/sdb", "", "" }, "" },
+        { { "move", "block", "disk", "/dev/sdb", "/sys/block/sdb", "", "" }, "" },
+        { { "add", "block", "disk", "", "/sys/block/sdb", "", "" }, "" },
+        { { "add", "usb", "usb_device", "/dev/bus/usb/001/004", "/sys/devices/usb1/1-1", "5ac/12a8/510", "" }, "" },
+        { { "add", "usb", "usb_interface", "", Interface, "5ac/12a8/510", "255/254" }, "" },
+        { { "add", "net", "", "", "/sys/devices/virtual/net/lo", "", "" }, "" },
     };
     for (const auto& entry : cases)
-        EXPECT_EQ(entry.expected, Dispatched(entry.event)) << entry.event.action << " " << entry.event.subsystem << " "
-                                                           << entry.event.devType << " " << entry.event.devNode;
+        EXPECT_EQ(entry.expected, Dispatched(entry.event))
+            << entry.event.action << " " << entry.event.subsystem << " " << entry.event.devType << " " << entry.event.devNode;
 }
 
 TEST(DeviceChangeTest, ParsesUsbInterfaceClasses)
@@ -91,17 +94,17 @@ TEST(DeviceChangeTest, ParsesUsbInterfaceClasses)
         bool valid;
         Autodetect::UsbInterfaceClass expected;
     } cases[] = {
-        {"5ac/12a8/510", "255/254/2", true, {0x05AC, 0xFF, 0xFE, 0x02}},
-        {"ffff/1/0", "0/0/0", true, {0xFFFF, 0, 0, 0}},
-        {"5ac", "8/6/80", true, {0x05AC, 8, 6, 80}},
-        {"10000/1/0", "8/6/80", false, {}},
-        {"5ac/12a8/510", "256/0/0", false, {}},
-        {"5ac/12a8/510", "8/6", false, {}},
-        {"5ac/12a8/510", "8/6/x", false, {}},
-        {"5ac/12a8/510", "8//80", false, {}},
-        {"5ac/12a8/510", "-1/6/80", false, {}},
-        {"", "8/6/80", false, {}},
-        {"zz/1/0", "8/6/80", false, {}},
+        { "5ac/12a8/510", "255/254/2", true, { 0x05AC, 0xFF, 0xFE, 0x02 } },
+        { "ffff/1/0", "0/0/0", true, { 0xFFFF, 0, 0, 0 } },
+        { "5ac", "8/6/80", true, { 0x05AC, 8, 6, 80 } },
+        { "10000/1/0", "8/6/80", false, {} },
+        { "5ac/12a8/510", "256/0/0", false, {} },
+        { "5ac/12a8/510", "8/6", false, {} },
+        { "5ac/12a8/510", "8/6/x", false, {} },
+        { "5ac/12a8/510", "8//80", false, {} },
+        { "5ac/12a8/510", "-1/6/80", false, {} },
+        { "", "8/6/80", false, {} },
+        { "zz/1/0", "8/6/80", false, {} },
     };
     for (const auto& entry : cases) {
         const auto parsed = Autodetect::ParseUsbInterfaceClass(entry.product, entry.interface);
@@ -116,10 +119,10 @@ TEST(DeviceChangeTest, MountChangesBecomeVolumeArrivalsAndRemovals)
 {
     Journal journal;
     RecordingSink sink(journal);
-    for (const auto& change : Autodetect::MapMountChanges({{"/dev/sdb1", "/dev/sdc1"}, {"/dev/sdd1"}}))
+    for (const auto& change : Autodetect::MapMountChanges({ { "/dev/sdb1", "/dev/sdc1" }, { "/dev/sdd1" } }))
         Autodetect::DispatchDeviceChange(change, sink);
-    EXPECT_EQ((std::vector<std::string>{"volume arrival /dev/sdb1", "volume arrival /dev/sdc1", "volume removed /dev/sdd1"}),
-              journal.Entries());
+    EXPECT_EQ((std::vector<std::string> { "volume arrival /dev/sdb1", "volume arrival /dev/sdc1", "volume removed /dev/sdd1" }),
+        journal.Entries());
 }
 
 TEST(DeviceChangeTest, LogsEachChangeAndAbsorbsTheSinksFailure)
@@ -128,9 +131,9 @@ TEST(DeviceChangeTest, LogsEachChangeAndAbsorbsTheSinksFailure)
     Journal journal;
     RecordingSink sink(journal);
     sink.fail = true;
-    const auto removal = Autodetect::MapDeviceEvent({"remove", "block", "disk", "/dev/sdb", "/sys/block/sdb", "", ""});
-    const auto arrival =
-        Autodetect::MapDeviceEvent({"add", "usb", "usb_interface", "", Interface, "5ac/12a8/510", "255/254/2"});
+    const auto removal = Autodetect::MapDeviceEvent({ "remove", "block", "disk", "/dev/sdb", "/sys/block/sdb", "", "" });
+    const auto arrival
+        = Autodetect::MapDeviceEvent({ "add", "usb", "usb_interface", "", Interface, "5ac/12a8/510", "255/254/2" });
     ASSERT_TRUE(removal && arrival);
 
     EXPECT_NO_THROW(Autodetect::DispatchDeviceChange(*removal, sink));
@@ -153,8 +156,8 @@ TEST(DeviceChangeTest, LogsEachChangeAndAbsorbsTheSinksFailure)
     };
     auto lines = log.Lines();
     lines.erase(std::remove_if(lines.begin(), lines.end(),
-                               [&](const std::string& line) { return std::find(expected.begin(), expected.end(), line) == expected.end(); }),
-                lines.end());
+                    [&](const std::string& line) { return std::find(expected.begin(), expected.end(), line) == expected.end(); }),
+        lines.end());
     EXPECT_EQ(expected, lines);
 }
 

@@ -1,12 +1,12 @@
-#include "autodetect/DeviceChange.h"
 #include "autodetect/DeviceManager.h"
+#include "autodetect/DeviceChange.h"
 #include "autodetect/SystemWatcherFactory.h"
 #include "platform/text/Utf16.h"
 #include "tests/autodetect/Fakes.h"
 #include "tests/support/EventWait.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/TestLog.h"
 #include "tests/support/TestApplication.h"
+#include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ protected:
         return paths;
     }
 
-    TestLog log_{"DeviceManagerTest"};
+    TestLog log_ { "DeviceManagerTest" };
     Journal journal_;
     std::shared_ptr<FakeWatcherFactory> factory_ = std::make_shared<FakeWatcherFactory>(journal_);
 };
@@ -53,7 +53,7 @@ TEST_F(DeviceManagerTest, PauseAndResumeBeforeInitializeDoNothing)
 
 TEST_F(DeviceManagerTest, ResumeReportsAPresentDeviceAgainAndPauseNeverLosesIt)
 {
-    factory_->presentUsbDevices = {MakeDevice(u"/sys/devices/usb1/1-1:1.2", 37, u"iPhone USB Device")};
+    factory_->presentUsbDevices = { MakeDevice(u"/sys/devices/usb1/1-1:1.2", 37, u"iPhone USB Device") };
     DeviceManager manager(factory_);
     QSignalSpy appeared(&manager, &DeviceManager::signalAppearedDevice);
     QSignalSpy disappeared(&manager, &DeviceManager::signalDisappearedDevice);
@@ -62,7 +62,7 @@ TEST_F(DeviceManagerTest, ResumeReportsAPresentDeviceAgainAndPauseNeverLosesIt)
     manager.Pause();
     manager.Resume();
 
-    EXPECT_EQ((std::vector<std::string>{"/SYS/DEVICES/USB1/1-1:1.2", "/SYS/DEVICES/USB1/1-1:1.2"}), Paths(appeared));
+    EXPECT_EQ((std::vector<std::string> { "/SYS/DEVICES/USB1/1-1:1.2", "/SYS/DEVICES/USB1/1-1:1.2" }), Paths(appeared));
     EXPECT_EQ(0, disappeared.count());
     EXPECT_EQ(1u, log_.Count("DeviceManager::Initialize [BEGIN]"));
     EXPECT_EQ(1u, log_.Count("DeviceManager::Pause [BEGIN]"));
@@ -78,7 +78,7 @@ TEST_F(DeviceManagerTest, ResumeReportsWhatWentWhilePausedAsWellAsWhatCame)
     std::ofstream(kept) << R"({"pluginId": 28})";
     std::ofstream(removed) << R"({"pluginId": 37})";
     factory_->simulatedDevicesFolder = devices.Path().toStdString();
-    factory_->presentUsbDevices = {MakeDevice(u"/sys/devices/usb1/1-1:1.2")};
+    factory_->presentUsbDevices = { MakeDevice(u"/sys/devices/usb1/1-1:1.2") };
     DeviceManager manager(factory_);
     manager.Initialize();
     QSignalSpy appeared(&manager, &DeviceManager::signalAppearedDevice);
@@ -91,10 +91,10 @@ TEST_F(DeviceManagerTest, ResumeReportsWhatWentWhilePausedAsWellAsWhatCame)
     manager.Resume();
 
     const auto key = [](const std::string& path) { return Narrow(Autodetect::DeviceKey(Platform::Utf8ToUtf16(path))); };
-    EXPECT_EQ((std::vector<std::string>{key(added), key(kept)}), Paths(appeared));
+    EXPECT_EQ((std::vector<std::string> { key(added), key(kept) }), Paths(appeared));
     std::vector<std::string> gone = Paths(disappeared);
     std::sort(gone.begin(), gone.end());
-    std::vector<std::string> expectedGone{key(removed), "/SYS/DEVICES/USB1/1-1:1.2"};
+    std::vector<std::string> expectedGone { key(removed), "/SYS/DEVICES/USB1/1-1:1.2" };
     std::sort(expectedGone.begin(), expectedGone.end());
     EXPECT_EQ(expectedGone, gone);
 }
@@ -116,7 +116,7 @@ TEST_F(DeviceManagerTest, ADeviceThatTheScanCannotFindAgainOutlivesThePause)
 
     // Still known, so its removal is reported.
     factory_->volumeCollector->Lost(u"/dev/sdb");
-    EXPECT_EQ(std::vector<std::string>{"/DEV/SDB"}, Paths(disappeared));
+    EXPECT_EQ(std::vector<std::string> { "/DEV/SDB" }, Paths(disappeared));
 }
 
 TEST_F(DeviceManagerTest, AFifoOrALinkInTheDevicesFolderWhileRunning)
@@ -131,9 +131,9 @@ TEST_F(DeviceManagerTest, AFifoOrALinkInTheDevicesFolderWhileRunning)
     // Arrivals come from the event thread: received queued here, so none can slip in before the wait begins.
     QObject receiver;
     std::vector<std::string> appearedNames;
-    QObject::connect(&manager, &DeviceManager::signalAppearedDevice, &receiver,
-                     [&](const Autodetect::DeviceInfo& device) { appearedNames.push_back(Narrow(device.GetName())); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &manager, &DeviceManager::signalAppearedDevice, &receiver,
+        [&](const Autodetect::DeviceInfo& device) { appearedNames.push_back(Narrow(device.GetName())); }, Qt::QueuedConnection);
     QSignalSpy disappeared(&manager, &DeviceManager::signalDisappearedDevice);
     manager.Initialize();
 
@@ -151,12 +151,12 @@ TEST_F(DeviceManagerTest, AFifoOrALinkInTheDevicesFolderWhileRunning)
     const std::string link = devices.FileUtf8("link.json");
     std::filesystem::create_symlink(target, link);
     EXPECT_TRUE(WaitUntil([&] { return !appearedNames.empty(); }, 10000));
-    EXPECT_EQ(std::vector<std::string>{"Linked unit"}, appearedNames);
+    EXPECT_EQ(std::vector<std::string> { "Linked unit" }, appearedNames);
 
     manager.Pause();
     std::remove(link.c_str());
     manager.Resume();
-    EXPECT_EQ(std::vector<std::string>{Narrow(Autodetect::DeviceKey(Platform::Utf8ToUtf16(link)))}, Paths(disappeared));
+    EXPECT_EQ(std::vector<std::string> { Narrow(Autodetect::DeviceKey(Platform::Utf8ToUtf16(link))) }, Paths(disappeared));
 }
 
 TEST_F(DeviceManagerTest, ReportsFromAWorkerReachTheGuiThreadQueued)

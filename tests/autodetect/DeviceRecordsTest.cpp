@@ -42,7 +42,7 @@ TEST(ResultEnumeratorTest, StampsNameAndPluginIdAndKeepsTheRest)
     Journal journal;
     struct Collector : Autodetect::ICollector {
         void Found(const DeviceInfo& device) override { found.push_back(device); }
-        void Lost(const std::u16string&) override {}
+        void Lost(const std::u16string&) override { }
         std::vector<DeviceInfo> found;
     } collector;
     Autodetect::ResultEnumerator result(&collector, 37, u"iPhone USB Device");

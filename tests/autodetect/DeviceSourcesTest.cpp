@@ -7,9 +7,9 @@
 #include "platform/text/Utf16.h"
 #include "tests/autodetect/Fakes.h"
 #include "tests/autodetect/SysfsTree.h"
-#include "tests/support/TestLog.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestApplication.h"
+#include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>
 
@@ -37,15 +37,16 @@ public:
         sources.simulatedDevices = simulatedDevices;
         return sources;
     }
-    std::shared_ptr<Autodetect::IUsbInterfaceEnumerator> CreateUsbEnumerator(Autodetect::ICollector& collector,
-                                                                              Autodetect::NotifyWindow&) override
+    std::shared_ptr<Autodetect::IUsbInterfaceEnumerator> CreateUsbEnumerator(
+        Autodetect::ICollector& collector, Autodetect::NotifyWindow&) override
     {
         if (usbRoot.empty())
             return nullptr;
         return std::make_shared<Autodetect::Connection::UsbEnumerator>(&collector, Autodetect::SysfsReader(usbRoot));
     }
     std::shared_ptr<Autodetect::IVolumeEnumerator> CreateVolumeEnumerator(Autodetect::ICollector&) override { return nullptr; }
-    std::shared_ptr<Autodetect::IEnumerator> CreateMobileEnumerator(Autodetect::ICollector&, Autodetect::IDevicePathEnumerator*) override
+    std::shared_ptr<Autodetect::IEnumerator> CreateMobileEnumerator(
+        Autodetect::ICollector&, Autodetect::IDevicePathEnumerator*) override
     {
         return nullptr;
     }
@@ -80,9 +81,9 @@ protected:
 
     std::string Key(const std::string& path) const { return Narrow(Autodetect::DeviceKey(Platform::Utf8ToUtf16(path))); }
 
-    TestLog log_{"DeviceSourcesTest"};
+    TestLog log_ { "DeviceSourcesTest" };
     Journal journal_;
-    RecordingObserver observer_{journal_};
+    RecordingObserver observer_ { journal_ };
     std::shared_ptr<SourceFactory> factory_ = std::make_shared<SourceFactory>();
 };
 
@@ -97,8 +98,8 @@ TEST(SimulatedDeviceChangesTest, ScenarioFilesAreArrivalsAndRemovals)
 {
     using Change = Autodetect::FolderWatch::Change;
     const auto changes = Autodetect::MapSimulatedDeviceChanges(
-        {Change{true, "/opt/devices/Phone.json"}, Change{true, "/opt/devices/.Phone.json.swp"}, Change{false, "/opt/devices/notes.txt"},
-         Change{false, "/opt/devices/Phone.json"}});
+        { Change { true, "/opt/devices/Phone.json" }, Change { true, "/opt/devices/.Phone.json.swp" },
+            Change { false, "/opt/devices/notes.txt" }, Change { false, "/opt/devices/Phone.json" } });
 
     ASSERT_EQ(changes.size(), 2u);
     EXPECT_EQ(changes[0].type, Autodetect::DeviceChange::SimulatedDevice);
@@ -109,7 +110,10 @@ TEST(SimulatedDeviceChangesTest, ScenarioFilesAreArrivalsAndRemovals)
     Journal journal;
     class Sink : public Autodetect::IDeviceChanged {
     public:
-        explicit Sink(Journal& journal) : journal_(journal) {}
+        explicit Sink(Journal& journal)
+            : journal_(journal)
+        {
+        }
         void InterfaceArrival(const Autodetect::UsbInterfaceClass&) override { journal_.Add("interface"); }
         void InterfaceRemoved(const std::u16string&) override { journal_.Add("interface"); }
         void VolumeArrival(const std::u16string&) override { journal_.Add("volume"); }
@@ -122,7 +126,8 @@ TEST(SimulatedDeviceChangesTest, ScenarioFilesAreArrivalsAndRemovals)
     } sink(journal);
     for (const auto& change : changes)
         Autodetect::DispatchDeviceChange(change, sink);
-    EXPECT_EQ(journal.Entries(), (std::vector<std::string>{"arrival /opt/devices/Phone.json", "removed /opt/devices/Phone.json"}));
+    EXPECT_EQ(
+        journal.Entries(), (std::vector<std::string> { "arrival /opt/devices/Phone.json", "removed /opt/devices/Phone.json" }));
 }
 
 TEST_F(DeviceSourcesTest, ScenarioFilesAppearAndDisappearAndAResumeScansAgain)
@@ -138,12 +143,12 @@ TEST_F(DeviceSourcesTest, ScenarioFilesAppearAndDisappearAndAResumeScansAgain)
 
     Autodetect::DeviceWatcher watcher(&observer_, factory_);
     watcher.Start();
-    EXPECT_EQ(Reports(), std::vector<std::string>{"appeared " + Key(first)});
+    EXPECT_EQ(Reports(), std::vector<std::string> { "appeared " + Key(first) });
 
     WriteScenario(second, 20);
-    ASSERT_TRUE(WaitForReports({"appeared " + Key(first), "appeared " + Key(second)}));
+    ASSERT_TRUE(WaitForReports({ "appeared " + Key(first), "appeared " + Key(second) }));
     std::remove(first.c_str());
-    ASSERT_TRUE(WaitForReports({"appeared " + Key(first), "appeared " + Key(second), "disappeared " + Key(first)}));
+    ASSERT_TRUE(WaitForReports({ "appeared " + Key(first), "appeared " + Key(second), "disappeared " + Key(first) }));
 
     // While paused nothing is reported; the resume reports what the folder then holds.
     watcher.Stop();
@@ -151,8 +156,9 @@ TEST_F(DeviceSourcesTest, ScenarioFilesAppearAndDisappearAndAResumeScansAgain)
     WriteScenario(third, 3);
     WriteScenario(second, 20);
     watcher.Start();
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"appeared " + Key(first), "appeared " + Key(second), "disappeared " + Key(first),
-                                                   "appeared " + Key(second), "appeared " + Key(third)}));
+    EXPECT_EQ(Reports(),
+        (std::vector<std::string> { "appeared " + Key(first), "appeared " + Key(second), "disappeared " + Key(first),
+            "appeared " + Key(second), "appeared " + Key(third) }));
     watcher.Stop();
 }
 
@@ -173,7 +179,7 @@ TEST_F(DeviceSourcesTest, PhoneOfAFixtureTreeIsReportedAndItsRemovalLosesIt)
     // The removal event names the interface by its sysfs path, in its own case.
     watcher.InterfaceRemoved(Platform::Utf8ToUtf16(tree.Path(mux)));
 
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"appeared " + Key(tree.Path(mux)), "disappeared " + Key(tree.Path(mux))}));
+    EXPECT_EQ(Reports(), (std::vector<std::string> { "appeared " + Key(tree.Path(mux)), "disappeared " + Key(tree.Path(mux)) }));
     EXPECT_EQ(log_.Count("Found new device (iPhone USB Device)"), 1u);
     EXPECT_EQ(log_.Count("Plug-in Id = 37"), 1u);
     watcher.Stop();

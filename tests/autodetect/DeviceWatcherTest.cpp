@@ -21,9 +21,9 @@ protected:
         return reports;
     }
 
-    TestLog log_{"DeviceWatcherTest"};
+    TestLog log_ { "DeviceWatcherTest" };
     Journal journal_;
-    RecordingObserver observer_{journal_};
+    RecordingObserver observer_ { journal_ };
     std::shared_ptr<FakeWatcherFactory> factory_ = std::make_shared<FakeWatcherFactory>(journal_);
 };
 
@@ -35,7 +35,7 @@ TEST_F(DeviceWatcherTest, ReportsAPathOnceWhateverItsCase)
     watcher.Found(MakeDevice(u"/dev/sdb1", 3, u"Reader"));
     watcher.Found(MakeDevice(u"/DEV/SDB1", 28, u"Other"));
 
-    EXPECT_EQ(std::vector<std::string>{"appeared /DEV/SDB1"}, Reports());
+    EXPECT_EQ(std::vector<std::string> { "appeared /DEV/SDB1" }, Reports());
     EXPECT_EQ(1u, log_.Count("Found new device (Reader)"));
     EXPECT_EQ(1u, log_.Count("Path       = /DEV/SDB1"));
     EXPECT_EQ(1u, log_.Count("Plug-in Id = 3"));
@@ -50,20 +50,22 @@ TEST_F(DeviceWatcherTest, LosesKnownPathsInAnyCaseAndUnknownOnesSilently)
     watcher.Lost(u"/dev/sdb1");
     watcher.Lost(u"/dev/sdb1");
 
-    EXPECT_EQ((std::vector<std::string>{"appeared /DEV/SDB1", "disappeared /DEV/SDB1"}), Reports());
+    EXPECT_EQ((std::vector<std::string> { "appeared /DEV/SDB1", "disappeared /DEV/SDB1" }), Reports());
     EXPECT_EQ(1u, log_.Count("Lost device (Reader)"));
     const auto lines = log_.Lines();
-    EXPECT_EQ(0, std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.find("never") != std::string::npos; }));
+    EXPECT_EQ(0, std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("never") != std::string::npos;
+    }));
 }
 
 TEST_F(DeviceWatcherTest, StartScansStopReleasesAndForgetsSilently)
 {
-    factory_->presentUsbDevices = {MakeDevice(u"/sys/devices/usb1/1-1:1.2", 37, u"iPhone USB Device")};
+    factory_->presentUsbDevices = { MakeDevice(u"/sys/devices/usb1/1-1:1.2", 37, u"iPhone USB Device") };
     DeviceWatcher watcher(&observer_, factory_);
     watcher.Start();
     EXPECT_TRUE(watcher.IsStarted());
-    EXPECT_EQ((std::vector<std::string>{"usb created", "usb scan", "appeared /SYS/DEVICES/USB1/1-1:1.2", "volume scan"}),
-              journal_.Entries());
+    EXPECT_EQ((std::vector<std::string> { "usb created", "usb scan", "appeared /SYS/DEVICES/USB1/1-1:1.2", "volume scan" }),
+        journal_.Entries());
     EXPECT_NE(nullptr, factory_->mobileLookup);
     EXPECT_EQ(1u, log_.Count("Create NotifyWindow"));
     EXPECT_EQ(1u, log_.Count("Create Enumerators"));
@@ -71,14 +73,14 @@ TEST_F(DeviceWatcherTest, StartScansStopReleasesAndForgetsSilently)
     journal_.Clear();
     watcher.Stop();
     EXPECT_FALSE(watcher.IsStarted());
-    EXPECT_EQ((std::vector<std::string>{"usb released", "volume released"}), journal_.Entries());
+    EXPECT_EQ((std::vector<std::string> { "usb released", "volume released" }), journal_.Entries());
     EXPECT_EQ(1u, log_.Count("Remove NotifyWindow"));
     EXPECT_EQ(1u, log_.Count("Remove Enumerators"));
 
     // The forgotten device is reported again by the next start's scan, and never lost in between.
     journal_.Clear();
     watcher.Start();
-    EXPECT_EQ(std::vector<std::string>{"appeared /SYS/DEVICES/USB1/1-1:1.2"}, Reports());
+    EXPECT_EQ(std::vector<std::string> { "appeared /SYS/DEVICES/USB1/1-1:1.2" }, Reports());
 }
 
 TEST_F(DeviceWatcherTest, StartOnAStartedWatcherKeepsItsEnumerators)
@@ -102,29 +104,28 @@ TEST_F(DeviceWatcherTest, StopOnAStoppedWatcherOnlyLogs)
 
 TEST_F(DeviceWatcherTest, RoutesDeviceChangesToTheEnumerators)
 {
-    factory_->presentUsbDevices = {MakeDevice(u"/sys/devices/usb1/1-1:1.2", 37)};
+    factory_->presentUsbDevices = { MakeDevice(u"/sys/devices/usb1/1-1:1.2", 37) };
     DeviceWatcher watcher(&observer_, factory_);
     watcher.Start();
     watcher.Found(MakeDevice(u"/dev/sdb", 3));
     journal_.Clear();
 
-    watcher.InterfaceArrival({0x05AC, 0xFF, 0xFE, 0x02});
+    watcher.InterfaceArrival({ 0x05AC, 0xFF, 0xFE, 0x02 });
     watcher.VolumeArrival(u"/dev/sdc1");
     watcher.VolumeRemoved(u"/dev/sdc1");
     watcher.VolumeRemoved(u"/dev/sdb");
     watcher.InterfaceRemoved(u"/sys/devices/usb1/1-1:1.2");
 
     // A known interface is not reported twice; the volume's work stops before its device is lost.
-    EXPECT_EQ((std::vector<std::string>{"usb arrival 1452", "volume arrival /dev/sdc1", "volume removed /dev/sdc1",
-                                        "volume removed /dev/sdb", "disappeared /DEV/SDB",
-                                        "disappeared /SYS/DEVICES/USB1/1-1:1.2"}),
-              journal_.Entries());
+    EXPECT_EQ((std::vector<std::string> { "usb arrival 1452", "volume arrival /dev/sdc1", "volume removed /dev/sdc1",
+                  "volume removed /dev/sdb", "disappeared /DEV/SDB", "disappeared /SYS/DEVICES/USB1/1-1:1.2" }),
+        journal_.Entries());
 }
 
 TEST_F(DeviceWatcherTest, IgnoresChangesWhileStopped)
 {
     DeviceWatcher watcher(&observer_, factory_);
-    watcher.InterfaceArrival({0x05AC, 0xFF, 0xFE, 0x02});
+    watcher.InterfaceArrival({ 0x05AC, 0xFF, 0xFE, 0x02 });
     watcher.VolumeArrival(u"/dev/sdc1");
     watcher.VolumeRemoved(u"/dev/sdc1");
     EXPECT_TRUE(journal_.Entries().empty());
@@ -163,6 +164,6 @@ TEST_F(DeviceWatcherTest, TheDestructorStops)
         watcher.Start();
         journal_.Clear();
     }
-    EXPECT_EQ((std::vector<std::string>{"usb released", "volume released"}), journal_.Entries());
+    EXPECT_EQ((std::vector<std::string> { "usb released", "volume released" }), journal_.Entries());
     EXPECT_EQ(1u, log_.Count("Autodetect::DeviceWatcher::~DeviceWatcher [BEGIN]"));
 }

@@ -28,7 +28,7 @@ FixtureDisk FlashDrive()
     disk.vendor = "SanDisk ";
     disk.model = "Cruzer Blade    ";
     disk.sectors = 31266816;
-    disk.partitionSectors = {31264768};
+    disk.partitionSectors = { 31264768 };
     return disk;
 }
 
@@ -51,7 +51,7 @@ protected:
     }
 
     TempFolder folder_;
-    SysfsFixture fixture_{folder_.Path().toStdString()};
+    SysfsFixture fixture_ { folder_.Path().toStdString() };
 };
 
 TEST_F(DiskFunctionsTest, MountedFlashDriveIsListedWithExtentsOnly)
@@ -72,7 +72,7 @@ TEST_F(DiskFunctionsTest, MountedFlashDriveIsListedWithExtentsOnly)
     EXPECT_EQ(u"usb:v0781p55A7", disk.hardwareId);
     EXPECT_EQ(u"scsi:t-0x00", disk.compatibleId);
     EXPECT_EQ(1, disk.nodeKind);
-    EXPECT_EQ(std::vector<uint32_t>{DeviceNumber(8, 16)}, disk.diskNumbers);
+    EXPECT_EQ(std::vector<uint32_t> { DeviceNumber(8, 16) }, disk.diskNumbers);
     EXPECT_EQ(Disk::Types::RemovableMedia, disk.geometry.mediaType);
     EXPECT_EQ(64u, disk.geometry.tracksPerCylinder);
     EXPECT_EQ(32u, disk.geometry.sectorsPerTrack);
@@ -112,7 +112,7 @@ TEST_F(DiskFunctionsTest, WhichDisksAreListed)
     fixed.removable = false;
     fixed.usb = false;
     fixed.sectors = 1000215216;
-    fixed.partitionSectors = {1000213168};
+    fixed.partitionSectors = { 1000213168 };
     fixed.minor = 0;
     fixture_.AddDisk(fixed);
 
@@ -122,7 +122,7 @@ TEST_F(DiskFunctionsTest, WhichDisksAreListed)
     usbHardDisk.model = "Elements 2621";
     usbHardDisk.removable = false;
     usbHardDisk.sectors = 3907029168;
-    usbHardDisk.partitionSectors = {3907027120};
+    usbHardDisk.partitionSectors = { 3907027120 };
     usbHardDisk.minor = 48;
     fixture_.AddDisk(usbHardDisk);
 
@@ -160,7 +160,7 @@ TEST_F(DiskFunctionsTest, WhichDisksAreListed)
 TEST_F(DiskFunctionsTest, DriveRootIsThePartitionWithTheLowestNumber)
 {
     FixtureDisk disk = FlashDrive();
-    disk.partitionSectors = {0, 2048};
+    disk.partitionSectors = { 0, 2048 };
     const std::string folder = fixture_.AddDisk(disk);
     // The kernel numbers partitions; the folder names do not tell the order ("sdb10" sorts before "sdb2").
     std::filesystem::rename(folder + "/sdb1", folder + "/sdb9");
@@ -174,7 +174,7 @@ TEST_F(DiskFunctionsTest, DriveRootIsThePartitionWithTheLowestNumber)
 TEST_F(DiskFunctionsTest, EmptyFirstPartitionMeansNoExtents)
 {
     FixtureDisk disk = FlashDrive();
-    disk.partitionSectors = {0};
+    disk.partitionSectors = { 0 };
     fixture_.AddDisk(disk);
 
     EXPECT_TRUE(List(DisksWithExtents).empty());
@@ -195,7 +195,7 @@ TEST_F(DiskFunctionsTest, DiskWhoseGeometryCannotBeReadIsLeftOut)
     environment.readGeometry = [](const std::string& node) {
         if (node == "/dev/sdb")
             throw std::runtime_error("Can't get drive geometry");
-        return Disk::HardwareGeometry{255, 63};
+        return Disk::HardwareGeometry { 255, 63 };
     };
     const auto disks = SearchRemovalDisks(DisksWithExtents, false, environment);
     ASSERT_EQ(1u, disks.size());

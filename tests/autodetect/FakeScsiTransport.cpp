@@ -9,7 +9,7 @@
 FakeScsiTransport::Device FakeScsiTransport::Reader()
 {
     Device device;
-    device.answer = {'H', 'R', 'U', 1, 2, 3};
+    device.answer = { 'H', 'R', 'U', 1, 2, 3 };
     return device;
 }
 
@@ -31,8 +31,8 @@ int FakeScsiTransport::Execute(int handle, Autodetect::ScsiCommand& command)
     const auto path = paths_.find(handle);
     if (path == paths_.end())
         return EBADF;
-    Received entry{path->second, command.cdb, command.direction, command.dataLength, command.timeoutSeconds,
-                   command.senseLength, {}};
+    Received entry { path->second, command.cdb, command.direction, command.dataLength, command.timeoutSeconds,
+        command.senseLength, {} };
     if (command.direction == Autodetect::ScsiCommand::DataOut)
         entry.sent.assign(command.data, command.data + command.dataLength);
     received.push_back(entry);

@@ -9,6 +9,6 @@ std::string Narrow(const std::u16string& text)
 
 Autodetect::DeviceInfo MakeDevice(const std::u16string& path, int32_t pluginId, const std::u16string& name)
 {
-    return Autodetect::DeviceInfo(path, name, pluginId,
-                                  PluginManager::ConnectionInfo(PluginManager::ConnectionInfo::DeviceInterface, name, path));
+    return Autodetect::DeviceInfo(
+        path, name, pluginId, PluginManager::ConnectionInfo(PluginManager::ConnectionInfo::DeviceInterface, name, path));
 }

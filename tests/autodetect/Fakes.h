@@ -37,9 +37,15 @@ std::string Narrow(const std::u16string& text);
 
 class RecordingObserver : public Autodetect::IDeviceWatcherObserver {
 public:
-    explicit RecordingObserver(Journal& journal) : journal_(journal) {}
+    explicit RecordingObserver(Journal& journal)
+        : journal_(journal)
+    {
+    }
     void AppearedDevice(const Autodetect::DeviceInfo& device) override { journal_.Add("appeared " + Narrow(device.GetPath())); }
-    void DisappearedDevice(const Autodetect::DeviceInfo& device) override { journal_.Add("disappeared " + Narrow(device.GetPath())); }
+    void DisappearedDevice(const Autodetect::DeviceInfo& device) override
+    {
+        journal_.Add("disappeared " + Narrow(device.GetPath()));
+    }
 
 private:
     Journal& journal_;
@@ -49,7 +55,9 @@ private:
 class FakeUsbEnumerator : public Autodetect::IUsbInterfaceEnumerator {
 public:
     FakeUsbEnumerator(Autodetect::ICollector& collector, Journal& journal, std::vector<Autodetect::DeviceInfo> present)
-        : collector_(collector), journal_(journal), present_(std::move(present))
+        : collector_(collector)
+        , journal_(journal)
+        , present_(std::move(present))
     {
     }
     ~FakeUsbEnumerator() override { journal_.Add("usb released"); }
@@ -79,7 +87,10 @@ private:
 
 class FakeVolumeEnumerator : public Autodetect::IVolumeEnumerator {
 public:
-    explicit FakeVolumeEnumerator(Journal& journal) : journal_(journal) {}
+    explicit FakeVolumeEnumerator(Journal& journal)
+        : journal_(journal)
+    {
+    }
     ~FakeVolumeEnumerator() override { journal_.Add("volume released"); }
     void Collect(const Autodetect::DeviceInfo&) override { journal_.Add("volume scan"); }
     void VolumeArrival(const std::u16string& volume) override { journal_.Add("volume arrival " + Narrow(volume)); }
@@ -91,17 +102,20 @@ private:
 
 class FakeMobileEnumerator : public Autodetect::IEnumerator {
 public:
-    void Collect(const Autodetect::DeviceInfo&) override {}
+    void Collect(const Autodetect::DeviceInfo&) override { }
 };
 
 // Builds the fakes above; the event thread watches nothing but its stop event.
 class FakeWatcherFactory : public Autodetect::IWatcherFactory {
 public:
-    explicit FakeWatcherFactory(Journal& journal) : journal_(journal) {}
+    explicit FakeWatcherFactory(Journal& journal)
+        : journal_(journal)
+    {
+    }
 
     Autodetect::EventSources GetEventSources() const override { return Autodetect::EventSources::None(); }
-    std::shared_ptr<Autodetect::IUsbInterfaceEnumerator> CreateUsbEnumerator(Autodetect::ICollector& collector,
-                                                                              Autodetect::NotifyWindow&) override
+    std::shared_ptr<Autodetect::IUsbInterfaceEnumerator> CreateUsbEnumerator(
+        Autodetect::ICollector& collector, Autodetect::NotifyWindow&) override
     {
         journal_.Add("usb created");
         if (failUsb)
@@ -113,15 +127,16 @@ public:
         volumeCollector = &collector;
         return std::make_shared<FakeVolumeEnumerator>(journal_);
     }
-    std::shared_ptr<Autodetect::IEnumerator> CreateMobileEnumerator(Autodetect::ICollector&,
-                                                                    Autodetect::IDevicePathEnumerator* lookup) override
+    std::shared_ptr<Autodetect::IEnumerator> CreateMobileEnumerator(
+        Autodetect::ICollector&, Autodetect::IDevicePathEnumerator* lookup) override
     {
         mobileLookup = lookup;
         if (failMobile)
             throw std::runtime_error("CoCreateInstance failed");
         return std::make_shared<FakeMobileEnumerator>();
     }
-    std::shared_ptr<Autodetect::Connection::SimulatedDeviceEnumerator> CreateSimulatedDeviceEnumerator(Autodetect::ICollector& collector) override
+    std::shared_ptr<Autodetect::Connection::SimulatedDeviceEnumerator> CreateSimulatedDeviceEnumerator(
+        Autodetect::ICollector& collector) override
     {
         if (simulatedDevicesFolder.empty())
             return nullptr;

@@ -16,8 +16,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <linux/capability.h>
 #include <mutex>
 #include <set>
@@ -48,7 +48,7 @@ public:
         found_.push_back(device);
     }
 
-    void Lost(const std::u16string&) override {}
+    void Lost(const std::u16string&) override { }
 
     std::vector<DeviceInfo> FoundDevices() const
     {
@@ -90,7 +90,7 @@ protected:
         disk.vendor = vendor;
         disk.model = "GPSMAP 64";
         disk.sectors = 8192;
-        disk.partitionSectors = {8000};
+        disk.partitionSectors = { 8000 };
         disk.minor = minor;
         fixture_.AddDisk(disk);
         const std::string mountPoint = folder_.FileUtf8(QString::fromStdString(name));
@@ -113,11 +113,11 @@ protected:
     std::string MountPointOf(const std::string& name) const { return folder_.FileUtf8(QString::fromStdString(name)); }
 
     TempFolder folder_;
-    SysfsFixture fixture_{folder_.Path().toStdString()};
+    SysfsFixture fixture_ { folder_.Path().toStdString() };
     RecordingCollector collector_;
     std::set<std::u16string> readers_;
-    std::atomic<int> listings_{0};
-    std::atomic<int> probes_{0};
+    std::atomic<int> listings_ { 0 };
+    std::atomic<int> probes_ { 0 };
 };
 
 TEST_F(MassStorageTest, StartUpScanReportsMountedGarminUnitsOnly)
@@ -155,9 +155,7 @@ TEST_F(MassStorageTest, StartUpScanLogsAFailingListing)
 {
     TestLog log("MassStorageTest");
     MassStorageServices services = Services();
-    services.listDisks = [](int32_t) -> std::vector<Disk::Types::RemovableDeviceInfo> {
-        throw std::runtime_error("no sysfs");
-    };
+    services.listDisks = [](int32_t) -> std::vector<Disk::Types::RemovableDeviceInfo> { throw std::runtime_error("no sysfs"); };
     MSEnumerator enumerator(collector_, services);
     enumerator.Collect(DeviceInfo());
     EXPECT_TRUE(collector_.FoundDevices().empty());
@@ -181,9 +179,9 @@ TEST_F(MassStorageTest, ArrivalReportsEveryReaderAndTheGarminUnitOfItsVolume)
     EXPECT_EQ(u"/DEV/SDD", found[0].GetPath());
     EXPECT_EQ(u"HRU SIM Reader", found[0].GetName());
     EXPECT_EQ(PluginManager::PluginIdSimCardReader, found[0].GetPluginId());
-    EXPECT_EQ(PluginManager::ConnectionInfo(PluginManager::ConnectionInfo::SimCardReader, u"HRU SIM Reader",
-                                            u"/dev/sdd", {}, u"/dev/sdd"),
-              found[0].GetConnectionInfo());
+    EXPECT_EQ(PluginManager::ConnectionInfo(
+                  PluginManager::ConnectionInfo::SimCardReader, u"HRU SIM Reader", u"/dev/sdd", {}, u"/dev/sdd"),
+        found[0].GetConnectionInfo());
     EXPECT_EQ(u"/DEV/SDC1", found[1].GetPath());
     EXPECT_EQ(PluginManager::PluginIdGarminGps, found[1].GetPluginId());
     EXPECT_EQ(2, probes_.load());
@@ -308,7 +306,8 @@ TEST_F(MassStorageTest, DestroyingTheEnumeratorStopsItsCheckers)
 class MassStorageWatcherFactory : public FakeWatcherFactory {
 public:
     MassStorageWatcherFactory(Journal& journal, MassStorageServices services)
-        : FakeWatcherFactory(journal), services_(std::move(services))
+        : FakeWatcherFactory(journal)
+        , services_(std::move(services))
     {
     }
 
@@ -340,14 +339,14 @@ TEST_F(MassStorageTest, TheWatcherReportsDevicesBeforeTheirVolumesAreRemoved)
     for (const auto& entry : journal.Entries())
         if (entry.rfind("appeared ", 0) == 0 || entry.rfind("disappeared ", 0) == 0)
             reports.push_back(entry);
-    EXPECT_EQ((std::vector<std::string>{"appeared /DEV/SDB1", "appeared /DEV/SDD", "disappeared /DEV/SDD",
-                                        "disappeared /DEV/SDB1"}),
-              reports);
+    EXPECT_EQ(
+        (std::vector<std::string> { "appeared /DEV/SDB1", "appeared /DEV/SDD", "disappeared /DEV/SDD", "disappeared /DEV/SDB1" }),
+        reports);
 }
 
 bool SetRawIoEffective(bool effective)
 {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
     __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
     if (::syscall(SYS_capget, &header, data) != 0)
         return false;
@@ -371,8 +370,9 @@ TEST(MassStorageServicesTest, MissingRawIoCapabilityIsLoggedOnce)
     MassStorageServices::System();
     if (hadCapability)
         SetRawIoEffective(true);
-    EXPECT_EQ(1u, log.Count("SIM-card readers cannot be detected: the process lacks the raw-I/O capability "
-                            "(CAP_SYS_RAWIO) that their vendor command needs"));
+    EXPECT_EQ(1u,
+        log.Count("SIM-card readers cannot be detected: the process lacks the raw-I/O capability "
+                  "(CAP_SYS_RAWIO) that their vendor command needs"));
 }
 
 TEST(MassStorageServicesTest, TheSystemWatcherHasAMassStorageEnumerator)

@@ -31,7 +31,7 @@ protected:
         partitioned.vendor = "Kingston";
         partitioned.model = "DataTraveler";
         partitioned.sectors = 4096;
-        partitioned.partitionSectors = {4032};
+        partitioned.partitionSectors = { 4032 };
         fixture_.AddDisk(partitioned);
         fixture_.Mount(8, 17, "/dev/sdb1", "/media/KINGSTON");
 
@@ -48,13 +48,10 @@ protected:
         fixture_.AddDisk(emptyReader);
     }
 
-    MemoryCardDevice Build(const DiskSelector& selector) const
-    {
-        return MemoryCardDevice(selector, fixture_.Environment());
-    }
+    MemoryCardDevice Build(const DiskSelector& selector) const { return MemoryCardDevice(selector, fixture_.Environment()); }
 
     TempFolder folder_;
-    SysfsFixture fixture_{folder_.Path().toStdString()};
+    SysfsFixture fixture_ { folder_.Path().toStdString() };
 };
 
 TEST_F(MemoryCardDeviceTest, WithoutDisksNothingCanBeSelected)
@@ -84,9 +81,9 @@ TEST_F(MemoryCardDeviceTest, SelectingAnIndexReadsThatDisk)
     AddDisks();
     MemoryCardDevice device = Build(SelectAllDisks);
 
-    EXPECT_EQ((std::vector<std::u16string>{u"Kingston DataTraveler", u"Flash Disk"}), device.friendlyNames());
+    EXPECT_EQ((std::vector<std::u16string> { u"Kingston DataTraveler", u"Flash Disk" }), device.friendlyNames());
     EXPECT_EQ(1u, log.Count("Disk friendly name - Kingston DataTraveler"));
-    EXPECT_EQ((std::vector<std::u16string>{u"/dev/sdb1", u"/dev/sdc"}), device.interfaceNames());
+    EXPECT_EQ((std::vector<std::u16string> { u"/dev/sdb1", u"/dev/sdc" }), device.interfaceNames());
     EXPECT_EQ(1u, log.Count("Disk interface name - /dev/sdc"));
 
     EXPECT_EQ(u"/dev/sdc", device.diskInfos(1).rootPath());
@@ -94,7 +91,7 @@ TEST_F(MemoryCardDeviceTest, SelectingAnIndexReadsThatDisk)
     EXPECT_EQ(u"", device.mountPoint());
     EXPECT_EQ(Disk::Types::RemovableMedia, device.geometry().mediaType);
     EXPECT_EQ(u"/media/KINGSTON", device.diskInfos(0).mountPoint());
-    EXPECT_EQ(std::vector<uint32_t>{(8u << 20) | 16u}, device.diskNumbers());
+    EXPECT_EQ(std::vector<uint32_t> { (8u << 20) | 16u }, device.diskNumbers());
 }
 
 TEST_F(MemoryCardDeviceTest, SelectorsKeepDisksOfTheirNodeKind)
@@ -107,9 +104,9 @@ TEST_F(MemoryCardDeviceTest, SelectorsKeepDisksOfTheirNodeKind)
         DiskSelector selector;
         std::vector<std::u16string> roots;
     } cases[] = {
-        {SelectAllDisks, {u"/dev/sdb1", u"/dev/sdc"}},
-        {std::bind(SelectDisksOfKind, _1, _2, _3, 1), {u"/dev/sdb1"}},
-        {std::bind(SelectDisksOfKind, _1, _2, _3, 2), {u"/dev/sdc"}},
+        { SelectAllDisks, { u"/dev/sdb1", u"/dev/sdc" } },
+        { std::bind(SelectDisksOfKind, _1, _2, _3, 1), { u"/dev/sdb1" } },
+        { std::bind(SelectDisksOfKind, _1, _2, _3, 2), { u"/dev/sdc" } },
     };
     for (const auto& entry : cases) {
         MemoryCardDevice device = Build(entry.selector);
@@ -132,11 +129,15 @@ TEST_F(MemoryCardDeviceTest, PropertiesOfTheSelectedDisk)
 
     const auto rows = device.diskInfos(0).properties().GetRows();
     const std::vector<std::pair<std::u16string, std::u16string>> expected = {
-        {u"Device Descriptor", u"/dev/sdb1"}, {u"Enumerator Name", u"usb"},
-        {u"Compatible IDs", u"scsi:t-0x00"},   {u"Hardware ID", u"usb:v0781p55A7"},
-        {u"Friendly Name", u"Kingston DataTraveler"}, {u"Cylinders", u"2"},
-        {u"TracksPerCylinder", u"64"},         {u"SectorsPerTrack", u"32"},
-        {u"BytesPerSector", u"512"},
+        { u"Device Descriptor", u"/dev/sdb1" },
+        { u"Enumerator Name", u"usb" },
+        { u"Compatible IDs", u"scsi:t-0x00" },
+        { u"Hardware ID", u"usb:v0781p55A7" },
+        { u"Friendly Name", u"Kingston DataTraveler" },
+        { u"Cylinders", u"2" },
+        { u"TracksPerCylinder", u"64" },
+        { u"SectorsPerTrack", u"32" },
+        { u"BytesPerSector", u"512" },
     };
     ASSERT_EQ(expected.size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -1,8 +1,8 @@
 #include "autodetect/NotifyWindow.h"
 #include "tests/autodetect/Fakes.h"
-#include "tests/support/TestLog.h"
 #include "tests/support/Privileges.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,10 @@ namespace {
 
 class JournalSink : public Autodetect::IDeviceChanged {
 public:
-    explicit JournalSink(Journal& journal) : journal_(journal) {}
+    explicit JournalSink(Journal& journal)
+        : journal_(journal)
+    {
+    }
     void InterfaceArrival(const Autodetect::UsbInterfaceClass&) override { journal_.Add("interface arrival"); }
     void InterfaceRemoved(const std::u16string& path) override { journal_.Add("interface removed " + Narrow(path)); }
     void VolumeArrival(const std::u16string& volume) override { journal_.Add("volume arrival " + Narrow(volume)); }
@@ -52,7 +55,7 @@ bool WaitForEntry(const Journal& journal, const std::string& entry, std::chrono:
 // The standard output of a system tool, or nothing when it is missing or fails.
 std::optional<QString> RunTool(const QString& tool, const QStringList& arguments)
 {
-    const QString program = QStandardPaths::findExecutable(tool, {"/usr/sbin", "/sbin", "/usr/bin", "/bin"});
+    const QString program = QStandardPaths::findExecutable(tool, { "/usr/sbin", "/sbin", "/usr/bin", "/bin" });
     if (program.isEmpty())
         return std::nullopt;
     QProcess process;
@@ -72,15 +75,15 @@ public:
         if (!file.open(QIODevice::WriteOnly) || !file.resize(4 * 1024 * 1024))
             return;
         file.close();
-        if (!RunTool("mkfs.ext4", {"-q", "-F", image}))
+        if (!RunTool("mkfs.ext4", { "-q", "-F", image }))
             return;
-        if (const auto node = RunTool("losetup", {"--find", "--show", image}))
+        if (const auto node = RunTool("losetup", { "--find", "--show", image }))
             node_ = node->toStdString();
     }
     ~LoopDevice()
     {
         if (!node_.empty())
-            RunTool("losetup", {"--detach", QString::fromStdString(node_)});
+            RunTool("losetup", { "--detach", QString::fromStdString(node_) });
     }
     const std::string& Node() const { return node_; }
     std::string UeventPath() const { return "/sys/class/block/" + node_.substr(node_.rfind('/') + 1) + "/uevent"; }
@@ -121,8 +124,8 @@ TEST(NotifyWindowTest, AThreadThatCannotWatchFailsTheConstructorInsteadOfHanging
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     const auto lines = log.Lines();
     EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
-                  return line.rfind("ERROR: Cannot watch device changes (cannot read ", 0) == 0;
-              }));
+        return line.rfind("ERROR: Cannot watch device changes (cannot read ", 0) == 0;
+    }));
     // The failed thread gave up its place.
     EXPECT_NO_THROW(NotifyWindow(&sink, EventSources::None()));
 }
@@ -132,7 +135,9 @@ TEST(NotifyWindowTest, StopsPromptlyWhileWatchingTheSystem)
     Journal journal;
     JournalSink sink(journal);
     const auto started = std::chrono::steady_clock::now();
-    { NotifyWindow window(&sink); }
+    {
+        NotifyWindow window(&sink);
+    }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
@@ -178,5 +183,5 @@ TEST(NotifyWindowLiveTest, SeesABlockChangeAndAMountOfALoopDevice)
     ::umount2(mountPoint.toLocal8Bit().constData(), 0);
     EXPECT_TRUE(mounted) << "the mount of " << loop.Node() << " was not seen";
     EXPECT_TRUE(WaitForEntry(journal, "volume removed " + loop.Node())) << "the unmount was not seen";
-    EXPECT_EQ((std::vector<std::string>{arrival, "volume removed " + loop.Node()}), journal.Entries());
+    EXPECT_EQ((std::vector<std::string> { arrival, "volume removed " + loop.Node() }), journal.Entries());
 }

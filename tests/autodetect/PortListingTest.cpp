@@ -67,9 +67,9 @@ TEST(PortListingTest, ListsPresentPortsWithTheirRecords)
     PortTree tree;
     const auto ports = Autodetect::ListPorts(u"", tree.Reader());
 
-    EXPECT_EQ(FriendlyNames(ports), (std::vector<std::u16string>{u"SAMSUNG CDMA Modem Diagnostic Serial Port (ttyACM0)",
-                                                                 u"ttyS0", u"LGE Mobile USB Serial Port (ttyUSB0)",
-                                                                 u"LGE Mobile USB Modem (ttyUSB1)"}));
+    EXPECT_EQ(FriendlyNames(ports),
+        (std::vector<std::u16string> { u"SAMSUNG CDMA Modem Diagnostic Serial Port (ttyACM0)", u"ttyS0",
+            u"LGE Mobile USB Serial Port (ttyUSB0)", u"LGE Mobile USB Modem (ttyUSB1)" }));
     const auto& acm = ports[0];
     EXPECT_EQ(acm.kind, 2);
     EXPECT_EQ(acm.devicePath, u"/dev/ttyACM0");
@@ -89,7 +89,7 @@ TEST(PortListingTest, FilterIsCaseSensitive)
 {
     PortTree tree;
     EXPECT_EQ(FriendlyNames(Autodetect::ListPorts(u"LGE Mobile", tree.Reader())),
-              (std::vector<std::u16string>{u"LGE Mobile USB Serial Port (ttyUSB0)", u"LGE Mobile USB Modem (ttyUSB1)"}));
+        (std::vector<std::u16string> { u"LGE Mobile USB Serial Port (ttyUSB0)", u"LGE Mobile USB Modem (ttyUSB1)" }));
     EXPECT_TRUE(Autodetect::ListPorts(u"lge mobile", tree.Reader()).empty());
     EXPECT_TRUE(Autodetect::ListPorts(u"Standard Modem", tree.Reader()).empty());
 }
@@ -98,10 +98,10 @@ TEST(PortListingTest, SplitsDiagnosticFromOtherPortsByName)
 {
     PortTree tree;
     EXPECT_EQ(FriendlyNames(Autodetect::ListDiagnosticPorts(tree.Reader())),
-              (std::vector<std::u16string>{u"LGE Mobile USB Serial Port (ttyUSB0)",
-                                           u"SAMSUNG CDMA Modem Diagnostic Serial Port (ttyACM0)"}));
+        (std::vector<std::u16string> {
+            u"LGE Mobile USB Serial Port (ttyUSB0)", u"SAMSUNG CDMA Modem Diagnostic Serial Port (ttyACM0)" }));
     EXPECT_EQ(FriendlyNames(Autodetect::ListNonDiagnosticPorts(tree.Reader())),
-              (std::vector<std::u16string>{u"LGE Mobile USB Modem (ttyUSB1)", u"ttyS0"}));
+        (std::vector<std::u16string> { u"LGE Mobile USB Modem (ttyUSB1)", u"ttyS0" }));
 }
 
 TEST(PortListingTest, FindsTheDiagnosticPortOfAModem)
@@ -141,11 +141,11 @@ TEST(PortListingTest, GetIdValueReadsUpToTheNextSeparator)
         std::u16string id;
         std::u16string value;
     } cases[] = {
-        {u"VID_", u"USB\\VID_05C6&PID_9002&REV_0000", u"05C6"},
-        {u"PID_", u"USB\\VID_05C6&PID_9002&REV_0000", u"9002"},
-        {u"VID_", u"usb\\vid_05c6&pid_9002&rev_0000", u"05C6"},
-        {u"VID_", u"USB\\VID_05C6_PID_9002", u"05C6"},
-        {u"VID_", u"USB\\VID_&PID_9002", u""},
+        { u"VID_", u"USB\\VID_05C6&PID_9002&REV_0000", u"05C6" },
+        { u"PID_", u"USB\\VID_05C6&PID_9002&REV_0000", u"9002" },
+        { u"VID_", u"usb\\vid_05c6&pid_9002&rev_0000", u"05C6" },
+        { u"VID_", u"USB\\VID_05C6_PID_9002", u"05C6" },
+        { u"VID_", u"USB\\VID_&PID_9002", u"" },
     };
     for (const auto& entry : cases)
         EXPECT_EQ(Autodetect::GetIdValue(entry.key, entry.id), entry.value);
@@ -154,9 +154,9 @@ TEST(PortListingTest, GetIdValueReadsUpToTheNextSeparator)
         std::u16string key;
         std::u16string id;
     } unreadable[] = {
-        {u"VID_", u"USB\\PID_9002&REV_0000"},
-        {u"VID_", u"USB\\VID_05C6"},
-        {u"PID_", u"USB\\VID_05C6&PID_9002"},
+        { u"VID_", u"USB\\PID_9002&REV_0000" },
+        { u"VID_", u"USB\\VID_05C6" },
+        { u"PID_", u"USB\\VID_05C6&PID_9002" },
     };
     for (const auto& entry : unreadable)
         EXPECT_THROW(Autodetect::GetIdValue(entry.key, entry.id), std::runtime_error);

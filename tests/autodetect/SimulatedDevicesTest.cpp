@@ -26,7 +26,7 @@ std::vector<Autodetect::FolderWatch::Change> WaitForChanges(Autodetect::FolderWa
 {
     std::vector<Autodetect::FolderWatch::Change> changes;
     for (int round = 0; round < 50 && changes.size() < count; ++round) {
-        pollfd descriptor{watch.Descriptor(), POLLIN, 0};
+        pollfd descriptor { watch.Descriptor(), POLLIN, 0 };
         if (::poll(&descriptor, 1, 100) > 0) {
             const auto more = watch.ReadChanges();
             changes.insert(changes.end(), more.begin(), more.end());
@@ -57,8 +57,7 @@ TEST(SimulatedDevicesTest, ScenarioFileGivesItsDevice)
     EXPECT_EQ(device->GetPluginId(), 37);
     EXPECT_EQ(device->GetName(), u"Simulated iPhone");
     EXPECT_EQ(device->GetPath(), Autodetect::DeviceKey(Platform::Utf8ToUtf16(path)));
-    EXPECT_EQ(device->GetConnectionInfo(),
-              PluginManager::ConnectionInfo(0, u"Simulated iPhone", Platform::Utf8ToUtf16(path)));
+    EXPECT_EQ(device->GetConnectionInfo(), PluginManager::ConnectionInfo(0, u"Simulated iPhone", Platform::Utf8ToUtf16(path)));
 }
 
 TEST(SimulatedDevicesTest, NamelessScenarioIsNamedAfterItsFile)
@@ -120,7 +119,7 @@ TEST(FolderWatchTest, ReportsFilesWrittenMovedAndRemoved)
 {
     TempFolder folder;
     const std::string watched = folder.FileUtf8("devices");
-    Autodetect::FolderWatch watch(watched);  // creates the folder
+    Autodetect::FolderWatch watch(watched); // creates the folder
     EXPECT_TRUE(watch.ReadChanges().empty());
 
     WriteFile(watched + "/phone.json", "{}");
@@ -131,10 +130,9 @@ TEST(FolderWatchTest, ReportsFilesWrittenMovedAndRemoved)
     std::rename((watched + "/moved.json").c_str(), folder.FileUtf8("away.json").c_str());
 
     using Change = Autodetect::FolderWatch::Change;
-    EXPECT_EQ(WaitForChanges(watch, 4), (std::vector<Change>{{true, watched + "/phone.json"},
-                                                             {true, watched + "/moved.json"},
-                                                             {false, watched + "/phone.json"},
-                                                             {false, watched + "/moved.json"}}));
+    EXPECT_EQ(WaitForChanges(watch, 4),
+        (std::vector<Change> { { true, watched + "/phone.json" }, { true, watched + "/moved.json" },
+            { false, watched + "/phone.json" }, { false, watched + "/moved.json" } }));
 }
 
 TEST(FolderWatchTest, UnwatchableFolderThrows)
@@ -157,7 +155,7 @@ TEST(SimulatedDevicesTest, RewrittenScenarioReplacesItsDevice)
     enumerator.OnScenarioArrival(path);
 
     ASSERT_EQ(collector.FoundDevices().size(), 1u);
-    EXPECT_EQ(collector.LostPaths(), (std::vector<std::u16string>{Platform::Utf8ToUtf16(path), Platform::Utf8ToUtf16(path)}));
+    EXPECT_EQ(collector.LostPaths(), (std::vector<std::u16string> { Platform::Utf8ToUtf16(path), Platform::Utf8ToUtf16(path) }));
 }
 
 TEST(SimulatedDevicesTest, OnlyRegularFilesUpToTheLimitAreReadAndEveryRefusalNamesTheFile)
@@ -176,11 +174,11 @@ TEST(SimulatedDevicesTest, OnlyRegularFilesUpToTheLimitAreReadAndEveryRefusalNam
     WriteFile(oversize, ScenarioOfSize(Autodetect::Connection::MaxScenarioFileBytes + 1));
 
     const std::pair<std::string, std::string> refusals[] = {
-        {fifo, "not a regular file"},
-        {fifoLink, "not a regular file"},
-        {directory, "not a regular file"},
-        {dangling, "No such file or directory"},
-        {oversize, "larger than 1 MiB"},
+        { fifo, "not a regular file" },
+        { fifoLink, "not a regular file" },
+        { directory, "not a regular file" },
+        { dangling, "No such file or directory" },
+        { oversize, "larger than 1 MiB" },
     };
     for (const auto& [path, reason] : refusals) {
         // A FIFO without a writer would block a plain open for good.
@@ -193,7 +191,7 @@ TEST(SimulatedDevicesTest, OnlyRegularFilesUpToTheLimitAreReadAndEveryRefusalNam
     WriteFile(largest, ScenarioOfSize(Autodetect::Connection::MaxScenarioFileBytes));
     const std::string link = folder.FileUtf8("link.json");
     std::filesystem::create_symlink(largest, link);
-    for (const std::string& path : {largest, link}) {
+    for (const std::string& path : { largest, link }) {
         const auto device = Autodetect::Connection::ReadSimulatedDevice(path);
         ASSERT_TRUE(device) << path;
         EXPECT_EQ(device->GetConnectionInfo().devicePath, Platform::Utf8ToUtf16(path));
@@ -218,7 +216,7 @@ TEST(SimulatedDevicesTest, StartUpAndLiveFilesFollowOneRule)
     liveEnumerator.OnScenarioArrival(fifo);
     liveEnumerator.OnScenarioArrival(link);
 
-    for (const RecordingCollector* collector : {&startUp, &live}) {
+    for (const RecordingCollector* collector : { &startUp, &live }) {
         const auto found = collector->FoundDevices();
         ASSERT_EQ(found.size(), 1u);
         EXPECT_EQ(found[0].GetConnectionInfo().devicePath, Platform::Utf8ToUtf16(link));
@@ -249,11 +247,12 @@ TEST(SimulatedDevicesTest, OfTwoNamesThatDifferOnlyInCaseTheSecondIsRefused)
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].GetConnectionInfo().devicePath, Platform::Utf8ToUtf16(first));
     EXPECT_TRUE(collector.LostPaths().empty());
-    for (const std::string& twin : {second, third})
-        EXPECT_EQ(log.CountLinesWith("Simulated device " + twin + ": refused, its name differs from " + first + " only in case"), 1u);
+    for (const std::string& twin : { second, third })
+        EXPECT_EQ(
+            log.CountLinesWith("Simulated device " + twin + ": refused, its name differs from " + first + " only in case"), 1u);
 
     enumerator.OnScenarioRemoval(first);
-    EXPECT_EQ(collector.LostPaths(), std::vector<std::u16string>{Platform::Utf8ToUtf16(first)});
+    EXPECT_EQ(collector.LostPaths(), std::vector<std::u16string> { Platform::Utf8ToUtf16(first) });
 }
 
 // A link, symbolic or hard (as ln and cp -l make them), appears when it is made, as a written file does once closed.
@@ -275,9 +274,9 @@ TEST(FolderWatchTest, ReportsALinkWhenItIsMade)
     for (const auto& link : links) {
         SCOPED_TRACE(link.name);
         link.make(target, watched + "/link.json");
-        EXPECT_EQ(WaitForChanges(watch, 1), (std::vector<Change>{{true, watched + "/link.json"}}));
+        EXPECT_EQ(WaitForChanges(watch, 1), (std::vector<Change> { { true, watched + "/link.json" } }));
         std::remove((watched + "/link.json").c_str());
-        EXPECT_EQ(WaitForChanges(watch, 1), (std::vector<Change>{{false, watched + "/link.json"}}));
+        EXPECT_EQ(WaitForChanges(watch, 1), (std::vector<Change> { { false, watched + "/link.json" } }));
     }
 }
 

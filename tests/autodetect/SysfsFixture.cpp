@@ -8,19 +8,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteVolume(const SysfsFixture& fixture, const std::string& folder, const std::string& name, uint32_t major,
-                 uint32_t minor, uint64_t sectors)
+void WriteVolume(const SysfsFixture& fixture, const std::string& folder, const std::string& name, uint32_t major, uint32_t minor,
+    uint64_t sectors)
 {
     fixture.WriteFile(folder + "/dev", std::to_string(major) + ":" + std::to_string(minor) + "\n");
     fixture.WriteFile(folder + "/size", std::to_string(sectors) + "\n");
-    fixture.WriteFile(folder + "/uevent", "MAJOR=" + std::to_string(major) + "\nMINOR=" + std::to_string(minor)
-                                              + "\nDEVNAME=" + name + "\nDEVTYPE=disk\n");
+    fixture.WriteFile(folder + "/uevent",
+        "MAJOR=" + std::to_string(major) + "\nMINOR=" + std::to_string(minor) + "\nDEVNAME=" + name + "\nDEVTYPE=disk\n");
 }
 
 } // namespace
 
 SysfsFixture::SysfsFixture(const std::string& folder)
-    : folder_(folder), sysfsRoot_(folder + "/sys"), mountTable_(folder + "/mountinfo")
+    : folder_(folder)
+    , sysfsRoot_(folder + "/sys")
+    , mountTable_(folder + "/mountinfo")
 {
     fs::create_directories(sysfsRoot_ + "/block");
     fs::create_directories(sysfsRoot_ + "/bus/scsi");
@@ -47,8 +49,8 @@ std::string SysfsFixture::AddDisk(const FixtureDisk& disk)
         parent += "/1-" + std::to_string(host) + ":1.0";
         WriteFile(parent + "/uevent", "DEVTYPE=usb_interface\n");
     }
-    const std::string scsiDevice = parent + "/host" + std::to_string(host) + "/target" + std::to_string(host)
-                                   + ":0:0/" + std::to_string(host) + ":0:0:0";
+    const std::string scsiDevice
+        = parent + "/host" + std::to_string(host) + "/target" + std::to_string(host) + ":0:0/" + std::to_string(host) + ":0:0:0";
     WriteFile(scsiDevice + "/type", disk.scsiType + "\n");
     WriteFile(scsiDevice + "/modalias", "scsi:t-0x0" + disk.scsiType + "\n");
     if (!disk.vendor.empty())
@@ -64,8 +66,8 @@ std::string SysfsFixture::AddDisk(const FixtureDisk& disk)
     fs::create_directory_symlink(scsiDevice, folder + "/device");
     for (size_t i = 0; i < disk.partitionSectors.size(); ++i) {
         const std::string name = disk.name + std::to_string(i + 1);
-        WriteVolume(*this, folder + "/" + name, name, disk.major, disk.minor + static_cast<uint32_t>(i) + 1,
-                    disk.partitionSectors[i]);
+        WriteVolume(
+            *this, folder + "/" + name, name, disk.major, disk.minor + static_cast<uint32_t>(i) + 1, disk.partitionSectors[i]);
         WriteFile(folder + "/" + name + "/partition", std::to_string(i + 1) + "\n");
     }
     fs::create_directory_symlink(folder, sysfsRoot_ + "/block/" + disk.name);
@@ -77,17 +79,17 @@ void SysfsFixture::Mount(uint32_t major, uint32_t minor, const std::string& sour
     std::string escapedMountPoint;
     for (const char character : mountPoint) {
         if (character == ' ' || character == '\t' || character == '\n' || character == '\\') {
-            const char octal[] = {'\\', static_cast<char>('0' + ((character >> 6) & 7)),
-                                  static_cast<char>('0' + ((character >> 3) & 7)), static_cast<char>('0' + (character & 7)), 0};
+            const char octal[] = { '\\', static_cast<char>('0' + ((character >> 6) & 7)),
+                static_cast<char>('0' + ((character >> 3) & 7)), static_cast<char>('0' + (character & 7)), 0 };
             escapedMountPoint += octal;
         } else {
             escapedMountPoint += character;
         }
     }
     const int id = 100 + ++mounts_;
-    WriteFile(mountTable_, std::to_string(id) + " 27 " + std::to_string(major) + ":" + std::to_string(minor) + " / "
-                               + escapedMountPoint + " rw,nosuid shared:" + std::to_string(id) + " - vfat " + source
-                               + " rw,fmask=0022\n");
+    WriteFile(mountTable_,
+        std::to_string(id) + " 27 " + std::to_string(major) + ":" + std::to_string(minor) + " / " + escapedMountPoint
+            + " rw,nosuid shared:" + std::to_string(id) + " - vfat " + source + " rw,fmask=0022\n");
 }
 
 Disk::Environment SysfsFixture::Environment() const
@@ -95,7 +97,7 @@ Disk::Environment SysfsFixture::Environment() const
     Disk::Environment environment;
     environment.sysfsRoot = sysfsRoot_;
     environment.mountTablePath = mountTable_;
-    environment.readGeometry = [](const std::string&) { return Disk::HardwareGeometry{64, 32}; };
+    environment.readGeometry = [](const std::string&) { return Disk::HardwareGeometry { 64, 32 }; };
     environment.ejectPause = std::chrono::milliseconds(0);
     return environment;
 }

@@ -42,7 +42,7 @@ void SysfsTree::Remove(const std::string& relative) const
 }
 
 void SysfsTree::UsbDevice(const std::string& folder, const std::string& vendor, const std::string& product,
-                          const std::string& productText, int interfaces) const
+    const std::string& productText, int interfaces) const
 {
     Attribute(folder, "uevent", "DEVTYPE=usb_device\nPRODUCT=" + UeventProduct(vendor, product));
     Attribute(folder, "idVendor", vendor);
@@ -54,14 +54,14 @@ void SysfsTree::UsbDevice(const std::string& folder, const std::string& vendor, 
 }
 
 void SysfsTree::UsbInterface(const std::string& folder, const std::string& vendor, const std::string& product,
-                             const std::string& classTriple, const std::string& number, const std::string& text) const
+    const std::string& classTriple, const std::string& number, const std::string& text) const
 {
     const std::string interfaceClass = classTriple.substr(0, 2);
     const std::string subClass = classTriple.substr(3, 2);
     const std::string protocol = classTriple.substr(6, 2);
     Attribute(folder, "uevent",
-              "DEVTYPE=usb_interface\nPRODUCT=" + UeventProduct(vendor, product) + "\nINTERFACE=" + Decimal(interfaceClass) + "/"
-                  + Decimal(subClass) + "/" + Decimal(protocol));
+        "DEVTYPE=usb_interface\nPRODUCT=" + UeventProduct(vendor, product) + "\nINTERFACE=" + Decimal(interfaceClass) + "/"
+            + Decimal(subClass) + "/" + Decimal(protocol));
     Attribute(folder, "bInterfaceClass", interfaceClass);
     Attribute(folder, "bInterfaceSubClass", subClass);
     Attribute(folder, "bInterfaceProtocol", protocol);

@@ -20,11 +20,11 @@ public:
 
     // A USB device folder with its vendor, product, revision 0510, product text (none when empty) and
     // number of interfaces.
-    void UsbDevice(const std::string& folder, const std::string& vendor, const std::string& product, const std::string& productText,
-                   int interfaces) const;
+    void UsbDevice(const std::string& folder, const std::string& vendor, const std::string& product,
+        const std::string& productText, int interfaces) const;
     // A USB interface folder below its device: class triple in hex ("ff/fe/02"), number and text (none when empty).
     void UsbInterface(const std::string& folder, const std::string& vendor, const std::string& product,
-                      const std::string& classTriple, const std::string& number, const std::string& text) const;
+        const std::string& classTriple, const std::string& number, const std::string& text) const;
 
 private:
     TempFolder folder_;

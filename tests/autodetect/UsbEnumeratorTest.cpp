@@ -1,7 +1,7 @@
-#include "pluginmanager/contract/PluginId.h"
 #include "autodetect/UsbEnumerator.h"
 #include "autodetect/UsbInterfaceListing.h"
 #include "platform/text/Utf16.h"
+#include "pluginmanager/contract/PluginId.h"
 #include "tests/autodetect/RecordingCollector.h"
 #include "tests/autodetect/SysfsTree.h"
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-const Autodetect::UsbInterfaceClass OtherClass{0x05ac, 0xff, 0xfd, 0x01};
+const Autodetect::UsbInterfaceClass OtherClass { 0x05ac, 0xff, 0xfd, 0x01 };
 
 // An iPhone at `port` (such as "1-1") with its camera and multiplexing interfaces, linked from the USB bus.
 std::string AddPhone(const SysfsTree& tree, const std::string& port, const std::string& productText)

@@ -1,5 +1,5 @@
-#include "autodetect/DeviceInterfaceListing.h"
 #include "autodetect/UsbInterfaceListing.h"
+#include "autodetect/DeviceInterfaceListing.h"
 #include "platform/text/Utf16.h"
 #include "tests/autodetect/SysfsTree.h"
 
@@ -82,16 +82,16 @@ TEST(UsbInterfaceListingTest, NameFilterDropsSystemModemsAndVirtualPorts)
         std::u16string name;
         bool accepted;
     } cases[] = {
-        {u"iPhone", true},
-        {u"", true},
-        {u"Standard Modem over Bluetooth link", false},
-        {u"My Standard Modem", true},
-        {u"standard modem", true},
-        {u"RIM Virtual Serial Port v2", false},
-        {u"Nokia 6230 USB Modem", false},
-        {u"Nokia Phone", true},
-        {u"Modem by nokia", true},
-        {u"PC Connectivity Bluetooth Modem", false},
+        { u"iPhone", true },
+        { u"", true },
+        { u"Standard Modem over Bluetooth link", false },
+        { u"My Standard Modem", true },
+        { u"standard modem", true },
+        { u"RIM Virtual Serial Port v2", false },
+        { u"Nokia 6230 USB Modem", false },
+        { u"Nokia Phone", true },
+        { u"Modem by nokia", true },
+        { u"PC Connectivity Bluetooth Modem", false },
     };
     for (const auto& entry : cases) {
         PluginManager::ConnectionInfo record;

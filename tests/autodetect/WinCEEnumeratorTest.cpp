@@ -1,5 +1,5 @@
-#include "pluginmanager/contract/PluginId.h"
 #include "autodetect/WinCEEnumerator.h"
+#include "pluginmanager/contract/PluginId.h"
 #include "tests/autodetect/RecordingCollector.h"
 #include "tests/support/TestLog.h"
 
@@ -70,10 +70,10 @@ TEST(WinCEEnumeratorTest, ConnectionReportsTheDeviceAndDisconnectionLosesIt)
     EXPECT_EQ(device.GetName(), u"Windows Mobile based device");
     EXPECT_EQ(device.GetPluginId(), PluginManager::PluginIdWindowsMobile);
     EXPECT_EQ(device.GetConnectionInfo(),
-              PluginManager::ConnectionInfo(0, u"Windows Mobile based device", u"ACTIVESYNC", u"", u"/sys/devices/usb1/1-4/1-4:1.0"));
+        PluginManager::ConnectionInfo(0, u"Windows Mobile based device", u"ACTIVESYNC", u"", u"/sys/devices/usb1/1-4/1-4:1.0"));
     EXPECT_EQ(lookup.description, u"Microsoft Windows Mobile");
     EXPECT_EQ(lookup.classGuid, u"{25dbce51-6c8f-4a72-8a6d-b54c2b4fc835}");
-    EXPECT_EQ(collector.LostPaths(), std::vector<std::u16string>{u"ACTIVESYNC"});
+    EXPECT_EQ(collector.LostPaths(), std::vector<std::u16string> { u"ACTIVESYNC" });
 }
 
 TEST(WinCEEnumeratorTest, WithoutLookupTheAddressIsTheConnectionName)
@@ -99,6 +99,8 @@ TEST(WinCEEnumeratorTest, MissingOrRefusingManagerFailsAndFailedUnregistrationIs
     TestLog log("WinCEEnumeratorTest");
     auto failing = std::make_shared<FakeConnectionManager>();
     failing->unadviseResult = static_cast<int32_t>(0x80004005u);
-    { Autodetect::Connection::WinCEEnumerator enumerator(&collector, nullptr, failing); }
+    {
+        Autodetect::Connection::WinCEEnumerator enumerator(&collector, nullptr, failing);
+    }
     EXPECT_EQ(log.Count("Error = 0x80004005"), 1u);
 }

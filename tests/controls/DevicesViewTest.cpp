@@ -1,5 +1,5 @@
-#include "controls/DeviceItem.h"
 #include "controls/DevicesView.h"
+#include "controls/DeviceItem.h"
 #include "controls/DevicesViewWidget.h"
 #include "controls/MainTreeView.h"
 #include "tests/support/StyleSheetCheck.h"
@@ -24,7 +24,7 @@ namespace {
 using Controls::DeviceItem;
 using Controls::DevicesView;
 
-const DevicesViewColors Colours{QColor(10, 20, 30), QColor(200, 100, 50)};
+const DevicesViewColors Colours { QColor(10, 20, 30), QColor(200, 100, 50) };
 
 QPixmap Picture(int width, int height)
 {
@@ -73,11 +73,11 @@ TEST_F(DevicesViewTest, RowIsCentredOnTheParentAndTheSceneGrowsForOneMoreCell)
         qreal sceneWidth;
     };
     const Case cases[] = {
-        {1, {{310, 35}}, 410},
-        {2, {{220, 35}, {400, 35}}, 590},
-        {3, {{130, 35}, {310, 35}, {490, 35}}, 770},
+        { 1, { { 310, 35 } }, 410 },
+        { 2, { { 220, 35 }, { 400, 35 } }, 590 },
+        { 3, { { 130, 35 }, { 310, 35 }, { 490, 35 } }, 770 },
         // A row wider than the parent starts left of it.
-        {5, {{-50, 35}, {130, 35}, {310, 35}, {490, 35}, {670, 35}}, 1130},
+        { 5, { { -50, 35 }, { 130, 35 }, { 310, 35 }, { 490, 35 }, { 670, 35 } }, 1130 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
@@ -93,8 +93,8 @@ TEST_F(DevicesViewTest, RemovingReindexesAndLaysOutAgainWithoutShrinkingTheScene
 {
     AddDevices(3);
     view->RemoveDevice(0);
-    EXPECT_EQ(view->GetDevices(), (QVector<QVariant>{Path(1), Path(2)}));
-    EXPECT_EQ(Positions(), (std::vector<QPoint>{{220, 35}, {400, 35}}));
+    EXPECT_EQ(view->GetDevices(), (QVector<QVariant> { Path(1), Path(2) }));
+    EXPECT_EQ(Positions(), (std::vector<QPoint> { { 220, 35 }, { 400, 35 } }));
     EXPECT_EQ(view->scene()->width(), 770);
     EXPECT_EQ(view->scene()->items().size(), 1 + 2 * 2) << "the removed icon took its caption with it";
 }
@@ -102,11 +102,11 @@ TEST_F(DevicesViewTest, RemovingReindexesAndLaysOutAgainWithoutShrinkingTheScene
 TEST_F(DevicesViewTest, RemovingAnIndexOutsideTheRowChangesNothing)
 {
     AddDevices(2);
-    for (int index : {-1, 2, 7}) {
+    for (int index : { -1, 2, 7 }) {
         SCOPED_TRACE(index);
         view->RemoveDevice(index);
-        EXPECT_EQ(view->GetDevices(), (QVector<QVariant>{Path(0), Path(1)}));
-        EXPECT_EQ(Positions(), (std::vector<QPoint>{{220, 35}, {400, 35}}));
+        EXPECT_EQ(view->GetDevices(), (QVector<QVariant> { Path(0), Path(1) }));
+        EXPECT_EQ(Positions(), (std::vector<QPoint> { { 220, 35 }, { 400, 35 } }));
     }
 }
 
@@ -127,8 +127,7 @@ TEST_F(DevicesViewTest, HintTextIsCentredUnderTheIconsUntilClearRemovesItForGood
 {
     const QGraphicsTextItem* hint = view->HintText();
     ASSERT_NE(hint, nullptr);
-    EXPECT_EQ(hint->toPlainText(),
-              QStringLiteral("If your device is not displayed, wait a bit and then try to reconnect it."));
+    EXPECT_EQ(hint->toPlainText(), QStringLiteral("If your device is not displayed, wait a bit and then try to reconnect it."));
     EXPECT_EQ(hint->defaultTextColor(), Colours.first);
     EXPECT_EQ(hint->zValue(), 0.1);
     EXPECT_DOUBLE_EQ(hint->x(), view->scene()->width() / 2 - hint->boundingRect().width() / 2);
@@ -141,7 +140,7 @@ TEST_F(DevicesViewTest, HintTextIsCentredUnderTheIconsUntilClearRemovesItForGood
     EXPECT_TRUE(view->GetDevices().isEmpty());
 
     EXPECT_EQ(view->AddDevice(Picture(10, 10), QStringLiteral("Again"), Path(0), 3), 0);
-    EXPECT_EQ(Positions(), (std::vector<QPoint>{{310, 35}}));
+    EXPECT_EQ(Positions(), (std::vector<QPoint> { { 310, 35 } }));
     EXPECT_EQ(view->HintText(), nullptr);
 }
 
@@ -155,9 +154,9 @@ TEST_F(DevicesViewTest, ClearLogsItsStepsInOrder)
     for (const std::string& line : log.Lines())
         if (line.find("Begin ") == 0 || line.find("End ") == 0)
             steps.push_back(line);
-    EXPECT_EQ(steps, (std::vector<std::string>{"Begin deleting items.", "Begin deleting WaitLabel.",
-                                               "Begin Scene Clear.", "Begin Graphic Items clear.",
-                                               "End Graphic Items clear."}));
+    EXPECT_EQ(steps,
+        (std::vector<std::string> { "Begin deleting items.", "Begin deleting WaitLabel.", "Begin Scene Clear.",
+            "Begin Graphic Items clear.", "End Graphic Items clear." }));
     EXPECT_EQ(log.Count("Controls::DevicesView::AddDevice [BEGIN]"), 2u);
     EXPECT_EQ(log.Count("Controls::DevicesView::RemoveDevice [BEGIN]"), 1u);
     EXPECT_EQ(log.Count("Controls::DevicesView::Clear [BEGIN]"), 1u);
@@ -168,11 +167,10 @@ TEST_F(DevicesViewTest, AddingWhileClearRunsIsRefused)
 {
     AddDevices(1);
     std::vector<int> answers;
-    QObject::connect(view->Items().front(), &QObject::destroyed, [&] {
-        answers.push_back(view->AddDevice(Picture(10, 10), QStringLiteral("Late"), Path(5), 3));
-    });
+    QObject::connect(view->Items().front(), &QObject::destroyed,
+        [&] { answers.push_back(view->AddDevice(Picture(10, 10), QStringLiteral("Late"), Path(5), 3)); });
     view->Clear();
-    EXPECT_EQ(answers, std::vector<int>{-1});
+    EXPECT_EQ(answers, std::vector<int> { -1 });
     EXPECT_TRUE(view->GetDevices().isEmpty());
     EXPECT_TRUE(view->scene()->items().isEmpty());
 }
@@ -191,9 +189,9 @@ TEST_F(DevicesViewTest, PicturesAreStretchedToTheCellAndCaptionsCentredUnderIt)
         QString caption;
     };
     const Case cases[] = {
-        {{64, 64}, QStringLiteral("Phone")},
-        {{400, 100}, QStringLiteral("A SIM-card reader with a name far longer than one cell can hold")},
-        {{20, 300}, QStringLiteral("<b>not</b> markup")},
+        { { 64, 64 }, QStringLiteral("Phone") },
+        { { 400, 100 }, QStringLiteral("A SIM-card reader with a name far longer than one cell can hold") },
+        { { 20, 300 }, QStringLiteral("<b>not</b> markup") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
@@ -230,7 +228,7 @@ TEST_F(DevicesViewTest, FrameGrowsTheFittedPictureAboutItsCentre)
     AddDevices(1);
     DeviceItem* item = view->Items().front();
     const QPointF centre(400, 125);
-    for (int frame : {300, 300, 90, 0}) {
+    for (int frame : { 300, 300, 90, 0 }) {
         SCOPED_TRACE(frame);
         item->setFrame(frame);
         const QRectF bounds = item->sceneBoundingRect();
@@ -280,9 +278,9 @@ TEST(DevicesViewWidgetTest, FirstDeviceCreatesTheViewWithTheColoursAndTheWidgets
     EXPECT_EQ(view->HintText()->defaultTextColor(), Colours.first);
     EXPECT_EQ(view->Items().back()->Caption()->defaultTextColor(), Colours.second);
     EXPECT_EQ(view->Items().back()->PluginId(), 37);
-    EXPECT_EQ(widget.GetDevices(), (QVector<QVariant>{Path(0), Path(1)}));
+    EXPECT_EQ(widget.GetDevices(), (QVector<QVariant> { Path(0), Path(1) }));
     widget.RemoveDevice(0);
-    EXPECT_EQ(widget.GetDevices(), QVector<QVariant>{Path(1)});
+    EXPECT_EQ(widget.GetDevices(), QVector<QVariant> { Path(1) });
     widget.Clear();
     EXPECT_TRUE(widget.GetDevices().isEmpty());
 }
@@ -300,8 +298,8 @@ TEST(DevicesViewWidgetTest, ClickAndDoubleClickReachTheWidgetWithTheDevice)
     const QPoint second = view->mapFromScene(view->Items()[1]->sceneBoundingRect().center());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, second);
     ASSERT_EQ(selected.size(), 1);
-    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, second, view->viewport()->mapToGlobal(second),
-                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, second, view->viewport()->mapToGlobal(second), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view->viewport(), &doubleClick);
     // Qt's own double-click handling of an item runs its press handling too, so the device comes twice more.
     ASSERT_EQ(selected.size(), 3);

@@ -9,8 +9,8 @@
 #include "model/loaders/PixmapLoadThread.h"
 #include "model/tree/INodeWrapper.h"
 #include "pluginmanager/contract/INStream.h"
-#include "tests/support/EventWait.h"
 #include "tests/model/GridFixture.h"
+#include "tests/support/EventWait.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ protected:
         loader_ = std::make_unique<Model::PixmapLoadThread>(database_.get());
         QList<QPair<uint32_t, uint32_t>> items;
         for (int id : binaryIds)
-            items.append({static_cast<uint32_t>(id), 0});
+            items.append({ static_cast<uint32_t>(id), 0 });
         loader_->SetItems(items);
         loader_->SetPageSize(PageSize);
         QObject::connect(loader_.get(), &Model::PixmapLoadThread::signalPixmapLoaded, &widget,
@@ -89,7 +89,7 @@ protected:
 TEST_F(GalleryOverCaseTest, PagesFromTheLoaderFillTheGalleryAndAPictureOpensFullSizeFromTheCase)
 {
     // Pictures of 4:3 become the loader's 240 x 180 tiles, shown at 180 x 135 centred in their cells.
-    const std::vector<QSize> sizes{{320, 240}, {400, 300}, {480, 360}, {640, 480}, {360, 270}};
+    const std::vector<QSize> sizes { { 320, 240 }, { 400, 300 }, { 480, 360 }, { 640, 480 }, { 360, 270 } };
     std::vector<int> files;
     for (size_t index = 0; index < sizes.size(); ++index)
         files.push_back(StorePicture(u"IMG_" + QString::number(index).toStdU16String() + u".png", sizes[index]));
@@ -109,7 +109,7 @@ TEST_F(GalleryOverCaseTest, PagesFromTheLoaderFillTheGalleryAndAPictureOpensFull
     const struct {
         int firstFile;
         int thumbnails;
-    } pages[] = {{0, 2}, {2, 2}, {4, 1}};
+    } pages[] = { { 0, 2 }, { 2, 2 }, { 4, 1 } };
     for (size_t page = 0; page < std::size(pages); ++page) {
         if (page > 0)
             loader_->slotLoadNextPage();
@@ -124,8 +124,7 @@ TEST_F(GalleryOverCaseTest, PagesFromTheLoaderFillTheGalleryAndAPictureOpensFull
     }
 
     // The last page's picture, read from the case at its own size and centred: it fits into 960 x 650.
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
-        view.mapFromScene(view.GetItem(0)->sceneBoundingRect().center()));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(view.GetItem(0)->sceneBoundingRect().center()));
     const Controls::GraphicsItem* shown = view.GetShownItem();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->GetPixmapSize(), sizes[4]);

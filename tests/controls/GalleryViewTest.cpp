@@ -51,7 +51,10 @@ QByteArray Png(int width, int height)
 
 class FakeHolder : public Controls::ImageHolder {
 public:
-    explicit FakeHolder(std::function<void(QByteArray*)> load) : load_(std::move(load)) {}
+    explicit FakeHolder(std::function<void(QByteArray*)> load)
+        : load_(std::move(load))
+    {
+    }
     void Load(int binaryId, QByteArray* out) override
     {
         ids.append(binaryId);
@@ -66,8 +69,7 @@ private:
 void AddTiles(GalleryView& view, int count, int nodeType = GalleryView::PictureNodeType)
 {
     for (int index = 0; index < count; ++index)
-        view.AddItem(100 + index, Tile(), QStringLiteral("IMG_%1.JPG").arg(index), nodeType, true, Background,
-            CaptionColour);
+        view.AddItem(100 + index, Tile(), QStringLiteral("IMG_%1.JPG").arg(index), nodeType, true, Background, CaptionColour);
 }
 
 void ShowAt(QWidget& widget, const QSize& size)
@@ -128,25 +130,26 @@ TEST(GalleryViewTest, PlacesThumbnailsInAsManyColumnsAsTheWidthHolds)
 {
     QWidget parent;
     GalleryView view(&parent);
-    ResizeTo(view, {1000, 400});
+    ResizeTo(view, { 1000, 400 });
     ASSERT_EQ(view.GetColumns(), 4);
     AddTiles(view, 9);
     ASSERT_EQ(view.GetItemCount(), 9);
     const struct {
         int index;
         QPoint corner;
-    } cells[] = {{0, {20, 15}}, {1, {260, 15}}, {2, {500, 15}}, {3, {740, 15}}, {4, {20, 225}}, {8, {20, 435}}};
+    } cells[] = { { 0, { 20, 15 } }, { 1, { 260, 15 } }, { 2, { 500, 15 } }, { 3, { 740, 15 } }, { 4, { 20, 225 } },
+        { 8, { 20, 435 } } };
     for (const auto& cell : cells)
         EXPECT_EQ(view.GetItem(cell.index)->pos().toPoint(), cell.corner + TileOffset) << cell.index;
     EXPECT_EQ(view.sceneRect().height(), 435 + 210);
 
     // A few pixels more keep the columns: only the scene's height follows the last thumbnail.
-    ResizeTo(view, {1010, 400});
+    ResizeTo(view, { 1010, 400 });
     EXPECT_EQ(view.GetColumns(), 4);
     EXPECT_EQ(view.GetItem(4)->pos().toPoint(), QPoint(20, 225) + TileOffset);
     EXPECT_EQ(view.sceneRect(), QRectF(0, 0, 1010, 435 + 210));
 
-    ResizeTo(view, {1200, 400});
+    ResizeTo(view, { 1200, 400 });
     EXPECT_EQ(view.GetColumns(), 5);
     EXPECT_EQ(view.GetItem(4)->pos().toPoint(), QPoint(980, 15) + TileOffset);
     EXPECT_EQ(view.GetItem(5)->pos().toPoint(), QPoint(20, 225) + TileOffset);
@@ -159,7 +162,7 @@ TEST(GalleryViewTest, RowsAreEvenlySpacedAndEveryCaptionShowsWhole)
 {
     QWidget parent;
     GalleryView view(&parent);
-    ResizeTo(view, {760, 400});
+    ResizeTo(view, { 760, 400 });
     ASSERT_EQ(view.GetColumns(), 3);
     QPixmap portrait(180, 240);
     portrait.fill(Qt::darkCyan);
@@ -193,7 +196,7 @@ TEST(GalleryViewTest, SixteenthColumnIsLeftOutOfTheScene)
     TestLog log("SixteenthColumnIsLeftOutOfTheScene");
     QWidget parent;
     GalleryView view(&parent);
-    ResizeTo(view, {3840, 400});
+    ResizeTo(view, { 3840, 400 });
     ASSERT_EQ(view.GetColumns(), 16);
     AddTiles(view, 17);
     EXPECT_EQ(view.GetItem(14)->pos().toPoint(), QPoint(14 * 240 + 20, 15) + TileOffset);
@@ -231,7 +234,7 @@ TEST(GalleryViewTest, ReflectionFadesIntoTheGallerysOwnBackgroundWhenNoColourIsG
     const struct {
         int index;
         QColor faded;
-    } cases[] = {{0, QColor(250, 240, 200)}, {1, Background}};
+    } cases[] = { { 0, QColor(250, 240, 200) }, { 1, Background } };
     for (const auto& c : cases) {
         const QImage reflection = view.GetItem(c.index)->GetReflection()->pixmap().toImage();
         EXPECT_EQ(reflection.pixelColor(5, reflection.height() - 1), c.faded) << c.index;
@@ -252,7 +255,7 @@ class ShownGalleryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ShowAt(widget_, {800, 600});
+        ShowAt(widget_, { 800, 600 });
         widget_.SetImageHolder(&holder_);
         ASSERT_NE(widget_.GetView(), nullptr);
         QApplication::processEvents();
@@ -272,9 +275,9 @@ protected:
     }
 
     QByteArray picture_ = Png(100, 50);
-    FakeHolder holder_{[this](QByteArray* out) { out->append(picture_); }};
+    FakeHolder holder_ { [this](QByteArray* out) { out->append(picture_); } };
     GraphicsViewWidget widget_;
-    QSignalSpy toolbar_{&widget_, &GraphicsViewWidget::signalChangeToolbarButton};
+    QSignalSpy toolbar_ { &widget_, &GraphicsViewWidget::signalChangeToolbarButton };
 };
 
 TEST_F(ShownGalleryTest, ClickOpensByNodeType)
@@ -285,18 +288,18 @@ TEST_F(ShownGalleryTest, ClickOpensByNodeType)
     Click(View(), Item(0));
     ASSERT_EQ(recovered.count(), 1);
     EXPECT_EQ(recovered.at(0).at(0).toInt(), 11);
-    EXPECT_EQ(ToolbarStates(), QStringList{"true"});
+    EXPECT_EQ(ToolbarStates(), QStringList { "true" });
     EXPECT_FALSE(View().IsShowingFullSize());
 
     Click(View(), Item(1));
     ASSERT_EQ(openWith.count(), 1);
     EXPECT_EQ(openWith.at(0).at(0).toInt(), 12);
-    EXPECT_EQ(ToolbarStates(), QStringList{"true"});
+    EXPECT_EQ(ToolbarStates(), QStringList { "true" });
 
     Click(View(), Item(2));
     EXPECT_TRUE(View().IsShowingFullSize());
-    EXPECT_EQ(holder_.ids, QList<int>{13});
-    EXPECT_EQ(ToolbarStates(), (QStringList{"true", "true"}));
+    EXPECT_EQ(holder_.ids, QList<int> { 13 });
+    EXPECT_EQ(ToolbarStates(), (QStringList { "true", "true" }));
     EXPECT_EQ(recovered.count() + openWith.count(), 2);
     EXPECT_FALSE(Item(0).isVisible());
 }
@@ -309,8 +312,8 @@ TEST_F(ShownGalleryTest, PictureIsFittedIntoTheGalleryOrShownAtItsSizeCentred)
         QPointF position;
     } cases[] = {
         // s = min((800 - 40) / 2000, (600 - 50) / 1000) = 0.38
-        {{2000, 1000}, {760, 380}, {400 - 380 - 10, 300 - 190 - 10}},
-        {{100, 50}, {100, 50}, {400 - 50 - 10, 300 - 25 - 10}},
+        { { 2000, 1000 }, { 760, 380 }, { 400 - 380 - 10, 300 - 190 - 10 } },
+        { { 100, 50 }, { 100, 50 }, { 400 - 50 - 10, 300 - 25 - 10 } },
     };
     for (const auto& c : cases) {
         picture_ = Png(c.picture.width(), c.picture.height());
@@ -328,20 +331,21 @@ TEST_F(ShownGalleryTest, PictureIsFittedIntoTheGalleryOrShownAtItsSizeCentred)
 TEST_F(ShownGalleryTest, EveryWayBackReturnsToTheThumbnails)
 {
     const std::pair<const char*, std::function<void()>> ways[] = {
-        {"click on the picture", [this] { Click(View(), *View().GetShownItem()); }},
-        {"Escape", [this] { QTest::keyClick(&View(), Qt::Key_Escape); }},
-        {"Back to Thumbnails",
+        { "click on the picture", [this] { Click(View(), *View().GetShownItem()); } },
+        { "Escape", [this] { QTest::keyClick(&View(), Qt::Key_Escape); } },
+        { "Back to Thumbnails",
             [this] {
                 ScopedMenuHandler pick([](QMenu& menu, const QPoint&) {
-                    EXPECT_EQ(Entries(menu), (QStringList{"Open With...", "Back to Thumbnails", "Add to Bookmarks...",
-                                                 "Export...", "Export All..."}));
+                    EXPECT_EQ(Entries(menu),
+                        (QStringList {
+                            "Open With...", "Back to Thumbnails", "Add to Bookmarks...", "Export...", "Export All..." }));
                     return ActionNamed(menu, "Back to Thumbnails");
                 });
                 GraphicsItem& shown = *View().GetShownItem();
                 RightClick(View(), ViewPoint(View(), shown.sceneBoundingRect().center()));
-            }},
-        {"the widget's back signal", [this] { widget_.slotBackToThumbNails(); }},
-        {"Clear", [this] { widget_.Clear(); }},
+            } },
+        { "the widget's back signal", [this] { widget_.slotBackToThumbNails(); } },
+        { "Clear", [this] { widget_.Clear(); } },
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.first);
@@ -351,7 +355,7 @@ TEST_F(ShownGalleryTest, EveryWayBackReturnsToTheThumbnails)
         way.second();
         EXPECT_FALSE(View().IsShowingFullSize());
         EXPECT_EQ(View().GetShownItem(), nullptr);
-        EXPECT_EQ(ToolbarStates(), QStringList{"false"});
+        EXPECT_EQ(ToolbarStates(), QStringList { "false" });
         for (int index = 0; index < View().GetItemCount(); ++index)
             EXPECT_TRUE(Item(index).isVisible());
         // The picture that was clicked is deleted once its handler has returned.
@@ -362,9 +366,9 @@ TEST_F(ShownGalleryTest, EveryWayBackReturnsToTheThumbnails)
 TEST_F(ShownGalleryTest, PictureThatCannotBeShownShowsTheCorruptedPicture)
 {
     const std::pair<const char*, std::function<void(QByteArray*)>> failures[] = {
-        {"bytes that do not decode", [](QByteArray* out) { out->append("not a picture"); }},
-        {"nothing to show", [](QByteArray*) {}},
-        {"holder that throws", [](QByteArray*) -> void { throw std::runtime_error("Model was not set."); }},
+        { "bytes that do not decode", [](QByteArray* out) { out->append("not a picture"); } },
+        { "nothing to show", [](QByteArray*) {} },
+        { "holder that throws", [](QByteArray*) -> void { throw std::runtime_error("Model was not set."); } },
     };
     TestLog log("PictureThatCannotBeShown");
     for (const auto& failure : failures) {
@@ -396,16 +400,15 @@ TEST_F(ShownGalleryTest, ThumbnailMenuSendsTheChosenRequestWithItsId)
     const struct {
         const char* entry;
         QSignalSpy* spy;
-    } choices[] = {{"Export...", &exported}, {"Export All...", &exportedAll}, {"Open With...", &openWith},
-        {"Add to Bookmarks...", &bookmarked}};
+    } choices[] = { { "Export...", &exported }, { "Export All...", &exportedAll }, { "Open With...", &openWith },
+        { "Add to Bookmarks...", &bookmarked } };
     View().SelectItem(2);
-    for (const bool triggered : {true, false}) {
+    for (const bool triggered : { true, false }) {
         for (const auto& choice : choices) {
             SCOPED_TRACE(std::string(choice.entry) + (triggered ? " triggered" : " answered only"));
             choice.spy->clear();
             ScopedMenuHandler pick([&](QMenu& menu, const QPoint&) {
-                EXPECT_EQ(Entries(menu),
-                    (QStringList{"Open With...", "Add to Bookmarks...", "Export...", "Export All..."}));
+                EXPECT_EQ(Entries(menu), (QStringList { "Open With...", "Add to Bookmarks...", "Export...", "Export All..." }));
                 QAction* action = ActionNamed(menu, choice.entry);
                 if (triggered)
                     action->trigger();
@@ -419,14 +422,14 @@ TEST_F(ShownGalleryTest, ThumbnailMenuSendsTheChosenRequestWithItsId)
         }
         EXPECT_EQ(exported.count() + exportedAll.count() + openWith.count() + bookmarked.count(), 4);
     }
-    EXPECT_EQ(ToolbarStates(), QStringList{});
+    EXPECT_EQ(ToolbarStates(), QStringList {});
 }
 
 TEST_F(ShownGalleryTest, RightClickOnEmptySpaceOffersOnlyExportAll)
 {
     QSignalSpy exportedAll(&widget_, &GraphicsViewWidget::signalExportAll);
     ScopedMenuHandler pick([](QMenu& menu, const QPoint&) {
-        EXPECT_EQ(Entries(menu), (QStringList{"Open With...", "-Add to Bookmarks...", "-Export...", "Export All..."}));
+        EXPECT_EQ(Entries(menu), (QStringList { "Open With...", "-Add to Bookmarks...", "-Export...", "Export All..." }));
         return ActionNamed(menu, "Export All...");
     });
     RightClick(View(), QPoint(View().viewport()->width() - 5, View().viewport()->height() - 5));
@@ -475,7 +478,7 @@ TEST_F(ShownGalleryTest, SelectItemMovesTheHoverAndIgnoresOtherIndexes)
     EXPECT_DOUBLE_EQ(Item(2).zValue(), 1.0);
     EXPECT_FALSE(Item(2).GetReflection()->isVisible());
     EXPECT_TRUE(Item(0).GetReflection()->isVisible());
-    for (int index : {-1, 3})
+    for (int index : { -1, 3 })
         View().SelectItem(index);
     EXPECT_EQ(View().GetHoveredItem(), &Item(2));
 }

@@ -1,5 +1,5 @@
-#include "controls/GalleryView.h"
 #include "controls/GraphicsItem.h"
+#include "controls/GalleryView.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <QContextMenuEvent>
 #include <QGraphicsTextItem>
 #include <QPainter>
-#include <QTextDocument>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 
 #include <cmath>
 #include <memory>
@@ -34,8 +34,7 @@ struct PlacedItem {
     {
         view.resize(800, 600);
         view.show();
-        item = std::make_unique<GraphicsItem>(7, picture, caption, thumbnail, clickable, &view, Background,
-            CaptionColour);
+        item = std::make_unique<GraphicsItem>(7, picture, caption, thumbnail, clickable, &view, Background, CaptionColour);
         view.scene()->addItem(item.get());
         item->setPos(100, 200);
     }
@@ -54,8 +53,8 @@ struct ThumbnailCase {
 
 TEST(GraphicsItemTest, ThumbnailShowsThreeQuartersWithCaptionAboveAReflectionThatFades)
 {
-    for (const ThumbnailCase& c : {ThumbnailCase{{160, 120}, {120, 90}, 18}, ThumbnailCase{{80, 60}, {60, 45}, 9},
-             ThumbnailCase{{101, 61}, {75, 45}, 9}}) {
+    for (const ThumbnailCase& c : { ThumbnailCase { { 160, 120 }, { 120, 90 }, 18 }, ThumbnailCase { { 80, 60 }, { 60, 45 }, 9 },
+             ThumbnailCase { { 101, 61 }, { 75, 45 }, 9 } }) {
         SCOPED_TRACE(c.picture.height());
         PlacedItem placed(Picture(c.picture.width(), c.picture.height()), "IMG_0001.JPG");
         GraphicsItem& item = *placed.item;
@@ -104,7 +103,7 @@ TEST(GraphicsItemTest, CaptionIsCutAfterThirtyCharactersAndShownAsPlainText)
     const struct {
         QString caption;
         QString shown;
-    } cases[] = {{thirty, thirty}, {thirty + "4", thirty + "..."}, {"<b>a&amp;b</b>", "<b>a&amp;b</b>"}, {"", ""}};
+    } cases[] = { { thirty, thirty }, { thirty + "4", thirty + "..." }, { "<b>a&amp;b</b>", "<b>a&amp;b</b>" }, { "", "" } };
     for (const auto& c : cases) {
         PlacedItem placed(Picture(160, 120), c.caption);
         EXPECT_EQ(placed.item->GetCaptionItem()->toPlainText(), c.shown);
@@ -156,7 +155,7 @@ TEST(GraphicsItemTest, EveryFrameStartsAgainFromTheDisplaySize)
 {
     PlacedItem placed(Picture(160, 120), "name");
     GraphicsItem& item = *placed.item;
-    for (int frame : {150, 43, 0}) {
+    for (int frame : { 150, 43, 0 }) {
         item.setFrame(frame);
         EXPECT_NEAR(item.sceneBoundingRect().width(), 120 * (1 + frame / 430.0), 0.001) << frame;
     }
@@ -164,7 +163,7 @@ TEST(GraphicsItemTest, EveryFrameStartsAgainFromTheDisplaySize)
 
 TEST(GraphicsItemTest, LeftClickOpensAClickableItemAndRightClickAsksOnlyForTheMenu)
 {
-    for (bool clickable : {true, false}) {
+    for (bool clickable : { true, false }) {
         PlacedItem placed(Picture(160, 120), "name", clickable);
         GraphicsItem& item = *placed.item;
         QSignalSpy shown(&item, &GraphicsItem::showItem);

@@ -1,5 +1,5 @@
-#include "controls/MainTreeItem.h"
 #include "controls/MainTreeView.h"
+#include "controls/MainTreeItem.h"
 #include "controls/MainTreeWidget.h"
 #include "tests/support/TestLog.h"
 #include "widgets/ModalSeam.h"
@@ -24,7 +24,7 @@ namespace {
 
 using Controls::MainTreeView;
 
-const MainTreeItemStyle Style{QString(), QColor(1, 1, 1), QColor(2, 2, 2), QColor(3, 3, 3)};
+const MainTreeItemStyle Style { QString(), QColor(1, 1, 1), QColor(2, 2, 2), QColor(3, 3, 3) };
 
 QPixmap Filled(int width, int height, Qt::GlobalColor colour)
 {
@@ -51,7 +51,7 @@ protected:
 
     const QPixmap button = Filled(185, 28, Qt::darkBlue);
     const QPixmap icon = Filled(32, 32, Qt::yellow);
-    MainTreeView view{nullptr};
+    MainTreeView view { nullptr };
 };
 
 TEST_F(MainTreeViewTest, ButtonsStackThirtyPixelsApartWithCaptionAndIconBeside)
@@ -61,8 +61,8 @@ TEST_F(MainTreeViewTest, ButtonsStackThirtyPixelsApartWithCaptionAndIconBeside)
         QPointF button;
         QPointF caption;
     };
-    const Case cases[] = {{0, {15, 5}, {65, 9}}, {1, {15, 35}, {65, 39}}, {2, {15, 65}, {65, 69}}};
-    for (int id : {4, 8, 16})
+    const Case cases[] = { { 0, { 15, 5 }, { 65, 9 } }, { 1, { 15, 35 }, { 65, 39 } }, { 2, { 15, 65 }, { 65, 69 } } };
+    for (int id : { 4, 8, 16 })
         Add(id, QStringLiteral("<b>A</b>&"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
@@ -108,7 +108,7 @@ TEST_F(MainTreeViewTest, IndexOfFindsTheFirstEntryAndNothingAfterClear)
     view.SelectItem(1);
 
     view.Clear();
-    for (int id : {4, 8, 2})
+    for (int id : { 4, 8, 2 })
         EXPECT_EQ(view.IndexOf(id), -1);
     EXPECT_EQ(view.SelectedItem(), nullptr);
     EXPECT_EQ(view.ContextIndex(), -1);
@@ -184,7 +184,7 @@ TEST_F(MainTreeViewTest, SelectingHighlightsOneButtonAtATimeWithoutASignal)
     EXPECT_TRUE(first.IsAnimated());
     EXPECT_EQ(second.Caption()->defaultTextColor(), Style.second);
 
-    for (int index : {-1, 2}) {
+    for (int index : { -1, 2 }) {
         view.SelectItem(index);
         EXPECT_EQ(view.SelectedItem(), &second);
     }
@@ -275,9 +275,8 @@ protected:
     {
         widget.SetItemStyle(Style);
         widget.resize(300, 400);
-        for (int id : {4, 8})
-            widget.AddItem(id, Filled(185, 28, Qt::darkBlue), Filled(32, 32, Qt::yellow),
-                           QStringLiteral("Feature %1").arg(id));
+        for (int id : { 4, 8 })
+            widget.AddItem(id, Filled(185, 28, Qt::darkBlue), Filled(32, 32, Qt::yellow), QStringLiteral("Feature %1").arg(id));
         widget.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
     }
@@ -335,7 +334,7 @@ TEST_F(MainTreeWidgetTest, ContextMenuRunsThroughTheMenuSeamAndNamesTheButton)
     widget.SetContextMenu(&menu);
     std::vector<std::pair<QAction*, QString>> clicked;
     QObject::connect(&widget, &MainTreeWidget::signalContextMenuItemClicked,
-                     [&](QAction* action, const QString& item) { clicked.emplace_back(action, item); });
+        [&](QAction* action, const QString& item) { clicked.emplace_back(action, item); });
     ScopedMenuHandler pick([&](QMenu& shown, const QPoint&) {
         EXPECT_EQ(&shown, &menu);
         return open;

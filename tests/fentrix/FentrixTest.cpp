@@ -15,7 +15,8 @@ namespace {
 // The detection library as the program reaches it: loaded at run time, its exports resolved by name.
 class FentrixLibrary {
 public:
-    FentrixLibrary() : handle_(dlopen(FENTRIX_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL))
+    FentrixLibrary()
+        : handle_(dlopen(FENTRIX_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL))
     {
         if (!handle_)
             throw std::runtime_error(std::string("detection library not found: ") + dlerror());

@@ -11,36 +11,36 @@ namespace MediaSamples {
 
 namespace {
 
-Bytes Encoded(const char* format)
-{
-    QImage image(32, 24, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb(x * 8, y * 10, 128));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, format))
-        throw std::runtime_error(std::string("Qt cannot write ") + format);
-    const QByteArray data = buffer.data();
-    return Bytes(data.begin(), data.end());
-}
+    Bytes Encoded(const char* format)
+    {
+        QImage image(32, 24, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x * 8, y * 10, 128));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, format))
+            throw std::runtime_error(std::string("Qt cannot write ") + format);
+        const QByteArray data = buffer.data();
+        return Bytes(data.begin(), data.end());
+    }
 
-void AppendBigEndian32(Bytes& bytes, uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes.push_back(static_cast<unsigned char>(value >> shift));
-}
+    void AppendBigEndian32(Bytes& bytes, uint32_t value)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<unsigned char>(value >> shift));
+    }
 
-void AppendLittleEndian(Bytes& bytes, uint32_t value, int width)
-{
-    for (int i = 0; i < width; ++i)
-        bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
-}
+    void AppendLittleEndian(Bytes& bytes, uint32_t value, int width)
+    {
+        for (int i = 0; i < width; ++i)
+            bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    }
 
-void AppendText(Bytes& bytes, const char* text)
-{
-    bytes.insert(bytes.end(), text, text + std::char_traits<char>::length(text));
-}
+    void AppendText(Bytes& bytes, const char* text)
+    {
+        bytes.insert(bytes.end(), text, text + std::char_traits<char>::length(text));
+    }
 
 } // namespace
 

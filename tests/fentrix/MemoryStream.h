@@ -10,7 +10,10 @@
 // its reads, and it counts the bytes read.
 class MemoryStream : public PluginManager::MemoryStream {
 public:
-    explicit MemoryStream(std::vector<unsigned char> bytes) : PluginManager::MemoryStream(std::move(bytes)) { }
+    explicit MemoryStream(std::vector<unsigned char> bytes)
+        : PluginManager::MemoryStream(std::move(bytes))
+    {
+    }
 
     using INStream::Read;
     int32_t Read(unsigned char* buffer, int32_t count) override

@@ -83,12 +83,13 @@ TEST_P(ApplicationSheetTest, DrawsTheProductPictureAndTheOpenCasePicture)
 TEST_P(ApplicationSheetTest, SeparatorsStandOutFromTheirPage)
 {
     VelmoraKR window(GetParam(), nullptr, Qt::WindowFlags(), EditionTable());
-    for (const auto& [page, separator] : {std::pair<int, const char*>{4, "optionsLineWidget_3"}, {6, "exportLineWidget2"}}) {
+    for (const auto& [page, separator] :
+        { std::pair<int, const char*> { 4, "optionsLineWidget_3" }, { 6, "exportLineWidget2" } }) {
         const QImage image = Draw(window, page);
         auto* line = window.findChild<QWidget*>(QLatin1String(separator));
         const QPoint middle(line->width() / 2, 1);
-        EXPECT_FALSE(Near(image.pixelColor(In(window, separator, middle)),
-            image.pixelColor(In(window, separator, middle - QPoint(0, 5)))))
+        EXPECT_FALSE(
+            Near(image.pixelColor(In(window, separator, middle)), image.pixelColor(In(window, separator, middle - QPoint(0, 5)))))
             << separator;
     }
 }
@@ -99,9 +100,9 @@ TEST_P(ApplicationSheetTest, FixedWidthButtonsAreWideEnoughForTheirTexts)
     ASSERT_TRUE(InstallEditionTranslator(Resources::Editions()[size_t(GetParam())]));
     VelmoraKR window(GetParam(), nullptr, Qt::WindowFlags(), EditionTable());
     window.show();
-    for (const char* name : {"pushButtonBackToWelcome", "pushButtonDeleteCase", "pushButtonBackToCase",
-             "pushButtonChooseAnotherDevice", "pushButtonBackToThumbnails", "pushButtonAcquireTextualData",
-             "pushButtonAcquireAllFeatures"}) {
+    for (const char* name :
+        { "pushButtonBackToWelcome", "pushButtonDeleteCase", "pushButtonBackToCase", "pushButtonChooseAnotherDevice",
+            "pushButtonBackToThumbnails", "pushButtonAcquireTextualData", "pushButtonAcquireAllFeatures" }) {
         SCOPED_TRACE(name);
         auto* button = window.findChild<QPushButton*>(QLatin1String(name));
         ASSERT_NE(button, nullptr);
@@ -126,8 +127,9 @@ TEST_P(ApplicationSheetTest, TheDetailsPanelEndsAboveTheAcquisitionPanel)
     window.findChild<QWidget*>(QStringLiteral("widgetPropertiesView"))->show();
     auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabWidgetPanel"));
     tabs->setCurrentWidget(window.findChild<QWidget*>(QStringLiteral("tabSearch")));
-    Draw(window, window.findChild<QStackedWidget*>(QStringLiteral("stackedMainPage"))
-                     ->indexOf(window.findChild<QWidget*>(QStringLiteral("page_ViewData"))));
+    Draw(window,
+        window.findChild<QStackedWidget*>(QStringLiteral("stackedMainPage"))
+            ->indexOf(window.findChild<QWidget*>(QStringLiteral("page_ViewData"))));
     // As small as the window's layout allows: every part at its least height.
     window.resize(1024, window.minimumSizeHint().height());
     QApplication::processEvents();

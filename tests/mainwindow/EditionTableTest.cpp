@@ -59,13 +59,12 @@ EditionTable Observed(QStringList& made)
             };
         }
         if (entry.makeController) {
-            entry.makeController
-                = [inner = entry.makeController, &made](
-                      Ui::VelmoraKRClass* form, VelmoraKR* window, ModelViewController::IView* view) {
-                      ControllerHandle handle = inner(form, window, view);
-                      made << handle.controller->metaObject()->className();
-                      return handle;
-                  };
+            entry.makeController = [inner = entry.makeController, &made](
+                                       Ui::VelmoraKRClass* form, VelmoraKR* window, ModelViewController::IView* view) {
+                ControllerHandle handle = inner(form, window, view);
+                made << handle.controller->metaObject()->className();
+                return handle;
+            };
         }
     }
     return table;

@@ -23,11 +23,7 @@ protected:
         window.reset();
     }
 
-    template <typename T = QWidget>
-    static T* Find(const char* name)
-    {
-        return window->findChild<T*>(QLatin1String(name));
-    }
+    template <typename T = QWidget> static T* Find(const char* name) { return window->findChild<T*>(QLatin1String(name)); }
 
     static inline std::unique_ptr<QMainWindow> window;
     static inline std::unique_ptr<Ui::VelmoraKRClass> form;

@@ -32,8 +32,7 @@ TEST_F(FormTest, EveryButtonPictureIsAtLeastAsLargeAsItsButtonShowsIt)
         if (button->icon().isNull() || button->objectName().startsWith(QLatin1String("qt_")))
             continue;
         ++withIcon;
-        EXPECT_EQ(button->icon().actualSize(button->iconSize()), button->iconSize())
-            << button->objectName().toStdString();
+        EXPECT_EQ(button->icon().actualSize(button->iconSize()), button->iconSize()) << button->objectName().toStdString();
     }
     EXPECT_GT(withIcon, 0);
 }
@@ -46,19 +45,19 @@ TEST(WindowPicturesTest, ThePicturesOfTheDeviceListEvidenceTreeAndPagesAreLargeE
         QSize shown;
         std::vector<const char*> names;
     } groups[] = {
-        {{240, 240},
-            {"Samsung-icon.png", "LG-icon.png", "Motorola-icon.png", "Moto_iDen-icon.png", "SIMCard-icon.png",
-                "BlackBerry-icon.png", "iPhone-icon.png", "Android-icon.png", "Nokia-icon.png",
-                "WindowsMobile-icon.png", "NokiaSymbian-icon.png", "Kyocera-icon.png", "Sanyo-icon.png",
-                "SonyEricsson-icon.png", "Siemens-icon.png", "PalmPre-icon.png", "ZTE-icon.png", "Alcatel.png"}},
-        {{24, 24},
-            {"SMS.png", "users.png", "Call-History-Icon.png", "Graphics.png", "calendar.png", "Multimedia.png",
-                "InternetData.png", "Delete.png", "OtherData.png", "earth_location.png", "skype.png"}},
-        {{256, 256}, {"HP-iTunes-256x256.png"}},
-        {{16, 16}, {"SearchMore.png", "qt-logo.png"}},
-        {{317, 200}, {"LogoHalvorn.png"}},
-        {{20, 20}, {"Document_view.png"}},
-        {{36, 36}, {"HardDisk.png"}},
+        { { 240, 240 },
+            { "Samsung-icon.png", "LG-icon.png", "Motorola-icon.png", "Moto_iDen-icon.png", "SIMCard-icon.png",
+                "BlackBerry-icon.png", "iPhone-icon.png", "Android-icon.png", "Nokia-icon.png", "WindowsMobile-icon.png",
+                "NokiaSymbian-icon.png", "Kyocera-icon.png", "Sanyo-icon.png", "SonyEricsson-icon.png", "Siemens-icon.png",
+                "PalmPre-icon.png", "ZTE-icon.png", "Alcatel.png" } },
+        { { 24, 24 },
+            { "SMS.png", "users.png", "Call-History-Icon.png", "Graphics.png", "calendar.png", "Multimedia.png",
+                "InternetData.png", "Delete.png", "OtherData.png", "earth_location.png", "skype.png" } },
+        { { 256, 256 }, { "HP-iTunes-256x256.png" } },
+        { { 16, 16 }, { "SearchMore.png", "qt-logo.png" } },
+        { { 317, 200 }, { "LogoHalvorn.png" } },
+        { { 20, 20 }, { "Document_view.png" } },
+        { { 36, 36 }, { "HardDisk.png" } },
     };
     for (const auto& group : groups)
         for (const char* name : group.names) {

@@ -33,8 +33,7 @@ void Say(const char* line)
 void WaitForEndOfInput()
 {
     std::string line;
-    while (std::getline(std::cin, line)) {
-    }
+    while (std::getline(std::cin, line)) { }
 }
 
 int Hold(const char* path, const char* mode, const char* releaseAfter)

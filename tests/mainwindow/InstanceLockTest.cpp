@@ -56,8 +56,7 @@ public:
 
     QString ReadLine()
     {
-        while (!process_.canReadLine() && process_.waitForReadyRead(HelperTimeoutMs)) {
-        }
+        while (!process_.canReadLine() && process_.waitForReadyRead(HelperTimeoutMs)) { }
         return QString::fromUtf8(process_.readLine()).trimmed();
     }
     void Send(const char* line) { process_.write(QByteArray(line) + '\n'); }
@@ -80,7 +79,7 @@ private:
 
 QString Probe(const QString& path)
 {
-    Helper probe({QStringLiteral("probe"), path});
+    Helper probe({ QStringLiteral("probe"), path });
     return probe.ReadLine();
 }
 
@@ -121,7 +120,7 @@ TEST_F(InstanceLockTest, AFirstStartHoldsBothFilesAndLetsRelatedToolsShareTheirs
     // A related tool may share its file with this program, but never the single-instance one.
     EXPECT_FALSE(IsLockedElsewhere(LockFile(SharedTools), LOCK_SH));
     EXPECT_TRUE(IsLockedElsewhere(LockFile(SingleInstance), LOCK_SH));
-    struct stat status {};
+    struct stat status { };
     ASSERT_EQ(::stat(QFile::encodeName(LockFile(SingleInstance)).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);
     EXPECT_EQ(VelmoraKR::GetInstanceMutexName(), SingleInstance.toStdWString());
@@ -141,7 +140,7 @@ TEST_F(InstanceLockTest, AfterTheReleaseAnotherProcessTakesBothFiles)
 
 TEST_F(InstanceLockTest, ALockHeldByAnotherProcessMeansAlreadyRunningUntilThatProcessIsKilled)
 {
-    Helper holder({QStringLiteral("hold"), LockFile(SingleInstance), QStringLiteral("ex")});
+    Helper holder({ QStringLiteral("hold"), LockFile(SingleInstance), QStringLiteral("ex") });
     ASSERT_EQ(holder.ReadLine(), QStringLiteral("held"));
     EXPECT_TRUE(VelmoraKR::IsAlreadyRunning());
     holder.Kill();
@@ -151,8 +150,8 @@ TEST_F(InstanceLockTest, ALockHeldByAnotherProcessMeansAlreadyRunningUntilThatPr
 
 TEST_F(InstanceLockTest, ARelatedToolHoldingTheSharedFileMeansAnotherToolRunsAndNothingIsKept)
 {
-    for (const char* mode : {"sh", "ex"}) {
-        Helper tool({QStringLiteral("hold"), LockFile(SharedTools), QString::fromLatin1(mode)});
+    for (const char* mode : { "sh", "ex" }) {
+        Helper tool({ QStringLiteral("hold"), LockFile(SharedTools), QString::fromLatin1(mode) });
         ASSERT_EQ(tool.ReadLine(), QStringLiteral("held")) << mode;
         EXPECT_TRUE(VelmoraKR::IsOtherToolRunning()) << mode;
         tool.End();
@@ -164,7 +163,7 @@ TEST_F(InstanceLockTest, AChildStartedAfterTheLocksHoldsNeither)
 {
     ASSERT_FALSE(VelmoraKR::IsAlreadyRunning());
     ASSERT_FALSE(VelmoraKR::IsOtherToolRunning());
-    Helper child({QStringLiteral("idle")});
+    Helper child({ QStringLiteral("idle") });
     ASSERT_EQ(child.ReadLine(), QStringLiteral("ready"));
     VelmoraKR::ReleaseInstanceMutexes();
     EXPECT_FALSE(IsLockedElsewhere(LockFile(SingleInstance)));
@@ -179,11 +178,12 @@ TEST_F(InstanceLockTest, WithoutXdgRuntimeDirAPrivateFolderInTheTemporaryFolderH
         const char* situation;
         std::function<void()> prepare;
     } cases[] = {
-        {"no folder yet", [] {}},
-        {"a folder of this user open to others", [&folder] {
-             ASSERT_TRUE(QDir().mkpath(folder));
-             ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
-         }},
+        { "no folder yet", [] {} },
+        { "a folder of this user open to others",
+            [&folder] {
+                ASSERT_TRUE(QDir().mkpath(folder));
+                ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+            } },
     };
     for (const auto& row : cases) {
         qunsetenv("XDG_RUNTIME_DIR");
@@ -194,7 +194,7 @@ TEST_F(InstanceLockTest, WithoutXdgRuntimeDirAPrivateFolderInTheTemporaryFolderH
 
         EXPECT_FALSE(VelmoraKR::IsAlreadyRunning()) << row.situation;
         EXPECT_FALSE(VelmoraKR::IsOtherToolRunning()) << row.situation;
-        struct stat status {};
+        struct stat status { };
         ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &status), 0) << row.situation;
         EXPECT_TRUE(S_ISDIR(status.st_mode));
         EXPECT_EQ(status.st_mode & 07777, 0700u) << row.situation;
@@ -216,19 +216,18 @@ TEST_F(InstanceLockTest, AFolderThatIsNotThisUsersOwnIsRefusedAndLeftAlone)
         bool needsRoot;
         std::function<void()> prepare;
     } cases[] = {
-        {"a link to another folder", false,
-            [&] { ASSERT_TRUE(QFile::link(elsewhere, folder)); }},
-        {"a plain file", false,
+        { "a link to another folder", false, [&] { ASSERT_TRUE(QFile::link(elsewhere, folder)); } },
+        { "a plain file", false,
             [&] {
                 QFile file(folder);
                 ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            }},
-        {"a folder of another user", true,
+            } },
+        { "a folder of another user", true,
             [&] {
                 ASSERT_TRUE(QDir().mkpath(folder));
                 ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
                 ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
-            }},
+            } },
     };
     for (const auto& row : cases) {
         if (row.needsRoot && ::geteuid() != 0) {
@@ -239,12 +238,12 @@ TEST_F(InstanceLockTest, AFolderThatIsNotThisUsersOwnIsRefusedAndLeftAlone)
         qputenv("TMPDIR", QFile::encodeName(temporary.Path()));
         InstanceLock::ForgetRuntimeFolder();
         row.prepare();
-        struct stat before {};
+        struct stat before { };
         ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &before), 0);
 
         EXPECT_FALSE(VelmoraKR::IsAlreadyRunning()) << row.situation;
         EXPECT_FALSE(VelmoraKR::IsOtherToolRunning()) << row.situation;
-        struct stat after {};
+        struct stat after { };
         ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &after), 0);
         EXPECT_EQ(after.st_mode, before.st_mode) << row.situation;
         EXPECT_EQ(after.st_uid, before.st_uid) << row.situation;
@@ -253,7 +252,7 @@ TEST_F(InstanceLockTest, AFolderThatIsNotThisUsersOwnIsRefusedAndLeftAlone)
             EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
         }
         EXPECT_EQ(QDir(temporary.Path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-            (QStringList{QStringLiteral("elsewhere"), folder.section('/', -1)}));
+            (QStringList { QStringLiteral("elsewhere"), folder.section('/', -1) }));
         EXPECT_EQ(QDir(runtime_.Path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
         QFile::remove(folder);
         QDir(folder).removeRecursively();
@@ -270,7 +269,7 @@ TEST_F(InstanceLockTest, ASecondStartRaisesTheWindowWhatEverItShows)
         { "case", "restored" },
     };
     for (const auto& row : cases) {
-        Helper first({QStringLiteral("window"), QString::fromLatin1(row.title)});
+        Helper first({ QStringLiteral("window"), QString::fromLatin1(row.title) });
         ASSERT_EQ(first.ReadLine(), QStringLiteral("ready")) << row.title;
         first.Send("state");
         ASSERT_EQ(first.ReadLine(), QStringLiteral("minimised"));
@@ -293,14 +292,14 @@ TEST_F(InstanceLockTest, TheRestartWaitGetsAndKeepsAReleasedLockOrTimesOut)
         qint64 atLeastMs;
         qint64 belowMs;
     } cases[] = {
-        {"the holder releases after 200 ms", "200", milliseconds(20000), true, 50, 20000},
-        {"the holder keeps it", "", milliseconds(700), false, 700, 20000},
-        {"no holder", nullptr, milliseconds(20000), true, 0, 10000},
+        { "the holder releases after 200 ms", "200", milliseconds(20000), true, 50, 20000 },
+        { "the holder keeps it", "", milliseconds(700), false, 700, 20000 },
+        { "no holder", nullptr, milliseconds(20000), true, 0, 10000 },
     };
     for (const auto& row : cases) {
         std::unique_ptr<Helper> holder;
         if (row.holderReleasesAfter) {
-            QStringList arguments{QStringLiteral("hold"), LockFile(SingleInstance), QStringLiteral("ex")};
+            QStringList arguments { QStringLiteral("hold"), LockFile(SingleInstance), QStringLiteral("ex") };
             if (*row.holderReleasesAfter)
                 arguments << QString::fromLatin1(row.holderReleasesAfter);
             holder = std::make_unique<Helper>(arguments);

@@ -46,13 +46,12 @@ EditionTable RecordingTable(Recorder& recorder)
             const std::shared_ptr<void> release(nullptr, [&recorder](void*) { recorder.events.push_back("view released"); });
             return std::shared_ptr<ModelViewController::IView>(release, MarkedView);
         };
-        table[code].makeController = [&recorder, number](
-                                         Ui::VelmoraKRClass* form, VelmoraKR*, ModelViewController::IView* view) {
+        table[code].makeController = [&recorder, number](Ui::VelmoraKRClass* form, VelmoraKR*, ModelViewController::IView* view) {
             EXPECT_NE(form, nullptr);
             recorder.events.push_back("controller " + number);
             recorder.viewGivenToController = view;
-            auto controller =
-                std::make_shared<FakeController>(nullptr, [&recorder] { recorder.events.push_back("controller released"); });
+            auto controller
+                = std::make_shared<FakeController>(nullptr, [&recorder] { recorder.events.push_back("controller released"); });
             recorder.controller = controller;
             return FakeController::Handle(controller);
         };
@@ -90,14 +89,14 @@ TEST(VelmoraKRTest, EachEditionMakesItsViewAndThenItsControllerOverThatView)
         Recorder recorder;
         const VelmoraKR window(code, nullptr, Qt::WindowFlags(), RecordingTable(recorder));
         const std::string number = std::to_string(code);
-        EXPECT_EQ(recorder.events, (std::vector<std::string>{"view " + number, "controller " + number}));
+        EXPECT_EQ(recorder.events, (std::vector<std::string> { "view " + number, "controller " + number }));
         EXPECT_EQ(recorder.viewGivenToController, MarkedView);
     }
 }
 
 TEST(VelmoraKRTest, EditionsOutsideTheTableBuildNothingAndCloseAtOnce)
 {
-    for (const int code : {4, -1}) {
+    for (const int code : { 4, -1 }) {
         Recorder recorder;
         VelmoraKR window(code, nullptr, Qt::WindowFlags(), RecordingTable(recorder));
         window.OpenCaseFile(QStringLiteral("/cases/none.kr"));
@@ -115,9 +114,9 @@ TEST(VelmoraKRTest, AFailingViewIsReportedOnceAndNoControllerIsMade)
         std::function<void()> fail;
         const char* logLine;
     } cases[] = {
-        {[] { throw std::runtime_error("no form here"); },
-            "VelmoraKR::Error initializing ModelViewController::MVC_Controller. Error=no form here"},
-        {[] { throw 7; }, "VelmoraKR::Error initializing ModelViewController::MVC_Controller"},
+        { [] { throw std::runtime_error("no form here"); },
+            "VelmoraKR::Error initializing ModelViewController::MVC_Controller. Error=no form here" },
+        { [] { throw 7; }, "VelmoraKR::Error initializing ModelViewController::MVC_Controller" },
     };
     ASSERT_TRUE(InstallEditionTranslator(Resources::EditionVKR));
     for (const auto& row : cases) {
@@ -133,8 +132,9 @@ TEST(VelmoraKRTest, AFailingViewIsReportedOnceAndNoControllerIsMade)
         EXPECT_EQ(watch.boxes, 1) << row.logLine;
         EXPECT_EQ(watch.icon, QMessageBox::Critical);
         EXPECT_EQ(watch.title, QStringLiteral("Error"));
-        EXPECT_EQ(watch.text, QStringLiteral(" Error detected during initializing of the application. Please, verify your "
-                                             "installation and send logs to Halvorn."));
+        EXPECT_EQ(watch.text,
+            QStringLiteral(" Error detected during initializing of the application. Please, verify your "
+                           "installation and send logs to Halvorn."));
         EXPECT_EQ(watch.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         EXPECT_EQ(watch.parent, &window);
         EXPECT_EQ(log.Count(row.logLine), 1u);
@@ -160,14 +160,14 @@ TEST(VelmoraKRTest, AFailingControllerIsReportedOnceAndTheViewStaysUntilTheWindo
         EXPECT_EQ(log.Count("VelmoraKR::Error initializing ModelViewController::MVC_Controller. Error=no model"), 1u);
         window.show();
         EXPECT_TRUE(window.close());
-        EXPECT_EQ(recorder.events, std::vector<std::string>{"view 3"});
+        EXPECT_EQ(recorder.events, std::vector<std::string> { "view 3" });
     }
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"view 3", "view released"}));
+    EXPECT_EQ(recorder.events, (std::vector<std::string> { "view 3", "view released" }));
 }
 
 TEST(VelmoraKRTest, TheControllerDecidesTheCloseEventAndItsSignalClosesThroughTheSamePath)
 {
-    for (const bool accept : {true, false}) {
+    for (const bool accept : { true, false }) {
         Recorder recorder;
         VelmoraKR window(1, nullptr, Qt::WindowFlags(), RecordingTable(recorder));
         const auto controller = recorder.controller.lock();
@@ -193,7 +193,7 @@ TEST(VelmoraKRTest, CaseFileAndUpdateQuestionGoToTheControllerOnceEach)
     ASSERT_TRUE(controller);
     window.OpenCaseFile(QStringLiteral("/cases/Case 1.kr"));
     window.ScheduleUpdateQuestion();
-    EXPECT_EQ(controller->openedCases, QStringList{QStringLiteral("/cases/Case 1.kr")});
+    EXPECT_EQ(controller->openedCases, QStringList { QStringLiteral("/cases/Case 1.kr") });
     EXPECT_EQ(controller->updateQuestions, 1);
 }
 
@@ -205,7 +205,7 @@ TEST(VelmoraKRTest, ReleasesTheViewBeforeTheControllerAfterItsTracer)
         const VelmoraKR window(2, nullptr, Qt::WindowFlags(), RecordingTable(recorder));
         recorder.events.clear();
     }
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"view released", "controller released"}));
+    EXPECT_EQ(recorder.events, (std::vector<std::string> { "view released", "controller released" }));
     EXPECT_EQ(log.Count("VelmoraKR::~VelmoraKR [BEGIN]"), 1u);
     EXPECT_EQ(log.Count("VelmoraKR::~VelmoraKR [END]"), 1u);
 }
@@ -217,9 +217,9 @@ TEST(VelmoraKRTest, TitleShowsTheProductNameAndThePathWithForwardSlashes)
         QString path;
         QString title;
     } cases[] = {
-        {QStringLiteral("C:\\Cases\\Case 1.kr"), product + QStringLiteral(" - C:/Cases/Case 1.kr")},
-        {QStringLiteral("/home/Examiner/Case\\2.KR"), product + QStringLiteral(" - /home/Examiner/Case/2.KR")},
-        {QString(), product + QStringLiteral(" - ")},
+        { QStringLiteral("C:\\Cases\\Case 1.kr"), product + QStringLiteral(" - C:/Cases/Case 1.kr") },
+        { QStringLiteral("/home/Examiner/Case\\2.KR"), product + QStringLiteral(" - /home/Examiner/Case/2.KR") },
+        { QString(), product + QStringLiteral(" - ") },
     };
     VelmoraKR window(-1);
     for (const auto& row : cases) {

@@ -67,13 +67,13 @@ protected:
     }
 
     void Appear(const Autodetect::DeviceInfo& device) { emit window.Controller().devices.signalAppearedDevice(device); }
-    void Disappear(const Autodetect::DeviceInfo& device)
-    {
-        emit window.Controller().devices.signalDisappearedDevice(device);
-    }
+    void Disappear(const Autodetect::DeviceInfo& device) { emit window.Controller().devices.signalDisappearedDevice(device); }
 
     // The device list's pick of the device at that position.
-    void Pick(int index) { Form().widgetConnectedDevices->slotItemSelected(Form().widgetConnectedDevices->GetDevices().at(index)); }
+    void Pick(int index)
+    {
+        Form().widgetConnectedDevices->slotItemSelected(Form().widgetConnectedDevices->GetDevices().at(index));
+    }
 
     // The run's end as the controller hands it on, with the seal's failure when there was one.
     void Finish(int code, QString result = "", QString action = "", QString advice = "", QString sealFailure = "")
@@ -203,8 +203,8 @@ TEST_F(ViewAcquisitionTest, CaseCreationDrivesOnlyTheBarOfThePageItStartedOn)
     const struct {
         int page;
         QProgressBar* bar;
-    } cases[] = { { 1, Form().QFPPrepareToAcquisitionProgressBar }, { 2, Form().VKRPrepareToAcquisitionProgressBar },
-        { 3, nullptr } };
+    } cases[]
+        = { { 1, Form().QFPPrepareToAcquisitionProgressBar }, { 2, Form().VKRPrepareToAcquisitionProgressBar }, { 3, nullptr } };
     QProgressBar* bars[] = { Form().QFPPrepareToAcquisitionProgressBar, Form().VKRPrepareToAcquisitionProgressBar };
     for (const auto& c : cases) {
         for (QProgressBar* bar : bars)

@@ -1,5 +1,5 @@
-#include "tests/mainwindow/ViewWindow.h"
 #include "tests/mainwindow/MarkupPicture.h"
+#include "tests/mainwindow/ViewWindow.h"
 
 #include <gtest/gtest.h>
 

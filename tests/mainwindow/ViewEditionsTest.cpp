@@ -12,14 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QTabWidget>
-#include <QTableWidget>
 #include <QGraphicsPixmapItem>
 #include <QImage>
-#include <QPainter>
-#include <QPalette>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPalette>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTextBrowser>
 #include <QTextCodec>
 
@@ -49,10 +49,11 @@ template <class Window> EditionWindow Open(const Resources::Edition& edition)
         [window](const QPushButton* button) { return MenuComposition(window->View(), button); },
         [window](const char* name) { return window->View().ActionMembers().at(name); },
         [window] { window->View().EnableActions(ModelViewController::NoCaseOpen); },
-        [window] { window->View().DisableActions(); },
-        [window](int bits) { window->View().slotContentFeatureFound(bits); },
+        [window] { window->View().DisableActions(); }, [window](int bits) { window->View().slotContentFeatureFound(bits); },
         [window]() -> ModelViewController::MVC_View& { return window->View(); },
-        [window](const QVector<ModelViewController::GridModel>& grids) { emit window->Controller().model.signalGridModelsChanged(grids); },
+        [window](const QVector<ModelViewController::GridModel>& grids) {
+            emit window->Controller().model.signalGridModelsChanged(grids);
+        },
         window };
 }
 
@@ -274,14 +275,13 @@ TEST(ViewEditionsTest, TheLightEditionsShowDarkPicturesOnTheirPaleGround)
         SCOPED_TRACE(edition.name);
         EditionWindow window = edition.open();
         Ui::VelmoraKRClass& form = window.form();
-        for (const QPushButton* button : { form.pushButtonBackToWelcome, form.pushButtonBackToWelcomeViewPage,
-                 form.pushButtonBackToThumbnails, form.pushButtonBackToCase, form.pushButtonSearch,
-                 form.pushButtonViewProperties })
+        for (const QPushButton* button :
+            { form.pushButtonBackToWelcome, form.pushButtonBackToWelcomeViewPage, form.pushButtonBackToThumbnails,
+                form.pushButtonBackToCase, form.pushButtonSearch, form.pushButtonViewProperties })
             EXPECT_LT(MeanLightness(button->icon().pixmap(button->iconSize()).toImage()), darkEnough)
                 << button->objectName().toStdString();
         for (const QLabel* label : { form.labelAcquiredStatusImage, form.labelDurationImage, form.labelTimerImage })
-            EXPECT_LT(MeanLightness(label->pixmap(Qt::ReturnByValue).toImage()), darkEnough)
-                << label->objectName().toStdString();
+            EXPECT_LT(MeanLightness(label->pixmap(Qt::ReturnByValue).toImage()), darkEnough) << label->objectName().toStdString();
         // Messages, contacts, call history, locations and chat: the icons drawn in the text colour.
         const int bits[] = { 0x2, 0x1, 0x4, 0x200, 0x800 };
         for (const int bit : bits) {
@@ -302,9 +302,7 @@ TEST(ViewEditionsTest, TheLightEditionsShowDarkPicturesOnTheirPaleGround)
 // The contrast of two relative luminances, as the web's accessibility guidelines measure it (1 to 21).
 double Luminance(const QColor& colour)
 {
-    const auto linear = [](double value) {
-        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
+    const auto linear = [](double value) { return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4); };
     return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
 }
 

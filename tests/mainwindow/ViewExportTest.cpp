@@ -451,8 +451,8 @@ TEST(ViewExportTest, OneClickOnAbortRunsBothSlotsInOrderAndTheFinishPageShowsThe
 
     ASSERT_TRUE(WaitUntil([&] { return form.stackedWidgetExport->currentIndex() == ExportPage::Finish; }, 10000));
     // The page names what failed.
-    EXPECT_EQ(form.labelState->text(),
-        "The workbook " + QDir::toNativeSeparators(aborted) + " was not written: Aborted by the user.");
+    EXPECT_EQ(
+        form.labelState->text(), "The workbook " + QDir::toNativeSeparators(aborted) + " was not written: Aborted by the user.");
     EXPECT_TRUE(form.labelExportedTo->isHidden());
     EXPECT_TRUE(form.lineEditSavedTo->isHidden());
     EXPECT_TRUE(form.lineEditSavedTo->text().isEmpty());
@@ -509,8 +509,8 @@ TEST(ViewExportTest, BulkItemExportsShowTheirLinesOnTheirPagesLabels)
             form.labelLoadingImages },
         { "multimedia", &FakeCaseModel::signalExportMultimediasBegin, &FakeCaseModel::signalExportMultimediasProgress,
             form.labelLoadingImagesMultimedia },
-        { "recovered data", &FakeCaseModel::signalExportRecoveredDataBegin,
-            &FakeCaseModel::signalExportRecoveredDataProgress, form.labelLoadingRecoveryData },
+        { "recovered data", &FakeCaseModel::signalExportRecoveredDataBegin, &FakeCaseModel::signalExportRecoveredDataProgress,
+            form.labelLoadingRecoveryData },
     };
     for (const auto& family : families) {
         SCOPED_TRACE(family.name);

@@ -114,8 +114,7 @@ TEST(ViewHelpTest, TheManualOpensThroughTheOpenerOrABoxSaysWhyNot)
         EXPECT_EQ(watch.parent, &window.Window());
         if (testCase.text) {
             EXPECT_EQ(watch.text, testCase.text);
-        }
-        else {
+        } else {
             EXPECT_TRUE(watch.text.contains("may be missing or damaged")) << watch.text.toStdString();
         }
     }

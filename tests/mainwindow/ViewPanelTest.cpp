@@ -24,10 +24,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGraphicsSceneMouseEvent>
-#include <QScrollBar>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBlock>

@@ -246,7 +246,9 @@ protected:
 
     void AskOptions(std::vector<PluginManager::PreAcquisitionQuestion>& options)
     {
-        Ask([&] { Acquisition().AskPreAcquisitionOptions("Title", "Description", options.data(), uint(options.size()), &accept); });
+        Ask([&] {
+            Acquisition().AskPreAcquisitionOptions("Title", "Description", options.data(), uint(options.size()), &accept);
+        });
     }
 
     static QAbstractButton* Button(QDialog& dialog, const QString& text)

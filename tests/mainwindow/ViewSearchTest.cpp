@@ -172,8 +172,9 @@ TEST_F(ViewSearchTest, HitsInRandomOrderLeaveTheTableSortedWithWholeRows)
         Results()->sortByColumn(sorting.column, sorting.order);
         QSignalSpy relaidOut(Results()->model(), &QAbstractItemModel::layoutChanged);
         for (const int id : order) {
-            emit CaseModel().signalSearchItemFound(Hit(QStringLiteral("term %1").arg(id, 4, 10, QLatin1Char('0')),
-                                                       QStringLiteral("Category %1").arg(id % 7), QStringLiteral("item %1").arg(id)),
+            emit CaseModel().signalSearchItemFound(
+                Hit(QStringLiteral("term %1").arg(id, 4, 10, QLatin1Char('0')), QStringLiteral("Category %1").arg(id % 7),
+                    QStringLiteral("item %1").arg(id)),
                 id);
             // Hits come one by one with the event loop turning between them, as the search thread hands them over.
             if (id % 50 == 0)

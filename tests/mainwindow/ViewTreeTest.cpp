@@ -15,8 +15,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStackedWidget>
-#include <QTest>
 #include <QTabWidget>
+#include <QTest>
 
 #include <memory>
 #include <vector>
@@ -148,8 +148,8 @@ TEST(ViewTreeTest, PickingAnItemAsksTheModelAndSendsTheGalleryBackToItsThumbnail
     ViewWindow window;
     emit window.Controller().model.signalContentFeatureFound(0x3);
     int backToThumbnails = 0;
-    QObject::connect(window.Form().GraphicsViewWidgetClass, &GraphicsViewWidget::signalBackToThumbNails,
-        [&] { ++backToThumbnails; });
+    QObject::connect(
+        window.Form().GraphicsViewWidgetClass, &GraphicsViewWidget::signalBackToThumbNails, [&] { ++backToThumbnails; });
     window.Controller().ClearCalls();
     window.Form().mainTree->slotItemSelected(1);
     EXPECT_EQ(window.Controller().Calls(), QStringList { "model slotSetSelected 1" });

@@ -286,8 +286,8 @@ TEST(ViewValidationTest, OnlyTheButtonOrEscapeClosesTheDialog)
     // After a result Escape closes the dialog too.
     validator.SetScript({ { 0, 100 }, Outcome::Good, false });
     window.Controller().ClearCalls();
-    Examiner examiner(window.Controller(),
-        { WhenResultShows([](ValidateDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }) });
+    Examiner examiner(
+        window.Controller(), { WhenResultShows([](ValidateDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }) });
     window.View().slotValidateCase();
     WaitForValidator(window);
     EXPECT_TRUE(examiner.hiddenAtEnd);

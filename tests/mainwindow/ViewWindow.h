@@ -12,10 +12,12 @@
 #include <utility>
 
 // Whether the view reads the export's outcome through a function the test gives it.
-template <class View, class = void> struct TakesExportErrorText : std::false_type {};
+template <class View, class = void> struct TakesExportErrorText : std::false_type {
+};
 template <class View>
 struct TakesExportErrorText<View, std::void_t<decltype(std::declval<View&>().SetExportErrorText(std::function<QString()>()))>>
-    : std::true_type {};
+    : std::true_type {
+};
 
 // A main window of one edition whose test edition table makes the view under test and, over it, the scripted
 // controller (the base one or an edition's), wired to the view as the program's controller wires itself.

@@ -20,7 +20,7 @@ protected:
 
     void SetVersion(const char* version)
     {
-        Execute(*database_, QStringLiteral("EXECUTE PROCEDURE SET_VERSION(?, 9)"), {QLatin1String(version)});
+        Execute(*database_, QStringLiteral("EXECUTE PROCEDURE SET_VERSION(?, 9)"), { QLatin1String(version) });
     }
 };
 
@@ -40,9 +40,10 @@ TEST_F(AcquisitionResultTest, StoredSummaryFindsItsFeaturesByItsOwnIdentifier)
     const Model::AcquisitionResult summary = Summary("00:01:05");
     const int id = database_->AddAcquisitionResult(summary);
     ASSERT_GT(id, 0);
-    const char* const names[] = {"Contacts", "Messages", "Calls"};
+    const char* const names[] = { "Contacts", "Messages", "Calls" };
     for (int index = 0; index < 3; ++index)
-        EXPECT_GT(database_->AddAcquiredFeature({QLatin1String(names[index]), index, QStringLiteral("status %1").arg(index), id}), 0);
+        EXPECT_GT(
+            database_->AddAcquiredFeature({ QLatin1String(names[index]), index, QStringLiteral("status %1").arg(index), id }), 0);
 
     const Model::AcquisitionResult read = database_->GetAcquisitionResult();
     EXPECT_EQ(read.rootItemId, summary.rootItemId);
@@ -79,20 +80,21 @@ TEST_F(AcquisitionResultTest, MissingDurationOrFeatureNameIsRefused)
     summary.duration = QString();
     EXPECT_THROW(database_->AddAcquisitionResult(summary), std::runtime_error);
     const int id = database_->AddAcquisitionResult(Summary("00:00:03"));
-    EXPECT_THROW(database_->AddAcquiredFeature({QString(), 1, QStringLiteral("ok"), id}), std::runtime_error);
+    EXPECT_THROW(database_->AddAcquiredFeature({ QString(), 1, QStringLiteral("ok"), id }), std::runtime_error);
     EXPECT_TRUE(LogHas("Model::DatabaseModel::AddAcquiredFeature ERROR = "));
 }
 
 TEST_F(AcquisitionResultTest, ReadsOfACaseOfAnOlderSchemaAreEmpty)
 {
     const int id = database_->AddAcquisitionResult(Summary("00:00:04"));
-    database_->AddAcquiredFeature({QStringLiteral("Contacts"), 1, QStringLiteral("ok"), id});
+    database_->AddAcquiredFeature({ QStringLiteral("Contacts"), 1, QStringLiteral("ok"), id });
     struct Case {
         const char* version;
         bool read;
     };
     // Numbers decide, so a later version with a two-digit part is no older one.
-    for (const Case& c : {Case{"1.0.1.6", false}, Case{"1.0.0.9", false}, Case{"1.0.1.10", true}, Case{"1.0.1.7", true}}) {
+    for (const Case& c :
+        { Case { "1.0.1.6", false }, Case { "1.0.0.9", false }, Case { "1.0.1.10", true }, Case { "1.0.1.7", true } }) {
         SCOPED_TRACE(c.version);
         SetVersion(c.version);
         EXPECT_EQ(database_->GetAcquisitionResult().acquisitionResultId, c.read ? id : -1);

@@ -17,7 +17,10 @@ constexpr size_t MiB = 1024 * 1024;
 // Raises the cancel flag as the first block arrives.
 class CancellingBuffer : public QBuffer {
 public:
-    explicit CancellingBuffer(std::atomic_bool& cancel) : cancel_(cancel) {}
+    explicit CancellingBuffer(std::atomic_bool& cancel)
+        : cancel_(cancel)
+    {
+    }
 
 protected:
     qint64 writeData(const char* data, qint64 length) override
@@ -180,7 +183,7 @@ TEST_F(BinaryDataStreamTest, ReadsAcrossChunksAndBack)
     EXPECT_FALSE(stream->WriteToDevice(&readOnly));
 
     // A cancel raised while the first block is written stops the copy before the next block.
-    std::atomic_bool cancel{false};
+    std::atomic_bool cancel { false };
     CancellingBuffer cancelled(cancel);
     cancelled.open(QIODevice::WriteOnly);
     ReadAt(*stream, 0, 0);
@@ -222,9 +225,8 @@ TEST_F(BinaryDataStreamTest, TheHashIsStoredOnlyAfterTheLastChunk)
 {
     // The engine refuses the third chunk of any file.
     Execute(*database_, QStringLiteral("CREATE EXCEPTION CHUNK_REFUSED 'chunk refused'"));
-    database_->GetQuery().exec(QStringLiteral(
-        "CREATE TRIGGER REFUSE_THIRD_CHUNK FOR DATAS BEFORE INSERT AS BEGIN "
-        "IF (NEW.SEQUENCE_NUMBER = 2) THEN EXCEPTION CHUNK_REFUSED; END"));
+    database_->GetQuery().exec(QStringLiteral("CREATE TRIGGER REFUSE_THIRD_CHUNK FOR DATAS BEFORE INSERT AS BEGIN "
+                                              "IF (NEW.SEQUENCE_NUMBER = 2) THEN EXCEPTION CHUNK_REFUSED; END"));
 
     PluginManager::BinaryCallbacks* binary = CreateBinary();
     PluginManager::INStream* stream = Open(binary, 2);

@@ -62,7 +62,7 @@ int BinaryFixture::BinaryIdOf(PluginManager::BinaryCallbacks* binary)
 
 int BinaryFixture::ItemIdOf(PluginManager::BinaryCallbacks* binary)
 {
-    return Scalar(*database_, QStringLiteral("SELECT ID_KRITEM FROM BINARIES WHERE ID=?"), {BinaryIdOf(binary)}).toInt();
+    return Scalar(*database_, QStringLiteral("SELECT ID_KRITEM FROM BINARIES WHERE ID=?"), { BinaryIdOf(binary) }).toInt();
 }
 
 int BinaryFixture::IconOf(PluginManager::BinaryCallbacks* binary)
@@ -74,20 +74,20 @@ int BinaryFixture::IconOf(PluginManager::BinaryCallbacks* binary)
 
 std::vector<BinaryFixture::StoredChunk> BinaryFixture::Chunks(int binaryId)
 {
-    QSqlQuery query = Execute(*database_,
-        QStringLiteral("SELECT DATA, CRYPTED FROM DATAS WHERE ID_BINARY=? ORDER BY SEQUENCE_NUMBER"), {binaryId});
+    QSqlQuery query = Execute(
+        *database_, QStringLiteral("SELECT DATA, CRYPTED FROM DATAS WHERE ID_BINARY=? ORDER BY SEQUENCE_NUMBER"), { binaryId });
     std::vector<StoredChunk> chunks;
     while (query.next()) {
         const int crypted = query.value(1).toInt();
-        chunks.push_back({Model::DatabaseCryptor::Decrypt(crypted, query.value(0).toByteArray()).size(), crypted});
+        chunks.push_back({ Model::DatabaseCryptor::Decrypt(crypted, query.value(0).toByteArray()).size(), crypted });
     }
     return chunks;
 }
 
 QByteArray BinaryFixture::StoredContent(int binaryId)
 {
-    QSqlQuery query = Execute(*database_,
-        QStringLiteral("SELECT DATA, CRYPTED FROM DATAS WHERE ID_BINARY=? ORDER BY SEQUENCE_NUMBER"), {binaryId});
+    QSqlQuery query = Execute(
+        *database_, QStringLiteral("SELECT DATA, CRYPTED FROM DATAS WHERE ID_BINARY=? ORDER BY SEQUENCE_NUMBER"), { binaryId });
     QByteArray content;
     while (query.next())
         content += Model::DatabaseCryptor::Decrypt(query.value(1).toInt(), query.value(0).toByteArray());
@@ -96,7 +96,7 @@ QByteArray BinaryFixture::StoredContent(int binaryId)
 
 QVariant BinaryFixture::StoredHash(int binaryId)
 {
-    return Scalar(*database_, QStringLiteral("SELECT \"HASH\" FROM BINARIES WHERE ID=?"), {binaryId});
+    return Scalar(*database_, QStringLiteral("SELECT \"HASH\" FROM BINARIES WHERE ID=?"), { binaryId });
 }
 
 QHash<QString, QString> BinaryFixture::PropertiesOf(PluginManager::BinaryCallbacks* binary)

@@ -1,7 +1,7 @@
+#include "model/tree/BinaryWrapper.h"
 #include "model/FileWriteGroup.h"
 #include "model/detect/DetectorWrapper.h"
 #include "model/stream/ReadStreamData.h"
-#include "model/tree/BinaryWrapper.h"
 #include "tests/fentrix/MediaSamples.h"
 #include "tests/model/BinaryFixture.h"
 #include "tests/support/TempFolder.h"
@@ -25,10 +25,10 @@ protected:
     {
         QString seen;
         std::thread reader([&] {
-            const QVariant item = Scalar(*database_, QStringLiteral("SELECT ID_KRITEM FROM BINARIES WHERE ID=?"), {binaryId});
+            const QVariant item = Scalar(*database_, QStringLiteral("SELECT ID_KRITEM FROM BINARIES WHERE ID=?"), { binaryId });
             const int chunks
-                = Scalar(*database_, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE ID_BINARY=?"), {binaryId}).toInt();
-            const int icon = Scalar(*database_, QStringLiteral("SELECT ICON FROM KRITEMS WHERE ID=?"), {item}).toInt();
+                = Scalar(*database_, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE ID_BINARY=?"), { binaryId }).toInt();
+            const int icon = Scalar(*database_, QStringLiteral("SELECT ICON FROM KRITEMS WHERE ID=?"), { item }).toInt();
             seen = QStringLiteral("item=%1 chunks=%2 hash=%3 properties=%4 icon=%5")
                        .arg(item.isNull() ? 0 : 1)
                        .arg(chunks)
@@ -63,8 +63,11 @@ TEST_F(BinaryWrapperTest, AWrittenFileGetsItsTypeSizeAndDigests)
         { "random", [] { return RandomBytes(3 * 1024 * 1024 / 2); }, BinaryIcon, nullptr, nullptr },
         { "three chunks", [] { return RandomBytes(5 * 1024 * 1024 / 2, 9); }, BinaryIcon, nullptr, nullptr },
         // RFC 1321 and FIPS 180 known answers.
-        { "abc", [] { return Bytes{'a', 'b', 'c'}; }, BinaryIcon, "900150983cd24fb0d6963f7d28e17f72",
-            "a9993e364706816aba3e25717850c26c9cd0d89d" },
+        { "abc",
+            [] {
+                return Bytes { 'a', 'b', 'c' };
+            },
+            BinaryIcon, "900150983cd24fb0d6963f7d28e17f72", "a9993e364706816aba3e25717850c26c9cd0d89d" },
         { "million a", [] { return Bytes(1000000, 'a'); }, BinaryIcon, "7707d6ae4e027c70eea2a935c2296f21",
             "34aa973cd4c4daa4f61eeb2bdbad27316534016f" },
     };
@@ -159,7 +162,8 @@ TEST_F(BinaryWrapperTest, FoldersHoldBinaries)
     const Bytes bytes = MediaSamples::Jpeg();
     WriteFile(binary, bytes);
     const int itemId = ItemIdOf(binary);
-    QSqlQuery item = Execute(*database_, QStringLiteral("SELECT ICON, MEANING, DATATYPE, NAME FROM KRITEMS WHERE ID=?"), {itemId});
+    QSqlQuery item
+        = Execute(*database_, QStringLiteral("SELECT ICON, MEANING, DATATYPE, NAME FROM KRITEMS WHERE ID=?"), { itemId });
     ASSERT_TRUE(item.next());
     EXPECT_EQ(item.value(0).toInt(), 6);
     EXPECT_EQ(item.value(1).toInt(), 4);

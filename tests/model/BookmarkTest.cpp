@@ -26,16 +26,18 @@ protected:
         gridItemId_ = database_->AddKRItem(QStringLiteral("Contacts"), 1, 5, 9, rootId_);
         const int gridId = database_->AddGridItem(gridItemId_);
         const std::u16string caption = u"Name";
-        PluginManager::CaptionData captions[] = {{1, caption.c_str(), 10}, {1, caption.c_str(), 10}};
+        PluginManager::CaptionData captions[] = { { 1, caption.c_str(), 10 }, { 1, caption.c_str(), 10 } };
         database_->AddColumnsItems(gridId, captions, 2);
         QSqlQuery columns = Execute(*database_, QStringLiteral("SELECT ID FROM COLUMNS ORDER BY SEQUENCE_NUMBER"));
-        rowId_ = NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_ROW (?, 0)"), {gridId});
-        emptyRowId_ = NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_ROW (?, 0)"), {gridId});
-        for (const char16_t* text : {u"Alice", u"Smith"}) {
+        rowId_ = NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_ROW (?, 0)"), { gridId });
+        emptyRowId_ = NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_ROW (?, 0)"), { gridId });
+        for (const char16_t* text : { u"Alice", u"Smith" }) {
             columns.next();
             const QByteArray stored = Model::StoredText::Encode(QString::fromUtf16(text));
-            const int dataId = database_->AddDatasItem(nullptr, 1, Model::DatabaseCryptor::Crypt_Final, stored.constData(), stored.size());
-            const int cellId = NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_CELL (?, ?, ?)"), {rowId_, columns.value(0), dataId});
+            const int dataId
+                = database_->AddDatasItem(nullptr, 1, Model::DatabaseCryptor::Crypt_Final, stored.constData(), stored.size());
+            const int cellId = NewId(
+                *database_, QStringLiteral("EXECUTE PROCEDURE INSERT_CELL (?, ?, ?)"), { rowId_, columns.value(0), dataId });
             if (firstCellId_ < 0)
                 firstCellId_ = cellId;
         }
@@ -65,10 +67,11 @@ protected:
     // Caption -> value of the bookmark's seven cells, deciphered.
     std::map<QString, QString> Cells(int bookmarkId)
     {
-        static const char* const pairs[][2] = {
-            {"ID_CELL_S_DESCRIPTION_NAME", "ID_CELL_SHORT_DESCRIPTION"}, {"ID_CELL_D_DESCRIPTION_NAME", "ID_CELL_DETAILED_DESCRIPTION"},
-            {"ID_CELL_FILENAME_NAME", "ID_CELL_FILENAME"}, {"ID_CELL_PATH_NAME", "ID_CELL_PATH"}, {"ID_CELL_TEXT_NAME", "ID_CELL_TEXT"},
-            {"ID_CELL_ADDED_TIMESTAMP_NAME", "ID_CELL_ADDED_TIMESTAMP"}, {"ID_CELL_EDITED_TIMESTAMP_NAME", "ID_CELL_EDITED_TIMESTAMP"}};
+        static const char* const pairs[][2] = { { "ID_CELL_S_DESCRIPTION_NAME", "ID_CELL_SHORT_DESCRIPTION" },
+            { "ID_CELL_D_DESCRIPTION_NAME", "ID_CELL_DETAILED_DESCRIPTION" }, { "ID_CELL_FILENAME_NAME", "ID_CELL_FILENAME" },
+            { "ID_CELL_PATH_NAME", "ID_CELL_PATH" }, { "ID_CELL_TEXT_NAME", "ID_CELL_TEXT" },
+            { "ID_CELL_ADDED_TIMESTAMP_NAME", "ID_CELL_ADDED_TIMESTAMP" },
+            { "ID_CELL_EDITED_TIMESTAMP_NAME", "ID_CELL_EDITED_TIMESTAMP" } };
         std::map<QString, QString> cells;
         for (const auto& pair : pairs)
             cells[CellText(bookmarkId, pair[0])] = CellText(bookmarkId, pair[1]);
@@ -78,9 +81,11 @@ protected:
     QString CellText(int bookmarkId, const char* column)
     {
         const int dataId = Scalar(*database_,
-            QStringLiteral("SELECT C.ID_DATA FROM BOOKMARK_PROPERTIES B JOIN PROPERTY_CELLS C ON C.ID = B.%1 WHERE B.ID_BOOKMARK = ?")
+            QStringLiteral(
+                "SELECT C.ID_DATA FROM BOOKMARK_PROPERTIES B JOIN PROPERTY_CELLS C ON C.ID = B.%1 WHERE B.ID_BOOKMARK = ?")
                 .arg(QLatin1String(column)),
-            {bookmarkId}).toInt();
+            { bookmarkId })
+                               .toInt();
         return Model::StoredText::Decode(StoredPlainBytes(dataId));
     }
 
@@ -97,7 +102,7 @@ TEST_F(BookmarkTest, BookmarkOnAGridRowReadsBackWithItsCellAndDescription)
 {
     const int id = Add(rowId_, gridItemId_, QStringLiteral("Friend"), QStringLiteral("Met in 2019"));
     QSqlQuery stored = Execute(*database_,
-        QStringLiteral("SELECT SELECTION_BEGIN, SELECTION_END, DESCRIPTION, NAME FROM \"BOOKMARKS\" WHERE ID = ?"), {id});
+        QStringLiteral("SELECT SELECTION_BEGIN, SELECTION_END, DESCRIPTION, NAME FROM \"BOOKMARKS\" WHERE ID = ?"), { id });
     ASSERT_TRUE(stored.next());
     EXPECT_EQ(stored.value(0).toInt(), -1);
     EXPECT_EQ(stored.value(1).toInt(), -1);
@@ -161,7 +166,8 @@ TEST_F(BookmarkTest, UpdateChangesTheTextsAndTheEditedTimeOnly)
     bookmark.description = QStringLiteral("new");
     database_->UpdateBookmarkItem(bookmark);
 
-    EXPECT_EQ(Scalar(*database_, QStringLiteral("SELECT DESCRIPTION FROM \"BOOKMARKS\" WHERE ID = ?"), {id}).toString(), QStringLiteral("new"));
+    EXPECT_EQ(Scalar(*database_, QStringLiteral("SELECT DESCRIPTION FROM \"BOOKMARKS\" WHERE ID = ?"), { id }).toString(),
+        QStringLiteral("new"));
     const auto after = Cells(id);
     EXPECT_EQ(after.at(QStringLiteral("Short Description")), QStringLiteral("Colleague"));
     EXPECT_EQ(after.at(QStringLiteral("Detailed Description")), QStringLiteral("new"));

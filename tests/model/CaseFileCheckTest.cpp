@@ -19,8 +19,7 @@ namespace Model {
 
 void PrintTo(const PageListRow& row, std::ostream* out)
 {
-    *out << "{page " << row.page << ", table " << row.relation << ", sequence " << row.sequence << ", type " << row.type
-         << "}";
+    *out << "{page " << row.page << ", table " << row.relation << ", sequence " << row.sequence << ", type " << row.type << "}";
 }
 
 } // namespace Model
@@ -35,8 +34,8 @@ constexpr qint64 PageSize = 16384;
 void SortRows(std::vector<PageListRow>& rows)
 {
     std::sort(rows.begin(), rows.end(), [](const PageListRow& left, const PageListRow& right) {
-        return std::tie(left.page, left.relation, left.sequence, left.type) <
-            std::tie(right.page, right.relation, right.sequence, right.type);
+        return std::tie(left.page, left.relation, left.sequence, left.type)
+            < std::tie(right.page, right.relation, right.sequence, right.type);
     });
 }
 
@@ -64,8 +63,8 @@ std::vector<PageListRow> EngineRows(const QString& path)
         EXPECT_TRUE(query.exec(
             QStringLiteral("SELECT RDB$PAGE_NUMBER, RDB$RELATION_ID, RDB$PAGE_SEQUENCE, RDB$PAGE_TYPE FROM RDB$PAGES")));
         while (query.next())
-            rows.push_back({query.value(0).toUInt(), static_cast<uint16_t>(query.value(1).toUInt()), query.value(2).toUInt(),
-                static_cast<uint16_t>(query.value(3).toUInt())});
+            rows.push_back({ query.value(0).toUInt(), static_cast<uint16_t>(query.value(1).toUInt()), query.value(2).toUInt(),
+                static_cast<uint16_t>(query.value(3).toUInt()) });
     }
     raw.Close();
     return rows;
@@ -74,10 +73,10 @@ std::vector<PageListRow> EngineRows(const QString& path)
 // A table of rows that barely compress, so that each fills its share of data pages.
 QStringList FilledTable(int rows)
 {
-    return {QStringLiteral("CREATE TABLE FILLER (ID INTEGER, V VARCHAR(1000))"),
+    return { QStringLiteral("CREATE TABLE FILLER (ID INTEGER, V VARCHAR(1000))"),
         QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
                        "INSERT INTO FILLER VALUES (:I, LPAD('', 1000, UUID_TO_CHAR(GEN_UUID()))); I = I + 1; END END")
-            .arg(rows)};
+            .arg(rows) };
 }
 
 void Overwrite(const QString& path, qint64 offset, const QByteArray& bytes)
@@ -110,7 +109,7 @@ protected:
         const QString path = CasePath(QStringLiteral("small-pages.fdb"));
         QProcess isql;
         isql.setProcessChannelMode(QProcess::MergedChannels);
-        isql.start(QStandardPaths::findExecutable(QStringLiteral("isql-fb")), {QStringLiteral("-q")});
+        isql.start(QStandardPaths::findExecutable(QStringLiteral("isql-fb")), { QStringLiteral("-q") });
         EXPECT_TRUE(isql.waitForStarted(30000));
         isql.write(QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA' PAGE_SIZE 4096;\nquit;\n").arg(path).toUtf8());
         isql.closeWriteChannel();
@@ -137,9 +136,9 @@ TEST_F(CaseFileCheckTest, PageListReadFromTheFileIsTheEnginesOwn)
         QString path;
     };
     const Subject subjects[] = {
-        {"the empty case", EmptyCaseCopy()},
-        {"a case with a filled table", filled},
-        {"a database of small pages", smallPages},
+        { "the empty case", EmptyCaseCopy() },
+        { "a case with a filled table", filled },
+        { "a database of small pages", smallPages },
     };
     for (const Subject& subject : subjects) {
         SCOPED_TRACE(subject.name);
@@ -156,7 +155,8 @@ TEST_F(CaseFileCheckTest, PageListReadFromTheFileIsTheEnginesOwn)
     // The small pages' filled table needs a second pointer page.
     const auto rows = Model::ReadPageList(smallPages);
     ASSERT_TRUE(rows.has_value());
-    EXPECT_TRUE(std::any_of(rows->begin(), rows->end(), [](const PageListRow& row) { return row.type == 4 && row.sequence > 0; }));
+    EXPECT_TRUE(
+        std::any_of(rows->begin(), rows->end(), [](const PageListRow& row) { return row.type == 4 && row.sequence > 0; }));
 }
 
 // One damage to a copy of the empty case, given the page list the engine read before it.
@@ -208,28 +208,31 @@ std::function<void(const QString&, const std::vector<PageListRow>&)> FirstListRe
 }
 
 const Damage Damages[] = {
-    {"PointerPageWithAnotherSequence", PointerPageBytes(31, 16, LittleEndian32(4)), CaseFileVerdict::PointerPageMismatch, true},
-    {"PointerPageOfAnotherTable", PointerPageBytes(31, 26, QByteArray::fromRawData("\x1e\x00", 2)),
-        CaseFileVerdict::PointerPageMismatch, true},
-    {"PointerPageZeroed", PointerPageBytes(31, 0, QByteArray(PageSize, '\0')), CaseFileVerdict::PointerPageMismatch, true},
-    {"PageListsOwnPointerPageWithAnotherSequence", PointerPageBytes(0, 16, LittleEndian32(1)),
-        CaseFileVerdict::PointerPageMismatch, false},
+    { "PointerPageWithAnotherSequence", PointerPageBytes(31, 16, LittleEndian32(4)), CaseFileVerdict::PointerPageMismatch, true },
+    { "PointerPageOfAnotherTable", PointerPageBytes(31, 26, QByteArray::fromRawData("\x1e\x00", 2)),
+        CaseFileVerdict::PointerPageMismatch, true },
+    { "PointerPageZeroed", PointerPageBytes(31, 0, QByteArray(PageSize, '\0')), CaseFileVerdict::PointerPageMismatch, true },
+    { "PageListsOwnPointerPageWithAnotherSequence", PointerPageBytes(0, 16, LittleEndian32(1)),
+        CaseFileVerdict::PointerPageMismatch, false },
     // What the engine reports on its own, without hanging, is left to it.
-    {"PointerPageCountAndNextChanged", PointerPageBytes(31, 20, QByteArray::fromRawData("\x07\x00\x00\x00\x09\x00", 6)),
-        CaseFileVerdict::NoneFound, true},
-    {"HeaderPageZeroed", [](const QString& path, const std::vector<PageListRow>&) { Overwrite(path, 0, QByteArray(PageSize, '\0')); },
-        CaseFileVerdict::NoneFound, false},
-    {"CutAfterThePageList", [](const QString& path, const std::vector<PageListRow>&) { EXPECT_TRUE(QFile::resize(path, 6 * PageSize)); },
-        CaseFileVerdict::NoneFound, true},
+    { "PointerPageCountAndNextChanged", PointerPageBytes(31, 20, QByteArray::fromRawData("\x07\x00\x00\x00\x09\x00", 6)),
+        CaseFileVerdict::NoneFound, true },
+    { "HeaderPageZeroed",
+        [](const QString& path, const std::vector<PageListRow>&) { Overwrite(path, 0, QByteArray(PageSize, '\0')); },
+        CaseFileVerdict::NoneFound, false },
+    { "CutAfterThePageList",
+        [](const QString& path, const std::vector<PageListRow>&) { EXPECT_TRUE(QFile::resize(path, 6 * PageSize)); },
+        CaseFileVerdict::NoneFound, true },
     // Records the reading does not understand give no verdict, whatever the pointer pages say.
-    {"ListRecordIncomplete", FirstListRecordBytes(10, QByteArray::fromRawData("\x08\x00", 2)), CaseFileVerdict::NoneFound, false},
-    {"ListRecordOfATransaction", FirstListRecordBytes(0, LittleEndian32(7)), CaseFileVerdict::NoneFound, false},
-    {"ListRecordOfAnotherFormat", FirstListRecordBytes(12, QByteArray(1, '\x01')), CaseFileVerdict::NoneFound, false},
-    {"ListRecordCompressedTooLong", FirstListRecordBytes(13, QByteArray::fromRawData("\x80\x00", 2)), CaseFileVerdict::NoneFound, false},
+    { "ListRecordIncomplete", FirstListRecordBytes(10, QByteArray::fromRawData("\x08\x00", 2)), CaseFileVerdict::NoneFound,
+        false },
+    { "ListRecordOfATransaction", FirstListRecordBytes(0, LittleEndian32(7)), CaseFileVerdict::NoneFound, false },
+    { "ListRecordOfAnotherFormat", FirstListRecordBytes(12, QByteArray(1, '\x01')), CaseFileVerdict::NoneFound, false },
+    { "ListRecordCompressedTooLong", FirstListRecordBytes(13, QByteArray::fromRawData("\x80\x00", 2)), CaseFileVerdict::NoneFound,
+        false },
 };
 
-class CaseFileDamageTest : public CaseFileCheckTest, public ::testing::WithParamInterface<Damage> {
-};
+class CaseFileDamageTest : public CaseFileCheckTest, public ::testing::WithParamInterface<Damage> { };
 
 TEST_P(CaseFileDamageTest, GivesItsVerdict)
 {
@@ -255,7 +258,7 @@ TEST_F(CaseFileCheckTest, FileThatIsNoCaseGivesNoVerdict)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(3 * 1024, 'x'));
     file.close();
-    for (const QString& path : {missing, folder, text}) {
+    for (const QString& path : { missing, folder, text }) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(Model::CheckCaseFile(path), CaseFileVerdict::NoneFound);
         EXPECT_FALSE(Model::ReadPageList(path).has_value());

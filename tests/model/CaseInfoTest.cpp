@@ -1,5 +1,5 @@
-#include "model/DatabaseModel.h"
 #include "model/records/CaseInfo.h"
+#include "model/DatabaseModel.h"
 #include "tests/model/TreeFixture.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +11,17 @@ namespace {
 
 std::vector<QString> Fields(const Model::CaseInfo& info)
 {
-    return {info.caseNumber, info.evidenceNumber, info.company, info.deviceInformation, info.examiner, info.address1,
-        info.address2, info.city, info.state, info.zip, info.country, info.phone, info.fax, info.email, info.examinerNotes};
+    return { info.caseNumber, info.evidenceNumber, info.company, info.deviceInformation, info.examiner, info.address1,
+        info.address2, info.city, info.state, info.zip, info.country, info.phone, info.fax, info.email, info.examinerNotes };
 }
 
 // Every field different, so that a field read into the wrong place shows.
 Model::CaseInfo Filled(const QString& stem)
 {
     Model::CaseInfo info;
-    QString* fields[] = {&info.caseNumber, &info.evidenceNumber, &info.company, &info.deviceInformation, &info.examiner,
-        &info.address1, &info.address2, &info.city, &info.state, &info.zip, &info.country, &info.phone, &info.fax,
-        &info.email, &info.examinerNotes};
+    QString* fields[] = { &info.caseNumber, &info.evidenceNumber, &info.company, &info.deviceInformation, &info.examiner,
+        &info.address1, &info.address2, &info.city, &info.state, &info.zip, &info.country, &info.phone, &info.fax, &info.email,
+        &info.examinerNotes };
     int index = 0;
     for (QString* field : fields)
         *field = stem + QString::number(++index);

@@ -1,5 +1,5 @@
-#include "model/CaseCorruptedException.h"
 #include "model/validate/CaseValidator.h"
+#include "model/CaseCorruptedException.h"
 #include "tests/model/IntegrityFixture.h"
 #include "tests/support/RecordDamage.h"
 
@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -172,7 +172,8 @@ TEST_F(CaseValidatorTest, UnreadableRecordReportsACorruptedCase)
                 .toInt());
     database_->Close();
     const auto damagedCopy = [&](size_t index, const char* use) {
-        const QString path = CasePath(QStringLiteral("damaged-%1-%2.kr").arg(QLatin1String(damages[index].table), QLatin1String(use)));
+        const QString path
+            = CasePath(QStringLiteral("damaged-%1-%2.kr").arg(QLatin1String(damages[index].table), QLatin1String(use)));
         EXPECT_TRUE(QFile::copy(sealed, path));
         EXPECT_GT(DamageRecords(path, relations[index]), 0);
         return path;
@@ -215,8 +216,8 @@ TEST_F(CaseValidatorTest, PropertyCellWithoutItsValueReportsACorruptedCase)
         { GridId(grid_) })
                             .toInt();
     const auto propertyCell = [&](const char* column) {
-        return Scalar(*database_, QStringLiteral("SELECT %1 FROM PROPERTIES WHERE ID = ?").arg(QLatin1String(column)),
-            { propertyId })
+        return Scalar(
+            *database_, QStringLiteral("SELECT %1 FROM PROPERTIES WHERE ID = ?").arg(QLatin1String(column)), { propertyId })
             .toInt();
     };
     const int data = valueOf(caption);
@@ -230,11 +231,16 @@ TEST_F(CaseValidatorTest, PropertyCellWithoutItsValueReportsACorruptedCase)
     };
     std::vector<Loss> losses {
         { "value cell pointing at no value row",
-            [&] { Execute(*database_, QStringLiteral("UPDATE PROPERTY_CELLS SET ID_DATA = ? WHERE ID = ?"), { noRow, caption }); },
-            [&] { Execute(*database_, QStringLiteral("UPDATE PROPERTY_CELLS SET ID_DATA = ? WHERE ID = ?"), { data, caption }); } },
+            [&] {
+                Execute(*database_, QStringLiteral("UPDATE PROPERTY_CELLS SET ID_DATA = ? WHERE ID = ?"), { noRow, caption });
+            },
+            [&] {
+                Execute(*database_, QStringLiteral("UPDATE PROPERTY_CELLS SET ID_DATA = ? WHERE ID = ?"), { data, caption });
+            } },
     };
-    const std::pair<const char*, int> values[] = { { "caption", data }, { "property name", valueOf(propertyCell("ID_CELL_NAME")) },
-        { "property value", valueOf(propertyCell("ID_CELL_VALUE")) } };
+    const std::pair<const char*, int> values[]
+        = { { "caption", data }, { "property name", valueOf(propertyCell("ID_CELL_NAME")) },
+              { "property value", valueOf(propertyCell("ID_CELL_VALUE")) } };
     for (const auto& value : values) {
         const int id = value.second;
         const QByteArray stored = StoredData(id);

@@ -14,16 +14,10 @@ protected:
     int AddItem(int icon, const QString& name = QStringLiteral("item"), int parent = 0)
     {
         return NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_KRITEM (?, ?, ?, ?, ?, ?)"),
-            {parent ? parent : static_cast<int>(root_->GetID()), name, icon, 3, 0, 0});
+            { parent ? parent : static_cast<int>(root_->GetID()), name, icon, 3, 0, 0 });
     }
-    int AddGrid(int icon)
-    {
-        return database_->AddGridItem(AddItem(icon));
-    }
-    int AddBinary(int icon)
-    {
-        return database_->AddBinaryItem(AddItem(icon));
-    }
+    int AddGrid(int icon) { return database_->AddGridItem(AddItem(icon)); }
+    int AddBinary(int icon) { return database_->AddBinaryItem(AddItem(icon)); }
 };
 
 TEST_F(ContentsTest, ItemCodesGiveEachContentFlagOnceInAscendingOrder)
@@ -32,16 +26,16 @@ TEST_F(ContentsTest, ItemCodesGiveEachContentFlagOnceInAscendingOrder)
         std::vector<int> icons;
         QList<uint32_t> flags;
     };
-    const std::vector<Case> cases{
-        {{10, 5}, {}},
-        {{4, 11}, {8}},
-        {{20, 30}, {128}},
-        {{26, 1, 36}, {1, 512, 2048}},
-        {{35, 21, 40, 0, 8, 9, 12, 19, 22}, {}},
-        {{2, 3, 6, 7, 25, 23, 24, 39}, {2, 4, 16, 32, 64, 256, 2048}},
+    const std::vector<Case> cases {
+        { { 10, 5 }, {} },
+        { { 4, 11 }, { 8 } },
+        { { 20, 30 }, { 128 } },
+        { { 26, 1, 36 }, { 1, 512, 2048 } },
+        { { 35, 21, 40, 0, 8, 9, 12, 19, 22 }, {} },
+        { { 2, 3, 6, 7, 25, 23, 24, 39 }, { 2, 4, 16, 32, 64, 256, 2048 } },
     };
     for (const auto& item : cases) {
-        Execute(*database_, QStringLiteral("DELETE FROM KRITEMS WHERE ID <> ?"), {static_cast<int>(root_->GetID())});
+        Execute(*database_, QStringLiteral("DELETE FROM KRITEMS WHERE ID <> ?"), { static_cast<int>(root_->GetID()) });
         for (int icon : item.icons)
             AddItem(icon);
         // The root's own code (0) is no content.
@@ -56,11 +50,13 @@ TEST_F(ContentsTest, GridsBinariesAndItemsAreFoundByTheirCodes)
     const int contacts = AddGrid(1);
     const int messages = AddGrid(2);
     const int moreMessages = AddGrid(2);
-    EXPECT_EQ(database_->GetGridsIDsByContent({2, 1}), (QList<uint32_t>{uint32_t(messages), uint32_t(moreMessages), uint32_t(contacts)}));
+    EXPECT_EQ(database_->GetGridsIDsByContent({ 2, 1 }),
+        (QList<uint32_t> { uint32_t(messages), uint32_t(moreMessages), uint32_t(contacts) }));
     EXPECT_TRUE(database_->GetGridsIDsByContent({}).isEmpty());
     // The same grids with their names, a null name read as an empty text as the grid's own read gives it.
-    Execute(*database_, QStringLiteral("UPDATE KRITEMS SET NAME = NULL WHERE ID = (SELECT ID_KRITEM FROM GRIDS WHERE ID = ?)"), {moreMessages});
-    const QVector<QPair<uint32_t, QString>> named = database_->GetNamedGridsByContent({2, 1});
+    Execute(*database_, QStringLiteral("UPDATE KRITEMS SET NAME = NULL WHERE ID = (SELECT ID_KRITEM FROM GRIDS WHERE ID = ?)"),
+        { moreMessages });
+    const QVector<QPair<uint32_t, QString>> named = database_->GetNamedGridsByContent({ 2, 1 });
     ASSERT_EQ(named.size(), 3);
     for (const auto& grid : named)
         EXPECT_EQ(grid.second, database_->GetGridName(static_cast<int>(grid.first)));
@@ -70,20 +66,20 @@ TEST_F(ContentsTest, GridsBinariesAndItemsAreFoundByTheirCodes)
 
     const int picture = AddBinary(6);
     const int video = AddBinary(7);
-    const auto pictures = database_->GetBinariesKrItemsIdsByContent({6});
+    const auto pictures = database_->GetBinariesKrItemsIdsByContent({ 6 });
     ASSERT_EQ(pictures.size(), 1);
     EXPECT_EQ(pictures[0].first, uint32_t(picture));
     EXPECT_EQ(static_cast<int>(pictures[0].second), database_->GetKRITEMSIDByBinaryID(picture));
-    EXPECT_EQ(database_->GetBinariesKrItemsIdsByContent({6, 7}).size(), 2);
+    EXPECT_EQ(database_->GetBinariesKrItemsIdsByContent({ 6, 7 }).size(), 2);
     EXPECT_EQ(database_->GetBinariesKrItemsIdsByContent({}).size(), 2);
     EXPECT_EQ(database_->GetKRITEMSIDByBinaryID(video + 100), -1);
 
-    EXPECT_EQ(database_->GetKRITEMSIDsByContent({1, 2}).size(), 3);
+    EXPECT_EQ(database_->GetKRITEMSIDsByContent({ 1, 2 }).size(), 3);
     EXPECT_EQ(database_->GetKRITEMSIDsByContent({}).size(), 6); // the root and five items
     EXPECT_EQ(database_->GetGrids().size(), 3);
 
     int icon = -1;
-    const int itemOfContacts = NewId(*database_, QStringLiteral("SELECT ID_KRITEM FROM GRIDS WHERE ID = ?"), {contacts});
+    const int itemOfContacts = NewId(*database_, QStringLiteral("SELECT ID_KRITEM FROM GRIDS WHERE ID = ?"), { contacts });
     EXPECT_EQ(database_->GetGridIDsByKRItemID(itemOfContacts, icon), contacts);
     EXPECT_EQ(icon, 1);
     EXPECT_EQ(database_->GetGridIDsByKRItemID(static_cast<int>(root_->GetID()), icon), 0);

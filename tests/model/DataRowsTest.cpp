@@ -18,12 +18,15 @@ protected:
     // A row stored as it is, without the cryptor, as an older case holds it.
     int AddPlain(int type, const QByteArray& bytes)
     {
-        return NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_RAW_DATA (-1, ?, ?, 0)"), {type, bytes});
+        return NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_RAW_DATA (-1, ?, ?, 0)"), { type, bytes });
     }
 
-    int Crypted(int id) { return Scalar(*database_, QStringLiteral("SELECT CRYPTED FROM DATAS WHERE ID = ?"), {id}).toInt(); }
-    int Type(int id) { return Scalar(*database_, QStringLiteral("SELECT \"TYPE\" FROM DATAS WHERE ID = ?"), {id}).toInt(); }
-    QByteArray Raw(int id) { return Scalar(*database_, QStringLiteral("SELECT DATA FROM DATAS WHERE ID = ?"), {id}).toByteArray(); }
+    int Crypted(int id) { return Scalar(*database_, QStringLiteral("SELECT CRYPTED FROM DATAS WHERE ID = ?"), { id }).toInt(); }
+    int Type(int id) { return Scalar(*database_, QStringLiteral("SELECT \"TYPE\" FROM DATAS WHERE ID = ?"), { id }).toInt(); }
+    QByteArray Raw(int id)
+    {
+        return Scalar(*database_, QStringLiteral("SELECT DATA FROM DATAS WHERE ID = ?"), { id }).toByteArray();
+    }
     static QString ById(int id) { return QStringLiteral("ID = %1").arg(id); }
 };
 
@@ -31,8 +34,8 @@ TEST_F(DataRowsTest, ReadsByCondition)
 {
     const int text = Add(1, DatabaseCryptor::Crypt_Final, QByteArray("t\0e\0\0\0", 6));
     const int number = Add(6, DatabaseCryptor::NotCrypted, QByteArray("\x05\0\0\0", 4));
-    EXPECT_EQ(database_->GetDataIds(QString()), (QList<uint32_t>{uint32_t(text), uint32_t(number)}));
-    EXPECT_EQ(database_->GetDataIds(QStringLiteral("\"TYPE\" = 6")), QList<uint32_t>{uint32_t(number)});
+    EXPECT_EQ(database_->GetDataIds(QString()), (QList<uint32_t> { uint32_t(text), uint32_t(number) }));
+    EXPECT_EQ(database_->GetDataIds(QStringLiteral("\"TYPE\" = 6")), QList<uint32_t> { uint32_t(number) });
 
     QByteArray bytes;
     int crypted = -5;
@@ -57,8 +60,8 @@ TEST_F(DataRowsTest, ReadsByCondition)
 
 TEST_F(DataRowsTest, DateTimesOfTheOlderFormGainTheirState)
 {
-    int32_t valid[8] = {2021, 2, 28, 13, 5, 9, 0, 0};
-    int32_t invalid[8] = {2021, 2, 30, 13, 5, 9, 0, 0};
+    int32_t valid[8] = { 2021, 2, 28, 13, 5, 9, 0, 0 };
+    int32_t invalid[8] = { 2021, 2, 30, 13, 5, 9, 0, 0 };
     const QByteArray first(reinterpret_cast<const char*>(valid), sizeof valid);
     const QByteArray second(reinterpret_cast<const char*>(invalid), sizeof invalid);
     const int enciphered = Add(8, DatabaseCryptor::Crypt_Final, first);
@@ -83,14 +86,15 @@ TEST_F(DataRowsTest, PlainTextsBecomeEncipheredUtf16Texts)
     const int empty = AddPlain(2, QByteArray());
     const int latin = AddPlain(3, QByteArray("\xe9t\xe9", 3));
     // Values that are no texts keep their bytes and stay plain.
-    const int chunk = NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_RAW_DATA (5, 4, ?, 0)"), {QByteArray("\x89PNG\0\x01", 6)});
+    const int chunk
+        = NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_RAW_DATA (5, 4, ?, 0)"), { QByteArray("\x89PNG\0\x01", 6) });
     const int date = AddPlain(8, QByteArray(36, '\x02'));
     database_->EncryptPlainDatas();
 
     EXPECT_EQ(StoredPlainBytes(cut), QByteArray("A\0B\0\0\0", 6));
     EXPECT_EQ(StoredPlainBytes(empty), QByteArray(2, '\0'));
     EXPECT_EQ(StoredPlainBytes(latin), QByteArray("\xe9\0t\0\xe9\0\0\0", 8));
-    for (int id : {cut, empty, latin})
+    for (int id : { cut, empty, latin })
         EXPECT_EQ(Crypted(id), DatabaseCryptor::Crypt_Final);
     EXPECT_EQ(Type(cut), 1);
     EXPECT_EQ(Type(latin), 3);

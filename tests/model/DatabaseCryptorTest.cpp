@@ -1,5 +1,5 @@
-#include "model/CaseCorruptedException.h"
 #include "model/crypt/DatabaseCryptor.h"
+#include "model/CaseCorruptedException.h"
 #include "platform/tracing/Tracer.h"
 #include "tests/model/FakeCellCipher.h"
 #include "tests/support/LogReader.h"
@@ -61,8 +61,8 @@ protected:
     int LogCount(const std::string& text) const
     {
         const auto lines = SplitLines(ReadDescrambledLog(Tracer::GetLogFilePath(logName_ + ".log")));
-        return static_cast<int>(
-            std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+        return static_cast<int>(std::count_if(
+            lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
     }
 
     ScopedFakeCipher cipher_;
@@ -79,18 +79,18 @@ struct MethodCase {
 TEST_F(DatabaseCryptorTest, EachMethodCallsItsCipherWithItsServices)
 {
     const std::vector<MethodCase> cases = {
-        {0, true, 40, {}},
-        {0, false, 40, {}},
-        {3, true, 40, {}},
-        {8, true, 40, {}},
-        {2, true, 40, {"SetService(9)", "EncryptFinalBlock(40)", "SetService(6)"}},
-        {2, false, 48, {"SetService(9)", "DecryptFinalBlock(48)", "SetService(6)"}},
-        {4, true, 100, {"EncryptBlock(100)"}},
-        {4, false, 100, {"DecryptBlock(100)"}},
-        {4, true, 20000, {"EncryptBlock(16384)"}},
-        {6, true, 40, {"EncryptFinalBlock(40)"}},
-        {6, false, 48, {"DecryptFinalBlock(48)"}},
-        {8, false, 20000, {"SetService(9)", "DecryptBlock(16384)", "SetService(6)"}},
+        { 0, true, 40, {} },
+        { 0, false, 40, {} },
+        { 3, true, 40, {} },
+        { 8, true, 40, {} },
+        { 2, true, 40, { "SetService(9)", "EncryptFinalBlock(40)", "SetService(6)" } },
+        { 2, false, 48, { "SetService(9)", "DecryptFinalBlock(48)", "SetService(6)" } },
+        { 4, true, 100, { "EncryptBlock(100)" } },
+        { 4, false, 100, { "DecryptBlock(100)" } },
+        { 4, true, 20000, { "EncryptBlock(16384)" } },
+        { 6, true, 40, { "EncryptFinalBlock(40)" } },
+        { 6, false, 48, { "DecryptFinalBlock(48)" } },
+        { 8, false, 20000, { "SetService(9)", "DecryptBlock(16384)", "SetService(6)" } },
     };
     for (const auto& test : cases) {
         SCOPED_TRACE("method " + std::to_string(test.method) + (test.encrypt ? " encrypt" : " decrypt"));
@@ -102,8 +102,7 @@ TEST_F(DatabaseCryptorTest, EachMethodCallsItsCipherWithItsServices)
         EXPECT_EQ(CallNames(*cipher_), test.calls);
         if (test.calls.empty()) {
             EXPECT_EQ(output, input);
-        }
-        else {
+        } else {
             EXPECT_NE(output, input);
         }
     }
@@ -121,8 +120,8 @@ TEST_F(DatabaseCryptorTest, MethodFourCiphersTheFirst16384BytesAndCopiesTheRest)
 
 TEST_F(DatabaseCryptorTest, EveryCipheredMethodRoundTripsLargeAndSmallValues)
 {
-    for (int method : {2, 4, 6}) {
-        for (int size : {1, 15, 16, 17, 16384, 3 * 1024 * 1024}) {
+    for (int method : { 2, 4, 6 }) {
+        for (int size : { 1, 15, 16, 17, 16384, 3 * 1024 * 1024 }) {
             SCOPED_TRACE("method " + std::to_string(method) + " size " + std::to_string(size));
             const QByteArray input = Bytes(size);
             const QByteArray stored = DatabaseCryptor::Encrypt(method, input.constData(), input.size());
@@ -144,7 +143,7 @@ TEST_F(DatabaseCryptorTest, MethodTwoLeavesServiceSixSelectedForTheNextCall)
 
 TEST_F(DatabaseCryptorTest, EmptyInputGivesEmptyResultWithoutCipherCall)
 {
-    for (int method : {0, 2, 4, 6, 8}) {
+    for (int method : { 0, 2, 4, 6, 8 }) {
         EXPECT_TRUE(DatabaseCryptor::Encrypt(method, nullptr, 0).isEmpty());
         EXPECT_TRUE(DatabaseCryptor::Decrypt(method, "abc", -3).isEmpty());
     }
@@ -160,7 +159,7 @@ TEST_F(DatabaseCryptorTest, FailedDecryptionReportsACorruptedCaseAndReleasesTheL
     // The service switch after a method-2 call happens whatever the cipher answered.
     cipher_->calls.clear();
     EXPECT_THROW(DatabaseCryptor::Decrypt(DatabaseCryptor::Crypt_Service_Final, input), Model::Utils::CaseCorruptedException);
-    EXPECT_EQ(CallNames(*cipher_), (std::vector<std::string>{"SetService(9)", "DecryptFinalBlock(64)", "SetService(6)"}));
+    EXPECT_EQ(CallNames(*cipher_), (std::vector<std::string> { "SetService(9)", "DecryptFinalBlock(64)", "SetService(6)" }));
     cipher_->FailCiphers(false);
     const QByteArray stored = DatabaseCryptor::Encrypt(DatabaseCryptor::Crypt_Final, input.constData(), input.size());
     EXPECT_EQ(DatabaseCryptor::Decrypt(DatabaseCryptor::Crypt_Final, stored), input);
@@ -170,7 +169,7 @@ TEST_F(DatabaseCryptorTest, FailedEncryptionIsAnErrorNotAnEmptyValue)
 {
     const QByteArray input = Bytes(64);
     cipher_->FailCiphers(true);
-    for (int method : {2, 4, 6}) {
+    for (int method : { 2, 4, 6 }) {
         try {
             DatabaseCryptor::Encrypt(method, input.constData(), input.size());
             ADD_FAILURE() << "method " << method << " stored nothing without an error";

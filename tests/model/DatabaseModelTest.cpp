@@ -2,28 +2,28 @@
 #include "model/FireBirdDatabase.h"
 #include "platform/links/SymbolicLinkHelper.h"
 #include "pluginmanager/contract/Exception.h"
-#include "tests/pluginmanager/fixtures/FixtureCalls.h"
 #include "tests/model/CaseFixture.h"
+#include "tests/pluginmanager/fixtures/FixtureCalls.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/EmptyCase.h"
 #include "tests/support/NoRegularFiles.h"
+#include "tests/support/Privileges.h"
 #include "tests/support/RecordDamage.h"
 #include "tests/support/SmallFileSystem.h"
-#include "tests/support/Privileges.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrent>
 
 #include <atomic>
-#include <clocale>
 #include <cerrno>
+#include <clocale>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -80,8 +80,9 @@ TEST_F(DatabaseModelTest, CreatedCaseHoldsTheSchemaVersionAndThisProduct)
 TEST_F(DatabaseModelTest, CaseFileHasTheEngineSettingsOfTheFormat)
 {
     auto database = CreateOpenCase(CasePath());
-    QSqlQuery query = Execute(*database, QStringLiteral(
-        "SELECT MON$PAGE_SIZE, MON$SQL_DIALECT, MON$FORCED_WRITES, MON$ODS_MAJOR, MON$READ_ONLY FROM MON$DATABASE"));
+    QSqlQuery query = Execute(*database,
+        QStringLiteral(
+            "SELECT MON$PAGE_SIZE, MON$SQL_DIALECT, MON$FORCED_WRITES, MON$ODS_MAJOR, MON$READ_ONLY FROM MON$DATABASE"));
     ASSERT_TRUE(query.next());
     EXPECT_EQ(query.value(0).toInt(), 16384);
     EXPECT_EQ(query.value(1).toInt(), 3);
@@ -241,8 +242,9 @@ TEST_F(DatabaseModelTest, OpenOfACaseWithAnUnreadableVersionRecordLogsTheEngines
     int relation = 0;
     {
         auto database = OpenEmptyCase(CasePath());
-        relation = Scalar(*database, QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VERSION'"))
-                       .toInt();
+        relation
+            = Scalar(*database, QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VERSION'"))
+                  .toInt();
     }
     ASSERT_GT(DamageRecords(CasePath(), relation), 0);
     Model::DatabaseModel database(nullptr);
@@ -258,10 +260,10 @@ TEST_F(DatabaseModelTest, FourByteCharacterSurvivesTheRoundTrip)
     auto database = OpenEmptyCase(CasePath());
     const QString name = QString::fromUtf8("Grinning \xF0\x9F\x98\x80 face");
     const int id = NewId(*database, QStringLiteral("EXECUTE PROCEDURE INSERT_KRITEM (?, ?, ?, ?, ?, ?)"),
-                         {QVariant(QVariant::Int), name, 0, 2, 0, 0});
+        { QVariant(QVariant::Int), name, 0, 2, 0, 0 });
     database->Close();
     ASSERT_TRUE(database->Open(CasePath(), 9));
-    EXPECT_EQ(Scalar(*database, QStringLiteral("SELECT NAME FROM KRITEMS WHERE ID = ?"), {id}).toString(), name);
+    EXPECT_EQ(Scalar(*database, QStringLiteral("SELECT NAME FROM KRITEMS WHERE ID = ?"), { id }).toString(), name);
     EXPECT_FALSE(database->IsEmpty());
 }
 
@@ -269,17 +271,18 @@ TEST_F(DatabaseModelTest, ThreadsWriteAndReadThroughConnectionsOfTheirOwn)
 {
     auto database = OpenEmptyCase(CasePath());
     const int rootId = NewId(*database, QStringLiteral("EXECUTE PROCEDURE INSERT_KRITEM (?, ?, ?, ?, ?, ?)"),
-                             {QVariant(QVariant::Int), QStringLiteral("root"), 0, 2, 0, 0});
+        { QVariant(QVariant::Int), QStringLiteral("root"), 0, 2, 0, 0 });
     const int perThread = 25;
-    std::atomic<int> failures{0};
+    std::atomic<int> failures { 0 };
     auto writer = [&](const QString& prefix, bool closeConnection) {
         try {
             for (int i = 0; i < perThread; ++i) {
                 Platform::AutoCriticalSection guard(database->GetLock());
                 NewId(*database, QStringLiteral("EXECUTE PROCEDURE INSERT_KRITEM (?, ?, ?, ?, ?, ?)"),
-                      {rootId, prefix + QString::number(i), 0, 3, 0, 0});
-                const int seen = Scalar(*database, QStringLiteral("SELECT COUNT(*) FROM KRITEMS WHERE NAME STARTING WITH ?"),
-                                        {prefix}).toInt();
+                    { rootId, prefix + QString::number(i), 0, 3, 0, 0 });
+                const int seen
+                    = Scalar(*database, QStringLiteral("SELECT COUNT(*) FROM KRITEMS WHERE NAME STARTING WITH ?"), { prefix })
+                          .toInt();
                 if (seen != i + 1)
                     ++failures;
             }
@@ -295,8 +298,8 @@ TEST_F(DatabaseModelTest, ThreadsWriteAndReadThroughConnectionsOfTheirOwn)
     first.join();
     second.join();
     EXPECT_EQ(failures.load(), 0);
-    EXPECT_EQ(Scalar(*database, QStringLiteral("SELECT COUNT(*) FROM KRITEMS WHERE ID_PARENT = ?"), {rootId}).toInt(),
-              2 * perThread);
+    EXPECT_EQ(
+        Scalar(*database, QStringLiteral("SELECT COUNT(*) FROM KRITEMS WHERE ID_PARENT = ?"), { rootId }).toInt(), 2 * perThread);
     database->Close();
     EXPECT_FALSE(LogHas("Error closing database."));
     EXPECT_TRUE(database->Open(CasePath(), 9));
@@ -321,8 +324,9 @@ TEST_F(DatabaseModelTest, ScriptStopsAtTheFirstFailingStatementAndKeepsTheOnesBe
 {
     auto database = OpenEmptyCase(CasePath());
     const QString script = folder_.File(QStringLiteral("script.sql"));
-    WriteFile(script, QByteArray("CREATE GENERATOR FIRST_OF_SCRIPT;\n#\nCREATE TABLE BROKEN (;\n#\n"
-                                 "CREATE GENERATOR AFTER_FAILURE;\n#\n"));
+    WriteFile(script,
+        QByteArray("CREATE GENERATOR FIRST_OF_SCRIPT;\n#\nCREATE TABLE BROKEN (;\n#\n"
+                   "CREATE GENERATOR AFTER_FAILURE;\n#\n"));
     QSignalSpy progress(database.get(), &Model::DatabaseModel::signalCreateCaseProgress);
     EXPECT_FALSE(database->ExecuteScriptForDatabase(script));
     EXPECT_TRUE(LogHas("Error during preparing query. Index=1"));
@@ -330,8 +334,8 @@ TEST_F(DatabaseModelTest, ScriptStopsAtTheFirstFailingStatementAndKeepsTheOnesBe
     ASSERT_EQ(progress.count(), 2);
     EXPECT_EQ(progress.at(1).at(0).toInt(), 25);
     const QString generators = QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?");
-    EXPECT_EQ(Scalar(*database, generators, {QStringLiteral("FIRST_OF_SCRIPT")}).toInt(), 1);
-    EXPECT_EQ(Scalar(*database, generators, {QStringLiteral("AFTER_FAILURE")}).toInt(), 0);
+    EXPECT_EQ(Scalar(*database, generators, { QStringLiteral("FIRST_OF_SCRIPT") }).toInt(), 1);
+    EXPECT_EQ(Scalar(*database, generators, { QStringLiteral("AFTER_FAILURE") }).toInt(), 0);
 }
 
 TEST_F(DatabaseModelTest, MissingScriptFails)
@@ -345,9 +349,8 @@ TEST_F(DatabaseModelTest, TableInfoDescribesTheColumnsInOrder)
 {
     auto database = OpenEmptyCase(CasePath());
     QSqlQuery info = database->GetTableInfo(QStringLiteral("CASEINFO"));
-    const QStringList expected = {
-        "DEVICE_INFORMATION", "EXAMINER", "ADDRESS1", "ADDRESS2", "CITY", "STATE", "COUNTRY", "PHONE",
-        "FAX", "CASE_NUMBER", "ZIP", "EMAIL", "COMPANY", "EVIDENCE_NUMBER", "EXAMINERINFO"};
+    const QStringList expected = { "DEVICE_INFORMATION", "EXAMINER", "ADDRESS1", "ADDRESS2", "CITY", "STATE", "COUNTRY", "PHONE",
+        "FAX", "CASE_NUMBER", "ZIP", "EMAIL", "COMPANY", "EVIDENCE_NUMBER", "EXAMINERINFO" };
     QStringList names;
     while (info.next()) {
         names.append(info.value(1).toString().trimmed());
@@ -365,16 +368,16 @@ TEST(ScriptVersionTest, IsReadFromTheOneVersionStatement)
         const char* version; // null: the script names no version
     };
     const Case cases[] = {
-        {"CREATE GENERATOR G;\n#\nEXECUTE PROCEDURE SET_VERSION('1.0.1.7', 6);\n#\n", "1.0.1.7"},
-        {"CREATE GENERATOR G;\n#\n", nullptr},
-        {"A;\nEXECUTE PROCEDURE SET_VERSION('1.0.1.6', 6);\nEXECUTE PROCEDURE SET_VERSION('1.0.1.7', 6);\n", nullptr},
-        {"A;\nEXECUTE PROCEDURE SET_VERSION('''", nullptr},
+        { "CREATE GENERATOR G;\n#\nEXECUTE PROCEDURE SET_VERSION('1.0.1.7', 6);\n#\n", "1.0.1.7" },
+        { "CREATE GENERATOR G;\n#\n", nullptr },
+        { "A;\nEXECUTE PROCEDURE SET_VERSION('1.0.1.6', 6);\nEXECUTE PROCEDURE SET_VERSION('1.0.1.7', 6);\n", nullptr },
+        { "A;\nEXECUTE PROCEDURE SET_VERSION('''", nullptr },
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.script);
         if (entry.version) {
-            EXPECT_EQ(Model::DatabaseModel::ParseScriptVersion(QString::fromLatin1(entry.script)),
-                      QString::fromLatin1(entry.version));
+            EXPECT_EQ(
+                Model::DatabaseModel::ParseScriptVersion(QString::fromLatin1(entry.script)), QString::fromLatin1(entry.version));
         } else {
             EXPECT_THROW(Model::DatabaseModel::ParseScriptVersion(QString::fromLatin1(entry.script)), std::runtime_error);
         }
@@ -395,7 +398,7 @@ TEST_F(DatabaseModelTest, FullDiskIsReportedAsSuch)
         bool full = false;
         for (int i = 0; i < 64 && !full; ++i) {
             try {
-                Execute(*database, QStringLiteral("EXECUTE PROCEDURE INSERT_RAW_DATA (?, ?, ?, ?)"), {-1, 4, chunk, 0});
+                Execute(*database, QStringLiteral("EXECUTE PROCEDURE INSERT_RAW_DATA (?, ?, ?, ?)"), { -1, 4, chunk, 0 });
             } catch (const PluginManager::IOException& error) {
                 EXPECT_EQ(error.GetMessage(), "Not Enough Disk Space");
                 EXPECT_EQ(error.GetError(), u"Plugin.Error.IOError");
@@ -416,7 +419,8 @@ namespace {
 QStringList LinksTo(const QString& path)
 {
     QStringList links;
-    QDirIterator entries(QString::fromStdU16String(SymbolicLinkHelper::GetLinksFolder()), QDir::System | QDir::Hidden | QDir::Files);
+    QDirIterator entries(
+        QString::fromStdU16String(SymbolicLinkHelper::GetLinksFolder()), QDir::System | QDir::Hidden | QDir::Files);
     while (entries.hasNext()) {
         const QFileInfo entry(entries.next());
         if (entry.isSymLink() && entry.symLinkTarget() == path)

@@ -1,14 +1,14 @@
+#include "model/update/DatabaseUpdater.h"
 #include "model/SchemaVersion.h"
 #include "model/StoredText.h"
 #include "model/crypt/DatabaseCryptor.h"
 #include "model/records/BookmarkData.h"
-#include "model/update/DatabaseUpdater.h"
 #include "platform/utils/ModuleFolder.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "pluginmanager/pluginside/DateTime.h"
 #include "tests/model/OldCaseFixture.h"
-#include "tests/support/EmptyCase.h"
 #include "tests/pluginmanager/fixtures/FixtureCalls.h"
+#include "tests/support/EmptyCase.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -31,7 +31,7 @@ int Count(Model::DatabaseModel& database, const QString& statement)
 
 QByteArray PlainBytes(Model::DatabaseModel& database, int dataId)
 {
-    QSqlQuery query = Execute(database, QStringLiteral("SELECT DATA, CRYPTED FROM DATAS WHERE ID = ?"), {dataId});
+    QSqlQuery query = Execute(database, QStringLiteral("SELECT DATA, CRYPTED FROM DATAS WHERE ID = ?"), { dataId });
     if (!query.next())
         return {};
     return Model::DatabaseCryptor::Decrypt(query.value(1).toInt(), query.value(0).toByteArray());
@@ -45,12 +45,12 @@ TEST(SchemaVersionTest, VersionsAreOrderedByTheirNumbers)
         int order;
     };
     const Case cases[] = {
-        {"1.0.1.7", "1.0.1.7", 0},
-        {"1.0.0.2", "1.0.0.3", -1},
-        {"1.0.1.0", "1.0.0.9", 1},
-        {"1.0.1.10", "1.0.1.7", 1}, // a text comparison would put it first
-        {"1.0.1", "1.0.1.0", 0},
-        {"2", "1.9.9.9", 1},
+        { "1.0.1.7", "1.0.1.7", 0 },
+        { "1.0.0.2", "1.0.0.3", -1 },
+        { "1.0.1.0", "1.0.0.9", 1 },
+        { "1.0.1.10", "1.0.1.7", 1 }, // a text comparison would put it first
+        { "1.0.1", "1.0.1.0", 0 },
+        { "2", "1.9.9.9", 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " / " + c.b);
@@ -100,8 +100,13 @@ struct OldCase {
 
 // Every old case that can be upgraded: the older format, and cases made natively at later versions.
 const OldCase UpgradableCases[] = {
-    {"Case_1.0.0.3_9.kr", 9}, {"Case_1.0.0.3_6.kr", 6}, {"Case_1.0.0.5_9.kr", 9}, {"Case_1.0.0.6_9.kr", 9},
-    {"Case_1.0.1.1_9.kr", 9}, {"Case_1.0.1.2_9.kr", 9}, {"Case_1.0.1.6_6.kr", 6},
+    { "Case_1.0.0.3_9.kr", 9 },
+    { "Case_1.0.0.3_6.kr", 6 },
+    { "Case_1.0.0.5_9.kr", 9 },
+    { "Case_1.0.0.6_9.kr", 9 },
+    { "Case_1.0.1.1_9.kr", 9 },
+    { "Case_1.0.1.2_9.kr", 9 },
+    { "Case_1.0.1.6_6.kr", 6 },
 };
 
 void PrintTo(const OldCase& oldCase, std::ostream* out)
@@ -119,7 +124,7 @@ std::string CaseName(const ::testing::TestParamInfo<OldCase>& info)
     return name;
 }
 
-class EveryOldCaseTest : public DatabaseUpdaterTest, public ::testing::WithParamInterface<OldCase> {};
+class EveryOldCaseTest : public DatabaseUpdaterTest, public ::testing::WithParamInterface<OldCase> { };
 
 TEST_P(EveryOldCaseTest, ReachesTheCurrentSchema)
 {
@@ -146,13 +151,13 @@ TEST_P(EveryOldCaseTest, ReachesTheCurrentSchema)
     // The contents read as those of a case written now.
     QStringList captions;
     database->GetCaptionsForGrid(1, captions);
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("Name"), QStringLiteral("Born"), QStringLiteral("Number")}));
+    EXPECT_EQ(captions, (QStringList { QStringLiteral("Name"), QStringLiteral("Born"), QStringLiteral("Number") }));
     const auto properties = database->GetProperties(1);
     ASSERT_EQ(properties.size(), 2);
     EXPECT_EQ(properties[0].value(QStringLiteral("Model")), QStringLiteral("X1"));
     EXPECT_EQ(properties[1].value(QStringLiteral("IMEI")), QStringLiteral("0123"));
-    EXPECT_EQ(Model::StoredText::Decode(PlainBytes(*database,
-                  Count(*database, QStringLiteral("SELECT ID_DATA FROM CELLS WHERE ID_ROW = 2 AND ID_COLUMN = 1")))),
+    EXPECT_EQ(Model::StoredText::Decode(PlainBytes(
+                  *database, Count(*database, QStringLiteral("SELECT ID_DATA FROM CELLS WHERE ID_ROW = 2 AND ID_COLUMN = 1")))),
         QStringLiteral("Bob"));
     EXPECT_EQ(Count(*database, QStringLiteral("SELECT ITEMS FROM KRITEMS WHERE ID_PARENT IS NULL")), 3);
     QVector<Model::BookmarkData> bookmarks;
@@ -168,7 +173,8 @@ TEST_P(EveryOldCaseTest, ReachesTheCurrentSchema)
     EXPECT_GT(database->AddBookmarksProperties(bookmark, QStringLiteral("Bob")), 0);
     EXPECT_NO_THROW(database->DeleteAllBookmarks());
     EXPECT_EQ(Count(*database, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE ID_BINARY = -1")),
-        Count(*database, QStringLiteral("SELECT COUNT(*) FROM CELLS")) + Count(*database, QStringLiteral("SELECT COUNT(*) FROM PROPERTY_CELLS")));
+        Count(*database, QStringLiteral("SELECT COUNT(*) FROM CELLS"))
+            + Count(*database, QStringLiteral("SELECT COUNT(*) FROM PROPERTY_CELLS")));
 }
 
 INSTANTIATE_TEST_SUITE_P(OldCases, EveryOldCaseTest, ::testing::ValuesIn(UpgradableCases), CaseName);
@@ -264,11 +270,11 @@ protected:
     static void SetSeal(Model::DatabaseModel& database, const QString& seal)
     {
         Execute(database, QStringLiteral("DELETE FROM \"HASH\""));
-        Execute(database, QStringLiteral("INSERT INTO \"HASH\" (\"VALUE\") VALUES (?)"), {seal});
+        Execute(database, QStringLiteral("INSERT INTO \"HASH\" (\"VALUE\") VALUES (?)"), { seal });
     }
 };
 
-class EveryOldSealedCaseTest : public SealedUpgradeTest, public ::testing::WithParamInterface<OldCase> {};
+class EveryOldSealedCaseTest : public SealedUpgradeTest, public ::testing::WithParamInterface<OldCase> { };
 
 TEST_P(EveryOldSealedCaseTest, UpgradesAndValidatesGood)
 {
@@ -293,17 +299,16 @@ TEST_F(SealedUpgradeTest, SealIsRenewedOnlyForOlderCasesOfBothProductsWhoseGrids
         bool renewed;
     };
     const Case cases[] = {
-        {"Case_1.0.1.1_9.kr", 9, false, true},
-        {"Case_1.0.1.1_9.kr", 6, false, true},
-        {"Case_1.0.1.1_9.kr", 7, false, false}, // a product of neither kind
-        {"Case_1.0.1.2_9.kr", 9, false, false}, // carries a seal of its own
-        {"Case_1.0.0.3_9.kr", 9, false, true},
-        {"Case_1.0.0.3_9.kr", 9, true, false}, // a grid no longer matched its hash before the conversion
+        { "Case_1.0.1.1_9.kr", 9, false, true }, { "Case_1.0.1.1_9.kr", 6, false, true },
+        { "Case_1.0.1.1_9.kr", 7, false, false }, // a product of neither kind
+        { "Case_1.0.1.2_9.kr", 9, false, false }, // carries a seal of its own
+        { "Case_1.0.0.3_9.kr", 9, false, true },
+        { "Case_1.0.0.3_9.kr", 9, true, false }, // a grid no longer matched its hash before the conversion
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " product " + std::to_string(c.product) + (c.breakGridHash ? " broken grid" : ""));
         auto database = OpenOldCase(QLatin1String(c.file), c.product);
-        Execute(*database, QStringLiteral("EXECUTE PROCEDURE SET_VERSION(?, ?)"), {database->GetVersion().first, c.product});
+        Execute(*database, QStringLiteral("EXECUTE PROCEDURE SET_VERSION(?, ?)"), { database->GetVersion().first, c.product });
         SetSeal(*database, QStringLiteral("stale"));
         if (c.breakGridHash)
             Execute(*database, QStringLiteral("UPDATE GRIDS SET \"HASH\" = 'broken'"));
@@ -321,8 +326,9 @@ TEST_F(DatabaseUpdaterTest, FailingStepKeepsTheStepsBeforeItAndTellsTheLoaderNot
 {
     auto database = OpenOldCase(QStringLiteral("Case_1.0.1.1_9.kr"), 9);
     // The key that the 1.0.1.4 step adds exists already, so that step fails at its first statement.
-    Execute(*database, QStringLiteral("ALTER TABLE BOOKMARK_PROPERTIES ADD CONSTRAINT FK_TIMESTAMP_3 "
-                                      "FOREIGN KEY (ID_CELL_ADDED_TIMESTAMP_NAME) REFERENCES PROPERTY_CELLS (ID)"));
+    Execute(*database,
+        QStringLiteral("ALTER TABLE BOOKMARK_PROPERTIES ADD CONSTRAINT FK_TIMESTAMP_3 "
+                       "FOREIGN KEY (ID_CELL_ADDED_TIMESTAMP_NAME) REFERENCES PROPERTY_CELLS (ID)"));
     FixtureCalls loaderCalls(StandInLoaderFolder());
     DatabaseUpdater updater(database.get());
     EXPECT_FALSE(updater.Run());

@@ -62,7 +62,7 @@ protected:
             ::waitpid(child, &status, 0);
             ADD_FAILURE() << "SIGTERM left the process running";
         }
-        return {status, waited.elapsed()};
+        return { status, waited.elapsed() };
     }
 
     // The empty case opened in the child, which keeps it open until it ends.
@@ -123,22 +123,24 @@ TEST_F(EngineSignalsTest, SigtermEndsAProcessWhoseOpenFailed)
         const char* name;
         std::function<pid_t()> prepare; // the process that holds the case, or 0
     } cases[] = {
-        {"a text file named as a case",
+        { "a text file named as a case",
             [this] {
                 QFile text(CasePath());
                 EXPECT_TRUE(text.open(QIODevice::WriteOnly) && text.write("no case, only text\n") > 0);
                 return pid_t(0);
-            }},
-        {"a case that another process holds", [this] { return StartChild(OpenTheEmptyCase(), true); }},
+            } },
+        { "a case that another process holds", [this] { return StartChild(OpenTheEmptyCase(), true); } },
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(item.name);
         QFile::remove(CasePath());
         const pid_t holder = item.prepare();
-        const auto [status, elapsed] = StatusAfterSigterm([this] {
-            Model::DatabaseModel database(nullptr);
-            return database.Open(CasePath(), 9);
-        }, false);
+        const auto [status, elapsed] = StatusAfterSigterm(
+            [this] {
+                Model::DatabaseModel database(nullptr);
+                return database.Open(CasePath(), 9);
+            },
+            false);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
         // After a failed attachment the engine's own close may never start: then the 10-second deadline ends the
         // process, a few scheduling moments past the signal on a busy machine. Unguarded, it would never end.

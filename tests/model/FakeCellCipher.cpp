@@ -18,7 +18,7 @@ void Scramble(const unsigned char* in, int size, unsigned char* out)
 
 int FakeCellCipher::Record(const char* name, int size)
 {
-    calls.push_back({name, size, service_});
+    calls.push_back({ name, size, service_ });
     return fail_ ? -1 : 0;
 }
 
@@ -62,11 +62,12 @@ int FakeCellCipher::DecryptFinalBlock(const unsigned char* in, int size, unsigne
 
 void FakeCellCipher::SetService(int code)
 {
-    calls.push_back({"SetService", code, service_});
+    calls.push_back({ "SetService", code, service_ });
     service_ = code;
 }
 
-ScopedFakeCipher::ScopedFakeCipher() : cipher_(std::make_shared<FakeCellCipher>())
+ScopedFakeCipher::ScopedFakeCipher()
+    : cipher_(std::make_shared<FakeCellCipher>())
 {
     Model::DatabaseCryptor::Instance().SetCipher(cipher_);
 }

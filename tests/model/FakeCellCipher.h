@@ -13,8 +13,8 @@ class FakeCellCipher : public Model::CellCipher {
 public:
     struct Call {
         std::string name; // "EncryptBlock", ..., or "SetService"
-        int size;         // bytes passed, or the service code
-        int service;      // the service selected when the call was made
+        int size; // bytes passed, or the service code
+        int service; // the service selected when the call was made
     };
 
     int EncryptBlock(const unsigned char* in, int size, unsigned char* out) override;

@@ -1,5 +1,5 @@
-#include "model/DatabaseModel.h"
 #include "model/FireBirdDatabase.h"
+#include "model/DatabaseModel.h"
 #include "tests/model/CaseFixture.h"
 #include "tests/support/EmptyCase.h"
 

@@ -29,15 +29,12 @@ protected:
         root_.reset();
         TreeFixture::TearDown();
     }
-    int Count(const QString& statement, const QVariantList& values = {})
-    {
-        return Scalar(*database_, statement, values).toInt();
-    }
+    int Count(const QString& statement, const QVariantList& values = {}) { return Scalar(*database_, statement, values).toInt(); }
     // Adds a row of another kind straight to the table, as a later schema might.
     void AddForeignItem(uint32_t parentId, int meaning)
     {
         NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_KRITEM (?, ?, ?, ?, ?, ?)"),
-            {static_cast<int>(parentId), QStringLiteral("other"), 1, meaning, 0, 0});
+            { static_cast<int>(parentId), QStringLiteral("other"), 1, meaning, 0, 0 });
     }
 
     std::shared_ptr<Model::FolderWrapper> root_;
@@ -52,11 +49,11 @@ Properties WithoutTimestamp(Properties properties)
 
 TEST_F(FolderTreeTest, PluginWritesAndReadsBackAFolderTreeThroughTheTables)
 {
-    const Folder tree{u"", {{u"IMEI", u"356938035643809"}, {u"Model", u"Phone \"X\" 'Pro'"}},
-        {{u"Contacts", {{u"Count", u"2"}},
-             {{u"SIM", {{u"ICCID", u"8944"}}, {}}, {u"Phone memory", {}, {{u"Пример 😀", {{u"Ключ", u"значение"}}, {}}}}}},
-            {u"Messages", {}, {}},
-            {u"contacts", {{u"Count", u"0"}}, {}}}};
+    const Folder tree { u"", { { u"IMEI", u"356938035643809" }, { u"Model", u"Phone \"X\" 'Pro'" } },
+        { { u"Contacts", { { u"Count", u"2" } },
+              { { u"SIM", { { u"ICCID", u"8944" } }, {} },
+                  { u"Phone memory", {}, { { u"Пример 😀", { { u"Ключ", u"значение" } }, {} } } } } },
+            { u"Messages", {}, {} }, { u"contacts", { { u"Count", u"0" } }, {} } } };
     TablePlugin::WriteContents(rootTable_, tree);
 
     auto readBack = TablePlugin::Read(rootTable_);
@@ -97,7 +94,8 @@ TEST_F(FolderTreeTest, RootAndFolderItemsCarryTheirCodes)
 {
     FolderCallbacks* folder = TablePlugin::CreateFolder(rootTable_, u"Folder");
     ASSERT_NE(folder, nullptr);
-    QSqlQuery query = Execute(*database_, QStringLiteral("SELECT ICON, MEANING, DATATYPE, ID_PARENT, ID FROM KRITEMS ORDER BY ID"));
+    QSqlQuery query
+        = Execute(*database_, QStringLiteral("SELECT ICON, MEANING, DATATYPE, ID_PARENT, ID FROM KRITEMS ORDER BY ID"));
     ASSERT_TRUE(query.next());
     EXPECT_EQ(query.value(0).toInt(), 0);
     EXPECT_EQ(query.value(1).toInt(), 2);
@@ -147,16 +145,17 @@ TEST_F(FolderTreeTest, TypesAndPropertiesOfFoldersAndOfTheRoot)
 {
     FolderCallbacks* folder = TablePlugin::CreateFolder(rootTable_, u"Folder");
     EXPECT_EQ(TablePlugin::GetType(&folder->Node), 10);
-    TablePlugin::SetProperties(&folder->Node, {{u"A", u"1"}, {u"B", u"2"}});
-    TablePlugin::SetProperties(&folder->Node, {{u"C", u"3"}});
-    EXPECT_EQ(TablePlugin::GetProperties(&folder->Node), (Properties{{u"C", u"3"}}));
-    TablePlugin::UpdateProperties(&folder->Node, {{u"C", u"4"}, {u"c", u"5"}});
-    EXPECT_EQ(TablePlugin::GetProperties(&folder->Node), (Properties{{u"C", u"4"}, {u"c", u"5"}}));
+    TablePlugin::SetProperties(&folder->Node, { { u"A", u"1" }, { u"B", u"2" } });
+    TablePlugin::SetProperties(&folder->Node, { { u"C", u"3" } });
+    EXPECT_EQ(TablePlugin::GetProperties(&folder->Node), (Properties { { u"C", u"3" } }));
+    TablePlugin::UpdateProperties(&folder->Node, { { u"C", u"4" }, { u"c", u"5" } });
+    EXPECT_EQ(TablePlugin::GetProperties(&folder->Node), (Properties { { u"C", u"4" }, { u"c", u"5" } }));
 
     // The root's type 0 makes SetProperties add or update instead of replacing.
-    TablePlugin::SetProperties(&rootTable_->Node, {{u"Model", u"X"}});
-    TablePlugin::SetProperties(&rootTable_->Node, {{u"Model", u"Y"}, {u"IMEI", u"1"}});
-    EXPECT_EQ(WithoutTimestamp(TablePlugin::GetProperties(&rootTable_->Node)), (Properties{{u"Model", u"Y"}, {u"IMEI", u"1"}}));
+    TablePlugin::SetProperties(&rootTable_->Node, { { u"Model", u"X" } });
+    TablePlugin::SetProperties(&rootTable_->Node, { { u"Model", u"Y" }, { u"IMEI", u"1" } });
+    EXPECT_EQ(
+        WithoutTimestamp(TablePlugin::GetProperties(&rootTable_->Node)), (Properties { { u"Model", u"Y" }, { u"IMEI", u"1" } }));
 
     TablePlugin::SetType(&folder->Node, 21);
     EXPECT_EQ(TablePlugin::GetType(&folder->Node), 21);

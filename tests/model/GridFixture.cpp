@@ -12,7 +12,7 @@ void EnsureGuiApplication()
 {
     static int argc = 1;
     static char name[] = "model_tests";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = { name, nullptr };
     if (!QCoreApplication::instance())
         new QApplication(argc, argv);
 }
@@ -71,7 +71,7 @@ int GridFixture::GridId(PluginManager::GridCallbacks* grid) const
 
 std::string GridFixture::StoredHash(PluginManager::GridCallbacks* grid)
 {
-    return Scalar(*database_, QStringLiteral("SELECT HASH FROM GRIDS WHERE ID=?"), {GridId(grid)}).toString().toStdString();
+    return Scalar(*database_, QStringLiteral("SELECT HASH FROM GRIDS WHERE ID=?"), { GridId(grid) }).toString().toStdString();
 }
 
 std::string GridFixture::HashOf(const std::vector<GridPlugin::Row>& rows)

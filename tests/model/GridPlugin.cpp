@@ -7,11 +7,11 @@ namespace GridPlugin {
 
 namespace {
 
-void Check(int32_t result, const char* entry)
-{
-    if (result != 1)
-        throw std::runtime_error(std::string(entry) + " failed");
-}
+    void Check(int32_t result, const char* entry)
+    {
+        if (result != 1)
+            throw std::runtime_error(std::string(entry) + " failed");
+    }
 
 } // namespace
 
@@ -19,14 +19,14 @@ Cell Text(const std::u16string& text)
 {
     // The units with their terminating NUL.
     const auto* units = reinterpret_cast<const uint8_t*>(text.c_str());
-    return {1, std::vector<uint8_t>(units, units + (text.size() + 1) * sizeof(char16_t))};
+    return { 1, std::vector<uint8_t>(units, units + (text.size() + 1) * sizeof(char16_t)) };
 }
 
 Cell Int(int32_t value)
 {
     std::vector<uint8_t> bytes(sizeof(value));
     std::memcpy(bytes.data(), &value, sizeof(value));
-    return {6, bytes};
+    return { 6, bytes };
 }
 
 PluginManager::GridCallbacks* CreateGrid(PluginManager::FolderCallbacks* folder, const std::u16string& name)
@@ -41,7 +41,7 @@ void SetCaptions(PluginManager::GridCallbacks* grid, const std::vector<std::u16s
 {
     std::vector<PluginManager::CaptionData> records;
     for (const auto& caption : captions)
-        records.push_back({1, caption.c_str(), static_cast<int32_t>((caption.size() + 1) * 2)});
+        records.push_back({ 1, caption.c_str(), static_cast<int32_t>((caption.size() + 1) * 2) });
     Check(grid->SetCaptions(grid->Node.UserData, records.data(), static_cast<int32_t>(records.size())), "SetCaptions");
 }
 
@@ -49,7 +49,7 @@ void AddRow(PluginManager::GridCallbacks* grid, const Row& row, int rowIndex)
 {
     std::vector<PluginManager::CellData> records;
     for (const auto& cell : row)
-        records.push_back({cell.type, cell.bytes.data(), static_cast<int32_t>(cell.bytes.size())});
+        records.push_back({ cell.type, cell.bytes.data(), static_cast<int32_t>(cell.bytes.size()) });
     Check(grid->AddRow(grid->Node.UserData, records.data(), static_cast<int32_t>(records.size()), rowIndex), "AddRow");
 }
 
@@ -66,7 +66,7 @@ std::vector<ReadCell> GetRow(PluginManager::GridCallbacks* grid, int rowIndex)
     std::vector<ReadCell> cells;
     for (int32_t index = 0; index < count; ++index) {
         const auto& record = records[index];
-        ReadCell cell{record.data != nullptr, {}, record.type, {}};
+        ReadCell cell { record.data != nullptr, {}, record.type, {} };
         if (cell.hasData) {
             const auto* bytes = static_cast<const uint8_t*>(record.data);
             cell.bytes.assign(bytes, bytes + record.size);
@@ -96,9 +96,9 @@ std::u16string TextOf(const ReadCell& cell)
     };
     switch (cell.type) {
     case 6:
-        return number(int32_t{});
+        return number(int32_t {});
     case 11:
-        return number(int64_t{});
+        return number(int64_t {});
     default:
         return cell.text;
     }

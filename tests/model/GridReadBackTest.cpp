@@ -28,9 +28,9 @@ public:
         headers_.push_back(nullptr);
         headers_.push_back(std::make_unique<QTableWidgetItem>(QStringLiteral("Phone")));
         PluginManager::GridCallbacks* grid = GridPlugin::CreateGrid(folder, u"Contacts");
-        GridPlugin::SetCaptions(grid, {u"Name", u"Note", u"Phone"});
-        GridPlugin::AddRow(grid, {GridPlugin::Text(u"Ann"), {1, {}}, GridPlugin::Text(u"abc")}, 0);
-        GridPlugin::AddRow(grid, {GridPlugin::Text(u"Bob"), GridPlugin::Text(u"-"), GridPlugin::Int(7)}, 1);
+        GridPlugin::SetCaptions(grid, { u"Name", u"Note", u"Phone" });
+        GridPlugin::AddRow(grid, { GridPlugin::Text(u"Ann"), { 1, {} }, GridPlugin::Text(u"abc") }, 0);
+        GridPlugin::AddRow(grid, { GridPlugin::Text(u"Bob"), GridPlugin::Text(u"-"), GridPlugin::Int(7) }, 1);
         GridPlugin::EndRows(grid);
         QList<uint32_t> rowIds;
         database.GetRowsForGrid(static_cast<int>(database.GetGrids().value(0)), rowIds, nullptr);
@@ -59,7 +59,11 @@ private:
 // grid it shows. It notes on which thread it was asked.
 class FakeModel : public Model::IModel {
 public:
-    FakeModel(int shownGrid, FakeTableWidget& table) : shownGrid_(shownGrid), table_(table) {}
+    FakeModel(int shownGrid, FakeTableWidget& table)
+        : shownGrid_(shownGrid)
+        , table_(table)
+    {
+    }
     void slotFillAllModels() override
     {
         ++fills;
@@ -92,8 +96,8 @@ struct Reads {
 
 Reads ReadAll(PluginManager::GridCallbacks* grid)
 {
-    return {GridPlugin::GetRow(grid, 0), GridPlugin::GetRow(grid, 1), GridPlugin::GetRow(grid, 7),
-        GridPlugin::GetRowCount(grid), GridPlugin::GetCaptions(grid)};
+    return { GridPlugin::GetRow(grid, 0), GridPlugin::GetRow(grid, 1), GridPlugin::GetRow(grid, 7), GridPlugin::GetRowCount(grid),
+        GridPlugin::GetCaptions(grid) };
 }
 
 Reads ReadOnWorker(PluginManager::GridCallbacks* grid)
@@ -132,7 +136,7 @@ TEST_F(GridReadBackTest, WorkerReadsTheGridAsTheTableShowsItRefreshingOnlyAfterA
     for (const auto& cell : reads.beyond)
         EXPECT_FALSE(cell.hasData);
     EXPECT_EQ(reads.rowCount, 2);
-    EXPECT_EQ(reads.captions, (std::vector<std::u16string>{u"Name", u"", u"Phone"}));
+    EXPECT_EQ(reads.captions, (std::vector<std::u16string> { u"Name", u"", u"Phone" }));
 
     // Reads of a case that nobody changes refresh the model once and copy the table once, on the model's
     // thread, and change nothing themselves.
@@ -164,7 +168,7 @@ TEST_F(GridReadBackTest, GridThatNoModelShowsReadsAsEmpty)
     notShown.SetID(18);
     Model::GridWrapper withoutModel(database_.get(), nullptr);
     withoutModel.SetID(17);
-    for (Model::GridWrapper* wrapper : {&notShown, &withoutModel}) {
+    for (Model::GridWrapper* wrapper : { &notShown, &withoutModel }) {
         const Reads reads = ReadOnWorker(wrapper->GetCallbacks());
         EXPECT_TRUE(reads.row0.empty());
         EXPECT_EQ(reads.rowCount, 0);
@@ -198,8 +202,14 @@ TEST_F(GridReadBackTest, TableTheWidgetCannotReadRaisesItsErrorOnTheWorker)
 // A model whose refresh reads the case on its own thread, as the application model does.
 class CountingModel : public Model::IModel {
 public:
-    explicit CountingModel(Model::DatabaseModel& database) : database_(database) {}
-    void slotFillAllModels() override { rowsSeen = static_cast<int>(database_.GetRowsInTable(QStringLiteral("\"ROWS\""), QString())); }
+    explicit CountingModel(Model::DatabaseModel& database)
+        : database_(database)
+    {
+    }
+    void slotFillAllModels() override
+    {
+        rowsSeen = static_cast<int>(database_.GetRowsInTable(QStringLiteral("\"ROWS\""), QString()));
+    }
 
     int rowsSeen = -1;
 

@@ -18,10 +18,12 @@ protected:
     {
         GridFixture::SetUp();
         grid_ = GridPlugin::CreateGrid(rootTable_, u"Calls");
-        GridPlugin::SetCaptions(grid_, {u"Number", u"Type", u"Duration"});
+        GridPlugin::SetCaptions(grid_, { u"Number", u"Type", u"Duration" });
         for (int index = 0; index < 3; ++index)
-            GridPlugin::AddRow(grid_, {GridPlugin::Text(u"+41 " + std::u16string(1, u'0' + index)), GridPlugin::Int(index),
-                GridPlugin::Int(10 * index)}, index);
+            GridPlugin::AddRow(grid_,
+                { GridPlugin::Text(u"+41 " + std::u16string(1, u'0' + index)), GridPlugin::Int(index),
+                    GridPlugin::Int(10 * index) },
+                index);
         GridPlugin::EndRows(grid_);
         gridId_ = GridId(grid_);
     }
@@ -50,17 +52,18 @@ TEST_F(GridReadsTest, RowsComeInTheirSequenceAndStopAtACancel)
     const QList<uint32_t> written = RowIds();
     ASSERT_EQ(written.size(), 3);
     // Renumbered rows are read in their new order, not in the order of their IDs.
-    Execute(*database_, QStringLiteral("UPDATE \"ROWS\" SET SEQUENCE_NUMBER = 4 - SEQUENCE_NUMBER WHERE ID_GRID = ?"), {gridId_});
-    EXPECT_EQ(RowIds(), (QList<uint32_t>{written[2], written[1], written[0]}));
+    Execute(
+        *database_, QStringLiteral("UPDATE \"ROWS\" SET SEQUENCE_NUMBER = 4 - SEQUENCE_NUMBER WHERE ID_GRID = ?"), { gridId_ });
+    EXPECT_EQ(RowIds(), (QList<uint32_t> { written[2], written[1], written[0] }));
     int sequenceNumber = 0;
     EXPECT_TRUE(database_->GetRowSequenceNumber(gridId_, static_cast<int>(written[2]), sequenceNumber));
     EXPECT_EQ(sequenceNumber, 1);
     EXPECT_FALSE(database_->GetRowSequenceNumber(gridId_ + 1, static_cast<int>(written[2]), sequenceNumber));
 
-    const std::atomic_bool cancelled{true};
-    QList<uint32_t> kept{7};
+    const std::atomic_bool cancelled { true };
+    QList<uint32_t> kept { 7 };
     database_->GetRowsForGrid(gridId_, kept, &cancelled);
-    EXPECT_EQ(kept, QList<uint32_t>{7});
+    EXPECT_EQ(kept, QList<uint32_t> { 7 });
 }
 
 TEST_F(GridReadsTest, CountsRowsOfATableWithOrWithoutACondition)
@@ -77,10 +80,10 @@ TEST_F(GridReadsTest, CaptionThatIsNoTextKeepsItsColumn)
     Execute(*database_,
         QStringLiteral("UPDATE DATAS SET \"TYPE\" = 6 WHERE ID = (SELECT P.ID_DATA FROM \"COLUMNS\" C"
                        " JOIN PROPERTY_CELLS P ON P.ID = C.ID_PROPERTY_CELL WHERE C.ID_GRID = ? AND C.SEQUENCE_NUMBER = 2)"),
-        {gridId_});
+        { gridId_ });
     QStringList captions;
     database_->GetCaptionsForGrid(gridId_, captions);
-    EXPECT_EQ(captions, (QStringList{"Number", "", "Duration"}));
+    EXPECT_EQ(captions, (QStringList { "Number", "", "Duration" }));
 }
 
 TEST_F(GridReadsTest, CellsComeInColumnOrderWithTheirIds)
@@ -88,17 +91,18 @@ TEST_F(GridReadsTest, CellsComeInColumnOrderWithTheirIds)
     EnsureGuiApplication();
     // A row whose cells were stored in the column order 2, 1, 3.
     QList<int> columns;
-    QSqlQuery query = Execute(*database_, QStringLiteral("SELECT ID FROM \"COLUMNS\" WHERE ID_GRID = ? ORDER BY SEQUENCE_NUMBER"), {gridId_});
+    QSqlQuery query = Execute(
+        *database_, QStringLiteral("SELECT ID FROM \"COLUMNS\" WHERE ID_GRID = ? ORDER BY SEQUENCE_NUMBER"), { gridId_ });
     while (query.next())
         columns.append(query.value(0).toInt());
-    const int rowId = NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_ROW (?, ?)"), {gridId_, 0});
-    for (int column : {1, 0, 2}) {
+    const int rowId = NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_ROW (?, ?)"), { gridId_, 0 });
+    for (int column : { 1, 0, 2 }) {
         const int value = 100 + column;
         const int dataId = NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_RAW_DATA (?, ?, ?, ?)"),
-            {-1, 6, QByteArray(reinterpret_cast<const char*>(&value), 4), 0});
-        NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_CELL (?, ?, ?)"), {rowId, columns[column], dataId});
+            { -1, 6, QByteArray(reinterpret_cast<const char*>(&value), 4), 0 });
+        NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_CELL (?, ?, ?)"), { rowId, columns[column], dataId });
     }
-    EXPECT_EQ(Texts(rowId), (QStringList{"100", "101", "102"}));
+    EXPECT_EQ(Texts(rowId), (QStringList { "100", "101", "102" }));
 
     const QList<uint32_t> rowIds = RowIds();
     const QVector<QTableWidgetItem*> items = database_->GetRowItems(static_cast<int>(rowIds[0]));

@@ -21,7 +21,7 @@ template <typename T> Cell Fixed(int32_t type, const T& value)
 {
     std::vector<uint8_t> bytes(sizeof(T));
     std::memcpy(bytes.data(), &value, sizeof(T));
-    return {type, bytes};
+    return { type, bytes };
 }
 
 std::vector<uint8_t> PngBytes()
@@ -33,7 +33,10 @@ std::vector<uint8_t> PngBytes()
 // A cipher that fails from its n-th encryption on, to break a row in the middle.
 class FailingCipher : public FakeCellCipher {
 public:
-    explicit FailingCipher(int successes) : successes_(successes) {}
+    explicit FailingCipher(int successes)
+        : successes_(successes)
+    {
+    }
     int EncryptFinalBlock(const unsigned char* in, int size, unsigned char* out) override
     {
         return successes_-- > 0 ? FakeCellCipher::EncryptFinalBlock(in, size, out) : -1;
@@ -75,7 +78,8 @@ protected:
     }
     int CellForeignKeys()
     {
-        return Count(QStringLiteral("SELECT COUNT(*) FROM RDB$REF_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME STARTING WITH 'FK_CELLS_'"));
+        return Count(
+            QStringLiteral("SELECT COUNT(*) FROM RDB$REF_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME STARTING WITH 'FK_CELLS_'"));
     }
 };
 
@@ -83,15 +87,15 @@ TEST_F(GridWrapperTest, PluginWritesEveryValueKindAndTheTablesShowIt)
 {
     EnsureGuiApplication();
     auto* grid = GridPlugin::CreateGrid(rootTable_, u"Everything");
-    const std::vector<std::u16string> captions{u"Text", u"Rich", u"Rich 3", u"Binary", u"Picture", u"Int", u"Double",
-        u"Date", u"Int64"};
+    const std::vector<std::u16string> captions { u"Text", u"Rich", u"Rich 3", u"Binary", u"Picture", u"Int", u"Double", u"Date",
+        u"Int64" };
     GridPlugin::SetCaptions(grid, captions);
-    const std::vector<Row> rows{
-        {GridPlugin::Text(u"Пример 😀"), {2, GridPlugin::Text(u"<b>rich</b>").bytes}, {3, GridPlugin::Text(u"x").bytes}, {4, {1, 2, 3}},
-            {5, PngBytes()}, GridPlugin::Int(-42), Fixed<double>(7, 0.1),
-            Fixed(8, PluginManager::DateTime(2014, 2, 13, 10, 0, 19)), Fixed<int64_t>(11, -1)},
-        {GridPlugin::Text(u"second"), {2, {}}, {3, {}}, {4, {}}, {5, {}}, GridPlugin::Int(7), Fixed<double>(7, 1234567.0),
-            Fixed(8, PluginManager::DateTime()), Fixed<int64_t>(11, 1LL << 40)},
+    const std::vector<Row> rows {
+        { GridPlugin::Text(u"Пример 😀"), { 2, GridPlugin::Text(u"<b>rich</b>").bytes }, { 3, GridPlugin::Text(u"x").bytes },
+            { 4, { 1, 2, 3 } }, { 5, PngBytes() }, GridPlugin::Int(-42), Fixed<double>(7, 0.1),
+            Fixed(8, PluginManager::DateTime(2014, 2, 13, 10, 0, 19)), Fixed<int64_t>(11, -1) },
+        { GridPlugin::Text(u"second"), { 2, {} }, { 3, {} }, { 4, {} }, { 5, {} }, GridPlugin::Int(7),
+            Fixed<double>(7, 1234567.0), Fixed(8, PluginManager::DateTime()), Fixed<int64_t>(11, 1LL << 40) },
     };
     for (size_t index = 0; index < rows.size(); ++index)
         GridPlugin::AddRow(grid, rows[index], static_cast<int>(index));
@@ -99,11 +103,10 @@ TEST_F(GridWrapperTest, PluginWritesEveryValueKindAndTheTablesShowIt)
 
     QStringList storedCaptions;
     database_->GetCaptionsForGrid(GridId(grid), storedCaptions);
-    EXPECT_EQ(storedCaptions, (QStringList{"Text", "Rich", "Rich 3", "Binary", "Picture", "Int", "Double", "Date", "Int64"}));
-    const std::vector<std::vector<QString>> expected{
-        {QString::fromUtf8("Пример 😀"), "Data >>", "Data >>", "[BINARY DATA]", "", "-42", "0.1",
-            "02/13/2014 10:00:19", "-1"},
-        {QStringLiteral("second"), "", "", "", "", "7", "1.23457e+06", "", "1099511627776"},
+    EXPECT_EQ(storedCaptions, (QStringList { "Text", "Rich", "Rich 3", "Binary", "Picture", "Int", "Double", "Date", "Int64" }));
+    const std::vector<std::vector<QString>> expected {
+        { QString::fromUtf8("Пример 😀"), "Data >>", "Data >>", "[BINARY DATA]", "", "-42", "0.1", "02/13/2014 10:00:19", "-1" },
+        { QStringLiteral("second"), "", "", "", "", "7", "1.23457e+06", "", "1099511627776" },
     };
     EXPECT_EQ(StoredTexts(grid), expected);
 
@@ -117,8 +120,8 @@ TEST_F(GridWrapperTest, PluginWritesEveryValueKindAndTheTablesShowIt)
 TEST_F(GridWrapperTest, RowWithTheWrongNumberOfCellsIsRefusedWhole)
 {
     auto* grid = GridPlugin::CreateGrid(rootTable_, u"Contacts");
-    GridPlugin::SetCaptions(grid, {u"Name", u"Phone", u"E-mail"});
-    const Row two{GridPlugin::Text(u"Ann"), GridPlugin::Text(u"+41")};
+    GridPlugin::SetCaptions(grid, { u"Name", u"Phone", u"E-mail" });
+    const Row two { GridPlugin::Text(u"Ann"), GridPlugin::Text(u"+41") };
     try {
         GridPlugin::AddRow(grid, two, 0);
         FAIL() << "a short row was stored";
@@ -129,51 +132,49 @@ TEST_F(GridWrapperTest, RowWithTheWrongNumberOfCellsIsRefusedWhole)
     EXPECT_TRUE(LogHas("[ERROR] GridWrapper::SetRowEventHandler -> Columns count != records count."));
 
     // The plug-in carries on with good rows; the hash covers only them.
-    const Row three{GridPlugin::Text(u"Ann"), GridPlugin::Text(u"+41"), GridPlugin::Text(u"ann@example.org")};
+    const Row three { GridPlugin::Text(u"Ann"), GridPlugin::Text(u"+41"), GridPlugin::Text(u"ann@example.org") };
     GridPlugin::AddRow(grid, three, 1);
     GridPlugin::EndRows(grid);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"ROWS\"")), 1);
-    EXPECT_EQ(StoredHash(grid), HashOf({three}));
+    EXPECT_EQ(StoredHash(grid), HashOf({ three }));
 }
 
 TEST_F(GridWrapperTest, EndRowsWithoutRowsStoresNoHash)
 {
     auto* grid = GridPlugin::CreateGrid(rootTable_, u"Empty");
-    GridPlugin::SetCaptions(grid, {u"Name"});
+    GridPlugin::SetCaptions(grid, { u"Name" });
     GridPlugin::EndRows(grid);
-    EXPECT_TRUE(Scalar(*database_, QStringLiteral("SELECT HASH FROM GRIDS WHERE ID=?"), {GridId(grid)}).isNull());
+    EXPECT_TRUE(Scalar(*database_, QStringLiteral("SELECT HASH FROM GRIDS WHERE ID=?"), { GridId(grid) }).isNull());
     // Nor does a series whose only row was refused, which the plug-in ends all the same.
-    ExpectRowRefusedWithoutTrace(grid, {GridPlugin::Text(u"Ann")}, 0, 0);
+    ExpectRowRefusedWithoutTrace(grid, { GridPlugin::Text(u"Ann") }, 0, 0);
     GridPlugin::EndRows(grid);
-    EXPECT_TRUE(Scalar(*database_, QStringLiteral("SELECT HASH FROM GRIDS WHERE ID=?"), {GridId(grid)}).isNull());
+    EXPECT_TRUE(Scalar(*database_, QStringLiteral("SELECT HASH FROM GRIDS WHERE ID=?"), { GridId(grid) }).isNull());
 
     // A second EndRows after a finished series leaves the series' hash alone.
-    const Row row{GridPlugin::Text(u"Ann")};
+    const Row row { GridPlugin::Text(u"Ann") };
     GridPlugin::AddRow(grid, row, 0);
     GridPlugin::EndRows(grid);
     GridPlugin::EndRows(grid);
-    EXPECT_EQ(StoredHash(grid), HashOf({row}));
+    EXPECT_EQ(StoredHash(grid), HashOf({ row }));
 }
 
 TEST_F(GridWrapperTest, RowFailingHalfwayLeavesNothingAndTheHashCoversTheStoredRows)
 {
     EnsureGuiApplication();
     auto* grid = GridPlugin::CreateGrid(rootTable_, u"Calls");
-    GridPlugin::SetCaptions(grid, {u"Number", u"Duration", u"Note"});
-    const Row first{GridPlugin::Text(u"+41 1"), GridPlugin::Int(10), GridPlugin::Text(u"a")};
-    const Row broken{GridPlugin::Text(u"+41 2"), GridPlugin::Int(20), GridPlugin::Text(u"b")};
-    const Row last{GridPlugin::Text(u"+41 3"), GridPlugin::Int(30), GridPlugin::Text(u"c")};
+    GridPlugin::SetCaptions(grid, { u"Number", u"Duration", u"Note" });
+    const Row first { GridPlugin::Text(u"+41 1"), GridPlugin::Int(10), GridPlugin::Text(u"a") };
+    const Row broken { GridPlugin::Text(u"+41 2"), GridPlugin::Int(20), GridPlugin::Text(u"b") };
+    const Row last { GridPlugin::Text(u"+41 3"), GridPlugin::Int(30), GridPlugin::Text(u"c") };
     GridPlugin::AddRow(grid, first, 0);
     // The second cell of the row cannot be enciphered: its row, first value and cell were stored already.
     ExpectRowRefusedWithoutTrace(grid, broken, 1, 1);
 
     GridPlugin::AddRow(grid, last, 2);
     GridPlugin::EndRows(grid);
-    EXPECT_EQ(StoredTexts(grid), (std::vector<std::vector<QString>>{
-                                     {"+41 1", "10", "a"},
-                                     {"+41 3", "30", "c"}}));
+    EXPECT_EQ(StoredTexts(grid), (std::vector<std::vector<QString>> { { "+41 1", "10", "a" }, { "+41 3", "30", "c" } }));
     EXPECT_EQ(Count(QStringLiteral("SELECT MAX(SEQUENCE_NUMBER) FROM \"ROWS\"")), 2);
-    EXPECT_EQ(StoredHash(grid), HashOf({first, last}));
+    EXPECT_EQ(StoredHash(grid), HashOf({ first, last }));
 }
 
 TEST_F(GridWrapperTest, RowWiderThanOneStatementIsStoredWholeInColumnOrderOrNotAtAll)
@@ -203,8 +204,8 @@ TEST_F(GridWrapperTest, RowWiderThanOneStatementIsStoredWholeInColumnOrderOrNotA
 
     GridPlugin::AddRow(grid, last, 2);
     GridPlugin::EndRows(grid);
-    EXPECT_EQ(StoredTexts(grid), (std::vector<std::vector<QString>>{firstTexts, lastTexts}));
-    EXPECT_EQ(StoredHash(grid), HashOf({first, last}));
+    EXPECT_EQ(StoredTexts(grid), (std::vector<std::vector<QString>> { firstTexts, lastTexts }));
+    EXPECT_EQ(StoredHash(grid), HashOf({ first, last }));
     // Cells and values take their IDs in column order, as one statement per value and cell gave them.
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM CELLS C JOIN \"COLUMNS\" K ON K.ID = C.ID_COLUMN"
                                    " JOIN CELLS P ON P.ID_ROW = C.ID_ROW JOIN \"COLUMNS\" Q ON Q.ID = P.ID_COLUMN"
@@ -226,19 +227,19 @@ TEST_F(GridWrapperTest, RowsWithoutEndRowsAreCommittedByTheNextGridWhichHashesOn
         return rows;
     };
     auto* abandoned = GridPlugin::CreateGrid(rootTable_, u"Aborted");
-    GridPlugin::SetCaptions(abandoned, {u"Name"});
-    const Row stray{GridPlugin::Text(u"never hashed")};
+    GridPlugin::SetCaptions(abandoned, { u"Name" });
+    const Row stray { GridPlugin::Text(u"never hashed") };
     GridPlugin::AddRow(abandoned, stray, 0);
     GridPlugin::AddRow(abandoned, stray, 1);
     EXPECT_EQ(rowsSeenElsewhere(), 0);
 
     auto* next = GridPlugin::CreateGrid(rootTable_, u"Next");
     EXPECT_EQ(rowsSeenElsewhere(), 2);
-    GridPlugin::SetCaptions(next, {u"Name"});
-    const Row row{GridPlugin::Text(u"Ann")};
+    GridPlugin::SetCaptions(next, { u"Name" });
+    const Row row { GridPlugin::Text(u"Ann") };
     GridPlugin::AddRow(next, row, 0);
     GridPlugin::EndRows(next);
-    EXPECT_EQ(StoredHash(next), HashOf({row}));
+    EXPECT_EQ(StoredHash(next), HashOf({ row }));
     EXPECT_EQ(StoredHash(abandoned), "");
     EXPECT_EQ(CellForeignKeys(), 3);
 }
@@ -246,10 +247,10 @@ TEST_F(GridWrapperTest, RowsWithoutEndRowsAreCommittedByTheNextGridWhichHashesOn
 TEST_F(GridWrapperTest, RowsOfAWorkerThreadAreCommittedWhenItsConnectionCloses)
 {
     auto* grid = GridPlugin::CreateGrid(rootTable_, u"Worker");
-    GridPlugin::SetCaptions(grid, {u"Name"});
+    GridPlugin::SetCaptions(grid, { u"Name" });
     std::thread worker([&] {
-        GridPlugin::AddRow(grid, {GridPlugin::Text(u"Ann")}, 0);
-        GridPlugin::AddRow(grid, {GridPlugin::Text(u"Bob")}, 1);
+        GridPlugin::AddRow(grid, { GridPlugin::Text(u"Ann") }, 0);
+        GridPlugin::AddRow(grid, { GridPlugin::Text(u"Bob") }, 1);
         database_->CloseThreadConnection();
     });
     worker.join();
@@ -259,9 +260,9 @@ TEST_F(GridWrapperTest, RowsOfAWorkerThreadAreCommittedWhenItsConnectionCloses)
 TEST_F(GridWrapperTest, RowsWithoutEndRowsAreKeptWhenTheCaseCloses)
 {
     auto* grid = GridPlugin::CreateGrid(rootTable_, u"Aborted");
-    GridPlugin::SetCaptions(grid, {u"Name"});
-    GridPlugin::AddRow(grid, {GridPlugin::Text(u"Ann")}, 0);
-    GridPlugin::AddRow(grid, {GridPlugin::Text(u"Bob")}, 1);
+    GridPlugin::SetCaptions(grid, { u"Name" });
+    GridPlugin::AddRow(grid, { GridPlugin::Text(u"Ann") }, 0);
+    GridPlugin::AddRow(grid, { GridPlugin::Text(u"Bob") }, 1);
     root_.reset();
     const QString path = database_->GetDatabasePath();
     database_->Close();
@@ -273,8 +274,8 @@ TEST_F(GridWrapperTest, RowsWithoutEndRowsAreKeptWhenTheCaseCloses)
 TEST_F(GridWrapperTest, RowsGoOnInANewTransactionAfterAnotherStatementEndedTheirs)
 {
     auto* grid = GridPlugin::CreateGrid(rootTable_, u"Interrupted");
-    GridPlugin::SetCaptions(grid, {u"Name"});
-    const std::vector<Row> rows{{GridPlugin::Text(u"Ann")}, {GridPlugin::Text(u"Bob")}};
+    GridPlugin::SetCaptions(grid, { u"Name" });
+    const std::vector<Row> rows { { GridPlugin::Text(u"Ann") }, { GridPlugin::Text(u"Bob") } };
     GridPlugin::AddRow(grid, rows[0], 0);
     // The plug-in renames the grid between two rows: that statement commits the rows so far.
     grid->Node.SetName(grid->Node.UserData, u"Renamed");

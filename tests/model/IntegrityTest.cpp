@@ -118,16 +118,20 @@ TEST_F(IntegrityTest, AlterationsAfterSealingAreFoundByTheirCheck)
     std::vector<QVariantList> gridRows;
     std::vector<QVariantList> gridCells;
     auto emptyGrid = [&] {
-        gridRows = Rows(*database_, QStringLiteral("SELECT ID, ID_GRID, \"HASH\", SEQUENCE_NUMBER, CHECK_STATE FROM \"ROWS\" WHERE ID_GRID = ?"),
+        gridRows = Rows(*database_,
+            QStringLiteral("SELECT ID, ID_GRID, \"HASH\", SEQUENCE_NUMBER, CHECK_STATE FROM \"ROWS\" WHERE ID_GRID = ?"),
             { GridId(grid_) });
-        gridCells = Rows(*database_, QStringLiteral("SELECT CELLS.ID, ID_ROW, ID_COLUMN, ID_DATA FROM CELLS JOIN \"ROWS\" ON CELLS.ID_ROW = \"ROWS\".ID"
-                                        " WHERE \"ROWS\".ID_GRID = ?"),
+        gridCells = Rows(*database_,
+            QStringLiteral("SELECT CELLS.ID, ID_ROW, ID_COLUMN, ID_DATA FROM CELLS JOIN \"ROWS\" ON CELLS.ID_ROW = \"ROWS\".ID"
+                           " WHERE \"ROWS\".ID_GRID = ?"),
             { GridId(grid_) });
         run(QStringLiteral("DELETE FROM \"ROWS\" WHERE ID_GRID = ?"), { GridId(grid_) });
     };
     auto refillGrid = [&] {
         for (const QVariantList& row : gridRows)
-            run(QStringLiteral("INSERT INTO \"ROWS\" (ID, ID_GRID, \"HASH\", SEQUENCE_NUMBER, CHECK_STATE) VALUES (?, ?, ?, ?, ?)"), row);
+            run(QStringLiteral(
+                    "INSERT INTO \"ROWS\" (ID, ID_GRID, \"HASH\", SEQUENCE_NUMBER, CHECK_STATE) VALUES (?, ?, ?, ?, ?)"),
+                row);
         for (const QVariantList& cell : gridCells)
             run(QStringLiteral("INSERT INTO CELLS (ID, ID_ROW, ID_COLUMN, ID_DATA) VALUES (?, ?, ?, ?)"), cell);
     };

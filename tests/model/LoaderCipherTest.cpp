@@ -32,8 +32,8 @@ protected:
 
 TEST_F(LoaderCipherTest, StoredMethodsRoundTripThroughTheLoader)
 {
-    for (int method : {2, 4, 6}) {
-        for (int size : {1, 16, 100, 20000}) {
+    for (int method : { 2, 4, 6 }) {
+        for (int size : { 1, 16, 100, 20000 }) {
             SCOPED_TRACE("method " + std::to_string(method) + " size " + std::to_string(size));
             const QByteArray plain = Bytes(size);
             const QByteArray stored = DatabaseCryptor::Encrypt(method, plain.constData(), plain.size());

@@ -8,10 +8,10 @@
 #include "pluginmanager/contract/INStream.h"
 #include "tests/model/GridFixture.h"
 
+#include "tests/support/EventWait.h"
 #include <QBuffer>
 #include <QImage>
 #include <QSqlQuery>
-#include "tests/support/EventWait.h"
 
 #include <QCoreApplication>
 
@@ -117,9 +117,9 @@ protected:
         for (int64_t index = 0; index < chunks; ++index) {
             const int64_t length = index == 0 ? MiB : index == chunks - 1 ? size - (chunks - 1) * MiB : 1;
             const QByteArray plain(static_cast<int>(length), 'x');
-            for (const QVariant& value : {QVariant(binaryId),
-                     QVariant(Model::DatabaseCryptor::Encrypt(method, plain.constData(), plain.size())),
-                     QVariant(static_cast<int>(index)), QVariant(method)})
+            for (const QVariant& value :
+                { QVariant(binaryId), QVariant(Model::DatabaseCryptor::Encrypt(method, plain.constData(), plain.size())),
+                    QVariant(static_cast<int>(index)), QVariant(method) })
                 insert.addBindValue(value);
             EXPECT_TRUE(insert.exec());
         }
@@ -131,7 +131,7 @@ protected:
     {
         QList<QPair<uint32_t, uint32_t>> items;
         for (int id : binaryIds)
-            items.append({static_cast<uint32_t>(id), 0});
+            items.append({ static_cast<uint32_t>(id), 0 });
         return items;
     }
 
@@ -144,12 +144,12 @@ protected:
         QObject::connect(pixmaps_.get(), &Model::PixmapLoadThread::signalPixmapLoaded, receiver_.get(),
             [this](const QPixmap& pixmap, const QString& name, int position, int count, int binaryId, int icon) {
                 const QImage image = defaultTiles_ ? QImage() : pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
-                tiles_.push_back({image, pixmap.cacheKey(), name, position, count, binaryId, icon});
+                tiles_.push_back({ image, pixmap.cacheKey(), name, position, count, binaryId, icon });
             });
         QObject::connect(pixmaps_.get(), &Model::PixmapLoadThread::signalPageLoaded, receiver_.get(),
             [this](int done, int count) { pages_.emplace_back(done, count); });
-        QObject::connect(pixmaps_.get(), &Model::PixmapLoadThread::signalLargeBinaryDetected, receiver_.get(),
-            [this] { ++largeSignals_; });
+        QObject::connect(
+            pixmaps_.get(), &Model::PixmapLoadThread::signalLargeBinaryDetected, receiver_.get(), [this] { ++largeSignals_; });
         return *pixmaps_;
     }
 
@@ -165,7 +165,8 @@ protected:
 
     void Connect(Model::PixmapLoadThread& thread)
     {
-        QObject::connect(&thread, &Model::PixmapLoadThread::signalCaseCorrupted, receiver_.get(),
+        QObject::connect(
+            &thread, &Model::PixmapLoadThread::signalCaseCorrupted, receiver_.get(),
             [this] { corruption_.push_back("corrupted"); }, Qt::BlockingQueuedConnection);
         QObject::connect(&thread, &Model::PixmapLoadThread::signalCloseCaseWithoutSave, receiver_.get(),
             [this] { corruption_.push_back("close"); });
@@ -247,14 +248,14 @@ TEST_F(LoaderThreadsTest, GalleryPausesAtEachPageEndAndGoesBackAPage)
         int firstPosition;
         int endPosition;
     };
-    const std::vector<Step> steps{
-        {&Model::PixmapLoadThread::slotLoadNextPage, 20, 40},
+    const std::vector<Step> steps {
+        { &Model::PixmapLoadThread::slotLoadNextPage, 20, 40 },
         // Back from page 2 to page 1.
-        {&Model::PixmapLoadThread::slotLoadPrevPage, 0, 20},
-        {&Model::PixmapLoadThread::slotLoadNextPage, 20, 40},
-        {&Model::PixmapLoadThread::slotLoadNextPage, 40, 45},
+        { &Model::PixmapLoadThread::slotLoadPrevPage, 0, 20 },
+        { &Model::PixmapLoadThread::slotLoadNextPage, 20, 40 },
+        { &Model::PixmapLoadThread::slotLoadNextPage, 40, 45 },
         // Back from the last, partial page to page 2.
-        {&Model::PixmapLoadThread::slotLoadPrevPage, 20, 40},
+        { &Model::PixmapLoadThread::slotLoadPrevPage, 20, 40 },
     };
     for (const Step& step : steps) {
         const size_t tilesBefore = tiles_.size();
@@ -277,11 +278,11 @@ TEST(ThumbnailDecoding, SmallPicturesKeepTheirSizeWithEdgesOfAtLeast25LargeOnesF
         QSize picture;
         QSize thumbnail;
     } cases[] = {
-        {{10, 10}, {25, 25}},
-        {{100, 50}, {100, 50}},
-        {{480, 180}, {240, 90}},
-        {{240, 100}, {240, 100}},
-        {{300, 400}, {135, 180}},
+        { { 10, 10 }, { 25, 25 } },
+        { { 100, 50 }, { 100, 50 } },
+        { { 480, 180 }, { 240, 90 } },
+        { { 240, 100 }, { 240, 100 } },
+        { { 300, 400 }, { 135, 180 } },
     };
     for (const auto& entry : cases) {
         QByteArray png = Png(entry.picture.width(), entry.picture.height());
@@ -303,8 +304,8 @@ TEST_F(LoaderThreadsTest, ThumbnailSizeLimitHoldsAtItsExactBoundary)
     ASSERT_EQ(Model::PixmapLoadThread::ThumbnailSizeLimit, 50 * MiB);
     // The boundary at a limit of a few chunks, which shows it as the full limit does.
     const int64_t limit = 2 * MiB + 3;
-    const std::vector<int> files{StoreFile(u"limit.png", PaddedPng(limit)), StoreFile(u"above.png", PaddedPng(limit + 1)),
-        StoreFile(u"garbage.png", QByteArray("not a picture"))};
+    const std::vector<int> files { StoreFile(u"limit.png", PaddedPng(limit)), StoreFile(u"above.png", PaddedPng(limit + 1)),
+        StoreFile(u"garbage.png", QByteArray("not a picture")) };
 
     Model::PixmapLoadThread& thread = Pixmaps(files, 10);
     thread.SetThumbnailSizeLimit(limit);
@@ -323,11 +324,12 @@ TEST_F(LoaderThreadsTest, ThumbnailSizeLimitHoldsAtItsExactBoundary)
     EXPECT_EQ(tiles_[1].image, large);
     EXPECT_EQ(tiles_[2].image, corrupted);
     EXPECT_EQ(largeSignals_, 1);
-    EXPECT_EQ(pages_, (std::vector<std::pair<int, int>>{{3, 3}}));
+    EXPECT_EQ(pages_, (std::vector<std::pair<int, int>> { { 3, 3 } }));
 
     // Unless set, the limit is ThumbnailSizeLimit: a file a byte larger is never read.
     tiles_.clear();
-    Model::PixmapLoadThread& unset = Pixmaps({StoreFileOfSize(u"huge.png", Model::PixmapLoadThread::ThumbnailSizeLimit + 1)}, 10);
+    Model::PixmapLoadThread& unset
+        = Pixmaps({ StoreFileOfSize(u"huge.png", Model::PixmapLoadThread::ThumbnailSizeLimit + 1) }, 10);
     unset.start();
     WaitPages(2);
     unset.slotLoadNextPage();
@@ -367,8 +369,8 @@ TEST_F(LoaderThreadsTest, DefaultPixmapTilesEveryFileWithoutReadingOrPausing)
 {
     PluginManager::FolderCallbacks* source = nullptr;
     ASSERT_EQ(rootTable_->CreateFolder(rootTable_->Node.UserData, u"Deleted messages", &source), 0);
-    const std::vector<int> files{StoreFile(u"clip.mp4", QByteArray("video"), 7),
-        StoreFile(u"fragment.bin", QByteArray("recovered"), RecoveredFileIcon, source), StoreFile(u"empty.mp4", {}, 7)};
+    const std::vector<int> files { StoreFile(u"clip.mp4", QByteArray("video"), 7),
+        StoreFile(u"fragment.bin", QByteArray("recovered"), RecoveredFileIcon, source), StoreFile(u"empty.mp4", {}, 7) };
     QPixmap tile(16, 16);
     tile.fill(Qt::red);
     Model::PixmapLoadThread& thread = Pixmaps(files, 1);
@@ -394,39 +396,38 @@ TEST_F(LoaderThreadsTest, DataLoaderSkipsAFileTooLargeForOneArrayAndGoesOn)
 {
     const QByteArray first("first file"), second("second file");
     const int huge = StoreFileOfSize(u"huge.bin", 2048 * MiB);
-    Model::BinaryLoadThread& thread
-        = Data({StoreFile(u"one.bin", first, 9), huge, StoreFile(u"two.bin", second, 9)});
+    Model::BinaryLoadThread& thread = Data({ StoreFile(u"one.bin", first, 9), huge, StoreFile(u"two.bin", second, 9) });
     thread.start();
     WaitFinished(thread);
 
-    EXPECT_EQ(loaded_, (std::vector<QByteArray>{first, second}));
+    EXPECT_EQ(loaded_, (std::vector<QByteArray> { first, second }));
     EXPECT_TRUE(LogHas("of 2147483648 bytes is too large to load; skipped."));
     EXPECT_TRUE(corruption_.empty());
 }
 
 TEST_F(LoaderThreadsTest, AStoredFileThatCannotBeDecipheredReportsTheCaseCorrupted)
 {
-    const std::vector<int> files{StoreFile(u"a.png", Png(30, 30)), StoreFile(u"b.png", Png(30, 30))};
+    const std::vector<int> files { StoreFile(u"a.png", Png(30, 30)), StoreFile(u"b.png", Png(30, 30)) };
     cipher_->FailCiphers(true);
 
     Model::PixmapLoadThread& pixmaps = Pixmaps(files, 10);
     pixmaps.start();
     WaitFinished(pixmaps);
     EXPECT_TRUE(tiles_.empty());
-    EXPECT_EQ(corruption_, (std::vector<std::string>{"corrupted", "close"}));
+    EXPECT_EQ(corruption_, (std::vector<std::string> { "corrupted", "close" }));
 
     corruption_.clear();
     Model::BinaryLoadThread& data = Data(files);
     data.start();
     WaitFinished(data);
     EXPECT_TRUE(loaded_.empty());
-    EXPECT_EQ(corruption_, (std::vector<std::string>{"corrupted", "close"}));
+    EXPECT_EQ(corruption_, (std::vector<std::string> { "corrupted", "close" }));
     cipher_->FailCiphers(false);
 }
 
 TEST_F(LoaderThreadsTest, StopEndsAPausedDataLoaderAndDestroyingAPausedGalleryJoinsIt)
 {
-    const std::vector<int> files{StoreFile(u"a.png", Png(30, 30)), StoreFile(u"b.png", Png(30, 30))};
+    const std::vector<int> files { StoreFile(u"a.png", Png(30, 30)), StoreFile(u"b.png", Png(30, 30)) };
     Model::BinaryLoadThread& data = Data(files);
     data.Pause();
     data.start();

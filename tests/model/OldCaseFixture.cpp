@@ -33,7 +33,7 @@ void OldCaseFixture::StoreGridHashes(Model::DatabaseModel& database)
         QSqlQuery cells = Execute(database,
             QStringLiteral("SELECT D.DATA FROM \"ROWS\" R JOIN CELLS C ON C.ID_ROW = R.ID JOIN COLUMNS K ON K.ID = C.ID_COLUMN "
                            "JOIN DATAS D ON D.ID = C.ID_DATA WHERE R.ID_GRID = ? ORDER BY R.SEQUENCE_NUMBER, K.SEQUENCE_NUMBER"),
-            {grid});
+            { grid });
         bool hasRows = false;
         while (cells.next()) {
             hash.addData(cells.value(0).toByteArray());
@@ -43,7 +43,8 @@ void OldCaseFixture::StoreGridHashes(Model::DatabaseModel& database)
             hashes.emplace_back(grid, hash.result().toHex());
     }
     for (const auto& hash : hashes)
-        Execute(database, QStringLiteral("UPDATE GRIDS SET \"HASH\" = ? WHERE ID = ?"), {QString::fromLatin1(hash.second), hash.first});
+        Execute(database, QStringLiteral("UPDATE GRIDS SET \"HASH\" = ? WHERE ID = ?"),
+            { QString::fromLatin1(hash.second), hash.first });
 }
 
 void OldCaseFixture::EncipherValues(Model::DatabaseModel& database)
@@ -72,10 +73,11 @@ QStringList SchemaOutline(Model::DatabaseModel& database)
                        "FROM RDB$PROCEDURE_PARAMETERS P JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE "
                        "WHERE P.RDB$SYSTEM_FLAG = 0"),
         QStringLiteral("SELECT 'procedure ' || TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES WHERE RDB$SYSTEM_FLAG = 0"),
-        QStringLiteral("SELECT 'constraint ' || TRIM(C.RDB$RELATION_NAME) || ' ' || TRIM(C.RDB$CONSTRAINT_NAME) || ' ' || "
-                       "TRIM(C.RDB$CONSTRAINT_TYPE) || ' ' || COALESCE(TRIM(R.RDB$DELETE_RULE), '-') "
-                       "FROM RDB$RELATION_CONSTRAINTS C LEFT JOIN RDB$REF_CONSTRAINTS R ON R.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME "
-                       "WHERE C.RDB$CONSTRAINT_TYPE IN ('PRIMARY KEY', 'FOREIGN KEY')"),
+        QStringLiteral(
+            "SELECT 'constraint ' || TRIM(C.RDB$RELATION_NAME) || ' ' || TRIM(C.RDB$CONSTRAINT_NAME) || ' ' || "
+            "TRIM(C.RDB$CONSTRAINT_TYPE) || ' ' || COALESCE(TRIM(R.RDB$DELETE_RULE), '-') "
+            "FROM RDB$RELATION_CONSTRAINTS C LEFT JOIN RDB$REF_CONSTRAINTS R ON R.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME "
+            "WHERE C.RDB$CONSTRAINT_TYPE IN ('PRIMARY KEY', 'FOREIGN KEY')"),
         QStringLiteral("SELECT 'index ' || TRIM(I.RDB$INDEX_NAME) || ' ' || TRIM(I.RDB$RELATION_NAME) || ' ' || "
                        "COALESCE(I.RDB$INDEX_TYPE, 0) || ' ' || TRIM(S.RDB$FIELD_NAME) || ' ' || S.RDB$FIELD_POSITION "
                        "FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "

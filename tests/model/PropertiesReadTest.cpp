@@ -22,11 +22,12 @@ protected:
     // A property whose cells hold what the caller stored.
     void AddRawProperty(int nameCell, int valueCell)
     {
-        NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_PROPERTY (?, ?, ?)"), {itemId_, nameCell, valueCell});
+        NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_PROPERTY (?, ?, ?)"), { itemId_, nameCell, valueCell });
     }
     int TextCell(const std::u16string& text)
     {
-        return database_->AddPropertyCellData(1, DatabaseCryptor::Crypt_Final, text.c_str(), static_cast<int>((text.size() + 1) * 2));
+        return database_->AddPropertyCellData(
+            1, DatabaseCryptor::Crypt_Final, text.c_str(), static_cast<int>((text.size() + 1) * 2));
     }
 
     int itemId_ = 0;
@@ -49,7 +50,7 @@ TEST_F(PropertiesReadTest, ItemWithoutPropertiesReadsEmpty)
 
 TEST_F(PropertiesReadTest, UnusualCellsAreReadAsTheirRulesSay)
 {
-    const std::vector<PluginManager::PropertyData> same = {{u"Same", u"first"}, {u"Same", u"second"}};
+    const std::vector<PluginManager::PropertyData> same = { { u"Same", u"first" }, { u"Same", u"second" } };
     database_->SetPropertiesItems(itemId_, same.data(), 2);
     const int emptyName = database_->AddPropertyCellData(1, DatabaseCryptor::Crypt_Final, nullptr, 0);
     const int emptyNameValue = TextCell(u"orphan");
@@ -58,7 +59,7 @@ TEST_F(PropertiesReadTest, UnusualCellsAreReadAsTheirRulesSay)
     AddRawProperty(TextCell(u"Number"), database_->AddPropertyCellData(6, DatabaseCryptor::Crypt_Final, &number, sizeof number));
 
     EXPECT_EQ(database_->GetProperties(itemId_),
-        (Hashes{Entry("Same", "first"), Entry("Same", "second"), Entry("", "orphan"), Entry("Number", "")}));
+        (Hashes { Entry("Same", "first"), Entry("Same", "second"), Entry("", "orphan"), Entry("Number", "") }));
     const auto names = database_->GetPropertiesNamesAndCellValueID(itemId_);
     ASSERT_EQ(names.size(), 3u);
     for (const auto& name : names)
@@ -77,7 +78,7 @@ TEST_F(PropertiesReadTest, NameCellThatIsNoTextStopsTheNameRead)
         EXPECT_STREQ(error.what(),
             "GetPropertiesNamesAndCellValueID: type must be CT_UNICODE_STRING another data type here is not implemented");
     }
-    const PluginManager::PropertyData property{u"New", u"value"};
+    const PluginManager::PropertyData property { u"New", u"value" };
     EXPECT_THROW(database_->AddPropertiesItems(itemId_, &property, 1), std::runtime_error);
     EXPECT_EQ(database_->GetProperties(itemId_).size(), 1);
 }
@@ -87,14 +88,13 @@ TEST_F(PropertiesReadTest, TextWithoutTerminatorEndsAtTheEndOfTheValue)
     const std::u16string text = u"abc";
     AddRawProperty(TextCell(u"Name"),
         database_->AddPropertyCellData(1, DatabaseCryptor::Crypt_Final, text.data(), static_cast<int>(text.size() * 2)));
-    EXPECT_EQ(database_->GetProperties(itemId_), (Hashes{Entry("Name", "abc")}));
+    EXPECT_EQ(database_->GetProperties(itemId_), (Hashes { Entry("Name", "abc") }));
 }
 
 TEST_F(PropertiesReadTest, QuotingATableName)
 {
-    const std::vector<std::pair<QString, QString>> cases = {
-        {"CASEINFO", "'CASEINFO'"}, {"'CASEINFO'", "'CASEINFO'"}, {"'CASEINFO", "'CASEINFO'"}, {"CASEINFO'", "'CASEINFO'"},
-        {"", "''"}};
+    const std::vector<std::pair<QString, QString>> cases = { { "CASEINFO", "'CASEINFO'" }, { "'CASEINFO'", "'CASEINFO'" },
+        { "'CASEINFO", "'CASEINFO'" }, { "CASEINFO'", "'CASEINFO'" }, { "", "''" } };
     for (const auto& test : cases) {
         QString text = test.first;
         DatabaseModel::QuoteString(text);

@@ -12,7 +12,10 @@ namespace {
 // A stream that claims a size no array can hold.
 class HugeStream : public MemoryStream {
 public:
-    HugeStream() : MemoryStream(MediaSamples::Text()) { }
+    HugeStream()
+        : MemoryStream(MediaSamples::Text())
+    {
+    }
     int64_t GetSize() override { return int64_t(3) << 30; }
 };
 

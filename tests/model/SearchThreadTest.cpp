@@ -1,5 +1,5 @@
-#include "model/detect/DetectorWrapper.h"
 #include "model/search/SearchThread.h"
+#include "model/detect/DetectorWrapper.h"
 #include "model/stream/BinaryDataStream.h"
 #include "model/tree/INodeWrapper.h"
 #include "pluginmanager/contract/INStream.h"
@@ -32,16 +32,19 @@ protected:
         GridFixture::SetUp();
         receiver_ = std::make_unique<QObject>();
         messages_ = GridPlugin::CreateGrid(rootTable_, u"Messages");
-        GridPlugin::SetCaptions(messages_, {u"From", u"Text", u"Count"});
-        GridPlugin::AddRow(messages_, {GridPlugin::Text(u"Anna"), GridPlugin::Text(u"See you at the HARBOUR"), GridPlugin::Int(7)}, 0);
-        GridPlugin::AddRow(messages_, {GridPlugin::Text(u"Ben"), GridPlugin::Text(u"harbour at noon, Anna?"), GridPlugin::Int(42)}, 1);
+        GridPlugin::SetCaptions(messages_, { u"From", u"Text", u"Count" });
+        GridPlugin::AddRow(
+            messages_, { GridPlugin::Text(u"Anna"), GridPlugin::Text(u"See you at the HARBOUR"), GridPlugin::Int(7) }, 0);
+        GridPlugin::AddRow(
+            messages_, { GridPlugin::Text(u"Ben"), GridPlugin::Text(u"harbour at noon, Anna?"), GridPlugin::Int(42) }, 1);
         GridPlugin::EndRows(messages_);
         picture_ = StoreFile(u"anna_at_the_harbour.jpg", PictureIcon);
         StoreFile(u"anna_notes.doc", DocumentIcon);
         secondPicture_ = StoreFile(u"Harbour.png", PictureIcon);
         thread_ = std::make_unique<Model::SearchThread>();
         thread_->SetModel(database_.get());
-        QObject::connect(thread_.get(), &Model::SearchThread::signalItemFound, receiver_.get(),
+        QObject::connect(
+            thread_.get(), &Model::SearchThread::signalItemFound, receiver_.get(),
             [this](const Model::SearchResult& result) { OnHit(result); }, Qt::BlockingQueuedConnection);
         QObject::connect(thread_.get(), &Model::SearchThread::signalOnProgress, receiver_.get(),
             [this](int percent) { progress_.push_back(percent); });
@@ -61,7 +64,7 @@ protected:
         EXPECT_EQ(rootTable_->CreateBinary(rootTable_->Node.UserData, name.c_str(), &binary), 0);
         const int id = static_cast<int>(static_cast<Model::INodeWrapper*>(binary->Node.UserData)->GetID());
         Model::BinaryDataStream stream(database_.get(), id, 2);
-        stream.Write({1, 2, 3});
+        stream.Write({ 1, 2, 3 });
         stream.Close();
         binary->Node.SetType(binary->Node.UserData, icon);
         return static_cast<int>(static_cast<Model::INodeWrapper*>(binary->Node.UserData)->GetID());
@@ -93,7 +96,7 @@ protected:
 
 TEST_F(SearchThreadTest, HitsComeCellByCellInTermOrderThenFileNames)
 {
-    Search({QStringLiteral("harbour"), QStringLiteral("anna"), QStringLiteral("42")});
+    Search({ QStringLiteral("harbour"), QStringLiteral("anna"), QStringLiteral("42") });
 
     const int gridId = GridId(messages_);
     const int gridItem = static_cast<int>(static_cast<Model::INodeWrapper*>(messages_->Node.UserData)->GetKRItemID());
@@ -103,7 +106,8 @@ TEST_F(SearchThreadTest, HitsComeCellByCellInTermOrderThenFileNames)
         int columnIndex;
     };
     // Row 2's text holds both terms: two hits, in the order of the list, not of the text.
-    const std::vector<Expected> cells{{"anna", 0, 0}, {"harbour", 0, 1}, {"harbour", 1, 1}, {"anna", 1, 1}, {"42", 1, 2}};
+    const std::vector<Expected> cells { { "anna", 0, 0 }, { "harbour", 0, 1 }, { "harbour", 1, 1 }, { "anna", 1, 1 },
+        { "42", 1, 2 } };
     ASSERT_EQ(hits_.size(), cells.size() + 3);
     for (size_t index = 0; index < cells.size(); ++index) {
         const Model::SearchResult& hit = hits_[index];
@@ -115,10 +119,14 @@ TEST_F(SearchThreadTest, HitsComeCellByCellInTermOrderThenFileNames)
         EXPECT_EQ(hit.itemId, gridItem);
         EXPECT_EQ(hit.itemName, QStringLiteral("Messages"));
         EXPECT_EQ(hit.binaryId, -1);
-        EXPECT_EQ(hit.rowId, Scalar(*database_, QStringLiteral("SELECT ID FROM \"ROWS\" WHERE ID_GRID=? AND SEQUENCE_NUMBER=?"),
-                                 {gridId, cells[index].rowIndex + 1}).toInt());
-        EXPECT_EQ(hit.columnId, Scalar(*database_, QStringLiteral("SELECT ID FROM \"COLUMNS\" WHERE ID_GRID=? AND SEQUENCE_NUMBER=?"),
-                                    {gridId, cells[index].columnIndex + 1}).toInt());
+        EXPECT_EQ(hit.rowId,
+            Scalar(*database_, QStringLiteral("SELECT ID FROM \"ROWS\" WHERE ID_GRID=? AND SEQUENCE_NUMBER=?"),
+                { gridId, cells[index].rowIndex + 1 })
+                .toInt());
+        EXPECT_EQ(hit.columnId,
+            Scalar(*database_, QStringLiteral("SELECT ID FROM \"COLUMNS\" WHERE ID_GRID=? AND SEQUENCE_NUMBER=?"),
+                { gridId, cells[index].columnIndex + 1 })
+                .toInt());
     }
     // File names: pictures only, named in capitals; the document never matches by name.
     struct ExpectedFile {
@@ -126,8 +134,8 @@ TEST_F(SearchThreadTest, HitsComeCellByCellInTermOrderThenFileNames)
         int binaryId;
         const char* name;
     };
-    const std::vector<ExpectedFile> files{{"harbour", picture_, "ANNA_AT_THE_HARBOUR.JPG"},
-        {"anna", picture_, "ANNA_AT_THE_HARBOUR.JPG"}, {"harbour", secondPicture_, "HARBOUR.PNG"}};
+    const std::vector<ExpectedFile> files { { "harbour", picture_, "ANNA_AT_THE_HARBOUR.JPG" },
+        { "anna", picture_, "ANNA_AT_THE_HARBOUR.JPG" }, { "harbour", secondPicture_, "HARBOUR.PNG" } };
     for (size_t index = 0; index < files.size(); ++index) {
         const Model::SearchResult& hit = hits_[cells.size() + index];
         SCOPED_TRACE(index);
@@ -153,7 +161,7 @@ TEST_F(SearchThreadTest, PagesReadEveryCellOnceInCellOrder)
     // partly filled; every third cell holds the word.
     const int rows = 450;
     auto* grid = GridPlugin::CreateGrid(rootTable_, u"Notes");
-    GridPlugin::SetCaptions(grid, {u"A", u"B", u"C", u"D", u"E"});
+    GridPlugin::SetCaptions(grid, { u"A", u"B", u"C", u"D", u"E" });
     for (int row = 0; row < rows; ++row) {
         GridPlugin::Row cells;
         for (int column = 0; column < 5; ++column) {
@@ -165,7 +173,7 @@ TEST_F(SearchThreadTest, PagesReadEveryCellOnceInCellOrder)
     }
     GridPlugin::EndRows(grid);
 
-    Search({QStringLiteral("NEEDLE")});
+    Search({ QStringLiteral("NEEDLE") });
 
     std::vector<std::pair<int, int>> found;
     for (const auto& hit : hits_)
@@ -188,28 +196,28 @@ TEST_F(SearchThreadTest, PagesReadEveryCellOnceInCellOrder)
 TEST_F(SearchThreadTest, HitsFollowTheCellsNotTheOrderOfTheirValues)
 {
     auto* grid = GridPlugin::CreateGrid(rootTable_, u"Swapped");
-    GridPlugin::SetCaptions(grid, {u"Text"});
-    GridPlugin::AddRow(grid, {GridPlugin::Text(u"needle one")}, 0);
-    GridPlugin::AddRow(grid, {GridPlugin::Text(u"needle two")}, 1);
+    GridPlugin::SetCaptions(grid, { u"Text" });
+    GridPlugin::AddRow(grid, { GridPlugin::Text(u"needle one") }, 0);
+    GridPlugin::AddRow(grid, { GridPlugin::Text(u"needle two") }, 1);
     GridPlugin::EndRows(grid);
     const QString cellOfRow = QStringLiteral("SELECT CELLS.ID FROM CELLS INNER JOIN \"ROWS\" ON \"ROWS\".ID = CELLS.ID_ROW"
                                              " WHERE \"ROWS\".ID_GRID = ? AND \"ROWS\".SEQUENCE_NUMBER = ?");
-    const int first = Scalar(*database_, cellOfRow, {GridId(grid), 1}).toInt();
-    const int second = Scalar(*database_, cellOfRow, {GridId(grid), 2}).toInt();
+    const int first = Scalar(*database_, cellOfRow, { GridId(grid), 1 }).toInt();
+    const int second = Scalar(*database_, cellOfRow, { GridId(grid), 2 }).toInt();
     const QString valueOf = QStringLiteral("SELECT ID_DATA FROM CELLS WHERE ID = ?");
-    const int firstValue = Scalar(*database_, valueOf, {first}).toInt();
-    const int secondValue = Scalar(*database_, valueOf, {second}).toInt();
+    const int firstValue = Scalar(*database_, valueOf, { first }).toInt();
+    const int secondValue = Scalar(*database_, valueOf, { second }).toInt();
     ASSERT_LT(firstValue, secondValue);
-    Execute(*database_, QStringLiteral("UPDATE CELLS SET ID_DATA = ? WHERE ID = ?"), {secondValue, first});
-    Execute(*database_, QStringLiteral("UPDATE CELLS SET ID_DATA = ? WHERE ID = ?"), {firstValue, second});
+    Execute(*database_, QStringLiteral("UPDATE CELLS SET ID_DATA = ? WHERE ID = ?"), { secondValue, first });
+    Execute(*database_, QStringLiteral("UPDATE CELLS SET ID_DATA = ? WHERE ID = ?"), { firstValue, second });
 
-    Search({QStringLiteral("one"), QStringLiteral("two")});
+    Search({ QStringLiteral("one"), QStringLiteral("two") });
 
     std::vector<std::pair<QString, int>> found;
     for (const auto& hit : hits_)
         if (hit.gridId == GridId(grid))
             found.emplace_back(hit.term, hit.rowIndex);
-    const std::vector<std::pair<QString, int>> expected{{QStringLiteral("two"), 0}, {QStringLiteral("one"), 1}};
+    const std::vector<std::pair<QString, int>> expected { { QStringLiteral("two"), 0 }, { QStringLiteral("one"), 1 } };
     EXPECT_EQ(found, expected);
 }
 
@@ -217,21 +225,21 @@ TEST_F(SearchThreadTest, HitsFollowTheCellsNotTheOrderOfTheirValues)
 TEST_F(SearchThreadTest, ValuesOfEveryLengthAndLetterAreSearched)
 {
     auto* grid = GridPlugin::CreateGrid(rootTable_, u"Long");
-    GridPlugin::SetCaptions(grid, {u"Text"});
-    GridPlugin::AddRow(grid, {GridPlugin::Text(std::u16string(20000, u'x') + u" needle")}, 0);
-    GridPlugin::AddRow(grid, {GridPlugin::Text(u"short needle")}, 1);
-    GridPlugin::AddRow(grid, {GridPlugin::Text(u"Ærøskøbing \u20ac\u4e2d needle")}, 2);
-    GridPlugin::AddRow(grid, {GridPlugin::Text(u"hay")}, 3);
+    GridPlugin::SetCaptions(grid, { u"Text" });
+    GridPlugin::AddRow(grid, { GridPlugin::Text(std::u16string(20000, u'x') + u" needle") }, 0);
+    GridPlugin::AddRow(grid, { GridPlugin::Text(u"short needle") }, 1);
+    GridPlugin::AddRow(grid, { GridPlugin::Text(u"Ærøskøbing \u20ac\u4e2d needle") }, 2);
+    GridPlugin::AddRow(grid, { GridPlugin::Text(u"hay") }, 3);
     GridPlugin::EndRows(grid);
 
-    Search({QStringLiteral("needle"), QString::fromUtf8("ærø"), QString::fromUtf8("\u20ac\u4e2d")});
+    Search({ QStringLiteral("needle"), QString::fromUtf8("ærø"), QString::fromUtf8("\u20ac\u4e2d") });
 
     std::vector<std::pair<QString, int>> found;
     for (const auto& hit : hits_)
         if (hit.gridId == GridId(grid))
             found.emplace_back(hit.term, hit.rowIndex);
-    const std::vector<std::pair<QString, int>> expected{{QStringLiteral("needle"), 0}, {QStringLiteral("needle"), 1},
-        {QStringLiteral("needle"), 2}, {QString::fromUtf8("ærø"), 2}, {QString::fromUtf8("\u20ac\u4e2d"), 2}};
+    const std::vector<std::pair<QString, int>> expected { { QStringLiteral("needle"), 0 }, { QStringLiteral("needle"), 1 },
+        { QStringLiteral("needle"), 2 }, { QString::fromUtf8("ærø"), 2 }, { QString::fromUtf8("\u20ac\u4e2d"), 2 } };
     EXPECT_EQ(found, expected);
 }
 
@@ -246,40 +254,40 @@ TEST_F(SearchThreadTest, TextValuesMatchByTheirContentNeverByAPlaceholder)
         return bytes;
     };
     auto* grid = GridPlugin::CreateGrid(rootTable_, u"Bodies");
-    GridPlugin::SetCaptions(grid, {u"Body"});
+    GridPlugin::SetCaptions(grid, { u"Body" });
     const GridPlugin::Cell cells[] = {
-        {3, bytesOf(u"Meet me at the rendezvous at nine")},
-        {2, bytesOf(std::u16string(u"Please <b>read</b> it") + u'\0' + u"hidden tail")},
-        {4, bytesOf(u"BINARY Data")},
-        {1, bytesOf(u"Data sheet")},
+        { 3, bytesOf(u"Meet me at the rendezvous at nine") },
+        { 2, bytesOf(std::u16string(u"Please <b>read</b> it") + u'\0' + u"hidden tail") },
+        { 4, bytesOf(u"BINARY Data") },
+        { 1, bytesOf(u"Data sheet") },
     };
     for (int row = 0; row < static_cast<int>(std::size(cells)); ++row)
-        GridPlugin::AddRow(grid, {cells[row]}, row);
+        GridPlugin::AddRow(grid, { cells[row] }, row);
     GridPlugin::EndRows(grid);
 
-    Search({QStringLiteral("rendezvous"), QStringLiteral("nine"), QStringLiteral("read"), QStringLiteral("Data"),
-        QStringLiteral("BINARY"), QStringLiteral("hidden")});
+    Search({ QStringLiteral("rendezvous"), QStringLiteral("nine"), QStringLiteral("read"), QStringLiteral("Data"),
+        QStringLiteral("BINARY"), QStringLiteral("hidden") });
 
     std::vector<std::pair<QString, int>> found;
     for (const auto& hit : hits_)
         if (hit.gridId == GridId(grid))
             found.emplace_back(hit.term, hit.rowIndex);
-    const std::vector<std::pair<QString, int>> expected{{QStringLiteral("rendezvous"), 0}, {QStringLiteral("nine"), 0},
-        {QStringLiteral("read"), 1}, {QStringLiteral("Data"), 3}};
+    const std::vector<std::pair<QString, int>> expected { { QStringLiteral("rendezvous"), 0 }, { QStringLiteral("nine"), 0 },
+        { QStringLiteral("read"), 1 }, { QStringLiteral("Data"), 3 } };
     EXPECT_EQ(found, expected);
 }
 
 TEST_F(SearchThreadTest, FindTermsMatchesEachTermOnceIgnoringCase)
 {
-    thread_->SetSearchList({QStringLiteral("beta"), QStringLiteral(""), QStringLiteral("ALPHA"), QStringLiteral("gamma")});
+    thread_->SetSearchList({ QStringLiteral("beta"), QStringLiteral(""), QStringLiteral("ALPHA"), QStringLiteral("gamma") });
     const struct {
         const char* text;
         QStringList terms;
     } cases[] = {
-        {"alpha Beta alpha", {QStringLiteral("beta"), QStringLiteral("ALPHA")}},
-        {"xAlPhAx", {QStringLiteral("ALPHA")}},
-        {"", {}},
-        {"delta", {}},
+        { "alpha Beta alpha", { QStringLiteral("beta"), QStringLiteral("ALPHA") } },
+        { "xAlPhAx", { QStringLiteral("ALPHA") } },
+        { "", {} },
+        { "delta", {} },
     };
     for (const auto& entry : cases)
         EXPECT_EQ(thread_->FindTerms(QString::fromLatin1(entry.text)), entry.terms) << entry.text;
@@ -290,24 +298,27 @@ TEST_F(SearchThreadTest, FindTermsMatchesEachTermOnceIgnoringCase)
 TEST_F(SearchThreadTest, TheThreadsConnectionIsClosedBeforeItFinishes)
 {
     const auto otherAttachments = [this] {
-        return Scalar(*database_, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
-                                                 "WHERE MON$SYSTEM_FLAG = 0 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"))
+        return Scalar(*database_,
+            QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
+                           "WHERE MON$SYSTEM_FLAG = 0 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"))
             .toInt();
     };
     std::vector<int> whileSearching;
     std::vector<int> atFinish;
-    QObject::connect(thread_.get(), &Model::SearchThread::signalItemFound, receiver_.get(),
+    QObject::connect(
+        thread_.get(), &Model::SearchThread::signalItemFound, receiver_.get(),
         [&](const Model::SearchResult&) { whileSearching.push_back(otherAttachments()); }, Qt::BlockingQueuedConnection);
     // Emitted on the search thread, which waits here until this thread has counted.
-    QObject::connect(thread_.get(), &QThread::finished, receiver_.get(),
-        [&] { atFinish.push_back(otherAttachments()); }, Qt::BlockingQueuedConnection);
+    QObject::connect(
+        thread_.get(), &QThread::finished, receiver_.get(), [&] { atFinish.push_back(otherAttachments()); },
+        Qt::BlockingQueuedConnection);
 
-    Search({QStringLiteral("anna")});
+    Search({ QStringLiteral("anna") });
     ASSERT_TRUE(WaitUntil([&] { return !atFinish.empty(); }, WaitMilliseconds));
 
     ASSERT_FALSE(whileSearching.empty());
     EXPECT_EQ(whileSearching.front(), 1);
-    EXPECT_EQ(atFinish, std::vector<int>{0});
+    EXPECT_EQ(atFinish, std::vector<int> { 0 });
 }
 
 // Stops the search on its first hit, from inside the hand-over, as the examiner's stop arrives.
@@ -322,7 +333,7 @@ protected:
 
 TEST_F(StoppedSearchTest, StopEndsTheSearchBeforeTheNextHit)
 {
-    Search({QStringLiteral("harbour"), QStringLiteral("anna")});
+    Search({ QStringLiteral("harbour"), QStringLiteral("anna") });
 
     ASSERT_EQ(hits_.size(), 1u);
     EXPECT_EQ(hits_[0].term, QStringLiteral("anna"));
@@ -336,21 +347,24 @@ TEST_F(SearchThreadTest, AStopKeepsTheHitsOfThePagesDoneAndNoneAfter)
 {
     const int rows = 600;
     auto* grid = GridPlugin::CreateGrid(rootTable_, u"Matches");
-    GridPlugin::SetCaptions(grid, {u"Text"});
+    GridPlugin::SetCaptions(grid, { u"Text" });
     for (int row = 0; row < rows; ++row)
-        GridPlugin::AddRow(grid, {GridPlugin::Text(u"needle " + QString::number(row).toStdU16String())}, row);
+        GridPlugin::AddRow(grid, { GridPlugin::Text(u"needle " + QString::number(row).toStdU16String()) }, row);
     GridPlugin::EndRows(grid);
     bool stopped = false;
     size_t hitsAtStop = 0;
-    QObject::connect(thread_.get(), &Model::SearchThread::signalOnProgress, thread_.get(), [&](int percent) {
-        if (percent < 50 || stopped)
-            return;
-        stopped = true;
-        hitsAtStop = hits_.size();
-        thread_->Stop();
-    }, Qt::DirectConnection);
+    QObject::connect(
+        thread_.get(), &Model::SearchThread::signalOnProgress, thread_.get(),
+        [&](int percent) {
+            if (percent < 50 || stopped)
+                return;
+            stopped = true;
+            hitsAtStop = hits_.size();
+            thread_->Stop();
+        },
+        Qt::DirectConnection);
 
-    Search({QStringLiteral("needle")});
+    Search({ QStringLiteral("needle") });
 
     ASSERT_TRUE(stopped);
     EXPECT_EQ(hits_.size(), hitsAtStop) << "a hit came after the stop";
@@ -364,11 +378,14 @@ TEST_F(SearchThreadTest, AStopKeepsTheHitsOfThePagesDoneAndNoneAfter)
     EXPECT_EQ(found, prefix);
     // Values are scanned in the order they were stored, the case's own and the messages' before these rows'. Half of
     // all values and files was reported done: every row among them gave its hit, and the rows after the stop none.
-    const int firstRowValue = Scalar(*database_, QStringLiteral("SELECT MIN(CELLS.ID_DATA) FROM CELLS INNER JOIN \"COLUMNS\""
-                                                                " ON \"COLUMNS\".ID = CELLS.ID_COLUMN WHERE \"COLUMNS\".ID_GRID = ?"),
-        {GridId(grid)}).toInt();
+    const int firstRowValue = Scalar(*database_,
+        QStringLiteral("SELECT MIN(CELLS.ID_DATA) FROM CELLS INNER JOIN \"COLUMNS\""
+                       " ON \"COLUMNS\".ID = CELLS.ID_COLUMN WHERE \"COLUMNS\".ID_GRID = ?"),
+        { GridId(grid) })
+                                  .toInt();
     const int valuesBefore
-        = Scalar(*database_, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE ID_BINARY = -1 AND ID < ?"), {firstRowValue}).toInt();
+        = Scalar(*database_, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE ID_BINARY = -1 AND ID < ?"), { firstRowValue })
+              .toInt();
     const int total = Scalar(*database_, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE ID_BINARY = -1")).toInt()
         + Scalar(*database_, QStringLiteral("SELECT COUNT(*) FROM BINARIES")).toInt();
     EXPECT_GE(static_cast<int>(found.size()), (total + 1) / 2 - valuesBefore);
@@ -379,14 +396,17 @@ TEST_F(SearchThreadTest, AStopKeepsTheHitsOfThePagesDoneAndNoneAfter)
 TEST_F(SearchThreadTest, AFailedHandOverOfTheLastBatchEndsTheSearch)
 {
     bool failed = false;
-    QObject::connect(thread_.get(), &Model::SearchThread::signalItemFound, thread_.get(), [&](const Model::SearchResult&) {
-        if (failed)
-            return;
-        failed = true;
-        throw std::runtime_error("the receiver failed");
-    }, Qt::DirectConnection);
+    QObject::connect(
+        thread_.get(), &Model::SearchThread::signalItemFound, thread_.get(),
+        [&](const Model::SearchResult&) {
+            if (failed)
+                return;
+            failed = true;
+            throw std::runtime_error("the receiver failed");
+        },
+        Qt::DirectConnection);
 
-    Search({QStringLiteral("harbour")});
+    Search({ QStringLiteral("harbour") });
 
     ASSERT_TRUE(failed);
     for (const auto& hit : hits_)
@@ -396,7 +416,7 @@ TEST_F(SearchThreadTest, AFailedHandOverOfTheLastBatchEndsTheSearch)
 
 TEST_F(SearchThreadTest, DestroyingARunningSearchStopsItWhileItWaitsForTheReceiver)
 {
-    thread_->SetSearchList({QStringLiteral("harbour"), QStringLiteral("anna")});
+    thread_->SetSearchList({ QStringLiteral("harbour"), QStringLiteral("anna") });
     thread_->start();
     ASSERT_TRUE(WaitUntil([this] { return !hits_.empty(); }, WaitMilliseconds));
     // The thread now waits in its next hand-over, which only this thread's events can finish.

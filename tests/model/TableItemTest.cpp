@@ -51,28 +51,29 @@ struct Shown {
 TEST(TableItemTest, EachValueKindShowsItsDisplayText)
 {
     EnsureGuiApplication();
-    const std::vector<Shown> cases{
-        {"text with its terminator", 1, Units(u"kept\0"), QStringLiteral("kept")},
-        {"text ending in CR LF", 1, Units(u"ab\r\n\0"), QStringLiteral("ab")},
-        {"text ending in LF", 1, Units(u"ab\n\0"), QStringLiteral("ab\n")},
-        {"text ending in CR", 1, Units(u"ab\r\0"), QStringLiteral("ab")},
-        {"CR inside the text", 1, Units(u"a\rb\0"), QStringLiteral("a\rb")},
-        {"NUL inside the text", 1, Units(u"a\0b\0"), QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
-        {"only NULs", 1, Units(u"\0\0"), QString()},
-        {"text of one byte", 1, QByteArray("A"), QString()},
-        {"non-Latin text", 1, Units(u"Привет 😀"), QString::fromUtf8("Привет 😀")},
-        {"rich text", 2, Units(u"<b>x</b>"), QStringLiteral("Data >>")},
-        {"third text kind", 3, Units(u"x"), QStringLiteral("Data >>")},
-        {"binary data", 4, QByteArray("\x01\x02", 2), QStringLiteral("[BINARY DATA]")},
-        {"no picture", 5, QByteArray("not a picture"), QString()},
-        {"int", 6, Raw<int32_t>(-42), QStringLiteral("-42")},
-        {"int too short", 6, QByteArray("\x01\x02", 2), QString()},
-        {"small double", 7, Raw(0.1), QStringLiteral("0.1")},
-        {"large double", 7, Raw(1234567.0), QStringLiteral("1.23457e+06")},
-        {"int64", 11, Raw<int64_t>(-1), QStringLiteral("-1")},
-        {"default date-time", 8, DateBytes(PluginManager::DateTime()), QString()},
-        {"date-time", 8, DateBytes(PluginManager::DateTime(2014, 2, 13, 10, 0, 19, 500, 3)), QStringLiteral("02/13/2014 10:00:19")},
-        {"year 5", 8, DateBytes(PluginManager::DateTime(5, 1, 2, 3, 4, 5)), QStringLiteral("01/02/5 03:04:05")},
+    const std::vector<Shown> cases {
+        { "text with its terminator", 1, Units(u"kept\0"), QStringLiteral("kept") },
+        { "text ending in CR LF", 1, Units(u"ab\r\n\0"), QStringLiteral("ab") },
+        { "text ending in LF", 1, Units(u"ab\n\0"), QStringLiteral("ab\n") },
+        { "text ending in CR", 1, Units(u"ab\r\0"), QStringLiteral("ab") },
+        { "CR inside the text", 1, Units(u"a\rb\0"), QStringLiteral("a\rb") },
+        { "NUL inside the text", 1, Units(u"a\0b\0"), QStringLiteral("a") + QChar(0) + QStringLiteral("b") },
+        { "only NULs", 1, Units(u"\0\0"), QString() },
+        { "text of one byte", 1, QByteArray("A"), QString() },
+        { "non-Latin text", 1, Units(u"Привет 😀"), QString::fromUtf8("Привет 😀") },
+        { "rich text", 2, Units(u"<b>x</b>"), QStringLiteral("Data >>") },
+        { "third text kind", 3, Units(u"x"), QStringLiteral("Data >>") },
+        { "binary data", 4, QByteArray("\x01\x02", 2), QStringLiteral("[BINARY DATA]") },
+        { "no picture", 5, QByteArray("not a picture"), QString() },
+        { "int", 6, Raw<int32_t>(-42), QStringLiteral("-42") },
+        { "int too short", 6, QByteArray("\x01\x02", 2), QString() },
+        { "small double", 7, Raw(0.1), QStringLiteral("0.1") },
+        { "large double", 7, Raw(1234567.0), QStringLiteral("1.23457e+06") },
+        { "int64", 11, Raw<int64_t>(-1), QStringLiteral("-1") },
+        { "default date-time", 8, DateBytes(PluginManager::DateTime()), QString() },
+        { "date-time", 8, DateBytes(PluginManager::DateTime(2014, 2, 13, 10, 0, 19, 500, 3)),
+            QStringLiteral("02/13/2014 10:00:19") },
+        { "year 5", 8, DateBytes(PluginManager::DateTime(5, 1, 2, 3, 4, 5)), QStringLiteral("01/02/5 03:04:05") },
     };
     for (const auto& shown : cases) {
         SCOPED_TRACE(shown.what);
@@ -85,7 +86,7 @@ TEST(TableItemTest, EachValueKindShowsItsDisplayText)
 
 TEST(TableItemTest, EmptyValueShowsNothingWhateverItsTag)
 {
-    for (int tag : {1, 6, 8, 9, 0}) {
+    for (int tag : { 1, 6, 8, 9, 0 }) {
         const auto item = Item(tag, QByteArray());
         EXPECT_TRUE(item->text().isEmpty());
         EXPECT_FALSE(item->data(Qt::UserRole + 1).isValid());
@@ -94,7 +95,7 @@ TEST(TableItemTest, EmptyValueShowsNothingWhateverItsTag)
 
 TEST(TableItemTest, TagsWithoutDisplayAndShortDateTimesAreRefused)
 {
-    for (int tag : {0, 9, 10, 12, -1}) {
+    for (int tag : { 0, 9, 10, 12, -1 }) {
         try {
             Item(tag, QByteArray("x"));
             ADD_FAILURE() << "tag " << tag << " made an item";
@@ -117,9 +118,9 @@ TEST(TableItemTest, PicturesShowAsIconsAndKeptBytesAreThePlainValue)
     EXPECT_FALSE(Item(5, png)->icon().isNull());
     EXPECT_TRUE(Item(5, QByteArray("not a picture"))->icon().isNull());
 
-    for (int tag : {2, 3, 4, 5})
+    for (int tag : { 2, 3, 4, 5 })
         EXPECT_EQ(Item(tag, png, true)->data(Qt::UserRole + 2).toByteArray(), png) << "tag " << tag;
-    for (int tag : {1, 6})
+    for (int tag : { 1, 6 })
         EXPECT_FALSE(Item(tag, Raw<int32_t>(7), true)->data(Qt::UserRole + 2).isValid()) << "tag " << tag;
 
     // A stored value is shown deciphered.

@@ -6,38 +6,38 @@ namespace TablePlugin {
 
 namespace {
 
-int receiverCalls = 0;
-const PluginManager::PropertyData* receivedArray = nullptr;
+    int receiverCalls = 0;
+    const PluginManager::PropertyData* receivedArray = nullptr;
 
-void Check(int32_t result, const char* entry)
-{
-    if (result != 1)
-        throw std::runtime_error(std::string(entry) + " failed");
-}
+    void Check(int32_t result, const char* entry)
+    {
+        if (result != 1)
+            throw std::runtime_error(std::string(entry) + " failed");
+    }
 
-int32_t ReceiveName(void*, void* context, const char16_t* name)
-{
-    *static_cast<std::u16string*>(context) = name;
-    return 1;
-}
+    int32_t ReceiveName(void*, void* context, const char16_t* name)
+    {
+        *static_cast<std::u16string*>(context) = name;
+        return 1;
+    }
 
-int32_t ReceiveProperties(void*, void* context, const PluginManager::PropertyData* items, int32_t count)
-{
-    ++receiverCalls;
-    receivedArray = items;
-    auto* properties = static_cast<Properties*>(context);
-    for (int32_t index = 0; index < count; ++index)
-        properties->emplace_back(items[index].name, items[index].value);
-    return 1;
-}
+    int32_t ReceiveProperties(void*, void* context, const PluginManager::PropertyData* items, int32_t count)
+    {
+        ++receiverCalls;
+        receivedArray = items;
+        auto* properties = static_cast<Properties*>(context);
+        for (int32_t index = 0; index < count; ++index)
+            properties->emplace_back(items[index].name, items[index].value);
+        return 1;
+    }
 
-std::vector<PluginManager::PropertyData> Records(const Properties& properties)
-{
-    std::vector<PluginManager::PropertyData> records;
-    for (const auto& property : properties)
-        records.push_back({property.first.c_str(), property.second.c_str()});
-    return records;
-}
+    std::vector<PluginManager::PropertyData> Records(const Properties& properties)
+    {
+        std::vector<PluginManager::PropertyData> records;
+        for (const auto& property : properties)
+            records.push_back({ property.first.c_str(), property.second.c_str() });
+        return records;
+    }
 
 } // namespace
 
@@ -122,7 +122,7 @@ void WriteContents(PluginManager::FolderCallbacks* folder, const Folder& content
 
 Folder Read(PluginManager::FolderCallbacks* folder)
 {
-    Folder result{GetName(&folder->Node), GetProperties(&folder->Node), {}};
+    Folder result { GetName(&folder->Node), GetProperties(&folder->Node), {} };
     for (const auto& child : GetChildren(folder)) {
         if (child.meaning != 2 && child.meaning != 3)
             throw std::runtime_error("a folder holds a child that is not a folder");

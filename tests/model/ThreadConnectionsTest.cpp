@@ -51,7 +51,7 @@ TEST(ThreadConnectionsTest, ThreadsAliveTogetherHaveTheirOwnAndEndAfterCloseAll)
     Model::ThreadConnections connections;
     Model::FireBirdDatabase* first = nullptr;
     Model::FireBirdDatabase* second = nullptr;
-    std::atomic<int> holding{0};
+    std::atomic<int> holding { 0 };
     const auto hold = [&](Model::FireBirdDatabase*& connection) {
         connection = &connections.ForCurrentThread();
         // Both stay alive until both hold theirs.

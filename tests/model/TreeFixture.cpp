@@ -16,7 +16,7 @@ void TreeFixture::TearDown()
 
 QByteArray TreeFixture::StoredPlainBytes(int dataId)
 {
-    QSqlQuery query = Execute(*database_, QStringLiteral("SELECT DATA, CRYPTED FROM DATAS WHERE ID=?"), {dataId});
+    QSqlQuery query = Execute(*database_, QStringLiteral("SELECT DATA, CRYPTED FROM DATAS WHERE ID=?"), { dataId });
     if (!query.next())
         return {};
     return Model::DatabaseCryptor::Decrypt(query.value(1).toInt(), query.value(0).toByteArray());

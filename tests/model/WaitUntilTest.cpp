@@ -24,13 +24,16 @@ constexpr int RescueMs = 3000;
 
 // A thread that ends at once and can run again.
 class InstantTask : public QThread {
-    void run() override {}
+    void run() override { }
 };
 
 // A thread whose run is the given work.
 class WorkThread : public QThread {
 public:
-    explicit WorkThread(std::function<void()> work) : work_(std::move(work)) {}
+    explicit WorkThread(std::function<void()> work)
+        : work_(std::move(work))
+    {
+    }
 
 private:
     void run() override { work_(); }
@@ -123,7 +126,8 @@ TEST(JoinThreadTest, DeliversTheRunsQuestionWhileWaiting)
     QSemaphore answered;
     bool answeredInTime = false;
     WorkThread task([&receiver, &answered, &answeredInTime] {
-        QMetaObject::invokeMethod(&receiver, [&answered] { answered.release(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &receiver, [&answered] { answered.release(); }, Qt::QueuedConnection);
         answeredInTime = answered.tryAcquire(1, RescueMs);
     });
     task.start();

@@ -10,7 +10,7 @@
 // the work waits for), and gives back the work's result or raises what it raised.
 template <typename Work> auto OnWorker(Work work)
 {
-    decltype(work()) result{};
+    decltype(work()) result {};
     std::exception_ptr failure;
     QEventLoop loop;
     std::thread worker([&] {

@@ -15,9 +15,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QPointer>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -74,8 +74,8 @@ public:
     {
     }
 
-    void Accept(const QString& name, const QString& description = QString()) { answers_.push_back({true, name, description}); }
-    void Cancel() { answers_.push_back({false, {}, {}}); }
+    void Accept(const QString& name, const QString& description = QString()) { answers_.push_back({ true, name, description }); }
+    void Cancel() { answers_.push_back({ false, {}, {} }); }
 
     std::vector<ShownEditor> shown;
 
@@ -197,9 +197,9 @@ protected:
         const int dataId = Scalar(Case(),
             QStringLiteral("SELECT C.ID_DATA FROM BOOKMARK_PROPERTIES B JOIN PROPERTY_CELLS C ON C.ID = B.ID_CELL_TEXT "
                            "WHERE B.ID_BOOKMARK = ?"),
-            {bookmarkId})
+            { bookmarkId })
                                .toInt();
-        QSqlQuery query = Execute(Case(), QStringLiteral("SELECT DATA, CRYPTED FROM DATAS WHERE ID = ?"), {dataId});
+        QSqlQuery query = Execute(Case(), QStringLiteral("SELECT DATA, CRYPTED FROM DATAS WHERE ID = ?"), { dataId });
         if (!query.next())
             return QStringLiteral("<none>");
         return Model::StoredText::Decode(Model::DatabaseCryptor::Decrypt(query.value(1).toInt(), query.value(0).toByteArray()));
@@ -209,8 +209,9 @@ protected:
     int FileId(const QString& name)
     {
         return Scalar(Case(),
-            QStringLiteral("SELECT BINARIES.ID FROM BINARIES JOIN KRITEMS ON KRITEMS.ID = BINARIES.ID_KRITEM WHERE KRITEMS.NAME = ?"),
-            {name})
+            QStringLiteral(
+                "SELECT BINARIES.ID FROM BINARIES JOIN KRITEMS ON KRITEMS.ID = BINARIES.ID_KRITEM WHERE KRITEMS.NAME = ?"),
+            { name })
             .toInt();
     }
 
@@ -228,12 +229,12 @@ TEST_F(CaseModelBookmarksTest, AGridRowIsBookmarkedWithItsSummaryCellAndItsNonEm
         bool icon;
     };
     const Row cases[] = {
-        {"NumberText", "hi", "Text: hi; ", false},
-        {"NameNumber", "123", "Number: 123; ", false},
-        {"DateBody", "1/1/2010", "Date: 1/1/2010; Body: x; ", false},
+        { "NumberText", "hi", "Text: hi; ", false },
+        { "NameNumber", "123", "Number: 123; ", false },
+        { "DateBody", "1/1/2010", "Date: 1/1/2010; Body: x; ", false },
         // The header test is exact.
-        {"LowerName", "b", "name: a; Text: b; ", false},
-        {"Photo", "n", "Date: d; Name: n; ", true},
+        { "LowerName", "b", "name: a; Text: b; ", false },
+        { "Photo", "n", "Date: d; Name: n; ", true },
     };
     EditorAnswers editors;
     for (const Row& entry : cases) {
@@ -259,20 +260,20 @@ TEST_F(CaseModelBookmarksTest, AGridRowIsBookmarkedWithItsSummaryCellAndItsNonEm
         EXPECT_EQ(kept.bookmarkId, storedId);
         EXPECT_EQ(kept.cellId, grid.table->item(0, 1)->data(Qt::UserRole).toInt());
         EXPECT_EQ(kept.rowId, Case().GetRowIdByCellId(kept.cellId));
-        QSqlQuery stored = Execute(Case(), QStringLiteral("SELECT ID_ROW, ID_KRITEM FROM BOOKMARKS WHERE ID = ?"), {storedId});
+        QSqlQuery stored = Execute(Case(), QStringLiteral("SELECT ID_ROW, ID_KRITEM FROM BOOKMARKS WHERE ID = ?"), { storedId });
         ASSERT_TRUE(stored.next());
         EXPECT_EQ(stored.value(0).toInt(), kept.rowId);
         EXPECT_EQ(stored.value(1).toInt(),
-            Scalar(Case(), QStringLiteral("SELECT ID_KRITEM FROM GRIDS WHERE ID = ?"), {grid.gridId}).toInt());
+            Scalar(Case(), QStringLiteral("SELECT ID_KRITEM FROM GRIDS WHERE ID = ?"), { grid.gridId }).toInt());
         EXPECT_EQ(AttachedText(storedId), QString::fromLatin1(entry.properties));
     }
     ASSERT_EQ(editors.shown.size(), std::size(cases));
     EXPECT_EQ(editors.shown[0].title, Translated("Model.EditBookmarkDialog.TitleAdd"));
     EXPECT_FALSE(editors.shown[0].hasParent);
     EXPECT_TRUE(editors.shown[0].tool);
-    EXPECT_EQ(editors.shown[0].headers, QStringList({"Number", "Text"}));
-    EXPECT_EQ(editors.shown[0].cells, QStringList({"", "hi"}));
-    EXPECT_EQ(Names(model_->GetBookmarks()), QStringList({"NumberText", "NameNumber", "DateBody", "LowerName", "Photo"}));
+    EXPECT_EQ(editors.shown[0].headers, QStringList({ "Number", "Text" }));
+    EXPECT_EQ(editors.shown[0].cells, QStringList({ "", "hi" }));
+    EXPECT_EQ(Names(model_->GetBookmarks()), QStringList({ "NumberText", "NameNumber", "DateBody", "LowerName", "Photo" }));
 
     // A cancelled editor stores nothing; a cell outside the table, or a table the model does not own, asks nothing.
     editors.Cancel();
@@ -306,8 +307,8 @@ TEST_F(CaseModelBookmarksTest, AStoredFileIsBookmarkedAndEditedBesideItsName)
     EXPECT_EQ(editors.shown[0].title, Translated("Model.EditBookmarkDialog.TitleAdd"));
     EXPECT_FALSE(editors.shown[0].hasParent);
     EXPECT_TRUE(editors.shown[0].tool);
-    EXPECT_EQ(editors.shown[0].headers, QStringList({"Item"}));
-    EXPECT_EQ(editors.shown[0].cells, QStringList({"IMG_0001.PNG"}));
+    EXPECT_EQ(editors.shown[0].headers, QStringList({ "Item" }));
+    EXPECT_EQ(editors.shown[0].cells, QStringList({ "IMG_0001.PNG" }));
     ASSERT_EQ(added_.size(), 1);
     const int storedId = Scalar(Case(), QStringLiteral("SELECT MAX(ID) FROM BOOKMARKS")).toInt();
     EXPECT_EQ(added_[0].bookmarkId, storedId);
@@ -329,13 +330,13 @@ TEST_F(CaseModelBookmarksTest, AStoredFileIsBookmarkedAndEditedBesideItsName)
     model_->slotOnBookmarkEdit(0);
     ASSERT_EQ(editors.shown.size(), 3u);
     const ShownEditor& fileEditor = editors.shown[2];
-    EXPECT_EQ(fileEditor.headers, QStringList({Translated("BookmarkDialog.HeaderTitleItem")}));
-    EXPECT_EQ(fileEditor.cells, QStringList({"IMG_0001.PNG"}));
+    EXPECT_EQ(fileEditor.headers, QStringList({ Translated("BookmarkDialog.HeaderTitleItem") }));
+    EXPECT_EQ(fileEditor.cells, QStringList({ "IMG_0001.PNG" }));
     EXPECT_EQ(fileEditor.title, QCoreApplication::translate("EditBookmarkDialogWidget", "EditBookmarkDialogWidget.Title"));
     EXPECT_EQ(fileEditor.name, QStringLiteral("Holiday"));
     EXPECT_EQ(fileEditor.description, QStringLiteral("Beach"));
     ASSERT_EQ(loaded.size(), 1u);
-    EXPECT_EQ(Names(loaded[0]), QStringList({"Holiday 2024", "Third"}));
+    EXPECT_EQ(Names(loaded[0]), QStringList({ "Holiday 2024", "Third" }));
     EXPECT_EQ(loaded[0][0].description, QStringLiteral("Beach, day two"));
 
     editors.Accept(QStringLiteral("Third note"), QStringLiteral("edited"));
@@ -344,7 +345,7 @@ TEST_F(CaseModelBookmarksTest, AStoredFileIsBookmarkedAndEditedBesideItsName)
     EXPECT_EQ(editors.shown[3].title, Translated("Model.EditBookmarkDialog.TitleEdit"));
     EXPECT_FALSE(editors.shown[3].hasParent);
     EXPECT_TRUE(editors.shown[3].tool);
-    EXPECT_EQ(editors.shown[3].cells, QStringList({"third", "C"}));
+    EXPECT_EQ(editors.shown[3].cells, QStringList({ "third", "C" }));
     EXPECT_EQ(editors.shown[3].name, QStringLiteral("Third"));
 
     // Cancelled, or outside the list: nothing changes.
@@ -358,7 +359,7 @@ TEST_F(CaseModelBookmarksTest, AStoredFileIsBookmarkedAndEditedBesideItsName)
     // The case holds the new texts.
     ASSERT_TRUE(model_->OpenCase(path_));
     const QVector<Model::BookmarkData> reopened = model_->GetBookmarks();
-    EXPECT_EQ(Names(reopened), QStringList({"Holiday 2024", "Third note"}));
+    EXPECT_EQ(Names(reopened), QStringList({ "Holiday 2024", "Third note" }));
     ASSERT_EQ(reopened.size(), 2);
     EXPECT_EQ(reopened[0].description, QStringLiteral("Beach, day two"));
     EXPECT_EQ(reopened[1].description, QStringLiteral("edited"));
@@ -373,21 +374,21 @@ TEST_F(CaseModelBookmarksTest, DeletingRemovesExactlyTheSelectedBookmarksAndLoad
         editors.Accept(QStringLiteral("Note %1").arg(QChar('A' + row)));
         BookmarkRow(QStringLiteral("Notes"), row);
     }
-    ASSERT_EQ(Names(model_->GetBookmarks()), QStringList({"Note A", "Note B", "Note C", "Note D"}));
+    ASSERT_EQ(Names(model_->GetBookmarks()), QStringList({ "Note A", "Note B", "Note C", "Note D" }));
 
     QSignalSpy removed(model_.get(), &MVC_Model::signalDeleteBookmarkView);
-    model_->slotDeleteBookmark({0, 2});
+    model_->slotDeleteBookmark({ 0, 2 });
     ASSERT_EQ(removed.size(), 1);
-    EXPECT_EQ(removed[0][0].value<QVector<int>>(), QVector<int>({2, 0}));
-    EXPECT_EQ(Names(model_->GetBookmarks()), QStringList({"Note B", "Note D"}));
-    EXPECT_EQ(StoredNames(), QStringList({"Note B", "Note D"}));
+    EXPECT_EQ(removed[0][0].value<QVector<int>>(), QVector<int>({ 2, 0 }));
+    EXPECT_EQ(Names(model_->GetBookmarks()), QStringList({ "Note B", "Note D" }));
+    EXPECT_EQ(StoredNames(), QStringList({ "Note B", "Note D" }));
 
     // A repeated position counts once; positions outside the list are skipped.
-    model_->slotDeleteBookmark({1, 1, 7, -1});
+    model_->slotDeleteBookmark({ 1, 1, 7, -1 });
     ASSERT_EQ(removed.size(), 2);
-    EXPECT_EQ(removed[1][0].value<QVector<int>>(), QVector<int>({1}));
-    EXPECT_EQ(StoredNames(), QStringList({"Note B"}));
-    model_->slotDeleteBookmark({5});
+    EXPECT_EQ(removed[1][0].value<QVector<int>>(), QVector<int>({ 1 }));
+    EXPECT_EQ(StoredNames(), QStringList({ "Note B" }));
+    model_->slotDeleteBookmark({ 5 });
     EXPECT_EQ(removed.size(), 2);
 
     // At open the row's stored first cell gives way to its summary cell.
@@ -403,13 +404,14 @@ TEST_F(CaseModelBookmarksTest, DeletingRemovesExactlyTheSelectedBookmarksAndLoad
     std::vector<int> storedWhenSent;
     std::vector<int> sentSizes;
     const QObject receiver;
-    QObject::connect(model_.get(), &MVC_Model::signalBookmarksLoaded, &receiver, [&](const QVector<Model::BookmarkData>& bookmarks) {
-        sentSizes.push_back(bookmarks.size());
-        storedWhenSent.push_back(StoredNames().size());
-    });
+    QObject::connect(
+        model_.get(), &MVC_Model::signalBookmarksLoaded, &receiver, [&](const QVector<Model::BookmarkData>& bookmarks) {
+            sentSizes.push_back(bookmarks.size());
+            storedWhenSent.push_back(StoredNames().size());
+        });
     model_->slotDeleteAllBookmarks();
-    EXPECT_EQ(sentSizes, std::vector<int>({0}));
-    EXPECT_EQ(storedWhenSent, std::vector<int>({1}));
+    EXPECT_EQ(sentSizes, std::vector<int>({ 0 }));
+    EXPECT_EQ(storedWhenSent, std::vector<int>({ 1 }));
     EXPECT_TRUE(model_->GetBookmarks().isEmpty());
     EXPECT_TRUE(StoredNames().isEmpty());
     EXPECT_TRUE(messages_.isEmpty());
@@ -421,7 +423,7 @@ TEST_F(CaseModelBookmarksTest, ShowingABookmarkSelectsItsRowOrFileAndLostRowsOrU
     EditorAnswers editors;
     editors.Accept(QStringLiteral("Third"));
     BookmarkRow(QStringLiteral("Notes"), 2);
-    for (const char* name : {"IMG_0002.PNG", "CLIP.MP4", "lost.bin"}) {
+    for (const char* name : { "IMG_0002.PNG", "CLIP.MP4", "lost.bin" }) {
         editors.Accept(QString::fromLatin1(name));
         model_->slotAddGraphicsToBookmark(FileId(QString::fromLatin1(name)));
     }
@@ -431,9 +433,10 @@ TEST_F(CaseModelBookmarksTest, ShowingABookmarkSelectsItsRowOrFileAndLostRowsOrU
     QStringList told;
     const QObject receiver;
     const auto tell = [&told](const QString& what) { told.append(what); };
-    QObject::connect(model_.get(), &MVC_Model::signalCurrentGridChanged, &receiver, [tell](int feature, int grid, int row, int column) {
-        tell(QStringLiteral("grid %1 %2 %3 %4").arg(feature).arg(grid).arg(row).arg(column));
-    });
+    QObject::connect(
+        model_.get(), &MVC_Model::signalCurrentGridChanged, &receiver, [tell](int feature, int grid, int row, int column) {
+            tell(QStringLiteral("grid %1 %2 %3 %4").arg(feature).arg(grid).arg(row).arg(column));
+        });
     QObject::connect(model_.get(), &MVC_Model::signalCurrentGraphicsChanged, &receiver,
         [tell](int feature, int position) { tell(QStringLiteral("picture %1 %2").arg(feature).arg(position)); });
     QObject::connect(model_.get(), &MVC_Model::signalCurrentMultimediaChanged, &receiver,
@@ -447,7 +450,7 @@ TEST_F(CaseModelBookmarksTest, ShowingABookmarkSelectsItsRowOrFileAndLostRowsOrU
         [&grids](const QVector<GridModel>& sent) { grids.push_back(sent); });
 
     // The stored-file lists are not loaded yet: nothing to show. Outside the list: nothing at all.
-    for (const int position : {1, 2, 4, -1})
+    for (const int position : { 1, 2, 4, -1 })
         model_->slotBookmarkCurrentIndexChanged(position);
     EXPECT_TRUE(told.isEmpty());
 
@@ -468,9 +471,9 @@ TEST_F(CaseModelBookmarksTest, ShowingABookmarkSelectsItsRowOrFileAndLostRowsOrU
         ++notes;
     ASSERT_LT(notes, grids[0].size());
     EXPECT_EQ(told,
-        QStringList({QStringLiteral("grid %1 %2 2 0").arg(organizer).arg(notes),
+        QStringList({ QStringLiteral("grid %1 %2 2 0").arg(organizer).arg(notes),
             QStringLiteral("picture %1 1").arg(features.indexOf(16)), QStringLiteral("multimedia %1 0").arg(features.indexOf(32)),
-            QStringLiteral("recovered begin 1"), QStringLiteral("recovered %1 0").arg(features.indexOf(128))}));
+            QStringLiteral("recovered begin 1"), QStringLiteral("recovered %1 0").arg(features.indexOf(128)) }));
     const CustomTableWidget& table = *grids[0][notes].table;
     EXPECT_EQ(table.currentIndex().row(), 2);
     EXPECT_TRUE(table.selectionModel()->isRowSelected(2, QModelIndex()));
@@ -479,7 +482,7 @@ TEST_F(CaseModelBookmarksTest, ShowingABookmarkSelectsItsRowOrFileAndLostRowsOrU
     // The bookmarked row is gone from the case.
     told.clear();
     const int rowId = model_->GetBookmarks()[0].rowId;
-    Execute(Case(), QStringLiteral("DELETE FROM \"ROWS\" WHERE ID = ?"), {rowId});
+    Execute(Case(), QStringLiteral("DELETE FROM \"ROWS\" WHERE ID = ?"), { rowId });
     ASSERT_TRUE(model_->OpenCase(path_));
     EXPECT_TRUE(LogHas("Bookmark's ID_Row is not found in CustomTableModel rowsIds"));
     ASSERT_EQ(model_->GetBookmarks().size(), 4);
@@ -492,12 +495,12 @@ TEST_F(CaseModelBookmarksTest, ShowingABookmarkSelectsItsRowOrFileAndLostRowsOrU
     ASSERT_TRUE(model_->OpenCase(path_));
     EXPECT_FALSE(model_->GetContentFeatures().contains(OrganizerFeature));
     EXPECT_TRUE(LogHas("modelIndex is not found"));
-    EXPECT_EQ(Names(model_->GetBookmarks()), QStringList({"Third", "IMG_0002.PNG", "CLIP.MP4", "lost.bin"}));
+    EXPECT_EQ(Names(model_->GetBookmarks()), QStringList({ "Third", "IMG_0002.PNG", "CLIP.MP4", "lost.bin" }));
     editors.Accept(QStringLiteral("Third, renamed"));
     model_->slotOnBookmarkEdit(0);
     model_->slotBookmarkCurrentIndexChanged(0);
     EXPECT_TRUE(told.isEmpty());
-    EXPECT_EQ(StoredNames(), QStringList({"Third, renamed", "IMG_0002.PNG", "CLIP.MP4", "lost.bin"}));
+    EXPECT_EQ(StoredNames(), QStringList({ "Third, renamed", "IMG_0002.PNG", "CLIP.MP4", "lost.bin" }));
     EXPECT_TRUE(messages_.isEmpty());
 }
 
@@ -526,8 +529,9 @@ TEST_F(CaseModelBookmarksTest, AFailedStoreIsReportedAndLeavesListViewAndCaseUnc
 {
     OpenFilledCase([](Model::DatabaseModel& database) {
         Execute(database, QStringLiteral("CREATE EXCEPTION NO_ROOM 'no room left'"));
-        Execute(database, QStringLiteral("CREATE TRIGGER REFUSE_BOOKMARK_PROPERTIES FOR BOOKMARK_PROPERTIES BEFORE INSERT AS "
-                                         "BEGIN EXCEPTION NO_ROOM; END"));
+        Execute(database,
+            QStringLiteral("CREATE TRIGGER REFUSE_BOOKMARK_PROPERTIES FOR BOOKMARK_PROPERTIES BEFORE INSERT AS "
+                           "BEGIN EXCEPTION NO_ROOM; END"));
     });
     EditorAnswers editors;
     editors.Accept(QStringLiteral("Lost"));
@@ -540,7 +544,7 @@ TEST_F(CaseModelBookmarksTest, AFailedStoreIsReportedAndLeavesListViewAndCaseUnc
     EXPECT_TRUE(model_->GetBookmarks().isEmpty());
     EXPECT_TRUE(StoredNames().isEmpty());
     EXPECT_EQ(messages_,
-        QStringList({Translated("Model.Error.BookmarkNotStored.Title"), Translated("Model.Error.BookmarkNotStored.Title")}));
+        QStringList({ Translated("Model.Error.BookmarkNotStored.Title"), Translated("Model.Error.BookmarkNotStored.Title") }));
     EXPECT_TRUE(LogHas("Bookmarks: adding a table row failed"));
 }
 

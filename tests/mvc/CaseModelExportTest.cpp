@@ -67,8 +67,10 @@ QStringList Listing(const QString& folder)
 class DialogScript {
 public:
     explicit DialogScript(QStringList paths = {}, std::deque<int> buttons = {}, std::deque<int> rows = {})
-        : paths_(std::move(paths)), buttons_(std::move(buttons)), rows_(std::move(rows)),
-          handler_([this](QDialog& dialog) { return Answer(dialog); })
+        : paths_(std::move(paths))
+        , buttons_(std::move(buttons))
+        , rows_(std::move(rows))
+        , handler_([this](QDialog& dialog) { return Answer(dialog); })
     {
     }
 
@@ -79,7 +81,8 @@ private:
     {
         if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
             auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            shown.append(QStringLiteral("file %1 | %2 | %3").arg(files->windowTitle(), files->nameFilters().join(';'), name->text()));
+            shown.append(
+                QStringLiteral("file %1 | %2 | %3").arg(files->windowTitle(), files->nameFilters().join(';'), name->text()));
             const QString path = paths_.isEmpty() ? QString() : paths_.takeFirst();
             if (path.isEmpty())
                 return QDialog::Rejected;
@@ -208,21 +211,21 @@ TEST_F(CaseModelExportTest, SingleSaveNamesTheTargetAfterTheStoredFile)
         QString preselected;
         QString box;
     } cases[] = {
-        {photoId, "out", "out.jpg", "(*.jpg)", "photo.jpg", {}},
-        {photoId, "out.x", "out.x", "(*.jpg)", "photo.jpg", {}},
-        {blobId, "out", "out.bin", "Model.SaveGraphicsDilog.AnyFileFilter", "blob", {}},
-        {photoId, "//srv/x.jpg", {}, "(*.jpg)", "photo.jpg", "box Model.Error.InvalidPath.Title"},
-        {photoId, "\\x.jpg", {}, "(*.jpg)", "photo.jpg", "box Model.Error.InvalidPath.Title"},
+        { photoId, "out", "out.jpg", "(*.jpg)", "photo.jpg", {} },
+        { photoId, "out.x", "out.x", "(*.jpg)", "photo.jpg", {} },
+        { blobId, "out", "out.bin", "Model.SaveGraphicsDilog.AnyFileFilter", "blob", {} },
+        { photoId, "//srv/x.jpg", {}, "(*.jpg)", "photo.jpg", "box Model.Error.InvalidPath.Title" },
+        { photoId, "\\x.jpg", {}, "(*.jpg)", "photo.jpg", "box Model.Error.InvalidPath.Title" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target.toStdString());
         TempFolder target;
         const QString path = c.target.startsWith('/') || c.target.startsWith('\\') ? c.target : target.File(c.target);
-        DialogScript dialogs({path});
+        DialogScript dialogs({ path });
 
         model.slotExportGraphicItem(c.fileId);
 
-        QStringList expected = {QStringLiteral("file Model.SaveGraphicsDilog.Title | %1 | %2").arg(c.filter, c.preselected)};
+        QStringList expected = { QStringLiteral("file Model.SaveGraphicsDilog.Title | %1 | %2").arg(c.filter, c.preselected) };
         if (!c.box.isEmpty())
             expected.append(c.box);
         EXPECT_EQ(dialogs.shown, expected);
@@ -245,15 +248,15 @@ TEST_F(CaseModelExportTest, SingleSaveRefusesWhatItCannotReplaceAndAsksAgainForA
     const QString busy = MakeFolder(QStringLiteral("busy.jpg"));
     QFile(busy + "/inside").open(QIODevice::WriteOnly);
     {
-        DialogScript dialogs({busy});
+        DialogScript dialogs({ busy });
         model.slotExportGraphicItem(id);
-        EXPECT_EQ(dialogs.shown.mid(1), QStringList({"box Model.SavingDataDialog.Title"}));
-        EXPECT_EQ(Listing(busy), QStringList({"inside"}));
+        EXPECT_EQ(dialogs.shown.mid(1), QStringList({ "box Model.SavingDataDialog.Title" }));
+        EXPECT_EQ(Listing(busy), QStringList({ "inside" }));
     }
     // No one may create a folder in /sys; Yes lets the examiner choose again.
     {
         const QString target = folder_.File(QStringLiteral("large-copy.jpg"));
-        DialogScript dialogs({"/sys/x.jpg", target}, {QMessageBox::Yes});
+        DialogScript dialogs({ "/sys/x.jpg", target }, { QMessageBox::Yes });
         model.slotExportGraphicItem(id);
         ASSERT_EQ(dialogs.shown.size(), 3);
         EXPECT_EQ(dialogs.shown.at(1), "box Model.Error.ExportToReadOnlyFolder.Title");
@@ -263,7 +266,7 @@ TEST_F(CaseModelExportTest, SingleSaveRefusesWhatItCannotReplaceAndAsksAgainForA
         EXPECT_EQ(ReadAll(target), large);
     }
     {
-        DialogScript dialogs({"/sys/x.jpg"}, {QMessageBox::No});
+        DialogScript dialogs({ "/sys/x.jpg" }, { QMessageBox::No });
         model.slotExportGraphicItem(id);
         EXPECT_EQ(dialogs.shown.size(), 2);
     }
@@ -281,11 +284,11 @@ TEST_F(CaseModelExportTest, SingleSaveRefusesTheOpenCaseFileUnderAnyOfItsNames)
     const QString hardLink = folder_.File(QStringLiteral("hard-link.kr"));
     ASSERT_EQ(::link(QFile::encodeName(CasePath()).constData(), QFile::encodeName(hardLink).constData()), 0);
 
-    for (const QString& target : {CasePath(), folderLink + '/' + open.fileName(), hardLink}) {
+    for (const QString& target : { CasePath(), folderLink + '/' + open.fileName(), hardLink }) {
         SCOPED_TRACE(target.toStdString());
-        DialogScript dialogs({target});
+        DialogScript dialogs({ target });
         model.slotExportGraphicItem(id);
-        EXPECT_EQ(dialogs.shown.mid(1), QStringList({"box Model.SavingDataDialog.Title"}));
+        EXPECT_EQ(dialogs.shown.mid(1), QStringList({ "box Model.SavingDataDialog.Title" }));
         EXPECT_EQ(QFileInfo(CasePath()).size(), size);
         EXPECT_EQ(QFileInfo(hardLink).size(), size);
     }
@@ -302,10 +305,10 @@ TEST_F(CaseModelExportTest, SingleSaveOnAFullDiskReportsAndLeavesNoPartialFile)
         GTEST_SKIP() << "no file system can be mounted here: " << disk.Error().toStdString();
     ASSERT_FALSE(disk.Path().isEmpty()) << disk.Error().toStdString();
 
-    DialogScript dialogs({disk.Path() + "/large.jpg"});
+    DialogScript dialogs({ disk.Path() + "/large.jpg" });
     model.slotExportGraphicItem(id);
 
-    EXPECT_EQ(dialogs.shown.mid(1), QStringList({"box Model.Error.ErrorCopyingFile.Title"}));
+    EXPECT_EQ(dialogs.shown.mid(1), QStringList({ "box Model.Error.ErrorCopyingFile.Title" }));
     EXPECT_EQ(Listing(disk.Path()), QStringList());
 }
 
@@ -326,21 +329,23 @@ TEST_F(CaseModelExportTest, BulkExportWritesUniqueNamesAndSignalsOnTheGuiThreadI
     const auto note = [&received](const QString& line) {
         received.append(line + (QThread::currentThread() == qApp->thread() ? "" : " (other thread)"));
     };
-    QObject::connect(&model, &MVC_Model::signalExportGraphicsBegin, &receiver, [note](int count) { note(QString("begin %1").arg(count)); });
+    QObject::connect(
+        &model, &MVC_Model::signalExportGraphicsBegin, &receiver, [note](int count) { note(QString("begin %1").arg(count)); });
     QObject::connect(&model, &MVC_Model::signalExportGraphicsProgress, &receiver,
         [note](int index, int count) { note(QString("progress %1 %2").arg(index).arg(count)); });
-    std::atomic_bool direct{false};
-    QObject::connect(&model, &MVC_Model::signalExportGraphicsBegin, &model,
-        [&direct] { direct = QThread::currentThread() == qApp->thread(); }, Qt::DirectConnection);
-    DialogScript dialogs({target});
+    std::atomic_bool direct { false };
+    QObject::connect(
+        &model, &MVC_Model::signalExportGraphicsBegin, &model, [&direct] { direct = QThread::currentThread() == qApp->thread(); },
+        Qt::DirectConnection);
+    DialogScript dialogs({ target });
 
     model.slotExportAllGraphics();
     WaitForExport(model);
 
     EXPECT_FALSE(direct) << "the task ran on the GUI thread";
-    EXPECT_EQ(dialogs.shown, QStringList({"file Model.SaveGraphicsDilog.Title | All Files (*) | "}));
-    EXPECT_EQ(received, QStringList({"begin 2", "progress 0 2", "progress 1 2"}));
-    EXPECT_EQ(Listing(target), QStringList({"a(1).jpg", "a(2).jpg", "a.jpg"}));
+    EXPECT_EQ(dialogs.shown, QStringList({ "file Model.SaveGraphicsDilog.Title | All Files (*) | " }));
+    EXPECT_EQ(received, QStringList({ "begin 2", "progress 0 2", "progress 1 2" }));
+    EXPECT_EQ(Listing(target), QStringList({ "a(1).jpg", "a(2).jpg", "a.jpg" }));
     EXPECT_EQ(ReadAll(target + "/a(1).jpg"), first);
     EXPECT_EQ(ReadAll(target + "/a(2).jpg"), second);
 
@@ -358,7 +363,7 @@ TEST_F(CaseModelExportTest, BulkExportRefusesNetworkAndReadOnlyFolders)
     QStringList received;
     QObject::connect(&model, &MVC_Model::signalExportGraphicsBegin, [&received] { received.append("begin"); });
 
-    DialogScript dialogs({"//srv/share", "/sys", ""}, {QMessageBox::Ok, QMessageBox::Yes});
+    DialogScript dialogs({ "//srv/share", "/sys", "" }, { QMessageBox::Ok, QMessageBox::Yes });
     model.slotExportAllGraphics();
     model.slotExportAllGraphics();
     WaitForExport(model);
@@ -373,7 +378,7 @@ TEST_F(CaseModelExportTest, BulkExportRefusesNetworkAndReadOnlyFolders)
 TEST_F(CaseModelExportTest, BulkExportKeepsDeviceNamesInsideTheChosenFolder)
 {
     const QString longName = QString(396, 'n') + ".png";
-    const QStringList names = {"../../x.jpg", "/etc/passwd", "a/b.jpg", "..", "", "bell\x07.jpg", longName, longName};
+    const QStringList names = { "../../x.jpg", "/etc/passwd", "a/b.jpg", "..", "", "bell\x07.jpg", longName, longName };
     QList<int> ids;
     for (int i = 0; i < names.size(); ++i)
         ids.append(Store(names.at(i), Content(100 + i, static_cast<char>(i))));
@@ -381,7 +386,7 @@ TEST_F(CaseModelExportTest, BulkExportKeepsDeviceNamesInsideTheChosenFolder)
     OpenIn(model);
     const QString outer = MakeFolder(QStringLiteral("outer"));
     const QString target = MakeFolder(QStringLiteral("outer/inner/export"));
-    DialogScript dialogs({target});
+    DialogScript dialogs({ target });
 
     model.slotExportAllGraphics();
     WaitForExport(model);
@@ -395,14 +400,14 @@ TEST_F(CaseModelExportTest, BulkExportKeepsDeviceNamesInsideTheChosenFolder)
     }
     for (int i = 0; i < names.size(); ++i)
         EXPECT_TRUE(contents.contains(Content(100 + i, static_cast<char>(i)))) << names.at(i).toStdString();
-    EXPECT_EQ(Listing(outer), QStringList({"inner"}));
-    EXPECT_EQ(Listing(outer + "/inner"), QStringList({"export"}));
+    EXPECT_EQ(Listing(outer), QStringList({ "inner" }));
+    EXPECT_EQ(Listing(outer + "/inner"), QStringList({ "export" }));
     EXPECT_EQ(written.filter(QRegularExpression("^n+\\(1\\)\\.png$")).size(), 1);
     EXPECT_EQ(written.filter(QRegularExpression("^n+\\.png$")).size(), 1);
 
     // Open with of the long name: its temporary file's name fits too.
     XdgFixture desktop;
-    DialogScript chooser({}, {}, {0});
+    DialogScript chooser({}, {}, { 0 });
     model.slotOpenFileWith(ids.last());
     const QStringList record = desktop.WaitForRecord();
     ASSERT_EQ(record.size(), 2);
@@ -427,14 +432,15 @@ TEST_F(CaseModelExportTest, BulkExportOnAFullDiskReportsTheCountAndLeavesNoParti
         [&messages](const QString& caption, const QString& text, QMessageBox::Icon icon) {
             messages.append(caption + " | " + text + (icon == QMessageBox::Critical ? " | critical" : ""));
         });
-    DialogScript dialogs({disk.Path()});
+    DialogScript dialogs({ disk.Path() });
 
     model.slotExportAllGraphics();
     WaitForExport(model);
     QCoreApplication::removeTranslator(&numbers);
 
-    EXPECT_EQ(messages, QStringList({"Model.Error.ErrorCopyingFile.Title | Model.Error.ExportFilesNotWritten.Text 1 2 | critical"}));
-    EXPECT_EQ(Listing(disk.Path()), QStringList({"small.jpg"}));
+    EXPECT_EQ(
+        messages, QStringList({ "Model.Error.ErrorCopyingFile.Title | Model.Error.ExportFilesNotWritten.Text 1 2 | critical" }));
+    EXPECT_EQ(Listing(disk.Path()), QStringList({ "small.jpg" }));
 }
 
 TEST_F(CaseModelExportTest, OpeningAnotherCaseEndsTheExportFirst)
@@ -448,15 +454,18 @@ TEST_F(CaseModelExportTest, OpeningAnotherCaseEndsTheExportFirst)
     // The task, at its first file, waits until the open has begun.
     QSemaphore atFirstFile;
     QSemaphore opening;
-    std::atomic_bool waited{false};
-    QObject::connect(&model, &MVC_Model::signalExportGraphicsProgress, &model, [&](int index) {
-        if (index != 0)
-            return;
-        atFirstFile.release();
-        waited = opening.tryAcquire(1, 60000);
-    }, Qt::DirectConnection);
+    std::atomic_bool waited { false };
+    QObject::connect(
+        &model, &MVC_Model::signalExportGraphicsProgress, &model,
+        [&](int index) {
+            if (index != 0)
+                return;
+            atFirstFile.release();
+            waited = opening.tryAcquire(1, 60000);
+        },
+        Qt::DirectConnection);
     QObject::connect(&model, &MVC_Model::signalModelAboutToOpen, [&opening] { opening.release(); });
-    DialogScript dialogs({target});
+    DialogScript dialogs({ target });
 
     model.slotExportAllGraphics();
     ASSERT_TRUE(atFirstFile.tryAcquire(1, 60000));
@@ -481,11 +490,12 @@ TEST_F(CaseModelExportTest, OpenWithStartsTheChosenProgramOnAPrivateTemporaryCop
     XdgFixture desktop;
     QString temporary;
     {
-        DialogScript dialogs({}, {}, {0});
+        DialogScript dialogs({}, {}, { 0 });
         model->slotOpenFileWith(id);
         // No translation is loaded: the name follows the key.
         EXPECT_EQ(dialogs.shown,
-            QStringList({"chooser OpenWithDialog.Text my \"best\" photo 'x'.png | Viewer B;Viewer A;OpenWithDialog.DefaultApplication"}));
+            QStringList({ "chooser OpenWithDialog.Text my \"best\" photo 'x'.png | Viewer B;Viewer "
+                          "A;OpenWithDialog.DefaultApplication" }));
         const QStringList record = desktop.WaitForRecord();
         ASSERT_EQ(record.size(), 2);
         EXPECT_EQ(record.at(0), "1");
@@ -502,7 +512,7 @@ TEST_F(CaseModelExportTest, OpenWithStartsTheChosenProgramOnAPrivateTemporaryCop
     auto opener = std::make_shared<RecordingOpener>();
     model->SetDocumentOpener(opener);
     {
-        DialogScript dialogs({}, {}, {2});
+        DialogScript dialogs({}, {}, { 2 });
         model->slotOpenFileWith(id);
     }
     ASSERT_EQ(opener->opened.size(), 1);
@@ -510,9 +520,8 @@ TEST_F(CaseModelExportTest, OpenWithStartsTheChosenProgramOnAPrivateTemporaryCop
     EXPECT_EQ(ReadAll(opener->opened.first()), picture);
 
     // A cancelled chooser starts nothing; every copy goes with the model.
-    const auto copies = [&info] {
-        return Listing(info.path()).filter(QRegularExpression("^[A-Za-z0-9]{6}_my \"best\" photo 'x'\\.png$"));
-    };
+    const auto copies
+        = [&info] { return Listing(info.path()).filter(QRegularExpression("^[A-Za-z0-9]{6}_my \"best\" photo 'x'\\.png$")); };
     const QStringList before = copies();
     {
         DialogScript dialogs;
@@ -543,12 +552,12 @@ TEST_F(CaseModelExportTest, OpenWithReportsAFailedCopyAndStartsNothing)
     XdgFixture desktop;
     const QByteArray savedTemp = qgetenv("TMPDIR");
     qputenv("TMPDIR", disk.Path().toUtf8());
-    DialogScript dialogs({}, {}, {0});
+    DialogScript dialogs({}, {}, { 0 });
 
     model.slotOpenFileWith(id);
 
     savedTemp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", savedTemp);
-    EXPECT_EQ(dialogs.shown, QStringList({"box Model.Error.ErrorCopyingFile.Title"}));
+    EXPECT_EQ(dialogs.shown, QStringList({ "box Model.Error.ErrorCopyingFile.Title" }));
     EXPECT_EQ(Listing(disk.Path()), QStringList());
     EXPECT_FALSE(QFileInfo::exists(desktop.RecordPath()));
 }
@@ -561,16 +570,17 @@ TEST_F(CaseModelExportTest, ViewersGetTheCellsAndFilesTheirKindsShow)
     PluginManager::FolderCallbacks* folder = root_->GetCallbacks().get();
     PluginManager::GridCallbacks* grid = nullptr;
     ASSERT_EQ(folder->CreateGrid(folder->Node.UserData, u"Notes", &grid), 0);
-    const std::u16string captions[] = {u"Text", u"Data"};
-    const PluginManager::CaptionData captionData[] = {{1, captions[0].c_str(), 10}, {1, captions[1].c_str(), 10}};
+    const std::u16string captions[] = { u"Text", u"Data" };
+    const PluginManager::CaptionData captionData[] = { { 1, captions[0].c_str(), 10 }, { 1, captions[1].c_str(), 10 } };
     ASSERT_EQ(grid->SetCaptions(grid->Node.UserData, captionData, 2), 1);
     const QByteArray text("h\0i\0\0\0", 6);
-    const PluginManager::CellData cells[] = {{2, text.constData(), text.size()}, {4, bytes.constData(), bytes.size()}};
+    const PluginManager::CellData cells[] = { { 2, text.constData(), text.size() }, { 4, bytes.constData(), bytes.size() } };
     ASSERT_EQ(grid->AddRow(grid->Node.UserData, cells, 2, 0), 1);
     ASSERT_EQ(grid->EndRows(grid->Node.UserData), 1);
     QMap<int, uint> cellOfType;
     {
-        QSqlQuery query = Execute(*database_, "SELECT CELLS.ID, DATAS.\"TYPE\" FROM CELLS INNER JOIN DATAS ON CELLS.ID_DATA = DATAS.ID");
+        QSqlQuery query
+            = Execute(*database_, "SELECT CELLS.ID, DATAS.\"TYPE\" FROM CELLS INNER JOIN DATAS ON CELLS.ID_DATA = DATAS.ID");
         while (query.next())
             cellOfType.insert(query.value(1).toInt(), query.value(0).toUInt());
     }
@@ -598,8 +608,9 @@ TEST_F(CaseModelExportTest, ViewersGetTheCellsAndFilesTheirKindsShow)
     model.slotTableItemClicked(&textCell);
     model.slotOnGetBinaryStreamForRecoveryViewer();
 
-    EXPECT_EQ(sent, QStringList({"viewer ", "viewer " + hex, "extended 4 ", "viewer " + hex, "again " + hex,
-                        "extended 2 680069000000", "viewer ", "again "}));
+    EXPECT_EQ(sent,
+        QStringList({ "viewer ", "viewer " + hex, "extended 4 ", "viewer " + hex, "again " + hex, "extended 2 680069000000",
+            "viewer ", "again " }));
 }
 
 } // namespace

@@ -67,7 +67,7 @@ protected:
     {
         auto* dialog = qobject_cast<WaitDialogWidget*>(watched);
         if (dialog && event->type() == QEvent::Show) {
-            ShownWaitDialog seen{{}, dialog->windowFlags(), dialog->parent() != nullptr, true};
+            ShownWaitDialog seen { {}, dialog->windowFlags(), dialog->parent() != nullptr, true };
             for (const QLabel* label : dialog->findChildren<QLabel*>())
                 seen.texts.append(label->text());
             if (const QProgressBar* bar = dialog->findChild<QProgressBar*>())
@@ -81,8 +81,8 @@ protected:
 // Every list of grid models the model sends, kept whole.
 std::vector<QVector<GridModel>>& RecordGridModels(MVC_Model& model, std::vector<QVector<GridModel>>& sent)
 {
-    QObject::connect(&model, &MVC_Model::signalGridModelsChanged,
-        [&sent](const QVector<GridModel>& grids) { sent.push_back(grids); });
+    QObject::connect(
+        &model, &MVC_Model::signalGridModelsChanged, [&sent](const QVector<GridModel>& grids) { sent.push_back(grids); });
     return sent;
 }
 
@@ -143,7 +143,7 @@ protected:
 TEST_F(CaseModelGridsTest, SelectingAGridCategoryBuildsItsTablesOnceBehindAWaitDialog)
 {
     OpenFilledCase();
-    ASSERT_EQ(model_->GetContentFeatures(), QVector<int>({8}));
+    ASSERT_EQ(model_->GetContentFeatures(), QVector<int>({ 8 }));
     const std::vector<int> ids = GridIds();
     ASSERT_EQ(ids.size(), 2u);
 
@@ -153,7 +153,7 @@ TEST_F(CaseModelGridsTest, SelectingAGridCategoryBuildsItsTablesOnceBehindAWaitD
 
     ASSERT_EQ(sent_.size(), 2u);
     const QVector<GridModel>& grids = sent_[0];
-    EXPECT_EQ(Names(grids), QStringList({"ADN", "Messages"}));
+    EXPECT_EQ(Names(grids), QStringList({ "ADN", "Messages" }));
     ASSERT_EQ(grids.size(), 2);
     for (int i = 0; i < grids.size(); ++i) {
         EXPECT_EQ(grids[i].gridId, ids[static_cast<size_t>(i)]);
@@ -168,8 +168,8 @@ TEST_F(CaseModelGridsTest, SelectingAGridCategoryBuildsItsTablesOnceBehindAWaitD
     EXPECT_EQ(model_->GetGridGroups().at(0).size(), 2);
 
     ASSERT_EQ(watch.shown.size(), 1u);
-    EXPECT_TRUE(watch.shown[0].texts.contains(
-        QCoreApplication::translate("ModelViewController::MVC_Model", "WaitDialog.Loading")));
+    EXPECT_TRUE(
+        watch.shown[0].texts.contains(QCoreApplication::translate("ModelViewController::MVC_Model", "WaitDialog.Loading")));
     EXPECT_EQ(watch.shown[0].flags & (Qt::Tool | Qt::FramelessWindowHint), Qt::Tool | Qt::FramelessWindowHint);
     EXPECT_FALSE(watch.shown[0].hasParent);
     EXPECT_TRUE(watch.shown[0].progressHidden);
@@ -181,7 +181,7 @@ TEST_F(CaseModelGridsTest, SelectingAGridCategoryBuildsItsTablesOnceBehindAWaitD
     ASSERT_TRUE(model_->GetGridGroups().at(0).isEmpty());
     model_->FillModels(0, true);
     const QVector<GridModel>& quiet = model_->GetGridGroups().at(0);
-    EXPECT_EQ(Names(quiet), QStringList({"ADN", "Messages"}));
+    EXPECT_EQ(Names(quiet), QStringList({ "ADN", "Messages" }));
     for (int i = 0; i < quiet.size(); ++i) {
         EXPECT_FALSE(quiet[i].empty);
         EXPECT_EQ(quiet[i].gridId, ids[static_cast<size_t>(i)]);
@@ -224,16 +224,16 @@ TEST_F(CaseModelGridsTest, RecoveredDataSendsItsGridsWhenSelectedButNotOnAQuietF
         Execute(database,
             QStringLiteral("UPDATE KRITEMS SET ICON = ? WHERE ID = (SELECT ID_KRITEM FROM GRIDS WHERE ID ="
                            " (SELECT MAX(ID) FROM GRIDS))"),
-            {RecoveredDataNodeType});
+            { RecoveredDataNodeType });
     });
-    ASSERT_EQ(model_->GetContentFeatures(), QVector<int>({8, 128}));
+    ASSERT_EQ(model_->GetContentFeatures(), QVector<int>({ 8, 128 }));
 
     WaitDialogWatch watch;
     model_->FillModels(1, true);
     EXPECT_TRUE(sent_.empty());
     EXPECT_TRUE(watch.shown.empty());
     const QVector<GridModel>& quietly = model_->GetGridGroups().at(1);
-    ASSERT_EQ(Names(quietly), QStringList({"Messages"}));
+    ASSERT_EQ(Names(quietly), QStringList({ "Messages" }));
     ASSERT_TRUE(quietly[0].table);
     const CustomTableWidget* made = quietly[0].table.get();
 
@@ -245,7 +245,7 @@ TEST_F(CaseModelGridsTest, RecoveredDataSendsItsGridsWhenSelectedButNotOnAQuietF
 
     model_->slotSetSelected(0);
     ASSERT_EQ(sent_.size(), 2u);
-    EXPECT_EQ(Names(sent_[1]), QStringList({"ADN"}));
+    EXPECT_EQ(Names(sent_[1]), QStringList({ "ADN" }));
 }
 
 TEST_F(CaseModelGridsTest, WorkerReadsARealGridThroughTheModelAndGetsTheTablesErrors)
@@ -259,7 +259,7 @@ TEST_F(CaseModelGridsTest, WorkerReadsARealGridThroughTheModelAndGetsTheTablesEr
         secondRow = rows.value(0).toInt();
         Execute(database,
             QStringLiteral("UPDATE DATAS SET \"TYPE\" = 99 WHERE ID IN (SELECT ID_DATA FROM CELLS WHERE ID_ROW = ?)"),
-            {secondRow});
+            { secondRow });
     });
     const int adn = GridIds().at(0);
 
@@ -279,13 +279,13 @@ TEST_F(CaseModelGridsTest, WorkerReadsARealGridThroughTheModelAndGetsTheTablesEr
         std::vector<GridPlugin::ReadCell> first, third;
     };
     const Reads reads = OnWorker([grid] {
-        return Reads{GridPlugin::GetRowCount(grid), GridPlugin::GetCaptions(grid), GridPlugin::GetRow(grid, 0),
-            GridPlugin::GetRow(grid, 2)};
+        return Reads { GridPlugin::GetRowCount(grid), GridPlugin::GetCaptions(grid), GridPlugin::GetRow(grid, 0),
+            GridPlugin::GetRow(grid, 2) };
     });
     EXPECT_EQ(reads.rows, 3);
-    EXPECT_EQ(reads.captions, (std::vector<std::u16string>{u"Index", u"Name", u"Number"}));
-    EXPECT_EQ(Texts(reads.first), (std::vector<std::u16string>{u"1", u"Anna Berg", u"+4917012345601"}));
-    EXPECT_EQ(Texts(reads.third), (std::vector<std::u16string>{u"3", u"Zoë Ødegård", u"+4791234567"}));
+    EXPECT_EQ(reads.captions, (std::vector<std::u16string> { u"Index", u"Name", u"Number" }));
+    EXPECT_EQ(Texts(reads.first), (std::vector<std::u16string> { u"1", u"Anna Berg", u"+4917012345601" }));
+    EXPECT_EQ(Texts(reads.third), (std::vector<std::u16string> { u"3", u"Zoë Ødegård", u"+4791234567" }));
     EXPECT_TRUE(watch.shown.empty());
     EXPECT_TRUE(sent_.empty());
     // Only the grid read has a table.
@@ -310,8 +310,8 @@ TEST_F(CaseModelGridsTest, RequestQueuedBeforeAFillIsAnsweredAfterIt)
     bool filling = false;
     bool ranInsideFill = false;
     std::shared_ptr<CustomTableWidget> seenByRequest;
-    std::atomic_bool queued{false};
-    std::atomic_bool answered{false};
+    std::atomic_bool queued { false };
+    std::atomic_bool answered { false };
     std::thread worker([&] {
         QSemaphore answer;
         QMetaObject::invokeMethod(

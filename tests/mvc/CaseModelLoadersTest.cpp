@@ -6,10 +6,10 @@
 #include "platform/crypto/BlowfishCipher.h"
 #include "tests/acquisition/support/StandinCaseFixture.h"
 #include "tests/model/CaseFixture.h"
-#include "tests/support/EventWait.h"
 #include "tests/mvc/support/CaseModelProbe.h"
 #include "tests/mvc/support/FakeMainWindow.h"
 #include "tests/mvc/support/GuiApplication.h"
+#include "tests/support/EventWait.h"
 
 #include <gtest/gtest.h>
 
@@ -43,14 +43,14 @@ struct RecoveredFile {
 
 const std::vector<RecoveredFile>& RecoveredFiles()
 {
-    static const std::vector<RecoveredFile> files{
+    static const std::vector<RecoveredFile> files {
         // First, so that the small files after it are checked while it is still being read.
-        {"big.bin", QByteArray(20 * 1024 * 1024, 'x') + '.', true},
-        {"abc.bin", "abc", false},
-        {"dot.bin", "a.b", true},
-        {"control.bin", QByteArray("ab\x01", 3), true},
-        {"high.bin", "\xff\xfe", false},
-        {"empty.bin", QByteArray(), false},
+        { "big.bin", QByteArray(20 * 1024 * 1024, 'x') + '.', true },
+        { "abc.bin", "abc", false },
+        { "dot.bin", "a.b", true },
+        { "control.bin", QByteArray("ab\x01", 3), true },
+        { "high.bin", "\xff\xfe", false },
+        { "empty.bin", QByteArray(), false },
     };
     return files;
 }
@@ -58,8 +58,7 @@ const std::vector<RecoveredFile>& RecoveredFiles()
 // The map file's text: a non-ASCII name, and bytes after a zero byte that never reach the view.
 QByteArray MapText()
 {
-    return QStringLiteral("<kml><Placemark><name>Straße Łódź 東京</name></Placemark></kml>").toUtf8()
-        + QByteArray("\0tail", 5);
+    return QStringLiteral("<kml><Placemark><name>Straße Łódź 東京</name></Placemark></kml>").toUtf8() + QByteArray("\0tail", 5);
 }
 
 QString MapKml()
@@ -116,15 +115,18 @@ public:
         QObject::connect(&model, &MVC_Model::signalGoogleEarthModelsEndChanging, line("end512"));
         QObject::connect(&model, &MVC_Model::signalGraphicViewPageLoaded,
             [this](int index, int count) { lines.append(QStringLiteral("page %1/%2").arg(index).arg(count)); });
-        QObject::connect(&model, &MVC_Model::signalShowMessage,
-            [this](const QString& caption, const QString& text, QMessageBox::Icon icon) {
+        QObject::connect(
+            &model, &MVC_Model::signalShowMessage, [this](const QString& caption, const QString& text, QMessageBox::Icon icon) {
                 lines.append(QStringLiteral("message %1 %2 %3").arg(caption, text).arg(icon));
             });
         QObject::connect(&model, &MVC_Model::signalCaseCorrupted, line("corrupted"));
         QObject::connect(&model, &MVC_Model::signalModelClosed, line("closed"));
     }
 
-    bool WaitFor(const QString& line) { return WaitUntil([&] { return lines.contains(line); }, WaitMs); }
+    bool WaitFor(const QString& line)
+    {
+        return WaitUntil([&] { return lines.contains(line); }, WaitMs);
+    }
 
     QStringList lines;
     std::map<QString, QVector<qint64>> pixmapKeys;
@@ -138,7 +140,7 @@ public:
     int DecryptBlock(const unsigned char*, int, unsigned char*) override { return Asked(); }
     int EncryptFinalBlock(const unsigned char*, int, unsigned char*) override { return -1; }
     int DecryptFinalBlock(const unsigned char*, int, unsigned char*) override { return Asked(); }
-    void SetService(int) override {}
+    void SetService(int) override { }
 
     QSemaphore asked;
 
@@ -182,7 +184,7 @@ protected:
         EXPECT_TRUE(lock.lock());
         const QString stored = folder + '/' + CacheKey() + QStringLiteral(".kr");
         if (!QFile::exists(stored)) {
-            for (const QString& old : QDir(folder).entryList({QStringLiteral("*.kr")}, QDir::Files))
+            for (const QString& old : QDir(folder).entryList({ QStringLiteral("*.kr") }, QDir::Files))
                 QFile::remove(folder + '/' + old);
             AcquireLoaderCase(folder);
             database_->Close();
@@ -201,10 +203,11 @@ protected:
     {
         QCryptographicHash hash(QCryptographicHash::Sha1);
         const QString folder = QCoreApplication::applicationDirPath();
-        for (const QString& file : {QCoreApplication::applicationFilePath(), folder + QStringLiteral("/plugins/SimCardReader.so"),
-                 folder + QStringLiteral("/libOblin.so")}) {
+        for (const QString& file : { QCoreApplication::applicationFilePath(),
+                 folder + QStringLiteral("/plugins/SimCardReader.so"), folder + QStringLiteral("/libOblin.so") }) {
             const QFileInfo info(file);
-            hash.addData(QStringLiteral("%1 %2 %3;").arg(file).arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch()).toUtf8());
+            hash.addData(
+                QStringLiteral("%1 %2 %3;").arg(file).arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch()).toUtf8());
         }
         return QString::fromLatin1(hash.result().toHex());
     }
@@ -290,17 +293,17 @@ TEST_F(CaseModelLoadersTest, StartOrRefreshStartsReplaysOrReportsTheRunningCount
     // No thread and an empty list: the thread starts; quiet leaves out the begin signal only.
     Fill(model, 32, true);
     ASSERT_TRUE(lines_->WaitFor("end32"));
-    EXPECT_EQ(lines, QStringList({"item32 0/2", "item32 1/2", "end32"}));
+    EXPECT_EQ(lines, QStringList({ "item32 0/2", "item32 1/2", "end32" }));
 
     // A finished thread with a list: begin(count) and end, without reading the case again (a further file
     // of the category would be counted).
     Execute(*model.GetDatabaseModel(), QStringLiteral("UPDATE KRITEMS SET ICON = 7 WHERE ICON = 26"));
     lines.clear();
     Fill(model, 32, false);
-    EXPECT_EQ(lines, QStringList({"begin32 2", "end32"}));
+    EXPECT_EQ(lines, QStringList({ "begin32 2", "end32" }));
     lines.clear();
     Fill(model, 32, true);
-    EXPECT_EQ(lines, QStringList({"end32"}));
+    EXPECT_EQ(lines, QStringList({ "end32" }));
 
     // A running thread (the picture thread waits at its page's end): begin with the current count only.
     Fill(model, 16, false);
@@ -308,7 +311,7 @@ TEST_F(CaseModelLoadersTest, StartOrRefreshStartsReplaysOrReportsTheRunningCount
     lines.clear();
     Fill(model, 16, false);
     Fill(model, 16, true);
-    EXPECT_EQ(lines, QStringList({"begin16 3"}));
+    EXPECT_EQ(lines, QStringList({ "begin16 3" }));
 }
 
 // An empty category starts its loader with an empty list; only the map's own end is never announced.
@@ -320,11 +323,11 @@ TEST_F(CaseModelLoadersTest, AnEmptyCategoryEndsAtOnceExceptTheMap)
     ASSERT_TRUE(model.OpenCase(CasePath()));
     // Reported by a running acquisition before any of their files is written.
     model.slotContentFeatureFound(16 | 32 | 128 | 512);
-    for (int bit : {16, 32, 128}) {
+    for (int bit : { 16, 32, 128 }) {
         recorded.lines.clear();
         Fill(model, bit, false);
         ASSERT_TRUE(recorded.WaitFor(QStringLiteral("end%1").arg(bit))) << bit;
-        EXPECT_EQ(recorded.lines, QStringList({QStringLiteral("begin%1 0").arg(bit), QStringLiteral("end%1").arg(bit)}));
+        EXPECT_EQ(recorded.lines, QStringList({ QStringLiteral("begin%1 0").arg(bit), QStringLiteral("end%1").arg(bit) }));
     }
     recorded.lines.clear();
     Fill(model, 512, false);
@@ -332,7 +335,7 @@ TEST_F(CaseModelLoadersTest, AnEmptyCategoryEndsAtOnceExceptTheMap)
     ASSERT_NE(map, nullptr);
     ASSERT_TRUE(WaitUntil([map] { return map->isFinished(); }, WaitMs));
     QCoreApplication::processEvents();
-    EXPECT_EQ(recorded.lines, QStringList({"begin512 0"}));
+    EXPECT_EQ(recorded.lines, QStringList({ "begin512 0" }));
 }
 
 // The rule decides per file; the 20 MiB file comes first and the end still reaches the view after every
@@ -342,7 +345,7 @@ TEST_F(CaseModelLoadersTest, RecoveredDataAnnouncesTextualFilesInOrderBeforeItsE
     OpenLoaderCase();
     Fill(*model_, 128, false);
     ASSERT_TRUE(lines_->WaitFor("end128"));
-    QStringList expected{"begin128 6"};
+    QStringList expected { "begin128 6" };
     const int count = static_cast<int>(RecoveredFiles().size());
     for (int index = 0; index < count; ++index)
         if (RecoveredFiles()[static_cast<size_t>(index)].announced)
@@ -372,7 +375,7 @@ TEST_F(CaseModelLoadersTest, MapDataComesBackDecipheredUpToItsFirstZeroByte)
     OpenLoaderCase();
     Fill(*model_, 512, false);
     ASSERT_TRUE(lines_->WaitFor("map"));
-    EXPECT_EQ(lines_->maps, QStringList({MapKml()}));
+    EXPECT_EQ(lines_->maps, QStringList({ MapKml() }));
 
     // Cut ciphertext: logged, nothing emitted, nothing thrown.
     const QByteArray text = MapText();
@@ -409,7 +412,7 @@ TEST_F(CaseModelLoadersTest, WhatAStoppedLoaderQueuedNeverReachesTheView)
     const Model::PixmapLoadThread* pictures = model_->GetLoaderThread(16);
     const Model::PixmapLoadThread* multimedia = model_->GetLoaderThread(32);
     // The GUI thread stays busy: every item waits in its queue.
-    for (const Model::PixmapLoadThread* loader : {pictures, multimedia})
+    for (const Model::PixmapLoadThread* loader : { pictures, multimedia })
         ASSERT_NE(loader, nullptr);
     while (!multimedia->isFinished() || !pictures->IsWaiting())
         QThread::yieldCurrentThread();
@@ -448,17 +451,18 @@ TEST_F(CaseModelLoadersTest, PagesTurnAndALargePictureWarnsOnce)
     OpenLoaderCase();
     Fill(*model_, 16, false);
     ASSERT_TRUE(lines_->WaitFor("page 3/3"));
-    EXPECT_EQ(lines_->lines, QStringList({"begin16 3", "item16 0/3", "item16 1/3", "item16 2/3", "page 3/3"}));
+    EXPECT_EQ(lines_->lines, QStringList({ "begin16 3", "item16 0/3", "item16 1/3", "item16 2/3", "page 3/3" }));
 
     lines_->lines.clear();
     emit model_->signalLoadPrevPage();
     ASSERT_TRUE(lines_->WaitFor("page 3/3"));
-    EXPECT_EQ(lines_->lines, QStringList({"item16 0/3", "item16 1/3", "item16 2/3", "page 3/3"}));
+    EXPECT_EQ(lines_->lines, QStringList({ "item16 0/3", "item16 1/3", "item16 2/3", "page 3/3" }));
 
     lines_->lines.clear();
     emit model_->signalLoadNextPage();
     ASSERT_TRUE(lines_->WaitFor("end16"));
-    EXPECT_EQ(lines_->lines, QStringList({"message Model.Warning.Caption.LargeImage Model.Warning.Text.LargeImage 1", "end16"}));
+    EXPECT_EQ(
+        lines_->lines, QStringList({ "message Model.Warning.Caption.LargeImage Model.Warning.Text.LargeImage 1", "end16" }));
 }
 
 // Multimedia items all carry the one default picture.
@@ -485,7 +489,7 @@ TEST_F(CaseModelLoadersTest, AStopAnswersALoaderBlockedInItsCorruptedCaseReport)
     model_->StopLoaders();
     Model::DatabaseCryptor::Instance().SetCipher(Model::MakeLoaderCellCipher());
     ASSERT_TRUE(asked);
-    EXPECT_EQ(lines_->lines, QStringList({"corrupted"}));
+    EXPECT_EQ(lines_->lines, QStringList({ "corrupted" }));
 }
 
 } // namespace

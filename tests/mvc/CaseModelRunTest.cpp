@@ -115,11 +115,13 @@ struct StoredSummary {
 std::vector<StoredSummary> StoredSummaries(Model::DatabaseModel& database)
 {
     std::vector<StoredSummary> summaries;
-    QSqlQuery results = Execute(database, QStringLiteral("SELECT ID, \"ACTION\", \"RESULT\", ADVICE FROM ACQUISITION_RESULTS ORDER BY ID"));
+    QSqlQuery results
+        = Execute(database, QStringLiteral("SELECT ID, \"ACTION\", \"RESULT\", ADVICE FROM ACQUISITION_RESULTS ORDER BY ID"));
     while (results.next()) {
-        StoredSummary summary{results.value(1).toString(), results.value(2).toString(), results.value(3).toString(), {}};
+        StoredSummary summary { results.value(1).toString(), results.value(2).toString(), results.value(3).toString(), {} };
         QSqlQuery features = Execute(database,
-            QStringLiteral("SELECT NAME, STATUS_ID FROM ACQUIRED_FEATURES WHERE ID_ACQ_RESULT = ? ORDER BY ID"), {results.value(0)});
+            QStringLiteral("SELECT NAME, STATUS_ID FROM ACQUIRED_FEATURES WHERE ID_ACQ_RESULT = ? ORDER BY ID"),
+            { results.value(0) });
         while (features.next())
             summary.features.append(features.value(0).toString() + ' ' + features.value(1).toString());
         summaries.push_back(summary);
@@ -139,11 +141,11 @@ TEST_F(CaseModelRunTest, GoodOpenSendsTheCaseInItsOrder)
     ASSERT_TRUE(model.OpenCase(path));
 
     EXPECT_EQ(lines,
-        QStringList({"about to open", "bookmarks 0", "found 1", "loaded 1", "found 2", "loaded 2", "found 128", "loaded 128",
-            "internal info", "properties", "bookmarks 0", "summary", "opened", "case opened"}));
+        QStringList({ "about to open", "bookmarks 0", "found 1", "loaded 1", "found 2", "loaded 2", "found 128", "loaded 128",
+            "internal info", "properties", "bookmarks 0", "summary", "opened", "case opened" }));
     EXPECT_TRUE(boxes.Shown().empty());
     // The SIM card's phonebook, SMS and deleted SMS.
-    EXPECT_EQ(model.GetContentFeatures(), QVector<int>({1, 2, 128}));
+    EXPECT_EQ(model.GetContentFeatures(), QVector<int>({ 1, 2, 128 }));
     EXPECT_EQ(model.GetGridGroups().size(), 3);
     EXPECT_TRUE(model.GetDatabaseModel()->IsOpen());
 }
@@ -198,10 +200,10 @@ TEST_F(CaseModelRunTest, EachAcquisitionOfARunStoresOnlyItsOwnFeaturesWithTransl
 
     ASSERT_EQ(first.size(), 1u);
     ASSERT_EQ(second.size(), 1u);
-    EXPECT_EQ(first[0].features, QStringList({"Phonebook 1", "SMS 1", "Deleted SMS 1"}));
-    EXPECT_EQ(second[0].features, QStringList({"Waypoints 1", "Tracks 1"}));
-    for (const StoredSummary& summary : {first[0], second[0]})
-        for (const QString& text : {summary.action, summary.result, summary.advice})
+    EXPECT_EQ(first[0].features, QStringList({ "Phonebook 1", "SMS 1", "Deleted SMS 1" }));
+    EXPECT_EQ(second[0].features, QStringList({ "Waypoints 1", "Tracks 1" }));
+    for (const StoredSummary& summary : { first[0], second[0] })
+        for (const QString& text : { summary.action, summary.result, summary.advice })
             EXPECT_TRUE(text.isEmpty() || text.startsWith(QStringLiteral("translated Plugin."))) << text.toStdString();
 }
 
@@ -224,7 +226,7 @@ TEST_F(CaseModelRunTest, FeatureReportedButNeverAcquiredIsStoredAsNotAcquired)
 
     const auto stored = StoredSummaries(*model.GetDatabaseModel());
     ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].features, QStringList({"Phonebook 1", "SMS 0", "Deleted SMS 0"}));
+    EXPECT_EQ(stored[0].features, QStringList({ "Phonebook 1", "SMS 0", "Deleted SMS 0" }));
 }
 
 TEST_F(CaseModelRunTest, SummaryWithoutARootNodeIsNotStored)
@@ -255,7 +257,7 @@ TEST_F(CaseModelRunTest, SummaryThatCannotBeStoredIsReportedAndLeavesNoException
 
     EXPECT_NO_THROW(model.slotAddAcquisitionResult(summary));
 
-    EXPECT_EQ(lines, QStringList({"message Model.Error.AcquisitionResultNotStored.Title"}));
+    EXPECT_EQ(lines, QStringList({ "message Model.Error.AcquisitionResultNotStored.Title" }));
     EXPECT_TRUE(LogHas("The acquisition summary was not stored: Error executing Query."));
     EXPECT_TRUE(model.GetPendingAcquisitionResult().features.isEmpty());
 }
@@ -266,8 +268,7 @@ void FillDisk(const QString& folder)
     QFile filler(folder + QStringLiteral("/filler"));
     ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
     const QByteArray chunk(64 * 1024, 'f');
-    while (filler.write(chunk) == chunk.size() && filler.flush()) {
-    }
+    while (filler.write(chunk) == chunk.size() && filler.flush()) { }
 }
 
 TEST_F(CaseModelRunTest, SummaryOnAFullDiskIsReportedAndLeavesNoException)
@@ -294,7 +295,7 @@ TEST_F(CaseModelRunTest, SummaryOnAFullDiskIsReportedAndLeavesNoException)
 
     EXPECT_NO_THROW(model.slotAddAcquisitionResult(summary));
 
-    EXPECT_EQ(lines, QStringList({"message Model.Error.AcquisitionResultNotStored.Title"}));
+    EXPECT_EQ(lines, QStringList({ "message Model.Error.AcquisitionResultNotStored.Title" }));
     EXPECT_TRUE(LogHas("The acquisition summary was not stored: Plugin.Error.IOError"));
 }
 
@@ -321,7 +322,7 @@ TEST_F(CaseModelRunTest, CreateReportsProgressBeforeItEndsAndRefusesAnOpenMeanwh
     EXPECT_TRUE(LogHas("A case is being created; OpenCase is refused."));
     lines.removeAll(QStringLiteral("progress"));
     // The create closes the database on its pool thread too; that word reaches the view before the create ends.
-    EXPECT_EQ(lines, QStringList({"bookmarks 0", "closed", "after create", "opened", "created"}));
+    EXPECT_EQ(lines, QStringList({ "bookmarks 0", "closed", "after create", "opened", "created" }));
     EXPECT_GT(opens, 0);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(model.GetDatabaseModel()->GetDatabasePath(), newCase);
@@ -362,7 +363,7 @@ TEST_F(CaseModelRunTest, CreateWhereNoFileCanBeMadeShowsTheCreationErrorAndClose
     EXPECT_EQ(boxes.Shown()[0].icon, QMessageBox::Critical);
     EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Model.Error.ErrorCreatingCase.Title"));
     EXPECT_EQ(boxes.Shown()[0].text, QStringLiteral("Model.Error.ErrorCreatingCase.Text"));
-    EXPECT_EQ(lines.mid(lines.indexOf(QStringLiteral("after create"))), QStringList({"after create", "closed"}));
+    EXPECT_EQ(lines.mid(lines.indexOf(QStringLiteral("after create"))), QStringList({ "after create", "closed" }));
     EXPECT_TRUE(LogHas("[ERROR] CreateNewCase failed."));
 }
 
@@ -377,8 +378,8 @@ TEST_F(CaseModelRunTest, ContentFeaturesAreTakenInTheirOrderEachOnce)
     model.slotContentFeatureFound(2 | 4096);
     model.slotContentFeatureFound(512 | 16 | 2048);
 
-    EXPECT_EQ(lines, QStringList({"found 2", "found 1", "found 16", "found 512", "found 2048"}));
-    EXPECT_EQ(model.GetContentFeatures(), QVector<int>({2, 1, 16, 512, 2048}));
+    EXPECT_EQ(lines, QStringList({ "found 2", "found 1", "found 16", "found 512", "found 2048" }));
+    EXPECT_EQ(model.GetContentFeatures(), QVector<int>({ 2, 1, 16, 512, 2048 }));
     EXPECT_EQ(model.GetGridGroups().size(), 5);
 }
 
@@ -395,7 +396,7 @@ TEST_F(CaseModelRunTest, ClearModelsEmptiesEveryListAndThePendingSummary)
     EXPECT_TRUE(model.GetGridGroups().isEmpty());
     const Model::AcquisitionResult& pending = model.GetPendingAcquisitionResult();
     EXPECT_TRUE(pending.features.isEmpty());
-    for (const QString& text : {pending.duration, pending.action, pending.result, pending.advice})
+    for (const QString& text : { pending.duration, pending.action, pending.result, pending.advice })
         EXPECT_TRUE(text.isEmpty());
 }
 
@@ -404,14 +405,14 @@ TEST(CaseModelTest, GridNodeTypesFollowTheContentFeatures)
     GuiApplication();
     MVC_Model model(nullptr);
     const std::map<int, QList<int>> expected = {
-        {1, {1}},
-        {2, {2}},
-        {4, {3}},
-        {8, {4, 11, 21}},
-        {64, {23}},
-        {128, {27, 28, 29, 30, 31, 32, 33, 34}},
-        {256, {24}},
-        {2048, {36, 38, 37, 39}},
+        { 1, { 1 } },
+        { 2, { 2 } },
+        { 4, { 3 } },
+        { 8, { 4, 11, 21 } },
+        { 64, { 23 } },
+        { 128, { 27, 28, 29, 30, 31, 32, 33, 34 } },
+        { 256, { 24 } },
+        { 2048, { 36, 38, 37, 39 } },
     };
     EXPECT_EQ(model.GetGridContentsNodeTypesRelation(), expected);
     EXPECT_EQ(model.GetDatabaseModel(), nullptr);

@@ -1,9 +1,9 @@
 #include "model/DatabaseModel.h"
 #include "mvc/MVC_Model.h"
 #include "mvc/SearchManager.h"
-#include "tests/support/EventWait.h"
 #include "tests/mvc/support/FakeMainWindow.h"
 #include "tests/mvc/support/ScenarioCaseFixture.h"
+#include "tests/support/EventWait.h"
 #include "widgets/CustomTableWidget.h"
 
 #include <gtest/gtest.h>
@@ -77,10 +77,11 @@ protected:
         mainWindow_ = std::make_unique<FakeMainWindow>();
         model_ = std::make_unique<MVC_Model>(mainWindow_.get());
         ASSERT_TRUE(model_->OpenCase(ScenarioCaseCopy(HarbourScenario)));
-        ASSERT_EQ(model_->GetContentFeatures(), (QVector<int>{1, 16, 32, 128, 2048}));
+        ASSERT_EQ(model_->GetContentFeatures(), (QVector<int> { 1, 16, 32, 128, 2048 }));
         QObject::connect(model_.get(), &MVC_Model::signalSearchItemFound, [this](const Model::SearchResult& hit, int id) {
             EXPECT_EQ(id, static_cast<int>(placed_.size()));
-            placed_.push_back({hit.term, hit.contentFeature, hit.memberIndex, hit.categoryLabel, hit.rowIndex, hit.columnIndex});
+            placed_.push_back(
+                { hit.term, hit.contentFeature, hit.memberIndex, hit.categoryLabel, hit.rowIndex, hit.columnIndex });
         });
     }
 
@@ -105,11 +106,13 @@ protected:
 
     int IdOf(const char* statement, const char* name)
     {
-        return Scalar(*model_->GetDatabaseModel(), QString::fromLatin1(statement), {QString::fromLatin1(name)}).toInt();
+        return Scalar(*model_->GetDatabaseModel(), QString::fromLatin1(statement), { QString::fromLatin1(name) }).toInt();
     }
     int BinaryIdOf(const char* name)
     {
-        return IdOf("SELECT BINARIES.ID FROM BINARIES INNER JOIN KRITEMS ON KRITEMS.ID = BINARIES.ID_KRITEM WHERE KRITEMS.NAME = ?", name);
+        return IdOf(
+            "SELECT BINARIES.ID FROM BINARIES INNER JOIN KRITEMS ON KRITEMS.ID = BINARIES.ID_KRITEM WHERE KRITEMS.NAME = ?",
+            name);
     }
     int GridIdOf(const char* name)
     {
@@ -146,18 +149,18 @@ TEST_F(CaseModelSearchTest, EveryHitIsFiledUnderItsCategoryWithItsPositionThere)
     PlaceEveryKindOfHit();
 
     const QString harbour = QStringLiteral("harbour");
-    const std::vector<PlacedHit> expected{
+    const std::vector<PlacedHit> expected {
         // The contacts grids were filled for it: the second one holds the cell.
-        {harbour, 1, 1, Label("Feature.Contacts"), 1, 1},
+        { harbour, 1, 1, Label("Feature.Contacts"), 1, 1 },
         // The cell of the grid in no category is dropped.
         // A Skype hit keeps the label it came with.
-        {harbour, 2048, 0, QString(), 0, 0},
+        { harbour, 2048, 0, QString(), 0, 0 },
         // The recovered data's grids were never filled either.
-        {harbour, 128, 0, Label("Feature.RecoveredData"), 0, 0},
-        {harbour, 16, 1, Label("Feature.Graphics"), -1, -1},
-        {harbour, 32, 0, Label("Feature.Multimedia"), -1, -1},
-        {QStringLiteral("deleted"), 128, 1, Label("Feature.RecoveredData"), -1, -1},
-        {QStringLiteral("labelled"), 2048, 0, QStringLiteral("Chats"), 0, 0},
+        { harbour, 128, 0, Label("Feature.RecoveredData"), 0, 0 },
+        { harbour, 16, 1, Label("Feature.Graphics"), -1, -1 },
+        { harbour, 32, 0, Label("Feature.Multimedia"), -1, -1 },
+        { QStringLiteral("deleted"), 128, 1, Label("Feature.RecoveredData"), -1, -1 },
+        { QStringLiteral("labelled"), 2048, 0, QStringLiteral("Chats"), 0, 0 },
     };
     EXPECT_EQ(placed_, expected);
     EXPECT_EQ(model_->GetGridGroups()[Contacts].size(), 2);
@@ -169,18 +172,22 @@ TEST_F(CaseModelSearchTest, EveryHitIsFiledUnderItsCategoryWithItsPositionThere)
     model_->ClearSearchResults();
     placed_.clear();
     Search(QStringLiteral("quay"));
-    EXPECT_EQ(placed_, (std::vector<PlacedHit>{{QStringLiteral("quay"), 1, 1, Label("Feature.Contacts"), 0, 1},
-                           {QStringLiteral("quay"), 16, 0, Label("Feature.Graphics"), -1, -1}}));
+    EXPECT_EQ(placed_,
+        (std::vector<PlacedHit> { { QStringLiteral("quay"), 1, 1, Label("Feature.Contacts"), 0, 1 },
+            { QStringLiteral("quay"), 16, 0, Label("Feature.Graphics"), -1, -1 } }));
 }
 
 // What the view is told, one line per signal, while the receiver lives.
 void RecordNavigation(MVC_Model& model, QObject& receiver, QStringList& lines)
 {
-    QObject::connect(&model, &MVC_Model::signalGridModelsChanged, &receiver,
-        [&lines](const QVector<ModelViewController::GridModel>& grids) { lines << QStringLiteral("grids %1").arg(grids.size()); });
-    QObject::connect(&model, &MVC_Model::signalCurrentGridChanged, &receiver, [&lines](int feature, int grid, int row, int column) {
-        lines << QStringLiteral("grid %1 %2 %3 %4").arg(feature).arg(grid).arg(row).arg(column);
-    });
+    QObject::connect(
+        &model, &MVC_Model::signalGridModelsChanged, &receiver, [&lines](const QVector<ModelViewController::GridModel>& grids) {
+            lines << QStringLiteral("grids %1").arg(grids.size());
+        });
+    QObject::connect(
+        &model, &MVC_Model::signalCurrentGridChanged, &receiver, [&lines](int feature, int grid, int row, int column) {
+            lines << QStringLiteral("grid %1 %2 %3 %4").arg(feature).arg(grid).arg(row).arg(column);
+        });
     QObject::connect(&model, &MVC_Model::signalCurrentGraphicsChanged, &receiver,
         [&lines](int feature, int index) { lines << QStringLiteral("graphics %1 %2").arg(feature).arg(index); });
     QObject::connect(&model, &MVC_Model::signalCurrentMultimediaChanged, &receiver,
@@ -204,14 +211,14 @@ TEST_F(CaseModelSearchTest, PickingAHitShowsWhatItPointsAt)
         int index;
         QStringList lines;
     } picks[] = {
-        {4, {"multimedia 2 0"}},
-        {3, {"graphics 1 1"}},
-        {0, {"grids 2", "grid 0 1 1 1"}},
-        {5, {"recovered 3 1"}},
-        {2, {"grids 1", "grid 3 0 0 0"}},
-        {1, {"grids 1", "grid 4 0 0 0"}},
-        {-1, {}},
-        {7, {}},
+        { 4, { "multimedia 2 0" } },
+        { 3, { "graphics 1 1" } },
+        { 0, { "grids 2", "grid 0 1 1 1" } },
+        { 5, { "recovered 3 1" } },
+        { 2, { "grids 1", "grid 3 0 0 0" } },
+        { 1, { "grids 1", "grid 4 0 0 0" } },
+        { -1, {} },
+        { 7, {} },
     };
     for (const auto& pick : picks) {
         SCOPED_TRACE(pick.index);

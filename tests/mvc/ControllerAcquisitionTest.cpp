@@ -102,16 +102,20 @@ protected:
     int CallCount(const QString& start) const
     {
         const QStringList calls = view_.Calls();
-        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const QString& call) { return call.startsWith(start); }));
+        return static_cast<int>(
+            std::count_if(calls.begin(), calls.end(), [&](const QString& call) { return call.startsWith(start); }));
     }
 
-    bool WaitForCall(const QString& start) { return WaitUntil([&] { return Called(start); }, RunWaitMs); }
+    bool WaitForCall(const QString& start)
+    {
+        return WaitUntil([&] { return Called(start); }, RunWaitMs);
+    }
 
     // Until the view has shown the run's outcome and the manager no longer counts the run.
     bool WaitForRunEnd()
     {
-        return WaitUntil([&] { return Called(QStringLiteral("slotAcquisitionFinished ")) && !Manager().IsAcquisitionRunning(); },
-            RunWaitMs);
+        return WaitUntil(
+            [&] { return Called(QStringLiteral("slotAcquisitionFinished ")) && !Manager().IsAcquisitionRunning(); }, RunWaitMs);
     }
 
     // Starts an acquisition of all data from the view, the device chosen first, as the examiner does.
@@ -156,13 +160,14 @@ protected:
     QStringList StoredItems()
     {
         QStringList items;
-        const std::function<void(Model::INodeWrapper&, const QString&)> read = [&](Model::INodeWrapper& node, const QString& path) {
-            for (const auto& child : node.GetSubNodes()) {
-                const QString childPath = path.isEmpty() ? child->GetName() : path + '/' + child->GetName();
-                items.append(childPath);
-                read(*child, childPath);
-            }
-        };
+        const std::function<void(Model::INodeWrapper&, const QString&)> read
+            = [&](Model::INodeWrapper& node, const QString& path) {
+                  for (const auto& child : node.GetSubNodes()) {
+                      const QString childPath = path.isEmpty() ? child->GetName() : path + '/' + child->GetName();
+                      items.append(childPath);
+                      read(*child, childPath);
+                  }
+              };
         if (const auto root = Database()->GetRootNode())
             read(*root, QString());
         items.sort();
@@ -316,9 +321,9 @@ TEST_F(ControllerAcquisitionTest, ATextualDataAcquisitionLeavesPicturesAndMultim
     EXPECT_FALSE(Manager().IsPluginLogs());
     const QStringList items = StoredItems();
     EXPECT_FALSE(items.isEmpty());
-    EXPECT_TRUE(std::none_of(items.begin(), items.end(),
-        [](const QString& item) { return item.startsWith(QLatin1String("Camera roll")) || item.startsWith(QLatin1String("Videos")); }))
-        << items.join('\n').toStdString();
+    EXPECT_TRUE(std::none_of(items.begin(), items.end(), [](const QString& item) {
+        return item.startsWith(QLatin1String("Camera roll")) || item.startsWith(QLatin1String("Videos"));
+    })) << items.join('\n').toStdString();
     EXPECT_TRUE(Called(QStringLiteral("slotContentFeatureAcquired 1")));
     EXPECT_FALSE(Called(QStringLiteral("slotContentFeatureAcquired 16")));
     EXPECT_FALSE(Called(QStringLiteral("slotContentFeatureAcquired 32")));
@@ -341,12 +346,12 @@ TEST_F(ControllerAcquisitionTest, OnlyAWindowsMobileAcquisitionIsWarnedOfWhileIt
     AcquireAllData(StandInDevice(WindowsMobileId));
     ASSERT_TRUE(WaitForRunEnd());
     EXPECT_EQ(warnings, QStringList { "Acquisition.WarningWindowsMobile.Title|Acquisition.WarningWindowsMobile.Text|1" });
-    EXPECT_TRUE(std::any_of(callsDuringWarning.begin(), callsDuringWarning.end(),
-        [](const QString& call) { return call.startsWith(QLatin1String("options ")); }))
-        << callsDuringWarning.join('\n').toStdString();
-    EXPECT_TRUE(std::none_of(callsDuringWarning.begin(), callsDuringWarning.end(),
-        [](const QString& call) { return call.startsWith(QLatin1String("message ")); }))
-        << callsDuringWarning.join('\n').toStdString();
+    EXPECT_TRUE(std::any_of(callsDuringWarning.begin(), callsDuringWarning.end(), [](const QString& call) {
+        return call.startsWith(QLatin1String("options "));
+    })) << callsDuringWarning.join('\n').toStdString();
+    EXPECT_TRUE(std::none_of(callsDuringWarning.begin(), callsDuringWarning.end(), [](const QString& call) {
+        return call.startsWith(QLatin1String("message "));
+    })) << callsDuringWarning.join('\n').toStdString();
     EXPECT_TRUE(Called(QStringLiteral("message Windows Mobile|")));
     EXPECT_TRUE(Called(QStringLiteral("slotAcquisitionFinished 4|")));
 }
@@ -355,7 +360,8 @@ TEST_F(ControllerAcquisitionTest, AnAbortAskedDuringTheRunEndsItOnlyOnYesAndTheA
 {
     // The SIM card starts without a warning: any box but the abort question fails the test.
     StartWaitingRun();
-    const QString question = QStringLiteral("box Acquisition.AbortDialog.Title [Acqusition]|Acquisition.AbortQuestion [Acqusition]");
+    const QString question
+        = QStringLiteral("box Acquisition.AbortDialog.Title [Acqusition]|Acquisition.AbortQuestion [Acqusition]");
     for (const Reply& reply : { Pressed(QMessageBox::No), ClosedWindow() }) {
         SCOPED_TRACE(reply.closeWindow ? "closed" : "No");
         NewCalls();
@@ -390,7 +396,8 @@ TEST_F(ControllerAcquisitionTest, AFailedRunIsSealedAndValidates)
     Examiner none;
     view_.AnswerPin(QStringLiteral("1234"));
     AcquireAllData(StandInDevice(SimCardReaderId,
-        WriteScenario(QStringLiteral("broken.json"), WaitingSimCard(QStringLiteral(R"({"step": "fail", "failure": {"kind": "brokenConnection"}})")))));
+        WriteScenario(QStringLiteral("broken.json"),
+            WaitingSimCard(QStringLiteral(R"({"step": "fail", "failure": {"kind": "brokenConnection"}})")))));
     ASSERT_TRUE(WaitForRunEnd());
     EXPECT_TRUE(Called(QStringLiteral("slotAcquisitionFinished 3|")))
         << view_.Calls().filter(QStringLiteral("slotAcquisitionFinished")).join('\n').toStdString();

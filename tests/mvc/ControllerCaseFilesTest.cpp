@@ -50,7 +50,7 @@ using ModelViewController::MVC_Controller;
 
 constexpr int WaitMs = 60000;
 
-class ControllerCaseFilesTest : public ControllerCaseFixture {};
+class ControllerCaseFilesTest : public ControllerCaseFixture { };
 
 const QString OpenDialog = QStringLiteral("file Model.OpenCaseDialog.Title");
 const QString SaveDialog = QStringLiteral("file Model.SaveDataDialog.Title");
@@ -153,9 +153,8 @@ TEST_F(ControllerCaseFilesTest, ACommandLinePathThatLeadsToNoRegularFileIsRefuse
             QStringList { "box Model.Error.ErrorOpenningCase.Title [Database (2)]|Model.Error.CaseNotARegularFile.Text" });
         EXPECT_EQ(OpenPath(), QString());
         const std::vector<std::string> log = LogMessages();
-        const std::string why = QStringLiteral("The case path %1 is refused: it is %2.")
-                                    .arg(entry.path, QLatin1String(entry.why))
-                                    .toStdString();
+        const std::string why
+            = QStringLiteral("The case path %1 is refused: it is %2.").arg(entry.path, QLatin1String(entry.why)).toStdString();
         EXPECT_NE(std::find(log.begin(), log.end(), why), log.end());
     }
 }

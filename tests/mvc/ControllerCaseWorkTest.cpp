@@ -125,8 +125,9 @@ TEST_F(ControllerCaseWorkTest, AWordListThatCannotBeReadIsShownBeforeTheViewsSea
     emit view_.signalStartSearchWordList(large);
     WaitUntil([] { return false; }, 200);
     EXPECT_EQ(Joined(NewCalls()),
-        Joined({ QStringLiteral("slotShowMessage Controller.Search.WordListError.Title|Controller.Search.WordListTooLarge.Text|2"),
-            QStringLiteral("slotSearchFinished") }));
+        Joined(
+            { QStringLiteral("slotShowMessage Controller.Search.WordListError.Title|Controller.Search.WordListTooLarge.Text|2"),
+                QStringLiteral("slotSearchFinished") }));
 
     // A term is searched on the search thread, which ends the view's search once.
     emit view_.signalStartSearch(QStringLiteral("photo"));
@@ -162,10 +163,12 @@ TEST_F(ControllerCaseWorkTest, ACaseExportsThroughTheWorkbookPluginOpensItAndThe
     emit view_.signalOnExport(workbook, true);
     // The thread counts as finished while it still emits its end, which reaches the view queued.
     QStringList calls;
-    ASSERT_TRUE(WaitUntil([&] {
-        calls += NewCalls();
-        return calls.contains(QStringLiteral("slotShowStatus"));
-    }, WaitMs));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            calls += NewCalls();
+            return calls.contains(QStringLiteral("slotShowStatus"));
+        },
+        WaitMs));
     ASSERT_TRUE(exporter.wait(WaitMs));
     EXPECT_EQ(exporter.GetErrorText(), QString());
     EXPECT_TRUE(QFile::exists(workbook));

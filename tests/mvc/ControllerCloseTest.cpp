@@ -18,12 +18,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QPushButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -160,10 +160,16 @@ TEST_F(ControllerCloseTest, WithNewDataTheSaveQuestionMovesDeletesOrKeepsTheCase
         bool moved;
     };
     const Row rows[] = {
-        { "Yes, path chosen", [](const QString& target) { return std::deque<Reply> { Pressed(QMessageBox::Yes), Typed(target) }; },
+        { "Yes, path chosen",
+            [](const QString& target) {
+                return std::deque<Reply> { Pressed(QMessageBox::Yes), Typed(target) };
+            },
             true, false, true },
-        { "Yes, dialog cancelled", [](const QString&) { return std::deque<Reply> { Pressed(QMessageBox::Yes), Typed({}) }; }, false,
-            true, false },
+        { "Yes, dialog cancelled",
+            [](const QString&) {
+                return std::deque<Reply> { Pressed(QMessageBox::Yes), Typed({}) };
+            },
+            false, true, false },
         { "No", [](const QString&) { return std::deque<Reply> { Pressed(QMessageBox::No) }; }, true, false, false },
         { "Cancel", [](const QString&) { return std::deque<Reply> { Pressed(QMessageBox::Cancel) }; }, false, true, false },
     };

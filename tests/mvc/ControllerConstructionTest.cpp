@@ -7,7 +7,7 @@
 
 namespace {
 
-class ControllerConstructionTest : public ControllerFixture {};
+class ControllerConstructionTest : public ControllerFixture { };
 
 // Whether the lines hold the expected ones in their order, others between them.
 bool InOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected)
@@ -42,7 +42,8 @@ TEST_F(ControllerConstructionTest, BuildsItsPartsInOrderWiresThemAndRunsDetectio
             "ModelViewController::MVC_Controller::MVC_Controller [END]",
         }))
         << ::testing::PrintToString(log);
-    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& line) { return line.rfind("Connecting ", 0) == 0; }), 0);
+    EXPECT_EQ(
+        std::count_if(log.begin(), log.end(), [](const std::string& line) { return line.rfind("Connecting ", 0) == 0; }), 0);
     EXPECT_TRUE(controller_->ConnectSignals());
 
     ASSERT_TRUE(WaitUntil([this] { return view_.Calls().contains(QStringLiteral("slotAppearedDevice ") + PhonePath); }, 10000))

@@ -54,9 +54,9 @@ protected:
 
     static QStringList PanelAnswers(const QString& welcome, const QString& database)
     {
-        QStringList answers{"slotViewShowWelcome " + welcome};
-        for (const char* slot : {"slotViewHidePropertiesAndPanel", "slotViewProperties", "slotViewBookmarks",
-                 "slotViewAcquisitionDetails", "slotViewExtendedView", "slotViewSearchResult"})
+        QStringList answers { "slotViewShowWelcome " + welcome };
+        for (const char* slot : { "slotViewHidePropertiesAndPanel", "slotViewProperties", "slotViewBookmarks",
+                 "slotViewAcquisitionDetails", "slotViewExtendedView", "slotViewSearchResult" })
             answers.append(QString::fromLatin1(slot) + ' ' + database);
         return answers;
     }
@@ -72,9 +72,10 @@ protected:
         ASSERT_NE(start, log.end());
         const auto databaseGoes = std::find(start, log.end(), "Model::DatabaseModel::~DatabaseModel [BEGIN]");
         EXPECT_EQ(databaseGoes != log.end(), hadCase);
-        for (const char* end : {"Acquisition::AcquisitionManager::~AcquisitionManager [END]", "Validator::CaseValidator::~CaseValidator [END]",
-                 "SearchManager::~SearchManager [END]"})
-            EXPECT_NE(std::find(start, databaseGoes, end), databaseGoes) << end << " is missing or comes after the case database went";
+        for (const char* end : { "Acquisition::AcquisitionManager::~AcquisitionManager [END]",
+                 "Validator::CaseValidator::~CaseValidator [END]", "SearchManager::~SearchManager [END]" })
+            EXPECT_NE(std::find(start, databaseGoes, end), databaseGoes)
+                << end << " is missing or comes after the case database went";
         const std::vector<std::string> journal = journal_.Entries();
         EXPECT_NE(std::find(journal.begin(), journal.end(), "usb released"), journal.end()) << "detection still runs";
     }
@@ -120,13 +121,14 @@ TEST_F(ControllerLifetimeTest, GoesWhileAnAcquisitionAValidationAndASearchRun)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(R"({ "pluginId": 3, "connect": [ { "step": "delay", "ms": 60000 } ] })");
     file.close();
-    QSignalSpy aboutToStart(controller_->acquisitionManager_.get(), &Acquisition::AcquisitionManager::signalAcquisitionIsAboutToStart);
+    QSignalSpy aboutToStart(
+        controller_->acquisitionManager_.get(), &Acquisition::AcquisitionManager::signalAcquisitionIsAboutToStart);
     controller_->acquisitionManager_->slotDeviceSelected(StandInDevice(SimCardReaderId, scenario));
     ASSERT_TRUE(controller_->acquisitionManager_->StartAcqusitionAllData(Database()));
     ASSERT_TRUE(aboutToStart.wait(WaitMs));
 
     Validator::CaseValidator& validator = *controller_->caseValidator_;
-    std::atomic_bool validating{false};
+    std::atomic_bool validating { false };
     QSemaphore never;
     QObject::connect(
         &validator, &Validator::CaseValidator::signalSetProgress, &validator,

@@ -11,9 +11,9 @@
 #include "mvc/OpenWithDialog.h"
 #include "mvc/SearchManager.h"
 #include "mvc/StoredFileFeatures.h"
+#include "platform/settings/Settings.h"
 #include "pluginmanager/ExportManager.h"
 #include "pluginmanager/LoaderWrapper.h"
-#include "platform/settings/Settings.h"
 #include "pluginmanager/contract/PreAcquisitionQuestion.h"
 #include "tests/acquisition/support/RelayManager.h"
 #include "tests/mvc/support/ControllerFixture.h"
@@ -28,8 +28,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -94,7 +94,8 @@ protected:
     // The action text of the acquisition summary stored last.
     QString LastStoredAction()
     {
-        return Scalar(*Database(), QStringLiteral("SELECT FIRST 1 \"ACTION\" FROM ACQUISITION_RESULTS ORDER BY ID DESC")).toString();
+        return Scalar(*Database(), QStringLiteral("SELECT FIRST 1 \"ACTION\" FROM ACQUISITION_RESULTS ORDER BY ID DESC"))
+            .toString();
     }
 
     static Model::AcquisitionResult Summary(const QString& action)
@@ -124,7 +125,7 @@ protected:
     // takes its time, so that a connection that does not wait for it shows.
     bool SlotReturnedBeforeTheWorkerWentOn(const QString& call, const std::function<void()>& work)
     {
-        std::atomic_bool returned{false};
+        std::atomic_bool returned { false };
         bool returnedFirst = false;
         view_.OnCall([&](const QString& line) {
             if (line != call)
@@ -216,7 +217,7 @@ protected:
     // A view signal emitted while the validator runs: the run holds at its start until the signal was emitted.
     void WhileValidating(const std::function<void()>& emitting)
     {
-        std::atomic_bool started{false};
+        std::atomic_bool started { false };
         QSemaphore go;
         const auto hold = QObject::connect(
             &CaseValidator(), &Validator::CaseValidator::signalSetProgress, &CaseValidator(),
@@ -298,12 +299,12 @@ protected:
 std::vector<Wire> ControllerWiringTest::Wires()
 {
     return {
-        {"devices signalAppearedDevice", [&] { emit Devices().signalAppearedDevice(MakeDevice(u"/DEV/A")); },
-            {"slotAppearedDevice /DEV/A"}, {}},
-        {"devices signalDisappearedDevice", [&] { emit Devices().signalDisappearedDevice(MakeDevice(u"/DEV/B")); },
-            {"slotDisappearedDevice /DEV/B"}, {}},
+        { "devices signalAppearedDevice", [&] { emit Devices().signalAppearedDevice(MakeDevice(u"/DEV/A")); },
+            { "slotAppearedDevice /DEV/A" }, {} },
+        { "devices signalDisappearedDevice", [&] { emit Devices().signalDisappearedDevice(MakeDevice(u"/DEV/B")); },
+            { "slotDisappearedDevice /DEV/B" }, {} },
 
-        {"acquisition signalAcquisitionCompleted -> controller",
+        { "acquisition signalAcquisitionCompleted -> controller",
             [&] {
                 bool sealedForTheView = false;
                 view_.OnCall([&](const QString& line) {
@@ -314,72 +315,79 @@ std::vector<Wire> ControllerWiringTest::Wires()
                 view_.OnCall(nullptr);
                 EXPECT_TRUE(sealedForTheView);
             },
-            {}, [&] {
+            {},
+            [&] {
                 EXPECT_FALSE(StoredHash().isEmpty());
                 EXPECT_TRUE(Logged("DeviceManager::Resume [BEGIN]"));
-            }},
-        {"acquisition signalAcquisitionIsAboutToStart -> controller",
+            } },
+        { "acquisition signalAcquisitionIsAboutToStart -> controller",
             [&] {
-                EXPECT_EQ(RejectedDialogs([&] { emit Acquisition().signalAcquisitionIsAboutToStart(SimCardReaderId); }), QStringList());
+                EXPECT_EQ(
+                    RejectedDialogs([&] { emit Acquisition().signalAcquisitionIsAboutToStart(SimCardReaderId); }), QStringList());
                 EXPECT_EQ(RejectedDialogs([&] { emit Acquisition().signalAcquisitionIsAboutToStart(20); }),
-                    QStringList{"CustomMessageBox"});
+                    QStringList { "CustomMessageBox" });
             },
-            {}, {}},
+            {}, {} },
 
-        {"acquisition signalFeatureAcquired -> model",
+        { "acquisition signalFeatureAcquired -> model",
             [&] {
                 Model().slotFeatureFound(QStringLiteral("Acquired"));
                 emit Acquisition().signalFeatureAcquired(Model().GetPendingAcquisitionResult().features.size() - 1);
             },
-            {}, [&] { EXPECT_EQ(Model().GetPendingAcquisitionResult().features.last().statusCode, 1); }},
-        {"acquisition signalFeatureFailed -> model",
+            {}, [&] { EXPECT_EQ(Model().GetPendingAcquisitionResult().features.last().statusCode, 1); } },
+        { "acquisition signalFeatureFailed -> model",
             [&] {
                 Model().slotFeatureFound(QStringLiteral("Failed"));
                 const int index = Model().GetPendingAcquisitionResult().features.size() - 1;
                 Model().slotNewFeatureAcquired(index);
                 emit Acquisition().signalFeatureFailed(index);
             },
-            {}, [&] { EXPECT_EQ(Model().GetPendingAcquisitionResult().features.last().statusCode, 0); }},
-        {"acquisition signalFeatureFound -> model", [&] { emit Acquisition().signalFeatureFound(QStringLiteral("Calendar")); },
-            {}, [&] { EXPECT_EQ(Model().GetPendingAcquisitionResult().features.last().name, "Calendar"); }},
-        {"acquisition signalContentFeatureFound -> model", [&] { emit Acquisition().signalContentFeatureFound(8); },
-            {"slotContentFeatureFound 8"}, [&] { EXPECT_GE(FeatureIndex(8), 0); }},
-        {"acquisition signalPropertiesAcquired -> model", [&] { emit Acquisition().signalPropertiesAcquired(); }, {},
-            [&] { EXPECT_TRUE(ViewCallStartsWith("slotInternalInfoLoaded ") && ViewCallStartsWith("slotPropertiesLoaded")); }},
-        {"acquisition signalAddAcquisitionResult -> model",
+            {}, [&] { EXPECT_EQ(Model().GetPendingAcquisitionResult().features.last().statusCode, 0); } },
+        { "acquisition signalFeatureFound -> model", [&] { emit Acquisition().signalFeatureFound(QStringLiteral("Calendar")); },
+            {}, [&] { EXPECT_EQ(Model().GetPendingAcquisitionResult().features.last().name, "Calendar"); } },
+        { "acquisition signalContentFeatureFound -> model", [&] { emit Acquisition().signalContentFeatureFound(8); },
+            { "slotContentFeatureFound 8" }, [&] { EXPECT_GE(FeatureIndex(8), 0); } },
+        { "acquisition signalPropertiesAcquired -> model", [&] { emit Acquisition().signalPropertiesAcquired(); }, {},
+            [&] { EXPECT_TRUE(ViewCallStartsWith("slotInternalInfoLoaded ") && ViewCallStartsWith("slotPropertiesLoaded")); } },
+        { "acquisition signalAddAcquisitionResult -> model",
             [&] {
                 Model::AcquisitionResult result = Summary(QStringLiteral("Action.FromManager"));
                 emit Acquisition().signalAddAcquisitionResult(result);
             },
-            {}, [&] { EXPECT_EQ(LastStoredAction(), "Action.FromManager"); }},
+            {}, [&] { EXPECT_EQ(LastStoredAction(), "Action.FromManager"); } },
 
-        {"acquisition signalAcquisitionCompleted",
+        { "acquisition signalAcquisitionCompleted",
             [&] {
                 PluginManager::Status status;
                 status.code = 5;
                 emit Acquisition().signalAcquisitionCompleted(status, "r", "a", "ad", "00:00:07");
             },
-            {"slotAcquisitionFinished 5|r|a|ad|00:00:07|"}, {}},
-        {"acquisition signalUpdateElapsedTimeAcquisition",
+            { "slotAcquisitionFinished 5|r|a|ad|00:00:07|" }, {} },
+        { "acquisition signalUpdateElapsedTimeAcquisition",
             [&] { emit Acquisition().signalUpdateElapsedTimeAcquisition(QTime(0, 1, 2)); },
-            {"slotUpdateElapsedTimeAcquisition 00:01:02"}, {}},
-        {"acquisition signalFeatureAcquired", [&] { emit Acquisition().signalFeatureAcquired(40); }, {"slotNewFeatureAcquired 40"}, {}},
-        {"acquisition signalContentFeatureAcquired", [&] { emit Acquisition().signalContentFeatureAcquired(32); },
-            {"slotContentFeatureAcquired 32"}, {}},
-        {"acquisition signalFeatureFailed", [&] { emit Acquisition().signalFeatureFailed(60); }, {"slotFeatureFailed 60"}, {}},
-        {"acquisition signalOnProgress", [&] { emit Acquisition().signalOnProgress(7, "p", "t", "d"); }, {"slotOnProgress 7|p|t|d"}, {}},
-        {"acquisition signalOnTotalProgress", [&] { emit Acquisition().signalOnTotalProgress(42); }, {"slotOnTotalProgress 42"}, {}},
-        {"acquisition signalFeatureFound", [&] { emit Acquisition().signalFeatureFound("Notes"); }, {"slotFeatureFound Notes"}, {}},
-        {"acquisition signalEnableCancel", [&] { emit Acquisition().signalEnableCancel(true); }, {"slotEnableCancel 1"}, {}},
-        {"acquisition signalShowPreAcquisitionOptions",
+            { "slotUpdateElapsedTimeAcquisition 00:01:02" }, {} },
+        { "acquisition signalFeatureAcquired", [&] { emit Acquisition().signalFeatureAcquired(40); },
+            { "slotNewFeatureAcquired 40" }, {} },
+        { "acquisition signalContentFeatureAcquired", [&] { emit Acquisition().signalContentFeatureAcquired(32); },
+            { "slotContentFeatureAcquired 32" }, {} },
+        { "acquisition signalFeatureFailed", [&] { emit Acquisition().signalFeatureFailed(60); }, { "slotFeatureFailed 60" },
+            {} },
+        { "acquisition signalOnProgress", [&] { emit Acquisition().signalOnProgress(7, "p", "t", "d"); },
+            { "slotOnProgress 7|p|t|d" }, {} },
+        { "acquisition signalOnTotalProgress", [&] { emit Acquisition().signalOnTotalProgress(42); },
+            { "slotOnTotalProgress 42" }, {} },
+        { "acquisition signalFeatureFound", [&] { emit Acquisition().signalFeatureFound("Notes"); }, { "slotFeatureFound Notes" },
+            {} },
+        { "acquisition signalEnableCancel", [&] { emit Acquisition().signalEnableCancel(true); }, { "slotEnableCancel 1" }, {} },
+        { "acquisition signalShowPreAcquisitionOptions",
             [&] {
-                PluginManager::PreAcquisitionQuestion question{u"Option.Key", 2, 0, nullptr};
+                PluginManager::PreAcquisitionQuestion question { u"Option.Key", 2, 0, nullptr };
                 bool accept = false;
                 emit Acquisition().signalShowPreAcquisitionOptions("title", "description", &question, 1, &accept);
             },
-            {"options title|description|1"}, {}},
-        {"acquisition signalCaseIsEmpty", [&] { emit Acquisition().signalCaseIsEmpty(); }, {"slotOnCaseIsEmpty"}, {}},
-        {"acquisition signalRequestPin (blocking)",
+            { "options title|description|1" }, {} },
+        { "acquisition signalCaseIsEmpty", [&] { emit Acquisition().signalCaseIsEmpty(); }, { "slotOnCaseIsEmpty" }, {} },
+        { "acquisition signalRequestPin (blocking)",
             [&] {
                 view_.AnswerPin(QStringLiteral("1234"));
                 int abort = 0;
@@ -388,10 +396,10 @@ std::vector<Wire> ControllerWiringTest::Wires()
                 EXPECT_EQ(abort, 0);
                 EXPECT_EQ(pin, "1234");
             },
-            {"pin 3"}, {}},
-        {"acquisition signalRequestPuk (blocking)",
+            { "pin 3" }, {} },
+        { "acquisition signalRequestPuk (blocking)",
             [&] {
-                view_.AnswerPuk(ScriptedView::PukAnswer{QStringLiteral("1111"), QStringLiteral("22223333")});
+                view_.AnswerPuk(ScriptedView::PukAnswer { QStringLiteral("1111"), QStringLiteral("22223333") });
                 int abort = 0;
                 QString pin;
                 QString puk;
@@ -399,8 +407,8 @@ std::vector<Wire> ControllerWiringTest::Wires()
                 EXPECT_EQ(abort, 0);
                 EXPECT_EQ(pin + "/" + puk, "1111/22223333");
             },
-            {"puk 2"}, {}},
-        {"acquisition signalRequestPassword (blocking)",
+            { "puk 2" }, {} },
+        { "acquisition signalRequestPassword (blocking)",
             [&] {
                 view_.AnswerPassword(QStringLiteral("secret"));
                 int abort = 0;
@@ -409,23 +417,23 @@ std::vector<Wire> ControllerWiringTest::Wires()
                 EXPECT_EQ(abort, 0);
                 EXPECT_EQ(password, "secret");
             },
-            {"password info 6"}, {}},
-        {"acquisition signalShowMessageWithWait (blocking)",
+            { "password info 6" }, {} },
+        { "acquisition signalShowMessageWithWait (blocking)",
             [&] {
                 EXPECT_TRUE(SlotReturnedBeforeTheWorkerWentOn("message caption|text|1",
                     [&] { Acquisition().OnShowMessage(QStringLiteral("caption"), QStringLiteral("text"), true); }));
             },
-            {"message caption|text|1"}, {}},
-        {"acquisition signalCheckFreeSpace (blocking)",
+            { "message caption|text|1" }, {} },
+        { "acquisition signalCheckFreeSpace (blocking)",
             [&] {
                 view_.AnswerFreeSpace(0);
                 int enough = 1;
                 RunOnWorker([&] { Acquisition().OnCheckFreeSpace(1000, QStringLiteral("/cases/Case 1.kr"), &enough); });
                 EXPECT_EQ(enough, 0);
             },
-            {"free 1000 /cases/Case 1.kr"}, {}},
+            { "free 1000 /cases/Case 1.kr" }, {} },
 
-        {"view signalDeviceSelected -> acquisition",
+        { "view signalDeviceSelected -> acquisition",
             [&] {
                 emit View().signalDeviceSelected(StandInDevice(SimCardReaderId));
                 std::unique_ptr<Model::DatabaseModel> other = OpenEmptyCase(CasePath(QStringLiteral("device.kr")));
@@ -436,203 +444,238 @@ std::vector<Wire> ControllerWiringTest::Wires()
                 ASSERT_EQ(aboutToStart.size(), 1);
                 EXPECT_EQ(aboutToStart[0][0].toInt(), SimCardReaderId);
             },
-            {}, {}},
+            {}, {} },
 
-        {"model signalModelClosed", [&] { emit Model().signalModelClosed(); }, {"slotModelClosed"}, {}},
-        {"model signalContentFeatureFound", [&] { emit Model().signalContentFeatureFound(2); }, {"slotContentFeatureFound 2"}, {}},
-        {"model signalContentFeatureLoaded", [&] { emit Model().signalContentFeatureLoaded(4); }, {"slotContentFeatureLoaded 4"}, {}},
-        {"model signalModelOpened", [&] { emit Model().signalModelOpened(Database()); }, {"slotModelOpened case"}, {}},
-        {"model signalModelAboutToOpen", [&] { emit Model().signalModelAboutToOpen(); }, {"slotModelAboutToOpen"}, {}},
-        {"model signalCaseCreated", [&] { emit Model().signalCaseCreated("/c/new.kr"); }, {"slotCaseCreated /c/new.kr"}, {}},
-        {"model signalCaseOpened", [&] { emit Model().signalCaseOpened("/c/old.kr"); }, {"slotRenameMainTitle /c/old.kr"}, {}},
-        {"model signalGridModelsChanged",
+        { "model signalModelClosed", [&] { emit Model().signalModelClosed(); }, { "slotModelClosed" }, {} },
+        { "model signalContentFeatureFound", [&] { emit Model().signalContentFeatureFound(2); }, { "slotContentFeatureFound 2" },
+            {} },
+        { "model signalContentFeatureLoaded", [&] { emit Model().signalContentFeatureLoaded(4); },
+            { "slotContentFeatureLoaded 4" }, {} },
+        { "model signalModelOpened", [&] { emit Model().signalModelOpened(Database()); }, { "slotModelOpened case" }, {} },
+        { "model signalModelAboutToOpen", [&] { emit Model().signalModelAboutToOpen(); }, { "slotModelAboutToOpen" }, {} },
+        { "model signalCaseCreated", [&] { emit Model().signalCaseCreated("/c/new.kr"); }, { "slotCaseCreated /c/new.kr" }, {} },
+        { "model signalCaseOpened", [&] { emit Model().signalCaseOpened("/c/old.kr"); }, { "slotRenameMainTitle /c/old.kr" },
+            {} },
+        { "model signalGridModelsChanged",
             [&] {
                 ModelViewController::GridModel grid;
                 grid.name = QStringLiteral("Calls");
                 grid.gridId = 9;
-                emit Model().signalGridModelsChanged({grid});
+                emit Model().signalGridModelsChanged({ grid });
             },
-            {"slotGridModelsChanged Calls#9"}, {}},
-        {"model signalGraphicsModelsChanged", [&] { emit Model().signalGraphicsModelsChanged(1, 2, 3, QPixmap(4, 5), "g", 6); },
-            {"slotGraphicsModelsChanged 1|2|3|4x5|g|6"}, {}},
-        {"model signalGraphicsModelsBeginChanging", [&] { emit Model().signalGraphicsModelsBeginChanging(11); },
-            {"slotGraphicsModelsBeginChanging 11"}, {}},
-        {"model signalGraphicsModelsEndChanging", [&] { emit Model().signalGraphicsModelsEndChanging(); },
-            {"slotGraphicsModelsEndChanging"}, {}},
-        {"model signalMultimediaModelsChanged", [&] { emit Model().signalMultimediaModelsChanged(7, 8, 9, QPixmap(2, 3), "m", 10); },
-            {"slotMultimediaModelsChanged 7|8|9|2x3|m|10"}, {}},
-        {"model signalMultimediaModelsBeginChanging", [&] { emit Model().signalMultimediaModelsBeginChanging(12); },
-            {"slotMultimediaModelsBeginChanging 12"}, {}},
-        {"model signalMultimediaModelsEndChanging", [&] { emit Model().signalMultimediaModelsEndChanging(); },
-            {"slotMultimediaModelsEndChanging"}, {}},
-        {"model signalRecoveredDataModelsChanged",
+            { "slotGridModelsChanged Calls#9" }, {} },
+        { "model signalGraphicsModelsChanged", [&] { emit Model().signalGraphicsModelsChanged(1, 2, 3, QPixmap(4, 5), "g", 6); },
+            { "slotGraphicsModelsChanged 1|2|3|4x5|g|6" }, {} },
+        { "model signalGraphicsModelsBeginChanging", [&] { emit Model().signalGraphicsModelsBeginChanging(11); },
+            { "slotGraphicsModelsBeginChanging 11" }, {} },
+        { "model signalGraphicsModelsEndChanging", [&] { emit Model().signalGraphicsModelsEndChanging(); },
+            { "slotGraphicsModelsEndChanging" }, {} },
+        { "model signalMultimediaModelsChanged",
+            [&] { emit Model().signalMultimediaModelsChanged(7, 8, 9, QPixmap(2, 3), "m", 10); },
+            { "slotMultimediaModelsChanged 7|8|9|2x3|m|10" }, {} },
+        { "model signalMultimediaModelsBeginChanging", [&] { emit Model().signalMultimediaModelsBeginChanging(12); },
+            { "slotMultimediaModelsBeginChanging 12" }, {} },
+        { "model signalMultimediaModelsEndChanging", [&] { emit Model().signalMultimediaModelsEndChanging(); },
+            { "slotMultimediaModelsEndChanging" }, {} },
+        { "model signalRecoveredDataModelsChanged",
             [&] { emit Model().signalRecoveredDataModelsChanged(13, 14, 15, QPixmap(1, 1), "r", 16); },
-            {"slotRecoveredDataModelsChanged 13|14|15|1x1|r|16"}, {}},
-        {"model signalRecoveredDataModelsBeginChanging", [&] { emit Model().signalRecoveredDataModelsBeginChanging(17); },
-            {"slotRecoveredDataModelsBeginChanging 17"}, {}},
-        {"model signalGoogleEarthDataModelsBeginChanging", [&] { emit Model().signalGoogleEarthDataModelsBeginChanging(18); },
-            {"slotGoogleEarthDataModelsBeginChanging 18"}, {}},
-        {"model signalRecoveryModelsEndChanging", [&] { emit Model().signalRecoveryModelsEndChanging(); },
-            {"slotRecoveryModelsEndChanging"}, {}},
-        {"model signalInternalInfoLoaded",
+            { "slotRecoveredDataModelsChanged 13|14|15|1x1|r|16" }, {} },
+        { "model signalRecoveredDataModelsBeginChanging", [&] { emit Model().signalRecoveredDataModelsBeginChanging(17); },
+            { "slotRecoveredDataModelsBeginChanging 17" }, {} },
+        { "model signalGoogleEarthDataModelsBeginChanging", [&] { emit Model().signalGoogleEarthDataModelsBeginChanging(18); },
+            { "slotGoogleEarthDataModelsBeginChanging 18" }, {} },
+        { "model signalRecoveryModelsEndChanging", [&] { emit Model().signalRecoveryModelsEndChanging(); },
+            { "slotRecoveryModelsEndChanging" }, {} },
+        { "model signalInternalInfoLoaded",
             [&] {
                 PluginManager::InternalInfo info;
                 info.SetPluginId(28);
                 info.SetFeatureName(u"GPS");
                 emit Model().signalInternalInfoLoaded(info);
             },
-            {"slotInternalInfoLoaded 28 GPS"}, {}},
-        {"model signalExtendedViewDataChanged", [&] { emit Model().signalExtendedViewDataChanged(QByteArray("\x01\x02", 2), 3); },
-            {"slotExtendedViewDataChanged 0102|3"}, {}},
-        {"model signalAfterCreateCase", [&] { emit Model().signalAfterCreateCase(); }, {"slotAfterCreateCase"}, {}},
-        {"model signalCreateCaseProgress", [&] { emit Model().signalCreateCaseProgress(55, "x"); }, {"slotCreateCaseProgress 55|x"}, {}},
-        {"model signalBookmarkAdded", [&] { emit Model().signalBookmarkAdded(Bookmark("bm")); },
-            {"slotBookmarkAdded bm"}, {}},
-        {"model signalBookmarksLoaded",
+            { "slotInternalInfoLoaded 28 GPS" }, {} },
+        { "model signalExtendedViewDataChanged",
+            [&] { emit Model().signalExtendedViewDataChanged(QByteArray("\x01\x02", 2), 3); },
+            { "slotExtendedViewDataChanged 0102|3" }, {} },
+        { "model signalAfterCreateCase", [&] { emit Model().signalAfterCreateCase(); }, { "slotAfterCreateCase" }, {} },
+        { "model signalCreateCaseProgress", [&] { emit Model().signalCreateCaseProgress(55, "x"); },
+            { "slotCreateCaseProgress 55|x" }, {} },
+        { "model signalBookmarkAdded", [&] { emit Model().signalBookmarkAdded(Bookmark("bm")); }, { "slotBookmarkAdded bm" },
+            {} },
+        { "model signalBookmarksLoaded",
             [&] {
-                emit Model().signalBookmarksLoaded({Bookmark("b1"), Bookmark("b2")});
+                emit Model().signalBookmarksLoaded({ Bookmark("b1"), Bookmark("b2") });
             },
-            {"slotBookmarksLoaded b1,b2"}, {}},
-        {"model signalDeleteBookmarkView", [&] { emit Model().signalDeleteBookmarkView({3, 1}); }, {"slotDeleteBookmarkView 3,1"}, {}},
-        {"model signalAcquisitionResultLoaded", [&] { emit Model().signalAcquisitionResultLoaded(Summary(QStringLiteral("act"))); },
-            {"slotAcquisitionDetailsLoaded 00:00:01 act   "}, {}},
-        {"model signalOnShowCaseInfo",
+            { "slotBookmarksLoaded b1,b2" }, {} },
+        { "model signalDeleteBookmarkView",
+            [&] {
+                emit Model().signalDeleteBookmarkView({ 3, 1 });
+            },
+            { "slotDeleteBookmarkView 3,1" }, {} },
+        { "model signalAcquisitionResultLoaded",
+            [&] { emit Model().signalAcquisitionResultLoaded(Summary(QStringLiteral("act"))); },
+            { "slotAcquisitionDetailsLoaded 00:00:01 act   " }, {} },
+        { "model signalOnShowCaseInfo",
             [&] {
                 Model::CaseInfo info;
                 info.caseNumber = QStringLiteral("N-1");
-                emit Model().signalOnShowCaseInfo(info, {{QStringLiteral("A"), 3}});
+                emit Model().signalOnShowCaseInfo(info, { { QStringLiteral("A"), 3 } });
             },
-            {"slotOnShowCaseInfo N-1|A=3"}, {}},
-        {"model signalPropertiesLoaded", [&] { emit Model().signalPropertiesLoaded({{{QStringLiteral("Model"), QStringLiteral("X")}}}); },
-            {"slotPropertiesLoaded Model=X"}, {}},
-        {"model signalSearchItemFound", [&] { emit Model().signalSearchItemFound(FileHit("t", 1), 5); }, {"slotSearchItemFound t|5"}, {}},
-        {"model signalCurrentGridChanged", [&] { emit Model().signalCurrentGridChanged(1, 2, 3, 4); },
-            {"slotCurrentGridChanged 1|2|3|4"}, {}},
-        {"model signalCurrentGraphicsChanged", [&] { emit Model().signalCurrentGraphicsChanged(5, 6); },
-            {"slotCurrentGraphicsChanged 5|6"}, {}},
-        {"model signalCurrentMultimediaChanged", [&] { emit Model().signalCurrentMultimediaChanged(7, 8); },
-            {"slotCurrentMultimediaChanged 7|8"}, {}},
-        {"model signalCurrentRecoveredDataChanged", [&] { emit Model().signalCurrentRecoveredDataChanged(9, 10); },
-            {"slotCurrentRecoveredDataChanged 9|10"}, {}},
-        {"model signalExportGraphicsBegin", [&] { emit Model().signalExportGraphicsBegin(19); }, {"slotExportGraphicsBegin 19"}, {}},
-        {"model signalExportGraphicsProgress", [&] { emit Model().signalExportGraphicsProgress(1, 19); },
-            {"slotExportGraphicsProgress 1|19"}, {}},
-        {"model signalExportMultimediasBegin", [&] { emit Model().signalExportMultimediasBegin(20); },
-            {"slotExportMultimediasBegin 20"}, {}},
-        {"model signalExportMultimediasProgress", [&] { emit Model().signalExportMultimediasProgress(2, 20); },
-            {"slotExportMultimediasProgress 2|20"}, {}},
-        {"model signalExportRecoveredDataBegin", [&] { emit Model().signalExportRecoveredDataBegin(21); },
-            {"slotExportRecoveredDataBegin 21"}, {}},
-        {"model signalExportRecoveredDataProgress", [&] { emit Model().signalExportRecoveredDataProgress(3, 21); },
-            {"slotExportRecoveredDataProgress 3|21"}, {}},
-        {"model signalCaseCorrupted", [&] { emit Model().signalCaseCorrupted(); }, {"slotShowCaseCorrupted"}, {}},
-        {"model signalShowMessage", [&] { emit Model().signalShowMessage("c", "t", QMessageBox::Warning); }, {"slotShowMessage c|t|2"}, {}},
-        {"model signalSendBinaryStreamForRecoveryViewer",
-            [&] { emit Model().signalSendBinaryStreamForRecoveryViewer(QByteArray("\xab", 1)); }, {"slotLoadFileToRecoveryDataViewer ab"}, {}},
-        {"model signalSendBinaryDataStrimOnEncodingChanged",
+            { "slotOnShowCaseInfo N-1|A=3" }, {} },
+        { "model signalPropertiesLoaded",
+            [&] {
+                emit Model().signalPropertiesLoaded({ { { QStringLiteral("Model"), QStringLiteral("X") } } });
+            },
+            { "slotPropertiesLoaded Model=X" }, {} },
+        { "model signalSearchItemFound", [&] { emit Model().signalSearchItemFound(FileHit("t", 1), 5); },
+            { "slotSearchItemFound t|5" }, {} },
+        { "model signalCurrentGridChanged", [&] { emit Model().signalCurrentGridChanged(1, 2, 3, 4); },
+            { "slotCurrentGridChanged 1|2|3|4" }, {} },
+        { "model signalCurrentGraphicsChanged", [&] { emit Model().signalCurrentGraphicsChanged(5, 6); },
+            { "slotCurrentGraphicsChanged 5|6" }, {} },
+        { "model signalCurrentMultimediaChanged", [&] { emit Model().signalCurrentMultimediaChanged(7, 8); },
+            { "slotCurrentMultimediaChanged 7|8" }, {} },
+        { "model signalCurrentRecoveredDataChanged", [&] { emit Model().signalCurrentRecoveredDataChanged(9, 10); },
+            { "slotCurrentRecoveredDataChanged 9|10" }, {} },
+        { "model signalExportGraphicsBegin", [&] { emit Model().signalExportGraphicsBegin(19); },
+            { "slotExportGraphicsBegin 19" }, {} },
+        { "model signalExportGraphicsProgress", [&] { emit Model().signalExportGraphicsProgress(1, 19); },
+            { "slotExportGraphicsProgress 1|19" }, {} },
+        { "model signalExportMultimediasBegin", [&] { emit Model().signalExportMultimediasBegin(20); },
+            { "slotExportMultimediasBegin 20" }, {} },
+        { "model signalExportMultimediasProgress", [&] { emit Model().signalExportMultimediasProgress(2, 20); },
+            { "slotExportMultimediasProgress 2|20" }, {} },
+        { "model signalExportRecoveredDataBegin", [&] { emit Model().signalExportRecoveredDataBegin(21); },
+            { "slotExportRecoveredDataBegin 21" }, {} },
+        { "model signalExportRecoveredDataProgress", [&] { emit Model().signalExportRecoveredDataProgress(3, 21); },
+            { "slotExportRecoveredDataProgress 3|21" }, {} },
+        { "model signalCaseCorrupted", [&] { emit Model().signalCaseCorrupted(); }, { "slotShowCaseCorrupted" }, {} },
+        { "model signalShowMessage", [&] { emit Model().signalShowMessage("c", "t", QMessageBox::Warning); },
+            { "slotShowMessage c|t|2" }, {} },
+        { "model signalSendBinaryStreamForRecoveryViewer",
+            [&] { emit Model().signalSendBinaryStreamForRecoveryViewer(QByteArray("\xab", 1)); },
+            { "slotLoadFileToRecoveryDataViewer ab" }, {} },
+        { "model signalSendBinaryDataStrimOnEncodingChanged",
             [&] { emit Model().signalSendBinaryDataStrimOnEncodingChanged(QByteArray("\xcd", 1)); },
-            {"slotChangeRecoveryDataViewerEncoding cd"}, {}},
-        {"model signalGoogleEarthDataModelsChanged", [&] { emit Model().signalGoogleEarthDataModelsChanged("<kml/>"); },
-            {"slotLoadKML <kml/>"}, {}},
-        {"model signalGraphicViewPageLoaded", [&] { emit Model().signalGraphicViewPageLoaded(100, 250); },
-            {"slotGraphicViewPageLoaded 100|250"}, {}},
+            { "slotChangeRecoveryDataViewerEncoding cd" }, {} },
+        { "model signalGoogleEarthDataModelsChanged", [&] { emit Model().signalGoogleEarthDataModelsChanged("<kml/>"); },
+            { "slotLoadKML <kml/>" }, {} },
+        { "model signalGraphicViewPageLoaded", [&] { emit Model().signalGraphicViewPageLoaded(100, 250); },
+            { "slotGraphicViewPageLoaded 100|250" }, {} },
 
-        {"view signalContentFeatureSelected -> model",
+        { "view signalContentFeatureSelected -> model",
             [&] { emit View().signalContentFeatureSelected(FeatureIndex(ModelViewController::PicturesFeature)); },
-            {"slotGraphicsModelsBeginChanging 1", "slotGraphicViewPageLoaded 1|1"}, {}},
-        {"view signalOnShowCaseInfo -> model", [&] { emit View().signalOnShowCaseInfo(); }, {},
-            [&] { EXPECT_TRUE(ViewCallStartsWith("slotOnShowCaseInfo ")); }},
-        {"view signalCaseInfoChanged -> model",
+            { "slotGraphicsModelsBeginChanging 1", "slotGraphicViewPageLoaded 1|1" }, {} },
+        { "view signalOnShowCaseInfo -> model", [&] { emit View().signalOnShowCaseInfo(); }, {},
+            [&] { EXPECT_TRUE(ViewCallStartsWith("slotOnShowCaseInfo ")); } },
+        { "view signalCaseInfoChanged -> model",
             [&] {
                 Model::CaseInfo info;
                 info.caseNumber = QStringLiteral("CN-44");
                 emit View().signalCaseInfoChanged(info);
             },
-            {}, [&] { EXPECT_EQ(Database()->GetCaseInfo().caseNumber, "CN-44"); }},
-        {"view signalSearchResultCurrentIndexChanged -> model",
+            {}, [&] { EXPECT_EQ(Database()->GetCaseInfo().caseNumber, "CN-44"); } },
+        { "view signalSearchResultCurrentIndexChanged -> model",
             [&] {
                 Model().ClearSearchResults();
                 Model().slotSearchItemFound(FileHit("song", multimediaId_));
                 emit View().signalSearchResultCurrentIndexChanged(0);
             },
-            {QStringLiteral("slotCurrentMultimediaChanged %1|0").arg(FeatureIndex(ModelViewController::MultimediaFeature))}, {}},
-        {"view signalBookmarkCurrentIndexChanged -> model",
+            { QStringLiteral("slotCurrentMultimediaChanged %1|0").arg(FeatureIndex(ModelViewController::MultimediaFeature)) },
+            {} },
+        { "view signalBookmarkCurrentIndexChanged -> model",
             [&] {
                 AddPictureBookmark([&] { Model().slotAddGraphicsToBookmark(pictureId_); });
                 emit View().signalBookmarkCurrentIndexChanged(Model().GetBookmarks().size() - 1);
             },
-            {QStringLiteral("slotCurrentGraphicsChanged %1|0").arg(FeatureIndex(ModelViewController::PicturesFeature))}, {}},
-        {"view signalOnBookmarkEdit -> model",
-            [&] { EXPECT_EQ(RejectedDialogs([&] { emit View().signalOnBookmarkEdit(0); }), QStringList{"EditBookmarkDialogWidget"}); },
-            {}, {}},
-        {"view signalDeleteBookmark -> model", [&] { emit View().signalDeleteBookmark({0}); }, {"slotDeleteBookmarkView 0"}, {}},
-        {"view signalDeleteAllBookmarks -> model",
+            { QStringLiteral("slotCurrentGraphicsChanged %1|0").arg(FeatureIndex(ModelViewController::PicturesFeature)) }, {} },
+        { "view signalOnBookmarkEdit -> model",
+            [&] {
+                EXPECT_EQ(
+                    RejectedDialogs([&] { emit View().signalOnBookmarkEdit(0); }), QStringList { "EditBookmarkDialogWidget" });
+            },
+            {}, {} },
+        { "view signalDeleteBookmark -> model", [&] { emit View().signalDeleteBookmark({ 0 }); }, { "slotDeleteBookmarkView 0" },
+            {} },
+        { "view signalDeleteAllBookmarks -> model",
             [&] {
                 AddPictureBookmark([&] { Model().slotAddGraphicsToBookmark(pictureId_); });
                 emit View().signalDeleteAllBookmarks();
             },
-            {"slotBookmarksLoaded "}, [&] { EXPECT_TRUE(Model().GetBookmarks().isEmpty()); }},
-        {"view signalAddGraphicsToBookmark -> model", 
+            { "slotBookmarksLoaded " }, [&] { EXPECT_TRUE(Model().GetBookmarks().isEmpty()); } },
+        { "view signalAddGraphicsToBookmark -> model",
             [&] { AddPictureBookmark([&] { emit View().signalAddGraphicsToBookmark(pictureId_); }); }, {},
-            [&] { EXPECT_TRUE(ViewCallStartsWith("slotBookmarkAdded ")); }},
-        {"view signalExportGraphicItem -> model",
-            [&] { EXPECT_EQ(RejectedDialogs([&] { emit View().signalExportGraphicItem(pictureId_); }), QStringList{"QFileDialog"}); }, {},
-            {}},
-        {"view signalExportAllGraphics -> model",
-            [&] { EXPECT_TRUE(ExportAll([&] { emit View().signalExportAllGraphics(); }).contains("slotExportGraphicsBegin 1")); }, {}, {}},
-        {"view signalExportAllMultimedias -> model",
-            [&] { EXPECT_TRUE(ExportAll([&] { emit View().signalExportAllMultimedias(); }).contains("slotExportMultimediasBegin 1")); }, {},
-            {}},
-        {"view signalExportAllRecoveredData -> model",
+            [&] { EXPECT_TRUE(ViewCallStartsWith("slotBookmarkAdded ")); } },
+        { "view signalExportGraphicItem -> model",
             [&] {
-                EXPECT_TRUE(ExportAll([&] { emit View().signalExportAllRecoveredData(); }).contains("slotExportRecoveredDataBegin 1"));
+                EXPECT_EQ(
+                    RejectedDialogs([&] { emit View().signalExportGraphicItem(pictureId_); }), QStringList { "QFileDialog" });
             },
-            {}, {}},
-        {"view signalOpenFileWith -> model",
+            {}, {} },
+        { "view signalExportAllGraphics -> model",
+            [&] { EXPECT_TRUE(ExportAll([&] { emit View().signalExportAllGraphics(); }).contains("slotExportGraphicsBegin 1")); },
+            {}, {} },
+        { "view signalExportAllMultimedias -> model",
+            [&] {
+                EXPECT_TRUE(
+                    ExportAll([&] { emit View().signalExportAllMultimedias(); }).contains("slotExportMultimediasBegin 1"));
+            },
+            {}, {} },
+        { "view signalExportAllRecoveredData -> model",
+            [&] {
+                EXPECT_TRUE(
+                    ExportAll([&] { emit View().signalExportAllRecoveredData(); }).contains("slotExportRecoveredDataBegin 1"));
+            },
+            {}, {} },
+        { "view signalOpenFileWith -> model",
             [&] {
                 EXPECT_EQ(RejectedDialogs([&] { emit View().signalOpenFileWith(pictureId_); }),
-                    QStringList{"ModelViewController::OpenWithDialog"});
+                    QStringList { "ModelViewController::OpenWithDialog" });
             },
-            {}, {}},
-        {"view signalOpenFileWithRecoveryDataVeiwer -> model", [&] { emit View().signalOpenFileWithRecoveryDataVeiwer(pictureId_); },
-            {"slotLoadFileToRecoveryDataViewer " + QString::fromLatin1(PictureBytes.toHex())}, {}},
-        {"view signalGetBinaryStreamForRecoveryViewer -> model", [&] { emit View().signalGetBinaryStreamForRecoveryViewer(); },
-            {"slotChangeRecoveryDataViewerEncoding " + QString::fromLatin1(PictureBytes.toHex())}, {}},
-        {"view signalGraphicViewLoadNextPage -> model signal",
+            {}, {} },
+        { "view signalOpenFileWithRecoveryDataVeiwer -> model",
+            [&] { emit View().signalOpenFileWithRecoveryDataVeiwer(pictureId_); },
+            { "slotLoadFileToRecoveryDataViewer " + QString::fromLatin1(PictureBytes.toHex()) }, {} },
+        { "view signalGetBinaryStreamForRecoveryViewer -> model", [&] { emit View().signalGetBinaryStreamForRecoveryViewer(); },
+            { "slotChangeRecoveryDataViewerEncoding " + QString::fromLatin1(PictureBytes.toHex()) }, {} },
+        { "view signalGraphicViewLoadNextPage -> model signal",
             [&] {
                 QSignalSpy next(&Model(), &MVC_Model::signalLoadNextPage);
                 emit View().signalGraphicViewLoadNextPage();
                 EXPECT_EQ(next.size(), 1);
             },
-            {}, {}},
-        {"view signalGraphicViewLoadPrevPage -> model signal",
+            {}, {} },
+        { "view signalGraphicViewLoadPrevPage -> model signal",
             [&] {
                 QSignalSpy previous(&Model(), &MVC_Model::signalLoadPrevPage);
                 emit View().signalGraphicViewLoadPrevPage();
                 EXPECT_EQ(previous.size(), 1);
             },
-            {}, {}},
-        {"view signalSaveAcquisitionResult -> model",
+            {}, {} },
+        { "view signalSaveAcquisitionResult -> model",
             [&] {
                 Model::AcquisitionResult result = Summary(QStringLiteral("Action.FromView"));
                 emit View().signalSaveAcquisitionResult(result);
             },
-            {}, [&] { EXPECT_EQ(LastStoredAction(), "Action.FromView"); }},
+            {}, [&] { EXPECT_EQ(LastStoredAction(), "Action.FromView"); } },
 
-        {"view signalImportFrom -> controller",
+        { "view signalImportFrom -> controller",
             [&] {
                 EXPECT_EQ(TitlesWithoutCasesFolder([&] {
                     emit View().signalImportFrom(folder_.Path(), static_cast<PluginManager::PluginIdEnum>(8198));
                 }),
-                    QStringList{"Model.DefaultFolder.MessageTitle"});
+                    QStringList { "Model.DefaultFolder.MessageTitle" });
             },
-            {"slotStartingAcquisitionFailed"}, {}},
-        {"view signalPushButtonOpenCaseClicked -> controller",
-            [&] { EXPECT_EQ(CaseFileDialogTitles([&] { emit View().signalPushButtonOpenCaseClicked(); }), QStringList{"Model.OpenCaseDialog.Title"}); },
-            {}, {}},
-        {"view signalOptionsRestore -> controller", [&] { emit View().signalOptionsRestore(); }, {},
-            [&] { EXPECT_TRUE(ViewCallStartsWith("slotRestoreOptions ")); }},
-        {"view signalOptionsChanged -> controller",
+            { "slotStartingAcquisitionFailed" }, {} },
+        { "view signalPushButtonOpenCaseClicked -> controller",
+            [&] {
+                EXPECT_EQ(CaseFileDialogTitles([&] { emit View().signalPushButtonOpenCaseClicked(); }),
+                    QStringList { "Model.OpenCaseDialog.Title" });
+            },
+            {}, {} },
+        { "view signalOptionsRestore -> controller", [&] { emit View().signalOptionsRestore(); }, {},
+            [&] { EXPECT_TRUE(ViewCallStartsWith("slotRestoreOptions ")); } },
+        { "view signalOptionsChanged -> controller",
             [&] {
                 view_.UseDialogsManager(std::make_shared<ModelViewController::DialogsManager>(window_.get(), 0));
                 emit View().signalOptionsChanged(true, true, folder_.File(QStringLiteral("options/cases")));
@@ -643,136 +686,158 @@ std::vector<Wire> ControllerWiringTest::Wires()
                 EXPECT_TRUE(settings.GetPluginLogs() && settings.GetSerialLogs());
                 EXPECT_EQ(settings.GetStoredCasesFolder(), folder_.File(QStringLiteral("options/cases")));
                 EXPECT_TRUE(QFileInfo(folder_.File(QStringLiteral("options/cases"))).isDir());
-            }},
-        {"view signalStartAcqusition -> controller",
+            } },
+        { "view signalStartAcqusition -> controller",
             [&] {
                 EXPECT_EQ(TitlesWithoutCasesFolder([&] { emit View().signalStartAcqusition(); }),
-                    QStringList{"Model.DefaultFolder.MessageTitle"});
+                    QStringList { "Model.DefaultFolder.MessageTitle" });
             },
-            {"slotOptions"}, {}},
-        {"view signalStartAcquisitionAllData -> controller",
+            { "slotOptions" }, {} },
+        { "view signalStartAcquisitionAllData -> controller",
             [&] {
                 EXPECT_EQ(TitlesWithoutCasesFolder([&] { emit View().signalStartAcquisitionAllData(); }),
-                    QStringList{"Acquisition.Error.Title"});
+                    QStringList { "Acquisition.Error.Title" });
             },
-            {}, [&] { EXPECT_TRUE(Logged("ModelViewController::MVC_Controller::slotStartAcquisitionAllData [BEGIN]")); }},
-        {"view signalStartAcquisitionTextualData -> controller",
+            {}, [&] { EXPECT_TRUE(Logged("ModelViewController::MVC_Controller::slotStartAcquisitionAllData [BEGIN]")); } },
+        { "view signalStartAcquisitionTextualData -> controller",
             [&] {
                 EXPECT_EQ(TitlesWithoutCasesFolder([&] { emit View().signalStartAcquisitionTextualData(); }),
-                    QStringList{"Acquisition.Error.Title"});
+                    QStringList { "Acquisition.Error.Title" });
             },
-            {}, [&] { EXPECT_TRUE(Logged("ModelViewController::MVC_Controller::slotStartAcquisitionTextualData [BEGIN]")); }},
-        {"view signalAcqusitionBeginAbort -> controller",
+            {}, [&] { EXPECT_TRUE(Logged("ModelViewController::MVC_Controller::slotStartAcquisitionTextualData [BEGIN]")); } },
+        { "view signalAcqusitionBeginAbort -> controller",
             [&] {
-                EXPECT_EQ(RejectedDialogs([&] { emit View().signalAcqusitionBeginAbort(); }), QStringList{"CustomMessageBox"});
+                EXPECT_EQ(RejectedDialogs([&] { emit View().signalAcqusitionBeginAbort(); }), QStringList { "CustomMessageBox" });
             },
-            {"slotAcqusitionEndAbort 0"}, {}},
-        {"view signalOnShowHidePropertiesAndPanel -> controller", [&] { emit View().signalOnShowHidePropertiesAndPanel(); },
-            {"slotViewHidePropertiesAndPanel case"}, {}},
-        {"view signalShowWelcomePage -> controller", [&] { emit View().signalShowWelcomePage(); }, {"slotViewShowWelcome 2"}, {}},
-        {"view signalOnShowProperties -> controller", [&] { emit View().signalOnShowProperties(); }, {"slotViewProperties case"}, {}},
-        {"view signalOnShowBookmarks -> controller", [&] { emit View().signalOnShowBookmarks(); }, {"slotViewBookmarks case"}, {}},
-        {"view signalOnShowAcquisitionDetails -> controller", [&] { emit View().signalOnShowAcquisitionDetails(); },
-            {"slotViewAcquisitionDetails case"}, {}},
-        {"view signalOnShowExtendedView -> controller", [&] { emit View().signalOnShowExtendedView(); }, {"slotViewExtendedView case"}, {}},
-        {"view signalOnShowSearchResult -> controller", [&] { emit View().signalOnShowSearchResult(); }, {"slotViewSearchResult case"}, {}},
-        {"view signalOnClose -> controller",
+            { "slotAcqusitionEndAbort 0" }, {} },
+        { "view signalOnShowHidePropertiesAndPanel -> controller", [&] { emit View().signalOnShowHidePropertiesAndPanel(); },
+            { "slotViewHidePropertiesAndPanel case" }, {} },
+        { "view signalShowWelcomePage -> controller", [&] { emit View().signalShowWelcomePage(); }, { "slotViewShowWelcome 2" },
+            {} },
+        { "view signalOnShowProperties -> controller", [&] { emit View().signalOnShowProperties(); },
+            { "slotViewProperties case" }, {} },
+        { "view signalOnShowBookmarks -> controller", [&] { emit View().signalOnShowBookmarks(); }, { "slotViewBookmarks case" },
+            {} },
+        { "view signalOnShowAcquisitionDetails -> controller", [&] { emit View().signalOnShowAcquisitionDetails(); },
+            { "slotViewAcquisitionDetails case" }, {} },
+        { "view signalOnShowExtendedView -> controller", [&] { emit View().signalOnShowExtendedView(); },
+            { "slotViewExtendedView case" }, {} },
+        { "view signalOnShowSearchResult -> controller", [&] { emit View().signalOnShowSearchResult(); },
+            { "slotViewSearchResult case" }, {} },
+        { "view signalOnClose -> controller",
             [&] {
                 QSignalSpy closing(&Controller(), &MVC_Controller::signalOnClose);
                 emit View().signalOnClose();
                 EXPECT_EQ(closing.size(), 1);
             },
-            {}, {}},
-        {"view signalStartSearch -> controller", [&] { emit View().signalStartSearch(QStringLiteral("photo")); },
-            {"slotSearchFinished"}, {}},
-        {"view signalStartSearchWordList -> controller",
+            {}, {} },
+        { "view signalStartSearch -> controller", [&] { emit View().signalStartSearch(QStringLiteral("photo")); },
+            { "slotSearchFinished" }, {} },
+        { "view signalStartSearchWordList -> controller",
             [&] { emit View().signalStartSearchWordList(folder_.File(QStringLiteral("no-words.txt"))); },
-            {"slotShowMessage Controller.Search.WordListError.Title|Controller.Search.WordListError.Text|2", "slotSearchFinished"}, {}},
-        {"view signalStopSearch -> controller",
+            { "slotShowMessage Controller.Search.WordListError.Title|Controller.Search.WordListError.Text|2",
+                "slotSearchFinished" },
+            {} },
+        { "view signalStopSearch -> controller",
             [&] {
                 stopsBefore_ = LogCount("ModelViewController::MVC_Controller::slotOnStopSearch [BEGIN]");
                 emit View().signalStopSearch();
             },
-            {}, [&] { EXPECT_EQ(LogCount("ModelViewController::MVC_Controller::slotOnStopSearch [BEGIN]"), stopsBefore_ + 1); }},
-        {"view signalOnSaveAs -> controller",
-            [&] { EXPECT_EQ(CaseFileDialogTitles([&] { emit View().signalOnSaveAs(); }), QStringList{"Model.SaveDataDialog.Title"}); }, {},
-            {}},
-        {"view signalOnExport -> controller",
+            {}, [&] { EXPECT_EQ(LogCount("ModelViewController::MVC_Controller::slotOnStopSearch [BEGIN]"), stopsBefore_ + 1); } },
+        { "view signalOnSaveAs -> controller",
+            [&] {
+                EXPECT_EQ(
+                    CaseFileDialogTitles([&] { emit View().signalOnSaveAs(); }), QStringList { "Model.SaveDataDialog.Title" });
+            },
+            {}, {} },
+        { "view signalOnExport -> controller",
             [&] {
                 emit View().signalOnExport(folder_.File(QStringLiteral("wired.xlsx")), false);
                 ASSERT_TRUE(WaitUntil([&] { return Exporter().isFinished(); }, WaitMs));
             },
-            {"slotShowStatus"}, [&] { EXPECT_TRUE(QFile::exists(folder_.File(QStringLiteral("wired.xlsx")))); }},
-        {"view signalOnValidate -> controller",
+            { "slotShowStatus" }, [&] { EXPECT_TRUE(QFile::exists(folder_.File(QStringLiteral("wired.xlsx")))); } },
+        { "view signalOnValidate -> controller",
             [&] {
                 emit View().signalOnValidate();
                 CaseValidator().WaitForEnd();
             },
-            {"slotShowValidationDialog"}, {}},
-        {"view signalCheckUpdates -> controller",
-            [&] { EXPECT_EQ(RejectedDialogs([&] { emit View().signalCheckUpdates(); }), QStringList{"Update"}); }, {}, {}},
-        {"view signalExportCaseToKorvath -> controller",
-            [&] { EXPECT_EQ(RejectedDialogs([&] { emit View().signalExportCaseToKorvath(); }), QStringList{"CustomMessageBox"}); }, {},
-            {}},
+            { "slotShowValidationDialog" }, {} },
+        { "view signalCheckUpdates -> controller",
+            [&] { EXPECT_EQ(RejectedDialogs([&] { emit View().signalCheckUpdates(); }), QStringList { "Update" }); }, {}, {} },
+        { "view signalExportCaseToKorvath -> controller",
+            [&] {
+                EXPECT_EQ(RejectedDialogs([&] { emit View().signalExportCaseToKorvath(); }), QStringList { "CustomMessageBox" });
+            },
+            {}, {} },
 
-        {"controller signalBeforeCreateCase", [&] { emit Controller().signalBeforeCreateCase(); }, {"slotBeforeCreateCase"}, {}},
-        {"controller signalSetupOptions", [&] { emit Controller().signalSetupOptions(*view_.GetSettings()); }, {},
-            [&] { EXPECT_TRUE(ViewCallStartsWith("slotRestoreOptions ")); }},
-        {"controller signalAcquisitionDataStarted", [&] { emit Controller().signalAcquisitionDataStarted(); },
-            {"slotAcquisitionDataStarted"}, {}},
-        {"controller signalAcquisitionStarted", [&] { emit Controller().signalAcquisitionStarted(); }, {"slotAcquisitionStarted"}, {}},
-        {"controller signalOnAbortAcqusition", [&] { emit Controller().signalOnAbortAcqusition(true); }, {"slotAcqusitionEndAbort 1"}, {}},
-        {"controller signalSetupPropertiesAndPanel", [&] { emit Controller().signalSetupPropertiesAndPanel(nullptr); },
-            {"slotViewHidePropertiesAndPanel null"}, {}},
-        {"controller signalSetupShowWelcome", [&] { emit Controller().signalSetupShowWelcome(ModelViewController::CaseWithNewData); },
-            {"slotViewShowWelcome 1"}, {}},
-        {"controller signalSetupProperties", [&] { emit Controller().signalSetupProperties(nullptr); }, {"slotViewProperties null"}, {}},
-        {"controller signalSetupBookmarks", [&] { emit Controller().signalSetupBookmarks(nullptr); }, {"slotViewBookmarks null"}, {}},
-        {"controller signalSetupAcquisitionDetails", [&] { emit Controller().signalSetupAcquisitionDetails(nullptr); },
-            {"slotViewAcquisitionDetails null"}, {}},
-        {"controller signalSetupExtendedView", [&] { emit Controller().signalSetupExtendedView(nullptr); }, {"slotViewExtendedView null"}, {}},
-        {"controller signalSetupSearchResult", [&] { emit Controller().signalSetupSearchResult(nullptr); }, {"slotViewSearchResult null"}, {}},
-        {"controller signalShowExportError", [&] { emit Controller().signalShowExportError("e"); }, {"slotShowExportError e"}, {}},
-        {"controller signalShowMessage", [&] { emit Controller().signalShowMessage("c", "t", QMessageBox::Critical); },
-            {"slotShowMessage c|t|3"}, {}},
-        {"controller signalOnValidateShowDialog", [&] { emit Controller().signalOnValidateShowDialog(); }, {"slotShowValidationDialog"}, {}},
-        {"controller signalStartingAcquisitionFailed", [&] { emit Controller().signalStartingAcquisitionFailed(); },
-            {"slotStartingAcquisitionFailed"}, {}},
+        { "controller signalBeforeCreateCase", [&] { emit Controller().signalBeforeCreateCase(); }, { "slotBeforeCreateCase" },
+            {} },
+        { "controller signalSetupOptions", [&] { emit Controller().signalSetupOptions(*view_.GetSettings()); }, {},
+            [&] { EXPECT_TRUE(ViewCallStartsWith("slotRestoreOptions ")); } },
+        { "controller signalAcquisitionDataStarted", [&] { emit Controller().signalAcquisitionDataStarted(); },
+            { "slotAcquisitionDataStarted" }, {} },
+        { "controller signalAcquisitionStarted", [&] { emit Controller().signalAcquisitionStarted(); },
+            { "slotAcquisitionStarted" }, {} },
+        { "controller signalOnAbortAcqusition", [&] { emit Controller().signalOnAbortAcqusition(true); },
+            { "slotAcqusitionEndAbort 1" }, {} },
+        { "controller signalSetupPropertiesAndPanel", [&] { emit Controller().signalSetupPropertiesAndPanel(nullptr); },
+            { "slotViewHidePropertiesAndPanel null" }, {} },
+        { "controller signalSetupShowWelcome",
+            [&] { emit Controller().signalSetupShowWelcome(ModelViewController::CaseWithNewData); }, { "slotViewShowWelcome 1" },
+            {} },
+        { "controller signalSetupProperties", [&] { emit Controller().signalSetupProperties(nullptr); },
+            { "slotViewProperties null" }, {} },
+        { "controller signalSetupBookmarks", [&] { emit Controller().signalSetupBookmarks(nullptr); },
+            { "slotViewBookmarks null" }, {} },
+        { "controller signalSetupAcquisitionDetails", [&] { emit Controller().signalSetupAcquisitionDetails(nullptr); },
+            { "slotViewAcquisitionDetails null" }, {} },
+        { "controller signalSetupExtendedView", [&] { emit Controller().signalSetupExtendedView(nullptr); },
+            { "slotViewExtendedView null" }, {} },
+        { "controller signalSetupSearchResult", [&] { emit Controller().signalSetupSearchResult(nullptr); },
+            { "slotViewSearchResult null" }, {} },
+        { "controller signalShowExportError", [&] { emit Controller().signalShowExportError("e"); }, { "slotShowExportError e" },
+            {} },
+        { "controller signalShowMessage", [&] { emit Controller().signalShowMessage("c", "t", QMessageBox::Critical); },
+            { "slotShowMessage c|t|3" }, {} },
+        { "controller signalOnValidateShowDialog", [&] { emit Controller().signalOnValidateShowDialog(); },
+            { "slotShowValidationDialog" }, {} },
+        { "controller signalStartingAcquisitionFailed", [&] { emit Controller().signalStartingAcquisitionFailed(); },
+            { "slotStartingAcquisitionFailed" }, {} },
 
-        {"search signalItemFound -> model",
+        { "search signalItemFound -> model",
             [&] {
                 Model().ClearSearchResults();
                 emit Search().signalItemFound(FileHit("photo", pictureId_));
             },
-            {"slotSearchItemFound photo|0"}, {}},
-        {"search signalFinished", [&] { emit Search().signalFinished(); }, {"slotSearchFinished"}, {}},
-        {"search signalAborted", [&] { emit Search().signalAborted(); }, {"slotSearchFinished"}, {}},
-        {"search signalOnProgress", [&] { emit Search().signalOnProgress(33); }, {"slotOnProgress 33"}, {}},
+            { "slotSearchItemFound photo|0" }, {} },
+        { "search signalFinished", [&] { emit Search().signalFinished(); }, { "slotSearchFinished" }, {} },
+        { "search signalAborted", [&] { emit Search().signalAborted(); }, { "slotSearchFinished" }, {} },
+        { "search signalOnProgress", [&] { emit Search().signalOnProgress(33); }, { "slotOnProgress 33" }, {} },
 
-        {"view signalOnAbortExport -> export manager",
+        { "view signalOnAbortExport -> export manager",
             [&] { RunCaseExport(WaitForAbort, [&] { emit View().signalOnAbortExport(); }); }, {},
-            [&] { EXPECT_EQ(Exporter().GetErrorText(), "ExportManager.Error.Aborted"); }},
-        {"export signalOnProgressExport", [&] { emit Exporter().signalOnProgressExport("Progress 3"); }, {"slotOnProgressExport Progress 3"},
-            {}},
-        {"export finished", [&] { RunCaseExport(Succeed, [] {}); }, {"slotShowStatus"}, {}},
+            [&] { EXPECT_EQ(Exporter().GetErrorText(), "ExportManager.Error.Aborted"); } },
+        { "export signalOnProgressExport", [&] { emit Exporter().signalOnProgressExport("Progress 3"); },
+            { "slotOnProgressExport Progress 3" }, {} },
+        { "export finished", [&] { RunCaseExport(Succeed, [] {}); }, { "slotShowStatus" }, {} },
 
-        {"validator signalBadHash", [&] { emit CaseValidator().signalBadHash(); }, {"slotShowBadValidateResult"}, {}},
-        {"validator signalGoodHash", [&] { emit CaseValidator().signalGoodHash(); }, {"slotShowGoodValidateResult"}, {}},
-        {"validator signalCaseCorrupted (blocking)",
+        { "validator signalBadHash", [&] { emit CaseValidator().signalBadHash(); }, { "slotShowBadValidateResult" }, {} },
+        { "validator signalGoodHash", [&] { emit CaseValidator().signalGoodHash(); }, { "slotShowGoodValidateResult" }, {} },
+        { "validator signalCaseCorrupted (blocking)",
             [&] {
-                EXPECT_TRUE(
-                    SlotReturnedBeforeTheWorkerWentOn("slotShowCaseCorrupted", [&] { emit CaseValidator().signalCaseCorrupted(); }));
+                EXPECT_TRUE(SlotReturnedBeforeTheWorkerWentOn(
+                    "slotShowCaseCorrupted", [&] { emit CaseValidator().signalCaseCorrupted(); }));
             },
-            {"slotShowCaseCorrupted"}, {}},
-        {"validator signalSetProgress", [&] { emit CaseValidator().signalSetProgress(45); }, {"slotOnSetProgress 45"}, {}},
-        {"validator signalCloseCaseWithoutSave -> model", [&] { emit CaseValidator().signalCloseCaseWithoutSave(); }, {"slotModelClosed"},
-            {}},
-        {"view signalOnCancelValidate -> validator", [&] { WhileValidating([&] { emit View().signalOnCancelValidate(); }); },
-            {"slotOnSetProgress 100"},
+            { "slotShowCaseCorrupted" }, {} },
+        { "validator signalSetProgress", [&] { emit CaseValidator().signalSetProgress(45); }, { "slotOnSetProgress 45" }, {} },
+        { "validator signalCloseCaseWithoutSave -> model", [&] { emit CaseValidator().signalCloseCaseWithoutSave(); },
+            { "slotModelClosed" }, {} },
+        { "view signalOnCancelValidate -> validator", [&] { WhileValidating([&] { emit View().signalOnCancelValidate(); }); },
+            { "slotOnSetProgress 100" },
             [&] {
                 EXPECT_FALSE(ViewCallStartsWith("slotShowGoodValidateResult"));
                 EXPECT_FALSE(ViewCallStartsWith("slotShowBadValidateResult"));
-            }},
+            } },
     };
 }
 

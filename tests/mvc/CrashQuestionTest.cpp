@@ -16,12 +16,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <ostream>
 #include <fcntl.h>
+#include <ostream>
 #include <poll.h>
 #include <string>
-#include <sys/ptrace.h>
 #include <sys/prctl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -42,8 +42,8 @@ std::vector<std::string> ChildEnvironment()
 {
     // The sanitizers' handlers would take the fatal signals before the crash question.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    std::string asanOptions = std::string("ASAN_OPTIONS=") + (asan ? asan : "") +
-                              ":handle_segv=0:handle_sigbus=0:handle_sigill=0:handle_sigfpe=0:handle_abort=0";
+    std::string asanOptions = std::string("ASAN_OPTIONS=") + (asan ? asan : "")
+        + ":handle_segv=0:handle_sigbus=0:handle_sigill=0:handle_sigfpe=0:handle_abort=0";
     std::vector<std::string> environment = { asanOptions };
     for (char** variable = environ; *variable; ++variable)
         if (std::strncmp(*variable, "ASAN_OPTIONS=", 13) != 0)
@@ -125,8 +125,8 @@ bool TracingIsPermitted()
     return permitted;
 }
 
-#define SKIP_UNLESS_TRACING_PERMITTED()                                                                              \
-    if (!TracingIsPermitted())                                                                                       \
+#define SKIP_UNLESS_TRACING_PERMITTED()                                                                                          \
+    if (!TracingIsPermitted())                                                                                                   \
     GTEST_SKIP() << "tracing another process is not permitted here"
 
 struct CrashRun {
@@ -159,8 +159,8 @@ protected:
         const std::string folder = Utilities::Common::GetModuleFolder();
         const std::string record = folder_.FileUtf8("record.txt");
         const std::string logName = UniqueName("CrashQuestion");
-        std::vector<std::string> arguments = { Platform::JoinPath(folder, "crash-test-program"), edition, fault, logName,
-                                               CommandLine::kRecordOption, record };
+        std::vector<std::string> arguments
+            = { Platform::JoinPath(folder, "crash-test-program"), edition, fault, logName, CommandLine::kRecordOption, record };
         arguments.insert(arguments.end(), answers.begin(), answers.end());
 
         CrashRun run;
@@ -202,7 +202,13 @@ bool IsOwnerOnlyElfCore(const std::string& path)
     if (file)
         std::fclose(file);
     // ELF magic, then e_type ET_CORE (4) in little-endian order at offset 16.
-    return read && std::memcmp(header, "\x7f" "ELF", 4) == 0 && header[16] == 4 && header[17] == 0;
+    return read
+        && std::memcmp(header,
+               "\x7f"
+               "ELF",
+               4)
+        == 0
+        && header[16] == 4 && header[17] == 0;
 }
 
 struct EditionCaption {
@@ -215,7 +221,7 @@ void PrintTo(const EditionCaption& caption, std::ostream* stream)
     *stream << caption.edition;
 }
 
-class CrashQuestionOfEditionTest : public CrashQuestionTest, public ::testing::WithParamInterface<EditionCaption> {};
+class CrashQuestionOfEditionTest : public CrashQuestionTest, public ::testing::WithParamInterface<EditionCaption> { };
 
 TEST_P(CrashQuestionOfEditionTest, SegmentationFaultAnsweredNoAsksOnceAndDiesOfTheSignal)
 {
@@ -234,10 +240,9 @@ TEST_P(CrashQuestionOfEditionTest, SegmentationFaultAnsweredNoAsksOnceAndDiesOfT
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, CrashQuestionOfEditionTest,
-                         ::testing::Values(EditionCaption{ "VKR", "Velmora Korvath" },
-                                           EditionCaption{ "QFP", "Quenfel Vazud" },
-                                           EditionCaption{ "KRBOX", "KR Box" }, EditionCaption{ "TK", "Talvik" }),
-                         [](const auto& info) { return std::string(info.param.edition); });
+    ::testing::Values(EditionCaption { "VKR", "Velmora Korvath" }, EditionCaption { "QFP", "Quenfel Vazud" },
+        EditionCaption { "KRBOX", "KR Box" }, EditionCaption { "TK", "Talvik" }),
+    [](const auto& info) { return std::string(info.param.edition); });
 
 TEST_F(CrashQuestionTest, SegmentationFaultAnsweredYesWritesAnOwnerOnlyCoreUnderExactlyTheChosenName)
 {
@@ -253,7 +258,7 @@ TEST_F(CrashQuestionTest, SegmentationFaultAnsweredYesWritesAnOwnerOnlyCoreUnder
     EXPECT_EQ(save["mode"], "save");
     EXPECT_EQ(save["overwrite-prompt"], "yes");
     EXPECT_EQ(save["default-suffix"], "");
-    EXPECT_EQ(DumpFolderEntries(), QStringList{ "dump" });
+    EXPECT_EQ(DumpFolderEntries(), QStringList { "dump" });
     EXPECT_TRUE(IsOwnerOnlyElfCore(DumpPath("dump")));
     EXPECT_TRUE(run.DiedOf(SIGSEGV)) << run.status;
 }

@@ -51,11 +51,10 @@ void OverflowStack(int depth)
 
 void FaultOnTwoThreadsAtOnce()
 {
-    std::atomic<int> arrived{0};
+    std::atomic<int> arrived { 0 };
     const auto crash = [&arrived] {
         ++arrived;
-        while (arrived.load() < 2) {
-        }
+        while (arrived.load() < 2) { }
         WriteToForbiddenPage();
     };
     std::thread first(crash);

@@ -14,10 +14,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <sys/fsuid.h>
 #include <unistd.h>
@@ -101,7 +101,7 @@ public:
         const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
         ASSERT_FALSE(isql.isEmpty());
         holder_.setProcessChannelMode(QProcess::MergedChannels);
-        holder_.start(isql, {QStringLiteral("-user"), QStringLiteral("SYSDBA"), path});
+        holder_.start(isql, { QStringLiteral("-user"), QStringLiteral("SYSDBA"), path });
         ASSERT_TRUE(holder_.waitForStarted(30000));
         holder_.write("SELECT 'attached' FROM RDB$DATABASE;\n");
         QByteArray output;
@@ -117,7 +117,7 @@ public:
         ASSERT_FALSE(isql.isEmpty());
         QProcess create;
         create.setProcessChannelMode(QProcess::MergedChannels);
-        create.start(isql, {QStringLiteral("-q")});
+        create.start(isql, { QStringLiteral("-q") });
         ASSERT_TRUE(create.waitForStarted(30000));
         create.write(QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA' PAGE_SIZE 16384;\n").arg(path).toUtf8());
         create.closeWriteChannel();
@@ -147,8 +147,7 @@ void PrintTo(const DamagedCase& damagedCase, std::ostream* out)
     *out << damagedCase.name;
 }
 
-class DamagedCaseTableTest : public DamagedCaseTest, public ::testing::WithParamInterface<DamagedCase> {
-};
+class DamagedCaseTableTest : public DamagedCaseTest, public ::testing::WithParamInterface<DamagedCase> { };
 
 std::function<QString(DamagedCaseTest&)> CutTo(qint64 length)
 {
@@ -178,9 +177,10 @@ std::function<QString(DamagedCaseTest&)> PointerPageOverwritten(const char* tabl
         {
             auto database = test.OpenEmptyCase(path);
             page = Scalar(*database,
-                QStringLiteral("SELECT P.RDB$PAGE_NUMBER FROM RDB$PAGES P JOIN RDB$RELATIONS R ON R.RDB$RELATION_ID = P.RDB$RELATION_ID"
-                               " WHERE R.RDB$RELATION_NAME = ? AND P.RDB$PAGE_TYPE = 4 AND P.RDB$PAGE_SEQUENCE = 0"),
-                {QString::fromLatin1(table)})
+                QStringLiteral(
+                    "SELECT P.RDB$PAGE_NUMBER FROM RDB$PAGES P JOIN RDB$RELATIONS R ON R.RDB$RELATION_ID = P.RDB$RELATION_ID"
+                    " WHERE R.RDB$RELATION_NAME = ? AND P.RDB$PAGE_TYPE = 4 AND P.RDB$PAGE_SEQUENCE = 0"),
+                { QString::fromLatin1(table) })
                        .toLongLong();
         }
         EXPECT_GT(page, 0);
@@ -195,75 +195,74 @@ std::function<QString(DamagedCaseTest&)> VersionPointerPageOverwritten(const QBy
 }
 
 const DamagedCase DamagedCases[] = {
-    {"EmptyFile",
+    { "EmptyFile",
         [](DamagedCaseTest& test) {
             const QString path = test.CasePath();
             QFile file(path);
             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
             return path;
         },
-        NotACaseFile},
-    {"Folder",
+        NotACaseFile },
+    { "Folder",
         [](DamagedCaseTest& test) {
             const QString path = test.CasePath(QStringLiteral("folder.kr"));
             EXPECT_TRUE(QDir().mkdir(path));
             return path;
         },
-        NotARegularFile},
-    {"Missing", [](DamagedCaseTest& test) { return test.CasePath(QStringLiteral("missing.kr")); }, NotARegularFile},
-    {"DatabaseThatIsNoCase",
+        NotARegularFile },
+    { "Missing", [](DamagedCaseTest& test) { return test.CasePath(QStringLiteral("missing.kr")); }, NotARegularFile },
+    { "DatabaseThatIsNoCase",
         [](DamagedCaseTest& test) {
             const QString path = test.CasePath(QStringLiteral("other.fdb"));
             test.CreatePlainDatabase(path);
             return path;
         },
-        NotACaseFile, false, true},
-    {"VersionRecordUnreadable",
+        NotACaseFile, false, true },
+    { "VersionRecordUnreadable",
         [](DamagedCaseTest& test) {
             const QString path = test.CasePath();
             int relation = 0;
             {
                 auto database = test.OpenEmptyCase(path);
-                relation = Scalar(*database,
-                    QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VERSION'"))
+                relation = Scalar(
+                    *database, QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VERSION'"))
                                .toInt();
             }
             EXPECT_GT(DamageRecords(path, relation), 0);
             return path;
         },
-        Damaged, false, true},
-    {"CutWithinTheHeaderPage", CutTo(1000), Damaged},
-    {"CutAfterTheHeaderPage", CutTo(PageSize), Damaged},
-    {"CutInTheMiddle", CutTo(40 * PageSize + 123), Damaged},
-    {"HeaderPageZeroed", PageOverwritten(0, QByteArray(PageSize, '\0')), NotADatabase},
-    {"VersionPageZeroed", VersionPointerPageOverwritten(QByteArray(PageSize, '\0')), Damaged, false, true},
-    {"VersionPageOverwrittenWithNoise", VersionPointerPageOverwritten(NoisePage()), Damaged, false, true},
+        Damaged, false, true },
+    { "CutWithinTheHeaderPage", CutTo(1000), Damaged },
+    { "CutAfterTheHeaderPage", CutTo(PageSize), Damaged },
+    { "CutInTheMiddle", CutTo(40 * PageSize + 123), Damaged },
+    { "HeaderPageZeroed", PageOverwritten(0, QByteArray(PageSize, '\0')), NotADatabase },
+    { "VersionPageZeroed", VersionPointerPageOverwritten(QByteArray(PageSize, '\0')), Damaged, false, true },
+    { "VersionPageOverwrittenWithNoise", VersionPointerPageOverwritten(NoisePage()), Damaged, false, true },
     // The engine would stop on its own latch and never return from attaching these.
-    {"PointerPageWithAnotherSequence", PointerPageOverwritten("RDB$ROLES", 16, QByteArray::fromRawData("\x04\x00\x00\x00", 4)),
-        Damaged},
-    {"PointerPageOfAnotherTable", PointerPageOverwritten("VERSION", 26, QByteArray::fromRawData("\x1e\x00", 2)),
-        Damaged},
-    {"HeaderPageSizeChanged",
+    { "PointerPageWithAnotherSequence", PointerPageOverwritten("RDB$ROLES", 16, QByteArray::fromRawData("\x04\x00\x00\x00", 4)),
+        Damaged },
+    { "PointerPageOfAnotherTable", PointerPageOverwritten("VERSION", 26, QByteArray::fromRawData("\x1e\x00", 2)), Damaged },
+    { "HeaderPageSizeChanged",
         [](DamagedCaseTest& test) {
             const QString path = test.CaseCopy();
             Overwrite(path, HeaderPageSizeOffset, QByteArray::fromRawData("\x00\x10", 2)); // 4096, little-endian
             return path;
         },
-        Damaged},
-    {"NoReadPermission",
+        Damaged },
+    { "NoReadPermission",
         [](DamagedCaseTest& test) {
             const QString path = test.CaseCopy();
-            EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions{}));
+            EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions {}));
             return path;
         },
-        NoPermission, true},
-    {"HeldOpenByAnotherProcess",
+        NoPermission, true },
+    { "HeldOpenByAnotherProcess",
         [](DamagedCaseTest& test) {
             const QString path = test.CaseCopy();
             test.HoldOpenInAnotherProcess(path);
             return path;
         },
-        InUse},
+        InUse },
 };
 
 // Opens the case; withoutRoot drops root's file-system identity for the call, so that a missing permission
@@ -320,12 +319,13 @@ TEST_F(DamagedCaseTest, CaseThatCannotBeMadeWritableIsRefusedAsOnReadOnlyMedia)
     const struct {
         const char* name;
         bool readOnlyMount;
-    } rows[] = {{"on a read-only file system", true}, {"a read-only file of another user", false}};
+    } rows[] = { { "on a read-only file system", true }, { "a read-only file of another user", false } };
     // The other user reaches the file; only its mode keeps it read-only. The test's temporary folder may be closed to
     // other users, so the file lies in one of /tmp.
     const QTemporaryDir reachable(QStringLiteral("/tmp/vkr-damaged-case-XXXXXX"));
     ASSERT_TRUE(reachable.isValid());
-    ASSERT_TRUE(QFile::setPermissions(reachable.path(), QFile::permissions(reachable.path()) | QFileDevice::ExeGroup | QFileDevice::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(
+        reachable.path(), QFile::permissions(reachable.path()) | QFileDevice::ExeGroup | QFileDevice::ExeOther));
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         SmallFileSystem disk(reachable.filePath(QStringLiteral("disk-%1").arg(row.readOnlyMount)), 256 * 1024);

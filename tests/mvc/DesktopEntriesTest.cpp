@@ -22,11 +22,11 @@ QStringList Names(const QList<DesktopApplication>& applications)
 TEST(DesktopEntriesTest, VisibleEntriesOfTheTypeWithTheDefaultFirst)
 {
     XdgFixture desktop;
-    EXPECT_EQ(Names(ApplicationsForMimeType("image/png", desktop.Folders())), QStringList({"Viewer B", "Viewer A"}));
-    EXPECT_EQ(Names(ApplicationsForMimeType("text/plain", desktop.Folders())), QStringList({"Editor"}));
+    EXPECT_EQ(Names(ApplicationsForMimeType("image/png", desktop.Folders())), QStringList({ "Viewer B", "Viewer A" }));
+    EXPECT_EQ(Names(ApplicationsForMimeType("text/plain", desktop.Folders())), QStringList({ "Editor" }));
     EXPECT_TRUE(ApplicationsForMimeType("application/pdf", desktop.Folders()).isEmpty());
     // The environment's folders are the fixture's while it lives.
-    EXPECT_EQ(Names(ApplicationsForMimeType("image/png")), QStringList({"Viewer B", "Viewer A"}));
+    EXPECT_EQ(Names(ApplicationsForMimeType("image/png")), QStringList({ "Viewer B", "Viewer A" }));
 
     const DesktopApplication viewer = ApplicationsForMimeType("image/gif", desktop.Folders()).value(0);
     EXPECT_EQ(viewer.id, "viewer-b.desktop");
@@ -46,8 +46,8 @@ TEST(DesktopEntriesTest, MimeAppsListsAddAndRemoveAssociations)
                "[Added Associations]\ntext/plain=viewer-a.desktop;\n"
                "[Removed Associations]\nimage/png=viewer-b.desktop;\n");
     list.close();
-    EXPECT_EQ(Names(ApplicationsForMimeType("image/png", folders)), QStringList({"Viewer A"}));
-    EXPECT_EQ(Names(ApplicationsForMimeType("text/plain", folders)), QStringList({"Viewer A", "Editor"}));
+    EXPECT_EQ(Names(ApplicationsForMimeType("image/png", folders)), QStringList({ "Viewer A" }));
+    EXPECT_EQ(Names(ApplicationsForMimeType("text/plain", folders)), QStringList({ "Viewer A", "Editor" }));
 }
 
 TEST(DesktopEntriesTest, ExecExpandsFieldCodesIntoSeparateArguments)
@@ -57,19 +57,19 @@ TEST(DesktopEntriesTest, ExecExpandsFieldCodesIntoSeparateArguments)
         QString exec;
         QStringList line;
     } cases[] = {
-        {"viewer %f", {"viewer", file}},
-        {"viewer %U", {"viewer", file}},
-        {"viewer --open=%u", {"viewer", "--open=" + file}},
-        {"viewer %i %c %k -x %F", {"viewer", "-x", file}},
-        {"viewer", {"viewer", file}},
-        {"\"/opt/my viewer/bin\" \"two words\" %f", {"/opt/my viewer/bin", "two words", file}},
-        {"viewer \"\\\"quoted\\\" \\\\ \\$HOME\" %f", {"viewer", "\"quoted\" \\ $HOME", file}},
+        { "viewer %f", { "viewer", file } },
+        { "viewer %U", { "viewer", file } },
+        { "viewer --open=%u", { "viewer", "--open=" + file } },
+        { "viewer %i %c %k -x %F", { "viewer", "-x", file } },
+        { "viewer", { "viewer", file } },
+        { "\"/opt/my viewer/bin\" \"two words\" %f", { "/opt/my viewer/bin", "two words", file } },
+        { "viewer \"\\\"quoted\\\" \\\\ \\$HOME\" %f", { "viewer", "\"quoted\" \\ $HOME", file } },
         // Inside quotes a field code is text: a file name never enters a shell's command text.
-        {"sh -c \"cat %f\"", {"sh", "-c", "cat %f", file}},
-        {"viewer 100%% %f", {"viewer", "100%", file}},
-        {"viewer \"unterminated %f", {}},
-        {"%f", {}},
-        {"", {}},
+        { "sh -c \"cat %f\"", { "sh", "-c", "cat %f", file } },
+        { "viewer 100%% %f", { "viewer", "100%", file } },
+        { "viewer \"unterminated %f", {} },
+        { "%f", {} },
+        { "", {} },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExecCommandLine(c.exec, file), c.line) << c.exec.toStdString();
@@ -82,10 +82,10 @@ TEST(DesktopEntriesTest, TheProgramStartsDetachedWithTheFileAsOneArgument)
     ASSERT_EQ(viewer.name, "Viewer A");
     const QString file = "/tmp/name with 'single' and \"double\" quotes; $(rm -rf x).png";
     ASSERT_TRUE(StartApplicationDetached(viewer, file));
-    EXPECT_EQ(desktop.WaitForRecord(), QStringList({"2", "--view", file}));
+    EXPECT_EQ(desktop.WaitForRecord(), QStringList({ "2", "--view", file }));
 
-    EXPECT_FALSE(StartApplicationDetached({"x", "X", "/nonexistent/program %f", {}, {}}, file));
-    EXPECT_FALSE(StartApplicationDetached({"x", "X", "no-such-program-of-this-system %f", {}, {}}, file));
+    EXPECT_FALSE(StartApplicationDetached({ "x", "X", "/nonexistent/program %f", {}, {} }, file));
+    EXPECT_FALSE(StartApplicationDetached({ "x", "X", "no-such-program-of-this-system %f", {}, {} }, file));
 }
 
 } // namespace

@@ -54,7 +54,8 @@ protected:
 
     static QString SaveQuestion()
     {
-        return QStringLiteral("box Model.SavingDataDialog.Title [4]|") + ModelViewController::MVC_Constants::Instance()->questionSaveData;
+        return QStringLiteral("box Model.SavingDataDialog.Title [4]|")
+            + ModelViewController::MVC_Constants::Instance()->questionSaveData;
     }
 
     static QString CloseSaveQuestion()
@@ -144,12 +145,13 @@ SaveExpectation Expected(const SaveRow& row, const QString& question, const QStr
     if (row.copyResult >= 0)
         return { { question, SaveToDrive },
             { "slotSaveCaseClicked", "slotSaveCaseStart null",
-                QStringLiteral("slotShowMessage Model.SavingDataDialog.Title [3]|Model.SavingDataDialog.Error.CantSaveWorkspace %1. "
-                               "Model.SavingDataDialog.Error.DiskSpace|3")
+                QStringLiteral(
+                    "slotShowMessage Model.SavingDataDialog.Title [3]|Model.SavingDataDialog.Error.CantSaveWorkspace %1. "
+                    "Model.SavingDataDialog.Error.DiskSpace|3")
                     .arg(target) } };
     return { { question, SaveToDrive },
-        { "slotSaveCaseClicked", "slotSaveCaseStart null", QStringLiteral("slotSaveCaseDone null|%1").arg(target), "slotOnDeleteCase",
-            "slotCaseDeleteStart null", "slotCaseDeleteDone null" } };
+        { "slotSaveCaseClicked", "slotSaveCaseStart null", QStringLiteral("slotSaveCaseDone null|%1").arg(target),
+            "slotOnDeleteCase", "slotCaseDeleteStart null", "slotCaseDeleteDone null" } };
 }
 
 // Before another operation, and at the main window's close.
@@ -169,10 +171,9 @@ TEST_F(KrboxSaveTest, TheSaveQuestionSavesToTheDriveAndRemovesTheLocalCaseOnlyAf
             if (row.answer == QMessageBox::Yes)
                 view_.AnswerDriveWait(row.drive);
             if (row.copyResult >= 0)
-                MVC_Controller::SetCaseFileSystem({ {}, [&row](const QString&, const QString&, Platform::CopyProgressRoutine, void*) {
-                                                       return row.copyResult;
-                                                   },
-                    {} });
+                MVC_Controller::SetCaseFileSystem(
+                    { {}, [&row](const QString&, const QString&, Platform::CopyProgressRoutine, void*) { return row.copyResult; },
+                        {} });
             const QStringList drivesBefore = OnDrive();
             NewCalls();
             Examiner examiner({ Pressed(row.answer), Pressed(row.toDrive) });
@@ -274,7 +275,8 @@ TEST_F(KrboxSaveTest, DuringTheDriveWaitNoAcquisitionStartsNothingIsDeletedAndTh
         Examiner examiner({ Pressed(QMessageBox::Yes), Pressed(QMessageBox::Ok) });
         EXPECT_FALSE(krbox_->AskToSaveCase());
     }
-    EXPECT_EQ(Joined(during), Joined({ "slotSaveCaseClicked", "slotSelectDeviceCancel", "slotCaseDeleteStart null", "slotCaseDeleteError null" }));
+    EXPECT_EQ(Joined(during),
+        Joined({ "slotSaveCaseClicked", "slotSelectDeviceCancel", "slotCaseDeleteStart null", "slotCaseDeleteError null" }));
     EXPECT_TRUE(localThere);
     EXPECT_EQ(started.size(), 0);
     EXPECT_EQ(QDir(casesFolder).entryList(QDir::Files), casesBefore);

@@ -22,17 +22,17 @@ TEST(SafeFileNameTest, DeviceNamesBecomeOneComponent)
         QString name;
         QString safe;
     } cases[] = {
-        {"photo.jpg", "photo.jpg"},
-        {"../../x.jpg", ".._.._x.jpg"},
-        {"/etc/passwd", "_etc_passwd"},
-        {"a/b.jpg", "a_b.jpg"},
-        {"a\\b.jpg", "a_b.jpg"},
-        {QString("bell\a\nline") + QChar(0x7f) + QChar(u'\0') + ".png", "bell__line__.png"},
-        {"", "unnamed"},
-        {".", "unnamed"},
-        {"..", "unnamed"},
-        {"...", "..."},
-        {"name with \"quotes\" and blanks.png", "name with \"quotes\" and blanks.png"},
+        { "photo.jpg", "photo.jpg" },
+        { "../../x.jpg", ".._.._x.jpg" },
+        { "/etc/passwd", "_etc_passwd" },
+        { "a/b.jpg", "a_b.jpg" },
+        { "a\\b.jpg", "a_b.jpg" },
+        { QString("bell\a\nline") + QChar(0x7f) + QChar(u'\0') + ".png", "bell__line__.png" },
+        { "", "unnamed" },
+        { ".", "unnamed" },
+        { "..", "unnamed" },
+        { "...", "..." },
+        { "name with \"quotes\" and blanks.png", "name with \"quotes\" and blanks.png" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(SafeFileNameComponent(c.name), c.safe) << c.name.toStdString();
@@ -42,7 +42,7 @@ TEST(SafeFileNameTest, LongNamesAreCutInTheBaseNameToLeaveTheRoomAsked)
 {
     // Three bytes per character: a cut at a byte count would split one.
     const QString base = QString(200, QChar(0x20AC));
-    for (const int room : {0, 3, 7, 8}) {
+    for (const int room : { 0, 3, 7, 8 }) {
         const QString safe = SafeFileNameComponent(base + ".jpeg", room);
         EXPECT_LE(Bytes(safe) + room, MaxFileNameBytes) << room;
         EXPECT_GT(Bytes(safe) + room, MaxFileNameBytes - 3) << room;

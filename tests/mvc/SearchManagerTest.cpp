@@ -1,7 +1,7 @@
-#include "model/DatabaseModel.h"
 #include "mvc/SearchManager.h"
-#include "tests/support/EventWait.h"
+#include "model/DatabaseModel.h"
 #include "tests/mvc/support/ScenarioCaseFixture.h"
+#include "tests/support/EventWait.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +48,8 @@ protected:
         ASSERT_TRUE(search_->Open(ScenarioCaseCopy(NotesScenario()), 9));
         manager_ = std::make_unique<SearchManager>();
         manager_->SetModel(search_.get());
-        QObject::connect(manager_.get(), &SearchManager::signalItemFound,
-            [this](const Model::SearchResult& hit) { terms_.append(hit.term); });
+        QObject::connect(
+            manager_.get(), &SearchManager::signalItemFound, [this](const Model::SearchResult& hit) { terms_.append(hit.term); });
         finished_ = std::make_unique<QSignalSpy>(manager_.get(), &SearchManager::signalFinished);
         aborted_ = std::make_unique<QSignalSpy>(manager_.get(), &SearchManager::signalAborted);
     }
@@ -102,9 +102,9 @@ TEST_F(SearchManagerTest, AWordListIsSearchedLineByLineTrimmedSortedAndWithoutEm
         QStringList terms;
     } lists[] = {
         // "ab   x" holds both letters and a run of blanks: an untrimmed blank line or " b " would show.
-        {"four lines", " b \n\na\n   \n", {"a", "b"}},
-        {"CRLF lines without a last line end", " b \r\n\r\na\r\n   ", {"a", "b"}},
-        {"UTF-8 text", "ærø\n", {"ærø"}},
+        { "four lines", " b \n\na\n   \n", { "a", "b" } },
+        { "CRLF lines without a last line end", " b \r\n\r\na\r\n   ", { "a", "b" } },
+        { "UTF-8 text", "ærø\n", { "ærø" } },
     };
     int runs = 0;
     for (const auto& list : lists) {
@@ -141,7 +141,7 @@ TEST_F(SearchManagerTest, AWordListThatCannotBeOpenedStartsNothingUntilTheCaller
     manager_->SetSearchText(WordList("needle 7\n"));
     EXPECT_EQ(manager_->Start(), SearchManager::StartOutcome::Started);
     WaitForFinished(2);
-    EXPECT_EQ(terms_, QStringList{"needle 7"});
+    EXPECT_EQ(terms_, QStringList { "needle 7" });
 }
 
 // Ends the process with a message naming the call should it not return in time: a regression that blocks (an open of
@@ -221,7 +221,7 @@ TEST_F(SearchManagerTest, StoppingWithoutASearchReturnsAtOnce)
     manager_->Stop();
     QCoreApplication::processEvents();
     EXPECT_EQ(finished_->count(), 1);
-    EXPECT_EQ(terms_, QStringList{"ab"});
+    EXPECT_EQ(terms_, QStringList { "ab" });
 }
 
 TEST_F(SearchManagerTest, StoppingMidSearchHandlesTheWaitingHitAndEndsTheSearch)
@@ -250,7 +250,8 @@ TEST_F(SearchManagerTest, DestroyingTheManagerMidSearchEndsTheSearchFirst)
     manager_.reset();
     const std::vector<std::string> lines = LogLines();
     const auto lineWith = [&lines](const char* text) {
-        return std::find_if(lines.begin(), lines.end(), [text](const std::string& line) { return line.find(text) != std::string::npos; });
+        return std::find_if(
+            lines.begin(), lines.end(), [text](const std::string& line) { return line.find(text) != std::string::npos; });
     };
     const auto managerEnd = lineWith("SearchManager::~SearchManager [END]");
     ASSERT_NE(managerEnd, lines.end());

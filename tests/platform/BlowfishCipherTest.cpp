@@ -30,7 +30,7 @@ TEST_F(BlowfishCipherTest, RoundTripsPadToTheNextBlock)
     const struct {
         size_t plain;
         size_t enciphered;
-    } cases[] = {{1, 8}, {5, 8}, {7, 8}, {8, 16}, {9, 16}, {16, 24}, {1000, 1008}};
+    } cases[] = { { 1, 8 }, { 5, 8 }, { 7, 8 }, { 8, 16 }, { 9, 16 }, { 16, 24 }, { 1000, 1008 } };
     for (const auto& sizes : cases) {
         std::vector<uint8_t> plain(sizes.plain);
         for (size_t i = 0; i < plain.size(); ++i)
@@ -38,9 +38,9 @@ TEST_F(BlowfishCipherTest, RoundTripsPadToTheNextBlock)
         const auto enciphered = cipher.Encrypt(plain);
         EXPECT_EQ(enciphered.size(), sizes.enciphered) << sizes.plain;
         EXPECT_NE(std::vector<uint8_t>(enciphered.begin(), enciphered.begin() + 8),
-                  std::vector<uint8_t>(plain.begin(), plain.begin() + std::min<size_t>(8, plain.size())));
+            std::vector<uint8_t>(plain.begin(), plain.begin() + std::min<size_t>(8, plain.size())));
         EXPECT_EQ(cipher.Decrypt(enciphered), plain) << sizes.plain;
-        std::vector<uint8_t> out{1, 2, 3};
+        std::vector<uint8_t> out { 1, 2, 3 };
         cipher.Decrypt(enciphered.data(), enciphered.size(), out);
         EXPECT_EQ(out, plain) << sizes.plain;
     }
@@ -52,10 +52,10 @@ TEST_F(BlowfishCipherTest, EmptyInputGivesEmptyOutputOnlyInTheVectorForms)
     EXPECT_TRUE(cipher.Encrypt({}).empty());
     EXPECT_TRUE(cipher.Decrypt(std::vector<uint8_t>()).empty());
     // The pointer form hands the empty message to the cipher, which misses the padding block.
-    std::vector<uint8_t> out{7};
+    std::vector<uint8_t> out { 7 };
     const uint8_t none = 0;
     EXPECT_THROW(cipher.Decrypt(&none, 0, out), CryptoPP::Exception);
-    EXPECT_EQ(out, std::vector<uint8_t>{7});
+    EXPECT_EQ(out, std::vector<uint8_t> { 7 });
 }
 
 TEST_F(BlowfishCipherTest, RefusesPartialBlocksAndBadPadding)
@@ -66,20 +66,17 @@ TEST_F(BlowfishCipherTest, RefusesPartialBlocksAndBadPadding)
 
     // ECB enciphers each block alone, so the first block of a padded message is a message of its own
     // whose last byte is its padding: 0 and 9 are never valid padding, 1 strips one byte.
-    const auto endsInZero = cipher.Encrypt(Bytes({1, 2, 3, 4, 5, 6, 7, 0}));
-    EXPECT_THROW(cipher.Decrypt(std::vector<uint8_t>(endsInZero.begin(), endsInZero.begin() + 8)),
-                 CryptoPP::Exception);
-    const auto endsInNine = cipher.Encrypt(Bytes({1, 2, 3, 4, 5, 6, 7, 9}));
-    EXPECT_THROW(cipher.Decrypt(std::vector<uint8_t>(endsInNine.begin(), endsInNine.begin() + 8)),
-                 CryptoPP::Exception);
-    const auto endsInOne = cipher.Encrypt(Bytes({1, 2, 3, 4, 5, 6, 7, 1}));
-    EXPECT_EQ(cipher.Decrypt(std::vector<uint8_t>(endsInOne.begin(), endsInOne.begin() + 8)),
-              Bytes({1, 2, 3, 4, 5, 6, 7}));
+    const auto endsInZero = cipher.Encrypt(Bytes({ 1, 2, 3, 4, 5, 6, 7, 0 }));
+    EXPECT_THROW(cipher.Decrypt(std::vector<uint8_t>(endsInZero.begin(), endsInZero.begin() + 8)), CryptoPP::Exception);
+    const auto endsInNine = cipher.Encrypt(Bytes({ 1, 2, 3, 4, 5, 6, 7, 9 }));
+    EXPECT_THROW(cipher.Decrypt(std::vector<uint8_t>(endsInNine.begin(), endsInNine.begin() + 8)), CryptoPP::Exception);
+    const auto endsInOne = cipher.Encrypt(Bytes({ 1, 2, 3, 4, 5, 6, 7, 1 }));
+    EXPECT_EQ(cipher.Decrypt(std::vector<uint8_t>(endsInOne.begin(), endsInOne.begin() + 8)), Bytes({ 1, 2, 3, 4, 5, 6, 7 }));
 }
 
 TEST_F(BlowfishCipherTest, KeyComesFromTheSettingsWithTheBuiltInKeyAsDefault)
 {
-    const auto plain = Bytes({0xfe, 0xdc, 0xba, 0x98, 0x76, 0x54, 0x32, 0x10});
+    const auto plain = Bytes({ 0xfe, 0xdc, 0xba, 0x98, 0x76, 0x54, 0x32, 0x10 });
     const auto withDefault = BlowfishCipher().Encrypt(plain);
 
     // A published Blowfish vector for a 16-byte key proves the cipher and the key setting together.
@@ -87,7 +84,7 @@ TEST_F(BlowfishCipherTest, KeyComesFromTheSettingsWithTheBuiltInKeyAsDefault)
     const BlowfishCipher configured;
     const auto enciphered = configured.Encrypt(plain);
     EXPECT_EQ(std::vector<uint8_t>(enciphered.begin(), enciphered.begin() + 8),
-              Bytes({0x93, 0x14, 0x28, 0x87, 0xee, 0x3b, 0xe1, 0x5c}));
+        Bytes({ 0x93, 0x14, 0x28, 0x87, 0xee, 0x3b, 0xe1, 0x5c }));
     EXPECT_NE(enciphered, withDefault);
 
     // A malformed key falls back to the built-in one, so data prepared with it stays readable.

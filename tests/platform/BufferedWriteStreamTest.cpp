@@ -19,7 +19,7 @@ TEST(BufferedWriteStreamTest, SmallWritesAreBufferedUntilTheyNoLongerFit)
     const std::string path = folder.FileUtf8("buffered.bin");
     BufferedWriteStream stream(8);
     stream.Open(path.c_str(), "wb");
-    const uint8_t bytes[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const uint8_t bytes[9] = { 1, 2, 3, 4, 5, 6, 7, 8, 9 };
     auto size = [&] {
         std::fflush(nullptr);
         return QFileInfo(QString::fromStdString(path)).size();
@@ -27,12 +27,12 @@ TEST(BufferedWriteStreamTest, SmallWritesAreBufferedUntilTheyNoLongerFit)
     stream.Write(bytes, 3);
     stream.Write(bytes, 3);
     EXPECT_EQ(size(), 0);
-    stream.Write(bytes, 3);   // six held bytes go out first, the new three are held
+    stream.Write(bytes, 3); // six held bytes go out first, the new three are held
     EXPECT_EQ(size(), 6);
     stream.Flush();
     EXPECT_EQ(size(), 9);
     stream.Write(bytes, 3);
-    stream.Write(bytes, 8);   // at the capacity: the buffer, then the bytes, go straight out
+    stream.Write(bytes, 8); // at the capacity: the buffer, then the bytes, go straight out
     stream.Flush();
     EXPECT_EQ(size(), 9 + 3 + 8);
     stream.Close();
@@ -79,13 +79,13 @@ TEST(BufferedWriteStreamTest, TheFileIsClosedOnExec)
     const QString path = folder.File("log.txt");
     BufferedWriteStream stream(8);
     stream.Open(path.toUtf8().constData(), "wb");
-    struct stat file {};
+    struct stat file { };
     ASSERT_EQ(::stat(path.toUtf8().constData(), &file), 0);
     int flags = -1;
-    for (const QFileInfo& entry : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        struct stat held {};
-        if (::stat(entry.filePath().toUtf8().constData(), &held) == 0 && held.st_dev == file.st_dev
-            && held.st_ino == file.st_ino)
+    for (const QFileInfo& entry :
+        QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat held { };
+        if (::stat(entry.filePath().toUtf8().constData(), &held) == 0 && held.st_dev == file.st_dev && held.st_ino == file.st_ino)
             flags = ::fcntl(entry.fileName().toInt(), F_GETFD);
     }
     ASSERT_NE(flags, -1) << "no descriptor of the stream's file";

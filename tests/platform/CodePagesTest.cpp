@@ -1,5 +1,5 @@
-#include "platform/utils/CodePageText.h"
 #include "platform/win/CodePages.h"
+#include "platform/utils/CodePageText.h"
 #include "platform/win/Locale.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +18,19 @@ struct CodePageCase {
 };
 
 const CodePageCase RoundTrips[] = {
-    {Platform::CodePageUtf8, "Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80", u"Grüße \U0001F600"},
-    {Platform::CodePageAnsi, "\xC3\xA9t\xC3\xA9", u"été"},
-    {1251, "\xCF\xF0\xE8\xE2\xE5\xF2 \x88", u"Привет €"},
-    {1252, "caf\xE9 \x80", u"café €"},
-    {932, "\x93\xFA\x96\x7B", u"日本"},
-    {936, "\xD6\xD0\xCE\xC4", u"中文"},
-    {437, "\x82\xE1", u"éß"},
-    {20866, "\xF0\xD2\xC9", u"При"},
-    {28595, "\xBF\xE0\xD8", u"При"},
-    {Platform::CodePageUtf7, "A+ImIDkQ.", u"A\u2262\u0391."},
+    { Platform::CodePageUtf8,
+        "Gr\xC3\xBC\xC3\x9F"
+        "e \xF0\x9F\x98\x80",
+        u"Grüße \U0001F600" },
+    { Platform::CodePageAnsi, "\xC3\xA9t\xC3\xA9", u"été" },
+    { 1251, "\xCF\xF0\xE8\xE2\xE5\xF2 \x88", u"Привет €" },
+    { 1252, "caf\xE9 \x80", u"café €" },
+    { 932, "\x93\xFA\x96\x7B", u"日本" },
+    { 936, "\xD6\xD0\xCE\xC4", u"中文" },
+    { 437, "\x82\xE1", u"éß" },
+    { 20866, "\xF0\xD2\xC9", u"При" },
+    { 28595, "\xBF\xE0\xD8", u"При" },
+    { Platform::CodePageUtf7, "A+ImIDkQ.", u"A\u2262\u0391." },
 };
 
 } // namespace
@@ -37,7 +40,7 @@ TEST(CodePagesTest, ConvertsEachCodePageBothWays)
     for (const auto& c : RoundTrips) {
         EXPECT_EQ(MultiByteToWide(c.bytes, c.codePage), c.text) << "code page " << c.codePage;
         EXPECT_EQ(MultiByteToWide(WideToMultiByte(c.text, c.codePage), c.codePage), c.text) << "code page " << c.codePage;
-        if (c.codePage != Platform::CodePageUtf7) {   // UTF-7 allows more than one spelling
+        if (c.codePage != Platform::CodePageUtf7) { // UTF-7 allows more than one spelling
             EXPECT_EQ(WideToMultiByte(c.text, c.codePage), c.bytes) << "code page " << c.codePage;
         }
     }
@@ -75,10 +78,12 @@ TEST(CodePagesTest, WrapperCountsSizesAndRefusesSmallTargets)
 TEST(CodePagesTest, InvalidInputIsReplacedUnlessTheCallerAsksForFailure)
 {
     char16_t wide[8] = {};
-    const char broken[] = "a\xFF" "b";
+    const char broken[] = "a\xFF"
+                          "b";
     ASSERT_EQ(Platform::MultiByteToWideChar(Platform::CodePageUtf8, 0, broken, 3, wide, 8), 3);
     EXPECT_EQ(std::u16string(wide, 3), u"a\uFFFDb");
-    EXPECT_EQ(Platform::MultiByteToWideChar(Platform::CodePageUtf8, Platform::MultiByteErrorOnInvalidChars, broken, 3, wide, 8), 0);
+    EXPECT_EQ(
+        Platform::MultiByteToWideChar(Platform::CodePageUtf8, Platform::MultiByteErrorOnInvalidChars, broken, 3, wide, 8), 0);
     // A sequence cut off at the end of the input.
     EXPECT_EQ(Platform::MultiByteToWideChar(Platform::CodePageUtf8, 0, "a\xE2\x98", 3, wide, 8), 2);
     EXPECT_EQ(std::u16string(wide, 2), u"a\uFFFD");
@@ -94,24 +99,27 @@ TEST(CodePagesTest, InvalidInputIsReplacedUnlessTheCallerAsksForFailure)
     EXPECT_EQ(std::string(narrow, static_cast<size_t>(length)), "\xC6x");
     EXPECT_FALSE(usedDefault);
 
-    const char16_t loneSurrogate[] = {u'a', 0xD800, u'b'};
+    const char16_t loneSurrogate[] = { u'a', 0xD800, u'b' };
     length = Platform::WideCharToMultiByte(Platform::CodePageUtf8, 0, loneSurrogate, 3, narrow, 16, nullptr, nullptr);
-    EXPECT_EQ(std::string(narrow, static_cast<size_t>(length)), "a\xEF\xBF\xBD" "b");
-    EXPECT_EQ(Platform::WideCharToMultiByte(Platform::CodePageUtf8, Platform::WideCharErrorOnInvalidChars, loneSurrogate, 3,
-                                            narrow, 16, nullptr, nullptr),
-              0);
+    EXPECT_EQ(std::string(narrow, static_cast<size_t>(length)),
+        "a\xEF\xBF\xBD"
+        "b");
+    EXPECT_EQ(Platform::WideCharToMultiByte(
+                  Platform::CodePageUtf8, Platform::WideCharErrorOnInvalidChars, loneSurrogate, 3, narrow, 16, nullptr, nullptr),
+        0);
 }
 
 TEST(CodePagesTest, ConversionInALocaleRestoresTheProcessLocale)
 {
     const std::string before = Platform::SetLocale(LC_ALL, nullptr);
-    const std::string text = "Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80";
+    const std::string text = "Gr\xC3\xBC\xC3\x9F"
+                             "e \xF0\x9F\x98\x80";
     EXPECT_EQ(MultiByteToWideInLocale(text.data(), text.data() + text.size(), "C.UTF-8"), u"Grüße \U0001F600");
     EXPECT_EQ(Platform::SetLocale(LC_ALL, nullptr), before);
 
     // The range ends where it says, and a 0 inside it ends the text.
     EXPECT_EQ(MultiByteToWideInLocale(text.data(), text.data() + 2, "C.UTF-8"), u"Gr");
-    const char withZero[] = {'a', 0, 'b'};
+    const char withZero[] = { 'a', 0, 'b' };
     EXPECT_EQ(MultiByteToWideInLocale(withZero, withZero + 3, "C.UTF-8"), u"a");
     EXPECT_EQ(MultiByteToWideInLocale(text.data(), text.data(), "C.UTF-8"), u"");
     const std::string broken = "a\xFF";

@@ -1,5 +1,5 @@
-#include "platform/text/Utf16.h"
 #include "platform/win/FileCopy.h"
+#include "platform/text/Utf16.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +39,7 @@ Platform::CopyProgressAnswer RecordProgress(uint64_t total, uint64_t copied, voi
 {
     auto* log = static_cast<ProgressLog*>(data);
     log->calls.emplace_back(total, copied);
-    return log->calls.size() == log->cancelAtCall ? Platform::CopyProgressAnswer::Cancel
-                                                  : Platform::CopyProgressAnswer::Continue;
+    return log->calls.size() == log->cancelAtCall ? Platform::CopyProgressAnswer::Cancel : Platform::CopyProgressAnswer::Continue;
 }
 
 // Larger than one copy chunk, so that progress arrives more than once.
@@ -60,9 +59,9 @@ TEST(FileCopyTest, CopiesTheBytesAndReportsRisingProgress)
     const std::string content = LargeContent();
     WriteFile(temp.File("source.kr"), content);
     ProgressLog log;
-    EXPECT_EQ(Platform::CopyFileWithProgress(Wide(temp.File("source.kr")), Wide(temp.File("копия.kr")), &RecordProgress, &log,
-                                             Platform::CopyFailIfExists),
-              Platform::CopySucceeded);
+    EXPECT_EQ(Platform::CopyFileWithProgress(
+                  Wide(temp.File("source.kr")), Wide(temp.File("копия.kr")), &RecordProgress, &log, Platform::CopyFailIfExists),
+        Platform::CopySucceeded);
     EXPECT_EQ(ReadFile(temp.File("копия.kr")), content);
     ASSERT_GE(log.calls.size(), 2u);
     for (size_t i = 0; i < log.calls.size(); ++i) {
@@ -79,12 +78,12 @@ TEST(FileCopyTest, OverwritesOnlyWithoutFailIfExists)
     TempFolder temp;
     WriteFile(temp.File("source"), "new");
     WriteFile(temp.File("target"), "old and longer");
-    EXPECT_EQ(Platform::CopyFileWithProgress(Wide(temp.File("source")), Wide(temp.File("target")), nullptr, nullptr,
-                                             Platform::CopyFailIfExists),
-              Platform::CopyFailed);
+    EXPECT_EQ(Platform::CopyFileWithProgress(
+                  Wide(temp.File("source")), Wide(temp.File("target")), nullptr, nullptr, Platform::CopyFailIfExists),
+        Platform::CopyFailed);
     EXPECT_EQ(ReadFile(temp.File("target")), "old and longer");
     EXPECT_EQ(Platform::CopyFileWithProgress(Wide(temp.File("source")), Wide(temp.File("target")), nullptr, nullptr, 0),
-              Platform::CopySucceeded);
+        Platform::CopySucceeded);
     EXPECT_EQ(ReadFile(temp.File("target")), "new");
 }
 
@@ -100,17 +99,17 @@ TEST(FileCopyTest, FailuresMapToTheirResultsAndLeaveNoPartialTarget)
         int result;
     };
     const Case cases[] = {
-        {"a full disk", u"/dev/full", 0, Platform::CopyDiskFull},
-        {"a read-only system folder", u"/sys/vkr-copy-target", 0, Platform::CopyAccessDenied},
-        {"a missing folder", Wide(temp.File("missing/target")), 0, Platform::CopyFailed},
+        { "a full disk", u"/dev/full", 0, Platform::CopyDiskFull },
+        { "a read-only system folder", u"/sys/vkr-copy-target", 0, Platform::CopyAccessDenied },
+        { "a missing folder", Wide(temp.File("missing/target")), 0, Platform::CopyFailed },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Platform::CopyFileWithProgress(source, c.target, nullptr, nullptr, c.flags), c.result) << c.what;
-    struct stat device{};
+    struct stat device { };
     EXPECT_EQ(::stat("/dev/full", &device), 0) << "a device target is never removed";
 
     EXPECT_EQ(Platform::CopyFileWithProgress(Wide(temp.File("missing")), Wide(temp.File("target")), nullptr, nullptr, 0),
-              Platform::CopyFailed);
+        Platform::CopyFailed);
     EXPECT_FALSE(QFile::exists(temp.File("target")));
 }
 
@@ -121,7 +120,7 @@ TEST(FileCopyTest, CancelledCopyRemovesItsTarget)
     ProgressLog log;
     log.cancelAtCall = 1;
     EXPECT_EQ(Platform::CopyFileWithProgress(Wide(temp.File("source")), Wide(temp.File("target")), &RecordProgress, &log, 0),
-              Platform::CopyFailed);
+        Platform::CopyFailed);
     EXPECT_EQ(log.calls.size(), 1u);
     EXPECT_FALSE(QFile::exists(temp.File("target")));
 }
@@ -130,9 +129,10 @@ TEST(FileCopyTest, AThrowingProgressRoutineLeavesNoTarget)
 {
     TempFolder temp;
     WriteFile(temp.File("source"), LargeContent());
-    const auto throwing = [](uint64_t, uint64_t, void*) -> Platform::CopyProgressAnswer { throw std::runtime_error("dialog gone"); };
+    const auto throwing
+        = [](uint64_t, uint64_t, void*) -> Platform::CopyProgressAnswer { throw std::runtime_error("dialog gone"); };
     EXPECT_THROW(Platform::CopyFileWithProgress(Wide(temp.File("source")), Wide(temp.File("target")), throwing, nullptr, 0),
-                 std::runtime_error);
+        std::runtime_error);
     EXPECT_FALSE(QFile::exists(temp.File("target")));
 }
 
@@ -142,16 +142,21 @@ TEST(FileCopyTest, CopyOntoItselfKeepsTheSource)
     WriteFile(temp.File("case.kr"), "evidence");
     ASSERT_TRUE(QFile::link(temp.File("case.kr"), temp.File("link.kr")));
     EXPECT_EQ(Platform::CopyFileWithProgress(Wide(temp.File("case.kr")), Wide(temp.File("link.kr")), nullptr, nullptr, 0),
-              Platform::CopyFailed);
+        Platform::CopyFailed);
     EXPECT_EQ(ReadFile(temp.File("case.kr")), "evidence");
 }
 
 TEST(FileCopyTest, ErrnoMapsToResultCodes)
 {
     const std::pair<int, int> cases[] = {
-        {ENOSPC, Platform::CopyDiskFull},     {EDQUOT, Platform::CopyDiskFull},     {EACCES, Platform::CopyAccessDenied},
-        {EPERM, Platform::CopyAccessDenied},  {EROFS, Platform::CopyAccessDenied},  {ENOENT, Platform::CopyFailed},
-        {EIO, Platform::CopyFailed},          {ECANCELED, Platform::CopyFailed},
+        { ENOSPC, Platform::CopyDiskFull },
+        { EDQUOT, Platform::CopyDiskFull },
+        { EACCES, Platform::CopyAccessDenied },
+        { EPERM, Platform::CopyAccessDenied },
+        { EROFS, Platform::CopyAccessDenied },
+        { ENOENT, Platform::CopyFailed },
+        { EIO, Platform::CopyFailed },
+        { ECANCELED, Platform::CopyFailed },
     };
     for (const auto& [error, result] : cases)
         EXPECT_EQ(Platform::CopyResultFromErrno(error), result) << error;

@@ -1,5 +1,5 @@
-#include "platform/text/Utf16.h"
 #include "platform/win/Files.h"
+#include "platform/text/Utf16.h"
 #include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -30,7 +30,8 @@ void WriteFile(const std::string& path, const std::string& content)
 // Sets an environment variable for one scope.
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name)
+    ScopedEnvironment(const char* name, const char* value)
+        : name_(name)
     {
         const char* old = std::getenv(name);
         hadValue_ = old != nullptr;
@@ -72,7 +73,7 @@ TEST(FilesTest, CurrentDirectoryRoundTripsAndReportsTheSizeItNeeds)
     ASSERT_NE(::getcwd(original, sizeof original), nullptr);
     const std::u16string folder = Wide(temp.Path());
     ASSERT_TRUE(Platform::SetCurrentDirectoryW(folder));
-    char16_t tiny[2] = {u'#', u'#'};
+    char16_t tiny[2] = { u'#', u'#' };
     EXPECT_EQ(Platform::GetCurrentDirectoryW(2, tiny), folder.size() + 1);
     EXPECT_EQ(tiny[0], u'#');
     std::u16string buffer(folder.size() + 1, u'#');
@@ -108,7 +109,7 @@ TEST(FilesTest, DeleteFileWithRetryDeletesOrGivesUpAfterAHundredTries)
     EXPECT_TRUE(pauses.empty());
 
     EXPECT_THAT([&] { Platform::DeleteFileWithRetry(Wide(temp.File("missing")), countPause); },
-                ThrowsMessage<std::runtime_error>(StrEq("Can't delete file")));
+        ThrowsMessage<std::runtime_error>(StrEq("Can't delete file")));
     EXPECT_EQ(pauses, std::vector<uint32_t>(100, 500));
 }
 
@@ -124,7 +125,8 @@ TEST(FilesTest, SystemTempPathFollowsTmpdirAndEndsWithASlash)
         EXPECT_EQ(Platform::GetSystemTempPath(), u"/tmp/");
     }
     ScopedEnvironment tmpdir("TMPDIR", temp.FileUtf8("missing").c_str());
-    EXPECT_THAT([] { Platform::GetSystemTempPath(); }, ThrowsMessage<std::runtime_error>(StrEq("Could not get system temp path")));
+    EXPECT_THAT(
+        [] { Platform::GetSystemTempPath(); }, ThrowsMessage<std::runtime_error>(StrEq("Could not get system temp path")));
 }
 
 TEST(FilesTest, CreateTempFileNameCreatesADistinctEmptyFile)
@@ -134,7 +136,7 @@ TEST(FilesTest, CreateTempFileNameCreatesADistinctEmptyFile)
     const std::u16string first = Platform::CreateTempFileName(folder, u"kase");
     const std::u16string second = Platform::CreateTempFileName(folder, u"kase");
     EXPECT_NE(first, second);
-    for (const auto& path : {first, second}) {
+    for (const auto& path : { first, second }) {
         EXPECT_EQ(path.rfind(folder + u"/kas", 0), 0u) << Utf16ToUtf8(path);
         EXPECT_EQ(path.substr(path.size() - 4), u".tmp");
         uint64_t size = 99;
@@ -142,9 +144,8 @@ TEST(FilesTest, CreateTempFileNameCreatesADistinctEmptyFile)
         EXPECT_EQ(size, 0u);
     }
     EXPECT_THAT([&] { Platform::CreateTempFileName(folder + u"/missing", u"kase"); },
-                ThrowsMessage<std::runtime_error>(StrEq("Unable to create the temporary file.")));
+        ThrowsMessage<std::runtime_error>(StrEq("Unable to create the temporary file.")));
     const std::u16string longFolder(Platform::MaxPath - 3, u'a');
     EXPECT_THAT([&] { Platform::CreateTempFileName(longFolder, u"kase"); },
-                ThrowsMessage<std::runtime_error>(
-                    StrEq("Unable to create the temporary file because file path is more than MAX_PATH.")));
+        ThrowsMessage<std::runtime_error>(StrEq("Unable to create the temporary file because file path is more than MAX_PATH.")));
 }

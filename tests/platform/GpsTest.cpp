@@ -55,14 +55,14 @@ TEST(GarminDeviceTest, NeedsTheExactNameAndAReadableDescriptionFile)
         QString root;
         bool expected;
     } cases[] = {
-        {u"Garmin eTrex USB Device", unit, true},
-        {u"USB Garmin", unit + "/", true},
-        {u"GARMIN eTrex USB Device", unit, false},
-        {u"garmin eTrex", unit, false},
-        {u"Generic Flash Disk", unit, false},
-        {u"Garmin eTrex USB Device", empty, false},
-        {u"Garmin eTrex USB Device", odd, false},
-        {u"Garmin eTrex USB Device", folder.File("missing"), false},
+        { u"Garmin eTrex USB Device", unit, true },
+        { u"USB Garmin", unit + "/", true },
+        { u"GARMIN eTrex USB Device", unit, false },
+        { u"garmin eTrex", unit, false },
+        { u"Generic Flash Disk", unit, false },
+        { u"Garmin eTrex USB Device", empty, false },
+        { u"Garmin eTrex USB Device", odd, false },
+        { u"Garmin eTrex USB Device", folder.File("missing"), false },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Utils::IsGarminDevice(c.name, Wide(c.root)), c.expected)
@@ -76,31 +76,65 @@ TEST(CoordinatesTest, AnglesAreWrittenAsDegreesMinutesAndSeconds)
         char hemisphere;
         const char* expected;
     } cases[] = {
-        {55.118972, 'N', "N 55\xb0" "07'8.3''"},
-        {-55.118972, 'S', "S 55\xb0" "07'8.3''"},
-        {8.5, 'E', "E008\xb0" "30'0.0''"},
-        {-122.25, 'W', "W122\xb0" "15'0.0''"},
-        {0.0, 'N', "N  0\xb0" "00'0.0''"},
-        {15.24 / 3600, 'N', "N  0\xb0" "00'15.2''"},
+        { 55.118972, 'N',
+            "N 55\xb0"
+            "07'8.3''" },
+        { -55.118972, 'S',
+            "S 55\xb0"
+            "07'8.3''" },
+        { 8.5, 'E',
+            "E008\xb0"
+            "30'0.0''" },
+        { -122.25, 'W',
+            "W122\xb0"
+            "15'0.0''" },
+        { 0.0, 'N',
+            "N  0\xb0"
+            "00'0.0''" },
+        { 15.24 / 3600, 'N',
+            "N  0\xb0"
+            "00'15.2''" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Utils::CoordinateToText(c.degrees, c.hemisphere), c.expected) << c.degrees;
 
-    EXPECT_EQ(Utils::SemicirclesToText(1 << 30, 'N'), "N 90\xb0" "00'0.0''");
-    EXPECT_EQ(Utils::SemicirclesToText(-(1 << 29), 'W'), "W045\xb0" "00'0.0''");
-    EXPECT_EQ(Utils::RadiansToText(M_PI / 2, 'N'), "N 90\xb0" "00'0.0''");
-    EXPECT_EQ(Utils::RadiansToText(M_PI / 4, 'E'), "E045\xb0" "00'0.0''");
+    EXPECT_EQ(Utils::SemicirclesToText(1 << 30, 'N'),
+        "N 90\xb0"
+        "00'0.0''");
+    EXPECT_EQ(Utils::SemicirclesToText(-(1 << 29), 'W'),
+        "W045\xb0"
+        "00'0.0''");
+    EXPECT_EQ(Utils::RadiansToText(M_PI / 2, 'N'),
+        "N 90\xb0"
+        "00'0.0''");
+    EXPECT_EQ(Utils::RadiansToText(M_PI / 4, 'E'),
+        "E045\xb0"
+        "00'0.0''");
     EXPECT_LE(Utils::CoordinateToText(1e300, 'E').size(), 200u);
 }
 
 TEST(CoordinatesTest, PositionsJoinBothTextsAndTheDecimalDegrees)
 {
-    EXPECT_EQ(Utils::PositionFromSemicircles(0, 0), "S  0\xb0" "00'0.0'' W000\xb0" "00'0.0''; 0, 0");
-    EXPECT_EQ(Utils::PositionFromSemicircles(1 << 30, -(1 << 29)), "N 90\xb0" "00'0.0'' W045\xb0" "00'0.0''; -45, 90");
-    EXPECT_EQ(Utils::PositionFromSemicircles(-(1 << 29), 1 << 30), "S 45\xb0" "00'0.0'' E090\xb0" "00'0.0''; 90, -45");
-    EXPECT_EQ(Utils::PositionFromRadians(0, M_PI / 4), "S  0\xb0" "00'0.0'' E045\xb0" "00'0.0''; 45, 0");
+    EXPECT_EQ(Utils::PositionFromSemicircles(0, 0),
+        "S  0\xb0"
+        "00'0.0'' W000\xb0"
+        "00'0.0''; 0, 0");
+    EXPECT_EQ(Utils::PositionFromSemicircles(1 << 30, -(1 << 29)),
+        "N 90\xb0"
+        "00'0.0'' W045\xb0"
+        "00'0.0''; -45, 90");
+    EXPECT_EQ(Utils::PositionFromSemicircles(-(1 << 29), 1 << 30),
+        "S 45\xb0"
+        "00'0.0'' E090\xb0"
+        "00'0.0''; 90, -45");
+    EXPECT_EQ(Utils::PositionFromRadians(0, M_PI / 4),
+        "S  0\xb0"
+        "00'0.0'' E045\xb0"
+        "00'0.0''; 45, 0");
     EXPECT_EQ(Utils::PositionFromRadians(M_PI / 180 * 55.118972, -M_PI / 180 * 8.5),
-              "N 55\xb0" "07'8.3'' W008\xb0" "30'0.0''; -8.5, 55.119");
+        "N 55\xb0"
+        "07'8.3'' W008\xb0"
+        "30'0.0''; -8.5, 55.119");
 
     const std::u16string position = Platform::Utf8ToUtf16("N 90 W045; -45, 90");
     EXPECT_EQ(Utils::TextBeforeSemicolon(position), u"N 90 W045");
@@ -114,8 +148,11 @@ TEST(CoordinatesTest, SemicolonHalvesOfShortTexts)
         const char16_t* before;
         const char16_t* after;
     } cases[] = {
-        {u"no separator", u"", u""}, {u"a;", u"a", u""}, {u"a; ", u"a", u""},
-        {u";xy", u"", u"y"},         {u"a; b;c", u"a", u"b;c"},
+        { u"no separator", u"", u"" },
+        { u"a;", u"a", u"" },
+        { u"a; ", u"a", u"" },
+        { u";xy", u"", u"y" },
+        { u"a; b;c", u"a", u"b;c" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Utils::TextBeforeSemicolon(c.text), c.before) << Platform::Utf16ToUtf8(c.text);
@@ -129,12 +166,12 @@ TEST(GarminTimeTest, SecondsSince1989AreWrittenInUtc)
         uint32_t time;
         const char* expected;
     } cases[] = {
-        {0, ""},
-        {4294967295u, ""},
-        {1, "12/31/1989 00:00:01"},
-        {86400, "01/01/1990 00:00:00"},
-        {1000000000, "09/08/2021 01:46:40"},
-        {4294967294u, "02/06/2126 06:28:14"},
+        { 0, "" },
+        { 4294967295u, "" },
+        { 1, "12/31/1989 00:00:01" },
+        { 86400, "01/01/1990 00:00:00" },
+        { 1000000000, "09/08/2021 01:46:40" },
+        { 4294967294u, "02/06/2126 06:28:14" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Utils::GarminTimeToText(c.time), c.expected) << c.time;
@@ -149,9 +186,9 @@ TEST(GarminTimeTest, SecondsSince1989AreWrittenInUtc)
 
 TEST(GpsTextTest, ZeroSeparatedTextsAndNumberFormats)
 {
-    const std::vector<uint8_t> bytes = {'A', 0, 0, 'B', 'C', 0, 'D'};
-    EXPECT_EQ(Utils::SplitZeroSeparated(bytes, 0), (std::vector<std::string>{"A", "BC"}));
-    EXPECT_EQ(Utils::SplitZeroSeparated(bytes, 4), (std::vector<std::string>{"C"}));
+    const std::vector<uint8_t> bytes = { 'A', 0, 0, 'B', 'C', 0, 'D' };
+    EXPECT_EQ(Utils::SplitZeroSeparated(bytes, 0), (std::vector<std::string> { "A", "BC" }));
+    EXPECT_EQ(Utils::SplitZeroSeparated(bytes, 4), (std::vector<std::string> { "C" }));
     EXPECT_TRUE(Utils::SplitZeroSeparated(bytes, 6).empty());
     EXPECT_TRUE(Utils::SplitZeroSeparated(bytes, 100).empty());
 

@@ -10,18 +10,18 @@ TEST(JsonDocumentTest, RepeatedKeysAreFoundPerObjectAfterTheirEscapes)
         const char* json;
         bool repeated;
     } cases[] = {
-        {R"({"a":1,"a":2})", true},
-        {R"({"a":1,"\u0061":2})", true},
-        {R"({"x":{"a":1},"y":{"a":2}})", false},
-        {R"({"a":{"b":1,"b":2}})", true},
-        {R"([{"a":1},{"a":1}])", false},
-        {R"({"a":"a","b":"a"})", false},
-        {R"({"a\"b":1,"a\\b":2})", false},
-        {R"({"a":[{"c":1}],"a":3})", true},
-        {R"({"a":1,"a)", false},
-        {R"({"a\u00":1})", false},
-        {"}}]]{", false},
-        {"", false},
+        { R"({"a":1,"a":2})", true },
+        { R"({"a":1,"\u0061":2})", true },
+        { R"({"x":{"a":1},"y":{"a":2}})", false },
+        { R"({"a":{"b":1,"b":2}})", true },
+        { R"([{"a":1},{"a":1}])", false },
+        { R"({"a":"a","b":"a"})", false },
+        { R"({"a\"b":1,"a\\b":2})", false },
+        { R"({"a":[{"c":1}],"a":3})", true },
+        { R"({"a":1,"a)", false },
+        { R"({"a\u00":1})", false },
+        { "}}]]{", false },
+        { "", false },
     };
     for (const auto& row : cases)
         EXPECT_EQ(Utils::HasRepeatedJsonKey(QByteArray(row.json)), row.repeated) << row.json;

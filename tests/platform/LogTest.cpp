@@ -18,7 +18,10 @@ std::string ReadRaw(const std::string& path)
 }
 
 uint32_t fakeTick = 0;
-uint32_t FakeTick() { return fakeTick; }
+uint32_t FakeTick()
+{
+    return fakeTick;
+}
 
 class LogTest : public ::testing::Test {
 protected:
@@ -34,13 +37,13 @@ protected:
 
 TEST(CryptorTest, ScramblingTwiceFromTheSamePositionRestoresTheBytes)
 {
-    std::vector<uint8_t> bytes = {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!'};
+    std::vector<uint8_t> bytes = { 'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!' };
     const auto original = bytes;
     Tracer::Cryptor first;
     first.Crypt(bytes.data(), bytes.data(), 3);
     first.Crypt(bytes.data() + 3, bytes.data() + 3, bytes.size() - 3);
     EXPECT_NE(bytes, original);
-    EXPECT_EQ(first.Position(), 3u);   // 13 bytes wrap once past the 10-byte key
+    EXPECT_EQ(first.Position(), 3u); // 13 bytes wrap once past the 10-byte key
     Tracer::Cryptor second;
     second.Crypt(bytes.data(), bytes.data(), bytes.size());
     EXPECT_EQ(bytes, original);
@@ -48,7 +51,7 @@ TEST(CryptorTest, ScramblingTwiceFromTheSamePositionRestoresTheBytes)
 
 TEST_F(LogTest, HexRowShowsDigitsAndPrintableBytes)
 {
-    const uint8_t bytes[] = {0x41, 0x00, 0xFF};
+    const uint8_t bytes[] = { 0x41, 0x00, 0xFF };
     log_.HexDump(1, bytes, sizeof bytes);
     const std::string expected = std::string(" 41 00 FF ") + std::string(39, ' ') + "  A.\xFF" + std::string(13, ' ') + "\n";
     EXPECT_EQ(Text(), expected);
@@ -75,7 +78,7 @@ TEST_F(LogTest, ElapsedTimeIsTheDifferenceBetweenQueries)
 {
     Tracer::SetTickSource(&FakeTick);
     fakeTick = 10000;
-    EXPECT_EQ(log_.GetElapsedTime(), "10.00000");   // the first query counts from system start
+    EXPECT_EQ(log_.GetElapsedTime(), "10.00000"); // the first query counts from system start
     fakeTick = 11500;
     EXPECT_EQ(log_.GetElapsedTime(), "1.50000");
     Tracer::SetTickSource(nullptr);
@@ -96,13 +99,13 @@ TEST_F(LogTest, RenameRestartsScramblingAtTheFirstKeyByte)
 TEST_F(LogTest, ShortWriteDoesNotShiftTheKeyForTheRestOfTheFile)
 {
     std::signal(SIGXFSZ, SIG_IGN);
-    rlimit original{};
+    rlimit original {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
     rlimit limited = original;
     limited.rlim_cur = 15;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     log_.Printf("0123456789");
-    log_.Printf("ABCDEFGHIJ");   // only five bytes reach the file
+    log_.Printf("ABCDEFGHIJ"); // only five bytes reach the file
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &original), 0);
     log_.Printf("tail");
     log_.Close();

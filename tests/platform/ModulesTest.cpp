@@ -1,5 +1,5 @@
-#include "platform/text/Utf16.h"
 #include "platform/win/Modules.h"
+#include "platform/text/Utf16.h"
 #include "platform/win/Resources.h"
 
 #include <gmock/gmock.h>
@@ -59,7 +59,7 @@ TEST(ModulesTest, LoadResourceDataFindsEntriesByTypeAndId)
     Platform::LoadResourceData(101, u"RCDATA", module, data);
     EXPECT_EQ(std::string(data.begin(), data.end()), "hello");
     Platform::LoadResourceData(101, u"PICTURE", module, data);
-    EXPECT_EQ(data, (std::vector<uint8_t>{0x89, 'P', 'N', 'G'}));
+    EXPECT_EQ(data, (std::vector<uint8_t> { 0x89, 'P', 'N', 'G' }));
 
     struct Failure {
         uint32_t id;
@@ -68,17 +68,17 @@ TEST(ModulesTest, LoadResourceDataFindsEntriesByTypeAndId)
         std::string message;
     };
     const Failure failures[] = {
-        {7, u"RCDATA", module, ExpectedError("Failed to find resource. ", 7, ENOENT)},
-        {101, u"ICON", module, ExpectedError("Failed to find resource. ", 101, ENOENT)},
-        {101, u"RCDATA", nullptr, ExpectedError("Failed to find resource. ", 101, ENOENT)},
-        {102, u"RCDATA", module, ExpectedError("Failed to get resource. ", 102, ENODATA)},
-        {103, u"RCDATA", module, ExpectedError("Failed to get resource pointer. ", 103, EFAULT)},
+        { 7, u"RCDATA", module, ExpectedError("Failed to find resource. ", 7, ENOENT) },
+        { 101, u"ICON", module, ExpectedError("Failed to find resource. ", 101, ENOENT) },
+        { 101, u"RCDATA", nullptr, ExpectedError("Failed to find resource. ", 101, ENOENT) },
+        { 102, u"RCDATA", module, ExpectedError("Failed to get resource. ", 102, ENODATA) },
+        { 103, u"RCDATA", module, ExpectedError("Failed to get resource pointer. ", 103, EFAULT) },
     };
     for (const auto& f : failures) {
-        std::vector<uint8_t> untouched{1, 2, 3};
+        std::vector<uint8_t> untouched { 1, 2, 3 };
         EXPECT_THAT([&] { Platform::LoadResourceData(f.id, f.type, f.module, untouched); },
-                    ThrowsMessage<std::runtime_error>(StrEq(f.message)));
-        EXPECT_EQ(untouched, (std::vector<uint8_t>{1, 2, 3}));
+            ThrowsMessage<std::runtime_error>(StrEq(f.message)));
+        EXPECT_EQ(untouched, (std::vector<uint8_t> { 1, 2, 3 }));
     }
     EXPECT_TRUE(Platform::FreeLibrary(module));
 }

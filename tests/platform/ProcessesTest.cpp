@@ -1,5 +1,5 @@
-#include "platform/text/Utf16.h"
 #include "platform/win/Processes.h"
+#include "platform/text/Utf16.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +17,13 @@ namespace {
 // A running copy of sleep under a name of this test alone.
 class NamedChild {
 public:
-    explicit NamedChild(const TempFolder& folder) : name_(UniqueName("vkrSleeper"))
+    explicit NamedChild(const TempFolder& folder)
+        : name_(UniqueName("vkrSleeper"))
     {
         path_ = folder.FileUtf8(QString::fromStdString(name_));
         EXPECT_TRUE(QFile::copy("/bin/sleep", QString::fromStdString(path_)));
         EXPECT_TRUE(QFile::setPermissions(QString::fromStdString(path_), QFile::ReadOwner | QFile::ExeOwner));
-        char* arguments[] = {name_.data(), const_cast<char*>("30"), nullptr};
+        char* arguments[] = { name_.data(), const_cast<char*>("30"), nullptr };
         EXPECT_EQ(::posix_spawn(&pid_, path_.c_str(), nullptr, nullptr, arguments, environ), 0);
     }
     ~NamedChild()

@@ -27,8 +27,8 @@ TEST(QtFilesTest, FolderIsWritableWhenAProbeCanBeMadeAndRemovedInIt)
     EXPECT_TRUE(Utils::IsFolderWritable(temp.Path()));
     EXPECT_TRUE(Utils::IsFolderWritable(temp.File("case.kr"))) << "a file path is asked about its folder";
     EXPECT_TRUE(Utils::IsFolderWritable(temp.File("data/data/data.kr")));
-    EXPECT_EQ(QDir(temp.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"data"}) << "no probe is left";
-    EXPECT_EQ(QDir(temp.File("data/data")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
+    EXPECT_EQ(QDir(temp.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { "data" }) << "no probe is left";
+    EXPECT_EQ(QDir(temp.File("data/data")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {});
 
     EXPECT_FALSE(Utils::IsFolderWritable(temp.File("missing/case.kr")));
     EXPECT_FALSE(Utils::IsFolderWritable(QString()));
@@ -38,8 +38,8 @@ TEST(QtFilesTest, FolderIsWritableWhenAProbeCanBeMadeAndRemovedInIt)
 
 TEST(QtFilesTest, FileVersionIsTheBuildVersionOfTheRunningProgram)
 {
-    const QString expected =
-        QString("%1.%2.%3.%4").arg(VKR_VERSION_MAJOR).arg(VKR_VERSION_MINOR).arg(VKR_VERSION_PATCH).arg(VKR_VERSION_TWEAK);
+    const QString expected
+        = QString("%1.%2.%3.%4").arg(VKR_VERSION_MAJOR).arg(VKR_VERSION_MINOR).arg(VKR_VERSION_PATCH).arg(VKR_VERSION_TWEAK);
     EXPECT_EQ(Utils::GetFileVersionString(QFile::symLinkTarget("/proc/self/exe")), expected);
     EXPECT_EQ(expected.count('.'), 3);
     EXPECT_EQ(Utils::GetFileVersionString("/bin/sh"), QString()) << "no version is known for other files";
@@ -55,18 +55,18 @@ TEST(QtTextTest, ParseNumberFollowsTheWidth)
         quint64 value;
     };
     const Case cases[] = {
-        {"255", 1, true, 255},
-        {"0xff", 1, true, 255},
-        {"0XFF", 1, true, 255},
-        {"256", 1, false, 256},   // the value is what Qt read
-        {"65535", 2, true, 65535},
-        {"18446744073709551615", 8, true, UINT64_MAX},
-        {"18446744073709551615", 9, true, UINT64_MAX},
-        {"18446744073709551616", 8, false, 0},
-        {"12abc", 8, false, 0},
-        {"0x", 8, false, 0},
-        {"", 8, false, 0},
-        {"5", 0, false, 0},
+        { "255", 1, true, 255 },
+        { "0xff", 1, true, 255 },
+        { "0XFF", 1, true, 255 },
+        { "256", 1, false, 256 }, // the value is what Qt read
+        { "65535", 2, true, 65535 },
+        { "18446744073709551615", 8, true, UINT64_MAX },
+        { "18446744073709551615", 9, true, UINT64_MAX },
+        { "18446744073709551616", 8, false, 0 },
+        { "12abc", 8, false, 0 },
+        { "0x", 8, false, 0 },
+        { "", 8, false, 0 },
+        { "5", 0, false, 0 },
     };
     for (const auto& c : cases) {
         quint64 value = 77;
@@ -84,11 +84,11 @@ TEST(QtTextTest, DecodeTextMasksControlBytesOfTheCallersArray)
         QByteArray masked;
     };
     const Case cases[] = {
-        {QByteArray("\x48\x0A\x49"), "ASCII", "H.I", "H.I"},
-        {QByteArray("\xD0\x96\x01", 3), "UTF-8", QString::fromUtf8("Ж."), QByteArray("\xD0\x96.")},
-        {QByteArray("\xC6\x1F "), "windows-1251", QString::fromUtf8("Ж. "), QByteArray("\xC6. ")},
-        {QByteArray("a\0b", 3), "ISO-8859-1", "a.b", "a.b"},
-        {QByteArray("a\x02"), "no-such-codec", QString(), "a."},
+        { QByteArray("\x48\x0A\x49"), "ASCII", "H.I", "H.I" },
+        { QByteArray("\xD0\x96\x01", 3), "UTF-8", QString::fromUtf8("Ж."), QByteArray("\xD0\x96.") },
+        { QByteArray("\xC6\x1F "), "windows-1251", QString::fromUtf8("Ж. "), QByteArray("\xC6. ") },
+        { QByteArray("a\0b", 3), "ISO-8859-1", "a.b", "a.b" },
+        { QByteArray("a\x02"), "no-such-codec", QString(), "a." },
     };
     for (const auto& c : cases) {
         QByteArray bytes = c.bytes;

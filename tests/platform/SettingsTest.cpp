@@ -24,7 +24,7 @@ protected:
     QString DefaultCasesFolder() const { return casesParent_.File("Cases"); }
 
     TempFolder casesParent_;
-    Settings::ScopedDefaultCasesParent defaultParent_{casesParent_.Path()};
+    Settings::ScopedDefaultCasesParent defaultParent_ { casesParent_.Path() };
 };
 
 struct BoolOption {
@@ -36,12 +36,12 @@ struct BoolOption {
 const std::vector<BoolOption>& BoolOptions()
 {
     static const std::vector<BoolOption> options = {
-        {"PLUGIN_LOGS", &Settings::GetPluginLogs, &Settings::SetPluginLogs},
-        {"SERIAL_LOGS", &Settings::GetSerialLogs, &Settings::SetSerialLogs},
-        {"SHOW_MESSAGE_OPEN_CASE_STATE", &Settings::GetShowMessageOpenCase, &Settings::SetShowMessageOpenCase},
-        {"SHOW_NEED_UPDATE_STATE", &Settings::GetShowNeedUpdate, &Settings::SetShowNeedUpdate},
-        {"SHOW_MESSAGE_CHANGE_CASE_FOLDER_STATE", &Settings::GetShowMessageChangeCaseFolder,
-         &Settings::SetShowMessageChangeCaseFolder},
+        { "PLUGIN_LOGS", &Settings::GetPluginLogs, &Settings::SetPluginLogs },
+        { "SERIAL_LOGS", &Settings::GetSerialLogs, &Settings::SetSerialLogs },
+        { "SHOW_MESSAGE_OPEN_CASE_STATE", &Settings::GetShowMessageOpenCase, &Settings::SetShowMessageOpenCase },
+        { "SHOW_NEED_UPDATE_STATE", &Settings::GetShowNeedUpdate, &Settings::SetShowNeedUpdate },
+        { "SHOW_MESSAGE_CHANGE_CASE_FOLDER_STATE", &Settings::GetShowMessageChangeCaseFolder,
+            &Settings::SetShowMessageChangeCaseFolder },
     };
     return options;
 }

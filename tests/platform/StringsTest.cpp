@@ -1,7 +1,7 @@
+#include "platform/utils/Strings.h"
 #include "platform/utils/ModuleFolder.h"
 #include "platform/utils/PhoneNumbers.h"
 #include "platform/utils/ScopedAction.h"
-#include "platform/utils/Strings.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,12 @@ TEST(PhoneNumbersTest, CharactersSymbolsAndStripping)
 TEST(StringsTest, EndsWithNeedsTwoNonEmptyTexts)
 {
     const std::tuple<std::u16string, std::u16string, bool> cases[] = {
-        {u"case.kr", u".kr", true}, {u"case.kr", u"case.kr", true}, {u"case.kr", u".KR", false},
-        {u"kr", u"case.kr", false}, {u"case.kr", u"", false},       {u"", u"", false},
+        { u"case.kr", u".kr", true },
+        { u"case.kr", u"case.kr", true },
+        { u"case.kr", u".KR", false },
+        { u"kr", u"case.kr", false },
+        { u"case.kr", u"", false },
+        { u"", u"", false },
     };
     for (const auto& [text, suffix, ends] : cases)
         EXPECT_EQ(EndsWith(text, suffix), ends);
@@ -41,17 +45,17 @@ TEST(StringsTest, EndsWithNeedsTwoNonEmptyTexts)
 TEST(StringsTest, SplitKeepsEmptyPieces)
 {
     const std::tuple<std::string, std::string, std::vector<std::string>> cases[] = {
-        {"a,b,", ",", {"a", "b", ""}},
-        {"", ",", {""}},
-        {",", ",", {"", ""}},
-        {"a,,b", ",", {"a", "", "b"}},
-        {"one", ",", {"one"}},
-        {"a::b::c", "::", {"a", "b", "c"}},
-        {"a,b", "", {"a,b"}},
+        { "a,b,", ",", { "a", "b", "" } },
+        { "", ",", { "" } },
+        { ",", ",", { "", "" } },
+        { "a,,b", ",", { "a", "", "b" } },
+        { "one", ",", { "one" } },
+        { "a::b::c", "::", { "a", "b", "c" } },
+        { "a,b", "", { "a,b" } },
     };
     for (const auto& [text, separator, pieces] : cases)
         EXPECT_EQ(Split(text, separator), pieces) << '"' << text << "\" by \"" << separator << '"';
-    EXPECT_EQ(Split(u"Ж;ы;", u";"), (std::vector<std::u16string>{u"Ж", u"ы", u""}));
+    EXPECT_EQ(Split(u"Ж;ы;", u";"), (std::vector<std::u16string> { u"Ж", u"ы", u"" }));
 }
 
 TEST(StringsTest, TextBeforeLastAndCaseCopies)

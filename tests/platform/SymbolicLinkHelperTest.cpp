@@ -1,5 +1,5 @@
-#include "platform/links/LinkOwner.h"
 #include "platform/links/SymbolicLinkHelper.h"
+#include "platform/links/LinkOwner.h"
 #include "platform/text/Utf16.h"
 #include "tests/support/Privileges.h"
 #include "tests/support/SmallFileSystem.h"
@@ -71,8 +71,7 @@ public:
     void WaitForEnd()
     {
         char character = 0;
-        while (::read(endFrom_, &character, 1) > 0) {
-        }
+        while (::read(endFrom_, &character, 1) > 0) { }
     }
 
     // In the test: the child's line, once it has reported it or ended.
@@ -151,13 +150,13 @@ TEST_F(SymbolicLinkHelperTest, LinkNameTakesTheExtensionOfTheLastComponentOnly)
         const char16_t* extension;
         size_t dot;
     } cases[] = {
-        {"/data/case.kr", u"kr", 10},
-        {"/data/case", u"", std::u16string::npos},
-        {"/data/My.Cases/case", u"", std::u16string::npos},
-        {"C:\\My.Cases\\case", u"", std::u16string::npos},
-        {"/data/case.tar.gz", u"gz", 14},
-        {"/data/case.", u"", 10},
-        {"case", u"", std::u16string::npos},
+        { "/data/case.kr", u"kr", 10 },
+        { "/data/case", u"", std::u16string::npos },
+        { "/data/My.Cases/case", u"", std::u16string::npos },
+        { "C:\\My.Cases\\case", u"", std::u16string::npos },
+        { "/data/case.tar.gz", u"gz", 14 },
+        { "/data/case.", u"", 10 },
+        { "case", u"", std::u16string::npos },
     };
     for (const auto& c : cases) {
         const std::u16string target = Platform::Utf8ToUtf16(c.target);
@@ -234,8 +233,7 @@ TEST_F(SymbolicLinkHelperTest, SupportIsProbedWithoutCreatingTheFolder)
     // sysfs refuses new links even to root.
     EXPECT_EQ(SymbolicLinkHelper::CheckSupport(u"/sys/kernel"), SymbolicLinkHelper::VolumeNotSupported);
     EXPECT_EQ(SymbolicLinkHelper::CheckSupport(u"/sys/kernel/links"), SymbolicLinkHelper::VolumeNotSupported);
-    EXPECT_EQ(SymbolicLinkHelper::CheckSupport(Wide(folder_.File("missing/links"))),
-              SymbolicLinkHelper::VolumeNotSupported);
+    EXPECT_EQ(SymbolicLinkHelper::CheckSupport(Wide(folder_.File("missing/links"))), SymbolicLinkHelper::VolumeNotSupported);
 }
 
 TEST_F(SymbolicLinkHelperTest, FailuresRaiseTheirTextsAndLeaveNoLink)
@@ -278,16 +276,16 @@ TEST_F(SymbolicLinkHelperTest, AbandonedLinksAreRemovedAndThoseOfRunningProcesse
         EXPECT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(links_ + "/" + name).constData()), 0)
             << name;
     };
-    plant("tmpCase_7.kr", casePath_);           // left by a build that made no owner files
-    plant("tmpCase_8", "/nowhere/gone.kr");     // a case without extension, since removed
-    plant("tmpCaseCopy.kr", casePath_);         // not a name the helper makes
+    plant("tmpCase_7.kr", casePath_); // left by a build that made no owner files
+    plant("tmpCase_8", "/nowhere/gone.kr"); // a case without extension, since removed
+    plant("tmpCaseCopy.kr", casePath_); // not a name the helper makes
     plant("tmpCase_07.kr", casePath_);
     plant("other.kr", casePath_);
     const auto write = [this](const char* name) {
         QFile file(links_ + "/" + name);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name;
     };
-    write("tmpCase_9.kr");        // a file, no link
+    write("tmpCase_9.kr"); // a file, no link
     write(".tmpCase_9.kr.owner");
     write(".tmpCase_5.kr.owner"); // an owner file whose process ended before it made its link
     write("notes.txt");
@@ -296,18 +294,18 @@ TEST_F(SymbolicLinkHelperTest, AbandonedLinksAreRemovedAndThoseOfRunningProcesse
         QString name;
         bool kept;
     } entries[] = {
-        {running.Reported(), true},
-        {killed.Reported(), false},
-        {ownLink, true},
-        {links_ + "/tmpCase_7.kr", false},
-        {links_ + "/tmpCase_8", false},
-        {links_ + "/tmpCaseCopy.kr", true},
-        {links_ + "/tmpCase_07.kr", true},
-        {links_ + "/other.kr", true},
-        {links_ + "/tmpCase_9.kr", true},
-        {links_ + "/.tmpCase_9.kr.owner", true},
-        {links_ + "/.tmpCase_5.kr.owner", false},
-        {links_ + "/notes.txt", true},
+        { running.Reported(), true },
+        { killed.Reported(), false },
+        { ownLink, true },
+        { links_ + "/tmpCase_7.kr", false },
+        { links_ + "/tmpCase_8", false },
+        { links_ + "/tmpCaseCopy.kr", true },
+        { links_ + "/tmpCase_07.kr", true },
+        { links_ + "/other.kr", true },
+        { links_ + "/tmpCase_9.kr", true },
+        { links_ + "/.tmpCase_9.kr.owner", true },
+        { links_ + "/.tmpCase_5.kr.owner", false },
+        { links_ + "/notes.txt", true },
     };
     ASSERT_EQ(running.Reported(), links_ + "/tmpCase.kr");
     ASSERT_EQ(killed.Reported(), links_ + "/tmpCase_1.kr");
@@ -317,7 +315,7 @@ TEST_F(SymbolicLinkHelperTest, AbandonedLinksAreRemovedAndThoseOfRunningProcesse
 
     std::set<QString> removedNames;
     std::transform(removed.begin(), removed.end(), std::inserter(removedNames, removedNames.end()), Narrow);
-    EXPECT_EQ(removedNames, (std::set<QString>{killed.Reported(), links_ + "/tmpCase_7.kr", links_ + "/tmpCase_8"}));
+    EXPECT_EQ(removedNames, (std::set<QString> { killed.Reported(), links_ + "/tmpCase_7.kr", links_ + "/tmpCase_8" }));
     for (const auto& entry : entries) {
         const QFileInfo file(entry.name);
         EXPECT_EQ(file.exists() || file.isSymLink(), entry.kept) << entry.name.toStdString();
@@ -330,7 +328,7 @@ TEST_F(SymbolicLinkHelperTest, AbandonedLinksAreRemovedAndThoseOfRunningProcesse
 
     // Once its process has ended, the running process's link goes too; this process still holds its own.
     running.End();
-    EXPECT_EQ(SymbolicLinkHelper::RemoveAbandonedLinks(Wide(links_)), std::vector<std::u16string>{Wide(running.Reported())});
+    EXPECT_EQ(SymbolicLinkHelper::RemoveAbandonedLinks(Wide(links_)), std::vector<std::u16string> { Wide(running.Reported()) });
     EXPECT_TRUE(QFileInfo(ownLink).isSymLink());
 }
 

@@ -37,7 +37,7 @@ TEST(ThreadTest, NeverStartedThreadWaitsAtOnce)
 
 TEST(ThreadTest, RestartsAfterASuccessfulWait)
 {
-    std::atomic<int> runs{0};
+    std::atomic<int> runs { 0 };
     Platform::Thread thread(&CountUp);
     thread.Start(&runs);
     EXPECT_TRUE(thread.Wait(Platform::Infinite));
@@ -72,7 +72,7 @@ TEST(ManualResetEventTest, SetFromAnotherThreadWakesTheWaiterAndStaysSetUntilRes
     EXPECT_TRUE(event.Wait(0));
     EXPECT_TRUE(event.Reset());
     EXPECT_FALSE(event.Wait(0));
-    EXPECT_TRUE(event.Reset());   // resetting a clear event is no failure
+    EXPECT_TRUE(event.Reset()); // resetting a clear event is no failure
 }
 
 TEST(AutoHandleTest, OwnsClosesAndReleases)

@@ -27,14 +27,14 @@ public:
     int Count() const { return count_.load(); }
 
 private:
-    std::atomic<int> count_{0};
+    std::atomic<int> count_ { 0 };
 };
 
 // Reaches interruption points until it is stopped, counting them; `started` is set at the first.
 struct Looper {
-    std::atomic<bool> started{false};
-    std::atomic<int> points{0};
-    std::atomic<bool> returned{false};
+    std::atomic<bool> started { false };
+    std::atomic<int> points { 0 };
+    std::atomic<bool> returned { false };
 
     void operator()(QFileInfo&)
     {
@@ -61,7 +61,7 @@ void WaitUntil(const std::atomic<bool>& flag)
 TEST(TaskTest, InterruptionPointOutsideATaskDoesNothing)
 {
     EXPECT_NO_THROW(krb_util::ThisTask::InterruptionPoint());
-    std::atomic<bool> threw{false};
+    std::atomic<bool> threw { false };
     std::thread plain([&threw] {
         try {
             krb_util::ThisTask::InterruptionPoint();

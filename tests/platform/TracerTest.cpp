@@ -1,5 +1,5 @@
-#include "platform/tracing/ScramblerKeySetting.h"
 #include "platform/tracing/Tracer.h"
+#include "platform/tracing/ScramblerKeySetting.h"
 #include "platform/tracing/Tracing.h"
 #include "tests/support/LogReader.h"
 #include "tests/support/TempFolder.h"
@@ -37,14 +37,11 @@ protected:
     {
         Tracer::Uninitialize(Tracer::TextLog | Tracer::DumpLog);
         Tracer::SetScramblerKeyProvider(nullptr);
-        for (const auto& suffix : {".log", "_part1.log", "_part2.log", ".dump"})
+        for (const auto& suffix : { ".log", "_part1.log", "_part2.log", ".dump" })
             std::remove(Tracer::GetLogFilePath(name_ + suffix).c_str());
     }
 
-    void Start(int level, int flags = Tracer::TextLog)
-    {
-        Tracer::Initialize(name_.c_str(), level, flags);
-    }
+    void Start(int level, int flags = Tracer::TextLog) { Tracer::Initialize(name_.c_str(), level, flags); }
 
     std::string PathOf(const char* suffix) const { return Tracer::GetLogFilePath(name_ + suffix); }
 
@@ -92,7 +89,11 @@ TEST_F(TracerTest, NestedScopesIndentByTwoBlanksPerOpenScope)
 {
     OuterTraced();
     const std::vector<std::string> expected = {
-        " Outer::Run [BEGIN]", "   Outer::Inner [BEGIN]", "     inside 7", "   Outer::Inner [END]", " Outer::Run [END]",
+        " Outer::Run [BEGIN]",
+        "   Outer::Inner [BEGIN]",
+        "     inside 7",
+        "   Outer::Inner [END]",
+        " Outer::Run [END]",
     };
     EXPECT_EQ(Lines(), expected);
     EXPECT_EQ(Tracer::GetIndentation(), 1);
@@ -132,8 +133,8 @@ TEST_F(TracerTest, LevelFilterPassesLinesUpToTheLevelAndErrorsAlways)
     Tracer::PrintLevel1("dropped at zero");
     Tracer::PrintError("error at zero");
     Tracer::PrintErrorSync("sync error at zero");
-    const std::vector<std::string> expected = {" kept at two", " kept at three", " kept sync", " error at zero",
-                                               " sync error at zero"};
+    const std::vector<std::string> expected
+        = { " kept at two", " kept at three", " kept sync", " error at zero", " sync error at zero" };
     EXPECT_EQ(Lines(), expected);
 }
 
@@ -211,7 +212,7 @@ TEST_F(TracerTest, LinesAndDumpBlocksRotatePastTheLimitAlternatingParts)
 
 TEST_F(TracerTest, DumpBlockWritesHeadAndIndentedHexRows)
 {
-    const uint8_t bytes[] = {0x41, 0x00, 0xFF};
+    const uint8_t bytes[] = { 0x41, 0x00, 0xFF };
     Tracer::DumpBlock(2, bytes, sizeof bytes);
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 2u);
@@ -229,13 +230,13 @@ TEST_F(TracerTest, SecondInitializeKeepsTheFileAndChangesTheLevel)
     EXPECT_EQ(Tracer::GetLevel(), 2);
     Tracer::PrintLevel5("dropped");
     Tracer::PrintLevel2("after");
-    const std::vector<std::string> expected = {" before", " after"};
+    const std::vector<std::string> expected = { " before", " after" };
     EXPECT_EQ(Lines(), expected);
 }
 
 TEST_F(TracerTest, HeaderIsWrittenOnce)
 {
-    const int version[4] = {1, 2, 3, 4};
+    const int version[4] = { 1, 2, 3, 4 };
     Tracer::WriteHeader("caller", 5, 6, u"/opt/plugins/\u00e9", version);
     Tracer::WriteHeader("caller", 5, 6, u"/opt/plugins", version);
     const auto lines = Lines();
@@ -248,10 +249,10 @@ TEST_F(TracerTest, HeaderIsWrittenOnce)
 
 TEST_F(TracerTest, DumpExchangesNeedTheDumpLogAndBytes)
 {
-    Tracer::DumpRequest(std::vector<uint8_t>{1, 2});
+    Tracer::DumpRequest(std::vector<uint8_t> { 1, 2 });
     EXPECT_FALSE(FileExists(PathOf(".dump")));
     Start(5, Tracer::DumpLog);
-    Tracer::DumpRequest(std::vector<uint8_t>{});
+    Tracer::DumpRequest(std::vector<uint8_t> {});
     Tracer::DumpAnswer(std::string("OK"));
     const auto lines = SplitLines(ReadDescrambledLog(PathOf(".dump")));
     ASSERT_EQ(lines.size(), 4u);
@@ -323,6 +324,6 @@ TEST(TracerKeySetting, KeyComesFromSettingsAndToolsNeedIt)
 
 TEST(TracerKeySetting, MalformedKeysAreRefused)
 {
-    for (const char* text : {"", "0011", "zz112233445566778899", "001122334455667788990"})
+    for (const char* text : { "", "0011", "zz112233445566778899", "001122334455667788990" })
         EXPECT_FALSE(Tracer::ParseScramblerKey(text).has_value()) << text;
 }

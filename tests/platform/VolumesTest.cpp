@@ -1,5 +1,5 @@
-#include "platform/text/Utf16.h"
 #include "platform/win/Volumes.h"
+#include "platform/text/Utf16.h"
 #include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -35,7 +35,7 @@ class FakeSysfs {
 public:
     explicit FakeSysfs(const QString& path)
     {
-        struct stat status{};
+        struct stat status { };
         EXPECT_EQ(::stat(path.toStdString().c_str(), &status), 0);
         blockLink_ = Root() / "dev/block" / (std::to_string(major(status.st_dev)) + ":" + std::to_string(minor(status.st_dev)));
         fs::create_directories(blockLink_.parent_path());
@@ -126,9 +126,9 @@ TEST(VolumesTest, FileSystemNameComesFromTheMountThatCoversTheFolder)
     EXPECT_EQ(Platform::GetFileSystemName(Utf8ToUtf16(folder.string()), mounts), u"ext4");
 
     EXPECT_THAT([] { Platform::GetFileSystemName(u"/nonexistent/folder"); },
-                ThrowsMessage<std::runtime_error>(StrEq("Unable to get drive info")));
+        ThrowsMessage<std::runtime_error>(StrEq("Unable to get drive info")));
     EXPECT_THAT([&] { Platform::GetFileSystemName(u"/", temp.FileUtf8("no-table")); },
-                ThrowsMessage<std::runtime_error>(StrEq("Unable to get drive info")));
+        ThrowsMessage<std::runtime_error>(StrEq("Unable to get drive info")));
 }
 
 TEST(VolumesTest, DiskFreeSpaceIsConsistentOrZero)

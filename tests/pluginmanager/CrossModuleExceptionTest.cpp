@@ -26,8 +26,7 @@ protected:
         }
     }
 
-    template <typename Function>
-    Function Resolve(const char* name)
+    template <typename Function> Function Resolve(const char* name)
     {
         void* symbol = dlsym(handle_, name);
         EXPECT_NE(symbol, nullptr) << name;
@@ -51,11 +50,11 @@ TEST_F(ThrowerModule, ExceptionsThrownInTheModuleAreCaughtByContractType)
         std::u16string action;
         std::u16string advice;
     } cases[] = {
-        {ThrownKind::Abort, 1, u"Acquisition has been aborted", u"Plugin.Action.Acquisition", u"None"},
-        {ThrownKind::IO, 3, u"Plugin.Error.IOError", u"Plugin.Action.WriteDatabase", u"Plugin.Advice.CheckFreeSpace"},
-        {ThrownKind::BrokenConnect, 3, u"Plugin.Error.ConnectionBroken", u"Plugin.Action.Acquisition",
-         u"Plugin.Advice.CheckConnection"},
-        {ThrownKind::Plain, 7, u"Plugin.Error.Test", u"Plugin.Action.Test", u"Plugin.Advice.Test"},
+        { ThrownKind::Abort, 1, u"Acquisition has been aborted", u"Plugin.Action.Acquisition", u"None" },
+        { ThrownKind::IO, 3, u"Plugin.Error.IOError", u"Plugin.Action.WriteDatabase", u"Plugin.Advice.CheckFreeSpace" },
+        { ThrownKind::BrokenConnect, 3, u"Plugin.Error.ConnectionBroken", u"Plugin.Action.Acquisition",
+            u"Plugin.Advice.CheckConnection" },
+        { ThrownKind::Plain, 7, u"Plugin.Error.Test", u"Plugin.Action.Test", u"Plugin.Advice.Test" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));

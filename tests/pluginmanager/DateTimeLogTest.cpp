@@ -26,8 +26,8 @@ protected:
     bool LogHasLine(const std::string& text) const
     {
         const auto lines = SplitLines(ReadDescrambledLog(Tracer::GetLogFilePath(name_ + ".log")));
-        return std::any_of(lines.begin(), lines.end(),
-                           [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+        return std::any_of(
+            lines.begin(), lines.end(), [&text](const std::string& line) { return line.find(text) != std::string::npos; });
     }
 
     std::string name_ = UniqueName("DateTimeLogTest");
@@ -42,8 +42,8 @@ TEST_F(DateTimeLogTest, RefusedPartIsLogged)
     EXPECT_THROW(value.SetDate(1900, 2, 29), PluginManager::Exception);
     Tracer::Uninitialize(Tracer::TextLog);
     EXPECT_TRUE(LogHasLine("ERROR!!! Wrong Hour 25"));
-    EXPECT_TRUE(LogHasLine(
-        "ERROR!!! Wrong DateTime: Year 1900, Month 2, Day 29, Hour 0, Minute 0, Second 0, Millisecond 0, Timezone 0"));
+    EXPECT_TRUE(
+        LogHasLine("ERROR!!! Wrong DateTime: Year 1900, Month 2, Day 29, Hour 0, Minute 0, Second 0, Millisecond 0, Timezone 0"));
 }
 
 TEST_F(DateTimeLogTest, ParsingLogsTextAndFormatInUtf8)

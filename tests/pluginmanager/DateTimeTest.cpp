@@ -1,5 +1,5 @@
-#include "pluginmanager/contract/Exception.h"
 #include "pluginmanager/pluginside/DateTime.h"
+#include "pluginmanager/contract/Exception.h"
 #include "pluginmanager/pluginside/DateTimeText.h"
 #include "pluginmanager/pluginside/PackedDateTime.h"
 #include "pluginmanager/pluginside/Serialize.h"
@@ -62,10 +62,20 @@ TEST(DateTimeTest, DateValidationAndLeapYears)
         int32_t year, month, day;
         bool valid;
     } cases[] = {
-        {2000, 2, 29, true},  {1900, 2, 29, false}, {2004, 2, 29, true},  {2014, 2, 29, false},
-        {2014, 2, 28, true},  {2014, 4, 31, false}, {2014, 12, 31, true}, {2014, 13, 1, false},
-        {2014, 0, 1, false},  {2014, 1, 0, false},  {0, 1, 1, false},     {9999, 12, 31, true},
-        {10000, 1, 1, false}, {1, 1, 1, true},
+        { 2000, 2, 29, true },
+        { 1900, 2, 29, false },
+        { 2004, 2, 29, true },
+        { 2014, 2, 29, false },
+        { 2014, 2, 28, true },
+        { 2014, 4, 31, false },
+        { 2014, 12, 31, true },
+        { 2014, 13, 1, false },
+        { 2014, 0, 1, false },
+        { 2014, 1, 0, false },
+        { 0, 1, 1, false },
+        { 9999, 12, 31, true },
+        { 10000, 1, 1, false },
+        { 1, 1, 1, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day));
@@ -77,8 +87,8 @@ TEST(DateTimeTest, DateValidationAndLeapYears)
             EXPECT_EQ(value.GetState(), DateTime::StateValid);
         } else {
             ExpectRangeError([&] { value.SetDate(c.year, c.month, c.day); },
-                             u"Wrong DateTime: Year " + Decimal(c.year) + u", Month " + Decimal(c.month) + u", Day " +
-                                 Decimal(c.day) + u", Hour 0, Minute 0, Second 0, Millisecond 0, Timezone 0");
+                u"Wrong DateTime: Year " + Decimal(c.year) + u", Month " + Decimal(c.month) + u", Day " + Decimal(c.day)
+                    + u", Hour 0, Minute 0, Second 0, Millisecond 0, Timezone 0");
             EXPECT_EQ(value, DateTime::Empty());
         }
     }
@@ -90,17 +100,17 @@ TEST(DateTimeTest, SingleSettersRefuseOutOfRangeAndKeepTheValue)
         std::function<void(DateTime&)> set;
         std::u16string error;
     } cases[] = {
-        {[](DateTime& v) { v.SetYear(0); }, u"Wrong Year 0"},
-        {[](DateTime& v) { v.SetYear(10000); }, u"Wrong Year 10000"},
-        {[](DateTime& v) { v.SetMonth(13); }, u"Wrong Month 13"},
-        {[](DateTime& v) { v.SetDay(31); }, u"Wrong Day 31"}, // April of the fixture
-        {[](DateTime& v) { v.SetHour(25); }, u"Wrong Hour 25"},
-        {[](DateTime& v) { v.SetHour(-1); }, u"Wrong Hour -1"},
-        {[](DateTime& v) { v.SetMinute(60); }, u"Wrong Minute 60"},
-        {[](DateTime& v) { v.SetSecond(60); }, u"Wrong Second 60"},
-        {[](DateTime& v) { v.SetMillisecond(1000); }, u"Wrong Millisecond 1000"},
-        {[](DateTime& v) { v.SetTimezone(14); }, u"Wrong Timezone 14"},
-        {[](DateTime& v) { v.SetTimezone(-13); }, u"Wrong Timezone -13"},
+        { [](DateTime& v) { v.SetYear(0); }, u"Wrong Year 0" },
+        { [](DateTime& v) { v.SetYear(10000); }, u"Wrong Year 10000" },
+        { [](DateTime& v) { v.SetMonth(13); }, u"Wrong Month 13" },
+        { [](DateTime& v) { v.SetDay(31); }, u"Wrong Day 31" }, // April of the fixture
+        { [](DateTime& v) { v.SetHour(25); }, u"Wrong Hour 25" },
+        { [](DateTime& v) { v.SetHour(-1); }, u"Wrong Hour -1" },
+        { [](DateTime& v) { v.SetMinute(60); }, u"Wrong Minute 60" },
+        { [](DateTime& v) { v.SetSecond(60); }, u"Wrong Second 60" },
+        { [](DateTime& v) { v.SetMillisecond(1000); }, u"Wrong Millisecond 1000" },
+        { [](DateTime& v) { v.SetTimezone(14); }, u"Wrong Timezone 14" },
+        { [](DateTime& v) { v.SetTimezone(-13); }, u"Wrong Timezone -13" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.error));
@@ -134,7 +144,7 @@ TEST(DateTimeTest, TimeSetterMakesADefaultValueValid)
     EXPECT_EQ(value.GetTimezone(), -3);
 
     ExpectRangeError([&] { value.SetTime(24, 0, 0, 0, 0); },
-                     u"Wrong DateTime: Year 1, Month 1, Day 1, Hour 24, Minute 0, Second 0, Millisecond 0, Timezone 0");
+        u"Wrong DateTime: Year 1, Month 1, Day 1, Hour 24, Minute 0, Second 0, Millisecond 0, Timezone 0");
 }
 
 TEST(DateTimeTest, ConstructionFromTimeT)
@@ -148,18 +158,18 @@ TEST(DateTimeTest, ConstructionFromTimeT)
 
 TEST(DateTimeTest, ConstructionFromSystemAndFileTimes)
 {
-    const Platform::SystemTime systemTime{2014, 2, 4, 13, 10, 0, 19, 250};
+    const Platform::SystemTime systemTime { 2014, 2, 4, 13, 10, 0, 19, 250 };
     EXPECT_EQ(DateTime(systemTime), DateTime(2014, 2, 13, 10, 0, 19, 250, 0));
 
     const struct {
         uint64_t ticks;
         DateTime expected;
     } fileTimes[] = {
-        {0, DateTime(1601, 1, 1)},
+        { 0, DateTime(1601, 1, 1) },
         // 2014-02-13 10:00:19.5 UTC in 100-ns intervals since 1601.
-        {130367592195000000ULL, DateTime(2014, 2, 13, 10, 0, 19, 500)},
+        { 130367592195000000ULL, DateTime(2014, 2, 13, 10, 0, 19, 500) },
         // No calendar date: the value stays not set.
-        {UINT64_MAX, DateTime::Empty()},
+        { UINT64_MAX, DateTime::Empty() },
     };
     for (const auto& c : fileTimes) {
         SCOPED_TRACE(c.ticks);
@@ -208,7 +218,42 @@ TEST(DateTimeTest, SerialisedBytesOfAKnownDate)
 {
     const DateTime value(2014, 2, 13, 10, 0, 19, 0, 0);
     const std::vector<uint8_t> expected = {
-        0xDE, 0x07, 0, 0, 2, 0, 0, 0, 13, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 19, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0xDE,
+        0x07,
+        0,
+        0,
+        2,
+        0,
+        0,
+        0,
+        13,
+        0,
+        0,
+        0,
+        10,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        19,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
     };
     const std::vector<uint8_t> bytes = PluginManager::Serialize(value);
     EXPECT_EQ(bytes, expected);
@@ -269,23 +314,23 @@ TEST(DateTimeTest, FromString)
         std::u16string format;
         DateTime expected;
     } cases[] = {
-        {u"2014-02-13 10:00:19", u"%Y-%m-%d %H:%M:%S", DateTime(2014, 2, 13, 10, 0, 19)},
-        {u"13/02/2014 23:30", u"%d/%m/%Y %H:%M", DateTime(2014, 2, 13, 23, 30, 0)},
+        { u"2014-02-13 10:00:19", u"%Y-%m-%d %H:%M:%S", DateTime(2014, 2, 13, 10, 0, 19) },
+        { u"13/02/2014 23:30", u"%d/%m/%Y %H:%M", DateTime(2014, 2, 13, 23, 30, 0) },
         // A zone in the text gives the UTC time.
-        {u"2014-02-13 22:00:19 EST-05", u"%Y-%m-%d %H:%M:%S %ZP", DateTime(2014, 2, 14, 3, 0, 19)},
-        {u"2014-02-13 10:00:19 UTC+03", u"%Y-%m-%d %H:%M:%S %ZP", DateTime(2014, 2, 13, 7, 0, 19)},
-        {u"garbage", u"%Y-%m-%d %H:%M:%S", DateTime::Empty()},
-        {u"", u"%Y-%m-%d %H:%M:%S", DateTime::Empty()},
-        {u"2014-13-13 10:00:19", u"%Y-%m-%d %H:%M:%S", DateTime::Empty()},
-        {u"2014-02-30 10:00:19", u"%Y-%m-%d %H:%M:%S", DateTime::Empty()},
-        {u"2014-02-13 10:00:19 Ö", u"%Y-%m-%d %H:%M:%S %ZP", DateTime::Empty()},
+        { u"2014-02-13 22:00:19 EST-05", u"%Y-%m-%d %H:%M:%S %ZP", DateTime(2014, 2, 14, 3, 0, 19) },
+        { u"2014-02-13 10:00:19 UTC+03", u"%Y-%m-%d %H:%M:%S %ZP", DateTime(2014, 2, 13, 7, 0, 19) },
+        { u"garbage", u"%Y-%m-%d %H:%M:%S", DateTime::Empty() },
+        { u"", u"%Y-%m-%d %H:%M:%S", DateTime::Empty() },
+        { u"2014-13-13 10:00:19", u"%Y-%m-%d %H:%M:%S", DateTime::Empty() },
+        { u"2014-02-30 10:00:19", u"%Y-%m-%d %H:%M:%S", DateTime::Empty() },
+        { u"2014-02-13 10:00:19 Ö", u"%Y-%m-%d %H:%M:%S %ZP", DateTime::Empty() },
         // A zone with summer-time rules; July is summer time.
-        {u"2014-07-13 10:00:19 EST-05EDT,M3.2.0/2,M11.1.0/2", u"%Y-%m-%d %H:%M:%S %ZP", DateTime(2014, 7, 13, 14, 0, 19)},
-        {u"2014-01-13 10:00:19 EST-05EDT,M3.2.0,M11.1.0", u"%Y-%m-%d %H:%M:%S %ZP", DateTime(2014, 1, 13, 15, 0, 19)},
+        { u"2014-07-13 10:00:19 EST-05EDT,M3.2.0/2,M11.1.0/2", u"%Y-%m-%d %H:%M:%S %ZP", DateTime(2014, 7, 13, 14, 0, 19) },
+        { u"2014-01-13 10:00:19 EST-05EDT,M3.2.0,M11.1.0", u"%Y-%m-%d %H:%M:%S %ZP", DateTime(2014, 1, 13, 15, 0, 19) },
         // Zones not of the POSIX form, one of them with a number boost would compute with an overflow.
-        {u"2014-02-13 10:00:19 UTC+05:/00000", u"%Y-%m-%d %H:%M:%S %ZP", DateTime::Empty()},
-        {u"2014-02-13 10:00:19 EST-05EDT,M3.2", u"%Y-%m-%d %H:%M:%S %ZP", DateTime::Empty()},
-        {u"2014-02-13 10:00:19 EST-05EDT,M3.2.0,M11.1.0,J7", u"%Y-%m-%d %H:%M:%S %ZP", DateTime::Empty()},
+        { u"2014-02-13 10:00:19 UTC+05:/00000", u"%Y-%m-%d %H:%M:%S %ZP", DateTime::Empty() },
+        { u"2014-02-13 10:00:19 EST-05EDT,M3.2", u"%Y-%m-%d %H:%M:%S %ZP", DateTime::Empty() },
+        { u"2014-02-13 10:00:19 EST-05EDT,M3.2.0,M11.1.0,J7", u"%Y-%m-%d %H:%M:%S %ZP", DateTime::Empty() },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.text));
@@ -294,7 +339,7 @@ TEST(DateTimeTest, FromString)
         EXPECT_EQ(parsed, c.expected);
     }
     EXPECT_EQ(DateTime::FromString(std::string("2014-02-13 10:00:19"), std::string("%Y-%m-%d %H:%M:%S")),
-              DateTime(2014, 2, 13, 10, 0, 19));
+        DateTime(2014, 2, 13, 10, 0, 19));
 }
 
 TEST(DateTimeTextTest, ZoneAndYearRules)
@@ -303,10 +348,10 @@ TEST(DateTimeTextTest, ZoneAndYearRules)
         DateTime value;
         std::u16string expected;
     } cases[] = {
-        {DateTime(2013, 5, 7, 14, 3, 9, 0, 4), u"2013-05-07 14:03:09 GMT +4"},
-        {DateTime(2013, 5, 7, 14, 3, 9, 0, -5), u"2013-05-07 14:03:09 GMT -5"},
-        {DateTime(2013, 5, 7, 14, 3, 9, 0, 0), u"2013-05-07 14:03:09"},
-        {DateTime(1, 1, 1), u"1-01-01 00:00:00"},
+        { DateTime(2013, 5, 7, 14, 3, 9, 0, 4), u"2013-05-07 14:03:09 GMT +4" },
+        { DateTime(2013, 5, 7, 14, 3, 9, 0, -5), u"2013-05-07 14:03:09 GMT -5" },
+        { DateTime(2013, 5, 7, 14, 3, 9, 0, 0), u"2013-05-07 14:03:09" },
+        { DateTime(1, 1, 1), u"1-01-01 00:00:00" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Utilities::Common::DateTimeToString(c.value), c.expected);
@@ -321,12 +366,12 @@ TEST(DateTimeTest, PackedDateAndTimeOfAGpsUnitBecomeADateTime)
 {
     // 13 February 2014, 10:00:19: year in the high half, day in the middle byte, month in the low one;
     // hour in the low half, minute in the third byte, second in the top byte.
-    const PluginManager::DateTime value =
-        Utils::PackedDateTimeToDateTime((2014u << 16) | (13u << 8) | 2u, (19u << 24) | (0u << 16) | 10u);
+    const PluginManager::DateTime value
+        = Utils::PackedDateTimeToDateTime((2014u << 16) | (13u << 8) | 2u, (19u << 24) | (0u << 16) | 10u);
     EXPECT_EQ(value, PluginManager::DateTime(2014, 2, 13, 10, 0, 19, 0, 0));
     EXPECT_EQ(value.GetState(), PluginManager::DateTime::StateValid);
     EXPECT_EQ(Utils::PackedDateTimeToDateTime((1999u << 16) | (31u << 8) | 12u, (59u << 24) | (58u << 16) | 23u),
-              PluginManager::DateTime(1999, 12, 31, 23, 58, 59, 0, 0));
+        PluginManager::DateTime(1999, 12, 31, 23, 58, 59, 0, 0));
 
     // The hour is a signed 16-bit number, so 0xFFFF is hour -1 and refused like 30 February.
     EXPECT_THROW(Utils::PackedDateTimeToDateTime((2014u << 16) | (13u << 8) | 2u, 0xFFFFu), PluginManager::Exception);

@@ -53,7 +53,7 @@ TEST(StatusTest, SetStoresCodeAndTexts)
 {
     Status status;
     status.Set(3, u"Plugin.Error.IOError", u"Plugin.Action.Acquisition", u"None");
-    ExpectStatus(status, {3, u"Plugin.Error.IOError", u"Plugin.Action.Acquisition", u"None"});
+    ExpectStatus(status, { 3, u"Plugin.Error.IOError", u"Plugin.Action.Acquisition", u"None" });
 }
 
 TEST(StatusTest, TextLongerThanFieldIsCutAndTerminated)
@@ -85,19 +85,18 @@ TEST(StatusTest, TextStopsAtEmbeddedNul)
 TEST(ExceptionTest, DerivedExceptionsCarryTheirFixedStatus)
 {
     ExpectStatus(PluginManager::AbortException().GetStatus(),
-                 {1, u"Acquisition has been aborted", u"Plugin.Action.Acquisition", u"None"});
+        { 1, u"Acquisition has been aborted", u"Plugin.Action.Acquisition", u"None" });
     ExpectStatus(PluginManager::BrokenConnect().GetStatus(),
-                 {3, u"Plugin.Error.ConnectionBroken", u"Plugin.Action.Acquisition", u"Plugin.Advice.CheckConnection"});
+        { 3, u"Plugin.Error.ConnectionBroken", u"Plugin.Action.Acquisition", u"Plugin.Advice.CheckConnection" });
     const PluginManager::IOException io("Not Enough Disk Space");
-    ExpectStatus(io.GetStatus(),
-                 {3, u"Plugin.Error.IOError", u"Plugin.Action.SavingData", u"Plugin.Advice.CheckFreeSpace"});
+    ExpectStatus(io.GetStatus(), { 3, u"Plugin.Error.IOError", u"Plugin.Action.SavingData", u"Plugin.Advice.CheckFreeSpace" });
     EXPECT_EQ(io.GetMessage(), "Not Enough Disk Space");
 }
 
 TEST(ExceptionTest, ConstructorTakesCodeErrorActionAdviceInOrder)
 {
     const PluginManager::Exception error(0, u"Wrong Month 13", u"Plugin.Action.Parsing", u"Plugin.Advice.SendLogs");
-    ExpectStatus(error.GetStatus(), {0, u"Wrong Month 13", u"Plugin.Action.Parsing", u"Plugin.Advice.SendLogs"});
+    ExpectStatus(error.GetStatus(), { 0, u"Wrong Month 13", u"Plugin.Action.Parsing", u"Plugin.Advice.SendLogs" });
     EXPECT_EQ(error.GetError(), u"Wrong Month 13");
     EXPECT_EQ(error.GetAction(), u"Plugin.Action.Parsing");
     EXPECT_EQ(error.GetAdvice(), u"Plugin.Advice.SendLogs");
@@ -107,8 +106,8 @@ TEST(ExceptionTest, DiskFullRewritesOnlyTheAction)
 {
     PluginManager::IOException error("Not Enough Disk Space");
     error.SetAction(u"Plugin.Action.WriteDatabase");
-    ExpectStatus(error.GetStatus(),
-                 {3, u"Plugin.Error.IOError", u"Plugin.Action.WriteDatabase", u"Plugin.Advice.CheckFreeSpace"});
+    ExpectStatus(
+        error.GetStatus(), { 3, u"Plugin.Error.IOError", u"Plugin.Action.WriteDatabase", u"Plugin.Advice.CheckFreeSpace" });
 }
 
 TEST(ExceptionTest, ShorterTextOverLongerReadsBackShorter)
@@ -131,10 +130,10 @@ TEST(ExceptionTest, CopiesCarryByteIdenticalStatus)
     const PluginManager::Exception plain(9, u"e", u"a", u"d");
 
     const std::vector<std::pair<const PluginManager::Exception*, PluginManager::Exception>> copies = {
-        {&io, PluginManager::IOException(io)},
-        {&abort, PluginManager::AbortException(abort)},
-        {&broken, PluginManager::BrokenConnect(broken)},
-        {&plain, PluginManager::Exception(plain)},
+        { &io, PluginManager::IOException(io) },
+        { &abort, PluginManager::AbortException(abort) },
+        { &broken, PluginManager::BrokenConnect(broken) },
+        { &plain, PluginManager::Exception(plain) },
     };
     for (const auto& [original, copy] : copies) {
         EXPECT_EQ(std::memcmp(&original->GetStatus(), &copy.GetStatus(), sizeof(Status)), 0);

@@ -1,5 +1,5 @@
-#include "pluginmanager/DocumentOpener.h"
 #include "pluginmanager/ExportManager.h"
+#include "pluginmanager/DocumentOpener.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "tests/pluginmanager/ExportFixture.h"
 #include "tests/support/TempFolder.h"
@@ -10,9 +10,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -75,8 +75,8 @@ protected:
     {
         QEventLoop loop;
         QObject::connect(manager_, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-        QObject::connect(manager_, &ExportManager::signalOnProgressExport, &loop,
-            [this](const QString& text) { progress_.append(text); });
+        QObject::connect(
+            manager_, &ExportManager::signalOnProgressExport, &loop, [this](const QString& text) { progress_.append(text); });
         QTimer::singleShot(30000, &loop, [&loop] {
             ADD_FAILURE() << "the export did not finish";
             loop.quit();
@@ -87,7 +87,7 @@ protected:
     }
 
     TempFolder folder_;
-    ExportFixture fixture_{ExportPluginFolder};
+    ExportFixture fixture_ { ExportPluginFolder };
     std::shared_ptr<FakeOpener> opener_ = std::make_shared<FakeOpener>(true);
     ExportManager* manager_ = nullptr;
     // Any address: the fixture plug-in only tells whether it got one.
@@ -181,8 +181,8 @@ TEST_F(ExportManagerTest, AnAbortRequestStopsThePlugin)
     // Before any export there is no session to abort.
     manager_->slotOnAbortExport();
     fixture_.Reset(WaitForAbort);
-    QObject::connect(manager_, &ExportManager::signalOnProgressExport, manager_, &ExportManager::slotOnAbortExport,
-        Qt::QueuedConnection);
+    QObject::connect(
+        manager_, &ExportManager::signalOnProgressExport, manager_, &ExportManager::slotOnAbortExport, Qt::QueuedConnection);
     Export();
     EXPECT_EQ(manager_->GetErrorText(), "ExportManager.Error.Aborted");
     EXPECT_EQ(fixture_.Calls().find("No abort came"), std::string::npos);

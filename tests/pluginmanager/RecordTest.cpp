@@ -43,7 +43,7 @@ TEST(InternalInfoTest, DefaultRecord)
     EXPECT_EQ(info.GetReserved()[0], 0);
     EXPECT_EQ(info.GetReserved()[1], 0);
     EXPECT_EQ(DataLengthOf(info), 1);
-    EXPECT_EQ(info.GetData(), std::vector<uint8_t>{0});
+    EXPECT_EQ(info.GetData(), std::vector<uint8_t> { 0 });
     EXPECT_TRUE(AllZero(DataBlockOf(info), 1024));
 }
 
@@ -51,9 +51,9 @@ TEST(InternalInfoTest, SetDataKeepsTheRestOfTheBlockZero)
 {
     InternalInfo info;
     info.SetData(std::vector<uint8_t>(1024, 0xEE));
-    info.SetData({1, 2, 3});
+    info.SetData({ 1, 2, 3 });
     EXPECT_EQ(DataLengthOf(info), 3);
-    EXPECT_EQ(info.GetData(), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(info.GetData(), (std::vector<uint8_t> { 1, 2, 3 }));
     EXPECT_TRUE(AllZero(DataBlockOf(info) + 3, 1021));
 }
 
@@ -74,25 +74,25 @@ TEST(InternalInfoTest, CopiesOwnTheirBlocks)
     source.SetPluginId(37);
     source.SetFeatureName(u"Contacts");
     source.SetFullAcquired(false);
-    source.SetReserved({5, -6});
-    source.SetData({1, 2, 3});
+    source.SetReserved({ 5, -6 });
+    source.SetData({ 1, 2, 3 });
 
     InternalInfo copy(source);
     InternalInfo assigned;
     assigned = source;
-    for (InternalInfo* target : {&copy, &assigned}) {
+    for (InternalInfo* target : { &copy, &assigned }) {
         EXPECT_EQ(target->GetPluginId(), 37);
         EXPECT_EQ(target->GetFeatureName(), u"Contacts");
         EXPECT_FALSE(target->IsFullAcquired());
         EXPECT_EQ(target->GetReserved()[0], 5);
         EXPECT_EQ(target->GetReserved()[1], -6);
-        EXPECT_EQ(target->GetData(), (std::vector<uint8_t>{1, 2, 3}));
+        EXPECT_EQ(target->GetData(), (std::vector<uint8_t> { 1, 2, 3 }));
         EXPECT_NE(DataBlockOf(*target), DataBlockOf(source));
     }
-    copy.SetData({9});
-    EXPECT_EQ(source.GetData(), (std::vector<uint8_t>{1, 2, 3}));
+    copy.SetData({ 9 });
+    EXPECT_EQ(source.GetData(), (std::vector<uint8_t> { 1, 2, 3 }));
     assigned = assigned;
-    EXPECT_EQ(assigned.GetData(), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(assigned.GetData(), (std::vector<uint8_t> { 1, 2, 3 }));
 }
 
 TEST(InternalInfoTest, LengthWrittenByAPluginNeverReadsPastTheBlock)
@@ -101,7 +101,7 @@ TEST(InternalInfoTest, LengthWrittenByAPluginNeverReadsPastTheBlock)
     const struct {
         int32_t written;
         size_t readable;
-    } cases[] = {{5000, 1024}, {1025, 1024}, {-1, 0}, {-70000, 0}, {1024, 1024}, {0, 0}};
+    } cases[] = { { 5000, 1024 }, { 1025, 1024 }, { -1, 0 }, { -70000, 0 }, { 1024, 1024 }, { 0, 0 } };
     for (const auto& c : cases) {
         InternalInfo info;
         DataLengthOf(info) = c.written;

@@ -1,6 +1,6 @@
+#include "pluginmanager/pluginside/Value.h"
 #include "pluginmanager/pluginside/PropertiesGrid.h"
 #include "pluginmanager/pluginside/Serialize.h"
-#include "pluginmanager/pluginside/Value.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +35,8 @@ TEST(ValueTest, TagAndBytesOfEachKind)
     Value text3;
     text3.SetText3(u"");
     Value picture;
-    picture.SetPicture({0x89, 0x50});
-    const Bytes raw = {1, 2, 3, 4};
+    picture.SetPicture({ 0x89, 0x50 });
+    const Bytes raw = { 1, 2, 3, 4 };
 
     const struct {
         const char* name;
@@ -44,20 +44,20 @@ TEST(ValueTest, TagAndBytesOfEachKind)
         int32_t type;
         Bytes bytes;
     } cases[] = {
-        {"default", Value(), 1, {0, 0}},
-        {"text", Value(std::u16string(u"ab")), 1, {0x61, 0, 0x62, 0, 0, 0}},
-        {"embedded nul", Value(std::u16string(u"ab\0cd", 5)), 1, {0x61, 0, 0x62, 0, 0, 0}},
-        {"non-Latin text", Value(std::u16string(u"\u0416")), 1, {0x16, 0x04, 0, 0}},
-        {"narrow Latin-1", Value(std::string("a\xE9")), 1, {0x61, 0, 0xE9, 0, 0, 0}},
-        {"text2", text2, 2, {0x61, 0, 0x62, 0, 0, 0}},
-        {"text3 empty", text3, 3, {0, 0}},
-        {"binary", Value(raw), 4, raw},
-        {"binary range", Value(raw.begin() + 1, raw.end()), 4, {2, 3, 4}},
-        {"picture", picture, 5, {0x89, 0x50}},
-        {"int", Value(int32_t(-2)), 6, {0xFE, 0xFF, 0xFF, 0xFF}},
-        {"double", Value(1.0), 7, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}},
-        {"int64", Value(int64_t(0x0102030405060708)), 11, {8, 7, 6, 5, 4, 3, 2, 1}},
-        {"date-time", Value(DateTime(2014, 2, 13, 10, 0, 19)), 8, PluginManager::Serialize(DateTime(2014, 2, 13, 10, 0, 19))},
+        { "default", Value(), 1, { 0, 0 } },
+        { "text", Value(std::u16string(u"ab")), 1, { 0x61, 0, 0x62, 0, 0, 0 } },
+        { "embedded nul", Value(std::u16string(u"ab\0cd", 5)), 1, { 0x61, 0, 0x62, 0, 0, 0 } },
+        { "non-Latin text", Value(std::u16string(u"\u0416")), 1, { 0x16, 0x04, 0, 0 } },
+        { "narrow Latin-1", Value(std::string("a\xE9")), 1, { 0x61, 0, 0xE9, 0, 0, 0 } },
+        { "text2", text2, 2, { 0x61, 0, 0x62, 0, 0, 0 } },
+        { "text3 empty", text3, 3, { 0, 0 } },
+        { "binary", Value(raw), 4, raw },
+        { "binary range", Value(raw.begin() + 1, raw.end()), 4, { 2, 3, 4 } },
+        { "picture", picture, 5, { 0x89, 0x50 } },
+        { "int", Value(int32_t(-2)), 6, { 0xFE, 0xFF, 0xFF, 0xFF } },
+        { "double", Value(1.0), 7, { 0, 0, 0, 0, 0, 0, 0xF0, 0x3F } },
+        { "int64", Value(int64_t(0x0102030405060708)), 11, { 8, 7, 6, 5, 4, 3, 2, 1 } },
+        { "date-time", Value(DateTime(2014, 2, 13, 10, 0, 19)), 8, PluginManager::Serialize(DateTime(2014, 2, 13, 10, 0, 19)) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,7 +74,7 @@ TEST(ValueTest, TypedGettersReadBackWhatWasStored)
     Value text3;
     text3.SetText3(u"third");
     EXPECT_EQ(text3.GetText3(), u"third");
-    EXPECT_EQ(Value(Bytes{1, 2}).GetBinary(), (Bytes{1, 2}));
+    EXPECT_EQ(Value(Bytes { 1, 2 }).GetBinary(), (Bytes { 1, 2 }));
     EXPECT_EQ(Value(int32_t(std::numeric_limits<int32_t>::min())).GetInt(), std::numeric_limits<int32_t>::min());
     EXPECT_EQ(Value(int64_t(-1234567890123)).GetInt64(), -1234567890123);
     EXPECT_EQ(Value(2.5).GetDouble(), 2.5);
@@ -96,10 +96,10 @@ TEST(ValueTest, TextForms)
     EXPECT_EQ(Value(DateTime(2014, 5, 3, 7, 5, 9)).ToString(), u"5/3/2014 07:05:09");
     // A text of one byte or none reads as empty.
     Value oneByte;
-    oneByte.Set({0x41}, 1);
+    oneByte.Set({ 0x41 }, 1);
     EXPECT_EQ(oneByte.ToString(), u"");
     Value unterminated;
-    unterminated.Set({0x41, 0, 0x42, 0}, 1);
+    unterminated.Set({ 0x41, 0, 0x42, 0 }, 1);
     EXPECT_EQ(unterminated.ToString(), u"AB");
 }
 
@@ -108,7 +108,7 @@ TEST(ValueTest, WrongTagsAndShortBytesAreRefused)
     ExpectError([] { Value(int32_t(1)).GetDouble(); }, "Type error");
     ExpectError([] { Value(1.5).ToString(); }, "Type error");
     ExpectError([] { Value(int64_t(1)).ToString(); }, "Type error");
-    ExpectError([] { Value(Bytes{1}).GetPicture(); }, "Type error");
+    ExpectError([] { Value(Bytes { 1 }).GetPicture(); }, "Type error");
     ExpectError([] { Value().GetText2(); }, "Type error");
     ExpectError([] { Value(int32_t(1)).GetInt64(); }, "Type error");
 
@@ -117,10 +117,10 @@ TEST(ValueTest, WrongTagsAndShortBytesAreRefused)
         size_t size;
         std::function<void(const Value&)> get;
     } shortCases[] = {
-        {6, 3, [](const Value& v) { v.GetInt(); }},
-        {7, 7, [](const Value& v) { v.GetDouble(); }},
-        {8, 35, [](const Value& v) { v.GetDateTime(); }},
-        {11, 0, [](const Value& v) { v.GetInt64(); }},
+        { 6, 3, [](const Value& v) { v.GetInt(); } },
+        { 7, 7, [](const Value& v) { v.GetDouble(); } },
+        { 8, 35, [](const Value& v) { v.GetDateTime(); } },
+        { 11, 0, [](const Value& v) { v.GetInt64(); } },
     };
     for (const auto& c : shortCases) {
         SCOPED_TRACE(c.type);
@@ -138,7 +138,7 @@ TEST(ValueTest, EqualityNeedsSameTagAndBytes)
     third.SetText3(u"x");
     EXPECT_NE(second, third);
     EXPECT_EQ(Value(std::u16string(u"x")), Value(std::string("x")));
-    EXPECT_NE(Value(Bytes{1, 2}), Value(Bytes{1, 2, 0}));
+    EXPECT_NE(Value(Bytes { 1, 2 }), Value(Bytes { 1, 2, 0 }));
     EXPECT_EQ(Value(int32_t(5)), Value(int32_t(5)));
 
     Value a(int32_t(5));
@@ -151,21 +151,21 @@ TEST(ValueTest, EqualityNeedsSameTagAndBytes)
 TEST(SerializeTest, RoundTripsAndLimits)
 {
     const Bytes intBytes = PluginManager::Serialize(int32_t(0x11223344));
-    EXPECT_EQ(intBytes, (Bytes{0x44, 0x33, 0x22, 0x11}));
+    EXPECT_EQ(intBytes, (Bytes { 0x44, 0x33, 0x22, 0x11 }));
     EXPECT_EQ(PluginManager::DeSerialize<int32_t>(intBytes), 0x11223344);
     EXPECT_EQ(PluginManager::DeSerialize<int64_t>(PluginManager::Serialize(int64_t(-7))), -7);
     EXPECT_EQ(PluginManager::DeSerialize<double>(PluginManager::Serialize(-0.125)), -0.125);
     // Trailing bytes are ignored.
-    EXPECT_EQ(PluginManager::DeSerialize<int32_t>(Bytes{1, 0, 0, 0, 9, 9}), 1);
+    EXPECT_EQ(PluginManager::DeSerialize<int32_t>(Bytes { 1, 0, 0, 0, 9, 9 }), 1);
     ExpectError([] { PluginManager::DeSerialize<int64_t>(Bytes(7, 0)); }, "[DeSerialize]: Buffer size is too small");
 }
 
 TEST(PropertiesGridTest, FirstRowWithANameWins)
 {
     PropertiesGrid grid;
-    grid.AddProperty({u"IMEI", u"1"});
-    grid.AddProperty({u"Model", u"X"});
-    grid.AddProperty({u"IMEI", u"2"});
+    grid.AddProperty({ u"IMEI", u"1" });
+    grid.AddProperty({ u"Model", u"X" });
+    grid.AddProperty({ u"IMEI", u"2" });
     EXPECT_EQ(grid.GetRows().size(), 3u);
     EXPECT_EQ(grid.GetProperty(u"IMEI"), u"1");
 

@@ -11,10 +11,10 @@
 #include "pluginmanager/pluginside/Folder.h"
 #include "pluginmanager/pluginside/Grid.h"
 #include "tests/plugins/CaseExportSupport.h"
-#include "tests/support/EmptyCase.h"
-#include "tests/support/TestApplication.h"
 #include "tests/plugins/XlsxReader.h"
+#include "tests/support/EmptyCase.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -72,8 +72,8 @@ void ConvertToCsvWithLibreOffice(const QString& workbook, const QString& folder)
     ASSERT_TRUE(QDir().mkpath(folder));
     const std::vector<std::string> arguments { "soffice",
         "-env:UserInstallation=" + QUrl::fromLocalFile(folder + QStringLiteral("/profile")).toEncoded().toStdString(),
-        "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1",
-        "--outdir", folder.toStdString(), workbook.toStdString() };
+        "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1", "--outdir",
+        folder.toStdString(), workbook.toStdString() };
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -195,11 +195,11 @@ TEST_F(CaseExportTest, EveryCellHoldsItsValueAndASpreadsheetProgramReadsIt)
     const auto sheet = std::find_if(sheets.begin(), sheets.end(), [](const Worksheet& s) { return s.name == "iMessage"; });
     ASSERT_NE(sheet, sheets.end());
     ASSERT_EQ(sheet->rows.size(), 2u);
-    const QStringList shown { "Anna", QString::fromStdU16String(body), "Inbox", "42", "5000000000", "2.5",
-        "02/13/2014 10:00:19", "12/31/2023 23:59:59", "[BINARY DATA]", "[BINARY DATA]" };
+    const QStringList shown { "Anna", QString::fromStdU16String(body), "Inbox", "42", "5000000000", "2.5", "02/13/2014 10:00:19",
+        "12/31/2023 23:59:59", "[BINARY DATA]", "[BINARY DATA]" };
     EXPECT_EQ(sheet->rows[1], shown);
-    const std::vector<CellKind> kinds { CellKind::Text, CellKind::Text, CellKind::Text, CellKind::Number,
-        CellKind::Number, CellKind::Number, CellKind::Date, CellKind::Date, CellKind::Text, CellKind::Text };
+    const std::vector<CellKind> kinds { CellKind::Text, CellKind::Text, CellKind::Text, CellKind::Number, CellKind::Number,
+        CellKind::Number, CellKind::Date, CellKind::Date, CellKind::Text, CellKind::Text };
     EXPECT_EQ(sheet->kinds[1], kinds);
 
     ConvertToCsvWithLibreOffice(path, folder_.File("csv"));
@@ -257,7 +257,7 @@ TEST_F(CaseExportTest, TheWorkbookHoldsTheCasesGridsInformationAndFiles)
     EXPECT_EQ(sheets[4].name, "Binaries");
     ASSERT_EQ(sheets[4].rows.size(), 2u);
     EXPECT_EQ(sheets[4].rows[1],
-        (QStringList { "Phone\\Pictures", "a.jpg", "70000", HexDigest<CryptoPP::Weak::MD5>(picture),
-            HexDigest<CryptoPP::SHA1>(picture) }));
+        (QStringList {
+            "Phone\\Pictures", "a.jpg", "70000", HexDigest<CryptoPP::Weak::MD5>(picture), HexDigest<CryptoPP::SHA1>(picture) }));
     EXPECT_GT(model_.guiThreadReads, 0);
 }

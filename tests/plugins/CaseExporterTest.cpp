@@ -16,9 +16,8 @@ using WorkbookExport::WorkbookWriter;
 
 namespace {
 
-const FakeNode::Properties StoredFile = { { u"Acquired file size ", u"2048" },
-    { u"MD5", u"0f343b0931126a20f133d67c2b018a3b" }, { u"SHA1", u"5ba93c9db0cff93f52b521d7420e43f6eda2784f" },
-    { u"Other", u"ignored" } };
+const FakeNode::Properties StoredFile = { { u"Acquired file size ", u"2048" }, { u"MD5", u"0f343b0931126a20f133d67c2b018a3b" },
+    { u"SHA1", u"5ba93c9db0cff93f52b521d7420e43f6eda2784f" }, { u"Other", u"ignored" } };
 
 // A phone's case: grids at several depths, two grids of the same name, stored files with and without
 // their recorded hashes.
@@ -52,7 +51,8 @@ TEST(CaseExporter, WritesEveryGridAndStoredFileOfTheTree)
     {
         WorkbookWriter writer(path);
         writer.AddCaseInformation(WorkbookExport::CaseInformationLines(information.Data()));
-        CaseExporter exporter(writer, [&] { ++abortChecks; }, [&](const QString& text) { progress.append(text); });
+        CaseExporter exporter(
+            writer, [&] { ++abortChecks; }, [&](const QString& text) { progress.append(text); });
         exporter.Export(root->FolderTable());
         writer.Close();
     }
@@ -67,8 +67,7 @@ TEST(CaseExporter, WritesEveryGridAndStoredFileOfTheTree)
     EXPECT_EQ(sheets[0].rows[15], (QStringList { "Examiner notes" }));
 
     EXPECT_EQ(sheets[1].name, "Contacts");
-    EXPECT_EQ(sheets[1].rows,
-        (std::vector<QStringList> { { "Name", "Number" }, { "Anna", "+1 555" }, { "", "+1 556" } }));
+    EXPECT_EQ(sheets[1].rows, (std::vector<QStringList> { { "Name", "Number" }, { "Anna", "+1 555" }, { "", "+1 556" } }));
     EXPECT_EQ(sheets[2].name, "SMS");
     EXPECT_EQ(sheets[2].rows, (std::vector<QStringList> { { "From", "Text" }, { "Anna", "Hi: [ok]?" } }));
     EXPECT_EQ(sheets[3].name, "SMS (2)");
@@ -105,6 +104,7 @@ TEST(CaseExporter, AStopRequestOrAFailingEntryEndsTheExportWithoutADocument)
     auto failing = FakeNode::Root(u"Phone");
     failing->AddFolder(u"Broken").FailName();
     WorkbookWriter writer(folder.File("failed.xlsx"));
-    CaseExporter exporter(writer, [] {}, [](const QString&) {});
+    CaseExporter exporter(
+        writer, [] {}, [](const QString&) {});
     EXPECT_THROW(exporter.Export(failing->FolderTable()), std::runtime_error);
 }

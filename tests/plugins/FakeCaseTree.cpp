@@ -121,7 +121,7 @@ int32_t FakeNode::GetRow(void* userData, PluginManager::CellData** cells, int32_
     // Texts with their terminators, as the host hands stored texts.
     for (size_t i = 0; i < row.size(); ++i)
         if (!row[i].empty())
-            records[i] = {PluginManager::ValueText, row[i].c_str(), static_cast<int32_t>(2 * (row[i].size() + 1))};
+            records[i] = { PluginManager::ValueText, row[i].c_str(), static_cast<int32_t>(2 * (row[i].size() + 1)) };
     *cells = records;
     *count = static_cast<int32_t>(row.size());
     return 1;

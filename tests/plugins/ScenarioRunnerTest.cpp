@@ -145,8 +145,10 @@ TEST(ScenarioRunnerTest, FileContentIsTheBytesOfTheFile)
     EXPECT_EQ(host.calls, (Calls { "binary d " + std::to_string(bytes.size()) + " " + sha }));
 
     RecordingHost failing;
-    EXPECT_THROW(Play(failing, R"([ { "step": "folder", "name": "A", "steps": [
-        { "step": "binary", "name": "m", "file": ")" + folder.FileUtf8("missing.bin") + R"(" } ] } ])"),
+    EXPECT_THROW(Play(failing,
+                     R"([ { "step": "folder", "name": "A", "steps": [
+        { "step": "binary", "name": "m", "file": ")"
+                         + folder.FileUtf8("missing.bin") + R"(" } ] } ])"),
         std::runtime_error);
     EXPECT_EQ(failing.calls, (Calls { "open A", "close" }));
 }

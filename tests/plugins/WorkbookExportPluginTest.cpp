@@ -2,9 +2,9 @@
 #include "pluginmanager/LoaderWrapper.h"
 #include "tests/plugins/CaseExportSupport.h"
 #include "tests/plugins/FakeCaseTree.h"
-#include "tests/support/TestApplication.h"
 #include "tests/plugins/XlsxReader.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +39,8 @@ protected:
     void Export(const QString& path)
     {
         // Queued to this thread, where the progress arrives before the end of the export.
-        const QMetaObject::Connection progress = QObject::connect(manager_, &ExportManager::signalOnProgressExport,
-            manager_, [this](const QString& text) { progress_.append(text); });
+        const QMetaObject::Connection progress = QObject::connect(
+            manager_, &ExportManager::signalOnProgressExport, manager_, [this](const QString& text) { progress_.append(text); });
         RunExport(*manager_, path, 60000);
         QObject::disconnect(progress);
     }
@@ -92,8 +92,8 @@ TEST_F(WorkbookExportPluginTest, AStoppedExportLeavesNoDocument)
     FakeNode::Texts row = { u"text" };
     root_->AddGrid(u"Many", { u"Text" }, std::vector<FakeNode::Texts>(1000, row));
     // The stop request comes while the plug-in reports its first grid, before its rows.
-    QObject::connect(manager_, &ExportManager::signalOnProgressExport, manager_, &ExportManager::slotOnAbortExport,
-        Qt::DirectConnection);
+    QObject::connect(
+        manager_, &ExportManager::signalOnProgressExport, manager_, &ExportManager::slotOnAbortExport, Qt::DirectConnection);
     const QString path = folder_.File("stopped.xlsx");
     Export(path);
     EXPECT_EQ(manager_->GetErrorText(), "ExportManager.Error.Aborted");

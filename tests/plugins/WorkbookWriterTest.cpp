@@ -52,7 +52,8 @@ TEST(WorkbookWriter, CellsHoldTheirValuesAsTextNumberOrDate)
         { "not a number", std::nan(""), CellKind::Text, "nan" },
         { "infinity", std::numeric_limits<double>::infinity(), CellKind::Text, "inf" },
         { "date-time", At(2014, 2, 13, 10, 0, 19), CellKind::Date, "02/13/2014 10:00:19" },
-        { "date-time with milliseconds, cut to its second", At(2023, 12, 31, 23, 59, 59, 500), CellKind::Date, "12/31/2023 23:59:59" },
+        { "date-time with milliseconds, cut to its second", At(2023, 12, 31, 23, 59, 59, 500), CellKind::Date,
+            "12/31/2023 23:59:59" },
         { "first day of the workbook's dates", At(1900, 1, 1, 0, 0, 0), CellKind::Date, "01/01/1900 00:00:00" },
         { "day after the 1900 leap day that never was", At(1900, 3, 1, 12, 0, 0), CellKind::Date, "03/01/1900 12:00:00" },
         { "date before the workbook's dates", At(1899, 12, 31, 8, 30, 0), CellKind::Text, "12/31/1899 08:30:00" },
@@ -108,11 +109,10 @@ TEST(WorkbookWriter, WritesCaseInformationGridsAndBinaries)
     }
 
     const std::vector<Worksheet> sheets = ReadWorkbook(path);
-    ASSERT_EQ(Names(sheets),
-        (std::vector<QString> { "Case information", "Contacts", "Binaries (2)", "Calls_SMS", "Binaries" }));
+    ASSERT_EQ(Names(sheets), (std::vector<QString> { "Case information", "Contacts", "Binaries (2)", "Calls_SMS", "Binaries" }));
     EXPECT_EQ(sheets[0].rows,
-        (std::vector<QStringList> { { "Field", "Value" }, { "Case number", "2026-17" }, { "Examiner", unicode },
-            { "Company" } }));
+        (std::vector<QStringList> {
+            { "Field", "Value" }, { "Case number", "2026-17" }, { "Examiner", unicode }, { "Company" } }));
     EXPECT_EQ(sheets[1].rows,
         (std::vector<QStringList> { { "Name", "Phone", "Notes" }, { "Anna", "+49 30 1234", "<b>&amp; \"quoted\" 'x'" },
             { "Bo", "", "last column only" }, { unicode, "line one\nline two" },

@@ -110,7 +110,8 @@ QString DateText(const QString& serialText)
     const QDate epoch = days >= 61 ? QDate(1899, 12, 30) : QDate(1899, 12, 31);
     const QDateTime value(epoch.addDays(static_cast<qint64>(days)),
         QTime(0, 0).addMSecs(static_cast<int>(std::llround((serial - days) * 86400000.0))), Qt::UTC);
-    return value.toString(value.time().msec() ? QStringLiteral("MM/dd/yyyy hh:mm:ss.zzz") : QStringLiteral("MM/dd/yyyy hh:mm:ss"));
+    return value.toString(
+        value.time().msec() ? QStringLiteral("MM/dd/yyyy hh:mm:ss.zzz") : QStringLiteral("MM/dd/yyyy hh:mm:ss"));
 }
 
 // A number as its shortest text: an integer as its digits, whatever form the file wrote it in.
@@ -166,8 +167,8 @@ QString CellText(QXmlStreamReader& xml, const QString& type, const QStringList& 
     return Unescape(text);
 }
 
-void ReadRows(Worksheet& sheet, const QByteArray& data, const QString& part, const QStringList& shared,
-    const QSet<int>& dateStyles)
+void ReadRows(
+    Worksheet& sheet, const QByteArray& data, const QString& part, const QStringList& shared, const QSet<int>& dateStyles)
 {
     std::vector<QStringList>& rows = sheet.rows;
     std::vector<std::vector<CellKind>>& kinds = sheet.kinds;

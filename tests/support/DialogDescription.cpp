@@ -7,8 +7,7 @@
 QString DescribeWidget(const QWidget& widget)
 {
     QString description = QStringLiteral("%1 '%2' titled '%3'")
-                              .arg(QLatin1String(widget.metaObject()->className()), widget.objectName(),
-                                  widget.windowTitle());
+                              .arg(QLatin1String(widget.metaObject()->className()), widget.objectName(), widget.windowTitle());
     if (const auto* box = qobject_cast<const QMessageBox*>(&widget))
         description += QStringLiteral(" with text '%1'").arg(box->text());
     if (const auto* menu = qobject_cast<const QMenu*>(&widget))

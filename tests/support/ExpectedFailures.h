@@ -8,8 +8,7 @@
 
 // The messages of the failures that a statement reports, taken from the running test: for tests that expect the
 // test support to fail a test (EXPECT_NONFATAL_FAILURE cannot reach local variables).
-template <typename Statement>
-std::vector<std::string> FailuresOf(Statement statement)
+template <typename Statement> std::vector<std::string> FailuresOf(Statement statement)
 {
     ::testing::TestPartResultArray failures;
     {

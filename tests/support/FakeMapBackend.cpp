@@ -14,7 +14,8 @@ namespace {
 class FakeMapBackend : public MapBackend {
 public:
     explicit FakeMapBackend(std::shared_ptr<FakeMapBackends::State> state)
-        : state_(std::move(state)), record_(state_->records.emplace_back())
+        : state_(std::move(state))
+        , record_(state_->records.emplace_back())
     {
     }
 

@@ -19,7 +19,10 @@ namespace {
 // One kind of widget the watchdog looks at: the widget it saw last and since when it has been open.
 class Watch {
 public:
-    explicit Watch(const char* kind) : kind_(kind) {}
+    explicit Watch(const char* kind)
+        : kind_(kind)
+    {
+    }
 
     void Look(QWidget* active)
     {

@@ -26,14 +26,12 @@ SmallFileSystem::SmallFileSystem(const QString& folder, qint64 kibibytes)
 bool SmallFileSystem::Resize(qint64 kibibytes)
 {
     const QByteArray options = QStringLiteral("size=%1k").arg(kibibytes).toLatin1();
-    return mounted_
-        && ::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", MS_REMOUNT, options.constData()) == 0;
+    return mounted_ && ::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", MS_REMOUNT, options.constData()) == 0;
 }
 
 bool SmallFileSystem::MakeReadOnly()
 {
-    return mounted_
-        && ::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    return mounted_ && ::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
 SmallFileSystem::~SmallFileSystem()

@@ -10,6 +10,6 @@ TempFolder::TempFolder() = default;
 
 std::string UniqueName(const std::string& stem)
 {
-    static std::atomic<int> counter{0};
+    static std::atomic<int> counter { 0 };
     return stem + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
 }

@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 
-TestLog::TestLog(const std::string& stem) : name_(UniqueName(stem))
+TestLog::TestLog(const std::string& stem)
+    : name_(UniqueName(stem))
 {
     Tracer::Initialize(name_.c_str(), 5, Tracer::TextLog);
 }
@@ -32,6 +33,6 @@ size_t TestLog::Count(const std::string& line) const
 size_t TestLog::CountLinesWith(const std::string& text) const
 {
     const auto lines = Lines();
-    return static_cast<size_t>(std::count_if(
-        lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+    return static_cast<size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
 }

@@ -17,8 +17,8 @@ void PrepareTestProcess(int* argc, char** argv)
     QCoreApplication::setApplicationName("VelmoraKR Tests");
     // Settings go to a folder of this process, never to the examiner's configuration.
     static QTemporaryDir settingsFolder;
-    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
-        for (auto scope : {QSettings::UserScope, QSettings::SystemScope})
+    for (auto format : { QSettings::NativeFormat, QSettings::IniFormat })
+        for (auto scope : { QSettings::UserScope, QSettings::SystemScope })
             QSettings::setPath(format, scope, settingsFolder.path());
     ::testing::InitGoogleTest(argc, argv);
 }

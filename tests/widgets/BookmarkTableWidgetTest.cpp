@@ -10,8 +10,8 @@
 
 #include <QAction>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -48,10 +48,10 @@ protected:
             table_.setItem(row, 0, new QTableWidgetItem(QStringLiteral("bookmark %1").arg(row)));
             table_.setItem(row, 1, new QTableWidgetItem(QStringLiteral("details %1").arg(row)));
         }
-        QObject::connect(&table_, &BookmarkTableWidget::signalViewBookmark,
-            [this](QTableWidgetItem* item) { views_.push_back(item); });
-        QObject::connect(&table_, &BookmarkTableWidget::signalEditBookmark,
-            [this](QTableWidgetItem* item) { edits_.push_back(item); });
+        QObject::connect(
+            &table_, &BookmarkTableWidget::signalViewBookmark, [this](QTableWidgetItem* item) { views_.push_back(item); });
+        QObject::connect(
+            &table_, &BookmarkTableWidget::signalEditBookmark, [this](QTableWidgetItem* item) { edits_.push_back(item); });
         table_.resize(400, 300);
         table_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&table_));
@@ -66,7 +66,7 @@ protected:
 
     QPoint InsideCell(int row, int column) const
     {
-        return {table_.columnViewportPosition(column) + 2, table_.rowViewportPosition(row) + 2};
+        return { table_.columnViewportPosition(column) + 2, table_.rowViewportPosition(row) + 2 };
     }
 
     BookmarkTableWidget table_;
@@ -87,11 +87,11 @@ TEST_F(BookmarkTableWidgetTest, MenuHoldsTheTranslatedActionsInOrderAndTheTableN
         bool separator;
     };
     const std::vector<Entry> expected = {
-        {"View", "Show data associated with this bookmark", QKeySequence(Qt::Key_Enter), false},
-        {"Edit", "Edit bookmark", QKeySequence(Qt::Key_Insert), false},
-        {"Delete", "Delete current item", QKeySequence(Qt::Key_Delete), false},
-        {"", "", QKeySequence(), true},
-        {"Delete All", "Delete all bookmarks", QKeySequence(), false},
+        { "View", "Show data associated with this bookmark", QKeySequence(Qt::Key_Enter), false },
+        { "Edit", "Edit bookmark", QKeySequence(Qt::Key_Insert), false },
+        { "Delete", "Delete current item", QKeySequence(Qt::Key_Delete), false },
+        { "", "", QKeySequence(), true },
+        { "Delete All", "Delete all bookmarks", QKeySequence(), false },
     };
     ASSERT_EQ(menu.actions().size(), int(expected.size()));
     for (int i = 0; i < menu.actions().size(); ++i) {
@@ -121,10 +121,10 @@ TEST_F(BookmarkTableWidgetTest, ViewKeysViewTheSelectedBookmarkOnceAndStillReach
         int activations;
         int currentRowAfter;
     } cases[] = {
-        {"Return", Qt::Key_Return, Qt::NoModifier, 1, 1},
-        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 1, 1},
-        {"Space", Qt::Key_Space, Qt::NoModifier, 0, 1},
-        {"Down", Qt::Key_Down, Qt::NoModifier, 0, 2},
+        { "Return", Qt::Key_Return, Qt::NoModifier, 1, 1 },
+        { "keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 1, 1 },
+        { "Space", Qt::Key_Space, Qt::NoModifier, 0, 1 },
+        { "Down", Qt::Key_Down, Qt::NoModifier, 0, 2 },
     };
     for (const auto& c : cases) {
         table_.setCurrentCell(1, 0);
@@ -132,7 +132,7 @@ TEST_F(BookmarkTableWidgetTest, ViewKeysViewTheSelectedBookmarkOnceAndStillReach
         QSignalSpy activations(&table_, &QAbstractItemView::activated);
         QTest::keyClick(&table_, c.key, c.modifiers);
         const bool viewKey = c.key != Qt::Key_Down;
-        EXPECT_EQ(views_, viewKey ? std::vector<QTableWidgetItem*>{table_.item(1, 0)} : std::vector<QTableWidgetItem*>{})
+        EXPECT_EQ(views_, viewKey ? std::vector<QTableWidgetItem*> { table_.item(1, 0) } : std::vector<QTableWidgetItem*> {})
             << c.name;
         ASSERT_EQ(activations.size(), c.activations) << c.name;
         if (c.activations) {
@@ -146,8 +146,7 @@ TEST_F(BookmarkTableWidgetTest, TwoSelectedRowsDisableViewAndEditAndAreDeletedIn
 {
     SelectWholeRowsSeveralAtATime();
     table_.selectRow(2);
-    table_.selectionModel()->select(
-        table_.model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    table_.selectionModel()->select(table_.model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     ASSERT_EQ(table_.selectedItemCount(), 4);
     EXPECT_FALSE(table_.IsSelectionInOneRow());
 
@@ -160,7 +159,7 @@ TEST_F(BookmarkTableWidgetTest, TwoSelectedRowsDisableViewAndEditAndAreDeletedIn
         shown.push_back(EnabledStates(menu));
         // Even when triggered, View and Edit find no selection in one row.
         QAction* chosen = nullptr;
-        for (const char* text : {"Menu.View", "Menu.Edit", "Menu.Delete"}) {
+        for (const char* text : { "Menu.View", "Menu.Edit", "Menu.Delete" }) {
             chosen = MenuAction(menu, QString::fromLatin1(text));
             chosen->trigger();
         }
@@ -170,11 +169,11 @@ TEST_F(BookmarkTableWidgetTest, TwoSelectedRowsDisableViewAndEditAndAreDeletedIn
     RightClick(table_, InsideCell(0, 1));
 
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], (std::vector<bool>{false, false, true, true}));
+    EXPECT_EQ(shown[0], (std::vector<bool> { false, false, true, true }));
     EXPECT_TRUE(views_.empty());
     EXPECT_TRUE(edits_.empty());
     ASSERT_EQ(deletions.size(), 1);
-    EXPECT_EQ(deletions[0][0].value<QVector<int>>(), (QVector<int>{2, 0}));
+    EXPECT_EQ(deletions[0][0].value<QVector<int>>(), (QVector<int> { 2, 0 }));
 }
 
 TEST_F(BookmarkTableWidgetTest, DeleteWithNothingSelectedEmitsAnEmptyList)
@@ -193,8 +192,8 @@ TEST_F(BookmarkTableWidgetTest, ViewAndEditFromTheMenuGiveTheFirstSelectedItem)
     table_.selectRow(1);
     MenuAction(*table_.GetContextMenu(), QStringLiteral("Menu.View"))->trigger();
     MenuAction(*table_.GetContextMenu(), QStringLiteral("Menu.Edit"))->trigger();
-    EXPECT_EQ(views_, std::vector<QTableWidgetItem*>{table_.item(1, 0)});
-    EXPECT_EQ(edits_, std::vector<QTableWidgetItem*>{table_.item(1, 0)});
+    EXPECT_EQ(views_, std::vector<QTableWidgetItem*> { table_.item(1, 0) });
+    EXPECT_EQ(edits_, std::vector<QTableWidgetItem*> { table_.item(1, 0) });
 
     // Nothing selected: nothing to view or edit.
     table_.clearSelection();
@@ -215,11 +214,11 @@ TEST_F(BookmarkTableWidgetTest, DeleteAllAsksAndOnlyYesDeletesAll)
         ModalHandler answer;
         int deletions;
     } cases[] = {
-        {"Yes", [](QDialog&) { return int(QMessageBox::Yes); }, 1},
-        {"No", [](QDialog&) { return int(QMessageBox::No); }, 0},
-        {"Escape", AnswerInsideExec(PressEscape), 0},
-        {"close button", AnswerInsideExec(CloseFromTitleBar), 0},
-        {"default button", AnswerInsideExec([](QDialog& box) { QTest::keyClick(&box, Qt::Key_Return); }), 1},
+        { "Yes", [](QDialog&) { return int(QMessageBox::Yes); }, 1 },
+        { "No", [](QDialog&) { return int(QMessageBox::No); }, 0 },
+        { "Escape", AnswerInsideExec(PressEscape), 0 },
+        { "close button", AnswerInsideExec(CloseFromTitleBar), 0 },
+        { "default button", AnswerInsideExec([](QDialog& box) { QTest::keyClick(&box, Qt::Key_Return); }), 1 },
     };
     for (const auto& c : cases) {
         int asked = 0;
@@ -264,7 +263,7 @@ TEST_F(BookmarkTableWidgetTest, NoMenuWhereThereIsNoItem)
 TEST_F(BookmarkTableWidgetTest, HandedOutMenuKeepsTheStateOfItsLastOpeningFromTheTable)
 {
     QMenu& menu = *table_.GetContextMenu();
-    EXPECT_EQ(EnabledStates(menu), (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(EnabledStates(menu), (std::vector<bool> { true, true, true, true }));
 
     SelectWholeRowsSeveralAtATime();
     int opened = 0;
@@ -273,16 +272,15 @@ TEST_F(BookmarkTableWidgetTest, HandedOutMenuKeepsTheStateOfItsLastOpeningFromTh
         return nullptr;
     });
     table_.selectRow(0);
-    table_.selectionModel()->select(
-        table_.model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    table_.selectionModel()->select(table_.model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     RightClick(table_, InsideCell(1, 0));
-    EXPECT_EQ(EnabledStates(menu), (std::vector<bool>{false, false, true, true}));
+    EXPECT_EQ(EnabledStates(menu), (std::vector<bool> { false, false, true, true }));
 
     // A new selection alone changes nothing until the table opens the menu again.
     table_.selectRow(2);
-    EXPECT_EQ(EnabledStates(menu), (std::vector<bool>{false, false, true, true}));
+    EXPECT_EQ(EnabledStates(menu), (std::vector<bool> { false, false, true, true }));
     RightClick(table_, InsideCell(2, 0));
-    EXPECT_EQ(EnabledStates(menu), (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(EnabledStates(menu), (std::vector<bool> { true, true, true, true }));
 
     EXPECT_EQ(opened, 2);
 }

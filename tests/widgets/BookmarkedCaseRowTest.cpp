@@ -21,12 +21,12 @@ protected:
     {
         GridFixture::SetUp();
         PluginManager::GridCallbacks* grid = GridPlugin::CreateGrid(rootTable_, u"Messages");
-        GridPlugin::SetCaptions(grid, {u"Sender", u"Body", u"Picture"});
+        GridPlugin::SetCaptions(grid, { u"Sender", u"Body", u"Picture" });
         const QByteArray png = PngPicture();
-        GridPlugin::AddRow(grid, {GridPlugin::Text(u"Ann"), {2, {}}, {5, {}}}, 0);
+        GridPlugin::AddRow(grid, { GridPlugin::Text(u"Ann"), { 2, {} }, { 5, {} } }, 0);
         GridPlugin::AddRow(grid,
-            {GridPlugin::Text(u"Bob"), {2, GridPlugin::Text(u"<b>x</b>").bytes},
-                {5, std::vector<uint8_t>(png.begin(), png.end())}},
+            { GridPlugin::Text(u"Bob"), { 2, GridPlugin::Text(u"<b>x</b>").bytes },
+                { 5, std::vector<uint8_t>(png.begin(), png.end()) } },
             1);
         GridPlugin::EndRows(grid);
         gridId_ = GridId(grid);
@@ -42,10 +42,7 @@ struct ShownCell {
     QString text;
     bool hasIcon;
     qint64 icon;
-    bool operator==(const ShownCell& other) const
-    {
-        return text == other.text && hasIcon == other.hasIcon && icon == other.icon;
-    }
+    bool operator==(const ShownCell& other) const { return text == other.text && hasIcon == other.hasIcon && icon == other.icon; }
 };
 
 std::ostream& operator<<(std::ostream& out, const ShownCell& cell)
@@ -56,8 +53,8 @@ std::ostream& operator<<(std::ostream& out, const ShownCell& cell)
 ShownCell Shown(const QTableWidgetItem* cell)
 {
     if (!cell)
-        return {QStringLiteral("<none>"), false, 0};
-    return {cell->text(), !cell->icon().isNull(), cell->icon().cacheKey()};
+        return { QStringLiteral("<none>"), false, 0 };
+    return { cell->text(), !cell->icon().isNull(), cell->icon().cacheKey() };
 }
 
 TEST_F(BookmarkedCaseRowTest, EditorShowsEveryCellOfTheRowUnderTheGridsCaptions)
@@ -76,7 +73,7 @@ TEST_F(BookmarkedCaseRowTest, EditorShowsEveryCellOfTheRowUnderTheGridsCaptions)
         expected.push_back(Shown(table->item(1, column)));
         captions.append(table->horizontalHeaderItem(column)->text());
     }
-    ASSERT_EQ(captions, (QStringList{"Sender", "Body", "Picture"}));
+    ASSERT_EQ(captions, (QStringList { "Sender", "Body", "Picture" }));
     ASSERT_EQ(expected[0].text, QStringLiteral("Bob"));
     ASSERT_EQ(expected[1].text, QStringLiteral("Data >>"));
     ASSERT_TRUE(expected[1].hasIcon && expected[2].hasIcon);

@@ -23,20 +23,19 @@ namespace {
 const QString SheetRoot = QStringLiteral(":/VelmoraKR/Resources/Stylesheets/");
 
 // The fifteen fields in the record's order, with their columns.
-const char* const Columns[] = { "CASE_NUMBER", "EVIDENCE_NUMBER", "COMPANY", "DEVICE_INFORMATION", "EXAMINER",
-    "ADDRESS1", "ADDRESS2", "CITY", "STATE", "ZIP", "COUNTRY", "PHONE", "FAX", "EMAIL", "EXAMINERINFO" };
+const char* const Columns[] = { "CASE_NUMBER", "EVIDENCE_NUMBER", "COMPANY", "DEVICE_INFORMATION", "EXAMINER", "ADDRESS1",
+    "ADDRESS2", "CITY", "STATE", "ZIP", "COUNTRY", "PHONE", "FAX", "EMAIL", "EXAMINERINFO" };
 
 QStringList Texts(const Model::CaseInfo& info)
 {
     return { info.caseNumber, info.evidenceNumber, info.company, info.deviceInformation, info.examiner, info.address1,
-        info.address2, info.city, info.state, info.zip, info.country, info.phone, info.fax, info.email,
-        info.examinerNotes };
+        info.address2, info.city, info.state, info.zip, info.country, info.phone, info.fax, info.email, info.examinerNotes };
 }
 
 Model::CaseInfo SampleInfo()
 {
-    return { "2026-17", "EV-4", "Agency", "Phone", "J. Doe", "Main St 1", "Floor 2", "Springfield", "IL", "62701",
-        "USA", "555-0100", "555-0101", "doe@example.org", "Seized on site." };
+    return { "2026-17", "EV-4", "Agency", "Phone", "J. Doe", "Main St 1", "Floor 2", "Springfield", "IL", "62701", "USA",
+        "555-0100", "555-0101", "doe@example.org", "Seized on site." };
 }
 
 class CaseInfoDialogWidgetTest : public ::testing::Test {
@@ -89,9 +88,9 @@ TEST_F(CaseInfoDialogWidgetTest, IsAToolWindowWithBuddiesAndItsSheet)
 TEST_F(CaseInfoDialogWidgetTest, TabOrderFollowsTheForm)
 {
     const QStringList expected { "lineEditCaseNumber", "lineEvidenceNumber", "lineEditCompany", "lineEditDeviceInfo",
-        "lineEditExaminer", "lineEdit_Adress1", "lineEdit_Adress2", "lineEditCountry", "lineEdit_City",
-        "lineEditState", "lineEditPhone", "lineEditZip", "lineEditFax", "lineEditEMail", "lineEditNotes",
-        "pushButtonSaveCaseInfo", "pushButtonCancelCaseInfo", "pushButtonClear" };
+        "lineEditExaminer", "lineEdit_Adress1", "lineEdit_Adress2", "lineEditCountry", "lineEdit_City", "lineEditState",
+        "lineEditPhone", "lineEditZip", "lineEditFax", "lineEditEMail", "lineEditNotes", "pushButtonSaveCaseInfo",
+        "pushButtonCancelCaseInfo", "pushButtonClear" };
     QStringList order;
     QWidget* widget = dialog_.findChild<QWidget*>(expected.first());
     do {
@@ -147,18 +146,36 @@ TEST_F(CaseInfoDialogWidgetTest, ACharacterBeyondTheBasicPlaneIsKeptWholeOrDropp
         std::function<void(const QString&)> enter;
         std::function<QString()> kept;
     } cases[] = {
-        { "stored line", [this](const QString& text) { Model::CaseInfo info; info.caseNumber = text;
-              dialog_.SetCaseInfo(info, lengths_); }, caseNumber },
-        { "stored text", [this](const QString& text) { Model::CaseInfo info; info.examinerNotes = text;
-              dialog_.SetCaseInfo(info, lengths_); }, notes },
-        { "typed line", [&](const QString& text) { dialog_.SetCaseInfo(Model::CaseInfo(), lengths_);
-              QLineEdit* field = dialog_.findChild<QLineEdit*>("lineEditCaseNumber");
-              field->setText(text.left(text.size() - 2));
-              type(field, wide); }, caseNumber },
-        { "typed text", [&](const QString& text) { dialog_.SetCaseInfo(Model::CaseInfo(), lengths_);
-              Notes()->setPlainText(text.left(text.size() - 2));
-              Notes()->moveCursor(QTextCursor::End);
-              type(Notes(), wide); }, notes },
+        { "stored line",
+            [this](const QString& text) {
+                Model::CaseInfo info;
+                info.caseNumber = text;
+                dialog_.SetCaseInfo(info, lengths_);
+            },
+            caseNumber },
+        { "stored text",
+            [this](const QString& text) {
+                Model::CaseInfo info;
+                info.examinerNotes = text;
+                dialog_.SetCaseInfo(info, lengths_);
+            },
+            notes },
+        { "typed line",
+            [&](const QString& text) {
+                dialog_.SetCaseInfo(Model::CaseInfo(), lengths_);
+                QLineEdit* field = dialog_.findChild<QLineEdit*>("lineEditCaseNumber");
+                field->setText(text.left(text.size() - 2));
+                type(field, wide);
+            },
+            caseNumber },
+        { "typed text",
+            [&](const QString& text) {
+                dialog_.SetCaseInfo(Model::CaseInfo(), lengths_);
+                Notes()->setPlainText(text.left(text.size() - 2));
+                Notes()->moveCursor(QTextCursor::End);
+                type(Notes(), wide);
+            },
+            notes },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

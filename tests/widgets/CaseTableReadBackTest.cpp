@@ -26,24 +26,28 @@ template <typename T> GridPlugin::Cell Raw(int32_t type, const T& value)
 {
     std::vector<uint8_t> bytes(sizeof(T));
     std::memcpy(bytes.data(), &value, sizeof(T));
-    return {type, bytes};
+    return { type, bytes };
 }
 
 GridPlugin::Cell Bytes(int32_t type, const QByteArray& bytes)
 {
-    return {type, std::vector<uint8_t>(bytes.begin(), bytes.end())};
+    return { type, std::vector<uint8_t>(bytes.begin(), bytes.end()) };
 }
 
 GridPlugin::Cell RichText(const std::u16string& text)
 {
-    return {2, GridPlugin::Text(text).bytes};
+    return { 2, GridPlugin::Text(text).bytes };
 }
 
 // The application model as a plug-in's grid reads meet it: it copies from the real table that shows the grid,
 // on its own thread, and notes where it ran.
 class TableShowingModel : public Model::IModel {
 public:
-    TableShowingModel(int gridId, const CustomTableWidget& table) : gridId_(gridId), table_(table) {}
+    TableShowingModel(int gridId, const CustomTableWidget& table)
+        : gridId_(gridId)
+        , table_(table)
+    {
+    }
     void slotFillAllModels() override { onOwnThread = onOwnThread && QThread::currentThread() == thread(); }
     void slotGetTable(int gridId, Model::GridTableCopy* copy) override
     {
@@ -76,15 +80,15 @@ protected:
         GridFixture::SetUp();
         PluginManager::GridCallbacks* grid = GridPlugin::CreateGrid(rootTable_, u"Contacts");
         GridPlugin::SetCaptions(
-            grid, {u"Name", u"Number", u"Double", u"Binary", u"Picture", u"Rich", u"Date", u"Long", u"Пусто"});
+            grid, { u"Name", u"Number", u"Double", u"Binary", u"Picture", u"Rich", u"Date", u"Long", u"Пусто" });
         GridPlugin::AddRow(grid, firstRow_, 0);
         GridPlugin::AddRow(grid,
-            {GridPlugin::Text(u"Привет 😀 日本"), GridPlugin::Int(-7), {7, {}}, {4, {}}, {5, {}}, {2, {}}, {8, {}},
-                {11, {}}, GridPlugin::Text(u"x")},
+            { GridPlugin::Text(u"Привет 😀 日本"), GridPlugin::Int(-7), { 7, {} }, { 4, {} }, { 5, {} }, { 2, {} }, { 8, {} },
+                { 11, {} }, GridPlugin::Text(u"x") },
             1);
         GridPlugin::AddRow(grid,
-            {GridPlugin::Text(u"Bob"), GridPlugin::Int(3), Raw(7, 2.25), {4, {}}, {5, {}}, {2, {}}, {8, {}}, {11, {}},
-                {1, {}}},
+            { GridPlugin::Text(u"Bob"), GridPlugin::Int(3), Raw(7, 2.25), { 4, {} }, { 5, {} }, { 2, {} }, { 8, {} }, { 11, {} },
+                { 1, {} } },
             2);
         GridPlugin::EndRows(grid);
         gridId_ = GridId(grid);
@@ -92,10 +96,10 @@ protected:
         caseDatabase_ = std::shared_ptr<Model::DatabaseModel>(database_.get(), [](Model::DatabaseModel*) {});
     }
 
-    const GridPlugin::Row firstRow_{GridPlugin::Text(u"Ann"), GridPlugin::Int(42), Raw(7, 0.5),
+    const GridPlugin::Row firstRow_ { GridPlugin::Text(u"Ann"), GridPlugin::Int(42), Raw(7, 0.5),
         Bytes(4, QByteArray("\x01\x02", 2)), Bytes(5, PngPicture()), RichText(u"<b>x</b>"),
-        {8, PluginManager::Serialize(PluginManager::DateTime(2014, 2, 13, 10, 0, 19, 500, 3))}, Raw<int64_t>(11, -1),
-        {1, {}}};
+        { 8, PluginManager::Serialize(PluginManager::DateTime(2014, 2, 13, 10, 0, 19, 500, 3)) }, Raw<int64_t>(11, -1),
+        { 1, {} } };
     int gridId_ = 0;
     std::shared_ptr<Model::DatabaseModel> caseDatabase_;
 };
@@ -116,16 +120,17 @@ TEST_F(CaseTableReadBackTest, WorkerReadsTheRealTableThroughTheModelOnTheGuiThre
         std::vector<std::u16string> captions;
     };
     const Reads reads = OnWorker([grid] {
-        return Reads{GridPlugin::GetRow(grid, 0), GridPlugin::GetRow(grid, 1), GridPlugin::GetRow(grid, 2),
-            GridPlugin::GetRow(grid, 3), GridPlugin::GetRowCount(grid), GridPlugin::GetCaptions(grid)};
+        return Reads { GridPlugin::GetRow(grid, 0), GridPlugin::GetRow(grid, 1), GridPlugin::GetRow(grid, 2),
+            GridPlugin::GetRow(grid, 3), GridPlugin::GetRowCount(grid), GridPlugin::GetCaptions(grid) };
     });
     // Six reads of a case that does not change copy the table once.
     EXPECT_EQ(model.copies, 1);
     EXPECT_TRUE(model.onOwnThread);
 
     EXPECT_EQ(reads.rows, 3);
-    EXPECT_EQ(reads.captions, (std::vector<std::u16string>{u"Name", u"Number", u"Double", u"Binary", u"Picture",
-                                  u"Rich", u"Date", u"Long", u"Пусто"}));
+    EXPECT_EQ(reads.captions,
+        (std::vector<std::u16string> {
+            u"Name", u"Number", u"Double", u"Binary", u"Picture", u"Rich", u"Date", u"Long", u"Пусто" }));
     // Every value comes as the plug-in stored it, its tag and bytes, not as the table shows it ("Data >>",
     // "[BINARY DATA]", a date's text); an empty value has no data.
     ASSERT_EQ(reads.first.size(), firstRow_.size());
@@ -135,8 +140,9 @@ TEST_F(CaseTableReadBackTest, WorkerReadsTheRealTableThroughTheModelOnTheGuiThre
     }
     EXPECT_EQ(reads.first[5].text, u"<b>x</b>");
     EXPECT_FALSE(reads.first.back().hasData);
-    EXPECT_EQ(Texts(reads.second), (std::vector<std::u16string>{u"Привет 😀 日本", u"-7", u"<none>", u"<none>",
-                                       u"<none>", u"<none>", u"<none>", u"<none>", u"x"}));
+    EXPECT_EQ(Texts(reads.second),
+        (std::vector<std::u16string> {
+            u"Привет 😀 日本", u"-7", u"<none>", u"<none>", u"<none>", u"<none>", u"<none>", u"<none>", u"x" }));
     EXPECT_EQ(reads.third[2].bytes, Raw(7, 2.25).bytes);
     EXPECT_EQ(Texts(reads.beyond), std::vector<std::u16string>(9, u"<none>"));
 
@@ -149,7 +155,7 @@ TEST_F(CaseTableReadBackTest, RowThatCannotBeDecipheredRaisesOnTheWorkerInsteadO
 {
     const uint32_t secondRow = DatabaseGridSource(caseDatabase_, gridId_).RowIds().value(1);
     // Its name's stored bytes no longer decipher: a final block of the wrong length.
-    const int nameData = Count(QStringLiteral("SELECT MIN(ID_DATA) FROM CELLS WHERE ID_ROW = ?"), {secondRow});
+    const int nameData = Count(QStringLiteral("SELECT MIN(ID_DATA) FROM CELLS WHERE ID_ROW = ?"), { secondRow });
     QSqlQuery damage = database_->GetQuery();
     ASSERT_TRUE(damage.prepare(QStringLiteral("UPDATE DATAS SET DATA = ?, CRYPTED = ? WHERE ID = ?")));
     damage.addBindValue(QByteArray("abc"));

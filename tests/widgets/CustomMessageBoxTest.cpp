@@ -25,16 +25,16 @@ TEST(CustomMessageBoxTest, IsAToolWindowThatKeepsTheHintsTheCallerPasses)
 {
     // What every box has: the tool window type, and the fixed size with the title, system menu and close button that
     // QMessageBox asks for.
-    const Qt::WindowFlags box = Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    const Qt::WindowFlags box = Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowCloseButtonHint;
     const struct {
         Qt::WindowFlags passed;
         Qt::WindowFlags expected;
     } rows[] = {
-        {Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint, box},
-        {Qt::Dialog, box},
-        {Qt::Window | Qt::WindowStaysOnTopHint, box | Qt::WindowStaysOnTopHint},
-        {Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::FramelessWindowHint, box | Qt::FramelessWindowHint},
+        { Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint, box },
+        { Qt::Dialog, box },
+        { Qt::Window | Qt::WindowStaysOnTopHint, box | Qt::WindowStaysOnTopHint },
+        { Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::FramelessWindowHint, box | Qt::FramelessWindowHint },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(int(row.passed));
@@ -51,7 +51,7 @@ TEST(CustomMessageBoxTest, TakesItsLookFromTheQuenfelSheetAlone)
     ASSERT_FALSE(quenfel.isEmpty());
     CustomMessageBox box(QMessageBox::Critical, "Title", "Text", QMessageBox::Ok);
     EXPECT_EQ(box.styleSheet(), quenfel);
-    for (const char* folder : {"VKR", "KRBOX", "Talvik"}) {
+    for (const char* folder : { "VKR", "KRBOX", "Talvik" }) {
         const QString editionSheet = ResourceText(SheetFolder + folder + "/CustomMessageBox.qss");
         EXPECT_FALSE(editionSheet.isEmpty()) << folder;
         EXPECT_NE(box.styleSheet(), editionSheet) << folder;
@@ -67,8 +67,8 @@ void PressEscape(QWidget& widget)
 TEST(CustomMessageBoxTest, EscapeAndTheCloseButtonDoNotAnswerYes)
 {
     const std::pair<const char*, std::function<void(QDialog&)>> refusals[] = {
-        {"Escape", [](QDialog& box) { PressEscape(box); }},
-        {"close button", [](QDialog& box) { box.close(); }},
+        { "Escape", [](QDialog& box) { PressEscape(box); } },
+        { "close button", [](QDialog& box) { box.close(); } },
     };
     for (const auto& [name, refuse] : refusals) {
         SCOPED_TRACE(name);

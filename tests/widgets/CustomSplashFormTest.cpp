@@ -81,8 +81,8 @@ TEST_F(CustomSplashFormTest, LongMessageWrapsAndIsCutAtItsRectangle)
     splash.SetMessage(QString("Loading the plug-ins of the program and checking their versions. ").repeated(12));
     const QRect changed = ChangedArea(Shown(splash));
     ASSERT_FALSE(changed.isEmpty());
-    EXPECT_TRUE(rectangle.contains(changed)) << changed.x() << "," << changed.y() << " " << changed.width() << "x"
-                                              << changed.height();
+    EXPECT_TRUE(rectangle.contains(changed))
+        << changed.x() << "," << changed.y() << " " << changed.width() << "x" << changed.height();
     // Wrapped down to the rectangle's last rows, not one long line.
     EXPECT_GT(changed.bottom(), rectangle.bottom() - 8);
 }

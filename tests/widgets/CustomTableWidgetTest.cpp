@@ -118,7 +118,7 @@ TEST(CustomTableWidgetTest, LookupsOutsideTheTableAreNullAndReadNoRow)
     EXPECT_EQ(cell->text(), QStringLiteral("14"));
     EXPECT_EQ(table.item(2, 1), cell);
     EXPECT_EQ(table.item(2, 0)->text(), QStringLiteral("name 2"));
-    EXPECT_EQ(made.reads->rows, QList<uint32_t>{FirstRowId + 2});
+    EXPECT_EQ(made.reads->rows, QList<uint32_t> { FirstRowId + 2 });
 }
 
 TEST(CustomTableWidgetTest, RowsAreNumberedFromOneAndShortRowsArePadded)

@@ -41,14 +41,14 @@ struct EditionStart {
     const char* applicationName;
 };
 
-const EditionStart BaseStart{Resources::EditionVKR, "VelmoraKR"};
-const EditionStart QfpStart{Resources::EditionQFP, "Halvorn's Quenfel Vazud"};
-const EditionStart KrboxStart{Resources::EditionKRBOX, "KR Box"};
-const EditionStart TkStart{Resources::EditionTK, "Halvorn's Talvik Phone"};
-const EditionStart LowerCaseQfpStart{Resources::EditionQFP, "Halvorn's quenfel"};
+const EditionStart BaseStart { Resources::EditionVKR, "VelmoraKR" };
+const EditionStart QfpStart { Resources::EditionQFP, "Halvorn's Quenfel Vazud" };
+const EditionStart KrboxStart { Resources::EditionKRBOX, "KR Box" };
+const EditionStart TkStart { Resources::EditionTK, "Halvorn's Talvik Phone" };
+const EditionStart LowerCaseQfpStart { Resources::EditionQFP, "Halvorn's quenfel" };
 
-const QFileDialog::Options FolderChooserOptions =
-    QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks | QFileDialog::DontUseNativeDialog;
+const QFileDialog::Options FolderChooserOptions
+    = QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks | QFileDialog::DontUseNativeDialog;
 
 QString Home()
 {
@@ -116,8 +116,8 @@ protected:
     // What the modes make in the shared home.
     static void RemoveMadeFolders()
     {
-        for (const QString& folder : {Home() + "/Case", Home() + "/Workspace", Home() + "/Application Data",
-                 Documents() + "/Quenfel", Documents() + "/pTalvik", Documents() + "/Case", Documents() + "/Workspace"})
+        for (const QString& folder : { Home() + "/Case", Home() + "/Workspace", Home() + "/Application Data",
+                 Documents() + "/Quenfel", Documents() + "/pTalvik", Documents() + "/Case", Documents() + "/Workspace" })
             QDir(folder).removeRecursively();
     }
 
@@ -125,7 +125,7 @@ protected:
 
     const QString originalName_ = QCoreApplication::applicationName();
     TempFolder casesParent_;
-    Settings::ScopedDefaultCasesParent defaultParent_{casesParent_.Path()};
+    Settings::ScopedDefaultCasesParent defaultParent_ { casesParent_.Path() };
     QWidget parent_;
 };
 
@@ -137,17 +137,17 @@ TEST_F(DialogsManagerTest, FirstStartStoresAndMakesTheModesDefaultFolder)
         QString expected;
     };
     const Row rows[] = {
-        {BaseStart, 0, DefaultCases()},
-        {BaseStart, 7, DefaultCases()},
-        {BaseStart, -1, DefaultCases()},
-        {KrboxStart, 0, DefaultCases()},
-        {BaseStart, 1, Home() + "/Case"},
-        {QfpStart, 1, Home() + "/Workspace"},
-        {QfpStart, 2, Documents() + "/Quenfel/Workspace"},
-        {TkStart, 2, Documents() + "/pTalvik/Workspace"},
+        { BaseStart, 0, DefaultCases() },
+        { BaseStart, 7, DefaultCases() },
+        { BaseStart, -1, DefaultCases() },
+        { KrboxStart, 0, DefaultCases() },
+        { BaseStart, 1, Home() + "/Case" },
+        { QfpStart, 1, Home() + "/Workspace" },
+        { QfpStart, 2, Documents() + "/Quenfel/Workspace" },
+        { TkStart, 2, Documents() + "/pTalvik/Workspace" },
         // Neither word in the product name: no edition folder; the word is looked for case-sensitively.
-        {KrboxStart, 2, Documents() + "/Case"},
-        {LowerCaseQfpStart, 2, Documents() + "/Workspace"},
+        { KrboxStart, 2, Documents() + "/Case" },
+        { LowerCaseQfpStart, 2, Documents() + "/Workspace" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.start.applicationName) + ", mode " + std::to_string(row.mode));
@@ -239,14 +239,14 @@ TEST_F(DialogsManagerTest, BareFilterComesBeforeTheFileModesThatMakeItList)
     std::shared_ptr<QFileDialog> dialog = manager.GetOpenCaseDialog();
     EXPECT_TRUE(dialog->filter().testFlag(QDir::Hidden));
     EXPECT_TRUE(dialog->filter().testFlag(QDir::NoDotAndDotDot));
-    EXPECT_TRUE(WaitForListing(*dialog, {"evidence.kr", "older"})) << ListedNames(*dialog).size() << " names listed";
+    EXPECT_TRUE(WaitForListing(*dialog, { "evidence.kr", "older" })) << ListedNames(*dialog).size() << " names listed";
 
     dialog = manager.GetBrowseDirectoryDialog(DefaultCases());
-    EXPECT_TRUE(WaitForListing(*dialog, {"older"})) << ListedNames(*dialog).size() << " names listed";
+    EXPECT_TRUE(WaitForListing(*dialog, { "older" })) << ListedNames(*dialog).size() << " names listed";
 
     // The folder chooser's options must not leave the next dialog showing folders only.
     dialog = manager.GetOpenCaseDialog();
-    EXPECT_TRUE(WaitForListing(*dialog, {"evidence.kr", "older"})) << ListedNames(*dialog).size() << " names listed";
+    EXPECT_TRUE(WaitForListing(*dialog, { "evidence.kr", "older" })) << ListedNames(*dialog).size() << " names listed";
 }
 
 TEST_F(DialogsManagerTest, FolderChooserHasExactlyItsOptionsAndTheNextPreparationDropsThem)
@@ -260,9 +260,9 @@ TEST_F(DialogsManagerTest, FolderChooserHasExactlyItsOptionsAndTheNextPreparatio
     EXPECT_EQ(chooser->directory().absolutePath(), Home());
     // Name filter and accept mode stay as the dialog before left them.
     EXPECT_EQ(chooser->acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_EQ(chooser->nameFilters(), QStringList{"Korvath Case (*.kr)"});
+    EXPECT_EQ(chooser->nameFilters(), QStringList { "Korvath Case (*.kr)" });
 
-    for (const auto& prepare : {&DialogsManager::GetOpenCaseDialog, &DialogsManager::GetSaveDataDialog}) {
+    for (const auto& prepare : { &DialogsManager::GetOpenCaseDialog, &DialogsManager::GetSaveDataDialog }) {
         manager.GetBrowseDirectoryDialog(Home());
         const std::shared_ptr<QFileDialog> next = (manager.*prepare)();
         EXPECT_FALSE(next->testOption(QFileDialog::ShowDirsOnly));
@@ -280,10 +280,10 @@ TEST_F(DialogsManagerTest, EveryEditionsPreparationsCarryTheirTitleModeFilterAnd
         const char* caseFilter;
     };
     const Row rows[] = {
-        {BaseStart, "Open Case", "Save As", "Korvath Case (*.kr)"},
-        {QfpStart, "Open Workspace", "Saving data", "Korvath Workspace (*.kr)"},
-        {KrboxStart, "Open Case", "Saving data", "Korvath Case (*.kr)"},
-        {TkStart, "Open Workspace", "Saving data", "Korvath Workspace (*.kr)"},
+        { BaseStart, "Open Case", "Save As", "Korvath Case (*.kr)" },
+        { QfpStart, "Open Workspace", "Saving data", "Korvath Workspace (*.kr)" },
+        { KrboxStart, "Open Case", "Saving data", "Korvath Case (*.kr)" },
+        { TkStart, "Open Workspace", "Saving data", "Korvath Workspace (*.kr)" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.start.applicationName);
@@ -293,13 +293,13 @@ TEST_F(DialogsManagerTest, EveryEditionsPreparationsCarryTheirTitleModeFilterAnd
         std::shared_ptr<QFileDialog> dialog = manager.GetOpenCaseDialog();
         EXPECT_EQ(dialog->windowTitle(), row.openTitle);
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
-        EXPECT_EQ(dialog->nameFilters(), QStringList{row.caseFilter});
+        EXPECT_EQ(dialog->nameFilters(), QStringList { row.caseFilter });
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
 
         dialog = manager.GetSaveDataDialog();
         EXPECT_EQ(dialog->windowTitle(), row.saveTitle);
         EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
-        EXPECT_EQ(dialog->nameFilters(), QStringList{row.caseFilter});
+        EXPECT_EQ(dialog->nameFilters(), QStringList { row.caseFilter });
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
 
         EXPECT_EQ(manager.GetBrowseDirectoryDialog(Home())->windowTitle(), "Browse");
@@ -308,7 +308,7 @@ TEST_F(DialogsManagerTest, EveryEditionsPreparationsCarryTheirTitleModeFilterAnd
             auto& backup = static_cast<QFileDialog&>(shown);
             EXPECT_EQ(backup.windowTitle(), "Open");
             EXPECT_EQ(backup.fileMode(), QFileDialog::AnyFile);
-            EXPECT_EQ(backup.nameFilters(), QStringList{"*.plist *.mbdb *.mbdx"});
+            EXPECT_EQ(backup.nameFilters(), QStringList { "*.plist *.mbdb *.mbdx" });
             EXPECT_EQ(backup.acceptMode(), QFileDialog::AcceptOpen);
             EXPECT_EQ(backup.options(), QFileDialog::DontUseNativeDialog);
             return int(QDialog::Rejected);

@@ -38,7 +38,7 @@ Model::BookmarkData StoredBookmark(const QString& description = QStringLiteral("
 
 // The one-row table the case model builds for a graphics item.
 struct ItemTable {
-    QTableWidget table {1, 1};
+    QTableWidget table { 1, 1 };
     ItemTable()
     {
         table.setHorizontalHeaderItem(0, new QTableWidgetItem(QStringLiteral("Item")));
@@ -50,7 +50,7 @@ struct ItemTable {
 
 class EditBookmarkDialogWidgetTest : public ::testing::Test {
 protected:
-    EditBookmarkDialogWidget dialog_ {nullptr, Qt::Tool};
+    EditBookmarkDialogWidget dialog_ { nullptr, Qt::Tool };
     QLineEdit& name_ = *dialog_.findChild<QLineEdit*>("lineEditName");
     QTextEdit& details_ = *dialog_.findChild<QTextEdit*>("textEditDetails");
     QPushButton& save_ = *dialog_.findChild<QPushButton*>("pushButtonSave");
@@ -89,8 +89,8 @@ TEST_F(EditBookmarkDialogWidgetTest, ShowsTheTranslatedFormWithAParsingSheetAndS
     const struct {
         const char* label;
         const char* text;
-    } labels[] = {{"labelShortDescription", "Short Description:"},
-        {"labelDetailedDescription", "Detailed Description:"}, {"labelBookmarkItem", "Bookmarked item:"}};
+    } labels[] = { { "labelShortDescription", "Short Description:" }, { "labelDetailedDescription", "Detailed Description:" },
+        { "labelBookmarkItem", "Bookmarked item:" } };
     for (const auto& label : labels)
         EXPECT_EQ(dialog.findChild<QLabel*>(label.label)->text(), QString::fromLatin1(label.text)) << label.label;
     EXPECT_EQ(dialog.findChild<QPushButton*>("pushButtonSave")->text(), QStringLiteral("Save"));
@@ -108,8 +108,8 @@ TEST_F(EditBookmarkDialogWidgetTest, SaveStaysDisabledAfterAFillUntilTheFirstCha
         const char* name;
         std::function<void()> change;
     } cases[] = {
-        {"name", [this] { QTest::keyClick(&name_, Qt::Key_Backspace); }},
-        {"description", [this] { details_.insertPlainText(QStringLiteral("more")); }},
+        { "name", [this] { QTest::keyClick(&name_, Qt::Key_Backspace); } },
+        { "description", [this] { details_.insertPlainText(QStringLiteral("more")); } },
     };
     for (const auto& c : cases) {
         name_.setText(QStringLiteral("enabled before the fill"));
@@ -142,12 +142,12 @@ TEST_F(EditBookmarkDialogWidgetTest, PastedDescriptionKeepsItsFirst2000Character
         QString pasted;
         QString kept;
     } cases[] = {
-        {"2,500 characters", QString(2500, QLatin1Char('z')), QString(2000, QLatin1Char('z'))},
+        { "2,500 characters", QString(2500, QLatin1Char('z')), QString(2000, QLatin1Char('z')) },
         // Cut as plain text: taken for rich text, the markup would lose its "< b and c >" and "<b>".
-        {"text that looks like markup", markup.repeated(100), markup.repeated(100).left(2000)},
-        {"a character beyond the basic plane at the cut", QString(1999, QLatin1Char('a')) + QStringLiteral("😀 tail"),
-            QString(1999, QLatin1Char('a'))},
-        {"exactly 2,000 characters", QString(2000, QLatin1Char('y')), QString(2000, QLatin1Char('y'))},
+        { "text that looks like markup", markup.repeated(100), markup.repeated(100).left(2000) },
+        { "a character beyond the basic plane at the cut", QString(1999, QLatin1Char('a')) + QStringLiteral("😀 tail"),
+            QString(1999, QLatin1Char('a')) },
+        { "exactly 2,000 characters", QString(2000, QLatin1Char('y')), QString(2000, QLatin1Char('y')) },
     };
     for (const auto& c : cases) {
         details_.clear();
@@ -198,10 +198,10 @@ TEST_F(EditBookmarkDialogWidgetTest, SaveAcceptsAndCancelEscapeOrCloseReject)
         std::function<void(QDialog&)> answer;
         int result;
     } cases[] = {
-        {"Save", [](QDialog& d) { d.findChild<QPushButton*>("pushButtonSave")->click(); }, QDialog::Accepted},
-        {"Cancel", [](QDialog& d) { d.findChild<QPushButton*>("pushButtonCancel")->click(); }, QDialog::Rejected},
-        {"Escape", PressEscape, QDialog::Rejected},
-        {"close button", CloseFromTitleBar, QDialog::Rejected},
+        { "Save", [](QDialog& d) { d.findChild<QPushButton*>("pushButtonSave")->click(); }, QDialog::Accepted },
+        { "Cancel", [](QDialog& d) { d.findChild<QPushButton*>("pushButtonCancel")->click(); }, QDialog::Rejected },
+        { "Escape", PressEscape, QDialog::Rejected },
+        { "close button", CloseFromTitleBar, QDialog::Rejected },
     };
     for (const auto& c : cases) {
         ScopedModalHandler handler(AnswerInsideExec(c.answer));

@@ -1,7 +1,7 @@
+#include "widgets/GoogleMapsView.h"
 #include "tests/support/FakeMapBackend.h"
 #include "tests/support/TestLog.h"
 #include "widgets/CustomMessageBox.h"
-#include "widgets/GoogleMapsView.h"
 #include "widgets/MapBackend.h"
 #include "widgets/ModalSeam.h"
 
@@ -49,11 +49,10 @@ protected:
     }
     bool Embedded(const FakeMapRecord& record) const
     {
-        return record.widget && record.widget->parentWidget() == view.get()
-            && view->layout()->indexOf(record.widget) >= 0;
+        return record.widget && record.widget->parentWidget() == view.get() && view->layout()->indexOf(record.widget) >= 0;
     }
 
-    TestLog log{"GoogleMapsViewTest"};
+    TestLog log { "GoogleMapsViewTest" };
     FakeMapBackends fakes;
     std::vector<std::chrono::milliseconds> waits;
     std::unique_ptr<GoogleMapsView> view;
@@ -72,8 +71,8 @@ TEST(GoogleMapsViewWithoutFactoryTest, EveryLoadShowsTheNotInstalledLabel)
         EXPECT_FALSE(label->isHidden());
         EXPECT_EQ(label->text(), "View.Error.GoogleEarthNotInstalled");
     }
-    EXPECT_EQ(log.Lines(), (Calls{"Google Earth is not installed", NotInitialised, "Google Earth is not installed",
-                               NotInitialised}));
+    EXPECT_EQ(log.Lines(),
+        (Calls { "Google Earth is not installed", NotInitialised, "Google Earth is not installed", NotInitialised }));
 }
 
 TEST_F(GoogleMapsViewTest, NoBackendIsMadeBeforeTheFirstLoad)
@@ -116,7 +115,7 @@ TEST_F(GoogleMapsViewTest, RunningElsewhereWarnsOnEveryLoadAndNeverCreates)
     view->LoadKML("<kml/>");
     view->LoadKML("<kml/>");
     const QString expected = "View.Error.GoogleEarthRunning.Title / View.Error.GoogleEarthRunning.Text";
-    EXPECT_EQ(warnings, (std::vector<QString>{expected, expected}));
+    EXPECT_EQ(warnings, (std::vector<QString> { expected, expected }));
     EXPECT_EQ(CountOf(fakes.AllCalls(), "Create"), 0u);
     EXPECT_EQ(log.Count("Google Earth is running"), 2u);
     EXPECT_FALSE(LabelShown());
@@ -124,31 +123,32 @@ TEST_F(GoogleMapsViewTest, RunningElsewhereWarnsOnEveryLoadAndNeverCreates)
 
 TEST_F(GoogleMapsViewTest, CreationFailingThreeTimesShowsTheUnknownErrorAndClosesTheBackend)
 {
-    fakes.Script().failingCreations = {CreateFailure::Throw, CreateFailure::FailureCode, CreateFailure::FailureCode};
+    fakes.Script().failingCreations = { CreateFailure::Throw, CreateFailure::FailureCode, CreateFailure::FailureCode };
     view->LoadKML("<kml/>");
-    EXPECT_EQ(log.Lines(), (Calls{"Create instance failed", "Google Earth Could not be initialized",
-                               "Initialize failed", "Google Earth Could not be initialized", NotInitialised}));
+    EXPECT_EQ(log.Lines(),
+        (Calls { "Create instance failed", "Google Earth Could not be initialized", "Initialize failed",
+            "Google Earth Could not be initialized", NotInitialised }));
     EXPECT_TRUE(LabelShown());
     EXPECT_EQ(Label()->text(), "View.Error.GoogleEarthUnknownError");
     ASSERT_EQ(fakes.Count(), 1u);
-    EXPECT_EQ(fakes.Backend(0).calls, (Calls{"IsInstalled", "IsRunningElsewhere", "Create", "Create", "Create", "Close"}));
+    EXPECT_EQ(fakes.Backend(0).calls, (Calls { "IsInstalled", "IsRunningElsewhere", "Create", "Create", "Create", "Close" }));
     EXPECT_TRUE(fakes.Backend(0).destroyed);
 }
 
 TEST_F(GoogleMapsViewTest, CreationSucceedingOnTheThirdTryEmbedsTheMap)
 {
-    fakes.Script().failingCreations = {CreateFailure::FailureCode, CreateFailure::Throw};
+    fakes.Script().failingCreations = { CreateFailure::FailureCode, CreateFailure::Throw };
     Label()->show();
     view->resize(320, 240);
     view->LoadKML("<kml/>");
     ASSERT_EQ(fakes.Count(), 1u);
     const FakeMapRecord& backend = fakes.Backend(0);
-    EXPECT_EQ(backend.calls, (Calls{"IsInstalled", "IsRunningElsewhere", "Create", "Create", "Create", "Widget",
-                                 "Resize", "IsReady", "LoadKml"}));
-    EXPECT_EQ(backend.sizes, (std::vector<QSize>{QSize(320, 240)}));
+    EXPECT_EQ(backend.calls,
+        (Calls { "IsInstalled", "IsRunningElsewhere", "Create", "Create", "Create", "Widget", "Resize", "IsReady", "LoadKml" }));
+    EXPECT_EQ(backend.sizes, (std::vector<QSize> { QSize(320, 240) }));
     EXPECT_TRUE(Embedded(backend));
     EXPECT_FALSE(LabelShown());
-    EXPECT_EQ(log.Lines(), Calls{"Create instance failed"});
+    EXPECT_EQ(log.Lines(), Calls { "Create instance failed" });
 }
 
 TEST_F(GoogleMapsViewTest, MapNeverReadyIsPolledFiveTimesThenClosedAndTheNextLoadStartsAgain)
@@ -157,8 +157,8 @@ TEST_F(GoogleMapsViewTest, MapNeverReadyIsPolledFiveTimesThenClosedAndTheNextLoa
     view->LoadKML("<kml/>");
     EXPECT_EQ(CountOf(fakes.Backend(0).calls, "IsReady"), 5u);
     EXPECT_EQ(waits, std::vector<std::chrono::milliseconds>(5, std::chrono::milliseconds(500)));
-    EXPECT_EQ(log.Lines(), (Calls{"Google Earth was not initialized", "Initialize failed",
-                               "Google Earth was not initialized", NotInitialised}));
+    EXPECT_EQ(log.Lines(),
+        (Calls { "Google Earth was not initialized", "Initialize failed", "Google Earth was not initialized", NotInitialised }));
     EXPECT_TRUE(LabelShown());
     EXPECT_EQ(Label()->text(), "View.Error.GoogleEarthUnknownError");
     // The half-made map is gone with its widget, so that a retry never leaves one behind.
@@ -172,14 +172,14 @@ TEST_F(GoogleMapsViewTest, MapNeverReadyIsPolledFiveTimesThenClosedAndTheNextLoa
     EXPECT_TRUE(Embedded(fakes.Backend(1)));
     EXPECT_EQ(MapsInView().size(), 1u);
     EXPECT_FALSE(LabelShown());
-    EXPECT_EQ(fakes.Backend(1).documents, std::vector<QString>{"<kml>again</kml>"});
+    EXPECT_EQ(fakes.Backend(1).documents, std::vector<QString> { "<kml>again</kml>" });
 }
 
 TEST_F(GoogleMapsViewTest, MapWithoutWidgetLogsTheFailureShowsNothingAndIsClosed)
 {
     fakes.Script().withWidget = false;
     view->LoadKML("<kml/>");
-    EXPECT_EQ(log.Lines(), (Calls{"The map has no window", NotInitialised}));
+    EXPECT_EQ(log.Lines(), (Calls { "The map has no window", NotInitialised }));
     EXPECT_FALSE(LabelShown());
     EXPECT_EQ(fakes.Backend(0).calls.back(), "Close");
     EXPECT_EQ(CountOf(fakes.Backend(0).calls, "LoadKml"), 0u);
@@ -187,11 +187,12 @@ TEST_F(GoogleMapsViewTest, MapWithoutWidgetLogsTheFailureShowsNothingAndIsClosed
 
 TEST_F(GoogleMapsViewTest, CreationThrowingOnEveryTryFailsAsAFailureCodeDoes)
 {
-    fakes.Script().failingCreations = {CreateFailure::Throw, CreateFailure::Throw, CreateFailure::Throw};
+    fakes.Script().failingCreations = { CreateFailure::Throw, CreateFailure::Throw, CreateFailure::Throw };
     view->LoadKML("<kml/>");
-    EXPECT_EQ(log.Lines(), (Calls{"Create instance failed", "Create instance failed", "Create instance failed",
-                               "Google Earth Could not be initialized", "Initialize failed",
-                               "Google Earth Could not be initialized", NotInitialised}));
+    EXPECT_EQ(log.Lines(),
+        (Calls { "Create instance failed", "Create instance failed", "Create instance failed",
+            "Google Earth Could not be initialized", "Initialize failed", "Google Earth Could not be initialized",
+            NotInitialised }));
     EXPECT_EQ(Label()->text(), "View.Error.GoogleEarthUnknownError");
     EXPECT_EQ(fakes.Backend(0).calls.back(), "Close");
 }
@@ -205,7 +206,7 @@ TEST_F(GoogleMapsViewTest, LaterLoadsReuseTheMapAndHandOnEveryDocumentUnchanged)
     ASSERT_EQ(fakes.Count(), 1u);
     EXPECT_EQ(CountOf(fakes.Backend(0).calls, "Create"), 1u);
     EXPECT_EQ(CountOf(fakes.Backend(0).calls, "IsInstalled"), 1u);
-    EXPECT_EQ(fakes.Backend(0).documents, (std::vector<QString>{first, second}));
+    EXPECT_EQ(fakes.Backend(0).documents, (std::vector<QString> { first, second }));
     EXPECT_TRUE(log.Lines().empty());
 }
 
@@ -234,9 +235,9 @@ TEST_F(GoogleMapsViewTest, RefusedOrFailedDocumentsAreLoggedAndNothingIsShown)
         std::string logged;
     };
     const Case cases[] = {
-        {DocumentAnswer::Refused, "KML was not loaded"},
-        {DocumentAnswer::BackendError, "The fake map failed"},
-        {DocumentAnswer::OtherError, "Could not load KML"},
+        { DocumentAnswer::Refused, "KML was not loaded" },
+        { DocumentAnswer::BackendError, "The fake map failed" },
+        { DocumentAnswer::OtherError, "Could not load KML" },
     };
     view->LoadKML("<kml/>");
     for (const Case& c : cases) {
@@ -245,7 +246,7 @@ TEST_F(GoogleMapsViewTest, RefusedOrFailedDocumentsAreLoggedAndNothingIsShown)
         const size_t before = log.Lines().size();
         view->LoadKML("<kml/>");
         const Calls lines = log.Lines();
-        EXPECT_EQ(Calls(lines.begin() + before, lines.end()), Calls{c.logged});
+        EXPECT_EQ(Calls(lines.begin() + before, lines.end()), Calls { c.logged });
         EXPECT_FALSE(LabelShown());
         EXPECT_TRUE(Embedded(fakes.Backend(0)));
     }

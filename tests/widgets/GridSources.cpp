@@ -8,7 +8,8 @@
 #include <utility>
 
 InMemoryGridSource::InMemoryGridSource(QStringList captions, std::vector<QStringList> rows)
-    : captions_(std::move(captions)), rows_(std::move(rows))
+    : captions_(std::move(captions))
+    , rows_(std::move(rows))
 {
 }
 
@@ -34,7 +35,8 @@ QVector<QTableWidgetItem*> InMemoryGridSource::RowItems(uint32_t rowId)
 }
 
 CountingGridSource::CountingGridSource(std::unique_ptr<ICaseGridSource> inner, std::shared_ptr<GridReads> reads)
-    : inner_(std::move(inner)), reads_(std::move(reads))
+    : inner_(std::move(inner))
+    , reads_(std::move(reads))
 {
 }
 

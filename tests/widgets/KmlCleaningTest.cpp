@@ -58,44 +58,44 @@ TEST(KmlCleaningTest, WhatNamesAnOutsideResourceIsRemovedAndTheRestKept)
         QString cleanedBody;
     };
     const Case cases[] = {
-        {"network link",
+        { "network link",
             "<NetworkLink><name>Feed</name><Link><href>http://127.0.0.1:8/feed.kml</href></Link></NetworkLink>"
             "<Placemark><name>Kept</name></Placemark>",
-            "<Placemark><name>Kept</name></Placemark>"},
-        {"icon style icon",
+            "<Placemark><name>Kept</name></Placemark>" },
+        { "icon style icon",
             "<Style id=\"s\"><IconStyle><scale>1.1</scale><Icon><href>http://127.0.0.1:8/pin.png</href></Icon>"
             "</IconStyle></Style>",
-            "<Style id=\"s\"><IconStyle><scale>1.1</scale><Icon/></IconStyle></Style>"},
-        {"overlay icon",
+            "<Style id=\"s\"><IconStyle><scale>1.1</scale><Icon/></IconStyle></Style>" },
+        { "overlay icon",
             "<GroundOverlay><name>Plan</name><Icon><href>plan.jpg</href><refreshMode>onInterval</refreshMode></Icon>"
             "<LatLonBox><north>1</north><south>0</south><east>1</east><west>0</west></LatLonBox></GroundOverlay>",
             "<GroundOverlay><name>Plan</name><Icon><refreshMode>onInterval</refreshMode></Icon>"
-            "<LatLonBox><north>1</north><south>0</south><east>1</east><west>0</west></LatLonBox></GroundOverlay>"},
-        {"item icon",
+            "<LatLonBox><north>1</north><south>0</south><east>1</east><west>0</west></LatLonBox></GroundOverlay>" },
+        { "item icon",
             "<Style id=\"l\"><ListStyle><ItemIcon><state>open</state><href>http://127.0.0.1:8/i.png</href>"
             "</ItemIcon></ListStyle></Style>",
-            "<Style id=\"l\"><ListStyle><ItemIcon><state>open</state></ItemIcon></ListStyle></Style>"},
-        {"model link",
+            "<Style id=\"l\"><ListStyle><ItemIcon><state>open</state></ItemIcon></ListStyle></Style>" },
+        { "model link",
             "<Placemark><name>House</name><Model><Link><href>http://127.0.0.1:8/house.dae</href></Link>"
             "<Location><longitude>1</longitude><latitude>2</latitude></Location></Model></Placemark>",
             "<Placemark><name>House</name><Model><Link/>"
-            "<Location><longitude>1</longitude><latitude>2</latitude></Location></Model></Placemark>"},
-        {"target reference",
+            "<Location><longitude>1</longitude><latitude>2</latitude></Location></Model></Placemark>" },
+        { "target reference",
             "<Placemark><Model><ResourceMap><Alias><targetHref>http://127.0.0.1:8/t.jpg</targetHref>"
             "<sourceHref>t.jpg</sourceHref></Alias></ResourceMap></Model></Placemark>",
             "<Placemark><Model><ResourceMap><Alias><sourceHref>t.jpg</sourceHref></Alias></ResourceMap></Model>"
-            "</Placemark>"},
-        {"reference attribute",
+            "</Placemark>" },
+        { "reference attribute",
             "<atom:link href=\"http://127.0.0.1:8/\" rel=\"related\"/><atom:author><atom:name>Examiner</atom:name>"
             "</atom:author>",
-            "<atom:link rel=\"related\"/><atom:author><atom:name>Examiner</atom:name></atom:author>"},
-        {"style of another file",
+            "<atom:link rel=\"related\"/><atom:author><atom:name>Examiner</atom:name></atom:author>" },
+        { "style of another file",
             "<Placemark><name>A</name><styleUrl>http://127.0.0.1:8/styles.kml#s</styleUrl></Placemark>"
             "<Placemark><name>B</name><styleUrl> styles.kml#s</styleUrl></Placemark>"
             "<StyleMap id=\"m\"><Pair><key>normal</key><styleUrl>other.kml#n</styleUrl></Pair></StyleMap>",
             "<Placemark><name>A</name></Placemark><Placemark><name>B</name></Placemark>"
-            "<StyleMap id=\"m\"><Pair><key>normal</key></Pair></StyleMap>"},
-        {"what stays",
+            "<StyleMap id=\"m\"><Pair><key>normal</key></Pair></StyleMap>" },
+        { "what stays",
             "<name>Case 7 – Ålesund</name><Style id=\"own\"><LineStyle><color>ff0000ff</color></LineStyle></Style>"
             "<StyleMap id=\"m\"><Pair><key>normal</key><styleUrl>#own</styleUrl></Pair></StyleMap>"
             "<Folder><name>Track</name><Placemark id=\"p1\"><name>Home &amp; work</name>"
@@ -104,7 +104,7 @@ TEST(KmlCleaningTest, WhatNamesAnOutsideResourceIsRemovedAndTheRestKept)
             "<Point><coordinates>10.75,59.91,0</coordinates></Point></Placemark>"
             "<Placemark><TimeSpan><begin>2009-05-01</begin><end>2009-05-02</end></TimeSpan><styleUrl>#m</styleUrl>"
             "<LineString><coordinates>10.7,59.9,0 10.8,59.95,0</coordinates></LineString></Placemark></Folder>",
-            ""},
+            "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -125,9 +125,9 @@ TEST(KmlCleaningTest, NamespacesAndTheirPrefixesStay)
         if (reader.readNext() == QXmlStreamReader::StartElement)
             elements.push_back((reader.namespaceUri() + " " + reader.qualifiedName()).toStdString());
     }
-    EXPECT_EQ(elements, (std::vector<std::string>{"http://www.opengis.net/kml/2.2 kml",
-                            "http://www.opengis.net/kml/2.2 Document", "http://www.w3.org/2005/Atom atom:link",
-                            "http://www.opengis.net/kml/2.2 Placemark"}));
+    EXPECT_EQ(elements,
+        (std::vector<std::string> { "http://www.opengis.net/kml/2.2 kml", "http://www.opengis.net/kml/2.2 Document",
+            "http://www.w3.org/2005/Atom atom:link", "http://www.opengis.net/kml/2.2 Placemark" }));
 }
 
 TEST(KmlCleaningTest, TextThatIsNotWellFormedIsRefused)

@@ -62,7 +62,6 @@ TEST(MessageBoxWithCheckTest, ShowsTitleTextIconAndTheEditionSheet)
     EXPECT_FALSE(pixmap.isNull());
     EXPECT_EQ(icon->maximumSize(), pixmap.size());
     EXPECT_TRUE(box->styleSheet().contains("CheckBox-Check.png"));
-
 }
 
 TEST(MessageBoxWithCheckTest, TheDetailedTextShowsOnlyWhenItHasCharacters)
@@ -83,7 +82,7 @@ TEST(MessageBoxWithCheckTest, WithoutButtonsOnlyEscapeOrTheTitleBarEndItWithZero
     auto box = MakeBox(QMessageBox::NoButton);
     EXPECT_TRUE(Buttons(*box).isEmpty());
     EXPECT_TRUE(box->findChildren<QAbstractButton*>().isEmpty());
-    for (const auto& answer : {PressEscape, CloseFromTitleBar}) {
+    for (const auto& answer : { PressEscape, CloseFromTitleBar }) {
         ScopedModalHandler handler(AnswerInsideExec(answer));
         EXPECT_EQ(RunModal(*box), 0);
     }
@@ -104,11 +103,11 @@ TEST(MessageBoxWithCheckTest, OkFollowsTheRequiredBoxesOnly)
         Qt::CheckState state;
         bool okEnabled;
     } steps[] = {
-        {Optional, Qt::Checked, false},
-        {Required, Qt::Checked, true},
-        {Optional, Qt::Unchecked, true},
-        {Required, Qt::Unchecked, false},
-        {Required, Qt::Checked, true},
+        { Optional, Qt::Checked, false },
+        { Required, Qt::Checked, true },
+        { Optional, Qt::Unchecked, true },
+        { Required, Qt::Unchecked, false },
+        { Required, Qt::Checked, true },
     };
     for (const auto& step : steps) {
         Item(*box, step.box).setCheckState(step.state);
@@ -165,7 +164,7 @@ TEST(MessageBoxWithCheckTest, SetButtonTextRenamesTheLowestFlagOrThrows)
     EXPECT_EQ(Buttons(*box).at(0)->text(), QStringLiteral("Go"));
     EXPECT_EQ(Buttons(*box).at(1)->text(), cancelText);
 
-    for (auto missing : {QMessageBox::Help, QMessageBox::NoButton}) {
+    for (auto missing : { QMessageBox::Help, QMessageBox::NoButton }) {
         try {
             box->SetButtonText(missing, "Help me");
             ADD_FAILURE() << "no error for " << missing;
@@ -183,18 +182,18 @@ TEST(MessageBoxWithCheckTest, DuplicateAndUnknownTextsThrowAndLog)
     box->PushBackCheckBox(Optional.toUpper(), false); // differs in case only: a new box
     ASSERT_EQ(List(*box).count(), 2);
 
-    for (bool optional : {true, false}) {
+    for (bool optional : { true, false }) {
         try {
             box->PushBackCheckBox(Optional, optional);
             ADD_FAILURE() << "no error";
         } catch (const std::runtime_error& error) {
-            EXPECT_EQ(std::string(error.what()),
-                "CheckBox with text \"" + Optional.toStdString() + "\" have been already pushed");
+            EXPECT_EQ(
+                std::string(error.what()), "CheckBox with text \"" + Optional.toStdString() + "\" have been already pushed");
         }
     }
     EXPECT_EQ(List(*box).count(), 2);
-    EXPECT_EQ(log.Count("Function: MessageBoxWithCheck::PushBackCheckBox, ERROR: CheckBox with text \""
-                  + Optional.toStdString() + "\" have been already pushed"),
+    EXPECT_EQ(log.Count("Function: MessageBoxWithCheck::PushBackCheckBox, ERROR: CheckBox with text \"" + Optional.toStdString()
+                  + "\" have been already pushed"),
         2u);
     // The pushed upper-case box is required: Ok waits for it.
     EXPECT_FALSE(Buttons(*box).at(0)->isEnabled());
@@ -220,7 +219,7 @@ TEST(MessageBoxWithCheckTest, ListHeightFollowsTheRows)
     QListWidget& list = List(*box);
     EXPECT_EQ(list.maximumHeight(), 30);
     int expected = 0;
-    for (const QString text : {"first", "second", "third"}) {
+    for (const QString text : { "first", "second", "third" }) {
         box->PushBackCheckBox(text, true);
         expected += list.sizeHintForRow(list.count() - 1);
         EXPECT_GT(list.sizeHintForRow(list.count() - 1), 0);

@@ -76,7 +76,7 @@ TEST(ModalSeamTest, UnansweredDialogFailsTheTestNamingItAndIsRejected)
     EXPECT_EQ(result, QDialog::Rejected);
     ASSERT_EQ(failures.size(), 1u);
     const std::string& message = failures.front();
-    for (const char* part : {"QMessageBox", "questionBox", "Delete bookmarks", "Delete all bookmarks?"})
+    for (const char* part : { "QMessageBox", "questionBox", "Delete bookmarks", "Delete all bookmarks?" })
         EXPECT_NE(message.find(part), std::string::npos) << message;
 }
 

@@ -1,5 +1,5 @@
-#include "tests/support/ExpectedFailures.h"
 #include "tests/support/ModalWatchdog.h"
+#include "tests/support/ExpectedFailures.h"
 #include "tests/support/TempFolder.h"
 #include "widgets/ModalSeam.h"
 

@@ -30,7 +30,7 @@ public:
 
 class PasswordDialogWidgetTest : public ::testing::Test {
 protected:
-    PasswordDialogWidget dialog_ {VkrSheet};
+    PasswordDialogWidget dialog_ { VkrSheet };
     QLineEdit& line_ = *dialog_.findChild<QLineEdit*>("lineEditEnterPassword");
     QPushButton& ok_ = *dialog_.findChild<QPushButton*>("pushButtonOk");
     QLabel& description_ = *dialog_.findChild<QLabel*>("labelDescription");
@@ -57,20 +57,20 @@ TEST_F(PasswordDialogWidgetTest, OkFollowsTheTextForEachLength)
         bool ok;
     };
     const Case cases[] = {
-        {0, "", false},
-        {0, "x", true},
-        {0, "", false},
-        {0, " secret ", true},
-        {1, "255", true},
-        {1, "0xff", true},
-        {1, "0XFF", true},
-        {1, "256", false},
-        {1, "0x100", false},
-        {1, "abc", false},
-        {1, "0x", false},
-        {1, "", false},
-        {4, "4294967295", true},
-        {4, "4294967296", false},
+        { 0, "", false },
+        { 0, "x", true },
+        { 0, "", false },
+        { 0, " secret ", true },
+        { 1, "255", true },
+        { 1, "0xff", true },
+        { 1, "0XFF", true },
+        { 1, "256", false },
+        { 1, "0x100", false },
+        { 1, "abc", false },
+        { 1, "0x", false },
+        { 1, "", false },
+        { 4, "4294967295", true },
+        { 4, "4294967296", false },
     };
     for (const Case& c : cases) {
         dialog_.SetDescription("Password", c.length);
@@ -88,10 +88,10 @@ TEST_F(PasswordDialogWidgetTest, OnlySharedMessageKeysAreTranslated)
         const char* info;
         const char* shown;
     } cases[] = {
-        {"WizardImport.PasswordPrompt.Text", "The backup is encrypted. Please enter the password"},
-        {"Enter the password of the backup.", "Enter the password of the backup."},
-        {"wizardimport.PasswordPrompt.Text", "wizardimport.PasswordPrompt.Text"},
-        {"Plugin.Advice.Unknown", "Plugin.Advice.Unknown"}, // a key without translation shows as itself
+        { "WizardImport.PasswordPrompt.Text", "The backup is encrypted. Please enter the password" },
+        { "Enter the password of the backup.", "Enter the password of the backup." },
+        { "wizardimport.PasswordPrompt.Text", "wizardimport.PasswordPrompt.Text" },
+        { "Plugin.Advice.Unknown", "Plugin.Advice.Unknown" }, // a key without translation shows as itself
     };
     for (const auto& c : cases) {
         dialog_.SetDescription(QString::fromLatin1(c.info), 0);
@@ -108,10 +108,10 @@ TEST_F(PasswordDialogWidgetTest, OkAcceptsAndCancelEscapeOrCloseReject)
         std::function<void(QDialog&)> answer;
         int result;
     } cases[] = {
-        {"Ok", [](QDialog& d) { d.findChild<QPushButton*>("pushButtonOk")->click(); }, QDialog::Accepted},
-        {"Cancel", [](QDialog& d) { d.findChild<QPushButton*>("pushButtonCancel")->click(); }, QDialog::Rejected},
-        {"Escape", PressEscape, QDialog::Rejected},
-        {"close button", CloseFromTitleBar, QDialog::Rejected},
+        { "Ok", [](QDialog& d) { d.findChild<QPushButton*>("pushButtonOk")->click(); }, QDialog::Accepted },
+        { "Cancel", [](QDialog& d) { d.findChild<QPushButton*>("pushButtonCancel")->click(); }, QDialog::Rejected },
+        { "Escape", PressEscape, QDialog::Rejected },
+        { "close button", CloseFromTitleBar, QDialog::Rejected },
     };
     for (const auto& c : cases) {
         ScopedModalHandler handler(AnswerInsideExec(c.answer));

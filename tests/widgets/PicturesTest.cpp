@@ -21,11 +21,11 @@ struct Named {
 };
 
 // Pictures the widgets name, at the sizes they are shown; pictures whose size no widget fixes are only checked to load.
-const Named Pictures[] = {{"Check.png", {}}, {"Delete.png", {}}, {"warning.png", {}}, {"Search.png", {}},
-    {"bookmark_add.png", {}}, {"bookmark_delete.png", {}}, {"Bookmarks.png", {}}, {"wait.png", {24, 24}},
-    {"text_rich.png", {}}, {"TransparentButton.png", {}}, {"CheckBox-Check.png", {16, 16}},
-    {"CheckBox-UnCheck.png", {16, 16}}, {"ButtonFeature.png", {185, 28}}, {"Corrupted.png", {256, 256}},
-    {"Large_image.png", {}}};
+const Named Pictures[]
+    = { { "Check.png", {} }, { "Delete.png", {} }, { "warning.png", {} }, { "Search.png", {} }, { "bookmark_add.png", {} },
+          { "bookmark_delete.png", {} }, { "Bookmarks.png", {} }, { "wait.png", { 24, 24 } }, { "text_rich.png", {} },
+          { "TransparentButton.png", {} }, { "CheckBox-Check.png", { 16, 16 } }, { "CheckBox-UnCheck.png", { 16, 16 } },
+          { "ButtonFeature.png", { 185, 28 } }, { "Corrupted.png", { 256, 256 } }, { "Large_image.png", {} } };
 
 TEST(PicturesTest, EveryNamedPictureIsEmbeddedAtItsSize)
 {
@@ -62,7 +62,7 @@ TEST(PicturesTest, TheFeatureButtonLetsTheCaptionsOfEveryEditionRead)
         const char* look;
         QColor ground;
         QColor caption;
-    } looks[] = {{"dark", QColor(46, 46, 46), QColor(255, 255, 255)}, {"light", QColor(240, 240, 240), QColor(75, 75, 75)}};
+    } looks[] = { { "dark", QColor(46, 46, 46), QColor(255, 255, 255) }, { "light", QColor(240, 240, 240), QColor(75, 75, 75) } };
     for (const auto& look : looks) {
         SCOPED_TRACE(look.look);
         QImage shown(button.size(), QImage::Format_RGB32);
@@ -78,8 +78,8 @@ TEST(PicturesTest, TheFeatureButtonLetsTheCaptionsOfEveryEditionRead)
 TEST(PicturesTest, ThemePicturesAreNotLeftInTheThemesDarkTextColour)
 {
     const QColor themeText(0x23, 0x26, 0x29);
-    for (const char* name : {"Check.png", "warning.png", "Search.png", "bookmark_add.png", "bookmark_delete.png",
-             "Bookmarks.png", "wait.png"}) {
+    for (const char* name :
+        { "Check.png", "warning.png", "Search.png", "bookmark_add.png", "bookmark_delete.png", "Bookmarks.png", "wait.png" }) {
         const QImage image = QImage(Images + QLatin1String(name)).convertToFormat(QImage::Format_ARGB32);
         int drawn = 0;
         int dark = 0;
@@ -98,8 +98,7 @@ TEST(PicturesTest, ThemePicturesAreNotLeftInTheThemesDarkTextColour)
 
 TEST(PicturesTest, RichDataCellsCarryTheirIcon)
 {
-    const std::unique_ptr<QTableWidgetItem> item(
-        Model::DatabaseModel::CreateTableItem(2, QByteArray("rich", 4), 0, false));
+    const std::unique_ptr<QTableWidgetItem> item(Model::DatabaseModel::CreateTableItem(2, QByteArray("rich", 4), 0, false));
     EXPECT_EQ(item->text(), QStringLiteral("Data >>"));
     EXPECT_FALSE(item->icon().pixmap(30, 30).isNull());
 }

@@ -17,8 +17,7 @@ namespace {
 const QString VkrSheet = QStringLiteral(":/VelmoraKR/Resources/Stylesheets/VKR/PinPukDialogWidget.qss");
 const QString QfpSheet = QStringLiteral(":/VelmoraKR/Resources/Stylesheets/Quenfel/PinPukDialogWidget.qss");
 
-template <class T>
-T& Child(QWidget& dialog, const char* name)
+template <class T> T& Child(QWidget& dialog, const char* name)
 {
     auto* child = dialog.findChild<T*>(name);
     if (child == nullptr)
@@ -28,7 +27,7 @@ T& Child(QWidget& dialog, const char* name)
 
 class PinPukDialogWidgetTest : public ::testing::Test {
 protected:
-    PinPukDialogWidget dialog_ {VkrSheet, nullptr, Qt::Dialog};
+    PinPukDialogWidget dialog_ { VkrSheet, nullptr, Qt::Dialog };
     QLineEdit& pin_ = Child<QLineEdit>(dialog_, "lineEditEnterPin");
     QLineEdit& newPin_ = Child<QLineEdit>(dialog_, "lineEditEnterNewPin");
     QLineEdit& puk_ = Child<QLineEdit>(dialog_, "lineEditEnterPuk");
@@ -69,11 +68,8 @@ TEST_F(PinPukDialogWidgetTest, PinOkFollowsTheTypedCode)
         bool ok;
     };
     const Case cases[] = {
-        {"", "", false},
-        {"1", "1", true},
-        {"12a", "12", true},         // a letter is not taken
-        {"a", "", false},
-        {"123456789", "12345678", true}, // nor a ninth digit
+        { "", "", false }, { "1", "1", true }, { "12a", "12", true }, // a letter is not taken
+        { "a", "", false }, { "123456789", "12345678", true }, // nor a ninth digit
     };
     for (const Case& c : cases) {
         pin_.clear();
@@ -136,10 +132,10 @@ TEST_F(PinPukDialogWidgetTest, OkAcceptsAndCancelEscapeOrCloseReject)
         int result;
     };
     const Case cases[] = {
-        {"Ok", [](QDialog& d) { Child<QPushButton>(d, "pushButtonPinOk").click(); }, QDialog::Accepted},
-        {"Cancel", [](QDialog& d) { Child<QPushButton>(d, "pushButtonCancelPin").click(); }, QDialog::Rejected},
-        {"Escape", PressEscape, QDialog::Rejected},
-        {"close button", CloseFromTitleBar, QDialog::Rejected},
+        { "Ok", [](QDialog& d) { Child<QPushButton>(d, "pushButtonPinOk").click(); }, QDialog::Accepted },
+        { "Cancel", [](QDialog& d) { Child<QPushButton>(d, "pushButtonCancelPin").click(); }, QDialog::Rejected },
+        { "Escape", PressEscape, QDialog::Rejected },
+        { "close button", CloseFromTitleBar, QDialog::Rejected },
     };
     for (const Case& c : cases) {
         ScopedModalHandler handler(AnswerInsideExec(c.answer));

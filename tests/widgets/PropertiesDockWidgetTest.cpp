@@ -41,12 +41,12 @@ TEST(PropertiesDockWidgetTest, CloseButtonHidesThePanelAndLeavesTheDockItself)
     EXPECT_TRUE(panel.isHidden());
     EXPECT_FALSE(dock->isHidden());
     EXPECT_FALSE(neighbour->isVisible());
-    EXPECT_EQ(visibility, std::vector<bool>{false});
+    EXPECT_EQ(visibility, std::vector<bool> { false });
 
     // The main window shows the panel again, dock and all.
     panel.show();
     EXPECT_TRUE(dock->isVisible());
-    EXPECT_EQ(visibility, (std::vector<bool>{false, true}));
+    EXPECT_EQ(visibility, (std::vector<bool> { false, true }));
 }
 
 } // namespace

@@ -65,8 +65,7 @@ public slots:
     }
 };
 
-template <class Class, class... Arguments>
-std::tuple<Arguments...> ArgumentsOf(void (Class::*)(Arguments...));
+template <class Class, class... Arguments> std::tuple<Arguments...> ArgumentsOf(void (Class::*)(Arguments...));
 
 template <auto First, auto Second>
 constexpr bool SameArguments = std::is_same_v<decltype(ArgumentsOf(First)), decltype(ArgumentsOf(Second))>;
@@ -117,12 +116,10 @@ struct Answers {
 Answers AskFromWorker(QuestionView& view)
 {
     Asker asker;
-    QObject::connect(&asker, &Asker::signalRequestPin, &view, &QuestionView::slotRequestPin,
-        Qt::BlockingQueuedConnection);
-    QObject::connect(&asker, &Asker::signalRequestPuk, &view, &QuestionView::slotRequestPuk,
-        Qt::BlockingQueuedConnection);
-    QObject::connect(&asker, &Asker::signalRequestPassword, &view, &QuestionView::slotRequestPassword,
-        Qt::BlockingQueuedConnection);
+    QObject::connect(&asker, &Asker::signalRequestPin, &view, &QuestionView::slotRequestPin, Qt::BlockingQueuedConnection);
+    QObject::connect(&asker, &Asker::signalRequestPuk, &view, &QuestionView::slotRequestPuk, Qt::BlockingQueuedConnection);
+    QObject::connect(
+        &asker, &Asker::signalRequestPassword, &view, &QuestionView::slotRequestPassword, Qt::BlockingQueuedConnection);
     Answers answers;
     std::unique_ptr<QThread> worker(QThread::create([&] {
         emit asker.signalRequestPin(&answers.pinAbort, 3, &answers.pin);

@@ -38,8 +38,8 @@ ModalHandler ChooseFile(const QString& path, SeenFileDialog* seen = nullptr)
     return AnswerInsideExec([path, seen](QDialog& dialog) {
         auto& files = dynamic_cast<QFileDialog&>(dialog);
         if (seen) {
-            *seen = {files.parentWidget(), files.windowTitle(), files.nameFilters(), files.viewMode(),
-                files.fileMode(), !files.testOption(QFileDialog::DontUseNativeDialog)};
+            *seen = { files.parentWidget(), files.windowTitle(), files.nameFilters(), files.viewMode(), files.fileMode(),
+                !files.testOption(QFileDialog::DontUseNativeDialog) };
         }
         if (path.isEmpty()) {
             dialog.reject();
@@ -66,7 +66,7 @@ protected:
     const TempFolder folder_;
     const QString wordList_ = folder_.File(QStringLiteral("words.txt"));
     const QString otherList_ = folder_.File(QStringLiteral("names.txt"));
-    SearchDialogWidget dialog_ {VkrSheet};
+    SearchDialogWidget dialog_ { VkrSheet };
 };
 
 TEST_F(SearchDialogWidgetTest, StartsWithTheFormsTextsADisabledStartAndAPathThatCannotBeTyped)
@@ -104,9 +104,9 @@ TEST_F(SearchDialogWidgetTest, RetranslateTextsReplacesTheFormsTextsWithTheTrans
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("<SearchDialogWidget.Title>"));
     EXPECT_EQ(dialog.findChild<QLabel*>("labelSourceFile")->text(), QStringLiteral("<SearchDialogWidget.labelSourceFile>"));
     const std::pair<const char*, const char*> buttons[] = {
-        {"pushButtonBrowseFolder", "<SearchDialogWidget.pushButtonBrowseFolder>"},
-        {"pushButtonStartSearch", "<SearchDialogWidget.pushButtonStartSearch>"},
-        {"pushButtonCancel", "<SearchDialogWidget.pushButtonCancel>"},
+        { "pushButtonBrowseFolder", "<SearchDialogWidget.pushButtonBrowseFolder>" },
+        { "pushButtonStartSearch", "<SearchDialogWidget.pushButtonStartSearch>" },
+        { "pushButtonCancel", "<SearchDialogWidget.pushButtonCancel>" },
     };
     for (const auto& [name, text] : buttons)
         EXPECT_EQ(dialog.findChild<QPushButton*>(name)->text(), QString::fromLatin1(text)) << name;
@@ -160,7 +160,7 @@ TEST_F(SearchDialogWidgetTest, TheFileDialogAsksForAnExistingTextFileInTheListVi
     }
     EXPECT_EQ(seen.parent, &mainWindow);
     EXPECT_EQ(seen.title, QStringLiteral("Open File"));
-    EXPECT_EQ(seen.nameFilters, QStringList{QStringLiteral("Text File (*.txt)")});
+    EXPECT_EQ(seen.nameFilters, QStringList { QStringLiteral("Text File (*.txt)") });
     EXPECT_EQ(seen.viewMode, QFileDialog::List);
     EXPECT_EQ(seen.fileMode, QFileDialog::ExistingFile);
     EXPECT_FALSE(seen.native);
@@ -175,11 +175,10 @@ TEST_F(SearchDialogWidgetTest, StartSearchAcceptsAndCancelOrEscapeReject)
         std::function<void(QDialog&)> answer;
         int result;
     } cases[] = {
-        {"Start Search", [](QDialog& d) { d.findChild<QPushButton*>("pushButtonStartSearch")->click(); },
-            QDialog::Accepted},
-        {"Cancel", [](QDialog& d) { d.findChild<QPushButton*>("pushButtonCancel")->click(); }, QDialog::Rejected},
-        {"Escape", PressEscape, QDialog::Rejected},
-        {"close button", CloseFromTitleBar, QDialog::Rejected},
+        { "Start Search", [](QDialog& d) { d.findChild<QPushButton*>("pushButtonStartSearch")->click(); }, QDialog::Accepted },
+        { "Cancel", [](QDialog& d) { d.findChild<QPushButton*>("pushButtonCancel")->click(); }, QDialog::Rejected },
+        { "Escape", PressEscape, QDialog::Rejected },
+        { "close button", CloseFromTitleBar, QDialog::Rejected },
     };
     for (const auto& c : cases) {
         ScopedModalHandler handler(AnswerInsideExec(c.answer));

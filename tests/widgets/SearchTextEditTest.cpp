@@ -111,13 +111,13 @@ TEST_F(SearchTextEditTest, AnEndOfWordCharacterOrAnAltCombinationHidesThePopup)
         const char* name;
         std::function<void()> key;
     } cases[] = {
-        {"'.'", [this] { Type("."); }},
-        {"'-'", [this] { Type("-"); }},
-        {"'\"'", [this] { Type("\""); }},
-        {"'\\'", [this] { Type("\\"); }},
+        { "'.'", [this] { Type("."); } },
+        { "'-'", [this] { Type("-"); } },
+        { "'\"'", [this] { Type("\""); } },
+        { "'\\'", [this] { Type("\\"); } },
         // Only the letter's own event, so that the bare Alt key's event (which carries no text) does not hide it
         // first; "abo" alone would be completed.
-        {"Alt+O", [this] { AltLetter(Qt::Key_O, "o"); }},
+        { "Alt+O", [this] { AltLetter(Qt::Key_O, "o"); } },
     };
     Focus();
     for (const auto& c : cases) {
@@ -302,10 +302,10 @@ TEST(SearchTextEditWordListTest, BlankLinesGiveEmptyEntriesAndTheLastLineNeedsNo
         QByteArray content;
         QStringList entries;
     } cases[] = {
-        {"blank CRLF line, line of blanks, last word unended", "alpha\r\n\r\n  \t \r\nbeta\r\ngamma",
-            {"alpha", "", "", "beta", "gamma"}},
-        {"LF lines and white space around words", " alpha \n\nbeta\t\n", {"alpha", "", "beta"}},
-        {"empty file", "", {}},
+        { "blank CRLF line, line of blanks, last word unended", "alpha\r\n\r\n  \t \r\nbeta\r\ngamma",
+            { "alpha", "", "", "beta", "gamma" } },
+        { "LF lines and white space around words", " alpha \n\nbeta\t\n", { "alpha", "", "beta" } },
+        { "empty file", "", {} },
     };
     const TempFolder folder;
     SearchTextEdit field;

@@ -37,7 +37,7 @@ TEST(StallProbeTest, ReportsABlockOfTheGuiThreadAsAtLeastItsLength)
 TEST(StallProbeTest, ResultLineGivesTheStallOver50MsAndTheModesFields)
 {
     EXPECT_EQ(StallResultLine("table", 75ms), "RESULT table ratio=1.50");
-    EXPECT_EQ(StallResultLine("gallery", 20ms, {{"rows", "1000"}, {"scaling", "1.10"}}),
+    EXPECT_EQ(StallResultLine("gallery", 20ms, { { "rows", "1000" }, { "scaling", "1.10" } }),
         "RESULT gallery ratio=0.40 rows=1000 scaling=1.10");
 }
 

@@ -24,22 +24,22 @@ struct Presence {
 
 const Presence SheetPresence[] = {
     // The message box reads the Quenfel file in every edition; the other three share one file it never reads.
-    {"CustomMessageBox.qss", true, true, true, true},
-    {"WaitDialogWidget.qss", false, false, false, false}, // the wait dialog sets its own background
-    {"ValidateDialog.qss", true, false, true, false},
-    {"CaseInfoDialogWidget.qss", true, true, true, true},
-    {"CustomTableWidget.qss", true, false, false, false}, // every edition's case tables read the VKR folder's
-    {"PinPukDialogWidget.qss", true, false, true, false},
-    {"PasswordDialogWidget.qss", true, false, true, false},
-    {"MessageBoxWithCheck.qss", true, true, true, true},
-    {"SearchDialogWidget.qss", true, true, true, true},
+    { "CustomMessageBox.qss", true, true, true, true },
+    { "WaitDialogWidget.qss", false, false, false, false }, // the wait dialog sets its own background
+    { "ValidateDialog.qss", true, false, true, false },
+    { "CaseInfoDialogWidget.qss", true, true, true, true },
+    { "CustomTableWidget.qss", true, false, false, false }, // every edition's case tables read the VKR folder's
+    { "PinPukDialogWidget.qss", true, false, true, false },
+    { "PasswordDialogWidget.qss", true, false, true, false },
+    { "MessageBoxWithCheck.qss", true, true, true, true },
+    { "SearchDialogWidget.qss", true, true, true, true },
 };
 
 TEST(StyleSheetsTest, EachEditionFolderHoldsExactlyItsSheets)
 {
     QSet<QString> listed;
     for (const Presence& row : SheetPresence) {
-        const bool present[] = {row.vkr, row.qfp, row.krbox, row.tk};
+        const bool present[] = { row.vkr, row.qfp, row.krbox, row.tk };
         for (const auto& edition : Resources::Editions()) {
             const QString path = SheetRoot + QLatin1String(edition.folderWord) + '/' + QLatin1String(row.file);
             listed.insert(path);

@@ -31,8 +31,8 @@ std::vector<Key> KeysInCode()
     QTemporaryDir folder;
     const QString listing = folder.filePath(QStringLiteral("keys.ts"));
     // Headers are included from the source root; lupdate finds them there and so knows the namespaces of classes.
-    QStringList arguments{QStringLiteral("-silent"), QStringLiteral("-recursive"), QStringLiteral("-extensions"),
-        QStringLiteral("cpp,h"), QStringLiteral("-I"), QStringLiteral(VKR_SOURCE_ROOT)};
+    QStringList arguments { QStringLiteral("-silent"), QStringLiteral("-recursive"), QStringLiteral("-extensions"),
+        QStringLiteral("cpp,h"), QStringLiteral("-I"), QStringLiteral(VKR_SOURCE_ROOT) };
     const QDir root(QStringLiteral(VKR_SOURCE_ROOT));
     for (const QString& sourceFolder : QStringLiteral(VKR_SOURCE_FOLDERS).split(',')) {
         if (root.exists(sourceFolder))
@@ -59,7 +59,7 @@ std::vector<Key> KeysInCode()
         if (xml.isStartElement() && xml.name() == QLatin1String("name"))
             context = xml.readElementText();
         else if (xml.isStartElement() && xml.name() == QLatin1String("message"))
-            keys.push_back({context, {}, {}});
+            keys.push_back({ context, {}, {} });
         else if (xml.isStartElement() && xml.name() == QLatin1String("source"))
             keys.back().source = xml.readElementText();
         else if (xml.isStartElement() && xml.name() == QLatin1String("comment"))
@@ -84,9 +84,9 @@ struct EditionContext {
 };
 
 const EditionContext EditionContexts[] = {
-    {"ModelViewController::MVC_View_QFP", 1},
-    {"ModelViewController::MVC_View_KRBOX", 2},
-    {"ModelViewController::MVC_View_TK", 3},
+    { "ModelViewController::MVC_View_QFP", 1 },
+    { "ModelViewController::MVC_View_KRBOX", 2 },
+    { "ModelViewController::MVC_View_TK", 3 },
 };
 
 // Whether the edition's file translates the key: every edition's does, but for another edition's view.
@@ -113,8 +113,7 @@ TEST(TranslationKeysTest, EveryKeyOfTheCodeIsInEveryEditionsFile)
                 disambiguation.isEmpty() ? nullptr : disambiguation.constData());
             if (TranslatedIn(key, edition.code)) {
                 EXPECT_FALSE(text.isEmpty()) << edition.translationFile << " lacks " << Describe(key);
-            }
-            else {
+            } else {
                 EXPECT_TRUE(text.isEmpty()) << edition.translationFile << " has an entry for " << Describe(key);
             }
         }

@@ -68,7 +68,7 @@ TEST(WaitDialogWidgetTest, NegativeProgressHidesTheBarAndOtherValuesShowIt)
         bool barVisible;
         int barValue; // when shown
     };
-    const Step steps[] = {{-1, false, 0}, {0, true, 0}, {100, true, 100}, {-5, false, 0}, {24, true, 24}};
+    const Step steps[] = { { -1, false, 0 }, { 0, true, 0 }, { 100, true, 100 }, { -5, false, 0 }, { 24, true, 24 } };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.progress);
         dialog.SetProgress(step.progress);
@@ -91,10 +91,10 @@ TEST(WaitDialogWidgetTest, OnlyTheWidthFollowsAResizeBetween420And1024)
     WaitDialogWidget dialog(nullptr, CallerFlags);
     EXPECT_EQ(dialog.size(), QSize(420, 70));
     const std::pair<QSize, QSize> resizes[] = {
-        {QSize(2000, 300), QSize(1024, 70)},
-        {QSize(100, 10), QSize(420, 70)},
-        {QSize(600, 70), QSize(600, 70)},
-        {QSize(1024, 71), QSize(1024, 70)},
+        { QSize(2000, 300), QSize(1024, 70) },
+        { QSize(100, 10), QSize(420, 70) },
+        { QSize(600, 70), QSize(600, 70) },
+        { QSize(1024, 71), QSize(1024, 70) },
     };
     for (const auto& [asked, expected] : resizes) {
         dialog.resize(asked);

@@ -16,8 +16,8 @@ TEST(WidgetTestMainTest, HomeAndXdgFoldersAreATemporaryFolderOfTheProcess)
     const QString home = QString::fromLocal8Bit(std::getenv("HOME"));
     EXPECT_EQ(QDir::homePath(), home);
     EXPECT_TRUE(home.startsWith(QDir::tempPath())) << home.toStdString();
-    for (const auto location : {QStandardPaths::ConfigLocation, QStandardPaths::GenericDataLocation,
-             QStandardPaths::GenericCacheLocation, QStandardPaths::RuntimeLocation}) {
+    for (const auto location : { QStandardPaths::ConfigLocation, QStandardPaths::GenericDataLocation,
+             QStandardPaths::GenericCacheLocation, QStandardPaths::RuntimeLocation }) {
         const QString path = QStandardPaths::writableLocation(location);
         EXPECT_TRUE(path.startsWith(home + '/')) << path.toStdString();
     }
@@ -25,8 +25,8 @@ TEST(WidgetTestMainTest, HomeAndXdgFoldersAreATemporaryFolderOfTheProcess)
     EXPECT_TRUE(runtime.isDir());
     // Mode 0700: the owner's alone.
     const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-        | QFile::WriteOther | QFile::ExeOther;
+    const QFile::Permissions others
+        = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     EXPECT_EQ(runtime.permissions() & owner, owner);
     EXPECT_EQ(runtime.permissions() & others, QFile::Permissions());
 }

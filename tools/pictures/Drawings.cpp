@@ -25,8 +25,8 @@ QFont Font(qreal pixelSize, bool bold)
 // centred in the area.
 struct PictureFrame {
     explicit PictureFrame(const QRectF& area)
-        : unit(area.width() / 320.0),
-          rect(area.center().x() - 100 * unit, area.top() + (area.height() - 190 * unit) / 2, 200 * unit, 140 * unit)
+        : unit(area.width() / 320.0)
+        , rect(area.center().x() - 100 * unit, area.top() + (area.height() - 190 * unit) / 2, 200 * unit, 140 * unit)
     {
     }
     QPointF At(qreal x, qreal y) const { return rect.topLeft() + QPointF(x, y) * unit; }
@@ -111,8 +111,8 @@ void DrawCheckBox(QPainter& painter, const QRectF& area, bool checked)
     if (!checked)
         return;
     painter.setPen(QPen(QColor(255, 219, 38), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const QPolygonF tick({QPointF(box.left() + 2.5, box.center().y()), QPointF(box.left() + 5.5, box.bottom() - 3),
-        QPointF(box.right() - 2.5, box.top() + 3)});
+    const QPolygonF tick({ QPointF(box.left() + 2.5, box.center().y()), QPointF(box.left() + 5.5, box.bottom() - 3),
+        QPointF(box.right() - 2.5, box.top() + 3) });
     painter.drawPolyline(tick);
 }
 
@@ -179,7 +179,7 @@ void DrawCorrupted(QPainter& painter, const QRectF& area)
 {
     const PictureFrame frame = DrawPictureFrame(painter, area);
     // A crack across the picture.
-    const QPolygonF crack({frame.At(95, -6), frame.At(115, 35), frame.At(90, 70), frame.At(120, 105), frame.At(100, 146)});
+    const QPolygonF crack({ frame.At(95, -6), frame.At(115, 35), frame.At(90, 70), frame.At(120, 105), frame.At(100, 146) });
     painter.setPen(QPen(Paper, 10 * frame.unit, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPolyline(crack);
     // A red cross in a circle over the lower right corner.
@@ -247,8 +247,8 @@ void DrawDevice(QPainter& painter, const QRectF& area, DeviceKind kind, const QC
     if (kind == DeviceKind::SimCard) {
         // A card with one corner cut and its gold contact plate.
         const QRectF card(area.left() + 40 * unit, area.top() + 60 * unit, 160 * unit, 120 * unit);
-        QPolygonF outline({card.topLeft() + QPointF(30 * unit, 0), card.topRight(), card.bottomRight(), card.bottomLeft(),
-            card.topLeft() + QPointF(0, 30 * unit)});
+        QPolygonF outline({ card.topLeft() + QPointF(30 * unit, 0), card.topRight(), card.bottomRight(), card.bottomLeft(),
+            card.topLeft() + QPointF(0, 30 * unit) });
         painter.setPen(QPen(QColor(40, 40, 40), 3 * unit));
         painter.setBrush(QColor(240, 240, 240));
         painter.drawPolygon(outline);
@@ -284,9 +284,9 @@ void DrawMakerMark(QPainter& painter, const QRectF& area)
     painter.drawEllipse(centre, radius, radius);
     painter.setFont(Font(radius * 1.1, true));
     painter.setPen(QColor(200, 205, 210));
-    painter.drawText(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), Qt::AlignCenter,
-        QStringLiteral("H"));
+    painter.drawText(
+        QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), Qt::AlignCenter, QStringLiteral("H"));
     painter.setFont(Font(area.height() * 0.15, true));
-    painter.drawText(QRectF(area.left(), area.top() + area.height() * 0.7, area.width(), area.height() * 0.25),
-        Qt::AlignCenter, QStringLiteral("HALVORN"));
+    painter.drawText(QRectF(area.left(), area.top() + area.height() * 0.7, area.width(), area.height() * 0.25), Qt::AlignCenter,
+        QStringLiteral("HALVORN"));
 }

@@ -19,7 +19,7 @@ struct Picture {
     const char* name; // under ":/VelmoraKR/Resources/Images/", e.g. "Check.png" or "VKR/Icon.png"
     QSize size;
     const char* breezeIcon; // path under the theme's folder; null for a drawing
-    QColor colour;          // replaces the theme's text colour #232629; invalid for a picture without it
+    QColor colour; // replaces the theme's text colour #232629; invalid for a picture without it
     std::function<void(QPainter&, const QRectF&)> draw;
     Embedder embedder;
     // The share of the canvas's shorter side that a theme picture takes, centred: below 1 where a button shows the

@@ -238,8 +238,8 @@ void MarbleMapBackend::CentreOnDocument(const QString& key)
     // A box around one point has no size to zoom to; the map shows the area around it, as it shows a larger box.
     const qreal north = box.north(Marble::GeoDataCoordinates::Degree);
     const qreal east = box.east(Marble::GeoDataCoordinates::Degree);
-    map_->centerOn(Marble::GeoDataLatLonBox(north + PointMarginDegrees, north - PointMarginDegrees,
-        east + PointMarginDegrees, east - PointMarginDegrees, Marble::GeoDataCoordinates::Degree));
+    map_->centerOn(Marble::GeoDataLatLonBox(north + PointMarginDegrees, north - PointMarginDegrees, east + PointMarginDegrees,
+        east - PointMarginDegrees, Marble::GeoDataCoordinates::Degree));
 }
 
 QString MarbleMapBackend::WriteDocument(const QString& kml)

@@ -14,26 +14,26 @@
 namespace VKRNamespace {
 namespace {
 
-std::string FolderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
+    std::string FolderOf(const std::string& path)
+    {
+        const auto slash = path.rfind('/');
+        if (slash == std::string::npos)
+            return ".";
+        return slash == 0 ? "/" : path.substr(0, slash);
+    }
 
-// Runs gcore with the given output prefix; gcore appends ".<process id>". Returns 0 or an errno value.
-int RunGcore(pid_t processId, const std::string& prefix)
-{
-    // gcore creates its file with the mode the umask leaves; the dump holds secrets, so the owner's only.
-    const mode_t previousMask = ::umask(077);
-    const int status = Platform::RunAndWait({"gcore", {"-o", prefix, std::to_string(processId)}, {}});
-    const int error = errno;
-    ::umask(previousMask);
-    if (status < 0)
-        return error;
-    return status == 0 ? 0 : EIO;
-}
+    // Runs gcore with the given output prefix; gcore appends ".<process id>". Returns 0 or an errno value.
+    int RunGcore(pid_t processId, const std::string& prefix)
+    {
+        // gcore creates its file with the mode the umask leaves; the dump holds secrets, so the owner's only.
+        const mode_t previousMask = ::umask(077);
+        const int status = Platform::RunAndWait({ "gcore", { "-o", prefix, std::to_string(processId) }, {} });
+        const int error = errno;
+        ::umask(previousMask);
+        if (status < 0)
+            return error;
+        return status == 0 ? 0 : EIO;
+    }
 
 } // namespace
 

@@ -18,8 +18,7 @@ bool WaitUntilTracingPermitted(int readyDescriptor)
 {
     char ready = 0;
     ssize_t count = 0;
-    while ((count = ::read(readyDescriptor, &ready, 1)) < 0 && errno == EINTR) {
-    }
+    while ((count = ::read(readyDescriptor, &ready, 1)) < 0 && errno == EINTR) { }
     ::close(readyDescriptor);
     return count == 1;
 }

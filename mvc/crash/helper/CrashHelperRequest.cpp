@@ -9,43 +9,43 @@
 namespace VKRNamespace {
 namespace {
 
-namespace CommandLine = CrashHelperCommandLine;
+    namespace CommandLine = CrashHelperCommandLine;
 
-std::optional<long> ParsePositiveNumber(const char* text)
-{
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || value < 0)
-        return std::nullopt;
-    return value;
-}
-
-std::optional<CrashHelperScript> ParseScript(int argc, char** argv)
-{
-    CrashHelperScript script;
-    for (int index = CommandLine::FirstOption; index < argc; ++index) {
-        const char* option = argv[index];
-        if (std::strcmp(option, CommandLine::kCancelSaveOption) == 0) {
-            script.savePath.reset();
-            continue;
-        }
-        if (index + 1 >= argc)
+    std::optional<long> ParsePositiveNumber(const char* text)
+    {
+        errno = 0;
+        char* end = nullptr;
+        const long value = std::strtol(text, &end, 10);
+        if (errno != 0 || end == text || *end != '\0' || value < 0)
             return std::nullopt;
-        const QString value = QString::fromUtf8(argv[++index]);
-        if (std::strcmp(option, CommandLine::kRecordOption) == 0)
-            script.recordPath = value;
-        else if (std::strcmp(option, CommandLine::kAnswerQuestionOption) == 0)
-            script.answerYes = value == "yes";
-        else if (std::strcmp(option, CommandLine::kAnswerSaveOption) == 0)
-            script.savePath = value;
-        else
-            return std::nullopt;
+        return value;
     }
-    if (script.recordPath.isEmpty())
-        return std::nullopt;
-    return script;
-}
+
+    std::optional<CrashHelperScript> ParseScript(int argc, char** argv)
+    {
+        CrashHelperScript script;
+        for (int index = CommandLine::FirstOption; index < argc; ++index) {
+            const char* option = argv[index];
+            if (std::strcmp(option, CommandLine::kCancelSaveOption) == 0) {
+                script.savePath.reset();
+                continue;
+            }
+            if (index + 1 >= argc)
+                return std::nullopt;
+            const QString value = QString::fromUtf8(argv[++index]);
+            if (std::strcmp(option, CommandLine::kRecordOption) == 0)
+                script.recordPath = value;
+            else if (std::strcmp(option, CommandLine::kAnswerQuestionOption) == 0)
+                script.answerYes = value == "yes";
+            else if (std::strcmp(option, CommandLine::kAnswerSaveOption) == 0)
+                script.savePath = value;
+            else
+                return std::nullopt;
+        }
+        if (script.recordPath.isEmpty())
+            return std::nullopt;
+        return script;
+    }
 
 } // namespace
 

@@ -9,9 +9,9 @@ namespace VKRNamespace {
 
 // The answers of the scripted mode, for tests.
 struct CrashHelperScript {
-    QString recordPath;               // every dialog is described here, one line each
-    bool answerYes = false;           // the crash question's answer
-    std::optional<QString> savePath;  // the save dialog's answer; none: cancelled
+    QString recordPath; // every dialog is described here, one line each
+    bool answerYes = false; // the crash question's answer
+    std::optional<QString> savePath; // the save dialog's answer; none: cancelled
 };
 
 // What the crashed process asks of the helper.

@@ -15,37 +15,37 @@
 namespace VKRNamespace {
 namespace {
 
-std::optional<QString> AskDumpPath(CrashDialogRunner& dialogs)
-{
-    QFileDialog dialog(nullptr, "Crash Dump");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter("Dump Files (*.dmp)");
-    // No default suffix: a name without extension is written under exactly that name.
-    return dialogs.Run(dialog);
-}
+    std::optional<QString> AskDumpPath(CrashDialogRunner& dialogs)
+    {
+        QFileDialog dialog(nullptr, "Crash Dump");
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilter("Dump Files (*.dmp)");
+        // No default suffix: a name without extension is written under exactly that name.
+        return dialogs.Run(dialog);
+    }
 
-// The permission check of reading the process's memory is the one that tracing it needs.
-int CheckProcessReadable(pid_t processId)
-{
-    const std::string memory = "/proc/" + std::to_string(processId) + "/mem";
-    const int descriptor = ::open(memory.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return errno;
-    ::close(descriptor);
-    return 0;
-}
+    // The permission check of reading the process's memory is the one that tracing it needs.
+    int CheckProcessReadable(pid_t processId)
+    {
+        const std::string memory = "/proc/" + std::to_string(processId) + "/mem";
+        const int descriptor = ::open(memory.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0)
+            return errno;
+        ::close(descriptor);
+        return 0;
+    }
 
-// Created anew for its owner alone: the dump holds the examiner's PINs, passwords and decrypted evidence.
-int CreateDumpFile(const std::string& path)
-{
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (descriptor < 0)
-        return errno;
-    const int error = ::fchmod(descriptor, 0600) == 0 ? 0 : errno;
-    ::close(descriptor);
-    return error;
-}
+    // Created anew for its owner alone: the dump holds the examiner's PINs, passwords and decrypted evidence.
+    int CreateDumpFile(const std::string& path)
+    {
+        const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (descriptor < 0)
+            return errno;
+        const int error = ::fchmod(descriptor, 0600) == 0 ? 0 : errno;
+        ::close(descriptor);
+        return error;
+    }
 
 } // namespace
 

@@ -93,7 +93,7 @@ class Instance {
 public:
     Instance(const char* executable, const std::vector<std::string>& arguments)
     {
-        std::vector<char*> argv{const_cast<char*>(executable)};
+        std::vector<char*> argv { const_cast<char*>(executable) };
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
@@ -252,9 +252,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "the empty case could not be copied\n");
         return 1;
     }
-    const QString lockPath =
-        runtime.File(QString::fromStdWString(VelmoraKR::GetInstanceMutexName()) + QStringLiteral(".lock"));
-    Instance first(executable, {casePath.toStdString()});
+    const QString lockPath = runtime.File(QString::fromStdWString(VelmoraKR::GetInstanceMutexName()) + QStringLiteral(".lock"));
+    Instance first(executable, { casePath.toStdString() });
     if (!first.Started()) {
         std::fprintf(stderr, "%s could not be started\n", executable);
         return 1;
@@ -272,8 +271,8 @@ int main(int argc, char* argv[])
         "the log holds the start lines");
     failures.Check(HasLine(log, "ModelViewController::MVC_Model::OpenCase [END]"), "the case was opened");
     failures.Check(!Mentions(log, "OpenCase failed."), "no \"OpenCase failed.\" in the log");
-    failures.Check(!Mentions(log, "Error initializing ModelViewController::MVC_Controller"),
-        "the window made its view and controller");
+    failures.Check(
+        !Mentions(log, "Error initializing ModelViewController::MVC_Controller"), "the window made its view and controller");
     failures.Check(LockHeldElsewhere(lockPath), "the first start holds the single-instance lock");
     const std::vector<std::string> firstLog = log;
 
@@ -286,16 +285,14 @@ int main(int argc, char* argv[])
         failures.Check(ended && WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0, "a second start ends with status 0");
         failures.Check(first.Running() && LockHeldElsewhere(lockPath), "the first start runs on with its lock");
         const std::vector<std::string> afterSecond = ReadLogMessages(logPath);
-        failures.Check(afterSecond.size() >= firstLog.size()
-                && std::equal(firstLog.begin(), firstLog.end(), afterSecond.begin()),
+        failures.Check(afterSecond.size() >= firstLog.size() && std::equal(firstLog.begin(), firstLog.end(), afterSecond.begin()),
             "the first start's log keeps its lines after the second start");
     }
 
     failures.Check(EndedBySigterm(first.Terminate()), "SIGTERM ends it");
     failures.Check(!LockHeldElsewhere(lockPath), "the lock is free once it has ended");
     Instance fresh(executable, {});
-    failures.Check(WaitUntil([&] { return !fresh.Running() || LockHeldElsewhere(lockPath); }, StartTimeoutMs)
-            && fresh.Running(),
+    failures.Check(WaitUntil([&] { return !fresh.Running() || LockHeldElsewhere(lockPath); }, StartTimeoutMs) && fresh.Running(),
         "a fresh start takes the lock");
     fresh.Terminate();
 

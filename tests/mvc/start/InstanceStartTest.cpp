@@ -14,10 +14,10 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
-#include <vector>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -26,9 +26,9 @@ struct InstanceRow {
     bool alreadyRunning;
     bool otherToolRunning;
     bool restart;
-    bool blockedBox;  // the box that asks to close the other tool
-    bool goesOn;      // the window is made and shown
-    bool logStarted;  // the log "GUI" starts afresh; otherwise it stays the running instance's, byte for byte
+    bool blockedBox; // the box that asks to close the other tool
+    bool goesOn; // the window is made and shown
+    bool logStarted; // the log "GUI" starts afresh; otherwise it stays the running instance's, byte for byte
 };
 
 QByteArray FileBytes(const std::string& path)
@@ -48,23 +48,23 @@ TEST(ProgramStartInstanceTest, RefusesWaitsOrGoesOnAsTheAnswersSay)
 {
     // Neither running nor another tool, with or without "restart": the argument table's first rows.
     const InstanceRow rows[] = {
-        {"another tool alone", false, true, false, true, false, true},
-        {"another tool alone, restart", false, true, true, true, false, true},
-        {"running", true, false, false, false, false, false},
-        {"running beside another tool", true, true, false, false, false, false},
-        {"running, restart", true, false, true, false, true, true},
-        {"running beside another tool, restart", true, true, true, false, true, true},
+        { "another tool alone", false, true, false, true, false, true },
+        { "another tool alone, restart", false, true, true, true, false, true },
+        { "running", true, false, false, false, false, false },
+        { "running beside another tool", true, true, false, false, false, false },
+        { "running, restart", true, false, true, false, true, true },
+        { "running beside another tool, restart", true, true, true, false, true, true },
     };
     // What the running instance has written so far: its log and the part its log rotated into.
     const std::string logPath = Tracer::GetLogFilePath("GUI.log");
     const std::string partPath = Tracer::GetLogFilePath("GUI_part1.log");
     const QByteArray runningLog("the running instance's lines");
     const QByteArray runningPart("the running instance's older lines");
-    const QStringList blockedBox{
-        QStringLiteral("CustomMessageBox | Velmora Korvath | Another Halvorn tool is running. Please close it first and "
-                       "start the program again. | icon %1 | buttons %2 | no parent")
-            .arg(QMessageBox::Information)
-            .arg(QMessageBox::Ok)};
+    const QStringList blockedBox { QStringLiteral(
+        "CustomMessageBox | Velmora Korvath | Another Halvorn tool is running. Please close it first and "
+        "start the program again. | icon %1 | buttons %2 | no parent")
+                                       .arg(QMessageBox::Information)
+                                       .arg(QMessageBox::Ok) };
     for (const InstanceRow& row : rows) {
         SCOPED_TRACE(row.name);
         WriteFileBytes(logPath, runningLog);
@@ -79,9 +79,9 @@ TEST(ProgramStartInstanceTest, RefusesWaitsOrGoesOnAsTheAnswersSay)
             return row.otherToolRunning;
         };
 
-        EXPECT_EQ(run.Run(row.restart ? QStringList{"restart"} : QStringList()), 0);
+        EXPECT_EQ(run.Run(row.restart ? QStringList { "restart" } : QStringList()), 0);
 
-        EXPECT_EQ(run.Notes().mid(0, 2), (QStringList{"running asked", "other tool asked"}));
+        EXPECT_EQ(run.Notes().mid(0, 2), (QStringList { "running asked", "other tool asked" }));
         EXPECT_EQ(run.Dialogs(), row.blockedBox ? blockedBox : QStringList());
         EXPECT_EQ(run.Saw("controller"), row.goesOn);
         EXPECT_EQ(run.Saw("after shown"), row.goesOn);
@@ -117,7 +117,7 @@ public:
             if (::write(ready[1], &held, 1) != 1)
                 ::_exit(3);
             // Until the time is up or the test closes the pipe.
-            struct timeval timeout {};
+            struct timeval timeout { };
             timeout.tv_sec = holdFor.count() / 1000;
             timeout.tv_usec = (holdFor.count() % 1000) * 1000;
             fd_set input;
@@ -142,7 +142,7 @@ public:
 
 private:
     pid_t pid_ = -1;
-    int end_[2] = {-1, -1};
+    int end_[2] = { -1, -1 };
 };
 
 TEST(ProgramStartRestartTest, GoesOnHoldingTheLockOnceThePreviousInstanceLetsGoWithinTheTime)
@@ -153,7 +153,7 @@ TEST(ProgramStartRestartTest, GoesOnHoldingTheLockOnceThePreviousInstanceLetsGoW
     QElapsedTimer started;
     started.start();
 
-    EXPECT_EQ(run.Run({"restart"}), 0);
+    EXPECT_EQ(run.Run({ "restart" }), 0);
 
     EXPECT_TRUE(run.Saw("after shown"));
     EXPECT_GE(started.elapsed(), 400);
@@ -168,7 +168,7 @@ TEST(ProgramStartRestartTest, EndsWithoutAWindowWhenThePreviousInstanceHoldsOnPa
     QElapsedTimer started;
     started.start();
 
-    EXPECT_EQ(run.Run({"restart"}), 0);
+    EXPECT_EQ(run.Run({ "restart" }), 0);
 
     EXPECT_GE(started.elapsed(), 300);
     EXPECT_TRUE(run.Events().empty());

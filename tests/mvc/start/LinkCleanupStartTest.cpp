@@ -24,8 +24,8 @@ TEST(ProgramStartLinksTest, RemovesTheLinksThatNoRunningInstanceHolds)
     caseFile.close();
     SymbolicLinkHelper helper;
     const QString held = QString::fromStdU16String(helper.CreateLink(casePath.toStdU16String()));
-    const QString left = QString::fromStdU16String(SymbolicLinkHelper::GetLinksFolder())
-        + QStringLiteral("/tmpCase_%1.kr").arg(::getpid());
+    const QString left
+        = QString::fromStdU16String(SymbolicLinkHelper::GetLinksFolder()) + QStringLiteral("/tmpCase_%1.kr").arg(::getpid());
     ASSERT_EQ(::symlink(QFile::encodeName(casePath).constData(), QFile::encodeName(left).constData()), 0);
 
     StartRun run;

@@ -1,9 +1,9 @@
 // Each row runs the program start in a child process of its own (StartRun).
 #include "platform/io/PathJoin.h"
+#include "platform/tracing/Tracer.h"
 #include "platform/utils/ModuleFolder.h"
 #include "resources/EditionResources.h"
 #include "tests/mvc/start/StartRun.h"
-#include "platform/tracing/Tracer.h"
 #include "tests/support/EmptyCase.h"
 #include "tests/support/LogReader.h"
 #include "widgets/StyleSheetFile.h"
@@ -41,11 +41,11 @@ struct ArgumentRow {
 TEST(ProgramStartTest, WaitsOnlyForARestartAndForwardsOnlyACaseArgument)
 {
     const ArgumentRow rows[] = {
-        {"none", {}, false, nullptr},
-        {"restart", {"restart"}, true, nullptr},
-        {"restart with a second argument", {"restart", "x"}, false, nullptr},
-        {"an existing case", {"<case>"}, false, "<case>"},
-        {"a missing file", {"<missing>"}, false, "<missing>"},
+        { "none", {}, false, nullptr },
+        { "restart", { "restart" }, true, nullptr },
+        { "restart with a second argument", { "restart", "x" }, false, nullptr },
+        { "an existing case", { "<case>" }, false, "<case>" },
+        { "a missing file", { "<missing>" }, false, "<missing>" },
     };
     const TempFolder cases;
     const QString casePath = cases.File(QStringLiteral("Case 1.kr"));
@@ -69,13 +69,13 @@ TEST(ProgramStartTest, WaitsOnlyForARestartAndForwardsOnlyACaseArgument)
         // The restart wait is the only step that takes the single-instance lock here: the instance answers are the
         // test's.
         EXPECT_EQ(run.LockHeldAtEnd(), row.restartWaitAsked);
-        EXPECT_EQ(run.OpenedCases(), row.forwarded ? QStringList{expand(row.forwarded)} : QStringList());
+        EXPECT_EQ(run.OpenedCases(), row.forwarded ? QStringList { expand(row.forwarded) } : QStringList());
         // The window came up and went, whatever the arguments; the update question is scheduled once, after the
         // case was handed over and the window shown, so that the open cannot let it come before the window.
-        std::vector<std::string> expected{"controller", "loader 3 5 0 0 " + PluginsFolder() + " 21", "splash shown"};
+        std::vector<std::string> expected { "controller", "loader 3 5 0 0 " + PluginsFolder() + " 21", "splash shown" };
         if (row.forwarded)
             expected.push_back("case handed over");
-        expected.insert(expected.end(), {"window shown", "update question", "after shown", "window closed"});
+        expected.insert(expected.end(), { "window shown", "update question", "after shown", "window closed" });
         EXPECT_EQ(run.Events(), expected);
         EXPECT_TRUE(run.Dialogs().isEmpty()) << run.Dialogs().join('\n').toStdString();
     }
@@ -107,9 +107,10 @@ struct EditionRow {
 // Notes the start's set-up as the window sees it, for the test to compare.
 void NoteSetUp(StartRun& run, const VelmoraKR& window, const EditionRow& row)
 {
-    run.Note("names " + QStringList{QCoreApplication::organizationName(), QCoreApplication::organizationDomain(),
-                            QCoreApplication::applicationName(), QCoreApplication::applicationVersion()}
-                            .join(" | "));
+    run.Note("names "
+        + QStringList { QCoreApplication::organizationName(), QCoreApplication::organizationDomain(),
+            QCoreApplication::applicationName(), QCoreApplication::applicationVersion() }
+              .join(" | "));
     run.Note("settings " + QSettings().fileName());
     run.Note("product " + QCoreApplication::translate("QObject", "VKR.ApplicationName.Text"));
     run.Note(QStringLiteral("edition %1").arg(window.GetEdition()));
@@ -132,10 +133,10 @@ void NoteSetUp(StartRun& run, const VelmoraKR& window, const EditionRow& row)
 TEST(ProgramStartTest, NamesTheEditionAndSetsUpItsLogTranslationIconLookLoaderAndSplash)
 {
     const EditionRow rows[] = {
-        {0, "Velmora Korvath", "Velmora Korvath", "3.5.0.0", "3 5 0 0", "Version 3.5"},
-        {1, "Halvorn's Quenfel Vazud", "Quenfel Vazud", "3.x.1.y", "3 0 1 0", "Version 3.x"},
-        {2, "KR Box", "KR Box", "3.5.0.0", "3 5 0 0", "Version 3.5"},
-        {3, "Talvik Phone", "Talvik", "12.07.3.1", "12 7 3 1", "Version 12.07"},
+        { 0, "Velmora Korvath", "Velmora Korvath", "3.5.0.0", "3 5 0 0", "Version 3.5" },
+        { 1, "Halvorn's Quenfel Vazud", "Quenfel Vazud", "3.x.1.y", "3 0 1 0", "Version 3.x" },
+        { 2, "KR Box", "KR Box", "3.5.0.0", "3 5 0 0", "Version 3.5" },
+        { 3, "Talvik Phone", "Talvik", "12.07.3.1", "12 7 3 1", "Version 12.07" },
     };
     for (const EditionRow& row : rows) {
         SCOPED_TRACE(row.applicationName);
@@ -146,11 +147,12 @@ TEST(ProgramStartTest, NamesTheEditionAndSetsUpItsLogTranslationIconLookLoaderAn
 
         EXPECT_EQ(run.Run(), 0);
 
-        const QStringList expected{
+        const QStringList expected {
             QStringLiteral("names Halvorn Corporation | velmorakr.example | %1 | %2").arg(row.applicationName, row.version),
             "settings " + QSettings(QStringLiteral("Halvorn Corporation"), row.applicationName).fileName(),
             QStringLiteral("product %1").arg(row.productText), QStringLiteral("edition %1").arg(row.code), "icon",
-            "edition's style sheet", "centred", "log level 5", "splash finished", "splash as expected"};
+            "edition's style sheet", "centred", "log level 5", "splash finished", "splash as expected"
+        };
         EXPECT_EQ(run.Notes(), expected);
         EXPECT_TRUE(run.Saw("loader " + std::string(row.loaderSections) + " " + PluginsFolder() + " 21"));
 

@@ -16,8 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -25,7 +25,9 @@ namespace {
 // Notes the shows of the splash screen and of the main window, application-wide.
 class ShowWatch : public QObject {
 public:
-    ShowWatch(std::function<void(const std::string&)> note) : QObject(QCoreApplication::instance()), note_(std::move(note))
+    ShowWatch(std::function<void(const std::string&)> note)
+        : QObject(QCoreApplication::instance())
+        , note_(std::move(note))
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
@@ -69,9 +71,9 @@ StartRun::StartRun()
     seams.version = [] { return QStringLiteral("3.5.0.0"); };
     seams.initializeLoader = [this](unsigned major, unsigned minor, unsigned build, unsigned revision,
                                  const char16_t* pluginsFolder, int serviceCode) {
-        NoteEvent("loader " + std::to_string(major) + " " + std::to_string(minor) + " " + std::to_string(build) + " " +
-             std::to_string(revision) + " " + QString::fromStdU16String(pluginsFolder).toStdString() + " " +
-             std::to_string(serviceCode));
+        NoteEvent("loader " + std::to_string(major) + " " + std::to_string(minor) + " " + std::to_string(build) + " "
+            + std::to_string(revision) + " " + QString::fromStdU16String(pluginsFolder).toStdString() + " "
+            + std::to_string(serviceCode));
         return 0;
     };
     seams.afterShown = [this](VelmoraKR& window) {
@@ -129,7 +131,7 @@ int StartRun::Run(const QStringList& arguments)
 // One line per entry, "<kind> <text>"; the texts hold no line breaks.
 QByteArray StartRun::Record(int result) const
 {
-    QStringList lines{QStringLiteral("result %1").arg(result)};
+    QStringList lines { QStringLiteral("result %1").arg(result) };
     for (const std::string& event : events_)
         lines << "event " + QString::fromStdString(event);
     for (const QString& path : openedCases_)
@@ -165,7 +167,7 @@ int StartRun::RunHere(const QStringList& arguments)
 {
     if (beforeStart)
         beforeStart();
-    std::vector<QByteArray> texts{QByteArrayLiteral("program_start_tests")};
+    std::vector<QByteArray> texts { QByteArrayLiteral("program_start_tests") };
     for (const QString& argument : arguments)
         texts.push_back(argument.toUtf8());
     std::vector<char*> argv;

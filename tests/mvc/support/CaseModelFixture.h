@@ -17,8 +17,8 @@ protected:
 
     // Opens a fresh copy of the case called name, changed first when asked. The first call of the process for
     // that name fills the fixture's case with acquire and keeps it.
-    void OpenAcquiredCopy(const QString& name, const std::function<void()>& acquire,
-        const std::function<void(Model::DatabaseModel&)>& change = {});
+    void OpenAcquiredCopy(
+        const QString& name, const std::function<void()>& acquire, const std::function<void(Model::DatabaseModel&)>& change = {});
 
     std::unique_ptr<FakeMainWindow> window_;
     std::unique_ptr<ModelViewController::MVC_Model> model_;

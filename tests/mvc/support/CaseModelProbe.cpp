@@ -12,8 +12,8 @@ void PrintTo(const QString& text, std::ostream* out)
 BoxAnswers::BoxAnswers()
     : handler_([this](QDialog& dialog) {
         const auto* box = qobject_cast<QMessageBox*>(&dialog);
-        shown_.push_back({QString::fromLatin1(dialog.metaObject()->className()), box ? box->icon() : QMessageBox::NoIcon,
-            dialog.windowTitle(), box ? box->text() : QString()});
+        shown_.push_back({ QString::fromLatin1(dialog.metaObject()->className()), box ? box->icon() : QMessageBox::NoIcon,
+            dialog.windowTitle(), box ? box->text() : QString() });
         if (answers_.empty())
             return int(QMessageBox::Ok);
         const int answer = answers_.front();
@@ -44,8 +44,10 @@ QStringList& RecordSignals(MVC_Model& model, QStringList& lines)
     QObject::connect(&model, &MVC_Model::signalAfterCreateCase, [note] { note(QStringLiteral("after create")); });
     QObject::connect(&model, &MVC_Model::signalModelClosed, [note] { note(QStringLiteral("closed")); });
     QObject::connect(&model, &MVC_Model::signalCaseCorrupted, [note] { note(QStringLiteral("corrupted")); });
-    QObject::connect(&model, &MVC_Model::signalContentFeatureFound, [note](int bit) { note(QStringLiteral("found %1").arg(bit)); });
-    QObject::connect(&model, &MVC_Model::signalContentFeatureLoaded, [note](int bit) { note(QStringLiteral("loaded %1").arg(bit)); });
+    QObject::connect(
+        &model, &MVC_Model::signalContentFeatureFound, [note](int bit) { note(QStringLiteral("found %1").arg(bit)); });
+    QObject::connect(
+        &model, &MVC_Model::signalContentFeatureLoaded, [note](int bit) { note(QStringLiteral("loaded %1").arg(bit)); });
     QObject::connect(&model, &MVC_Model::signalInternalInfoLoaded, [note] { note(QStringLiteral("internal info")); });
     QObject::connect(&model, &MVC_Model::signalPropertiesLoaded, [note] { note(QStringLiteral("properties")); });
     QObject::connect(&model, &MVC_Model::signalCreateCaseProgress, [note] { note(QStringLiteral("progress")); });

@@ -116,5 +116,6 @@ QString ControllerCaseFixture::OpenPath()
 
 QString ControllerCaseFixture::SaveQuestion(const char* title)
 {
-    return QStringLiteral("box %1|%2").arg(QString::fromLatin1(title), ModelViewController::MVC_Constants::Instance()->questionSaveData);
+    return QStringLiteral("box %1|%2")
+        .arg(QString::fromLatin1(title), ModelViewController::MVC_Constants::Instance()->questionSaveData);
 }

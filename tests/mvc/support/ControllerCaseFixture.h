@@ -8,8 +8,8 @@
 #include <QStringList>
 
 #include <atomic>
-#include <string>
 #include <memory>
+#include <string>
 
 namespace Model {
 class DatabaseModel;

@@ -1,11 +1,11 @@
 #include "tests/mvc/support/ControllerFixture.h"
 
 #include "acquisition/AcquisitionHandler.h"
-#include "platform/utils/ModuleFolder.h"
 #include "platform/tracing/Tracer.h"
+#include "platform/utils/ModuleFolder.h"
 #include "pluginmanager/LoaderWrapper.h"
-#include "tests/support/LogReader.h"
 #include "tests/mvc/support/GuiApplication.h"
+#include "tests/support/LogReader.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -18,7 +18,7 @@ void ControllerFixture::SetUp()
     LoaderCaseFixture::SetUp();
     const QString plugins = QString::fromStdString(Utilities::Common::GetModuleFolder()) + QStringLiteral("/plugins");
     ASSERT_EQ(Loader::Instance()->InitializeLoader(1, 0, 0, 1, plugins.toStdU16String().c_str(), 0), 0);
-    watchers_->presentUsbDevices = {MakeDevice(QString::fromLatin1(PhonePath).toStdU16String())};
+    watchers_->presentUsbDevices = { MakeDevice(QString::fromLatin1(PhonePath).toStdU16String()) };
     ModelViewController::MVC_Controller::SetWatcherFactory(watchers_);
     window_ = std::make_unique<FakeMainWindow>();
     controller_ = std::make_unique<ControllerProbe>(nullptr, window_.get(), &view_);

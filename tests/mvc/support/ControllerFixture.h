@@ -15,12 +15,12 @@
 // The controller with what it owns open to the tests.
 class ControllerProbe : public ModelViewController::MVC_Controller {
 public:
-    using MVC_Controller::MVC_Controller;
     using MVC_Controller::acquisitionManager_;
     using MVC_Controller::caseValidator_;
     using MVC_Controller::deviceManager_;
     using MVC_Controller::exportManager_;
     using MVC_Controller::model_;
+    using MVC_Controller::MVC_Controller;
     using MVC_Controller::searchManager_;
     using MVC_Controller::updateDialog_;
     using MVC_Controller::view_;

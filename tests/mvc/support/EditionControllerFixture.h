@@ -7,8 +7,8 @@
 // An edition's controller with what the tests read of it open to them.
 template <typename Controller> class EditionProbe : public Controller {
 public:
-    using Controller::Controller;
     using Controller::caseValidator_;
+    using Controller::Controller;
     using Controller::exportManager_;
     using Controller::model_;
 };

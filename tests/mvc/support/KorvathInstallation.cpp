@@ -8,7 +8,8 @@
 
 QString KorvathInstallationFile()
 {
-    return QSettings(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Halvorn Corporation"), QStringLiteral("Korvath"))
+    return QSettings(
+        QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Halvorn Corporation"), QStringLiteral("Korvath"))
         .fileName();
 }
 

@@ -6,9 +6,9 @@
 
 #include <stdexcept>
 
-using ModelViewController::MVC_Controller_KRBOX;
 using MemoryCardPhysical::Device::DiskList;
 using MemoryCardPhysical::Device::MemoryCardDevice;
+using ModelViewController::MVC_Controller_KRBOX;
 
 ScriptedDrives::ScriptedDrives(std::chrono::milliseconds pause)
 {

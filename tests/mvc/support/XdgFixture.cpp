@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const Variables[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"};
+const char* const Variables[] = { "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS" };
 
 QByteArray Entry(const QByteArray& name, const QByteArray& exec, const QByteArray& mimeTypes, const QByteArray& extra = {})
 {
@@ -65,8 +65,8 @@ XdgFixture::~XdgFixture()
 ModelViewController::XdgFolders XdgFixture::Folders() const
 {
     // The second folders of each kind exist and hold nothing.
-    return {{folder_.filePath(QStringLiteral("config")), folder_.filePath(QStringLiteral("config-dirs"))},
-        {folder_.filePath(QStringLiteral("data")), folder_.filePath(QStringLiteral("data-dirs"))}};
+    return { { folder_.filePath(QStringLiteral("config")), folder_.filePath(QStringLiteral("config-dirs")) },
+        { folder_.filePath(QStringLiteral("data")), folder_.filePath(QStringLiteral("data-dirs")) } };
 }
 
 QString XdgFixture::RecordPath() const

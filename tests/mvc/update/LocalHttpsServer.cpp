@@ -4,7 +4,8 @@
 
 #include <QUrl>
 
-LocalHttpsServer::LocalHttpsServer(const TestCertificates& certificates) : certificates_(certificates)
+LocalHttpsServer::LocalHttpsServer(const TestCertificates& certificates)
+    : certificates_(certificates)
 {
     if (!listen(QHostAddress::LocalHost))
         ADD_FAILURE() << "the test server cannot listen: " << errorString().toStdString();
@@ -22,7 +23,7 @@ void LocalHttpsServer::Serve(const QString& path, Handler handler)
 
 void LocalHttpsServer::Serve(const QString& path, const QByteArray& body)
 {
-    Serve(path, [body](const QString&) { return Response{200, body, {}}; });
+    Serve(path, [body](const QString&) { return Response { 200, body, {} }; });
 }
 
 void LocalHttpsServer::Hold(const QString& path)
@@ -67,7 +68,7 @@ void LocalHttpsServer::Read(QSslSocket* socket)
     const QString target = requestLine.size() >= 2 ? QString::fromLatin1(requestLine[1]) : QString();
     requests_.append(target);
     if (held_.contains(QUrl(target).path()))
-        waiting_.append({socket, target});
+        waiting_.append({ socket, target });
     else
         Answer(socket, target);
 }
@@ -75,9 +76,9 @@ void LocalHttpsServer::Read(QSslSocket* socket)
 void LocalHttpsServer::Answer(QSslSocket* socket, const QString& target)
 {
     const auto handler = handlers_.find(QUrl(target).path());
-    const Response response = handler != handlers_.end() ? (*handler)(target) : Response{404, "Not found", {}};
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Test\r\nContent-Length: " +
-                      QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n";
+    const Response response = handler != handlers_.end() ? (*handler)(target) : Response { 404, "Not found", {} };
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status)
+        + " Test\r\nContent-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n";
     if (!response.location.isEmpty())
         head += "Location: " + response.location + "\r\n";
     socket->write(head + "\r\n" + response.body);

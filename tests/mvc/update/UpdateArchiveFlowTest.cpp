@@ -26,15 +26,15 @@ protected:
 
     std::vector<PackedEntry> GoodPackage() const
     {
-        return {FakeUpdater(Marker()), PackedFile(QStringLiteral("Program/QuenfelDuruz.exe"), "new program", 0755)};
+        return { FakeUpdater(Marker()), PackedFile(QStringLiteral("Program/QuenfelDuruz.exe"), "new program", 0755) };
     }
 
     // Everything below the folder, relative to it.
     static QStringList Listing(const QString& folder)
     {
         QStringList found;
-        QDirIterator entries(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-            QDirIterator::Subdirectories);
+        QDirIterator entries(
+            folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
         while (entries.hasNext())
             found.append(QDir(folder).relativeFilePath(entries.next()));
         found.sort();
@@ -50,9 +50,9 @@ protected:
 // A worker step that holds the unpacking at its twentieth step (inside the large file of the test below: the
 // survey takes four steps, each small file three) until the dialog stops it, and counts the steps after that.
 struct HeldUnpacking {
-    std::atomic<int> steps{0};
-    std::atomic<bool> held{false};
-    std::atomic<int> stepsAfterStop{0};
+    std::atomic<int> steps { 0 };
+    std::atomic<bool> held { false };
+    std::atomic<int> stepsAfterStop { 0 };
 
     std::function<void(const std::atomic<bool>&)> Step()
     {
@@ -81,28 +81,28 @@ TEST_F(UpdateArchiveFlowTest, WholeRoadLeavesTheUpdaterPendingForTheClose)
     EXPECT_EQ(closeRequests.count(), 1);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     const QString query = QStringLiteral("/Login.aspx?id=") + DefaultId + QStringLiteral("&ver=1.0.0.1");
-    EXPECT_EQ(server_->Requests(), (QStringList{query, QStringLiteral("/upd.rar"), QStringLiteral("/upd.rar.sig"),
-                                       query + QStringLiteral("&del=1")}));
+    EXPECT_EQ(server_->Requests(),
+        (QStringList { query, QStringLiteral("/upd.rar"), QStringLiteral("/upd.rar.sig"), query + QStringLiteral("&del=1") }));
 
     const QString work = WorkFolder();
     ASSERT_FALSE(work.isEmpty());
-    struct stat status {};
+    struct stat status { };
     ASSERT_EQ(::stat(QFile::encodeName(work).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0700u);
     const QString extraction = work + QStringLiteral("/updates_1");
     const UpdaterCommand updater = *dialog.GetPendingUpdater();
     EXPECT_EQ(updater.program, work + QStringLiteral("/VelmoraUpdater.exe"));
     EXPECT_EQ(updater.arguments,
-        (QStringList{extraction, ApplicationFolder() + QStringLiteral("/../"), QStringLiteral("QuenfelDuruz.exe")}));
+        (QStringList { extraction, ApplicationFolder() + QStringLiteral("/../"), QStringLiteral("QuenfelDuruz.exe") }));
     // The archive is gone and the updater moved out of the extraction folder.
-    EXPECT_EQ(Listing(work), (QStringList{QStringLiteral("VelmoraUpdater.exe"), QStringLiteral("updates_1"),
-                                 QStringLiteral("updates_1/Program"), QStringLiteral("updates_1/Program/QuenfelDuruz.exe"),
-                                 QStringLiteral("updates_1/Run")}));
+    EXPECT_EQ(Listing(work),
+        (QStringList { QStringLiteral("VelmoraUpdater.exe"), QStringLiteral("updates_1"), QStringLiteral("updates_1/Program"),
+            QStringLiteral("updates_1/Program/QuenfelDuruz.exe"), QStringLiteral("updates_1/Run") }));
     ASSERT_EQ(::stat(QFile::encodeName(updater.program).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0755u) << "executable, without its set-user-id bit";
 
-    for (const char* line : {"Checking for updates", "Downloading updates", "Extracting updates archive",
-             "Starting Updater.exe"})
+    for (const char* line :
+        { "Checking for updates", "Downloading updates", "Extracting updates archive", "Starting Updater.exe" })
         EXPECT_EQ(log_.Count(line), 1u) << line;
 
     // The close flow starts the updater; the dialog never does, and leaves its folder for it.
@@ -137,10 +137,10 @@ struct RefusedDownload {
 TEST_F(UpdateArchiveFlowTest, RefusedDownloadsWriteNothingAndStillAcknowledge)
 {
     const RefusedDownload cases[] = {
-        {"digest mismatch", false, RefusedDownload::Good, true, 3, "MD5 digest differs"},
-        {"bad signature", true, RefusedDownload::Bad, true, 4, "signature does not verify"},
-        {"missing signature", true, RefusedDownload::Missing, true, 4, "signature could not be fetched"},
-        {"no public key", true, RefusedDownload::Good, false, 3, "holds no public key"},
+        { "digest mismatch", false, RefusedDownload::Good, true, 3, "MD5 digest differs" },
+        { "bad signature", true, RefusedDownload::Bad, true, 4, "signature does not verify" },
+        { "missing signature", true, RefusedDownload::Missing, true, 4, "signature could not be fetched" },
+        { "no public key", true, RefusedDownload::Good, false, 3, "holds no public key" },
     };
     const QByteArray archive = PackArchive(GoodPackage());
     for (const RefusedDownload& test : cases) {
@@ -171,24 +171,25 @@ TEST_F(UpdateArchiveFlowTest, RefusedDownloadsWriteNothingAndStillAcknowledge)
 struct HostileArchive {
     const char* name;
     std::vector<PackedEntry> entries; // "{outside}" stands for a folder outside the dialog's
-    QString mustNotExist;             // "{outside}", or "{work}" for the private folder
+    QString mustNotExist; // "{outside}", or "{work}" for the private folder
 };
 
 TEST_F(UpdateArchiveFlowTest, HostileArchivesAreRefusedWhole)
 {
     const HostileArchive cases[] = {
-        {"climbing path", {PackedFile(QStringLiteral("../escaped"), "x")}, QStringLiteral("{work}/escaped")},
-        {"absolute path", {PackedFile(QStringLiteral("{outside}/escaped"), "x")}, QStringLiteral("{outside}/escaped")},
-        {"file through a link to a folder outside",
-            {PackedLink(QStringLiteral("etc"), QStringLiteral("{outside}")), PackedFile(QStringLiteral("etc/escaped"), "x")},
-            QStringLiteral("{outside}/escaped")},
-        {"link to a folder outside", {PackedLink(QStringLiteral("etc"), QStringLiteral("/etc"))}, {}},
-        {"link climbing through another link",
-            {PackedLink(QStringLiteral("here"), QStringLiteral(".")), PackedLink(QStringLiteral("up"), QStringLiteral("here/.."))},
-            {}},
-        {"hard link to a file outside", {PackedHardLink(QStringLiteral("passwd"), QStringLiteral("/etc/passwd"))}, {}},
-        {"device node", {PackedNode(QStringLiteral("null"), Kind::CharacterDevice)}, {}},
-        {"FIFO", {PackedNode(QStringLiteral("pipe"), Kind::Fifo)}, {}},
+        { "climbing path", { PackedFile(QStringLiteral("../escaped"), "x") }, QStringLiteral("{work}/escaped") },
+        { "absolute path", { PackedFile(QStringLiteral("{outside}/escaped"), "x") }, QStringLiteral("{outside}/escaped") },
+        { "file through a link to a folder outside",
+            { PackedLink(QStringLiteral("etc"), QStringLiteral("{outside}")), PackedFile(QStringLiteral("etc/escaped"), "x") },
+            QStringLiteral("{outside}/escaped") },
+        { "link to a folder outside", { PackedLink(QStringLiteral("etc"), QStringLiteral("/etc")) }, {} },
+        { "link climbing through another link",
+            { PackedLink(QStringLiteral("here"), QStringLiteral(".")),
+                PackedLink(QStringLiteral("up"), QStringLiteral("here/..")) },
+            {} },
+        { "hard link to a file outside", { PackedHardLink(QStringLiteral("passwd"), QStringLiteral("/etc/passwd")) }, {} },
+        { "device node", { PackedNode(QStringLiteral("null"), Kind::CharacterDevice) }, {} },
+        { "FIFO", { PackedNode(QStringLiteral("pipe"), Kind::Fifo) }, {} },
     };
     for (const HostileArchive& test : cases) {
         SCOPED_TRACE(test.name);
@@ -206,11 +207,12 @@ TEST_F(UpdateArchiveFlowTest, HostileArchivesAreRefusedWhole)
         Start();
         ASSERT_TRUE(WaitForStatus(QStringLiteral("Update.ExtractingError")));
         const QString work = WorkFolder();
-        EXPECT_EQ(Listing(work), (QStringList{QStringLiteral("upd.rar"), QStringLiteral("updates_1")}));
+        EXPECT_EQ(Listing(work), (QStringList { QStringLiteral("upd.rar"), QStringLiteral("updates_1") }));
         EXPECT_EQ(Listing(Outside()), QStringList());
         if (!test.mustNotExist.isEmpty()) {
-            EXPECT_FALSE(QFileInfo::exists(
-                QString(test.mustNotExist).replace(QStringLiteral("{outside}"), Outside()).replace(QStringLiteral("{work}"), work)));
+            EXPECT_FALSE(QFileInfo::exists(QString(test.mustNotExist)
+                                               .replace(QStringLiteral("{outside}"), Outside())
+                                               .replace(QStringLiteral("{work}"), work)));
         }
         EXPECT_FALSE(dialog_->GetPendingUpdater().has_value());
         EXPECT_TRUE(dialog_->findChild<QProgressBar*>()->isHidden());
@@ -223,7 +225,7 @@ TEST_F(UpdateArchiveFlowTest, HostileArchivesAreRefusedWhole)
 
 TEST_F(UpdateArchiveFlowTest, ArchiveWithoutUpdaterIsAFailedExtraction)
 {
-    Publish(PackArchive({PackedFile(QStringLiteral("Program/QuenfelDuruz.exe"), "new program", 0755)}));
+    Publish(PackArchive({ PackedFile(QStringLiteral("Program/QuenfelDuruz.exe"), "new program", 0755) }));
     Update& dialog = Start();
     QSignalSpy closeRequests(&dialog, &Update::signalCloseApplication);
 
@@ -246,7 +248,7 @@ TEST_F(UpdateArchiveFlowTest, CancelOrDestructionDuringTheUnpackingStopsTheWorke
     std::vector<PackedEntry> package = GoodPackage();
     package.push_back(PackedFile(QStringLiteral("Program/Large.bin"), NoiseBytes(4 << 20, 7)));
     const QByteArray archive = PackArchive(package, PackFormat::Tar);
-    for (const UnpackingEnd test : {UnpackingEnd{"cancel", false}, UnpackingEnd{"destruction", true}}) {
+    for (const UnpackingEnd test : { UnpackingEnd { "cancel", false }, UnpackingEnd { "destruction", true } }) {
         SCOPED_TRACE(test.name);
         Publish(archive);
         HeldUnpacking unpacking;
@@ -281,8 +283,8 @@ struct DownloadEnd {
 TEST_F(UpdateArchiveFlowTest, CancelOrCloseDuringTheDownloadIgnoresTheArchive)
 {
     const DownloadEnd cases[] = {
-        {"Cancel", [](Update& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("pushButtonCancel"))->click(); }},
-        {"title-bar close", [](Update& dialog) { dialog.close(); }},
+        { "Cancel", [](Update& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("pushButtonCancel"))->click(); } },
+        { "title-bar close", [](Update& dialog) { dialog.close(); } },
     };
     const QByteArray archive = PackArchive(GoodPackage());
     for (const DownloadEnd& test : cases) {

@@ -36,7 +36,7 @@ protected:
     }
     static mode_t Mode(const QString& path)
     {
-        struct stat status {};
+        struct stat status { };
         return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode : 0;
     }
 
@@ -68,7 +68,7 @@ TEST_F(UpdateArchiveTest, UnpacksFilesFoldersAndLinksThatStayInside)
 TEST_F(UpdateArchiveTest, StopsBeforeTheNextBlockAndWritesNothingMore)
 {
     const int size = 4 << 20;
-    const QString archive = Write(PackArchive({PackedFile(QStringLiteral("large.bin"), NoiseBytes(size, 3))}, PackFormat::Tar));
+    const QString archive = Write(PackArchive({ PackedFile(QStringLiteral("large.bin"), NoiseBytes(size, 3)) }, PackFormat::Tar));
     const QString target = Target();
     const QString written = target + QStringLiteral("/large.bin");
     qint64 sizeAtStop = -1;

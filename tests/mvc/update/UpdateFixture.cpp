@@ -32,10 +32,13 @@ bool HandledReplies::eventFilter(QObject*, QEvent* event)
         // The child is still being constructed. It is whole once the dialog's step returns, before this
         // thread's test server can have answered its request.
         const QPointer<QObject> child = static_cast<QChildEvent*>(event)->child();
-        QMetaObject::invokeMethod(this, [this, child] {
-            if (auto* manager = qobject_cast<QNetworkAccessManager*>(child.data()))
-                Watch(manager);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, child] {
+                if (auto* manager = qobject_cast<QNetworkAccessManager*>(child.data()))
+                    Watch(manager);
+            },
+            Qt::QueuedConnection);
     }
     return false;
 }
@@ -50,7 +53,7 @@ void UpdateFixture::SetUp()
     QCoreApplication::setOrganizationName(QStringLiteral("Halvorn Corporation"));
     QCoreApplication::setApplicationName(QStringLiteral("VelmoraKR"));
     QCoreApplication::setApplicationVersion(Version);
-    for (const QString& folder : {ApplicationFolder(), Temporary(), Outside()})
+    for (const QString& folder : { ApplicationFolder(), Temporary(), Outside() })
         ASSERT_TRUE(QDir().mkpath(folder));
     authorityFile_ = SharedTestCertificates().authorityFile;
     SetUpServerSide();
@@ -78,8 +81,8 @@ void UpdateFixture::WriteUpdateIni(const QString& text) const
 
 Update& UpdateFixture::Start(const QString& id, std::function<void(const std::atomic<bool>&)> step)
 {
-    dialog_ = std::make_unique<Update>(
-        Temporary(), id, UpdateEnvironment{ApplicationFolder(), authorityFile_, std::move(step)});
+    dialog_
+        = std::make_unique<Update>(Temporary(), id, UpdateEnvironment { ApplicationFolder(), authorityFile_, std::move(step) });
     replies_ = std::make_unique<HandledReplies>(*dialog_);
     return *dialog_;
 }
@@ -101,6 +104,5 @@ bool UpdateFixture::WaitForReplies(int count) const
 
 bool UpdateFixture::WaitForRequests(int count) const
 {
-    return WaitUntil([&] { return server_->Requests().size() >= count; }, NetworkWait) &&
-           server_->Requests().size() == count;
+    return WaitUntil([&] { return server_->Requests().size() >= count; }, NetworkWait) && server_->Requests().size() == count;
 }

@@ -55,7 +55,7 @@ protected:
     TempFolder folder_;
     // The CA file the dialog is given beside the system's.
     QString authorityFile_;
-    TestLog log_{"UpdateTest"};
+    TestLog log_ { "UpdateTest" };
     std::unique_ptr<Update> dialog_;
     std::unique_ptr<HandledReplies> replies_;
 };

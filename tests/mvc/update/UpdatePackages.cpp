@@ -71,8 +71,8 @@ QByteArray PackArchive(const std::vector<PackedEntry>& entries, PackFormat forma
         SetKind(header, entry);
         if (archive_write_header(writer, header) != ARCHIVE_OK)
             ADD_FAILURE() << "archive_write_header " << entry.path.toStdString() << ": " << archive_error_string(writer);
-        if (entry.kind == PackedEntry::Kind::File && !entry.content.isEmpty() &&
-            archive_write_data(writer, entry.content.constData(), size_t(entry.content.size())) != entry.content.size())
+        if (entry.kind == PackedEntry::Kind::File && !entry.content.isEmpty()
+            && archive_write_data(writer, entry.content.constData(), size_t(entry.content.size())) != entry.content.size())
             ADD_FAILURE() << "archive_write_data " << entry.path.toStdString() << ": " << archive_error_string(writer);
         archive_entry_free(header);
     }

@@ -56,14 +56,13 @@ TEST_F(UpdateRequestsTest, QueryAndAcknowledgementAddresses)
     const QString plain = QStringLiteral("?id=") + id + QStringLiteral("&ver=1.0.0.1");
     const QString acknowledged = QStringLiteral("/Login.aspx") + plain + QStringLiteral("&del=1");
     const QueryCase cases[] = {
-        {"without update.ini", {}, id, QStringLiteral("/Login.aspx") + plain, acknowledged},
-        {"getnotapproved", QStringLiteral("getnotapproved=true\n"), id,
-            QStringLiteral("/Login.aspx") + plain + QStringLiteral("&getnotapproved=1"), acknowledged},
-        {"url override", QStringLiteral("url={server}/Other.aspx\n"), id, QStringLiteral("/Other.aspx") + plain,
-            acknowledged},
-        {"version override", QStringLiteral("version=9.8.7.6\n"), id,
-            QStringLiteral("/Login.aspx?id=") + id + QStringLiteral("&ver=9.8.7.6"), acknowledged},
-        {"identifier of 40 characters", {}, longId, QStringLiteral("/Login.aspx") + plain, acknowledged},
+        { "without update.ini", {}, id, QStringLiteral("/Login.aspx") + plain, acknowledged },
+        { "getnotapproved", QStringLiteral("getnotapproved=true\n"), id,
+            QStringLiteral("/Login.aspx") + plain + QStringLiteral("&getnotapproved=1"), acknowledged },
+        { "url override", QStringLiteral("url={server}/Other.aspx\n"), id, QStringLiteral("/Other.aspx") + plain, acknowledged },
+        { "version override", QStringLiteral("version=9.8.7.6\n"), id,
+            QStringLiteral("/Login.aspx?id=") + id + QStringLiteral("&ver=9.8.7.6"), acknowledged },
+        { "identifier of 40 characters", {}, longId, QStringLiteral("/Login.aspx") + plain, acknowledged },
     };
     for (const QueryCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -71,15 +70,15 @@ TEST_F(UpdateRequestsTest, QueryAndAcknowledgementAddresses)
         QFile::remove(QDir(ApplicationFolder()).filePath(QStringLiteral("update.ini")));
         if (!test.updateIni.isEmpty())
             WriteUpdateIni(QString(test.updateIni).replace(QStringLiteral("{server}"), server_->Address({})));
-        const QString link = QStringLiteral("link=") + server_->Address(QStringLiteral("/upd.rar")) +
-                             QStringLiteral(";md5=") + WrongDigest;
+        const QString link
+            = QStringLiteral("link=") + server_->Address(QStringLiteral("/upd.rar")) + QStringLiteral(";md5=") + WrongDigest;
         ServeAnswers(link);
         server_->Serve(QStringLiteral("/Other.aspx"), link.toUtf8());
         server_->Serve(QStringLiteral("/upd.rar"), QByteArray("archive"));
 
         Start(test.id);
         ASSERT_TRUE(WaitForRequests(3));
-        EXPECT_EQ(server_->Requests(), (QStringList{test.query, QStringLiteral("/upd.rar"), test.acknowledgement}));
+        EXPECT_EQ(server_->Requests(), (QStringList { test.query, QStringLiteral("/upd.rar"), test.acknowledgement }));
     }
 }
 
@@ -94,22 +93,22 @@ struct AnswerCase {
 TEST_F(UpdateRequestsTest, AnswersToTheQuery)
 {
     const AnswerCase cases[] = {
-        {"no updates, in capitals", QStringLiteral("NO UPDATES"), QStringLiteral("Update.NoUpdates"), nullptr},
-        {"server exception", QStringLiteral("Exception: timeout"), QStringLiteral("Update.ExternalError"), nullptr},
-        {"deleted without an archive", QStringLiteral("deleted"), QStringLiteral("Update.Connecting"), nullptr},
-        {"other text", QStringLiteral("Welcome"), QStringLiteral("Update.Connecting"), nullptr},
-        {"link without its second part", QStringLiteral("link={server}/upd.rar"),
-            QStringLiteral("Update.DownloadingError"), "The update link is refused"},
-        {"link without a digest", QStringLiteral("link={server}/upd.rar;md5="), QStringLiteral("Update.DownloadingError"),
-            "The update link is refused"},
-        {"link without an address", QStringLiteral("LINK=;md5=0123"), QStringLiteral("Update.DownloadingError"),
-            "The update link is refused"},
-        {"http link", QStringLiteral("link=http://127.0.0.1:{port}/upd.rar;md5=0123"),
-            QStringLiteral("Update.DownloadingError"), "The update link is refused"},
-        {"link to another host", QStringLiteral("link=https://localhost:{port}/upd.rar;md5=0123"),
-            QStringLiteral("Update.DownloadingError"), "The update link is refused"},
-        {"link to another port", QStringLiteral("link=https://127.0.0.1:{otherport}/upd.rar;md5=0123"),
-            QStringLiteral("Update.DownloadingError"), "The update link is refused"},
+        { "no updates, in capitals", QStringLiteral("NO UPDATES"), QStringLiteral("Update.NoUpdates"), nullptr },
+        { "server exception", QStringLiteral("Exception: timeout"), QStringLiteral("Update.ExternalError"), nullptr },
+        { "deleted without an archive", QStringLiteral("deleted"), QStringLiteral("Update.Connecting"), nullptr },
+        { "other text", QStringLiteral("Welcome"), QStringLiteral("Update.Connecting"), nullptr },
+        { "link without its second part", QStringLiteral("link={server}/upd.rar"), QStringLiteral("Update.DownloadingError"),
+            "The update link is refused" },
+        { "link without a digest", QStringLiteral("link={server}/upd.rar;md5="), QStringLiteral("Update.DownloadingError"),
+            "The update link is refused" },
+        { "link without an address", QStringLiteral("LINK=;md5=0123"), QStringLiteral("Update.DownloadingError"),
+            "The update link is refused" },
+        { "http link", QStringLiteral("link=http://127.0.0.1:{port}/upd.rar;md5=0123"), QStringLiteral("Update.DownloadingError"),
+            "The update link is refused" },
+        { "link to another host", QStringLiteral("link=https://localhost:{port}/upd.rar;md5=0123"),
+            QStringLiteral("Update.DownloadingError"), "The update link is refused" },
+        { "link to another port", QStringLiteral("link=https://127.0.0.1:{otherport}/upd.rar;md5=0123"),
+            QStringLiteral("Update.DownloadingError"), "The update link is refused" },
     };
     for (const AnswerCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -135,8 +134,8 @@ TEST_F(UpdateRequestsTest, AnswersToTheQuery)
 
 TEST_F(UpdateRequestsTest, LinkWithEqualsSignIsCutThere)
 {
-    ServeAnswers(QStringLiteral("link=") + server_->Address(QStringLiteral("/get?file=upd.rar")) + QStringLiteral(";md5=") +
-                 WrongDigest);
+    ServeAnswers(
+        QStringLiteral("link=") + server_->Address(QStringLiteral("/get?file=upd.rar")) + QStringLiteral(";md5=") + WrongDigest);
     server_->Serve(QStringLiteral("/get"), QByteArray("archive"));
 
     Start();
@@ -158,13 +157,12 @@ struct ConnectionCase {
 TEST_F(UpdateRequestsTest, FailedConnections)
 {
     const ConnectionCase cases[] = {
-        {"refused connection", false, true, false, {}, 0, QStringLiteral("Update.ConnectionIsBroken")},
-        {"application folder gone", false, true, true, {}, 0, QStringLiteral("Update.FlashDriveDisconected")},
-        {"server certificate of an unknown authority", true, false, false, {}, 0,
-            QStringLiteral("Update.ConnectionIsBroken")},
-        {"http server address", true, true, false, QStringLiteral("url=http://127.0.0.1:{port}/Login.aspx\n"), 0,
-            QStringLiteral("Update.ConnectionIsBroken")},
-        {"redirect", true, true, false, {}, 1, QStringLiteral("Update.ConnectionIsBroken")},
+        { "refused connection", false, true, false, {}, 0, QStringLiteral("Update.ConnectionIsBroken") },
+        { "application folder gone", false, true, true, {}, 0, QStringLiteral("Update.FlashDriveDisconected") },
+        { "server certificate of an unknown authority", true, false, false, {}, 0, QStringLiteral("Update.ConnectionIsBroken") },
+        { "http server address", true, true, false, QStringLiteral("url=http://127.0.0.1:{port}/Login.aspx\n"), 0,
+            QStringLiteral("Update.ConnectionIsBroken") },
+        { "redirect", true, true, false, {}, 1, QStringLiteral("Update.ConnectionIsBroken") },
     };
     for (const ConnectionCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -176,7 +174,7 @@ TEST_F(UpdateRequestsTest, FailedConnections)
         if (!test.updateIni.isEmpty())
             WriteUpdateIni(QString(test.updateIni).replace(QStringLiteral("{port}"), QString::number(port)));
         server_->Serve(QStringLiteral("/Login.aspx"), [this](const QString&) {
-            return LocalHttpsServer::Response{302, {}, server_->Address(QStringLiteral("/Elsewhere.aspx")).toUtf8()};
+            return LocalHttpsServer::Response { 302, {}, server_->Address(QStringLiteral("/Elsewhere.aspx")).toUtf8() };
         });
         server_->Serve(QStringLiteral("/Elsewhere.aspx"), QByteArray("NO UPDATES"));
         if (test.applicationFolderGone) {

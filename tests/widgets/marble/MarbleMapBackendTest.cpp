@@ -1,7 +1,7 @@
+#include "widgets/marble/MarbleMapBackend.h"
 #include "tests/support/TestLog.h"
 #include "widgets/GoogleMapsView.h"
 #include "widgets/MapBackend.h"
-#include "widgets/marble/MarbleMapBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +42,8 @@ QString Placemark(const QString& name, double longitude, double latitude, const 
 
 QString Kml(const QString& body)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>"
-        + body + "</Document></kml>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>" + body
+        + "</Document></kml>";
 }
 
 // A shown map view on Marble, as the program has it.
@@ -117,8 +117,8 @@ protected:
         return QTest::qWaitFor([&] { return server.hasPendingConnections(); }, timeoutMs);
     }
 
-    ScopedMapBackendFactory restoreFactory{nullptr};
-    TestLog log{"MarbleMapBackendTest"};
+    ScopedMapBackendFactory restoreFactory { nullptr };
+    TestLog log { "MarbleMapBackendTest" };
     std::unique_ptr<GoogleMapsView> view;
 };
 
@@ -132,8 +132,7 @@ TEST_F(MarbleMapBackendTest, DocumentLoadsThroughAPrivateFileAndTheMapCentresOnI
     EXPECT_TRUE(view->findChild<QLabel*>("errorLabel")->isHidden());
     ASSERT_TRUE(WaitForPlacemark("Smoke Oslo office"));
     EXPECT_TRUE(HasPlacemark("Smoke Bergen harbour"));
-    EXPECT_TRUE(WaitForCentreIn(5.32, 10.75, 59.91, 60.39))
-        << Map()->centerLongitude() << ", " << Map()->centerLatitude();
+    EXPECT_TRUE(WaitForCentreIn(5.32, 10.75, 59.91, 60.39)) << Map()->centerLongitude() << ", " << Map()->centerLatitude();
     const QStringList files = DocumentFiles();
     ASSERT_EQ(files.size(), 1);
     const QFileInfo folder(QFileInfo(files.front()).absolutePath());
@@ -159,16 +158,20 @@ TEST_F(MarbleMapBackendTest, OutsideReferencesOfADocumentAreNeverFetched)
     QTcpServer listener;
     ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
     const QString server = QString("http://127.0.0.1:%1/").arg(listener.serverPort());
-    const QString style = "<Style id=\"pin\"><IconStyle><Icon><href>" + server + "pin.png</href></Icon></IconStyle>"
-        "<ListStyle><ItemIcon><href>" + server + "item.png</href></ItemIcon></ListStyle></Style>";
-    const QString body = style
-        + "<NetworkLink><name>Feed</name><Link><href>" + server + "feed.kml</href>"
+    const QString style = "<Style id=\"pin\"><IconStyle><Icon><href>" + server
+        + "pin.png</href></Icon></IconStyle>"
+          "<ListStyle><ItemIcon><href>"
+        + server + "item.png</href></ItemIcon></ListStyle></Style>";
+    const QString body = style + "<NetworkLink><name>Feed</name><Link><href>" + server
+        + "feed.kml</href>"
           "<refreshMode>onInterval</refreshMode><refreshInterval>1</refreshInterval></Link></NetworkLink>"
         + Placemark("Smoke listener pin", 10.75, 59.91, "<styleUrl>#pin</styleUrl>") + Placemark("Smoke drawn", 10.72, 59.93)
         + Placemark("Smoke outside style", 10.80, 59.95, "<styleUrl>" + server + "styles.kml#s</styleUrl>")
         + "<Placemark><name>Smoke model</name><Model><Location><longitude>10.7</longitude><latitude>59.9</latitude>"
-          "</Location><Link><href>" + server + "house.dae</href></Link></Model></Placemark>"
-        + "<GroundOverlay><name>Smoke overlay</name><Icon><href>" + server + "overlay.png</href></Icon><LatLonBox>"
+          "</Location><Link><href>"
+        + server + "house.dae</href></Link></Model></Placemark>" + "<GroundOverlay><name>Smoke overlay</name><Icon><href>"
+        + server
+        + "overlay.png</href></Icon><LatLonBox>"
           "<north>60</north><south>59.8</south><east>10.9</east><west>10.6</west></LatLonBox></GroundOverlay>";
     view->LoadKML(Kml(body));
     // Drawing the placemarks is what would fetch their icons.

@@ -299,12 +299,15 @@ TEST_F(BaseEditionRun, AcquiresReviewsSearchesBookmarksValidatesExportsAndSavesA
     EndToEndRun run(0);
     run.AddStep("01-welcome", [this](VelmoraKR& window) { Welcome(window); });
     // The acquisition, the gallery's paging and the search print the GUI thread's longest stall during them.
-    run.AddStep("02-acquisition", [this](VelmoraKR& window) { Acquire(window); }, "acquisition");
+    run.AddStep(
+        "02-acquisition", [this](VelmoraKR& window) { Acquire(window); }, "acquisition");
     run.AddStep("03-review", [this](VelmoraKR& window) { Review(window); });
     run.AddStep("03-review-categories", EditionSteps::CategoriesShowTheirContent(scenario));
-    run.AddStep("03-review-gallery", [this](VelmoraKR& window) { ReviewGallery(window); }, "gallery");
+    run.AddStep(
+        "03-review-gallery", [this](VelmoraKR& window) { ReviewGallery(window); }, "gallery");
     run.AddStep("03-review-media-and-map", [this](VelmoraKR& window) { ReviewMediaAndMap(window); });
-    run.AddStep("04-search", [this](VelmoraKR& window) { Search(window); }, "search");
+    run.AddStep(
+        "04-search", [this](VelmoraKR& window) { Search(window); }, "search");
     run.AddStep("05-bookmark", [this](VelmoraKR& window) { Bookmark(window); });
     run.AddStep("06-validate", [this](VelmoraKR& window) { Validate(window); });
     run.AddStep("07-export", [this](VelmoraKR& window) { Export(window); });

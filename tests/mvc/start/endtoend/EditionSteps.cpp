@@ -78,8 +78,7 @@ EndToEndRun::StepBody DeviceAppears(const CaseScenario& scenario, const QString&
 {
     return [&scenario, trackPath](VelmoraKR& window) {
         scenario.PlaceDevice(AppFolder::Subfolder(QStringLiteral("devices")), trackPath);
-        ASSERT_TRUE(WaitUntil([&window] { return DeviceCount(window) == 1; }, ProgramWaitMs))
-            << "the device did not appear";
+        ASSERT_TRUE(WaitUntil([&window] { return DeviceCount(window) == 1; }, ProgramWaitMs)) << "the device did not appear";
     };
 }
 

@@ -47,8 +47,7 @@ TEST(QfpEditionRun, PickingTheDeviceAcquiresAllDataAtOnce)
 
     run.AddStep("welcome", WelcomePage(FormPages::StartButtonsPage::Quenfel));
     run.AddStep("update question answered no", [&update](VelmoraKR&) {
-        ASSERT_TRUE(WaitUntil([&update] { return update.Asked() > 0; }, ProgramWaitMs))
-            << "the start never asked about updates";
+        ASSERT_TRUE(WaitUntil([&update] { return update.Asked() > 0; }, ProgramWaitMs)) << "the start never asked about updates";
     });
     run.AddStep("device appears", DeviceAppears(scenario, work.File(QStringLiteral("track.bin"))));
     run.AddStep("start acquisition", StartAcquisition("pushButtonStartAcquisition"));

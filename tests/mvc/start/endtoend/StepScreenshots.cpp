@@ -27,7 +27,8 @@ QString FileWord(const QString& step)
 
 } // namespace
 
-StepScreenshots::StepScreenshots(const QString& folder) : folder_(folder)
+StepScreenshots::StepScreenshots(const QString& folder)
+    : folder_(folder)
 {
     folder_.mkpath(QStringLiteral("."));
     for (const QString& picture : folder_.entryList({ QStringLiteral("*.png") }, QDir::Files))
@@ -43,8 +44,7 @@ QString StepScreenshots::Take(const QString& step)
         return {};
     const QPixmap picture = screen->grabWindow(0);
     ++taken_;
-    const QString file
-        = folder_.filePath(QStringLiteral("%1-%2.png").arg(taken_, 2, 10, QLatin1Char('0')).arg(FileWord(step)));
+    const QString file = folder_.filePath(QStringLiteral("%1-%2.png").arg(taken_, 2, 10, QLatin1Char('0')).arg(FileWord(step)));
     if (picture.isNull() || !picture.save(file))
         return {};
     return file;

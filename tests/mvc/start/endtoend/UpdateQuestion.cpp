@@ -12,7 +12,8 @@
 
 #include <algorithm>
 
-UpdateQuestionAnswer::UpdateQuestionAnswer(std::function<void(QDialog&)> seen) : seen_(std::move(seen))
+UpdateQuestionAnswer::UpdateQuestionAnswer(std::function<void(QDialog&)> seen)
+    : seen_(std::move(seen))
 {
     InstallUnansweredDialogHandlers();
     handler_ = std::make_unique<ScopedModalHandler>([this](QDialog& dialog) { return Answer(dialog); });
