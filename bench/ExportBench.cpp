@@ -226,10 +226,12 @@ namespace {
     }
 
     // The engine's fetch of the grid's values in row and column order with one statement, deciphered and decoded.
-    std::vector<MemoryCell> FetchGrid(Model::DatabaseModel& database)
+    // The cells' room is taken at once: growing it cell by cell moves every cell again and again.
+    std::vector<MemoryCell> FetchGrid(Model::DatabaseModel& database, size_t expectedCells)
     {
         const int gridId = static_cast<int>(database.GetGrids().value(0));
         std::vector<MemoryCell> cells;
+        cells.reserve(expectedCells);
         QSqlQuery query = database.GetQuery();
         query.setForwardOnly(true);
         if (!query.prepare(QStringLiteral("SELECT DATAS.DATA, DATAS.\"TYPE\", DATAS.CRYPTED FROM \"ROWS\""
@@ -297,8 +299,9 @@ namespace {
         Figures figures;
         figures.exportSeconds = ExportThroughProgram(model, folder.filePath(QStringLiteral("program.xlsx")), figures.stall);
         std::vector<MemoryCell> cells;
-        const double fetch = SecondsOf([&] { cells = FetchGrid(database); });
-        if (cells.size() != static_cast<size_t>(rows) * Columns)
+        const size_t expectedCells = static_cast<size_t>(rows) * Columns;
+        const double fetch = SecondsOf([&] { cells = FetchGrid(database, expectedCells); });
+        if (cells.size() != expectedCells)
             throw std::runtime_error("the ceiling's fetch read another number of cells");
         const double write = SecondsOf([&] { WriteFromMemory(folder.filePath(QStringLiteral("ceiling.xlsx")), cells); });
         database.CloseThreadConnection();
