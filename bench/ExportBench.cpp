@@ -43,6 +43,9 @@ namespace {
     const int StoredFiles = 200;
     const int64_t StoredFileSize = 64 * 1024;
     const int LoaderService = 21;
+    // A phone's case as an examiner meets it: its messages and its contacts.
+    const int PhoneMessages = 10800;
+    const int PhoneContacts = 500;
 
     // The examiner's table of a grid as the program's model makes it: the captions and the row IDs in row order, each
     // read once with one statement (CustomTableModel reads no cell for a copy).
@@ -102,12 +105,31 @@ namespace {
             PluginManager::Value(Moment(row, 5)) };
     }
 
-    void WriteMixedGrid(PluginManager::FolderCallbacks* folder, int rows)
+    // One row of a contacts grid: names, numbers and addresses as texts, a birthday and, in every fifth row, a
+    // small picture.
+    std::vector<PluginManager::Value> ContactRow(int row)
     {
-        PluginManager::GridCallbacks* grid = NewGrid(folder, u"Messages");
+        const auto text = [](const QString& value) { return PluginManager::Value(value.toStdU16String()); };
+        PluginManager::Value picture(u"");
+        if (row % 5 == 0)
+            picture.SetPicture(std::vector<uint8_t>(2048, static_cast<uint8_t>(row)));
+        return { text(QStringLiteral("Given%1").arg(row)), text(QStringLiteral("Family%1").arg(row)),
+            text(QStringLiteral("+1 555 %1").arg(row, 4, 10, QChar('0'))),
+            text(QStringLiteral("+1 555 9%1").arg(row, 3, 10, QChar('0'))),
+            text(QStringLiteral("contact%1@example.org").arg(row)), text(QStringLiteral("Company %1").arg(row % 40)),
+            text(QStringLiteral("%1 Harbour Street").arg(row)), PluginManager::Value(Moment(row, 3)), picture,
+            text(QStringLiteral("Met at the conference, row %1").arg(row)) };
+    }
+
+    using RowMaker = std::vector<PluginManager::Value> (*)(int row);
+
+    // A grid written through its grid table, as a plug-in writes it.
+    void WriteGrid(PluginManager::FolderCallbacks* folder, const std::u16string& name, int rows, RowMaker makeRow)
+    {
+        PluginManager::GridCallbacks* grid = NewGrid(folder, name);
         std::vector<PluginManager::CellData> records(Columns);
         for (int row = 0; row < rows; ++row) {
-            const std::vector<PluginManager::Value> values = MixedRow(row);
+            const std::vector<PluginManager::Value> values = makeRow(row);
             for (int column = 0; column < Columns; ++column) {
                 const auto& bytes = values[static_cast<size_t>(column)].GetData();
                 records[static_cast<size_t>(column)]
@@ -204,10 +226,12 @@ namespace {
     }
 
     // The engine's fetch of the grid's values in row and column order with one statement, deciphered and decoded.
-    std::vector<MemoryCell> FetchGrid(Model::DatabaseModel& database)
+    // The cells' room is taken at once: growing it cell by cell moves every cell again and again.
+    std::vector<MemoryCell> FetchGrid(Model::DatabaseModel& database, size_t expectedCells)
     {
         const int gridId = static_cast<int>(database.GetGrids().value(0));
         std::vector<MemoryCell> cells;
+        cells.reserve(expectedCells);
         QSqlQuery query = database.GetQuery();
         query.setForwardOnly(true);
         if (!query.prepare(QStringLiteral("SELECT DATAS.DATA, DATAS.\"TYPE\", DATAS.CRYPTED FROM \"ROWS\""
@@ -268,15 +292,16 @@ namespace {
         Model::DatabaseModel& database = benchCase.Database();
         model.database = &database;
         auto root = database.CreateRootNode(QStringLiteral("Bench"));
-        WriteMixedGrid(root->GetCallbacks().get(), rows);
+        WriteGrid(root->GetCallbacks().get(), u"Messages", rows, &MixedRow);
         StoreFiles(database);
 
         QTemporaryDir folder;
         Figures figures;
         figures.exportSeconds = ExportThroughProgram(model, folder.filePath(QStringLiteral("program.xlsx")), figures.stall);
         std::vector<MemoryCell> cells;
-        const double fetch = SecondsOf([&] { cells = FetchGrid(database); });
-        if (cells.size() != static_cast<size_t>(rows) * Columns)
+        const size_t expectedCells = static_cast<size_t>(rows) * Columns;
+        const double fetch = SecondsOf([&] { cells = FetchGrid(database, expectedCells); });
+        if (cells.size() != expectedCells)
             throw std::runtime_error("the ceiling's fetch read another number of cells");
         const double write = SecondsOf([&] { WriteFromMemory(folder.filePath(QStringLiteral("ceiling.xlsx")), cells); });
         database.CloseThreadConnection();
@@ -290,6 +315,27 @@ namespace {
         return figures;
     }
 
+    // Seconds of a phone-sized case's export through the program's path.
+    double MeasurePhone()
+    {
+        BenchModel model;
+        BenchCase benchCase(&model);
+        Model::DatabaseModel& database = benchCase.Database();
+        model.database = &database;
+        auto root = database.CreateRootNode(QStringLiteral("Phone"));
+        WriteGrid(root->GetCallbacks().get(), u"Messages", PhoneMessages, &MixedRow);
+        WriteGrid(root->GetCallbacks().get(), u"Contacts", PhoneContacts, &ContactRow);
+        QTemporaryDir folder;
+        std::chrono::milliseconds stall { 0 };
+        const double seconds = ExportThroughProgram(model, folder.filePath(QStringLiteral("phone.xlsx")), stall);
+        database.CloseThreadConnection();
+        std::printf("phone: %d messages and %d contacts through the program %.2f s (longest stall of the serving "
+                    "thread %lld ms)\n",
+            PhoneMessages, PhoneContacts, seconds, static_cast<long long>(stall.count()));
+        std::fflush(stdout);
+        return seconds;
+    }
+
 } // namespace
 
 int RunExport()
@@ -299,8 +345,9 @@ int RunExport()
         throw std::runtime_error("the plug-ins could not be loaded");
     const Figures small = Measure(SmallRows);
     const Figures large = Measure(LargeRows);
-    std::printf("RESULT export ratio=%.2f scaling=%.2f\n", large.ceilingSeconds / large.exportSeconds,
-        large.exportSeconds / small.exportSeconds);
+    const double phone = MeasurePhone();
+    std::printf("RESULT export ratio=%.2f scaling=%.2f phone=%.2f\n", large.ceilingSeconds / large.exportSeconds,
+        large.exportSeconds / small.exportSeconds, phone);
     return 0;
 }
 

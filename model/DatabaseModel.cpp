@@ -423,25 +423,30 @@ void DatabaseModel::NoteChange()
     ++changeCount;
 }
 
-uint64_t DatabaseModel::BeginKeptTransaction(const char* context)
+uint64_t DatabaseModel::BeginBulkWrite()
 {
+    NoteChange();
     Platform::AutoCriticalSection guard(lock_);
     FireBirdDatabase& connection = CurrentConnection();
     uint64_t number = 0;
     if (!connection.BeginBulkWrite(number))
-        ReportQueryError(connection.GetLastError(), context);
+        ReportQueryError(connection.GetLastError(), "Model::DatabaseModel::BeginBulkWrite");
     return number;
-}
-
-uint64_t DatabaseModel::BeginBulkWrite()
-{
-    NoteChange();
-    return BeginKeptTransaction("Model::DatabaseModel::BeginBulkWrite");
 }
 
 uint64_t DatabaseModel::BeginBulkRead()
 {
-    return BeginKeptTransaction("Model::DatabaseModel::BeginBulkRead");
+    Platform::AutoCriticalSection guard(lock_);
+    FireBirdDatabase& connection = CurrentConnection();
+    const uint64_t changes = ChangeCount();
+    // Every commit costs the engine a write to disk, even a reader's: a reader's transaction begun since the
+    // case last changed still sees it as it is, so the reads go on in it.
+    if (const uint64_t running = connection.BulkReadBegunAt(changes))
+        return running;
+    uint64_t number = 0;
+    if (!connection.BeginBulkRead(number, changes))
+        ReportQueryError(connection.GetLastError(), "Model::DatabaseModel::BeginBulkRead");
+    return number;
 }
 
 bool DatabaseModel::IsBulkWriteRunning(uint64_t number)
@@ -463,6 +468,14 @@ void DatabaseModel::EndBulkWrite()
     FireBirdDatabase* connection = connections_.FindForCurrentThread();
     if (connection && !connection->EndBulkWrite())
         ReportQueryError(connection->GetLastError(), "Model::DatabaseModel::EndBulkWrite");
+}
+
+void DatabaseModel::CommitBulkWrite()
+{
+    Platform::AutoCriticalSection guard(lock_);
+    FireBirdDatabase* connection = connections_.FindForCurrentThread();
+    if (connection && !connection->IsBulkReadRunning() && !connection->EndBulkWrite())
+        ReportQueryError(connection->GetLastError(), "Model::DatabaseModel::CommitBulkWrite");
 }
 
 uint64_t DatabaseModel::BeginFileWrite()

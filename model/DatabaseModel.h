@@ -91,12 +91,15 @@ public:
     // connection closes (CloseThreadConnection). Begin returns its number for IsBulkWriteRunning.
     uint64_t BeginBulkWrite();
     // The same single transaction for a reader that writes nothing (a plug-in reading grids back): it ends as a
-    // bulk write does and counts as no change of the case.
+    // bulk write does and counts as no change of the case. A reader's bulk write already running on the thread,
+    // begun since the case last changed (ChangeCount), goes on and is returned instead of a new one.
     uint64_t BeginBulkRead();
     bool IsBulkWriteRunning(uint64_t number);
     // A query that runs inside the thread's bulk write, if one runs, instead of ending it.
     QSqlQuery GetBulkWriteQuery();
     void EndBulkWrite();
+    // Ends the thread's bulk write so that the other connections see what it wrote; a reader's goes on.
+    void CommitBulkWrite();
     // While the thread's numbered bulk write is joined, every query of the thread runs inside it (see
     // JoinedBulkWrite). Join is false when that bulk write no longer runs.
     bool JoinBulkWrite(uint64_t number);
@@ -386,8 +389,6 @@ private:
     void RemoveLink(const QString& connectionPath);
 
     static void NoteChange();
-    // Begins a transaction that lasts across calls; the number of it.
-    uint64_t BeginKeptTransaction(const char* context);
 
     mutable Platform::CriticalSection lock_;
     ThreadConnections connections_;

@@ -294,8 +294,28 @@ bool FireBirdDatabase::BeginBulkWrite(uint64_t& number)
     if (!EndBulkWrite() || !BeginTransaction())
         return false;
     bulkWrite_ = NextBulkWriteNumber();
+    bulkRead_ = false;
     number = bulkWrite_;
     return true;
+}
+
+bool FireBirdDatabase::BeginBulkRead(uint64_t& number, uint64_t changeCount)
+{
+    if (!BeginBulkWrite(number))
+        return false;
+    bulkRead_ = true;
+    bulkReadChangeCount_ = changeCount;
+    return true;
+}
+
+uint64_t FireBirdDatabase::BulkReadBegunAt(uint64_t changeCount) const
+{
+    return IsBulkReadRunning() && bulkReadChangeCount_ == changeCount ? bulkWrite_ : 0;
+}
+
+bool FireBirdDatabase::IsBulkReadRunning() const
+{
+    return bulkWrite_ != 0 && bulkRead_;
 }
 
 bool FireBirdDatabase::IsBulkWriteRunning(uint64_t number) const
@@ -310,6 +330,7 @@ bool FireBirdDatabase::EndBulkWrite()
     // Whatever the outcome, the transaction is over: a failed commit leaves nothing to continue.
     bulkWrite_ = 0;
     bulkWriteJoins_ = 0;
+    bulkRead_ = false;
     keptStatements_.clear();
     if (Commit())
         return true;

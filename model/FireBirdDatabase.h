@@ -51,7 +51,12 @@ public:
     // Begin commits a running one first; the number it returns tells the writer whether its own still
     // runs. False (and no bulk write) when the driver refuses.
     bool BeginBulkWrite(uint64_t& number);
+    // A bulk write for a reader, marked with the case's change count at its start (DatabaseModel::ChangeCount).
+    bool BeginBulkRead(uint64_t& number, uint64_t changeCount);
     bool IsBulkWriteRunning(uint64_t number) const;
+    // The running bulk write's number when it is a reader's that began at this change count, else 0.
+    uint64_t BulkReadBegunAt(uint64_t changeCount) const;
+    bool IsBulkReadRunning() const;
     // Commits a running bulk write; true when none runs. The queries made inside it must be prepared
     // anew before they run again.
     bool EndBulkWrite();
@@ -85,6 +90,9 @@ private:
     // The running bulk write's number, 0 while none runs.
     uint64_t bulkWrite_ = 0;
     int bulkWriteJoins_ = 0;
+    // Whether the running bulk write is a reader's, and the change count it began at.
+    bool bulkRead_ = false;
+    uint64_t bulkReadChangeCount_ = 0;
     QHash<QString, QSqlQuery> keptStatements_;
     FileWriteGroup fileWriteGroup_;
     QSqlDatabase database_;

@@ -1,6 +1,7 @@
 #include "pluginmanager/ExportCaseReader.h"
 
 #include "model/DatabaseModel.h"
+#include "model/JoinedBulkWrite.h"
 #include "model/records/CaseInfo.h"
 #include "model/tree/FolderWrapper.h"
 #include "pluginmanager/ICaseModel.h"
@@ -42,7 +43,13 @@ ExportManager::CaseContents ReadCaseForExport(ICaseModel* model, bool withInform
     Model::DatabaseModel* database = model ? model->GetDatabaseModel() : nullptr;
     if (!database)
         return contents;
-    contents.release = std::make_unique<Utilities::Common::ScopedAction>([database] { database->CloseThreadConnection(); });
+    // The whole export reads in one transaction: each statement on its own would commit, and every commit costs
+    // the engine a write to disk.
+    auto joined = std::make_shared<Model::JoinedBulkWrite>(*database, database->BeginBulkRead());
+    contents.release = std::make_unique<Utilities::Common::ScopedAction>([database, joined]() mutable {
+        joined.reset();
+        database->CloseThreadConnection();
+    });
     const std::shared_ptr<Model::FolderWrapper> root = database->GetRootNode();
     if (!root || !root->GetCallbacks())
         return contents;

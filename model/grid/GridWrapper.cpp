@@ -165,7 +165,7 @@ const GridTableCopy* GridWrapper::ShownTable()
     if (!shown_ || refresh || shownAt_ != changes) {
         shown_.reset();
         // The model reads the case on its own connection: the rows this thread has written must be committed.
-        GetModel()->EndBulkWrite();
+        GetModel()->CommitBulkWrite();
         if (refresh) {
             RefreshModel();
             modelInterface_->MarkRefreshedAt(changes);

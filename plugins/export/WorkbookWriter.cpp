@@ -27,6 +27,9 @@ namespace {
     // sequence is itself escaped; otherwise a cell holding "_x0041_" would read back as "A".
     QString EscapeUnderscores(const QString& text)
     {
+        // Most texts hold no "_x" at all, and the pattern costs more than the cell's other work.
+        if (!text.contains(QLatin1String("_x")))
+            return text;
         static const QRegularExpression escapeLike(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
         QString escaped = text;
         return escaped.replace(escapeLike, QStringLiteral("_x005F_"));

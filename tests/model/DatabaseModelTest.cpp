@@ -536,4 +536,35 @@ TEST_F(DatabaseModelTest, ABulkWriteNumberNamesOneThreadsBulkWriteOnly)
     database->EndBulkWrite();
 }
 
+TEST_F(DatabaseModelTest, AReadersBulkReadGoesOnUntilTheCaseChanges)
+{
+    auto database = OpenEmptyCase(CasePath());
+    const uint64_t read = database->BeginBulkRead();
+    // The next reader reads on in it, and committing the thread's writes leaves it running.
+    EXPECT_EQ(database->BeginBulkRead(), read);
+    database->CommitBulkWrite();
+    EXPECT_TRUE(database->IsBulkWriteRunning(read));
+
+    // Once another thread has changed the case, a reader begins a transaction that sees the change.
+    std::thread writer([&] {
+        database->BeginBulkWrite();
+        database->EndBulkWrite();
+        database->CloseThreadConnection();
+    });
+    writer.join();
+    const uint64_t fresh = database->BeginBulkRead();
+    EXPECT_NE(fresh, read);
+    EXPECT_FALSE(database->IsBulkWriteRunning(read));
+    EXPECT_TRUE(database->IsBulkWriteRunning(fresh));
+
+    // A writer's bulk write is committed, and a reader then begins one of its own.
+    const uint64_t write = database->BeginBulkWrite();
+    database->CommitBulkWrite();
+    EXPECT_FALSE(database->IsBulkWriteRunning(write));
+    const uint64_t afterWrite = database->BeginBulkRead();
+    EXPECT_NE(afterWrite, write);
+    EXPECT_NE(afterWrite, fresh);
+    database->EndBulkWrite();
+}
+
 } // namespace
