@@ -192,11 +192,12 @@ TEST_F(ViewSearchTest, BothCellsOfAHitLeadBackToItsId)
 }
 
 // The table keeps itself sorted in the header's order, by whichever column the examiner chose, while hits arrive
-// in batches: every row stays whole, and a batch comes in one insertion, not one per hit.
+// in batches: every batch merges into the rows already there, every row stays whole, and a batch comes in one
+// insertion, not one per hit.
 TEST_F(ViewSearchTest, HitsInRandomOrderLeaveTheTableSortedWithWholeRows)
 {
     const int hits = 1000;
-    const int hitsPerTurn = 50;
+    const int hitsPerBatch = 100;
     const struct {
         int column;
         Qt::SortOrder order;
@@ -216,12 +217,12 @@ TEST_F(ViewSearchTest, HitsInRandomOrderLeaveTheTableSortedWithWholeRows)
                 Hit(QStringLiteral("term %1").arg(id, 4, 10, QLatin1Char('0')), QStringLiteral("Category %1").arg(id % 7),
                     QStringLiteral("item %1").arg(id)),
                 id);
-            // Hits come one by one with the event loop turning between them, as the search thread hands them over.
-            if (i % hitsPerTurn == 0)
-                QCoreApplication::processEvents();
+            // Each batch lands before the next hits come, so that later batches go in among the rows before them.
+            if ((i + 1) % hitsPerBatch == 0) {
+                ASSERT_TRUE(ShowsRows(i + 1));
+            }
         }
-        ASSERT_TRUE(ShowsRows(hits));
-        EXPECT_LE(inserted.count(), hits / hitsPerTurn + 1);
+        EXPECT_EQ(inserted.count(), hits / hitsPerBatch);
         emit Search().signalFinished();
         ASSERT_EQ(Results()->horizontalHeader()->sortIndicatorSection(), sorting.column);
         ASSERT_EQ(Results()->horizontalHeader()->sortIndicatorOrder(), sorting.order);
