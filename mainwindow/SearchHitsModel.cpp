@@ -48,10 +48,7 @@ void SearchHitsModel::sort(int column, Qt::SortOrder order)
     sortOrder_ = order;
     if (!IsSorted())
         return;
-    std::vector<int> sorted(static_cast<size_t>(rows_.size()));
-    std::iota(sorted.begin(), sorted.end(), 0);
-    std::stable_sort(sorted.begin(), sorted.end(), [this](int first, int second) { return Before(rows_.at(first), rows_.at(second)); });
-    Reorder(sorted);
+    Reorder(SortedFrom(0));
 }
 
 void SearchHitsModel::Append(const QVector<Row>& batch)
@@ -81,11 +78,17 @@ bool SearchHitsModel::Before(const Row& first, const Row& second) const
     return sortOrder_ == Qt::AscendingOrder ? comparison < 0 : comparison > 0;
 }
 
+std::vector<int> SearchHitsModel::SortedFrom(int first) const
+{
+    std::vector<int> sorted(static_cast<size_t>(rows_.size() - first));
+    std::iota(sorted.begin(), sorted.end(), first);
+    std::stable_sort(sorted.begin(), sorted.end(), [this](int one, int other) { return Before(rows_.at(one), rows_.at(other)); });
+    return sorted;
+}
+
 std::vector<int> SearchHitsModel::MergedOrder(int firstOfBatch) const
 {
-    std::vector<int> batch(static_cast<size_t>(rows_.size() - firstOfBatch));
-    std::iota(batch.begin(), batch.end(), firstOfBatch);
-    std::stable_sort(batch.begin(), batch.end(), [this](int first, int second) { return Before(rows_.at(first), rows_.at(second)); });
+    const std::vector<int> batch = SortedFrom(firstOfBatch);
     std::vector<int> order;
     order.reserve(static_cast<size_t>(rows_.size()));
     // The sorted batch walks once through the sorted rows, finding each place by halving what is left, so that a

@@ -40,6 +40,8 @@ private:
     bool IsSorted() const { return sortColumn_ == PlaceColumn || sortColumn_ == TermColumn; }
     // Whether the first row goes before the second in the sort order.
     bool Before(const Row& first, const Row& second) const;
+    // The numbers of the rows from the first one to the last, in the sort order; equal rows keep their order.
+    std::vector<int> SortedFrom(int first) const;
     // The rows at the back, from the first row of the batch, merged into the sorted rows before them.
     std::vector<int> MergedOrder(int firstOfBatch) const;
     // Puts the rows in the given order (row i becomes the old row order[i]) and moves the view's indexes with them.
