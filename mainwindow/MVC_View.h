@@ -27,6 +27,7 @@ class QAction;
 class QKeySequence;
 class QLabel;
 class QMenu;
+class QModelIndex;
 class QProgressBar;
 class QPushButton;
 class SearchHitsFeed;
@@ -228,7 +229,7 @@ public:
     void slotSearchItemFound(const Model::SearchResult& hit, int id) override;
     void slotOnProgress(int progress) override;
     void slotSearchFinished() override;
-    void slotSearchResultDoubleClicked(QTableWidgetItem* item);
+    void slotSearchResultDoubleClicked(const QModelIndex& hit);
 
     // The bookmarks tab: its rows follow the case model's bookmark list, position for position.
     void slotBookmarkAdded(const Model::BookmarkData& bookmark) override;

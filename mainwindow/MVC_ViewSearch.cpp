@@ -1,6 +1,5 @@
 #include "mainwindow/MVC_View.h"
 
-#include "mainwindow/FormTables.h"
 #include "mainwindow/SearchHitsFeed.h"
 #include "mainwindow/VelmoraKR.h"
 #include "platform/tracing/Tracing.h"
@@ -37,9 +36,7 @@ void MVC_View::slotSearchWordListSelected()
 void MVC_View::PrepareSearchTab()
 {
     form_->labelSearchInProgress->setText(tr("Search.ProgressText", "Search"));
-    searchHits_->Discard();
-    RemoveAllRows(form_->tableWidgetSearchView);
-    form_->tableWidgetSearchView->clearContents();
+    searchHits_->Clear();
     form_->tabWidgetPanel->setCurrentWidget(form_->tabSearch);
     form_->widgetPropertiesView->show();
     form_->pushButtonAbortSearch->setEnabled(true);
@@ -88,13 +85,13 @@ void MVC_View::slotSearchFinished()
     searchHits_->Flush();
     SetSearchInputEnabled(true);
     form_->labelSearchInProgress->setText(tr("Search.Results.Text") + QLatin1Char(' ')
-        + QString::number(form_->tableWidgetSearchView->rowCount()) + QStringLiteral(" items found."));
+        + QString::number(form_->tableWidgetSearchView->model()->rowCount()) + QStringLiteral(" items found."));
     HideSearchProgress();
 }
 
-void MVC_View::slotSearchResultDoubleClicked(QTableWidgetItem* item)
+void MVC_View::slotSearchResultDoubleClicked(const QModelIndex& hit)
 {
-    emit signalSearchResultCurrentIndexChanged(static_cast<int>(item->data(Qt::UserRole).toUInt()));
+    emit signalSearchResultCurrentIndexChanged(hit.data(SearchHitsModel::IdRole).toInt());
 }
 
 } // namespace ModelViewController

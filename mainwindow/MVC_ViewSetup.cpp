@@ -100,10 +100,6 @@ void MVC_View::SetupWidgets()
     ApplyPlastiqueStyle(*form_->tableWidgetSearchView);
     form_->tableWidgetSearchView->verticalHeader()->show();
     form_->tableWidgetSearchView->horizontalHeader()->show();
-    // The header moves its sort indicator past the sections inserted before it, and the form adds both columns
-    // there: back on the first column, so that the results sort by their place, in the header's order.
-    QHeaderView* searchHeader = form_->tableWidgetSearchView->horizontalHeader();
-    searchHeader->setSortIndicator(0, searchHeader->sortIndicatorOrder());
     ApplyPlastiqueStyle(*form_->tableWidgetBookmarksView);
     SetTableStyleSheet();
     form_->tableWidgetBookmarksView->verticalHeader()->show();

@@ -7,8 +7,9 @@
 #include "ui_VelmoraKR.h"
 
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QRandomGenerator>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <cstdio>
 #include <string>
@@ -32,17 +33,22 @@ namespace {
         return text;
     }
 
-    // Whether the results table is sorted in the header's order, with both cells of every row carrying one ID.
-    bool SortedWithWholeRows(const QTableWidget& table)
+    // Whether the results table is sorted by the header's column in its order, as the examiner's locale sorts texts,
+    // with both cells of every row carrying one ID.
+    bool SortedWithWholeRows(const QTableView& table)
     {
+        const QAbstractItemModel& rows = *table.model();
+        const int column = table.horizontalHeader()->sortIndicatorSection();
         const Qt::SortOrder order = table.horizontalHeader()->sortIndicatorOrder();
-        for (int row = 0; row < table.rowCount(); ++row) {
-            const QTableWidgetItem* place = table.item(row, 0);
-            const QTableWidgetItem* term = table.item(row, 1);
-            if (!place || !term || place->data(Qt::UserRole) != term->data(Qt::UserRole))
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            const QVariant id = rows.index(row, 0).data(Qt::UserRole);
+            if (!id.isValid() || rows.index(row, 1).data(Qt::UserRole) != id)
                 return false;
-            const QTableWidgetItem* before = row > 0 ? table.item(row - 1, 0) : nullptr;
-            if (before && (order == Qt::AscendingOrder ? *place < *before : *before < *place))
+            if (row == 0)
+                continue;
+            const int comparison
+                = rows.index(row, column).data().toString().localeAwareCompare(rows.index(row - 1, column).data().toString());
+            if (order == Qt::AscendingOrder ? comparison < 0 : comparison > 0)
                 return false;
         }
         return true;
@@ -94,7 +100,7 @@ int RunViewSearch()
     // Every hit is in the table once the end's count has been shown.
     const qint64 shownMs = elapsed.elapsed();
     const auto stall = probe.LongestStall();
-    const int rows = form.tableWidgetSearchView->rowCount();
+    const int rows = form.tableWidgetSearchView->model()->rowCount();
     const bool sorted = SortedWithWholeRows(*form.tableWidgetSearchView);
     std::printf("hits=%d rows=%d sorted=%d elapsed_ms=%lld longest_stall_ms=%lld\n", Hits, rows, sorted ? 1 : 0,
         static_cast<long long>(shownMs), static_cast<long long>(stall.count()));

@@ -176,7 +176,7 @@ const Placed Objects[] = {
     { "labelSearchInProgress", "QLabel", "tabSearch" },
     { "progressBarSearch", "QProgressBar", "tabSearch" },
     { "pushButtonAbortSearch", "QPushButton", "tabSearch" },
-    { "tableWidgetSearchView", "QTableWidget", "tabSearch" },
+    { "tableWidgetSearchView", "QTableView", "tabSearch" },
     { "widgetAcquisition", "QWidget", "widgetDataView" },
     { "dockWidgetAcquisition", "PropertiesDockWidget", "widgetAcquisition" },
     { "dockWidgetContents", "QWidget", "dockWidgetAcquisition" },
@@ -474,7 +474,8 @@ TEST_F(FormTest, TheTwoPanelsAreDocksInsideTheLayoutsOfThePageHoldingTheirConten
     }
 }
 
-// A custom table declared with the wrong base in the form loses its header items without a message.
+// A custom table declared with the wrong base in the form loses its header items without a message. The search
+// results are a view whose model, and so its captions, the edition's view gives it.
 TEST_F(FormTest, TheTablesCarryTheirColumnsHiddenHeadersAndFlags)
 {
     const struct {
@@ -488,22 +489,25 @@ TEST_F(FormTest, TheTablesCarryTheirColumnsHiddenHeadersAndFlags)
             QAbstractItemView::ExtendedSelection, QAbstractItemView::SelectRows },
         { "tableAcquiredDetailsFeaturesTable", { "ColumnFeature", "ColumnStatus" }, QAbstractItemView::NoSelection,
             QAbstractItemView::SelectRows },
-        { "tableWidgetSearchView", { "Results", "Search expression" }, QAbstractItemView::ExtendedSelection,
-            QAbstractItemView::SelectRows },
+        { "tableWidgetSearchView", {}, QAbstractItemView::ExtendedSelection, QAbstractItemView::SelectRows },
         { "tableWidgetStatuses", { "ColumnFeature", "ColumnStatus" }, QAbstractItemView::NoSelection,
             QAbstractItemView::SelectRows },
     };
-    EXPECT_EQ(window->findChildren<QTableWidget*>().size(), static_cast<int>(std::size(tables)));
+    EXPECT_EQ(window->findChildren<QTableWidget*>().size(), static_cast<int>(std::size(tables)) - 1);
     for (const auto& expected : tables) {
         SCOPED_TRACE(expected.name);
-        const auto* table = Find<QTableWidget>(expected.name);
+        const auto* table = Find<QTableView>(expected.name);
         ASSERT_NE(table, nullptr);
-        ASSERT_EQ(table->columnCount(), static_cast<int>(expected.columns.size()));
-        for (int column = 0; column < table->columnCount(); ++column) {
-            ASSERT_NE(table->horizontalHeaderItem(column), nullptr) << column;
-            EXPECT_EQ(table->horizontalHeaderItem(column)->text(), QLatin1String(expected.columns[column]));
+        if (const auto* items = qobject_cast<const QTableWidget*>(table)) {
+            ASSERT_EQ(items->columnCount(), static_cast<int>(expected.columns.size()));
+            for (int column = 0; column < items->columnCount(); ++column) {
+                ASSERT_NE(items->horizontalHeaderItem(column), nullptr) << column;
+                EXPECT_EQ(items->horizontalHeaderItem(column)->text(), QLatin1String(expected.columns[column]));
+            }
+            EXPECT_EQ(items->rowCount(), 0);
+        } else {
+            EXPECT_EQ(table->model(), nullptr);
         }
-        EXPECT_EQ(table->rowCount(), 0);
         EXPECT_TRUE(table->horizontalHeader()->isHidden());
         EXPECT_TRUE(table->verticalHeader()->isHidden());
         EXPECT_EQ(table->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -516,4 +520,6 @@ TEST_F(FormTest, TheTablesCarryTheirColumnsHiddenHeadersAndFlags)
     EXPECT_EQ(form->tableWidgetStatuses->horizontalHeader()->defaultSectionSize(), 160);
     EXPECT_FALSE(form->tableWidgetStatuses->showGrid());
     EXPECT_FALSE(form->tableWidgetSearchView->isCornerButtonEnabled());
+    EXPECT_TRUE(form->tableWidgetSearchView->horizontalHeader()->stretchLastSection());
+    EXPECT_EQ(form->tableWidgetSearchView->horizontalHeader()->defaultSectionSize(), 300);
 }

@@ -1,3 +1,4 @@
+#include "mainwindow/FormPages.h"
 #include "tests/mainwindow/ViewWindow.h"
 #include "tests/mvc/support/ScriptWorker.h"
 #include "tests/support/EventWait.h"
@@ -16,7 +17,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <algorithm>
@@ -42,7 +43,18 @@ protected:
     ViewWindow window;
 
     Ui::VelmoraKRClass& Form() { return window.Form(); }
-    QTableWidget* Results() { return Form().tableWidgetSearchView; }
+    QTableView* Results() { return Form().tableWidgetSearchView; }
+    int Rows() { return Results()->model()->rowCount(); }
+    QModelIndex Cell(int row, int column) { return Results()->model()->index(row, column); }
+    QString Text(int row, int column) { return Cell(row, column).data().toString(); }
+    int Id(int row, int column) { return Cell(row, column).data(Qt::UserRole).toInt(); }
+    QStringList Column(int column)
+    {
+        QStringList texts;
+        for (int row = 0; row < Rows(); ++row)
+            texts << Text(row, column);
+        return texts;
+    }
     FakeCaseModel& CaseModel() { return window.Controller().model; }
     FakeSearchManager& Search() { return window.Controller().search; }
 
@@ -71,7 +83,33 @@ protected:
     // Hits reach the table in batches: true once it holds that many rows.
     bool ShowsRows(int rows)
     {
-        return WaitUntil([&] { return Results()->rowCount() == rows; }, 10000);
+        return WaitUntil([&] { return Rows() == rows; }, 10000);
+    }
+
+    // The window on the search tab, shown, for clicks the examiner makes.
+    void ShowSearchTab()
+    {
+        Form().stackedMainPage->setCurrentIndex(FormPages::MainPage::ViewData);
+        window.Window().resize(1280, 800);
+        window.Window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.Window()));
+    }
+
+    void ClickHeader(int column)
+    {
+        QHeaderView* header = Results()->horizontalHeader();
+        const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
+    }
+
+    // A double click on the cell, as the mouse makes it; the id that the case model is asked to show.
+    QString DoubleClick(int row, int column)
+    {
+        window.Controller().ClearCalls();
+        const QPoint middle = Results()->visualRect(Cell(row, column)).center();
+        QTest::mouseClick(Results()->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
+        QTest::mouseDClick(Results()->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
+        return window.Controller().Calls().join(QLatin1Char('|'));
     }
 };
 
@@ -112,7 +150,7 @@ TEST_F(ViewSearchTest, ProgressAndTheEndOfASearchReturnTheTabToIdleWithTheCount)
 
     // A new search starts from an empty table; one without hits counts 0.
     StartTextSearch(QStringLiteral("nobody"));
-    EXPECT_EQ(Results()->rowCount(), 0);
+    EXPECT_EQ(Rows(), 0);
     EXPECT_EQ(Form().progressBarSearch->value(), 0);
     emit Search().signalFinished();
     EXPECT_EQ(Label(), QStringLiteral("Search completed. 0 items found."));
@@ -142,22 +180,24 @@ TEST_F(ViewSearchTest, BothCellsOfAHitLeadBackToItsId)
     emit CaseModel().signalSearchItemFound(Hit("bob", "Contacts", "Bob"), 7);
     emit CaseModel().signalSearchItemFound(Hit("bob", "Notes", "Bob's list"), 9);
     ASSERT_TRUE(ShowsRows(2));
-    const int row = Results()->item(0, 0)->text() == QStringLiteral("Contacts\\Bob") ? 0 : 1;
-    EXPECT_EQ(Results()->item(row, 0)->text(), QStringLiteral("Contacts\\Bob"));
-    EXPECT_EQ(Results()->item(row, 1)->text(), QStringLiteral("bob"));
+    const int row = Text(0, 0) == QStringLiteral("Contacts\\Bob") ? 0 : 1;
+    EXPECT_EQ(Text(row, 0), QStringLiteral("Contacts\\Bob"));
+    EXPECT_EQ(Text(row, 1), QStringLiteral("bob"));
     for (int column = 0; column < 2; ++column) {
         window.Controller().ClearCalls();
-        emit Results()->itemDoubleClicked(Results()->item(row, column));
+        emit Results()->doubleClicked(Cell(row, column));
         EXPECT_EQ(window.Controller().Calls(), QStringList { QStringLiteral("model slotSearchResultCurrentIndexChanged 7") })
             << column;
     }
 }
 
 // The table keeps itself sorted in the header's order, by whichever column the examiner chose, while hits arrive
-// in batches: every row stays whole, and no batch makes the table sort or move rows it already holds.
+// in batches: every batch merges into the rows already there, every row stays whole, and a batch comes in one
+// insertion, not one per hit.
 TEST_F(ViewSearchTest, HitsInRandomOrderLeaveTheTableSortedWithWholeRows)
 {
     const int hits = 1000;
+    const int hitsPerBatch = 100;
     const struct {
         int column;
         Qt::SortOrder order;
@@ -170,39 +210,90 @@ TEST_F(ViewSearchTest, HitsInRandomOrderLeaveTheTableSortedWithWholeRows)
         std::shuffle(order.begin(), order.end(), random);
         StartTextSearch(QStringLiteral("w"));
         Results()->sortByColumn(sorting.column, sorting.order);
-        QSignalSpy relaidOut(Results()->model(), &QAbstractItemModel::layoutChanged);
-        for (const int id : order) {
+        QSignalSpy inserted(Results()->model(), &QAbstractItemModel::rowsInserted);
+        for (int i = 0; i < hits; ++i) {
+            const int id = order[static_cast<size_t>(i)];
             emit CaseModel().signalSearchItemFound(
                 Hit(QStringLiteral("term %1").arg(id, 4, 10, QLatin1Char('0')), QStringLiteral("Category %1").arg(id % 7),
                     QStringLiteral("item %1").arg(id)),
                 id);
-            // Hits come one by one with the event loop turning between them, as the search thread hands them over.
-            if (id % 50 == 0)
-                QCoreApplication::processEvents();
+            // Each batch lands before the next hits come, so that later batches go in among the rows before them.
+            if ((i + 1) % hitsPerBatch == 0) {
+                ASSERT_TRUE(ShowsRows(i + 1));
+            }
         }
-        ASSERT_TRUE(ShowsRows(hits));
-        EXPECT_EQ(relaidOut.count(), 0);
+        EXPECT_EQ(inserted.count(), hits / hitsPerBatch);
         emit Search().signalFinished();
         ASSERT_EQ(Results()->horizontalHeader()->sortIndicatorSection(), sorting.column);
         ASSERT_EQ(Results()->horizontalHeader()->sortIndicatorOrder(), sorting.order);
         std::vector<bool> seen(hits, false);
 
         for (int row = 0; row < hits; ++row) {
-            const QTableWidgetItem* place = Results()->item(row, 0);
-            const QTableWidgetItem* term = Results()->item(row, 1);
-            ASSERT_TRUE(place && term) << row;
-            const int id = place->data(Qt::UserRole).toInt();
-            ASSERT_EQ(term->data(Qt::UserRole).toInt(), id) << row;
-            EXPECT_EQ(place->text(), QStringLiteral("Category %1\\item %2").arg(id % 7).arg(id));
-            EXPECT_EQ(term->text(), QStringLiteral("term %1").arg(id, 4, 10, QLatin1Char('0')));
+            const int id = Id(row, 0);
+            ASSERT_EQ(Id(row, 1), id) << row;
+            EXPECT_EQ(Text(row, 0), QStringLiteral("Category %1\\item %2").arg(id % 7).arg(id));
+            EXPECT_EQ(Text(row, 1), QStringLiteral("term %1").arg(id, 4, 10, QLatin1Char('0')));
             seen[static_cast<size_t>(id)] = true;
             if (row > 0) {
-                const QTableWidgetItem* cell = Results()->item(row, sorting.column);
-                const QTableWidgetItem* before = Results()->item(row - 1, sorting.column);
-                EXPECT_FALSE(sorting.order == Qt::AscendingOrder ? *cell < *before : *before < *cell) << row;
+                const int comparison = Text(row, sorting.column).localeAwareCompare(Text(row - 1, sorting.column));
+                EXPECT_TRUE(sorting.order == Qt::AscendingOrder ? comparison >= 0 : comparison <= 0) << row;
             }
         }
         EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](bool s) { return s; }));
+    }
+}
+
+// The examiner's view of one search: a batch lands in the header's order; a click on a header sorts by that column
+// and a second click turns the order round; a selected hit stays selected while later hits land around it; and a double
+// click on a row, wherever sorting moved it, opens that row's hit.
+TEST_F(ViewSearchTest, BatchesFollowTheHeadersOrderAHeaderClickResortsAndADoubleClickOpensTheRowsHit)
+{
+    ShowSearchTab();
+    StartTextSearch(QStringLiteral("a"));
+    QHeaderView* header = Results()->horizontalHeader();
+    ASSERT_EQ(header->sortIndicatorSection(), 0);
+    const bool ascending = header->sortIndicatorOrder() == Qt::AscendingOrder;
+    const auto inOrder = [](QStringList texts, bool ascending) {
+        if (!ascending)
+            std::reverse(texts.begin(), texts.end());
+        return texts;
+    };
+    emit CaseModel().signalSearchItemFound(Hit("beta", "Messages", "Kim"), 11);
+    emit CaseModel().signalSearchItemFound(Hit("alpha", "Calls", "Ben"), 12);
+    emit CaseModel().signalSearchItemFound(Hit("gamma", "Contacts", "Al"), 13);
+    emit CaseModel().signalSearchItemFound(Hit("delta", "Calls", "Ann"), 14);
+    ASSERT_TRUE(ShowsRows(4));
+    EXPECT_EQ(Column(0), inOrder({ "Calls\\Ann", "Calls\\Ben", "Contacts\\Al", "Messages\\Kim" }, ascending));
+
+    ClickHeader(1);
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    const bool termsAscending = header->sortIndicatorOrder() == Qt::AscendingOrder;
+    EXPECT_EQ(Column(1), inOrder({ "alpha", "beta", "delta", "gamma" }, termsAscending));
+    ClickHeader(1);
+    EXPECT_NE(header->sortIndicatorOrder() == Qt::AscendingOrder, termsAscending);
+    EXPECT_EQ(Column(1), inOrder({ "alpha", "beta", "delta", "gamma" }, !termsAscending));
+
+    const int deltaRow = static_cast<int>(Column(1).indexOf(QStringLiteral("delta")));
+    Results()->selectRow(deltaRow);
+    emit CaseModel().signalSearchItemFound(Hit("epsilon", "Notes", "Eve"), 15);
+    emit CaseModel().signalSearchItemFound(Hit("able", "Notes", "Abe"), 16);
+    emit CaseModel().signalSearchItemFound(Hit("zeta", "Notes", "Zed"), 17);
+    ASSERT_TRUE(ShowsRows(7));
+    EXPECT_EQ(Column(1), inOrder({ "able", "alpha", "beta", "delta", "epsilon", "gamma", "zeta" }, !termsAscending));
+    const QModelIndexList selected = Results()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.at(0).data().toString(), QStringLiteral("Calls\\Ann"));
+    EXPECT_EQ(Text(Results()->currentIndex().row(), 1), QStringLiteral("delta"));
+
+    const struct {
+        const char* term;
+        int id;
+    } opened[] = { { "gamma", 13 }, { "able", 16 }, { "zeta", 17 } };
+    for (const auto& expected : opened) {
+        SCOPED_TRACE(expected.term);
+        const int row = static_cast<int>(Column(1).indexOf(QLatin1String(expected.term)));
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(DoubleClick(row, row % 2), QStringLiteral("model slotSearchResultCurrentIndexChanged %1").arg(expected.id));
     }
 }
 
@@ -214,13 +305,13 @@ TEST_F(ViewSearchTest, TheEndCountsWaitingHitsAndANewSearchDropsThem)
     for (int id = 0; id < 3; ++id)
         emit CaseModel().signalSearchItemFound(Hit("eve", "Contacts", QStringLiteral("Eve %1").arg(id)), id);
     emit Search().signalFinished();
-    EXPECT_EQ(Results()->rowCount(), 3);
+    EXPECT_EQ(Rows(), 3);
     EXPECT_EQ(Label(), QStringLiteral("Search completed. 3 items found."));
 
     emit CaseModel().signalSearchItemFound(Hit("eve", "Calls", "Eve late"), 9);
     StartTextSearch(QStringLiteral("zed"));
     QTest::qWait(200);
-    EXPECT_EQ(Results()->rowCount(), 0);
+    EXPECT_EQ(Rows(), 0);
 }
 
 // The word-list dialog: cancelled nothing changes; accepted the tab runs and the list is searched, with hits
@@ -264,9 +355,9 @@ TEST_F(ViewSearchTest, AWordListSearchRunsOnlyWhenItsDialogIsAccepted)
     ASSERT_TRUE(WaitUntil([&] { return Label() == QStringLiteral("Search completed. 1 items found."); }, 5000));
     EXPECT_EQ(Form().progressBarSearch->value(), 0);
     ExpectRunning(false);
-    ASSERT_EQ(Results()->rowCount(), 1);
+    ASSERT_EQ(Rows(), 1);
     window.Controller().ClearCalls();
-    emit Results()->itemDoubleClicked(Results()->item(0, 1));
+    emit Results()->doubleClicked(Cell(0, 1));
     EXPECT_EQ(window.Controller().Calls(), QStringList { QStringLiteral("model slotSearchResultCurrentIndexChanged 31") });
 }
 

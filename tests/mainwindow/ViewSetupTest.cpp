@@ -63,9 +63,18 @@ TEST(ViewSetupTest, TheTablesTakeTheSharedPlastiqueStyleAndTheBookmarksTableItsS
     for (int edition = 0; edition < 4; ++edition) {
         ViewWindow window(edition);
         Ui::VelmoraKRClass& form = window.Form();
-        for (QTableWidget* table : { form.tableWidgetSearchView, static_cast<QTableWidget*>(form.tableWidgetBookmarksView),
-                 form.tableWidgetPropertiesView })
+        for (QTableView* table :
+            { static_cast<QTableView*>(form.tableWidgetSearchView), static_cast<QTableView*>(form.tableWidgetBookmarksView),
+                static_cast<QTableView*>(form.tableWidgetPropertiesView) })
             EXPECT_FALSE(table->horizontalHeader()->isHidden()) << table->objectName().toStdString();
+        // The search results' captions come with the view's model, which sorts by the first column from the start.
+        const QAbstractItemModel* results = form.tableWidgetSearchView->model();
+        ASSERT_EQ(results->columnCount(), 2);
+        EXPECT_EQ(results->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Results"));
+        EXPECT_EQ(results->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Search expression"));
+        EXPECT_TRUE(form.tableWidgetSearchView->isSortingEnabled());
+        EXPECT_TRUE(form.tableWidgetSearchView->horizontalHeader()->isSortIndicatorShown());
+        EXPECT_EQ(form.tableWidgetSearchView->horizontalHeader()->sortIndicatorSection(), 0);
         if (PlastiqueStyle()) {
             EXPECT_EQ(form.tableWidgetSearchView->style(), PlastiqueStyle());
             EXPECT_EQ(form.tableWidgetPropertiesView->style(), PlastiqueStyle());

@@ -174,16 +174,15 @@ protected:
         Click(window, "pushButtonSearch");
         ASSERT_TRUE(
             WaitUntil([&] { return LabelText(window, "labelSearchInProgress").endsWith(" items found."); }, LongTimeoutMs));
-        auto& hits = FindPart<QTableWidget>(window, "tableWidgetSearchView");
-        ASSERT_EQ(hits.rowCount(), scenario.knownWordCells);
-        QTableWidgetItem* hit = hits.item(0, 0);
-        ASSERT_NE(hit, nullptr);
-        DoubleClickAt(*hits.viewport(), hits.visualItemRect(hit).center());
+        auto& hits = FindPart<QTableView>(window, "tableWidgetSearchView");
+        ASSERT_EQ(hits.model()->rowCount(), scenario.knownWordCells);
+        const QString hit = hits.model()->index(0, 0).data().toString();
+        DoubleClickAt(*hits.viewport(), hits.visualRect(hits.model()->index(0, 0)).center());
         EXPECT_TRUE(WaitUntil([&] { return CurrentPage(window, "stackedWidgetData") == DataPage::RecoveryData; }, ShowTimeoutMs));
         auto& tabs = FindPart<QTabWidget>(window, "tabWidgetViewData");
         const QString grid = tabs.tabText(tabs.currentIndex());
         EXPECT_TRUE(scenario.GridNames().contains(grid)) << grid.toStdString();
-        EXPECT_TRUE(hit->text().endsWith(grid)) << hit->text().toStdString() << " / " << grid.toStdString();
+        EXPECT_TRUE(hit.endsWith(grid)) << hit.toStdString() << " / " << grid.toStdString();
     }
 
     // A picture added from the gallery's context menu, its bookmark dialog accepted.
