@@ -2,11 +2,14 @@
 
 #include "platform/tracing/Tracer.h"
 #include "widgets/KmlCleaning.h"
+#include "widgets/marble/MapFreeArea.h"
 
 #include <marble/AbstractFloatItem.h>
 #include <marble/FileManager.h>
 #include <marble/GeoDataDocument.h>
 #include <marble/GeoDataLatLonAltBox.h>
+#include <marble/GeoDataPlacemark.h>
+#include <marble/GeoDataPoint.h>
 #include <marble/MarbleDirs.h>
 #include <marble/MarbleModel.h>
 #include <marble/MarbleWidget.h>
@@ -19,8 +22,12 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPolygonF>
 #include <QSaveFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -42,6 +49,31 @@ const qreal PointMarginDegrees = 0.5;
 const QString NavigationControls = QStringLiteral("navigation");
 const QString Compass = QStringLiteral("compass");
 const qreal ControlGap = 10;
+
+// The bold face of the map's font, in which Marble writes a placemark's label.
+QFont LabelFont(const QFont& font)
+{
+    QFont bold(font);
+    bold.setBold(true);
+    return bold;
+}
+
+// The widest name of the container's point placemarks: its label stands to the right of the placemark.
+qreal WidestPointLabel(const Marble::GeoDataContainer& container, const QFont& font)
+{
+    const QFontMetricsF metrics(LabelFont(font));
+    qreal widest = 0;
+    for (const Marble::GeoDataFeature* feature : container.featureList()) {
+        if (const auto* inner = dynamic_cast<const Marble::GeoDataContainer*>(feature)) {
+            widest = std::max(widest, WidestPointLabel(*inner, font));
+            continue;
+        }
+        const auto* placemark = dynamic_cast<const Marble::GeoDataPlacemark*>(feature);
+        if (placemark && dynamic_cast<const Marble::GeoDataPoint*>(placemark->geometry()))
+            widest = std::max(widest, metrics.horizontalAdvance(placemark->name()));
+    }
+    return widest;
+}
 
 bool HasKmlReader()
 {
@@ -231,15 +263,78 @@ void MarbleMapBackend::CentreOnDocument(const QString& key)
     const Marble::GeoDataLatLonAltBox box = document->latLonAltBox();
     if (box.isEmpty())
         return;
+    const QSizeF labelRoom(WidestPointLabel(*document, map_->font()), QFontMetricsF(LabelFont(map_->font())).height());
     if (!box.isNull()) {
-        map_->centerOn(box);
+        Frame(box, labelRoom);
         return;
     }
     // A box around one point has no size to zoom to; the map shows the area around it, as it shows a larger box.
     const qreal north = box.north(Marble::GeoDataCoordinates::Degree);
     const qreal east = box.east(Marble::GeoDataCoordinates::Degree);
-    map_->centerOn(Marble::GeoDataLatLonBox(north + PointMarginDegrees, north - PointMarginDegrees, east + PointMarginDegrees,
-        east - PointMarginDegrees, Marble::GeoDataCoordinates::Degree));
+    Frame(Marble::GeoDataLatLonBox(north + PointMarginDegrees, north - PointMarginDegrees, east + PointMarginDegrees,
+              east - PointMarginDegrees, Marble::GeoDataCoordinates::Degree),
+        labelRoom);
+}
+
+QVector<QRectF> MarbleMapBackend::ControlPlaces() const
+{
+    QVector<QRectF> places;
+    for (const Marble::AbstractFloatItem* control : map_->floatItems()) {
+        if (!control->enabled() || !control->visible())
+            continue;
+        // As Marble places them when it paints: a negative position counts from the right or the bottom edge.
+        QPointF corner = control->position();
+        if (corner.x() < 0)
+            corner.setX(map_->width() - control->size().width() + corner.x());
+        if (corner.y() < 0)
+            corner.setY(map_->height() - control->size().height() + corner.y());
+        places.append(QRectF(corner, control->size()));
+    }
+    return places;
+}
+
+QRectF MarbleMapBackend::ShownPlace(const Marble::GeoDataLatLonBox& box) const
+{
+    const qreal west = box.west(Marble::GeoDataCoordinates::Degree);
+    const qreal east = box.east(Marble::GeoDataCoordinates::Degree);
+    const qreal south = box.south(Marble::GeoDataCoordinates::Degree);
+    const qreal north = box.north(Marble::GeoDataCoordinates::Degree);
+    // The corners and the middles of the edges: on the globe an edge bows out between its corners.
+    QPolygonF points;
+    for (const qreal longitude : { west, (west + east) / 2, east }) {
+        for (const qreal latitude : { south, (south + north) / 2, north }) {
+            qreal x = 0;
+            qreal y = 0;
+            if (map_->screenCoordinates(longitude, latitude, x, y))
+                points << QPointF(x, y);
+        }
+    }
+    return points.boundingRect();
+}
+
+void MarbleMapBackend::Frame(const Marble::GeoDataLatLonBox& box, const QSizeF& labelRoom)
+{
+    // Marble frames the box in the middle of the whole map, under its own controls as may be; the box is then
+    // moved into the part they leave free, with room for the labels of its eastmost placemarks, and made smaller
+    // where it would not fit there.
+    map_->centerOn(box);
+    const QRectF whole(map_->rect());
+    QRectF free = MapFreeArea(whole, ControlPlaces(), ControlGap);
+    // A label reaches a line above and below its placemark at most.
+    free.adjust(0, labelRoom.height(), -std::min(labelRoom.width(), free.width() / 2), -labelRoom.height());
+    QRectF shown = ShownPlace(box);
+    if (free.isEmpty() || shown.isNull())
+        return;
+    const qreal scale = std::min({ qreal(1), free.width() / shown.width(), free.height() / shown.height() });
+    if (scale < 1) {
+        map_->setRadius(qRound(map_->radius() * scale));
+        shown = ShownPlace(box);
+    }
+    const QPointF centre = whole.center() - (free.center() - shown.center());
+    qreal longitude = 0;
+    qreal latitude = 0;
+    if (map_->geoCoordinates(qRound(centre.x()), qRound(centre.y()), longitude, latitude))
+        map_->centerOn(longitude, latitude);
 }
 
 QString MarbleMapBackend::WriteDocument(const QString& kml)

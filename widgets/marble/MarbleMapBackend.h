@@ -4,13 +4,17 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
+#include <QVector>
 
 #include <memory>
 
 class QTemporaryDir;
 
 namespace Marble {
+class GeoDataLatLonBox;
 class MarbleWidget;
 }
 
@@ -44,6 +48,13 @@ private:
     // Keeps the map's navigation controls and compass apart at every size of the map.
     void ArrangeControls();
     void CentreOnDocument(const QString& key);
+    // Where the map's shown controls stand on it.
+    QVector<QRectF> ControlPlaces() const;
+    // Where the box stands on the map as it is shown now.
+    QRectF ShownPlace(const Marble::GeoDataLatLonBox& box) const;
+    // Shows the box whole in the part of the map that its controls leave free, with room around it for the labels
+    // of its placemarks: as wide as the widest of them to its right, a line high above and below.
+    void Frame(const Marble::GeoDataLatLonBox& box, const QSizeF& labelRoom);
     QString WriteDocument(const QString& kml);
 
     QPointer<Marble::MarbleWidget> map_;

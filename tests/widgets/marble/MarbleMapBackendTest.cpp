@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHostAddress>
 #include <QLabel>
 #include <QLineF>
@@ -72,13 +73,16 @@ protected:
         return QTest::qWaitFor([&] { return HasPlacemark(name); }, LoadTimeoutMs);
     }
 
-    bool WaitForCentreIn(double west, double east, double south, double north) const
+    // True once the map shows every one of the places, each a longitude and a latitude.
+    bool WaitUntilInView(const std::vector<QPointF>& places) const
     {
         return QTest::qWaitFor(
             [&] {
-                const double longitude = Map()->centerLongitude();
-                const double latitude = Map()->centerLatitude();
-                return longitude >= west && longitude <= east && latitude >= south && latitude <= north;
+                return std::all_of(places.begin(), places.end(), [this](const QPointF& place) {
+                    qreal x = -1;
+                    qreal y = -1;
+                    return Map()->screenCoordinates(place.x(), place.y(), x, y) && QRectF(Map()->rect()).contains(x, y);
+                });
             },
             LoadTimeoutMs);
     }
@@ -122,7 +126,7 @@ protected:
     std::unique_ptr<GoogleMapsView> view;
 };
 
-TEST_F(MarbleMapBackendTest, DocumentLoadsThroughAPrivateFileAndTheMapCentresOnIt)
+TEST_F(MarbleMapBackendTest, DocumentLoadsThroughAPrivateFileAndTheMapShowsIt)
 {
     const QString kml = Kml(Placemark("Smoke Oslo office", 10.75, 59.91) + Placemark("Smoke Bergen harbour", 5.32, 60.39)
         + "<Placemark><name>Smoke route</name><LineString><coordinates>10.75,59.91,0 7.0,60.2,0 5.32,60.39,0"
@@ -132,7 +136,8 @@ TEST_F(MarbleMapBackendTest, DocumentLoadsThroughAPrivateFileAndTheMapCentresOnI
     EXPECT_TRUE(view->findChild<QLabel*>("errorLabel")->isHidden());
     ASSERT_TRUE(WaitForPlacemark("Smoke Oslo office"));
     EXPECT_TRUE(HasPlacemark("Smoke Bergen harbour"));
-    EXPECT_TRUE(WaitForCentreIn(5.32, 10.75, 59.91, 60.39)) << Map()->centerLongitude() << ", " << Map()->centerLatitude();
+    EXPECT_TRUE(WaitUntilInView({ QPointF(10.75, 59.91), QPointF(5.32, 60.39) }))
+        << Map()->centerLongitude() << ", " << Map()->centerLatitude();
     const QStringList files = DocumentFiles();
     ASSERT_EQ(files.size(), 1);
     const QFileInfo folder(QFileInfo(files.front()).absolutePath());
@@ -231,6 +236,46 @@ TEST_F(MarbleMapBackendTest, TheMapFramesACaseOfAFewKilometresAndZoomsToPlacemar
     const double near[] = { 10.7500, 59.9100 + 0.00045 };
     Map()->centerOn(start[0], start[1]);
     EXPECT_GE(QLineF(shownAt(start), shownAt(near)).length(), 10.0) << "maximum zoom " << Map()->maximumZoom();
+}
+
+// A case whose places reach the map's corners, on a map as short as the light editions show beside the acquisition
+// panel: every placemark and its label stand clear of the map's controls (the compass, the navigation column, the
+// overview map, the scale bar, the licence), where the examiner reads them.
+TEST_F(MarbleMapBackendTest, PlacemarksAndTheirLabelsStandClearOfTheMapsControls)
+{
+    const struct {
+        const char* name;
+        double longitude;
+        double latitude;
+    } places[] = { { "Smoke harbour pickup", 10.745, 59.905 }, { "Smoke Drammen stop", 10.20, 59.74 },
+        { "Smoke Moss ferry", 10.66, 59.43 }, { "Smoke west", 9.65, 59.66 } };
+    QString body;
+    for (const auto& place : places)
+        body += Placemark(place.name, place.longitude, place.latitude);
+    view->resize(700, 385);
+    view->LoadKML(Kml(body));
+    ASSERT_TRUE(WaitForPlacemark("Smoke west"));
+    QFont bold(Map()->font());
+    bold.setBold(true);
+    const QFontMetricsF metrics(bold);
+    const auto clash = [&]() -> QString {
+        // Marble places its controls as it paints.
+        Map()->grab();
+        for (const auto& place : places) {
+            qreal x = -1;
+            qreal y = -1;
+            if (!Map()->screenCoordinates(place.longitude, place.latitude, x, y) || !QRectF(Map()->rect()).contains(x, y))
+                return QString(place.name) + " is out of view";
+            const QRectF label(x - 4, y - 8, 4 + 6 + metrics.horizontalAdvance(place.name), 16);
+            for (const Marble::AbstractFloatItem* control : Map()->floatItems()) {
+                if (control->enabled() && control->visible()
+                    && QRectF(control->positivePosition(), control->size()).intersects(label))
+                    return QString(place.name) + " lies under " + control->nameId();
+            }
+        }
+        return QString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clash().isEmpty(); }, LoadTimeoutMs)) << clash().toStdString();
 }
 
 // The map's own controls stay apart and whole at every height the page gives the map, down to the strip left to it
