@@ -291,6 +291,8 @@ TEST_F(MarbleMapBackendTest, TheNavigationControlsNeverCoverTheCompass)
         bool navigationShown;
     } sizes[] = { { 520, true }, { 480, true }, { 360, false }, { 250, false } };
     {
+        // Marble sizes its controls as it paints.
+        Map()->grab();
         const Marble::AbstractFloatItem* navigation = Map()->floatItem("navigation");
         ASSERT_NE(navigation, nullptr);
         // With the gaps the backend leaves above and below it.
