@@ -41,7 +41,7 @@ MVC_View::MVC_View(Ui::VelmoraKRClass* form, QWidget* parent, int casesFolderMod
     MVC_View::ConnectSignals();
     MVC_View::CreateMenus();
     dialogsManager_ = std::make_shared<DialogsManager>(parent, casesFolderMode);
-    searchHits_ = std::make_unique<SearchHitsFeed>(*form_->tableWidgetSearchView);
+    searchHits_ = std::make_unique<SearchHitsFeed>(*form_->tableViewSearchResults);
     totalSizeTimer_ = std::make_shared<QTimer>(mainWindow_);
     totalSizeTimer_->setInterval(TotalSizeInterval);
     connect(totalSizeTimer_.get(), &QTimer::timeout, this, &MVC_View::slotUpdateTotalSize);

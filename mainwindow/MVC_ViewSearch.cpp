@@ -85,7 +85,7 @@ void MVC_View::slotSearchFinished()
     searchHits_->Flush();
     SetSearchInputEnabled(true);
     form_->labelSearchInProgress->setText(tr("Search.Results.Text") + QLatin1Char(' ')
-        + QString::number(form_->tableWidgetSearchView->model()->rowCount()) + QStringLiteral(" items found."));
+        + QString::number(form_->tableViewSearchResults->model()->rowCount()) + QStringLiteral(" items found."));
     HideSearchProgress();
 }
 

@@ -97,9 +97,9 @@ void MVC_View::SetupWidgets()
     form_->pushButtonAbortSearch->hide();
     form_->progressBarSearch->hide();
 
-    ApplyPlastiqueStyle(*form_->tableWidgetSearchView);
-    form_->tableWidgetSearchView->verticalHeader()->show();
-    form_->tableWidgetSearchView->horizontalHeader()->show();
+    ApplyPlastiqueStyle(*form_->tableViewSearchResults);
+    form_->tableViewSearchResults->verticalHeader()->show();
+    form_->tableViewSearchResults->horizontalHeader()->show();
     ApplyPlastiqueStyle(*form_->tableWidgetBookmarksView);
     SetTableStyleSheet();
     form_->tableWidgetBookmarksView->verticalHeader()->show();

@@ -52,7 +52,7 @@ void MVC_View::ConnectSignals()
     connect(form_->widgetConnectedDevices, &DevicesViewWidget::signalItemSelected, this, &MVC_View::slotDeviceSelected);
     connect(form_->mainTree, &MainTreeWidget::signalItemSelected, this, &MVC_View::slotContentFeatureSelected);
     connect(form_->lineEditSearch, &SearchTextEdit::signalOnStartSearch, this, &MVC_View::slotStartSearchText);
-    connect(form_->tableWidgetSearchView, &QTableView::doubleClicked, this, &MVC_View::slotSearchResultDoubleClicked);
+    connect(form_->tableViewSearchResults, &QTableView::doubleClicked, this, &MVC_View::slotSearchResultDoubleClicked);
     connect(bookmarks, &QTableWidget::itemDoubleClicked, this, &MVC_View::slotBookmarksDoubleClicked);
     connect(bookmarks, &BookmarkTableWidget::signalViewBookmark, this, &MVC_View::slotBookmarksDoubleClicked);
     connect(bookmarks, &BookmarkTableWidget::signalDeleteAllBookmarks, this, &MVC_View::slotDeleteAllBookmarks);

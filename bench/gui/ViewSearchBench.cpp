@@ -100,8 +100,8 @@ int RunViewSearch()
     // Every hit is in the table once the end's count has been shown.
     const qint64 shownMs = elapsed.elapsed();
     const auto stall = probe.LongestStall();
-    const int rows = form.tableWidgetSearchView->model()->rowCount();
-    const bool sorted = SortedWithWholeRows(*form.tableWidgetSearchView);
+    const int rows = form.tableViewSearchResults->model()->rowCount();
+    const bool sorted = SortedWithWholeRows(*form.tableViewSearchResults);
     std::printf("hits=%d rows=%d sorted=%d elapsed_ms=%lld longest_stall_ms=%lld\n", Hits, rows, sorted ? 1 : 0,
         static_cast<long long>(shownMs), static_cast<long long>(stall.count()));
     std::printf("%s\n",

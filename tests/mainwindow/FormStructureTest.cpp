@@ -176,7 +176,7 @@ const Placed Objects[] = {
     { "labelSearchInProgress", "QLabel", "tabSearch" },
     { "progressBarSearch", "QProgressBar", "tabSearch" },
     { "pushButtonAbortSearch", "QPushButton", "tabSearch" },
-    { "tableWidgetSearchView", "QTableView", "tabSearch" },
+    { "tableViewSearchResults", "QTableView", "tabSearch" },
     { "widgetAcquisition", "QWidget", "widgetDataView" },
     { "dockWidgetAcquisition", "PropertiesDockWidget", "widgetAcquisition" },
     { "dockWidgetContents", "QWidget", "dockWidgetAcquisition" },
@@ -417,7 +417,7 @@ TEST_F(FormTest, WidgetsWithAFontOfTheirOwnKeepTheWindowsFamily)
         { "dockWidgetAcquisition", 10, false },
         { "progressBar_Total", 9, true },
         { "pushButtonAbortAcquisition", 9, true },
-        { "tableWidgetSearchView", 9, false },
+        { "tableViewSearchResults", 9, false },
         // It sets only its size; the family comes from the window.
         { "logsPathField", 8, false },
     };
@@ -489,7 +489,7 @@ TEST_F(FormTest, TheTablesCarryTheirColumnsHiddenHeadersAndFlags)
             QAbstractItemView::ExtendedSelection, QAbstractItemView::SelectRows },
         { "tableAcquiredDetailsFeaturesTable", { "ColumnFeature", "ColumnStatus" }, QAbstractItemView::NoSelection,
             QAbstractItemView::SelectRows },
-        { "tableWidgetSearchView", {}, QAbstractItemView::ExtendedSelection, QAbstractItemView::SelectRows },
+        { "tableViewSearchResults", {}, QAbstractItemView::ExtendedSelection, QAbstractItemView::SelectRows },
         { "tableWidgetStatuses", { "ColumnFeature", "ColumnStatus" }, QAbstractItemView::NoSelection,
             QAbstractItemView::SelectRows },
     };
@@ -511,7 +511,7 @@ TEST_F(FormTest, TheTablesCarryTheirColumnsHiddenHeadersAndFlags)
         EXPECT_TRUE(table->horizontalHeader()->isHidden());
         EXPECT_TRUE(table->verticalHeader()->isHidden());
         EXPECT_EQ(table->editTriggers(), QAbstractItemView::NoEditTriggers);
-        EXPECT_EQ(table->isSortingEnabled(), table->objectName() == QLatin1String("tableWidgetSearchView"));
+        EXPECT_EQ(table->isSortingEnabled(), table->objectName() == QLatin1String("tableViewSearchResults"));
         EXPECT_EQ(table->selectionMode(), expected.selection);
         EXPECT_EQ(table->selectionBehavior(), expected.behaviour);
     }
@@ -519,7 +519,7 @@ TEST_F(FormTest, TheTablesCarryTheirColumnsHiddenHeadersAndFlags)
     EXPECT_TRUE(form->tableWidgetBookmarksView->horizontalHeader()->stretchLastSection());
     EXPECT_EQ(form->tableWidgetStatuses->horizontalHeader()->defaultSectionSize(), 160);
     EXPECT_FALSE(form->tableWidgetStatuses->showGrid());
-    EXPECT_FALSE(form->tableWidgetSearchView->isCornerButtonEnabled());
-    EXPECT_TRUE(form->tableWidgetSearchView->horizontalHeader()->stretchLastSection());
-    EXPECT_EQ(form->tableWidgetSearchView->horizontalHeader()->defaultSectionSize(), 300);
+    EXPECT_FALSE(form->tableViewSearchResults->isCornerButtonEnabled());
+    EXPECT_TRUE(form->tableViewSearchResults->horizontalHeader()->stretchLastSection());
+    EXPECT_EQ(form->tableViewSearchResults->horizontalHeader()->defaultSectionSize(), 300);
 }

@@ -43,7 +43,7 @@ protected:
     ViewWindow window;
 
     Ui::VelmoraKRClass& Form() { return window.Form(); }
-    QTableView* Results() { return Form().tableWidgetSearchView; }
+    QTableView* Results() { return Form().tableViewSearchResults; }
     int Rows() { return Results()->model()->rowCount(); }
     QModelIndex Cell(int row, int column) { return Results()->model()->index(row, column); }
     QString Text(int row, int column) { return Cell(row, column).data().toString(); }

@@ -64,22 +64,22 @@ TEST(ViewSetupTest, TheTablesTakeTheSharedPlastiqueStyleAndTheBookmarksTableItsS
         ViewWindow window(edition);
         Ui::VelmoraKRClass& form = window.Form();
         for (QTableView* table :
-            { static_cast<QTableView*>(form.tableWidgetSearchView), static_cast<QTableView*>(form.tableWidgetBookmarksView),
+            { static_cast<QTableView*>(form.tableViewSearchResults), static_cast<QTableView*>(form.tableWidgetBookmarksView),
                 static_cast<QTableView*>(form.tableWidgetPropertiesView) })
             EXPECT_FALSE(table->horizontalHeader()->isHidden()) << table->objectName().toStdString();
         // The search results' captions come with the view's model, which sorts by the first column from the start.
-        const QAbstractItemModel* results = form.tableWidgetSearchView->model();
+        const QAbstractItemModel* results = form.tableViewSearchResults->model();
         ASSERT_EQ(results->columnCount(), 2);
         EXPECT_EQ(results->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Results"));
         EXPECT_EQ(results->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Search expression"));
-        EXPECT_TRUE(form.tableWidgetSearchView->isSortingEnabled());
-        EXPECT_TRUE(form.tableWidgetSearchView->horizontalHeader()->isSortIndicatorShown());
-        EXPECT_EQ(form.tableWidgetSearchView->horizontalHeader()->sortIndicatorSection(), 0);
+        EXPECT_TRUE(form.tableViewSearchResults->isSortingEnabled());
+        EXPECT_TRUE(form.tableViewSearchResults->horizontalHeader()->isSortIndicatorShown());
+        EXPECT_EQ(form.tableViewSearchResults->horizontalHeader()->sortIndicatorSection(), 0);
         if (PlastiqueStyle()) {
-            EXPECT_EQ(form.tableWidgetSearchView->style(), PlastiqueStyle());
+            EXPECT_EQ(form.tableViewSearchResults->style(), PlastiqueStyle());
             EXPECT_EQ(form.tableWidgetPropertiesView->style(), PlastiqueStyle());
         }
-        EXPECT_FALSE(form.tableWidgetSearchView->verticalHeader()->isHidden());
+        EXPECT_FALSE(form.tableViewSearchResults->verticalHeader()->isHidden());
         EXPECT_FALSE(form.tableWidgetBookmarksView->verticalHeader()->isHidden());
         EXPECT_TRUE(form.tableWidgetPropertiesView->verticalHeader()->isHidden());
         EXPECT_EQ(form.tableWidgetBookmarksView->horizontalHeader()->defaultAlignment(), Qt::AlignLeft);

@@ -92,7 +92,7 @@ std::vector<Connection> FormConnections(Ui::VelmoraKRClass& form, MVC_View& view
         LINK(form.widgetConnectedDevices, &DevicesViewWidget::signalItemSelected, &view, &MVC_View::slotDeviceSelected),
         LINK(form.mainTree, &MainTreeWidget::signalItemSelected, &view, &MVC_View::slotContentFeatureSelected),
         LINK(form.lineEditSearch, &SearchTextEdit::signalOnStartSearch, &view, &MVC_View::slotStartSearchText),
-        LINK(form.tableWidgetSearchView, &QTableView::doubleClicked, &view, &MVC_View::slotSearchResultDoubleClicked),
+        LINK(form.tableViewSearchResults, &QTableView::doubleClicked, &view, &MVC_View::slotSearchResultDoubleClicked),
         LINK(bookmarks, &QTableWidget::itemDoubleClicked, &view, &MVC_View::slotBookmarksDoubleClicked),
         LINK(bookmarks, &BookmarkTableWidget::signalViewBookmark, &view, &MVC_View::slotBookmarksDoubleClicked),
         LINK(bookmarks, &BookmarkTableWidget::signalDeleteAllBookmarks, &view, &MVC_View::slotDeleteAllBookmarks),

@@ -174,7 +174,7 @@ protected:
         Click(window, "pushButtonSearch");
         ASSERT_TRUE(
             WaitUntil([&] { return LabelText(window, "labelSearchInProgress").endsWith(" items found."); }, LongTimeoutMs));
-        auto& hits = FindPart<QTableView>(window, "tableWidgetSearchView");
+        auto& hits = FindPart<QTableView>(window, "tableViewSearchResults");
         ASSERT_EQ(hits.model()->rowCount(), scenario.knownWordCells);
         const QString hit = hits.model()->index(0, 0).data().toString();
         DoubleClickAt(*hits.viewport(), hits.visualRect(hits.model()->index(0, 0)).center());
