@@ -206,6 +206,7 @@ QList<QUrl> Settings::GetSidebarUrls()
 
 Settings::ScopedDefaultCasesParent::ScopedDefaultCasesParent(const QString& folder)
     : previous_(DefaultCasesParentOverride())
+    , previousStored_(QSettings().value(CasesFolderKey))
 {
     DefaultCasesParentOverride() = folder;
 }
@@ -213,4 +214,8 @@ Settings::ScopedDefaultCasesParent::ScopedDefaultCasesParent(const QString& fold
 Settings::ScopedDefaultCasesParent::~ScopedDefaultCasesParent()
 {
     DefaultCasesParentOverride() = previous_;
+    if (previousStored_.isValid())
+        Write(CasesFolderKey, previousStored_);
+    else
+        QSettings().remove(CasesFolderKey);
 }

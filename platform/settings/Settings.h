@@ -5,6 +5,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 
 // The examiner's options and the state kept between runs, in the user's part of Qt's settings store
 // under the organisation and application names. Each call opens the store, reads or writes one key and
@@ -54,7 +55,9 @@ public:
 
     // For tests: the default cases folder is made in the given folder, not beside the executable, while the
     // scope lives; scopes nest. Every test binary shares the executable's folder, so a test that let the
-    // default land there would race the others. Set it before any other thread reads the settings.
+    // default land there would race the others. Set it before any other thread reads the settings. The stored cases
+    // folder is put back as it was when the scope ends: a default stored inside the scope names a folder that goes
+    // with it, and a later test would make that folder again where nothing removes it.
     class ScopedDefaultCasesParent {
     public:
         explicit ScopedDefaultCasesParent(const QString& folder);
@@ -64,6 +67,7 @@ public:
 
     private:
         QString previous_;
+        QVariant previousStored_;
     };
 
 private:

@@ -90,6 +90,8 @@ TEST(ViewPagesTest, OptionsAndAboutTakeEachOthersPlaceAndLeaveToThePageBefore)
 TEST(ViewPagesTest, OptionsRoundTripThroughTheControllerAndASecondOpeningKeepsTheEdits)
 {
     TempFolder folder;
+    // The cases folder stored below goes with the test.
+    const Settings::ScopedDefaultCasesParent casesScope { folder.Path() };
     {
         Settings stored;
         stored.SetPluginLogs(false);

@@ -107,15 +107,22 @@ TEST(SettingsDefaultFolderTest, LiesBesideTheExecutableOutsideATestsScopes)
     EXPECT_EQ(Settings::DefaultCasesFolder(), besideExecutable);
     TempFolder outer;
     TempFolder inner;
+    QSettings().remove("CASES_FOLDER");
     {
         Settings::ScopedDefaultCasesParent outerScope(outer.Path());
+        Settings().SetCasesFolder(QString());
         {
             Settings::ScopedDefaultCasesParent innerScope(inner.Path());
             EXPECT_EQ(Settings::DefaultCasesFolder(), inner.File("Cases"));
+            Settings().SetCasesFolder(QString());
+            EXPECT_EQ(Settings().GetStoredCasesFolder(), inner.File("Cases"));
         }
         EXPECT_EQ(Settings::DefaultCasesFolder(), outer.File("Cases"));
+        // A default stored inside a scope does not outlive it: a later reader would make that folder again.
+        EXPECT_EQ(Settings().GetStoredCasesFolder(), outer.File("Cases"));
     }
     EXPECT_EQ(Settings::DefaultCasesFolder(), besideExecutable);
+    EXPECT_FALSE(QSettings().contains("CASES_FOLDER"));
 }
 
 TEST_F(SettingsTest, StoredCasesFolderIsReturnedUncheckedAndNotCreated)

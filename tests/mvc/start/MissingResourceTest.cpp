@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <cstdio>
 #include <exception>
 #include <unistd.h>
@@ -38,9 +40,25 @@ protected:
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         run_.parameters.exceptionFilter = &RecordingExceptionFilter;
+        // The child runs the test binary again and dies without removing its temporary folders: they go in
+        // this test's, removed with it.
+        hadTemporaryFolder_ = qEnvironmentVariableIsSet("TMPDIR");
+        previousTemporaryFolder_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(childTemporaryFiles_.Path()));
+    }
+
+    void TearDown() override
+    {
+        if (hadTemporaryFolder_)
+            qputenv("TMPDIR", previousTemporaryFolder_);
+        else
+            qunsetenv("TMPDIR");
     }
 
     StartRun run_;
+    TempFolder childTemporaryFiles_;
+    bool hadTemporaryFolder_ = false;
+    QByteArray previousTemporaryFolder_;
 };
 
 TEST_F(MissingResourceTest, MissingTranslationEndsTheProgramBeforeTheCrashQuestionExists)
