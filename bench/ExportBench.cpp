@@ -5,7 +5,7 @@
 #include "bench/StallProbe.h"
 
 #include "model/IModel.h"
-#include "model/crypt/DatabaseCryptor.h"
+#include "model/grid/GridRowReads.h"
 #include "model/grid/GridTableCopy.h"
 #include "model/grid/ITableWidgetReads.h"
 #include "model/tree/FolderWrapper.h"
@@ -19,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QSqlQuery>
 #include <QTableWidgetItem>
 #include <QTemporaryDir>
 
@@ -225,29 +224,23 @@ namespace {
         return cell;
     }
 
-    // The engine's fetch of the grid's values in row and column order with one statement, deciphered and decoded.
-    // The cells' room is taken at once: growing it cell by cell moves every cell again and again.
+    // The engine's fetch of the grid's values in row and column order, deciphered and decoded: the row IDs with one
+    // statement, then the values as the export's own reads fetch them, the cheapest way found, a few rows per
+    // statement with each value in its result row. The cells' room is taken at once: growing it cell by cell
+    // moves every cell again and again.
     std::vector<MemoryCell> FetchGrid(Model::DatabaseModel& database, size_t expectedCells)
     {
         const int gridId = static_cast<int>(database.GetGrids().value(0));
         std::vector<MemoryCell> cells;
         cells.reserve(expectedCells);
-        QSqlQuery query = database.GetQuery();
-        query.setForwardOnly(true);
-        if (!query.prepare(QStringLiteral("SELECT DATAS.DATA, DATAS.\"TYPE\", DATAS.CRYPTED FROM \"ROWS\""
-                                          " INNER JOIN CELLS ON CELLS.ID_ROW = \"ROWS\".ID"
-                                          " INNER JOIN DATAS ON DATAS.ID = CELLS.ID_DATA"
-                                          " LEFT JOIN \"COLUMNS\" ON CELLS.ID_COLUMN = \"COLUMNS\".ID"
-                                          " WHERE \"ROWS\".ID_GRID = ?"
-                                          " ORDER BY \"ROWS\".SEQUENCE_NUMBER, \"COLUMNS\".SEQUENCE_NUMBER")))
-            Model::DatabaseModel::ReportQueryError(query, "ExportBench::FetchGrid");
-        query.addBindValue(gridId);
-        if (!query.exec())
-            Model::DatabaseModel::ReportQueryError(query, "ExportBench::FetchGrid");
-        while (query.next())
-            cells.push_back(Decode(
-                query.value(1).toInt(), Model::DatabaseCryptor::Decrypt(query.value(2).toInt(), query.value(0).toByteArray())));
-        query.finish();
+        QList<uint32_t> rowIds;
+        database.GetRowsForGrid(gridId, rowIds, nullptr);
+        const QVector<uint32_t> order(rowIds.begin(), rowIds.end());
+        Model::GridRowReads reads(database);
+        for (int row = 0; row < order.size(); ++row) {
+            for (const Model::GridRowReads::Cell& cell : reads.Read(order, row, Columns))
+                cells.push_back(Decode(cell.type, cell.bytes));
+        }
         return cells;
     }
 

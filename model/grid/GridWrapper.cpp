@@ -200,7 +200,7 @@ int GridWrapper::GetRow(PluginManager::CellData** cells, int* count, int rowInde
             rowReads_.reset();
             rowReads_ = std::make_unique<GridRowReads>(*GetModel());
         }
-        rowValues_ = rowReads_->Read(table->rowIds.at(rowIndex), columns);
+        rowValues_ = rowReads_->Read(table->rowIds, rowIndex, columns);
     }
     std::unique_ptr<PluginManager::CellData[]> records(new PluginManager::CellData[static_cast<size_t>(columns)]);
     for (size_t column = 0; column < rowValues_.size(); ++column) {
