@@ -225,10 +225,12 @@ bool MVC_Model::OpenPreparedCase(const QString& path)
     CaseOverview overview = RunCaseTask<CaseOverview>([this, &database] { return ReadCaseOverview(database); });
     openLists_ = std::move(overview.lists);
     LoadContentFeatures(overview.contents);
-    if (overview.hasRoot) {
-        emit signalInternalInfoLoaded(overview.rootInternalInfo);
-        emit signalPropertiesLoaded(overview.rootProperties);
-    }
+    if (overview.rootInternalInfo)
+        emit signalInternalInfoLoaded(*overview.rootInternalInfo);
+    if (overview.rootProperties)
+        emit signalPropertiesLoaded(*overview.rootProperties);
+    if (overview.failure)
+        std::rethrow_exception(overview.failure);
     PlaceBookmarks(std::move(overview.bookmarks));
 
     emit signalBookmarksLoaded(bookmarks_);
@@ -325,8 +327,22 @@ void MVC_Model::ShowOpenRefusal(const QString& path, Model::DatabaseModel::OpenR
 MVC_Model::CaseOverview MVC_Model::ReadCaseOverview(Model::DatabaseModel& database) const
 {
     CaseOverview overview;
-    overview.lists.changeCount = Model::DatabaseModel::ChangeCount();
-    overview.contents = database.GetDatabaseContents();
+    try {
+        overview.lists.changeCount = Model::DatabaseModel::ChangeCount();
+        overview.contents = database.GetDatabaseContents();
+        if (const auto root = database.GetRootNode()) {
+            const int rootId = static_cast<int>(root->GetID());
+            overview.rootInternalInfo = database.GetInternalInfo(rootId);
+            overview.rootProperties = database.GetProperties(rootId);
+        }
+        database.GetBookmarks(&overview.bookmarks);
+        overview.summary = database.GetAcquisitionResult();
+        // The features are stored under the summary's own identifier.
+        overview.summary.features = database.GetAcquiredFeatures(overview.summary.acquisitionResultId);
+    } catch (...) {
+        overview.failure = std::current_exception();
+        return overview;
+    }
     for (const uint32_t content : overview.contents) {
         const int bit = static_cast<int>(content);
         const auto nodeTypes = gridContentsNodeTypesRelation.find(bit);
@@ -335,16 +351,6 @@ MVC_Model::CaseOverview MVC_Model::ReadCaseOverview(Model::DatabaseModel& databa
         if (!IsGridFeature(bit))
             overview.lists.files[bit] = ReadCategoryItems(CategoryOf(bit));
     }
-    if (const auto root = database.GetRootNode()) {
-        const int rootId = static_cast<int>(root->GetID());
-        overview.hasRoot = true;
-        overview.rootInternalInfo = database.GetInternalInfo(rootId);
-        overview.rootProperties = database.GetProperties(rootId);
-    }
-    database.GetBookmarks(&overview.bookmarks);
-    overview.summary = database.GetAcquisitionResult();
-    // The features are stored under the summary's own identifier.
-    overview.summary.features = database.GetAcquiredFeatures(overview.summary.acquisitionResultId);
     return overview;
 }
 

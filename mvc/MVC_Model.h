@@ -25,9 +25,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class IDocumentOpener;
 class QTableWidgetItem;
@@ -288,15 +290,16 @@ private:
         std::map<int, QVector<QPair<uint32_t, QString>>> grids;
         std::map<int, QVector<QPair<uint32_t, uint32_t>>> files;
     };
-    // What the open shows first, read off this thread.
+    // What the open shows first, read off this thread. A read that fails ends the reading: what came before it is
+    // shown, then its failure raised, as when the reads ran here.
     struct CaseOverview {
         QList<uint32_t> contents;
-        bool hasRoot = false;
-        PluginManager::InternalInfo rootInternalInfo;
-        QList<QHash<QString, QString>> rootProperties;
+        std::optional<PluginManager::InternalInfo> rootInternalInfo;
+        std::optional<QList<QHash<QString, QString>>> rootProperties;
         QVector<Model::BookmarkData> bookmarks;
         Model::AcquisitionResult summary;
         CategoryLists lists;
+        std::exception_ptr failure;
     };
     // Reads nothing of this object but its constant tables and the database pointer: it runs on a pool thread.
     CaseOverview ReadCaseOverview(Model::DatabaseModel& database) const;

@@ -19,7 +19,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <sys/fsuid.h>
 #include <unistd.h>
 
 #include <functional>
@@ -269,12 +268,15 @@ const DamagedCase DamagedCases[] = {
 // refuses the case as it refuses the examiner.
 bool OpenCase(MVC_Model& model, const QString& path, bool withoutRoot)
 {
+    // The open looks at the file on a pool thread: the user changes for every thread of the process.
     const bool root = withoutRoot && ::geteuid() == 0;
-    if (root)
-        ::setfsuid(65534);
+    if (root) {
+        EXPECT_EQ(::seteuid(65534), 0);
+    }
     const bool opened = model.OpenCase(path);
-    if (root)
-        ::setfsuid(0);
+    if (root) {
+        EXPECT_EQ(::seteuid(0), 0);
+    }
     return opened;
 }
 
