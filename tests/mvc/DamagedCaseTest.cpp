@@ -216,7 +216,7 @@ const DamagedCase DamagedCases[] = {
             test.CreatePlainDatabase(path);
             return path;
         },
-        NotACaseFile, false, true },
+        NotACaseFile },
     { "VersionRecordUnreadable",
         [](DamagedCaseTest& test) {
             const QString path = test.CasePath();
@@ -264,11 +264,10 @@ const DamagedCase DamagedCases[] = {
         InUse },
 };
 
-// Opens the case; withoutRoot drops root's file-system identity for the call, so that a missing permission
-// refuses the case as it refuses the examiner.
+// Opens the case; withoutRoot drops root's effective user for the call, so that a missing permission refuses the
+// case as it refuses the examiner. The open looks at the file on a pool thread: the user changes for every thread.
 bool OpenCase(MVC_Model& model, const QString& path, bool withoutRoot)
 {
-    // The open looks at the file on a pool thread: the user changes for every thread of the process.
     const bool root = withoutRoot && ::geteuid() == 0;
     if (root) {
         EXPECT_EQ(::seteuid(65534), 0);
