@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
@@ -60,8 +61,9 @@ namespace {
     constexpr int RowSequenceOffset = 12;
     constexpr int RowTypeOffset = 16;
 
-    // The page list is the table with the identifier 0.
+    // The page list is the table with the identifier 0; the tables that a database's users create begin at 128.
     constexpr uint16_t PageListRelation = 0;
+    constexpr uint16_t FirstUserRelation = 128;
 
     template <typename T> T Read(const QByteArray& bytes, int offset)
     {
@@ -250,6 +252,10 @@ CaseFileVerdict CheckCaseFile(const QString& casePath)
         return CaseFileVerdict::PointerPageMismatch;
     case ListReading::Read:
         break;
+    }
+    if (std::none_of(rows.begin(), rows.end(), [](const PageListRow& row) { return row.relation >= FirstUserRelation; })) {
+        Tracer::PrintError("The file is a database without a table of its own: it holds no case.");
+        return CaseFileVerdict::NoTableOfItsOwn;
     }
     for (const PageListRow& row : rows) {
         if (row.type != PointerPageType)

@@ -32,10 +32,13 @@ enum class CaseFileVerdict {
     NoneFound,
     // A page the list names as a table's pointer page is no pointer page, or one of another table or place.
     PointerPageMismatch,
+    // The list names none but the engine's own tables: the file is a database, but no case.
+    NoTableOfItsOwn,
 };
 
 // A cheap look at the file before the engine attaches it. The engine stops on its own latch, and the attach never
-// returns, when a pointer page does not say what the list says of it; such a file is refused before that.
+// returns, when a pointer page does not say what the list says of it; such a file is refused before that. So is a
+// database without a table of its own: the engine would record the transactions that find no case in it.
 CaseFileVerdict CheckCaseFile(const QString& casePath);
 
 } // namespace Model

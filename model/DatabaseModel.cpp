@@ -235,7 +235,13 @@ bool DatabaseModel::Open(const QString& casePath, int productId)
             openRefusal_ = OpenRefusal::NotACaseFile;
             return false;
         }
-        if (CheckCaseFile(casePath) != CaseFileVerdict::NoneFound) {
+        switch (CheckCaseFile(casePath)) {
+        case CaseFileVerdict::NoneFound:
+            break;
+        case CaseFileVerdict::NoTableOfItsOwn:
+            openRefusal_ = OpenRefusal::NotACaseFile;
+            return false;
+        case CaseFileVerdict::PointerPageMismatch:
             openRefusal_ = OpenRefusal::Damaged;
             return false;
         }

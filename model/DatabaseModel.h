@@ -62,7 +62,7 @@ public:
     // following Open may switch the file.
     bool Create(const QString& casePath, int productId);
     // Throws Utils::NonLatinSymbolsInPath when a path outside Latin-1 cannot be reached through a link. A file that
-    // CheckCaseFile finds damaged is refused (FailureWithoutEngineCode) before the engine attaches it.
+    // CheckCaseFile finds damaged or no case is refused (FailureWithoutEngineCode) before the engine attaches it.
     bool Open(const QString& casePath, int productId);
     void Close();
     bool IsOpen() const;

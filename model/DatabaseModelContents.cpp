@@ -50,18 +50,23 @@ QList<uint32_t> DatabaseModel::GetGridsIDsByContent(const QList<int>& icons)
 
 QVector<QPair<uint32_t, QString>> DatabaseModel::GetNamedGridsByContent(const QList<int>& icons)
 {
-    Platform::AutoCriticalSection guard(lock_);
     QVector<QPair<uint32_t, QString>> grids;
-    for (int icon : icons) {
-        QSqlQuery query
-            = RunRead(QStringLiteral("SELECT GRIDS.ID, KRITEMS.NAME FROM GRIDS INNER JOIN KRITEMS ON KRITEMS.ID = GRIDS.ID_KRITEM"
-                                     " WHERE KRITEMS.ICON = %1 ORDER BY GRIDS.ID")
-                          .arg(icon),
-                "Model::DatabaseModel::GetNamedGridsByContent");
-        // A null name reads as an empty text, as the grid's own read gives it.
-        while (query.next())
-            grids.append({ query.value(0).toUInt(), query.isNull(1) ? QStringLiteral("") : query.value(1).toString() });
-    }
+    if (icons.isEmpty())
+        return grids;
+    // One statement for all the codes, ordered by the code's place in the list and then by grid: a statement per
+    // code reads the items once per code, which holds the caller for long in a category of many codes.
+    QString place = QStringLiteral(" ORDER BY CASE KRITEMS.ICON");
+    for (int index = 0; index < icons.size(); ++index)
+        place += QStringLiteral(" WHEN %1 THEN %2").arg(icons[index]).arg(index);
+    place += QStringLiteral(" END, GRIDS.ID");
+    Platform::AutoCriticalSection guard(lock_);
+    QSqlQuery query
+        = RunRead(QStringLiteral("SELECT GRIDS.ID, KRITEMS.NAME FROM GRIDS INNER JOIN KRITEMS ON KRITEMS.ID = GRIDS.ID_KRITEM")
+                + IconConditions(icons) + place,
+            "Model::DatabaseModel::GetNamedGridsByContent");
+    // A null name reads as an empty text, as the grid's own read gives it.
+    while (query.next())
+        grids.append({ query.value(0).toUInt(), query.isNull(1) ? QStringLiteral("") : query.value(1).toString() });
     return grids;
 }
 

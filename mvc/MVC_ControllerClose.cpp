@@ -29,7 +29,7 @@ namespace {
 
 bool MVC_Controller::CaseOperationWaiting() const
 {
-    return caseOperationRunning_ || model_->IsCreatingCase();
+    return caseOperationRunning_ || model_->IsCaseTaskRunning();
 }
 
 void MVC_Controller::AskCloseAgainWhenIdle()

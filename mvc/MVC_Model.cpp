@@ -19,7 +19,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QScopedValueRollback>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+#include <optional>
+#include <utility>
 
 namespace ModelViewController {
 
@@ -79,16 +84,38 @@ void MVC_Model::PrepareDatabase()
     connect(database_.get(), &Model::DatabaseModel::signalCreateCaseProgress, this, &MVC_Model::signalCreateCaseProgress);
 }
 
-bool MVC_Model::RefusedWhileCreating(const char* operation) const
+bool MVC_Model::RefusedWhileCaseTask(const char* operation) const
 {
     // Whatever flow asks, no case is made or opened once the program is quitting.
     if (ProgramQuitAsked()) {
         Tracer::PrintError("The program is quitting; %s is refused.", operation);
         return true;
     }
-    if (creating_)
-        Tracer::PrintError("A case is being created; %s is refused.", operation);
-    return creating_;
+    if (caseTaskRunning_)
+        Tracer::PrintError("A case is being created or opened; %s is refused.", operation);
+    return caseTaskRunning_;
+}
+
+template <typename Result> Result MVC_Model::RunCaseTask(const std::function<Result()>& work)
+{
+    std::exception_ptr failure;
+    const QFuture<Result> task = QtConcurrent::run([this, &work, &failure] {
+        Result result {};
+        try {
+            result = work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // The case stays open: the GUI thread attaches on its first use, and a switch finds no other attachment.
+        database_->CloseThreadConnection();
+        return result;
+    });
+    const QScopedValueRollback<bool> running(caseTaskRunning_, true);
+    // The task's queued signals all reach the view before the wait ends.
+    Model::WaitForFuture(task);
+    if (failure)
+        std::rethrow_exception(failure);
+    return task.result();
 }
 
 int MVC_Model::ShowMessage(
@@ -113,25 +140,18 @@ MVC_Model::CreateOutcome MVC_Model::CreateCaseWorker(const QString& path)
     } catch (...) {
         Tracer::PrintError("Creating the case failed: unknown exception.");
     }
-    // The case stays open: the GUI thread attaches on its first use.
-    database_->CloseThreadConnection();
     return outcome;
 }
 
 bool MVC_Model::CreateNewCase(const QString& path)
 {
     TRACE_METHOD("ModelViewController::MVC_Model::CreateNewCase");
-    if (RefusedWhileCreating("CreateNewCase"))
+    if (RefusedWhileCaseTask("CreateNewCase"))
         return false;
     Reset();
     PrepareDatabase();
 
-    creating_ = true;
-    const QFuture<CreateOutcome> task = QtConcurrent::run([this, path] { return CreateCaseWorker(path); });
-    // The create's queued signals all reach the view before the wait ends.
-    Model::WaitForFuture(task);
-    const CreateOutcome outcome = task.result();
-    creating_ = false;
+    const CreateOutcome outcome = RunCaseTask<CreateOutcome>([this, path] { return CreateCaseWorker(path); });
     emit signalAfterCreateCase();
 
     if (outcome == CreateOutcome::NotCreated) {
@@ -158,7 +178,7 @@ bool MVC_Model::CreateNewCase(const QString& path)
 bool MVC_Model::OpenCase(const QString& path)
 {
     TRACE_METHOD("ModelViewController::MVC_Model::OpenCase");
-    if (RefusedWhileCreating("OpenCase"))
+    if (RefusedWhileCaseTask("OpenCase"))
         return false;
     try {
         return OpenPreparedCase(path);
@@ -183,49 +203,69 @@ bool MVC_Model::OpenPreparedCase(const QString& path)
     Reset();
     PrepareDatabase();
 
-    if (!database_->Open(path, productId_)) {
+    Model::DatabaseModel& database = *database_;
+    const int productId = productId_;
+    const std::optional<SchemaVerdict> verdict
+        = RunCaseTask<std::optional<SchemaVerdict>>([&database, &path, productId]() -> std::optional<SchemaVerdict> {
+              if (!database.Open(path, productId))
+                  return std::nullopt;
+              return ReadSchemaVerdict(database);
+          });
+    if (!verdict) {
         Tracer::PrintError("[ERROR] OpenCase failed.");
         ShowOpenRefusal(path, database_->GetOpenRefusal());
         return false;
     }
-    if (!BringCaseUpToDate()) {
+    if (!BringCaseUpToDate(*verdict)) {
         // The view was never shown this case: it must not stay open behind it.
         database_->Close();
         return false;
     }
 
-    LoadContentFeatures(database_->GetDatabaseContents());
-    SendRootNodeInformation();
-    LoadBookmarks();
-
-    Model::AcquisitionResult summary = database_->GetAcquisitionResult();
-    // The features are stored under the summary's own identifier.
-    summary.features = database_->GetAcquiredFeatures(summary.acquisitionResultId);
+    CaseOverview overview = RunCaseTask<CaseOverview>([this, &database] { return ReadCaseOverview(database); });
+    openLists_ = std::move(overview.lists);
+    LoadContentFeatures(overview.contents);
+    if (overview.rootInternalInfo)
+        emit signalInternalInfoLoaded(*overview.rootInternalInfo);
+    if (overview.rootProperties)
+        emit signalPropertiesLoaded(*overview.rootProperties);
+    if (overview.failure)
+        std::rethrow_exception(overview.failure);
+    PlaceBookmarks(std::move(overview.bookmarks));
 
     emit signalBookmarksLoaded(bookmarks_);
-    emit signalAcquisitionResultLoaded(summary);
+    emit signalAcquisitionResultLoaded(overview.summary);
     emit signalModelOpened(database_.get());
     emit signalCaseOpened(path);
     return true;
 }
 
-bool MVC_Model::BringCaseUpToDate()
+MVC_Model::SchemaVerdict MVC_Model::ReadSchemaVerdict(Model::DatabaseModel& database)
 {
-    Model::DatabaseUpdater updater(database_.get());
-    if (!updater.CanUpdate()) {
+    const Model::DatabaseUpdater updater(&database);
+    SchemaVerdict verdict;
+    verdict.canUpdate = updater.CanUpdate();
+    verdict.newerThanProgram = verdict.canUpdate && updater.IsNewerThanProgram();
+    verdict.updateNeeded = verdict.canUpdate && !verdict.newerThanProgram && updater.IsUpdateNeeded();
+    return verdict;
+}
+
+bool MVC_Model::BringCaseUpToDate(const SchemaVerdict& verdict)
+{
+    if (!verdict.canUpdate) {
         ShowMessage(QMessageBox::Critical,
             QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.CannotUpdate.Title"),
             QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.CannotUpdate.Text"));
         return false;
     }
     // A program that does not know the case's schema must not write into it.
-    if (updater.IsNewerThanProgram()) {
+    if (verdict.newerThanProgram) {
         ShowMessage(QMessageBox::Critical,
             QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.NewerCase.Title"),
             QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.NewerCase.Text"));
         return false;
     }
-    if (!updater.IsUpdateNeeded())
+    if (!verdict.updateNeeded)
         return true;
     const int answer = ShowMessage(QMessageBox::Question,
         QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.UpdatingCaseQuestion.Title"),
@@ -233,6 +273,7 @@ bool MVC_Model::BringCaseUpToDate()
         QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return false;
+    Model::DatabaseUpdater updater(database_.get());
     if (!updater.Run()) {
         ShowMessage(QMessageBox::Critical,
             QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorUpdatingCase.Title"),
@@ -283,14 +324,34 @@ void MVC_Model::ShowOpenRefusal(const QString& path, Model::DatabaseModel::OpenR
         QCoreApplication::translate("ModelViewController::MVC_Model", text));
 }
 
-void MVC_Model::SendRootNodeInformation()
+MVC_Model::CaseOverview MVC_Model::ReadCaseOverview(Model::DatabaseModel& database) const
 {
-    const auto root = database_ ? database_->GetRootNode() : nullptr;
-    if (!root)
-        return;
-    const int rootId = static_cast<int>(root->GetID());
-    emit signalInternalInfoLoaded(database_->GetInternalInfo(rootId));
-    emit signalPropertiesLoaded(database_->GetProperties(rootId));
+    CaseOverview overview;
+    try {
+        overview.lists.changeCount = Model::DatabaseModel::ChangeCount();
+        overview.contents = database.GetDatabaseContents();
+        if (const auto root = database.GetRootNode()) {
+            const int rootId = static_cast<int>(root->GetID());
+            overview.rootInternalInfo = database.GetInternalInfo(rootId);
+            overview.rootProperties = database.GetProperties(rootId);
+        }
+        database.GetBookmarks(&overview.bookmarks);
+        overview.summary = database.GetAcquisitionResult();
+        // The features are stored under the summary's own identifier.
+        overview.summary.features = database.GetAcquiredFeatures(overview.summary.acquisitionResultId);
+    } catch (...) {
+        overview.failure = std::current_exception();
+        return overview;
+    }
+    for (const uint32_t content : overview.contents) {
+        const int bit = static_cast<int>(content);
+        const auto nodeTypes = gridContentsNodeTypesRelation.find(bit);
+        if ((IsGridFeature(bit) || bit == RecoveredDataFeature) && nodeTypes != gridContentsNodeTypesRelation.end())
+            overview.lists.grids[bit] = database.GetNamedGridsByContent(nodeTypes->second);
+        if (!IsGridFeature(bit))
+            overview.lists.files[bit] = ReadCategoryItems(CategoryOf(bit));
+    }
+    return overview;
 }
 
 } // namespace ModelViewController

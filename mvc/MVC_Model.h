@@ -25,9 +25,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class IDocumentOpener;
 class QTableWidgetItem;
@@ -60,8 +62,10 @@ public:
 
     // Creates and opens the case on a pool thread while this thread waits with user input held back.
     bool CreateNewCase(const QString& path);
-    // True while CreateNewCase waits for its pool task.
-    bool IsCreatingCase() const { return creating_; }
+    // True while CreateNewCase or OpenCase waits for its pool task.
+    bool IsCaseTaskRunning() const { return caseTaskRunning_; }
+    // Attaches the case and reads what the views first show on pool threads while this thread waits with user
+    // input held back: a large case holds the window for long otherwise. The questions and boxes stay here.
     bool OpenCase(const QString& path);
     // The program's box that the case at the path could not be opened, naming the cause.
     void ShowOpenRefusal(const QString& path, Model::DatabaseModel::OpenRefusal refusal);
@@ -169,6 +173,8 @@ private:
     void FillGrids(int index, bool quiet);
     // The category's grid records, without tables.
     void ReadGrids(int index);
+    // The category's grids as records without tables.
+    void SetGrids(int index, const QVector<QPair<uint32_t, QString>>& named);
     // Makes the tables that the category's grids still lack.
     void MakeTables(int index);
     // The table of a grid of the group, made when it is first needed.
@@ -220,9 +226,10 @@ private:
         int row = -1;
         int column = 0;
     };
-    // Reads the case's bookmarks; a bookmark located in a grid gets its row's summary cell. Raises the case
-    // database's errors (OpenCase step).
+    // Reads the case's bookmarks and places them. Raises the case database's errors.
     void LoadBookmarks();
+    // Keeps the bookmarks read; one located in a grid gets its row's summary cell.
+    void PlaceBookmarks(QVector<Model::BookmarkData> read);
     // True only for a grid bookmark found in a grid; a stored file's category is filled quietly instead.
     bool LocateBookmark(const Model::BookmarkData& bookmark, BookmarkPlace* place);
     // Starts, quietly, the loader of the stored-file category that holds the bookmarked file, so that showing
@@ -258,15 +265,47 @@ private:
     void Reset();
     // The case database object, made on first need, or the one made before, closed.
     void PrepareDatabase();
-    // A second case operation while a case is being created would close the database the pool task
-    // writes, and none starts once the program is quitting: it is refused with a log line.
-    bool RefusedWhileCreating(const char* operation) const;
+    // A second case operation while a case is being created or opened would close the database the pool task
+    // uses, and none starts once the program is quitting: it is refused with a log line.
+    bool RefusedWhileCaseTask(const char* operation) const;
+    // Runs the work on a pool thread while this thread waits with user input held back, then closes the pool
+    // thread's connection; what the work raised is raised again here.
+    template <typename Result> Result RunCaseTask(const std::function<Result()>& work);
     // The steps of OpenCase after the database object is ready; exceptions go to OpenCase.
     bool OpenPreparedCase(const QString& path);
+    // What the case's schema version asks of the open, read with the attach.
+    struct SchemaVerdict {
+        bool canUpdate = false;
+        bool newerThanProgram = false;
+        bool updateNeeded = false;
+    };
+    static SchemaVerdict ReadSchemaVerdict(Model::DatabaseModel& database);
     // Whether the case is at the schema's version, upgraded with the examiner's consent if it was not.
-    bool BringCaseUpToDate();
-    // The root node's internal information and properties to the view; nothing without a root node.
-    void SendRootNodeInformation();
+    bool BringCaseUpToDate(const SchemaVerdict& verdict);
+    // Each found category's grids and stored files as the open read them, for the category's first selection,
+    // which then reads nothing on this thread.
+    struct CategoryLists {
+        // The case's change count before they were read: they hold only while it stays the same.
+        uint64_t changeCount = 0;
+        std::map<int, QVector<QPair<uint32_t, QString>>> grids;
+        std::map<int, QVector<QPair<uint32_t, uint32_t>>> files;
+    };
+    // What the open shows first, read off this thread. A read that fails ends the reading: what came before it is
+    // shown, then its failure raised, as when the reads ran here.
+    struct CaseOverview {
+        QList<uint32_t> contents;
+        std::optional<PluginManager::InternalInfo> rootInternalInfo;
+        std::optional<QList<QHash<QString, QString>>> rootProperties;
+        QVector<Model::BookmarkData> bookmarks;
+        Model::AcquisitionResult summary;
+        CategoryLists lists;
+        std::exception_ptr failure;
+    };
+    // Reads nothing of this object but its constant tables and the database pointer: it runs on a pool thread.
+    CaseOverview ReadCaseOverview(Model::DatabaseModel& database) const;
+    // The category's list as the open read it, taken once, and only while the case has not changed since.
+    bool TakeOpenGrids(int bit, QVector<QPair<uint32_t, QString>>* grids);
+    bool TakeOpenFiles(int bit, QVector<QPair<uint32_t, uint32_t>>* files);
     void StoreAcquisitionResult(Model::AcquisitionResult& resultInfo);
     void SetPendingFeatureStatus(int index, int32_t statusCode);
     // The program's message box; the standard button clicked.
@@ -327,7 +366,8 @@ private:
     QMutex fillLock_;
     QByteArray viewerData_;
     const int productId_ = 9;
-    bool creating_ = false;
+    bool caseTaskRunning_ = false;
+    CategoryLists openLists_;
 
     // Export of stored files, open with and the viewers' data.
     QFuture<void> exportTask_;

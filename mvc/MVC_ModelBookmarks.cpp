@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <utility>
 
 namespace ModelViewController {
 
@@ -289,9 +290,14 @@ void MVC_Model::slotDeleteAllBookmarks()
 void MVC_Model::LoadBookmarks()
 {
     TRACE_METHOD("ModelViewController::MVC_Model::LoadBookmarks");
-    bookmarks_.clear();
     QVector<Model::BookmarkData> read;
     database_->GetBookmarks(&read);
+    PlaceBookmarks(std::move(read));
+}
+
+void MVC_Model::PlaceBookmarks(QVector<Model::BookmarkData> read)
+{
+    bookmarks_.clear();
     for (Model::BookmarkData& bookmark : read) {
         BookmarkPlace place;
         if (LocateBookmark(bookmark, &place))

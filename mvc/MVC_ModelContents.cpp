@@ -1,6 +1,9 @@
 #include "mvc/MVC_Model.h"
 
+#include "model/DatabaseModel.h"
 #include "platform/tracing/Tracing.h"
+
+#include <utility>
 
 namespace ModelViewController {
 
@@ -8,6 +11,18 @@ namespace {
 
     // The order in which the bits of one report become known.
     const int ContentFeatureOrder[] = { 2, 1, 4, 16, 8, 32, 64, 128, 512, 256, 2048 };
+
+    template <typename List> bool TakeList(std::map<int, List>& lists, uint64_t changeCount, int bit, List* list)
+    {
+        const auto found = lists.find(bit);
+        if (found == lists.end())
+            return false;
+        const bool current = Model::DatabaseModel::ChangeCount() == changeCount;
+        if (current)
+            *list = std::move(found->second);
+        lists.erase(found);
+        return current;
+    }
 
 } // namespace
 
@@ -20,6 +35,16 @@ void MVC_Model::slotContentFeatureFound(int featureType)
         gridGroups_.append(QVector<GridModel>());
         emit signalContentFeatureFound(bit);
     }
+}
+
+bool MVC_Model::TakeOpenGrids(int bit, QVector<QPair<uint32_t, QString>>* grids)
+{
+    return TakeList(openLists_.grids, openLists_.changeCount, bit, grids);
+}
+
+bool MVC_Model::TakeOpenFiles(int bit, QVector<QPair<uint32_t, uint32_t>>* files)
+{
+    return TakeList(openLists_.files, openLists_.changeCount, bit, files);
 }
 
 void MVC_Model::LoadContentFeatures(const QList<uint32_t>& bits)
@@ -42,6 +67,7 @@ void MVC_Model::ClearModels()
         group.clear();
     }
     gridGroups_.clear();
+    openLists_ = CategoryLists();
     pictureItems_.clear();
     mapItems_.clear();
     recoveredDataItems_.clear();

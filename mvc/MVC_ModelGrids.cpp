@@ -68,8 +68,12 @@ void MVC_Model::FillModels(int index, bool quiet)
 void MVC_Model::FillGrids(int index, bool quiet)
 {
     Tracer::PrintLevel1("Fill grid model...");
+    QVector<QPair<uint32_t, QString>> openGrids;
+    const bool readAtOpen = gridGroups_.at(index).isEmpty() && TakeOpenGrids(contentFeatures_.at(index), &openGrids);
+    if (readAtOpen)
+        SetGrids(index, openGrids);
     const QVector<GridModel>& group = gridGroups_.at(index);
-    const bool unread = group.isEmpty();
+    const bool unread = group.isEmpty() && !readAtOpen;
     const bool tablesLacking
         = !quiet && std::any_of(group.begin(), group.end(), [](const GridModel& grid) { return !grid.empty && !grid.table; });
     if (unread || tablesLacking) {
@@ -92,10 +96,14 @@ void MVC_Model::ReadGrids(int index)
     const auto nodeTypes = gridContentsNodeTypesRelation.find(contentFeatures_.at(index));
     if (nodeTypes == gridContentsNodeTypesRelation.end())
         throw std::runtime_error("selectedModel not found in gridContentsNodeTypesRelation");
-    // Built aside, so that a read that fails half-way leaves the group empty for the next selection.
-    QVector<GridModel> grids;
     // The names come with the grids, in one read: a read per grid holds the GUI thread for long in a category of many.
-    for (const QPair<uint32_t, QString>& grid : database_->GetNamedGridsByContent(nodeTypes->second)) {
+    SetGrids(index, database_->GetNamedGridsByContent(nodeTypes->second));
+}
+
+void MVC_Model::SetGrids(int index, const QVector<QPair<uint32_t, QString>>& named)
+{
+    QVector<GridModel> grids;
+    for (const QPair<uint32_t, QString>& grid : named) {
         GridModel record;
         record.name = grid.second;
         record.gridId = static_cast<int32_t>(grid.first);

@@ -107,7 +107,8 @@ void MVC_Model::StartLoader(const LoaderCategory& category, bool quiet)
         return;
     }
     QVector<QPair<uint32_t, uint32_t>>& items = this->*category.items;
-    items = ReadCategoryItems(category);
+    if (!TakeOpenFiles(category.bit, &items))
+        items = ReadCategoryItems(category);
     if (!quiet)
         emit(this->*category.begin)(items.size());
     Model::PixmapLoadThread& loader = LoaderThread(category);

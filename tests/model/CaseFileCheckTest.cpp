@@ -249,6 +249,15 @@ TEST_P(CaseFileDamageTest, GivesItsVerdict)
 INSTANTIATE_TEST_SUITE_P(Damage, CaseFileDamageTest, ::testing::ValuesIn(Damages),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
+// A database of none but the engine's own tables is no case; one table of its own makes it a database the engine judges.
+TEST_F(CaseFileCheckTest, DatabaseWithoutATableOfItsOwnIsNoCase)
+{
+    const QString path = SmallPageDatabase();
+    EXPECT_EQ(Model::CheckCaseFile(path), CaseFileVerdict::NoTableOfItsOwn);
+    RunStatements(path, { QStringLiteral("CREATE TABLE OWN_TABLE (A INTEGER)") });
+    EXPECT_EQ(Model::CheckCaseFile(path), CaseFileVerdict::NoneFound);
+}
+
 TEST_F(CaseFileCheckTest, FileThatIsNoCaseGivesNoVerdict)
 {
     const QString missing = CasePath(QStringLiteral("missing.kr"));

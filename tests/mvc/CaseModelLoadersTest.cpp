@@ -2,6 +2,7 @@
 #include "model/crypt/DatabaseCryptor.h"
 #include "model/crypt/LoaderCellCipher.h"
 #include "model/loaders/PixmapLoadThread.h"
+#include "model/tree/FolderWrapper.h"
 #include "mvc/MVC_Model.h"
 #include "platform/crypto/BlowfishCipher.h"
 #include "tests/acquisition/support/StandinCaseFixture.h"
@@ -312,6 +313,24 @@ TEST_F(CaseModelLoadersTest, StartOrRefreshStartsReplaysOrReportsTheRunningCount
     Fill(model, 16, false);
     Fill(model, 16, true);
     EXPECT_EQ(lines, QStringList({ "begin16 3" }));
+}
+
+// The open reads each category's files off the GUI thread; a selection takes that list only while the case has not
+// changed since, and reads the case anew after a write.
+TEST_F(CaseModelLoadersTest, ASelectionAfterAWriteListsTheFilesAsTheCaseHoldsThemNow)
+{
+    OpenLoaderCase();
+    MVC_Model& model = *model_;
+    Fill(model, 32, false);
+    ASSERT_TRUE(lines_->WaitFor("end32"));
+    EXPECT_EQ(Filter(lines_->lines, QStringLiteral("begin")), QStringList({ "begin32 2" }));
+
+    Model::DatabaseModel& database = *model.GetDatabaseModel();
+    const int rootId = static_cast<int>(database.GetRootNode()->GetID());
+    database.AddBinaryItem(database.AddKRItem(QStringLiteral("c.png"), 6, 0, 0, rootId));
+    lines_->lines.clear();
+    Fill(model, 16, false);
+    EXPECT_EQ(lines_->lines.value(0), QStringLiteral("begin16 4"));
 }
 
 // An empty category starts its loader with an empty list; only the map's own end is never announced.

@@ -319,7 +319,7 @@ TEST_F(CaseModelRunTest, CreateReportsProgressBeforeItEndsAndRefusesAnOpenMeanwh
     ASSERT_TRUE(model.CreateNewCase(newCase));
 
     EXPECT_TRUE(refusedOpen);
-    EXPECT_TRUE(LogHas("A case is being created; OpenCase is refused."));
+    EXPECT_TRUE(LogHas("A case is being created or opened; OpenCase is refused."));
     lines.removeAll(QStringLiteral("progress"));
     // The create closes the database on its pool thread too; that word reaches the view before the create ends.
     EXPECT_EQ(lines, QStringList({ "bookmarks 0", "closed", "after create", "opened", "created" }));

@@ -19,7 +19,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <sys/fsuid.h>
 #include <unistd.h>
 
 #include <functional>
@@ -217,7 +216,7 @@ const DamagedCase DamagedCases[] = {
             test.CreatePlainDatabase(path);
             return path;
         },
-        NotACaseFile, false, true },
+        NotACaseFile },
     { "VersionRecordUnreadable",
         [](DamagedCaseTest& test) {
             const QString path = test.CasePath();
@@ -265,16 +264,18 @@ const DamagedCase DamagedCases[] = {
         InUse },
 };
 
-// Opens the case; withoutRoot drops root's file-system identity for the call, so that a missing permission
-// refuses the case as it refuses the examiner.
+// Opens the case; withoutRoot drops root's effective user for the call, so that a missing permission refuses the
+// case as it refuses the examiner. The open looks at the file on a pool thread: the user changes for every thread.
 bool OpenCase(MVC_Model& model, const QString& path, bool withoutRoot)
 {
     const bool root = withoutRoot && ::geteuid() == 0;
-    if (root)
-        ::setfsuid(65534);
+    if (root) {
+        EXPECT_EQ(::seteuid(65534), 0);
+    }
     const bool opened = model.OpenCase(path);
-    if (root)
-        ::setfsuid(0);
+    if (root) {
+        EXPECT_EQ(::seteuid(0), 0);
+    }
     return opened;
 }
 
