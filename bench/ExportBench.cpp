@@ -55,8 +55,8 @@ namespace {
     class BenchTable : public Model::ITableWidgetReads {
     public:
         BenchTable(Model::DatabaseModel& database, int gridId)
-            : model_(std::make_unique<DatabaseGridSource>(
-                std::shared_ptr<Model::DatabaseModel>(&database, [](Model::DatabaseModel*) {}), gridId))
+            : database_(&database, [](Model::DatabaseModel*) {})
+            , model_(std::make_unique<DatabaseGridSource>(database_, gridId))
         {
         }
         int RowCount() const override { return model_.RowCount(); }
@@ -65,6 +65,8 @@ namespace {
         uint32_t RowId(int row) const override { return model_.RowId(row); }
 
     private:
+        // The table reads the case only while its model is kept, here without owning it.
+        std::shared_ptr<Model::DatabaseModel> database_;
         CustomTableModel model_;
     };
 

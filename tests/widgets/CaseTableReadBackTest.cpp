@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -99,34 +98,15 @@ protected:
         caseDatabase_ = std::shared_ptr<Model::DatabaseModel>(database_.get(), [](Model::DatabaseModel*) {});
     }
 
-    // A grid of one number column and more rows than one copy of a table takes, numbered against the order of
-    // their IDs; only the given rows have their number in a cell.
-    int WriteLargeGrid(int rows, const std::vector<int>& numberedRows)
+    // A grid of one number column, each row holding its own number, written as a plug-in writes it.
+    int WriteLargeGrid(int rows)
     {
         PluginManager::GridCallbacks* grid = GridPlugin::CreateGrid(rootTable_, u"Large");
         GridPlugin::SetCaptions(grid, { u"Number" });
+        for (int row = 0; row < rows; ++row)
+            GridPlugin::AddRow(grid, { GridPlugin::Int(row) }, row);
         GridPlugin::EndRows(grid);
-        const int gridId = GridId(grid);
-        // Executed, not prepared: preparing would take the block's variables for parameters.
-        QSqlQuery insert = database_->GetQuery();
-        EXPECT_TRUE(insert.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE LEFT_ INTEGER = %1; DECLARE NEW_ROW INTEGER;"
-                                               " BEGIN WHILE (LEFT_ > 0) DO BEGIN"
-                                               " EXECUTE PROCEDURE INSERT_ROW (%2, 0) RETURNING_VALUES :NEW_ROW;"
-                                               " LEFT_ = LEFT_ - 1; END END")
-                                    .arg(rows)
-                                    .arg(gridId)))
-            << insert.lastError().text().toStdString();
-        Execute(*database_, QStringLiteral("UPDATE \"ROWS\" SET SEQUENCE_NUMBER = ? + 1 - SEQUENCE_NUMBER WHERE ID_GRID = ?"),
-            { rows, gridId });
-        const QList<uint32_t> rowIds = RowIdsInOneRead(gridId);
-        const int column = Count(QStringLiteral("SELECT ID FROM \"COLUMNS\" WHERE ID_GRID = ?"), { gridId });
-        for (const int row : numberedRows) {
-            const int32_t number = row;
-            const int data = NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_RAW_DATA (?, ?, ?, ?)"),
-                { -1, 6, QByteArray(reinterpret_cast<const char*>(&number), sizeof number), 0 });
-            NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_CELL (?, ?, ?)"), { rowIds.at(row), column, data });
-        }
-        return gridId;
+        return GridId(grid);
     }
 
     QList<uint32_t> RowIdsInOneRead(int gridId)
@@ -219,9 +199,9 @@ TEST_F(CaseTableReadBackTest, RowThatCannotBeDecipheredRaisesOnTheWorkerInsteadO
 TEST_F(CaseTableReadBackTest, LargeGridShowsAndCopiesTheRowsOfTheOneReadInTheirOrder)
 {
     const int rows = Model::GridTableCopy::RowIdsPerCopy + 37;
-    const std::vector<int> numberedRows { 0, 1, rows / 2, Model::GridTableCopy::RowIdsPerCopy - 1,
+    const std::vector<int> readRows { 0, 1, rows / 2, Model::GridTableCopy::RowIdsPerCopy - 1,
         Model::GridTableCopy::RowIdsPerCopy, rows - 1 };
-    const int gridId = WriteLargeGrid(rows, numberedRows);
+    const int gridId = WriteLargeGrid(rows);
     const QList<uint32_t> oneRead = RowIdsInOneRead(gridId);
     ASSERT_EQ(oneRead.size(), rows);
     const CustomTableWidget table(nullptr, caseDatabase_, gridId);
@@ -237,14 +217,14 @@ TEST_F(CaseTableReadBackTest, LargeGridShowsAndCopiesTheRowsOfTheOneReadInTheirO
     Model::GridWrapper wrapper(database_.get(), &model);
     wrapper.SetID(static_cast<uint32_t>(gridId));
     PluginManager::GridCallbacks* grid = wrapper.GetCallbacks();
-    const auto numbers = OnWorker([grid, &numberedRows] {
+    const auto numbers = OnWorker([grid, &readRows] {
         std::vector<std::u16string> texts;
-        for (const int row : numberedRows)
+        for (const int row : readRows)
             texts.push_back(Texts(GridPlugin::GetRow(grid, row)).at(0));
         return texts;
     });
     std::vector<std::u16string> expected;
-    for (const int row : numberedRows)
+    for (const int row : readRows)
         expected.push_back(QString::number(row).toStdU16String());
     EXPECT_EQ(numbers, expected);
     EXPECT_EQ(model.copies, 2);
@@ -252,7 +232,6 @@ TEST_F(CaseTableReadBackTest, LargeGridShowsAndCopiesTheRowsOfTheOneReadInTheirO
 
 TEST_F(CaseTableReadBackTest, TableKeepsTheRowsOfItsFirstCountAndMarksARowRemovedSince)
 {
-    EnsureGuiApplication();
     const CustomTableWidget table(nullptr, caseDatabase_, gridId_);
     ASSERT_EQ(table.model()->rowCount(), 3);
     // Rows written while the table is shown wait for a table made later; a row removed shows the marker.
