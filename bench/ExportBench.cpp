@@ -14,6 +14,8 @@
 #include "pluginmanager/LoaderWrapper.h"
 #include "pluginmanager/contract/NodeCallbacks.h"
 #include "pluginmanager/pluginside/Value.h"
+#include "widgets/CaseGridSource.h"
+#include "widgets/CustomTableModel.h"
 
 #include <xlsxwriter.h>
 
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -46,38 +49,42 @@ namespace {
     const int PhoneMessages = 10800;
     const int PhoneContacts = 500;
 
-    // The examiner's table of a grid as the program's model makes it: the captions and the row IDs in row order, each
-    // read once with one statement (CustomTableModel reads no cell for a copy).
+    // The examiner's table of a grid as the program's model makes it: the table model of a case table over the
+    // case, made at the first read of the grid and kept (CustomTableModel reads no cell for a copy).
     class BenchTable : public Model::ITableWidgetReads {
     public:
         BenchTable(Model::DatabaseModel& database, int gridId)
+            : database_(&database, [](Model::DatabaseModel*) {})
+            , model_(std::make_unique<DatabaseGridSource>(database_, gridId))
         {
-            QStringList captions;
-            database.GetCaptionsForGrid(gridId, captions);
-            for (const QString& caption : captions)
-                headers_.push_back(std::make_unique<QTableWidgetItem>(caption));
-            database.GetRowsForGrid(gridId, rowIds_, nullptr);
         }
-        int RowCount() const override { return rowIds_.size(); }
-        int ColumnCount() const override { return static_cast<int>(headers_.size()); }
-        const QTableWidgetItem* HeaderItem(int column) const override
-        {
-            return column >= 0 && column < ColumnCount() ? headers_[static_cast<size_t>(column)].get() : nullptr;
-        }
-        uint32_t RowId(int row) const override { return row >= 0 && row < RowCount() ? rowIds_.at(row) : 0; }
+        int RowCount() const override { return model_.RowCount(); }
+        int ColumnCount() const override { return model_.ColumnCount(); }
+        const QTableWidgetItem* HeaderItem(int column) const override { return model_.horizontalHeaderItem(column); }
+        uint32_t RowId(int row) const override { return model_.RowId(row); }
 
     private:
-        std::vector<std::unique_ptr<QTableWidgetItem>> headers_;
-        QList<uint32_t> rowIds_;
+        // The table reads the case only while its model is kept, here without owning it.
+        std::shared_ptr<Model::DatabaseModel> database_;
+        CustomTableModel model_;
     };
 
     // The application model as the export reaches it; it answers on this thread, the program's GUI thread.
     class BenchModel : public Model::IModel, public ICaseModel {
     public:
         Model::DatabaseModel* GetDatabaseModel() override { return database; }
-        void slotGetTable(int gridId, Model::GridTableCopy* copy) override { copy->Read(BenchTable(*database, gridId)); }
+        void slotGetTable(int gridId, Model::GridTableCopy* copy) override
+        {
+            std::unique_ptr<BenchTable>& table = tables_[gridId];
+            if (!table)
+                table = std::make_unique<BenchTable>(*database, gridId);
+            copy->Read(*table);
+        }
 
         Model::DatabaseModel* database = nullptr;
+
+    private:
+        std::map<int, std::unique_ptr<BenchTable>> tables_;
     };
 
     PluginManager::DateTime Moment(int row, int shift)

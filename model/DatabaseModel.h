@@ -248,6 +248,13 @@ public:
     uint32_t GetRowsInTable(const QString& table, const QString& condition);
     // Appends the grid's row IDs in row order; stops when the flag (when given) is set.
     void GetRowsForGrid(int gridId, QList<uint32_t>& rowIds, const std::atomic_bool* cancel);
+    // The grid's rows are numbered 1, 2, ... in row order as they are added (SEQUENCE_NUMBER) and only ever
+    // removed all together: the highest number is the count of rows, 0 for a grid without rows. Read along the
+    // (ID_GRID, SEQUENCE_NUMBER) index, without visiting the rows.
+    int GetLastRowNumber(int gridId);
+    // The IDs of the rows numbered first + 1 .. first + count, one per number in row order: 0 for a number no row
+    // holds, and of two rows with one number the lower ID. One range of that index, whatever the grid's size.
+    QVector<uint32_t> GetRowsNumbered(int gridId, int first, int count);
     bool GetRowSequenceNumber(int gridId, int rowId, int& sequenceNumber);
     // -1 when there is no such cell.
     int GetRowIdByCellId(int cellId);

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QTableWidgetItem>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -64,6 +65,41 @@ void DatabaseModel::GetRowsForGrid(int gridId, QList<uint32_t>& rowIds, const st
         rowIds.append(query.value(0).toUInt());
     }
     query.finish();
+}
+
+int DatabaseModel::GetLastRowNumber(int gridId)
+{
+    const char* const context = "Model::DatabaseModel::GetLastRowNumber";
+    Platform::AutoCriticalSection guard(lock_);
+    // Ordered as the index is, as the row insert reads it: the engine takes the first entry and stops.
+    QSqlQuery query = RunRead(QStringLiteral("SELECT FIRST 1 SEQUENCE_NUMBER FROM \"ROWS\" WHERE ID_GRID = %1"
+                                             " ORDER BY ID_GRID DESC, SEQUENCE_NUMBER DESC")
+                                  .arg(gridId),
+        context);
+    return NextRecord(query, context) ? query.value(0).toInt() : 0;
+}
+
+QVector<uint32_t> DatabaseModel::GetRowsNumbered(int gridId, int first, int count)
+{
+    const char* const context = "Model::DatabaseModel::GetRowsNumbered";
+    QVector<uint32_t> rowIds(std::max(count, 0), 0);
+    if (count <= 0)
+        return rowIds;
+    Platform::AutoCriticalSection guard(lock_);
+    QSqlQuery query = RunRead(QStringLiteral("SELECT ID, SEQUENCE_NUMBER FROM \"ROWS\" WHERE ID_GRID = %1"
+                                             " AND SEQUENCE_NUMBER BETWEEN %2 AND %3")
+                                  .arg(gridId)
+                                  .arg(first + 1)
+                                  .arg(first + count),
+        context);
+    while (NextRecord(query, context)) {
+        const uint32_t rowId = query.value(0).toUInt();
+        uint32_t& placed = rowIds[query.value(1).toInt() - first - 1];
+        if (placed == 0 || rowId < placed)
+            placed = rowId;
+    }
+    query.finish();
+    return rowIds;
 }
 
 bool DatabaseModel::GetRowSequenceNumber(int gridId, int rowId, int& sequenceNumber)

@@ -20,13 +20,16 @@ QStringList DatabaseGridSource::Captions()
     return captions;
 }
 
-QList<uint32_t> DatabaseGridSource::RowIds()
+int DatabaseGridSource::RowCount()
 {
-    QList<uint32_t> rowIds;
-    // All of them in one query: a table shows the grid as it is when it first counts its rows.
-    if (const auto database = databaseModel_.lock())
-        database->GetRowsForGrid(gridId_, rowIds, nullptr);
-    return rowIds;
+    const auto database = databaseModel_.lock();
+    return database ? database->GetLastRowNumber(gridId_) : 0;
+}
+
+QVector<uint32_t> DatabaseGridSource::RowIds(int first, int count)
+{
+    const auto database = databaseModel_.lock();
+    return database ? database->GetRowsNumbered(gridId_, first, count) : QVector<uint32_t>(count, 0);
 }
 
 QVector<QTableWidgetItem*> DatabaseGridSource::RowItems(uint32_t rowId)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QStringList>
 #include <QVector>
 
@@ -13,14 +12,17 @@ namespace Model {
 class DatabaseModel;
 }
 
-// Where a case table reads its grid from: the captions, the row IDs in row order, and the cells of one row.
+// Where a case table reads its grid from: the captions, the count of rows, the row IDs of a range of rows, and
+// the cells of one row. Rows are only ever added after the last, so the rows counted once stay the same rows.
 // Each read may raise the case database's errors.
 class ICaseGridSource {
 public:
     virtual ~ICaseGridSource();
 
     virtual QStringList Captions() = 0;
-    virtual QList<uint32_t> RowIds() = 0;
+    virtual int RowCount() = 0;
+    // The IDs of the rows first .. first + count - 1 in row order; 0 for a row that the grid no longer holds.
+    virtual QVector<uint32_t> RowIds(int first, int count) = 0;
     // New items, one per cell in column order, that the caller owns.
     virtual QVector<QTableWidgetItem*> RowItems(uint32_t rowId) = 0;
 };
@@ -33,7 +35,8 @@ public:
     DatabaseGridSource(std::weak_ptr<Model::DatabaseModel> databaseModel, int gridId);
 
     QStringList Captions() override;
-    QList<uint32_t> RowIds() override;
+    int RowCount() override;
+    QVector<uint32_t> RowIds(int first, int count) override;
     QVector<QTableWidgetItem*> RowItems(uint32_t rowId) override;
 
 private:

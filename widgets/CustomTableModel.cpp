@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QTableWidgetItem>
 
+#include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -56,10 +58,24 @@ void CustomTableModel::LoadCaptions() const
     captions_ = std::move(captions);
 }
 
-void CustomTableModel::LoadRowIds() const
+void CustomTableModel::LoadRowCount() const
 {
-    if (!rowIds_)
-        rowIds_ = std::make_shared<QList<uint32_t>>(source_->RowIds());
+    if (!rowCount_)
+        rowCount_ = source_->RowCount();
+}
+
+uint32_t CustomTableModel::LoadRowId(int row) const
+{
+    const int page = row / RowIdPageRows;
+    auto found = rowIdPages_.constFind(page);
+    if (found == rowIdPages_.constEnd()) {
+        const int first = page * RowIdPageRows;
+        found = rowIdPages_.insert(page, source_->RowIds(first, std::min(RowIdPageRows, *rowCount_ - first)));
+    }
+    const uint32_t rowId = found->value(row % RowIdPageRows);
+    if (rowId == 0)
+        throw std::runtime_error("A row of the grid is missing from the case.");
+    return rowId;
 }
 
 const QVector<QTableWidgetItem*>& CustomTableModel::LoadRow(uint32_t rowId) const
@@ -77,8 +93,8 @@ const QVector<QTableWidgetItem*>& CustomTableModel::LoadRow(uint32_t rowId) cons
 
 int CustomTableModel::RowCount() const
 {
-    LoadRowIds();
-    return rowIds_->size();
+    LoadRowCount();
+    return *rowCount_;
 }
 
 int CustomTableModel::ColumnCount() const
@@ -96,12 +112,12 @@ QTableWidgetItem* CustomTableModel::item(int row, int column) const
 {
     if (column < 0 || column >= ColumnCount() || row < 0 || row >= RowCount())
         return nullptr;
-    return LoadRow(rowIds_->at(row)).at(column);
+    return LoadRow(LoadRowId(row)).at(column);
 }
 
 uint32_t CustomTableModel::RowId(int row) const
 {
-    return row >= 0 && row < RowCount() ? rowIds_->at(row) : 0;
+    return row >= 0 && row < RowCount() ? LoadRowId(row) : 0;
 }
 
 QTableWidgetItem* CustomTableModel::itemFromIndex(const QModelIndex& index) const
@@ -137,18 +153,29 @@ int CustomTableModel::columnCount(const QModelIndex& parent) const
     }
 }
 
+const QVector<QTableWidgetItem*>* CustomTableModel::ReadRow(int row) const
+{
+    const auto page = rowIdPages_.constFind(row / RowIdPageRows);
+    if (page == rowIdPages_.constEnd())
+        return nullptr;
+    const auto found = rows_.constFind(page->value(row % RowIdPageRows));
+    return found == rows_.constEnd() ? nullptr : &*found;
+}
+
 const QTableWidgetItem* CustomTableModel::ShownItem(const QModelIndex& index) const
 {
-    // Qt asks only inside the counts it was given, so the row IDs and captions are there.
-    const uint32_t rowId = rowIds_->at(index.row());
-    if (unreadableRows_.contains(rowId) && !rows_.contains(rowId))
-        return nullptr;
+    // Qt asks only inside the counts it was given, so the count and captions are there.
+    const int row = index.row();
+    if (unreadableRows_.contains(row)) {
+        const QVector<QTableWidgetItem*>* readSince = ReadRow(row);
+        return readSince ? readSince->at(index.column()) : nullptr;
+    }
     try {
-        return LoadRow(rowId).at(index.column());
+        return LoadRow(LoadRowId(row)).at(index.column());
     } catch (...) {
-        unreadableRows_.insert(rowId);
-        Tracer::PrintError(
-            "CustomTableModel: row %u of the grid cannot be read: %s", rowId, FailureText(std::current_exception()).constData());
+        unreadableRows_.insert(row);
+        Tracer::PrintError("CustomTableModel: row %d of the grid cannot be read: %s", row + 1,
+            FailureText(std::current_exception()).constData());
         return nullptr;
     }
 }

@@ -1,28 +1,35 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QList>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QVector>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "widgets/CaseGridSource.h"
 
 class QTableWidgetItem;
 
 // The rows of one grid as a case table shows them, read from the source only as far as they are needed:
-// the row IDs in one read at the first count, the captions at the first need, a row's cells when one of them
-// is first asked for. Nothing read is ever dropped or read again, so the table shows the grid as it was then.
+// the count of rows at the first count, the row IDs a page at a time when a row of the page is first needed,
+// the captions at the first need, a row's cells when one of them is first asked for. Nothing read is ever
+// dropped or read again, and rows added after the first count are not shown, so the table shows the grid as
+// it was then; neither the first show nor a scroll reads the IDs of rows out of view.
 //
 // Two kinds of reads: the overrides that Qt calls while it paints and lays out never raise (an exception
 // through an event handler ends the program): a failed count is an empty table and a row that cannot be
 // read shows the unreadable-data marker in each cell, each logged once. The table interface's reads
-// (RowCount, ColumnCount, horizontalHeaderItem, item, itemFromIndex) raise the source's errors to the caller.
+// (RowCount, ColumnCount, horizontalHeaderItem, item, itemFromIndex, RowId) raise the source's errors to the
+// caller, also for a row counted that the grid no longer holds.
 class CustomTableModel : public QAbstractTableModel {
 public:
+    // Row IDs read at a time: one short range read of the case, a few milliseconds.
+    static constexpr int RowIdPageRows = 2000;
+
     explicit CustomTableModel(std::unique_ptr<ICaseGridSource> source);
     ~CustomTableModel() override;
     CustomTableModel(const CustomTableModel&) = delete;
@@ -48,18 +55,25 @@ public:
 
 private:
     void LoadCaptions() const;
-    void LoadRowIds() const;
+    void LoadRowCount() const;
+    // The ID of a row inside the count, its page read when needed; raises for a row the grid no longer holds.
+    uint32_t LoadRowId(int row) const;
     const QVector<QTableWidgetItem*>& LoadRow(uint32_t rowId) const;
+    // The row's cells when they have been read.
+    const QVector<QTableWidgetItem*>* ReadRow(int row) const;
     // The cell item for display; null for a row that cannot be read, which is logged once.
     const QTableWidgetItem* ShownItem(const QModelIndex& index) const;
 
     std::unique_ptr<ICaseGridSource> source_;
     // The reads are kept as they are first made, also by the const reads of the table interface.
     mutable std::shared_ptr<QVector<QTableWidgetItem*>> captions_;
-    mutable std::shared_ptr<QList<uint32_t>> rowIds_;
+    mutable std::optional<int> rowCount_;
+    // Pages of RowIdPageRows row IDs by their index.
+    mutable QHash<int, QVector<uint32_t>> rowIdPages_;
     mutable QMap<uint32_t, QVector<QTableWidgetItem*>> rows_;
     // What failed for display; it is not read again for display, while the table interface still tries.
     mutable bool shownWithoutRows_ = false;
     mutable bool shownWithoutColumns_ = false;
-    mutable QSet<uint32_t> unreadableRows_;
+    // Shown rows.
+    mutable QSet<int> unreadableRows_;
 };

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 
 namespace Model {
 
@@ -19,8 +20,14 @@ struct GridTableCopy {
     int rowCount = 0;
     // One text per column: the header texts, empty for a column without a header item.
     QStringList captions;
-    // One entry per row in the table's order: the case's row (ROWS.ID) it shows. The reading thread reads the
-    // rows' values themselves from the case: the items hold only what the table shows of them.
+    // Row IDs taken per copy: reading them holds the widget's thread for a few milliseconds, and a reader
+    // of a larger grid asks again for the rows further on.
+    static constexpr int RowIdsPerCopy = 4000;
+    // Set by the reader: the first row whose ID the copy takes.
+    int firstRow = 0;
+    // One entry per row in the table's order from firstRow on, at most RowIdsPerCopy: the case's row (ROWS.ID)
+    // it shows. The reading thread reads the rows' values themselves from the case: the items hold only what
+    // the table shows of them.
     QVector<uint32_t> rowIds;
     // What the widget raised while it was read (the case database's error), for the reading thread to
     // raise in turn: a failed read never reaches a plug-in as blank or zero data.
@@ -28,6 +35,8 @@ struct GridTableCopy {
 
     // Copies from the widget; marks the grid as found. Keeps what the widget raises in failure.
     void Read(const ITableWidgetReads& table);
+    // The ID of a row of the table: 0 outside the table, none when the copy does not hold it.
+    std::optional<uint32_t> RowId(int row) const;
 };
 
 } // namespace Model

@@ -156,13 +156,14 @@ void GridWrapper::RefreshModel()
         emit signalFillAllModels();
 }
 
-const GridTableCopy* GridWrapper::ShownTable()
+const GridTableCopy* GridWrapper::ShownTable(int row)
 {
     if (!modelInterface_)
         return nullptr;
     const uint64_t changes = DatabaseModel::ChangeCount();
     const bool refresh = !modelInterface_->IsRefreshedAt(changes);
-    if (!shown_ || refresh || shownAt_ != changes) {
+    const bool changed = !shown_ || refresh || shownAt_ != changes;
+    if (changed || (shown_->found && !shown_->RowId(row))) {
         shown_.reset();
         // The model reads the case on its own connection: the rows this thread has written must be committed.
         GetModel()->CommitBulkWrite();
@@ -171,6 +172,7 @@ const GridTableCopy* GridWrapper::ShownTable()
             modelInterface_->MarkRefreshedAt(changes);
         }
         auto copy = std::make_unique<GridTableCopy>();
+        copy->firstRow = std::max(row, 0);
         const int gridId = static_cast<int>(GetID());
         if (QThread::currentThread() == modelInterface_->thread())
             modelInterface_->slotGetTable(gridId, copy.get());
@@ -178,8 +180,8 @@ const GridTableCopy* GridWrapper::ShownTable()
             emit signalGetTable(gridId, copy.get());
         if (copy->failure)
             std::rethrow_exception(copy->failure);
-        Tracer::PrintLevel1("GridWrapper: grid %d read back as its table shows it: %s, %d rows", gridId,
-            copy->found ? "shown" : "not shown", copy->rowCount);
+        Tracer::PrintLevel1("GridWrapper: grid %d read back as its table shows it: %s, %d rows, IDs from row %d", gridId,
+            copy->found ? "shown" : "not shown", copy->rowCount, copy->firstRow);
         shown_ = std::move(copy);
         shownAt_ = changes;
     }
@@ -188,19 +190,21 @@ const GridTableCopy* GridWrapper::ShownTable()
 
 int GridWrapper::GetRow(PluginManager::CellData** cells, int* count, int rowIndex)
 {
-    const GridTableCopy* table = ShownTable();
+    const GridTableCopy* table = ShownTable(rowIndex);
     if (!table) {
         *count = 0;
         return 1;
     }
     const int columns = table->captions.size();
     rowValues_.clear();
-    if (rowIndex >= 0 && rowIndex < table->rowIds.size()) {
+    // The copy holds the row: it was made from this row on when it did not.
+    const uint32_t rowId = table->RowId(rowIndex).value_or(0);
+    if (rowId != 0) {
         if (!rowReads_ || !rowReads_->IsRunning()) {
             rowReads_.reset();
             rowReads_ = std::make_unique<GridRowReads>(*GetModel());
         }
-        rowValues_ = rowReads_->Read(table->rowIds, rowIndex, columns);
+        rowValues_ = rowReads_->Read(table->rowIds, rowIndex - table->firstRow, columns);
     }
     std::unique_ptr<PluginManager::CellData[]> records(new PluginManager::CellData[static_cast<size_t>(columns)]);
     for (size_t column = 0; column < rowValues_.size(); ++column) {

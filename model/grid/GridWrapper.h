@@ -66,9 +66,10 @@ private:
     void StartRows();
     // Reads the column IDs and prepares the row statements inside a new bulk write.
     void PrepareQueries();
-    // What the grid's widget shows, refreshed and copied when the case has changed since the last copy; null
-    // when the model shows no such grid. Raises what the widget raised while it was copied.
-    const GridTableCopy* ShownTable();
+    // What the grid's widget shows, refreshed and copied when the case has changed since the last copy, and
+    // copied again from the row on when the copy does not hold the row's ID (a row outside the table needs none);
+    // null when the model shows no such grid. Raises what the widget raised while it was copied.
+    const GridTableCopy* ShownTable(int row = -1);
     void RefreshModel();
 
     static GridWrapper* GridFromUserData(void* userData);

@@ -5,6 +5,7 @@
 
 #include <QTableWidgetItem>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -64,6 +65,27 @@ TEST_F(GridReadsTest, RowsComeInTheirSequenceAndStopAtACancel)
     QList<uint32_t> kept { 7 };
     database_->GetRowsForGrid(gridId_, kept, &cancelled);
     EXPECT_EQ(kept, QList<uint32_t> { 7 });
+}
+
+TEST_F(GridReadsTest, RowsAreReadByTheRangeOfTheirNumbers)
+{
+    const QList<uint32_t> written = RowIds();
+    ASSERT_EQ(written.size(), 3);
+    EXPECT_EQ(database_->GetLastRowNumber(gridId_), 3);
+    EXPECT_EQ(database_->GetLastRowNumber(gridId_ + 1), 0);
+    const auto numbered = [this](int first, int count) { return database_->GetRowsNumbered(gridId_, first, count); };
+    EXPECT_EQ(numbered(0, 3), QVector<uint32_t>({ written[0], written[1], written[2] }));
+    EXPECT_EQ(numbered(1, 1), QVector<uint32_t> { written[1] });
+    // Numbers that no row holds read as 0, in their places.
+    EXPECT_EQ(numbered(2, 3), QVector<uint32_t>({ written[2], 0, 0 }));
+    EXPECT_EQ(numbered(0, 0), QVector<uint32_t> {});
+
+    // Renumbered against the order of their IDs, the first two on one number: the numbers place them, and of
+    // two rows on one number the lower ID is read.
+    Execute(*database_, QStringLiteral("UPDATE \"ROWS\" SET SEQUENCE_NUMBER = IIF(SEQUENCE_NUMBER = 3, 1, 2) WHERE ID_GRID = ?"),
+        { gridId_ });
+    EXPECT_EQ(database_->GetLastRowNumber(gridId_), 2);
+    EXPECT_EQ(numbered(0, 3), QVector<uint32_t>({ written[2], std::min(written[0], written[1]), 0 }));
 }
 
 TEST_F(GridReadsTest, CountsRowsOfATableWithOrWithoutACondition)

@@ -1,12 +1,14 @@
 #include "model/CaseCorruptedException.h"
 #include "model/IModel.h"
 #include "model/crypt/DatabaseCryptor.h"
+#include "model/grid/GridTableCopy.h"
 #include "model/grid/GridWrapper.h"
 #include "pluginmanager/pluginside/DateTime.h"
 #include "pluginmanager/pluginside/Serialize.h"
 #include "tests/model/GridFixture.h"
 #include "tests/model/WorkerThread.h"
 #include "widgets/CaseGridSource.h"
+#include "widgets/CustomTableModel.h"
 #include "widgets/CustomTableWidget.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +98,24 @@ protected:
         caseDatabase_ = std::shared_ptr<Model::DatabaseModel>(database_.get(), [](Model::DatabaseModel*) {});
     }
 
+    // A grid of one number column, each row holding its own number, written as a plug-in writes it.
+    int WriteLargeGrid(int rows)
+    {
+        PluginManager::GridCallbacks* grid = GridPlugin::CreateGrid(rootTable_, u"Large");
+        GridPlugin::SetCaptions(grid, { u"Number" });
+        for (int row = 0; row < rows; ++row)
+            GridPlugin::AddRow(grid, { GridPlugin::Int(row) }, row);
+        GridPlugin::EndRows(grid);
+        return GridId(grid);
+    }
+
+    QList<uint32_t> RowIdsInOneRead(int gridId)
+    {
+        QList<uint32_t> rowIds;
+        database_->GetRowsForGrid(gridId, rowIds, nullptr);
+        return rowIds;
+    }
+
     const GridPlugin::Row firstRow_ { GridPlugin::Text(u"Ann"), GridPlugin::Int(42), Raw(7, 0.5),
         Bytes(4, QByteArray("\x01\x02", 2)), Bytes(5, PngPicture()), RichText(u"<b>x</b>"),
         { 8, PluginManager::Serialize(PluginManager::DateTime(2014, 2, 13, 10, 0, 19, 500, 3)) }, Raw<int64_t>(11, -1),
@@ -153,7 +173,7 @@ TEST_F(CaseTableReadBackTest, WorkerReadsTheRealTableThroughTheModelOnTheGuiThre
 
 TEST_F(CaseTableReadBackTest, RowThatCannotBeDecipheredRaisesOnTheWorkerInsteadOfBlankCells)
 {
-    const uint32_t secondRow = DatabaseGridSource(caseDatabase_, gridId_).RowIds().value(1);
+    const uint32_t secondRow = DatabaseGridSource(caseDatabase_, gridId_).RowIds(0, 3).value(1);
     // Its name's stored bytes no longer decipher: a final block of the wrong length.
     const int nameData = Count(QStringLiteral("SELECT MIN(ID_DATA) FROM CELLS WHERE ID_ROW = ?"), { secondRow });
     QSqlQuery damage = database_->GetQuery();
@@ -175,3 +195,53 @@ TEST_F(CaseTableReadBackTest, RowThatCannotBeDecipheredRaisesOnTheWorkerInsteadO
 }
 
 } // namespace
+
+TEST_F(CaseTableReadBackTest, LargeGridShowsAndCopiesTheRowsOfTheOneReadInTheirOrder)
+{
+    const int rows = Model::GridTableCopy::RowIdsPerCopy + 37;
+    const std::vector<int> readRows { 0, 1, rows / 2, Model::GridTableCopy::RowIdsPerCopy - 1,
+        Model::GridTableCopy::RowIdsPerCopy, rows - 1 };
+    const int gridId = WriteLargeGrid(rows);
+    const QList<uint32_t> oneRead = RowIdsInOneRead(gridId);
+    ASSERT_EQ(oneRead.size(), rows);
+    const CustomTableWidget table(nullptr, caseDatabase_, gridId);
+    ASSERT_EQ(table.model()->rowCount(), rows);
+    QList<uint32_t> shown;
+    for (int row = 0; row < rows; ++row)
+        shown.append(table.RowId(row));
+    EXPECT_EQ(shown, oneRead);
+    EXPECT_EQ(table.model()->index(rows - 1, 0).data().toString(), QString::number(rows - 1));
+
+    // A plug-in's reads copy the table a part at a time, and each row read comes from the row the table shows.
+    TableShowingModel model(gridId, table);
+    Model::GridWrapper wrapper(database_.get(), &model);
+    wrapper.SetID(static_cast<uint32_t>(gridId));
+    PluginManager::GridCallbacks* grid = wrapper.GetCallbacks();
+    const auto numbers = OnWorker([grid, &readRows] {
+        std::vector<std::u16string> texts;
+        for (const int row : readRows)
+            texts.push_back(Texts(GridPlugin::GetRow(grid, row)).at(0));
+        return texts;
+    });
+    std::vector<std::u16string> expected;
+    for (const int row : readRows)
+        expected.push_back(QString::number(row).toStdU16String());
+    EXPECT_EQ(numbers, expected);
+    EXPECT_EQ(model.copies, 2);
+}
+
+TEST_F(CaseTableReadBackTest, TableKeepsTheRowsOfItsFirstCountAndMarksARowRemovedSince)
+{
+    const CustomTableWidget table(nullptr, caseDatabase_, gridId_);
+    ASSERT_EQ(table.model()->rowCount(), 3);
+    // Rows written while the table is shown wait for a table made later; a row removed shows the marker.
+    const uint32_t secondRow = RowIdsInOneRead(gridId_).value(1);
+    NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_ROW (?, 0)"), { gridId_ });
+    Execute(*database_, QStringLiteral("DELETE FROM \"ROWS\" WHERE ID = ?"), { secondRow });
+    EXPECT_EQ(table.model()->rowCount(), 3);
+    EXPECT_EQ(table.model()->index(0, 0).data().toString(), QStringLiteral("Ann"));
+    EXPECT_EQ(table.model()->index(1, 0).data().toString(), CustomTableModel::UnreadableRowText());
+    EXPECT_THROW(table.RowId(1), std::runtime_error);
+    EXPECT_EQ(table.model()->index(2, 0).data().toString(), QStringLiteral("Bob"));
+    EXPECT_EQ(CustomTableWidget(nullptr, caseDatabase_, gridId_).model()->rowCount(), 4);
+}

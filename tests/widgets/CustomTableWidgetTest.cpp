@@ -108,9 +108,10 @@ TEST(CustomTableWidgetTest, LookupsOutsideTheTableAreNullAndReadNoRow)
     EXPECT_EQ(table.RowId(3), 0u);
     EXPECT_EQ(table.RowId(-1), 0u);
     EXPECT_TRUE(made.reads->rows.isEmpty());
-    // Captions and row IDs are read once, however often they are needed.
+    // Captions, the count and the row IDs are read once, however often they are needed.
     EXPECT_EQ(made.reads->captions, 1);
-    EXPECT_EQ(made.reads->rowIds, 1);
+    EXPECT_EQ(made.reads->rowCounts, 1);
+    EXPECT_EQ(made.reads->rowIds, (QList<QPair<int, int>> { { 0, 3 } }));
 
     // Inside, a row is read once, when first asked for, and its items are kept.
     QTableWidgetItem* cell = table.item(2, 1);
@@ -359,18 +360,28 @@ TEST(CustomTableWidgetTest, CellSizeGrowsWithItsLinesAndWrapsAnywhere)
     EXPECT_EQ(free, QFontMetrics(QApplication::font()).boundingRect(QStringLiteral("one")).size() + QSize(5, 2));
 }
 
-TEST(CustomTableWidgetTest, FirstShowOfALargeGridReadsOnlyTheVisibleRows)
+TEST(CustomTableWidgetTest, LargeGridReadsOnlyTheRowsAndRowIdPagesItShows)
 {
-    auto made = MakeTable({ QStringLiteral("A"), QStringLiteral("B") }, NumberedRows(5000));
+    const int pageRows = CustomTableModel::RowIdPageRows;
+    auto made = MakeTable({ QStringLiteral("A"), QStringLiteral("B") }, NumberedRows(2 * pageRows + 37));
     CustomTableWidget& table = *made.table;
     const int rowsInView = table.viewport()->height() / table.verticalHeader()->minimumSectionSize() + 2;
     ShowAndWait(table);
     QApplication::processEvents();
-    ASSERT_EQ(table.model()->rowCount(), 5000);
+    ASSERT_EQ(table.model()->rowCount(), 2 * pageRows + 37);
     ASSERT_FALSE(made.reads->rows.isEmpty());
     for (uint32_t rowId : qAsConst(made.reads->rows))
         EXPECT_LT(rowId - FirstRowId, static_cast<uint32_t>(rowsInView));
-    EXPECT_EQ(made.reads->rowIds, 1);
+    EXPECT_EQ(made.reads->rowCounts, 1);
+    EXPECT_EQ(made.reads->rowIds, (QList<QPair<int, int>> { { 0, pageRows } }));
+
+    // The end of the grid reads the last page alone, and each row still shows its own cells.
+    table.scrollToBottom();
+    table.viewport()->repaint();
+    EXPECT_EQ(made.reads->rowIds, (QList<QPair<int, int>> { { 0, pageRows }, { 2 * pageRows, 37 } }));
+    EXPECT_EQ(Shown(table, 2 * pageRows + 36, 0), QStringLiteral("name %1").arg(2 * pageRows + 36));
+    EXPECT_EQ(table.RowId(pageRows), FirstRowId + static_cast<uint32_t>(pageRows));
+    EXPECT_EQ(made.reads->rowIds.size(), 3);
 }
 
 struct UnreadableRowCase {
@@ -401,7 +412,7 @@ TEST(CustomTableWidgetTest, RowThatCannotBeReadShowsTheMarkerAndRaisesThroughThe
         EXPECT_EQ(Shown(table, 0, 0), QStringLiteral("name 0"));
         EXPECT_EQ(Shown(table, 2, 1), QStringLiteral("14"));
         EXPECT_EQ(made.reads->rows.count(FirstRowId + 1), 1);
-        EXPECT_EQ(log.CountLinesWith("row 1002 of the grid cannot be read"), 1u);
+        EXPECT_EQ(log.CountLinesWith("row 2 of the grid cannot be read"), 1u);
 
         // The table interface reads it again and raises, so that no caller takes blank cells for the row.
         EXPECT_ANY_THROW(table.item(1, 0));
@@ -435,7 +446,7 @@ TEST(CustomTableWidgetTest, GridWhoseRowsCannotBeCountedShowsEmptyAndTheInterfac
 {
     TestLog log("CustomTableWidgetTest");
     auto made = MakeTable(
-        { QStringLiteral("A") }, NumberedRows(3), [](CountingGridSource& source) { source.FailRowIds(&RaiseQueryFailed); });
+        { QStringLiteral("A") }, NumberedRows(3), [](CountingGridSource& source) { source.FailRowCount(&RaiseQueryFailed); });
     CustomTableWidget& table = *made.table;
     ShowAndWait(table);
     table.viewport()->repaint();
@@ -444,6 +455,26 @@ TEST(CustomTableWidgetTest, GridWhoseRowsCannotBeCountedShowsEmptyAndTheInterfac
     EXPECT_EQ(log.CountLinesWith("the grid's rows cannot be read: Error executing Query."), 1u);
     EXPECT_THROW(table.rowCount(), std::runtime_error);
     EXPECT_THROW(table.RowCount(), std::runtime_error);
+}
+
+TEST(CustomTableWidgetTest, RowIdsThatCannotBeReadShowTheMarkerAndTheInterfaceRaises)
+{
+    ASSERT_TRUE(InstallEditionTranslator(Resources::EditionVKR));
+    TestLog log("CustomTableWidgetTest");
+    auto made = MakeTable(
+        { QStringLiteral("A") }, NumberedRows(3), [](CountingGridSource& source) { source.FailRowIds(&RaiseQueryFailed); });
+    CustomTableWidget& table = *made.table;
+    ShowAndWait(table);
+    table.viewport()->repaint();
+    EXPECT_EQ(table.model()->rowCount(), 3);
+    EXPECT_EQ(Shown(table, 2, 0), QStringLiteral("[UNREADABLE DATA]"));
+    EXPECT_EQ(log.CountLinesWith("row 3 of the grid cannot be read: Error executing Query."), 1u);
+    EXPECT_THROW(table.RowId(0), std::runtime_error);
+    EXPECT_THROW(table.item(0, 0), std::runtime_error);
+    // A failed page is not kept: the interface reads it once it can be read.
+    made.source->FailRowIds({});
+    EXPECT_EQ(table.item(2, 0)->text(), QStringLiteral("name 2"));
+    EXPECT_EQ(table.RowId(1), FirstRowId + 1);
 }
 
 TEST(CustomTableWidgetTest, TablesLookAlikeInEveryEdition)

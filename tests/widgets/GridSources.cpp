@@ -18,11 +18,16 @@ QStringList InMemoryGridSource::Captions()
     return captions_;
 }
 
-QList<uint32_t> InMemoryGridSource::RowIds()
+int InMemoryGridSource::RowCount()
 {
-    QList<uint32_t> ids;
-    for (size_t row = 0; row < rows_.size(); ++row)
-        ids.append(FirstRowId + static_cast<uint32_t>(row));
+    return static_cast<int>(rows_.size());
+}
+
+QVector<uint32_t> InMemoryGridSource::RowIds(int first, int count)
+{
+    QVector<uint32_t> ids;
+    for (int row = first; row < first + count; ++row)
+        ids.append(row < RowCount() ? FirstRowId + static_cast<uint32_t>(row) : 0);
     return ids;
 }
 
@@ -38,6 +43,11 @@ CountingGridSource::CountingGridSource(std::unique_ptr<ICaseGridSource> inner, s
     : inner_(std::move(inner))
     , reads_(std::move(reads))
 {
+}
+
+void CountingGridSource::FailRowCount(std::function<void()> raise)
+{
+    failRowCount_ = std::move(raise);
 }
 
 void CountingGridSource::FailRowIds(std::function<void()> raise)
@@ -57,12 +67,20 @@ QStringList CountingGridSource::Captions()
     return inner_->Captions();
 }
 
-QList<uint32_t> CountingGridSource::RowIds()
+int CountingGridSource::RowCount()
 {
-    ++reads_->rowIds;
+    ++reads_->rowCounts;
+    if (failRowCount_)
+        failRowCount_();
+    return inner_->RowCount();
+}
+
+QVector<uint32_t> CountingGridSource::RowIds(int first, int count)
+{
+    reads_->rowIds.append({ first, count });
     if (failRowIds_)
         failRowIds_();
-    return inner_->RowIds();
+    return inner_->RowIds(first, count);
 }
 
 QVector<QTableWidgetItem*> CountingGridSource::RowItems(uint32_t rowId)

@@ -3,6 +3,7 @@
 #include "widgets/CaseGridSource.h"
 
 #include <QList>
+#include <QPair>
 #include <QStringList>
 
 #include <functional>
@@ -17,7 +18,8 @@ public:
     InMemoryGridSource(QStringList captions, std::vector<QStringList> rows);
 
     QStringList Captions() override;
-    QList<uint32_t> RowIds() override;
+    int RowCount() override;
+    QVector<uint32_t> RowIds(int first, int count) override;
     QVector<QTableWidgetItem*> RowItems(uint32_t rowId) override;
 
 private:
@@ -28,27 +30,33 @@ private:
 // What a table asked of its source.
 struct GridReads {
     int captions = 0;
-    int rowIds = 0;
+    int rowCounts = 0;
+    // The ranges of row IDs read, as (first, count).
+    QList<QPair<int, int>> rowIds;
     // Every row read, in order, failed reads included.
     QList<uint32_t> rows;
 };
 
-// Passes the reads on to another source and counts them; the row-ID read or one row may be made to raise.
+// Passes the reads on to another source and counts them; the count, the row-ID reads or one row may be made to
+// raise.
 class CountingGridSource : public ICaseGridSource {
 public:
     CountingGridSource(std::unique_ptr<ICaseGridSource> inner, std::shared_ptr<GridReads> reads);
 
     // The raise runs in place of the read.
+    void FailRowCount(std::function<void()> raise);
     void FailRowIds(std::function<void()> raise);
     void FailRow(uint32_t rowId, std::function<void()> raise);
 
     QStringList Captions() override;
-    QList<uint32_t> RowIds() override;
+    int RowCount() override;
+    QVector<uint32_t> RowIds(int first, int count) override;
     QVector<QTableWidgetItem*> RowItems(uint32_t rowId) override;
 
 private:
     std::unique_ptr<ICaseGridSource> inner_;
     std::shared_ptr<GridReads> reads_;
+    std::function<void()> failRowCount_;
     std::function<void()> failRowIds_;
     uint32_t failingRow_ = 0;
     std::function<void()> failRow_;
