@@ -3,6 +3,7 @@
 #include "model/DatabaseAccount.h"
 #include "model/FileWriteGroup.h"
 #include "model/ThreadConnections.h"
+#include "model/grid/RowItemsRead.h"
 #include "platform/sync/CriticalSection.h"
 
 #include <QByteArray>
@@ -267,6 +268,9 @@ public:
     void GetGridContents(int rowId, QSqlQuery& query);
     // One new item per cell of the row, in column order, carrying the cell's ID under Qt::UserRole.
     QVector<QTableWidgetItem*> GetRowItems(int rowId);
+    // The items of each of the rows as GetRowItems makes them, in their order, read a few rows per statement;
+    // a failed read of the case raises for all.
+    std::vector<RowItemsRead> GetRowsItems(const QVector<uint32_t>& rowIds);
     // A new item showing a stored value: its display text or picture, the type tag under Qt::UserRole + 1
     // unless the value is empty and, with keepBytes, the plain bytes of tags 2 to 5 under Qt::UserRole + 2.
     // Throws std::runtime_error "Unknown data type." for a tag without a display.

@@ -4,6 +4,7 @@
 #include "model/Statement.h"
 #include "model/StoredText.h"
 #include "model/crypt/DatabaseCryptor.h"
+#include "model/grid/StoredRows.h"
 #include "platform/tracing/Tracing.h"
 
 #include <QSqlQuery>
@@ -32,6 +33,27 @@ namespace {
         ThrowIfDamaged(query.lastError(), context);
         LogQueryError(query.lastError(), context);
         throw std::runtime_error(QueryFailedText);
+    }
+
+    // The items of the rows rowIds[first] and after that the statement read, into their places of reads.
+    void MakeRowItems(const StoredRows::Rows& rows, const QVector<uint32_t>& rowIds, int first, std::vector<RowItemsRead>& reads)
+    {
+        const int end = std::min(static_cast<int>(rowIds.size()), first + StoredRows::RowsPerStatement);
+        for (int index = first; index < end; ++index) {
+            RowItemsRead& read = reads[static_cast<size_t>(index)];
+            std::vector<std::unique_ptr<QTableWidgetItem>> items;
+            try {
+                for (const StoredRows::Cell& cell : rows.at(rowIds[index])) {
+                    items.emplace_back(DatabaseModel::CreateTableItem(cell.type, cell.bytes, cell.crypted, false));
+                    items.back()->setData(Qt::UserRole, cell.cellId);
+                }
+            } catch (...) {
+                read.failure = std::current_exception();
+                continue;
+            }
+            for (auto& item : items)
+                read.items.append(item.release());
+        }
     }
 
 } // namespace
@@ -156,22 +178,29 @@ void DatabaseModel::GetGridContents(int rowId, QSqlQuery& query)
 
 QVector<QTableWidgetItem*> DatabaseModel::GetRowItems(int rowId)
 {
+    RowItemsRead read = std::move(GetRowsItems({ static_cast<uint32_t>(rowId) }).front());
+    if (read.failure)
+        std::rethrow_exception(read.failure);
+    return read.items;
+}
+
+std::vector<RowItemsRead> DatabaseModel::GetRowsItems(const QVector<uint32_t>& rowIds)
+{
+    const char* const context = "Model::DatabaseModel::GetRowsItems";
+    std::vector<RowItemsRead> reads(static_cast<size_t>(rowIds.size()));
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = GetQuery();
-    GetGridContents(rowId, query);
-    std::vector<std::unique_ptr<QTableWidgetItem>> items;
-    while (query.next()) {
-        std::unique_ptr<QTableWidgetItem> item(CreateTableItem(static_cast<int>(query.value(1).toUInt()),
-            query.value(0).toByteArray(), static_cast<int>(query.value(3).toUInt()), false));
-        item->setData(Qt::UserRole, query.value(2).toUInt());
-        items.push_back(std::move(item));
+    query.setForwardOnly(true);
+    Statement::Prepare(query, StoredRows::SelectStatement(), context);
+    try {
+        for (int first = 0; first < rowIds.size(); first += StoredRows::RowsPerStatement)
+            MakeRowItems(StoredRows::Read(query, rowIds, first, context), rowIds, first, reads);
+    } catch (...) {
+        for (RowItemsRead& read : reads)
+            qDeleteAll(read.items);
+        throw;
     }
-    query.finish();
-    QVector<QTableWidgetItem*> result;
-    result.reserve(static_cast<int>(items.size()));
-    for (auto& item : items)
-        result.append(item.release());
-    return result;
+    return reads;
 }
 
 int DatabaseModel::GetCellData(int cellId, QByteArray& data)

@@ -32,8 +32,8 @@ QVector<uint32_t> DatabaseGridSource::RowIds(int first, int count)
     return database ? database->GetRowsNumbered(gridId_, first, count) : QVector<uint32_t>(count, 0);
 }
 
-QVector<QTableWidgetItem*> DatabaseGridSource::RowItems(uint32_t rowId)
+std::vector<Model::RowItemsRead> DatabaseGridSource::RowsItems(const QVector<uint32_t>& rowIds)
 {
     const auto database = databaseModel_.lock();
-    return database ? database->GetRowItems(static_cast<int>(rowId)) : QVector<QTableWidgetItem*>();
+    return database ? database->GetRowsItems(rowIds) : std::vector<Model::RowItemsRead>(static_cast<size_t>(rowIds.size()));
 }

@@ -1,19 +1,20 @@
 #pragma once
 
+#include "model/grid/RowItemsRead.h"
+
 #include <QStringList>
 #include <QVector>
 
 #include <cstdint>
 #include <memory>
-
-class QTableWidgetItem;
+#include <vector>
 
 namespace Model {
 class DatabaseModel;
 }
 
 // Where a case table reads its grid from: the captions, the count of rows, the row IDs of a range of rows, and
-// the cells of one row. Rows are only ever added after the last, so the rows counted once stay the same rows.
+// the cells of rows. Rows are only ever added after the last, so the rows counted once stay the same rows.
 // Each read may raise the case database's errors.
 class ICaseGridSource {
 public:
@@ -23,8 +24,9 @@ public:
     virtual int RowCount() = 0;
     // The IDs of the rows first .. first + count - 1 in row order; 0 for a row that the grid no longer holds.
     virtual QVector<uint32_t> RowIds(int first, int count) = 0;
-    // New items, one per cell in column order, that the caller owns.
-    virtual QVector<QTableWidgetItem*> RowItems(uint32_t rowId) = 0;
+    // Each row's read, in the order of rowIds: its new items, one per cell in column order, that the caller
+    // owns, or what failed for that row alone. A failure of the whole read raises.
+    virtual std::vector<Model::RowItemsRead> RowsItems(const QVector<uint32_t>& rowIds) = 0;
 };
 
 // The grid as the open case database holds it. The table does not keep the case's model: a table goes later than
@@ -37,7 +39,7 @@ public:
     QStringList Captions() override;
     int RowCount() override;
     QVector<uint32_t> RowIds(int first, int count) override;
-    QVector<QTableWidgetItem*> RowItems(uint32_t rowId) override;
+    std::vector<Model::RowItemsRead> RowsItems(const QVector<uint32_t>& rowIds) override;
 
 private:
     int gridId_;

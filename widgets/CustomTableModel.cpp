@@ -64,7 +64,7 @@ void CustomTableModel::LoadRowCount() const
         rowCount_ = source_->RowCount();
 }
 
-uint32_t CustomTableModel::LoadRowId(int row) const
+uint32_t CustomTableModel::PagedRowId(int row) const
 {
     const int page = row / RowIdPageRows;
     auto found = rowIdPages_.constFind(page);
@@ -72,7 +72,12 @@ uint32_t CustomTableModel::LoadRowId(int row) const
         const int first = page * RowIdPageRows;
         found = rowIdPages_.insert(page, source_->RowIds(first, std::min(RowIdPageRows, *rowCount_ - first)));
     }
-    const uint32_t rowId = found->value(row % RowIdPageRows);
+    return found->value(row % RowIdPageRows);
+}
+
+uint32_t CustomTableModel::LoadRowId(int row) const
+{
+    const uint32_t rowId = PagedRowId(row);
     if (rowId == 0)
         throw std::runtime_error("A row of the grid is missing from the case.");
     return rowId;
@@ -83,12 +88,52 @@ const QVector<QTableWidgetItem*>& CustomTableModel::LoadRow(uint32_t rowId) cons
     const auto found = rows_.constFind(rowId);
     if (found != rows_.constEnd())
         return *found;
+    if (const std::exception_ptr failure = failedReads_.take(rowId))
+        std::rethrow_exception(failure);
     LoadCaptions();
-    QVector<QTableWidgetItem*> items = source_->RowItems(rowId);
-    // The bookmark editor clones any cell inside the table: a short row is padded with blank items.
-    while (items.size() < captions_->size())
-        items.append(new QTableWidgetItem());
-    return *rows_.insert(rowId, items);
+    Model::RowItemsRead read = std::move(source_->RowsItems({ rowId }).front());
+    if (read.failure)
+        std::rethrow_exception(read.failure);
+    KeepRow(rowId, read.items);
+    return rows_[rowId];
+}
+
+void CustomTableModel::KeepRow(uint32_t rowId, const QVector<QTableWidgetItem*>& items) const
+{
+    QVector<QTableWidgetItem*>& kept = rows_[rowId];
+    kept = items;
+    while (kept.size() < captions_->size())
+        kept.append(new QTableWidgetItem());
+}
+
+void CustomTableModel::ReadRows(int first, int last) const
+{
+    if (shownWithoutRows_ || shownWithoutColumns_)
+        return;
+    QVector<uint32_t> rowIds;
+    std::vector<Model::RowItemsRead> reads;
+    try {
+        LoadCaptions();
+        last = std::min(last, RowCount() - 1);
+        for (int row = std::max(first, 0); row <= last; ++row) {
+            const uint32_t rowId = unreadableRows_.contains(row) ? 0 : PagedRowId(row);
+            if (rowId != 0 && !rows_.contains(rowId) && !failedReads_.contains(rowId))
+                rowIds.append(rowId);
+        }
+        if (rowIds.isEmpty())
+            return;
+        reads = source_->RowsItems(rowIds);
+    } catch (...) {
+        // Each row is read again alone when it is asked for, and its failure shown and logged then.
+        return;
+    }
+    for (int index = 0; index < rowIds.size(); ++index) {
+        Model::RowItemsRead& read = reads[static_cast<size_t>(index)];
+        if (read.failure)
+            failedReads_.insert(rowIds[index], read.failure);
+        else
+            KeepRow(rowIds[index], read.items);
+    }
 }
 
 int CustomTableModel::RowCount() const

@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -16,9 +17,10 @@ class QTableWidgetItem;
 
 // The rows of one grid as a case table shows them, read from the source only as far as they are needed:
 // the count of rows at the first count, the row IDs a page at a time when a row of the page is first needed,
-// the captions at the first need, a row's cells when one of them is first asked for. Nothing read is ever
-// dropped or read again, and rows added after the first count are not shown, so the table shows the grid as
-// it was then; neither the first show nor a scroll reads the IDs of rows out of view.
+// the captions at the first need, a row's cells when one of them is first asked for, or together with the
+// other rows coming into view (ReadRows). Nothing read is ever dropped or read again, and rows added after the
+// first count are not shown, so the table shows the grid as it was then; neither the first show nor a scroll
+// reads the IDs of rows out of view.
 //
 // Two kinds of reads: the overrides that Qt calls while it paints and lays out never raise (an exception
 // through an event handler ends the program): a failed count is an empty table and a row that cannot be
@@ -27,8 +29,9 @@ class QTableWidgetItem;
 // caller, also for a row counted that the grid no longer holds.
 class CustomTableModel : public QAbstractTableModel {
 public:
-    // Row IDs read at a time: one short range read of the case, a few milliseconds.
-    static constexpr int RowIdPageRows = 2000;
+    // Row IDs read at a time: one short range read of the case, about a millisecond (2,000 took 4.5 ms of a
+    // table's first show).
+    static constexpr int RowIdPageRows = 500;
 
     explicit CustomTableModel(std::unique_ptr<ICaseGridSource> source);
     ~CustomTableModel() override;
@@ -50,15 +53,24 @@ public:
     // The case's row shown at the row, 0 unless the row lies inside RowCount(); reads no cell.
     uint32_t RowId(int row) const;
 
+    // Reads the rows first .. last not read yet in one call of the source, as the view is about to show them;
+    // never raises: a row that fails is shown as unreadable when it is asked for.
+    void ReadRows(int first, int last) const;
+
     // What a cell of a row that cannot be read shows.
     static QString UnreadableRowText();
 
 private:
     void LoadCaptions() const;
     void LoadRowCount() const;
-    // The ID of a row inside the count, its page read when needed; raises for a row the grid no longer holds.
+    // The ID of a row inside the count, its page read when needed; 0 for a row the grid no longer holds.
+    uint32_t PagedRowId(int row) const;
+    // As PagedRowId, raising for a row the grid no longer holds.
     uint32_t LoadRowId(int row) const;
+    // The row's cells, read alone unless they were read together with others; raises the row's failure.
     const QVector<QTableWidgetItem*>& LoadRow(uint32_t rowId) const;
+    // Keeps a row's cells, a short row padded with blank items: the bookmark editor clones any cell inside the table.
+    void KeepRow(uint32_t rowId, const QVector<QTableWidgetItem*>& items) const;
     // The row's cells when they have been read.
     const QVector<QTableWidgetItem*>* ReadRow(int row) const;
     // The cell item for display; null for a row that cannot be read, which is logged once.
@@ -71,6 +83,8 @@ private:
     // Pages of RowIdPageRows row IDs by their index.
     mutable QHash<int, QVector<uint32_t>> rowIdPages_;
     mutable QMap<uint32_t, QVector<QTableWidgetItem*>> rows_;
+    // Rows that failed when read together with others, until they are first asked for.
+    mutable QHash<uint32_t, std::exception_ptr> failedReads_;
     // What failed for display; it is not read again for display, while the table interface still tries.
     mutable bool shownWithoutRows_ = false;
     mutable bool shownWithoutColumns_ = false;

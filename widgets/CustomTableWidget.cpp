@@ -59,9 +59,6 @@ CustomTableWidget::CustomTableWidget(QWidget* parent, const std::shared_ptr<Mode
 CustomTableWidget::CustomTableWidget(QWidget* parent, std::unique_ptr<ICaseGridSource> source)
     : QTableView(parent)
 {
-    model_ = std::make_unique<CustomTableModel>(std::move(source));
-    setModel(model_.get());
-
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &CustomTableWidget::customContextMenuEvent);
 
@@ -81,6 +78,10 @@ CustomTableWidget::CustomTableWidget(QWidget* parent, std::unique_ptr<ICaseGridS
     // Sizing to contents measures only the rows in view: Qt would otherwise read up to 1000 rows of the case.
     verticalHeader()->setResizeContentsPrecision(0);
     horizontalHeader()->setResizeContentsPrecision(0);
+    // The model once the rows' height and style are set: each change of them resizes every row it has, which
+    // for a large grid cost a table 11 ms to make.
+    model_ = std::make_unique<CustomTableModel>(std::move(source));
+    setModel(model_.get());
 
     delegate_ = std::make_unique<TableViewDelegate>();
     setItemDelegate(delegate_.get());
@@ -228,16 +229,24 @@ void CustomTableWidget::SizeRowsInView()
     const int rows = model_->rowCount();
     if (measuredRows_.size() != static_cast<size_t>(rows))
         measuredRows_.resize(static_cast<size_t>(rows), false);
-    const int first = std::max(0, rowAt(0));
-    int last = rowAt(viewport()->height());
-    if (last == -1)
-        last = rows - 1;
+    const auto [first, last] = ReadRowsInView();
     for (int row = last; row >= first; --row) {
         if (measuredRows_[static_cast<size_t>(row)])
             continue;
         measuredRows_[static_cast<size_t>(row)] = true;
         resizeRowToContents(row);
     }
+}
+
+std::pair<int, int> CustomTableWidget::ReadRowsInView() const
+{
+    // One read of the case for the rows coming into view costs far less than one for each row as it is drawn.
+    const int first = std::max(0, rowAt(0));
+    int last = rowAt(viewport()->height());
+    if (last == -1)
+        last = model_->rowCount() - 1;
+    model_->ReadRows(first, last);
+    return { first, last };
 }
 
 int CustomTableWidget::sizeHintForRow(int row) const
@@ -259,11 +268,8 @@ int CustomTableWidget::sizeHintForColumn(int column) const
     // the rows in view on its own lines, beside the grid line and a small margin.
     constexpr int GridLineAndMargin = 4;
     const QStyleOptionViewItem option = viewOptions();
+    const auto [first, last] = ReadRowsInView();
     int widest = QTableView::sizeHintForColumn(column);
-    const int first = std::max(0, rowAt(0));
-    int last = rowAt(viewport()->height());
-    if (last == -1)
-        last = model_->rowCount() - 1;
     for (int row = first; row <= last; ++row) {
         if (!isRowHidden(row))
             widest = std::max(widest, delegate_->UnwrappedSize(option, model_->index(row, column)).width() + GridLineAndMargin);

@@ -9,6 +9,7 @@
 #include <QTableView>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CustomTableModel;
@@ -78,6 +79,8 @@ private:
     // True when exactly one row is selected.
     bool OneRowSelected() const;
     void SizeRowsInView();
+    // The rows first .. last in view, their cells read together.
+    std::pair<int, int> ReadRowsInView() const;
 
     std::unique_ptr<CustomTableModel> model_;
     std::unique_ptr<TableViewDelegate> delegate_;

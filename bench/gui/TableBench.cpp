@@ -6,15 +6,19 @@
 #include "model/tree/FolderWrapper.h"
 #include "widgets/CaseGridSource.h"
 #include "widgets/CustomTableWidget.h"
+#include "widgets/PlastiqueStyle.h"
+#include "widgets/StyleSheetFile.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QScrollBar>
 #include <QSet>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 // Shows a large grid of a real case in a case table and scrolls it to its end a page at a time, measuring the
@@ -24,15 +28,17 @@ namespace GuiBench {
 namespace {
 
     const int Rows = 100000;
+    const char* const TableSheetPath = ":/VelmoraKR/Resources/Stylesheets/VKR/CustomTableWidget.qss";
 
     // The case's grid, noting which rows had their cells read.
     class RowsReadSource : public DatabaseGridSource {
     public:
         using DatabaseGridSource::DatabaseGridSource;
-        QVector<QTableWidgetItem*> RowItems(uint32_t rowId) override
+        std::vector<Model::RowItemsRead> RowsItems(const QVector<uint32_t>& rowIds) override
         {
-            rowsRead.insert(rowId);
-            return DatabaseGridSource::RowItems(rowId);
+            for (uint32_t rowId : rowIds)
+                rowsRead.insert(rowId);
+            return DatabaseGridSource::RowsItems(rowIds);
         }
         QSet<uint32_t> rowsRead;
     };
@@ -66,6 +72,16 @@ int RunTable()
     Model::DatabaseModel& database = benchCase.Database();
     const int gridId = WriteGrid(database);
     const std::shared_ptr<Model::DatabaseModel> shared(&database, [](Model::DatabaseModel*) {});
+
+    // The program's window is up before it shows a grid, with tables of its own in the case tables' style and
+    // sheet: the process's first table pays for loading the style, the sheet's first use and the fonts, once and
+    // outside the measure.
+    QTableWidget window(1, 1);
+    ApplyPlastiqueStyle(window);
+    if (const std::optional<QString> sheet = LoadStyleSheetFile(QString::fromLatin1(TableSheetPath)))
+        window.setStyleSheet(*sheet);
+    window.show();
+    WaitForPaint(window);
 
     QElapsedTimer firstShow;
     firstShow.start();

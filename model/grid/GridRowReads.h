@@ -1,11 +1,12 @@
 #pragma once
 
+#include "model/grid/StoredRows.h"
+
 #include <QByteArray>
 #include <QSqlQuery>
 #include <QVector>
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace Model {
@@ -15,14 +16,10 @@ class DatabaseModel;
 // The stored values of a grid's rows, read on the calling thread as the case's tables place them (the row's
 // cells that hold a value, in column order) inside one bulk read, which writes nothing to the case. A reader
 // goes through a table's rows in order: one statement reads a row together with the rows that follow it in
-// the table, up to RowsPerStatement, and the next calls take theirs from what it read. The engine checks each
-// cell it finds against every row the statement names, so a few rows at a time cost least (measured: 8 rows
-// took two thirds of the time of one row per statement, 64 rows more again). Within the bulk read's
+// the table (StoredRows), and the next calls take theirs from what it read. Within the bulk read's
 // transaction the case stays as it was when that began, so the rows read ahead keep their values.
 class GridRowReads {
 public:
-    static constexpr int RowsPerStatement = 8;
-
     // One cell: its type tag and its deciphered bytes; no bytes for a cell without a value.
     struct Cell {
         int type = 0;
@@ -41,21 +38,11 @@ public:
     std::vector<Cell> Read(const QVector<uint32_t>& rowIds, int index, int columns);
 
 private:
-    // A cell as stored, deciphered only when its row is read: a value that fails fails its own row alone.
-    struct StoredCell {
-        int type = 0;
-        int crypted = 0;
-        QByteArray bytes;
-    };
-
-    // Reads the rows rowIds[index] ... into readAhead_, in place of those it held.
-    void ReadAhead(const QVector<uint32_t>& rowIds, int index);
-
     DatabaseModel& model_;
     uint64_t bulkRead_ = 0;
     QSqlQuery query_;
-    // The cells of the rows of the last statement, each row's in column order.
-    std::unordered_map<uint32_t, std::vector<StoredCell>> readAhead_;
+    // The rows of the last statement.
+    StoredRows::Rows readAhead_;
 };
 
 } // namespace Model

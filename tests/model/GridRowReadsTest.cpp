@@ -1,6 +1,7 @@
 #include "model/grid/GridRowReads.h"
 #include "model/DatabaseModel.h"
 #include "model/crypt/DatabaseCryptor.h"
+#include "model/grid/StoredRows.h"
 #include "model/grid/StoredValueColumns.h"
 #include "pluginmanager/pluginside/DateTime.h"
 #include "pluginmanager/pluginside/Value.h"
@@ -8,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTableWidgetItem>
 #include <QVector>
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -73,9 +76,8 @@ class GridRowReadsTest : public GridFixture {
 protected:
     // A grid of `rows` rows of every kind, each row's cells turned by its index so that every kind stands in
     // every column; returns the rows as written, and keeps their IDs in the order of their sequence.
-    std::vector<GridPlugin::Row> WriteGrid(int rows)
+    std::vector<GridPlugin::Row> WriteGrid(int rows, const std::vector<GridPlugin::Cell>& kinds = CellKinds())
     {
-        const std::vector<GridPlugin::Cell> kinds = CellKinds();
         PluginManager::GridCallbacks* grid = GridPlugin::CreateGrid(rootTable_, u"Kinds");
         GridPlugin::SetCaptions(grid, std::vector<std::u16string>(kinds.size(), u"Column"));
         std::vector<GridPlugin::Row> written;
@@ -110,7 +112,7 @@ protected:
 TEST_F(GridRowReadsTest, EveryKindOfValueComesBackInTheTablesRowOrder)
 {
     // More rows than several statements read, the last statement short.
-    const int rows = 2 * Model::GridRowReads::RowsPerStatement + 3;
+    const int rows = 2 * Model::StoredRows::RowsPerStatement + 3;
     const std::vector<GridPlugin::Row> written = WriteGrid(rows);
     ASSERT_EQ(rowIds_.size(), rows);
     // The table shows the rows in another order than they were written: every third first, then the rest.
@@ -128,7 +130,7 @@ TEST_F(GridRowReadsTest, EveryKindOfValueComesBackInTheTablesRowOrder)
     for (int index = 0; index < rows; ++index)
         ExpectRow(reads.Read(tableOrder, index, columns), expected[static_cast<size_t>(index)], index);
     // A reader that jumps back and forth gets the same rows.
-    for (int index : { rows - 1, 0, Model::GridRowReads::RowsPerStatement, 1 })
+    for (int index : { rows - 1, 0, Model::StoredRows::RowsPerStatement, 1 })
         ExpectRow(reads.Read(tableOrder, index, columns), expected[static_cast<size_t>(index)], index);
     EXPECT_TRUE(reads.IsRunning());
 }
@@ -167,6 +169,50 @@ TEST_F(GridRowReadsTest, RowIsCutOrPaddedToTheColumnsAndFailsAlone)
         }
     }
     ExpectRow(reads.Read(rowIds_, 0, columns), written[0], 0);
+}
+
+TEST_F(GridRowReadsTest, TableItemsOfManyRowsShowEachRowsOwnCellsAndARowFailsAlone)
+{
+    const int rows = 2 * Model::StoredRows::RowsPerStatement + 3;
+    // Table items of pictures need a GUI; a long text comes as its blob instead.
+    std::vector<GridPlugin::Cell> kinds;
+    for (const GridPlugin::Cell& kind : CellKinds()) {
+        if (kind.type != PluginManager::ValuePicture)
+            kinds.push_back(kind);
+    }
+    kinds.push_back(CellOf(Value(std::u16string(700, u'\u00e9'))));
+    const std::vector<GridPlugin::Row> written = WriteGrid(rows, kinds);
+    const int failing = Model::StoredRows::RowsPerStatement + 1;
+    Execute(*database_,
+        QStringLiteral("UPDATE DATAS SET \"TYPE\" = 99 WHERE ID = (SELECT ID_DATA FROM CELLS WHERE ID_ROW = ? AND ID_COLUMN ="
+                       " (SELECT MIN(ID_COLUMN) FROM CELLS WHERE ID_ROW = ?))"),
+        { static_cast<int>(rowIds_[failing]), static_cast<int>(rowIds_[failing]) });
+
+    // Read backwards: each row's items still land in its own place.
+    QVector<uint32_t> order(rowIds_.rbegin(), rowIds_.rend());
+    std::vector<Model::RowItemsRead> reads = database_->GetRowsItems(order);
+    ASSERT_EQ(reads.size(), static_cast<size_t>(rows));
+    for (int index = 0; index < rows; ++index) {
+        const int row = rows - 1 - index;
+        Model::RowItemsRead& read = reads[static_cast<size_t>(index)];
+        if (row == failing) {
+            ASSERT_TRUE(read.failure);
+            EXPECT_TRUE(read.items.isEmpty());
+            EXPECT_THROW(std::rethrow_exception(read.failure), std::runtime_error);
+            continue;
+        }
+        ASSERT_FALSE(read.failure) << "row " << row;
+        ASSERT_EQ(read.items.size(), static_cast<int>(written[static_cast<size_t>(row)].size())) << "row " << row;
+        for (int column = 0; column < read.items.size(); ++column) {
+            const GridPlugin::Cell& cell = written[static_cast<size_t>(row)][static_cast<size_t>(column)];
+            const QByteArray plain(reinterpret_cast<const char*>(cell.bytes.data()), static_cast<int>(cell.bytes.size()));
+            EXPECT_EQ(read.items[column]->text(), Model::DatabaseModel::CellText(cell.type, plain))
+                << "row " << row << " column " << column;
+            EXPECT_EQ(
+                database_->GetRowIdByCellId(read.items[column]->data(Qt::UserRole).toInt()), static_cast<int>(rowIds_[row]));
+        }
+        qDeleteAll(read.items);
+    }
 }
 
 } // namespace

@@ -374,10 +374,15 @@ TEST(CustomTableWidgetTest, LargeGridReadsOnlyTheRowsAndRowIdPagesItShows)
         EXPECT_LT(rowId - FirstRowId, static_cast<uint32_t>(rowsInView));
     EXPECT_EQ(made.reads->rowCounts, 1);
     EXPECT_EQ(made.reads->rowIds, (QList<QPair<int, int>> { { 0, pageRows } }));
+    // The rows in view come in one read of the source, not one each.
+    EXPECT_EQ(made.reads->rowReads, QList<int> { made.reads->rows.size() });
 
-    // The end of the grid reads the last page alone, and each row still shows its own cells.
+    // The end of the grid reads the last page alone, its rows in view together, and each row still shows its own
+    // cells.
     table.scrollToBottom();
     table.viewport()->repaint();
+    EXPECT_EQ(made.reads->rowReads.size(), 2);
+    EXPECT_GT(made.reads->rowReads.last(), 1);
     EXPECT_EQ(made.reads->rowIds, (QList<QPair<int, int>> { { 0, pageRows }, { 2 * pageRows, 37 } }));
     EXPECT_EQ(Shown(table, 2 * pageRows + 36, 0), QStringLiteral("name %1").arg(2 * pageRows + 36));
     EXPECT_EQ(table.RowId(pageRows), FirstRowId + static_cast<uint32_t>(pageRows));
@@ -426,6 +431,22 @@ TEST(CustomTableWidgetTest, RowThatCannotBeReadShowsTheMarkerAndRaisesThroughThe
         EXPECT_EQ(clicks, 0);
         EXPECT_EQ(log.CountLinesWith("CustomTableWidget::slotEmitItemClicked"), 1u);
     }
+}
+
+TEST(CustomTableWidgetTest, RowsThatCannotBeReadTogetherAreReadAlone)
+{
+    TestLog log("CustomTableWidgetTest");
+    auto made = MakeTable({ QStringLiteral("A"), QStringLiteral("B") }, NumberedRows(4),
+        [](CountingGridSource& source) { source.FailReadsOfSeveralRows(&RaiseQueryFailed); });
+    CustomTableWidget& table = *made.table;
+    ShowAndWait(table);
+    table.viewport()->repaint();
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(Shown(table, row, 0), QStringLiteral("name %1").arg(row));
+    ASSERT_GT(made.reads->rowReads.size(), 1);
+    EXPECT_GT(made.reads->rowReads.first(), 1);
+    EXPECT_EQ(made.reads->rowReads.count(1), 4);
+    EXPECT_EQ(log.CountLinesWith("cannot be read"), 0u);
 }
 
 TEST(CustomTableWidgetTest, InterfaceRaisesTheErrorOfItsRowExactly)

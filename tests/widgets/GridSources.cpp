@@ -31,12 +31,14 @@ QVector<uint32_t> InMemoryGridSource::RowIds(int first, int count)
     return ids;
 }
 
-QVector<QTableWidgetItem*> InMemoryGridSource::RowItems(uint32_t rowId)
+std::vector<Model::RowItemsRead> InMemoryGridSource::RowsItems(const QVector<uint32_t>& rowIds)
 {
-    QVector<QTableWidgetItem*> items;
-    for (const QString& text : rows_.at(rowId - FirstRowId))
-        items.append(new QTableWidgetItem(text));
-    return items;
+    std::vector<Model::RowItemsRead> reads(static_cast<size_t>(rowIds.size()));
+    for (int index = 0; index < rowIds.size(); ++index) {
+        for (const QString& text : rows_.at(rowIds[index] - FirstRowId))
+            reads[static_cast<size_t>(index)].items.append(new QTableWidgetItem(text));
+    }
+    return reads;
 }
 
 CountingGridSource::CountingGridSource(std::unique_ptr<ICaseGridSource> inner, std::shared_ptr<GridReads> reads)
@@ -61,6 +63,11 @@ void CountingGridSource::FailRow(uint32_t rowId, std::function<void()> raise)
     failRow_ = std::move(raise);
 }
 
+void CountingGridSource::FailReadsOfSeveralRows(std::function<void()> raise)
+{
+    failSeveralRows_ = std::move(raise);
+}
+
 QStringList CountingGridSource::Captions()
 {
     ++reads_->captions;
@@ -83,12 +90,26 @@ QVector<uint32_t> CountingGridSource::RowIds(int first, int count)
     return inner_->RowIds(first, count);
 }
 
-QVector<QTableWidgetItem*> CountingGridSource::RowItems(uint32_t rowId)
+std::vector<Model::RowItemsRead> CountingGridSource::RowsItems(const QVector<uint32_t>& rowIds)
 {
-    reads_->rows.append(rowId);
-    if (failRow_ && rowId == failingRow_)
-        failRow_();
-    return inner_->RowItems(rowId);
+    reads_->rows.append(QList<uint32_t>(rowIds.begin(), rowIds.end()));
+    reads_->rowReads.append(rowIds.size());
+    if (failSeveralRows_ && rowIds.size() > 1)
+        failSeveralRows_();
+    std::vector<Model::RowItemsRead> reads = inner_->RowsItems(rowIds);
+    for (int index = 0; index < rowIds.size(); ++index) {
+        if (!failRow_ || rowIds[index] != failingRow_)
+            continue;
+        Model::RowItemsRead& read = reads[static_cast<size_t>(index)];
+        qDeleteAll(read.items);
+        read.items.clear();
+        try {
+            failRow_();
+        } catch (...) {
+            read.failure = std::current_exception();
+        }
+    }
+    return reads;
 }
 
 void RaiseCaseCorrupted()

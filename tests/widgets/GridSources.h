@@ -20,7 +20,7 @@ public:
     QStringList Captions() override;
     int RowCount() override;
     QVector<uint32_t> RowIds(int first, int count) override;
-    QVector<QTableWidgetItem*> RowItems(uint32_t rowId) override;
+    std::vector<Model::RowItemsRead> RowsItems(const QVector<uint32_t>& rowIds) override;
 
 private:
     QStringList captions_;
@@ -35,23 +35,27 @@ struct GridReads {
     QList<QPair<int, int>> rowIds;
     // Every row read, in order, failed reads included.
     QList<uint32_t> rows;
+    // How many rows each read asked for.
+    QList<int> rowReads;
 };
 
-// Passes the reads on to another source and counts them; the count, the row-ID reads or one row may be made to
-// raise.
+// Passes the reads on to another source and counts them; the count or the row-ID reads may be made to raise, and
+// one row to fail alone.
 class CountingGridSource : public ICaseGridSource {
 public:
     CountingGridSource(std::unique_ptr<ICaseGridSource> inner, std::shared_ptr<GridReads> reads);
 
-    // The raise runs in place of the read.
+    // The raise runs in place of the read; a row's raise is that row's failure.
     void FailRowCount(std::function<void()> raise);
     void FailRowIds(std::function<void()> raise);
     void FailRow(uint32_t rowId, std::function<void()> raise);
+    // A read of more than one row raises as a whole.
+    void FailReadsOfSeveralRows(std::function<void()> raise);
 
     QStringList Captions() override;
     int RowCount() override;
     QVector<uint32_t> RowIds(int first, int count) override;
-    QVector<QTableWidgetItem*> RowItems(uint32_t rowId) override;
+    std::vector<Model::RowItemsRead> RowsItems(const QVector<uint32_t>& rowIds) override;
 
 private:
     std::unique_ptr<ICaseGridSource> inner_;
@@ -60,6 +64,7 @@ private:
     std::function<void()> failRowIds_;
     uint32_t failingRow_ = 0;
     std::function<void()> failRow_;
+    std::function<void()> failSeveralRows_;
 };
 
 // The errors a read of a damaged case raises: stored data that cannot be deciphered, a value kind without a

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSqlQuery>
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace Model {
+
+// The stored cells of a few grid rows, read by one statement: each row's cells that hold a value, in column
+// order, as the case keeps them. Values are deciphered only by whoever uses a row, so that a value that cannot
+// be deciphered fails its own row alone. The engine checks each cell it finds against every row the statement
+// names, so a few rows at a time cost least (measured: 8 rows took two thirds of the time of one row per
+// statement, 64 rows more again).
+namespace StoredRows {
+
+    constexpr int RowsPerStatement = 8;
+
+    struct Cell {
+        int type = 0;
+        int crypted = 0;
+        uint32_t cellId = 0;
+        QByteArray bytes;
+    };
+
+    // Cells by ROWS.ID, each row's in column order.
+    using Rows = std::unordered_map<uint32_t, std::vector<Cell>>;
+
+    // The statement's text, for a query of the caller's to prepare once and run many times.
+    QString SelectStatement();
+
+    // Runs the prepared statement for rowIds[first] and the rows after it, up to RowsPerStatement of them,
+    // with the case's lock held by the caller. Every row named is in the result, a row without cells empty;
+    // a failed read raises as the case's other reads do (Utils::CaseCorruptedException for damage the engine
+    // found, else as DatabaseModel::ReportQueryError) and leaves nothing.
+    Rows Read(QSqlQuery& query, const QVector<uint32_t>& rowIds, int first, const char* context);
+
+} // namespace StoredRows
+
+} // namespace Model
