@@ -219,6 +219,16 @@ void CustomTableWidget::scrollContentsBy(int dx, int dy)
     SizeRowsInView();
 }
 
+void CustomTableWidget::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    // The rows that a scroll brings into view grow to their contents only then (SizeRowsInView), which moves the row
+    // it was for, even out of view; placed again by the heights the rows now have (and the scroll range they make),
+    // the row stays where it was asked.
+    QTableView::scrollTo(index, hint);
+    updateGeometries();
+    QTableView::scrollTo(index, hint);
+}
+
 void CustomTableWidget::SizeRowsInView()
 {
     // Each row is measured once, when it first comes into view: a table first shown in a page that its layout has

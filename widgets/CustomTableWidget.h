@@ -50,6 +50,7 @@ public:
     QList<QTableWidgetItem*> selectedItems() const;
     void setCurrentCell(int row, int column);
     void setCurrentCellWithCommand(int row, int column, QItemSelectionModel::SelectionFlags command);
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
     int RowCount() const override;
     int ColumnCount() const override;

@@ -231,6 +231,23 @@ TEST(CustomTableWidgetTest, OnlyTheFirstShowSizesRowsAndASelectedRowGrows)
     EXPECT_EQ(table.rowHeight(59), sized);
 }
 
+// A search hit or bookmark far down a table of tall rows: its row is shown whole, although the rows that come into view
+// grow to their contents only once they are there.
+TEST(CustomTableWidgetTest, RowMadeCurrentFarDownIsShownWhole)
+{
+    std::vector<QStringList> rows(400, QStringList { QStringLiteral("one\ntwo\nthree"), QStringLiteral("x") });
+    auto made = MakeTable({ QStringLiteral("A"), QStringLiteral("B") }, rows);
+    CustomTableWidget& table = *made.table;
+    ShowAndWait(table);
+    for (int row : { 350, 120, 399 }) {
+        table.setCurrentCell(row, 0);
+        const QRect shown = table.visualRect(table.model()->index(row, 0));
+        EXPECT_GE(shown.top(), 0) << "row " << row;
+        EXPECT_LE(shown.bottom(), table.viewport()->height()) << "row " << row;
+        EXPECT_GT(table.rowHeight(row), table.verticalHeader()->defaultSectionSize()) << "row " << row;
+    }
+}
+
 // An SMS grid as a category's tab shows it, in a window of the program's smallest size: every number and date-time
 // is whole on one line, in the rows shown first and further down, and no row is higher than one line of text.
 TEST(CustomTableWidgetTest, DateTimesAndNumbersAreWholeOnOneLineAndRowsKeepOneLine)
