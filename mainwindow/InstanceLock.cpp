@@ -1,7 +1,8 @@
 #include "mainwindow/InstanceLock.h"
 
+#include "platform/io/UserFolders.h"
+
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -11,12 +12,13 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace InstanceLock {
 
 namespace {
+
+    const char* const FolderName = "velmorakr-instance";
 
     std::optional<QString>& KnownFolder()
     {
@@ -24,32 +26,9 @@ namespace {
         return folder;
     }
 
-    // The per-user fallback: made private to this user, and refused when something else already sits there, so that
-    // no other local user can hold or redirect this program's locks.
-    QString PrivateFallbackFolder()
-    {
-        const uid_t user = ::getuid();
-        const QString path = QDir::tempPath() + QStringLiteral("/runtime-") + QString::number(user);
-        const QByteArray native = QFile::encodeName(path);
-        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-            return QString();
-        // Opened without following a link, so the checks and the mode change apply to the very folder found.
-        const int folder = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (folder < 0)
-            return QString();
-        struct stat status { };
-        const bool own = ::fstat(folder, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == user;
-        const bool usable = own && ((status.st_mode & 07777) == 0700 || ::fchmod(folder, 0700) == 0);
-        ::close(folder);
-        return usable ? path : QString();
-    }
-
     QString FindRuntimeFolder()
     {
-        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-        if (!runtime.isEmpty())
-            return QFile::decodeName(runtime);
-        return PrivateFallbackFolder();
+        return QFile::decodeName(QByteArray::fromStdString(Platform::PrivateSessionFolder(FolderName).path));
     }
 
     int OpenLockFile(const QString& name)

@@ -9,9 +9,9 @@
 // so that programs this process starts never hold them.
 namespace InstanceLock {
 
-// $XDG_RUNTIME_DIR when set and not empty, otherwise "runtime-<uid>" in the temporary folder, created private
-// to this user. Found once and kept; empty when no folder can be used safely (one that is not a folder, or
-// belongs to another user), which leaves every lock unavailable.
+// The user's private folder "velmorakr-instance" in the runtime folder, else "velmorakr-instance-<uid>" in the
+// temporary folder, or a name that follows it there (platform/io/PrivateFolder.h). Found once and kept; empty when
+// none can be had, which leaves every lock unavailable.
 QString RuntimeFolder();
 // Forgets the folder found, so that the next call looks again (tests change the environment between cases).
 void ForgetRuntimeFolder();

@@ -11,4 +11,7 @@ class CaseCorruptedException : public std::exception { };
 // such a path. Carries no text of its own; the link's failure is logged where it happens.
 class NonLatinSymbolsInPath : public std::exception { };
 
+// The same, because other users hold every name of the user's own links folder and no fresh one could be made.
+class LinksFolderNamesTaken : public NonLatinSymbolsInPath { };
+
 } // namespace Model::Utils

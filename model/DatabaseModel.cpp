@@ -272,6 +272,9 @@ bool DatabaseModel::Open(const QString& casePath, int productId)
         openFailed_ = false;
         openRefusal_ = OpenRefusal::None;
         return true;
+    } catch (const Utils::LinksFolderNamesTaken&) {
+        Tracer::PrintError("Other users hold the names of this user's links folder. Path=%s", casePath.toUtf8().constData());
+        openRefusal_ = OpenRefusal::PrivateFolderTaken;
     } catch (const Utils::NonLatinSymbolsInPath&) {
         // The caller tells the examiner why, which a false result could not say.
         caseOpen_ = false;
@@ -637,6 +640,8 @@ QString DatabaseModel::GetLinkPath(const QString& path)
         linked_ = false;
         Tracer::PrintError(
             "The case path cannot be reached through a link: %s. Path=%s", error.what(), path.toUtf8().constData());
+        if (linksFolder_.isEmpty() && SymbolicLinkHelper::LinksFolderNamesTaken())
+            throw Utils::LinksFolderNamesTaken();
         throw Utils::NonLatinSymbolsInPath();
     }
 }

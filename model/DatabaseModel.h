@@ -151,6 +151,9 @@ public:
         NotACaseFile,
         // The engine, or the look at the file before it, found the file damaged.
         Damaged,
+        // Other users hold the names of this user's own folders for the engine's lock files or the links, and no
+        // fresh one could be made.
+        PrivateFolderTaken,
         // Any other failure; its line in the log names it.
         Other,
     };

@@ -63,6 +63,7 @@ bool DatabaseModel::TrySwitchDatabaseMode(const QString& path, char item, bool o
     if (!EngineProcess::Attach(
             [&] { isc_attach_database(status, 0, fileName.constData(), &attachment, block.Size(), block.Data()); })) {
         message = QStringLiteral("The database engine has no lock folder of this user's own.");
+        openRefusal_ = EngineProcess::LockFolderNamesTaken() ? OpenRefusal::PrivateFolderTaken : OpenRefusal::Other;
         lastErrorCode_ = 0;
         return false;
     }

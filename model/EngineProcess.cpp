@@ -19,30 +19,35 @@ namespace {
 
     // The user for whom the living set-up found a lock folder.
     std::atomic<uid_t> readyFor { NoUser };
+    // Whether the last set-up found none because other users hold its names.
+    std::atomic<bool> namesTaken { false };
 
-    bool IsFolderOfThisUser(const char* path)
+    // An inherited folder is kept only when it is private, or when this process can make it so: the engine writes
+    // its lock files at fixed names there.
+    bool IsInheritedFolderPrivate(const char* path)
     {
-        struct stat status { };
-        return ::lstat(path, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid();
-    }
-
-    bool YetToBeMade(const char* path)
-    {
-        struct stat status { };
-        return ::lstat(path, &status) != 0 && errno == ENOENT;
+        if (::mkdir(path, 0700) != 0 && errno != EEXIST)
+            return false;
+        return Platform::IsPrivateFolderOfThisUser(path, Platform::FolderEntries::NoLinks);
     }
 
     bool UseLockFolderOfThisUser()
     {
+        namesTaken = false;
         const char* named = std::getenv(LockVariable);
-        if (named && *named && (IsFolderOfThisUser(named) || YetToBeMade(named)))
+        if (named && *named == '/' && IsInheritedFolderPrivate(named))
             return true;
-        const std::string folder = Platform::PrivateSessionFolder("velmorakr-engine");
-        if (folder.empty()) {
-            Tracer::PrintError("No lock folder of this user's own could be made: the database engine is not used.");
+        if (named && *named)
+            Tracer::PrintError(
+                "The engine's lock folder %s that this process was given is not private to its user: it is not used.", named);
+        const Platform::PrivateFolder folder = Platform::PrivateSessionFolder("velmorakr-engine");
+        if (folder.path.empty()) {
+            namesTaken = folder.namesTaken;
+            Tracer::PrintError("No lock folder of this user's own could be made%s: the database engine is not used.",
+                folder.namesTaken ? " (other users hold its names)" : "");
             return false;
         }
-        ::setenv(LockVariable, folder.c_str(), 1);
+        ::setenv(LockVariable, folder.path.c_str(), 1);
         return true;
     }
 
@@ -57,6 +62,11 @@ EngineProcess::EngineProcess()
 EngineProcess::~EngineProcess()
 {
     readyFor = outerReadyFor_;
+}
+
+bool EngineProcess::LockFolderNamesTaken()
+{
+    return readyFor != ::geteuid() && namesTaken;
 }
 
 bool EngineProcess::Attach(const std::function<void()>& attach)

@@ -10,11 +10,12 @@ namespace Model {
 // engine may be used (`setenv` while another thread reads the environment is undefined).
 //
 // Unless told otherwise, the engine keeps its lock files in one folder for the whole machine, which the first
-// process to use it makes for its own user alone: every other user's open then fails. The set-up names a folder of
-// the running user's own to the engine (FIREBIRD_LOCK): "velmorakr-engine" in the user's runtime folder, else
-// "velmorakr-engine-<uid>" in the temporary folder when it exists, else in /tmp, private to the user; never the
-// engine's default. A FIREBIRD_LOCK that already names a folder of this user's, or one that the engine is yet to
-// make, is kept. The engine still refuses a case that another user's process holds: it locks the case file itself.
+// process to use it makes for its own user alone: every other user's open then fails. The set-up names a private
+// folder of the running user's own to the engine (FIREBIRD_LOCK, platform/io/PrivateFolder.h): "velmorakr-engine" in
+// the user's runtime folder, else "velmorakr-engine-<uid>" in the temporary folder, or the names that follow it there;
+// never the engine's default. A FIREBIRD_LOCK that this process inherits is kept only when it names a private folder
+// of this user's, or a folder that the set-up can make so. The engine still refuses a case that another user's
+// process holds: it locks the case file itself.
 class EngineProcess {
 public:
     EngineProcess();
@@ -27,6 +28,8 @@ public:
     // not. Refused, with a log line and false, when no set-up of the process's present user has found a lock folder
     // (a child that became another user makes its own set-up first, as that user's program does).
     static bool Attach(const std::function<void()>& attach);
+    // Whether Attach refuses because other users hold every name of the lock folder and no fresh one could be made.
+    static bool LockFolderNamesTaken();
 
 private:
     // A set-up made within another (a program started inside a test) gives the outer one back as it goes.

@@ -314,6 +314,9 @@ void MVC_Model::ShowOpenRefusal(const QString& path, Model::DatabaseModel::OpenR
     case Refusal::Damaged:
         text = "Model.Error.ErrorOpenningCorruptedCase.Text";
         break;
+    case Refusal::PrivateFolderTaken:
+        text = "Model.Error.PrivateFolderTaken.Text";
+        break;
     case Refusal::None:
     case Refusal::NotADatabase:
     case Refusal::Other:

@@ -38,6 +38,8 @@ run_one() {
   local name="$1" work="$build/fuzz-work/$1" crashes="$build/fuzz-crashes/$1" locks="$build/fuzz-locks/$1"
   rm -rf "$locks"
   mkdir -p "$work" "$crashes" "$locks"
+  # The engine takes a lock folder only when it is private to the user.
+  chmod 700 "$locks"
   (cd "$build/bin" && env "${environment[@]}" FIREBIRD_LOCK="$locks" "./fuzz_$name" -max_total_time="$seconds" -runs="${runs[$name]}" \
     -timeout="$timeout" -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$crashes/" "$work" "$root/fuzz/corpus/$name") \
     >"$logs/$name.log" 2>&1 || true

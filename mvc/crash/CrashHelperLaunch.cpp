@@ -87,7 +87,9 @@ namespace CrashHelperLaunch {
         FormatDecimal(threadId, launch->threadIdText);
         launch->argv[CommandLine::CrashCaption] = const_cast<char*>(caption);
 
-        // _Fork runs no fork handlers, which may take locks that the crashed thread holds.
+        // Its own start, not the program's launcher: this runs in a crashed process, where only async-signal-safe calls
+        // may be made, and posix_spawn is none. _Fork runs no fork handlers, which may take locks that the crashed
+        // thread holds.
         const pid_t helper = ::_Fork();
         if (helper == 0) {
             sigset_t nothing;

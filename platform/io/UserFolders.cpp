@@ -9,13 +9,9 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace Platform {
 namespace {
-
-    // How many names past a taken one are tried before a candidate folder is given up.
-    constexpr int MaxTakenNames = 100;
 
     bool MayWrite(const std::string& folder)
     {
@@ -28,19 +24,6 @@ namespace {
         return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
     }
 
-    // Opened without following a link, so that the checks and the mode change apply to the very folder found.
-    bool IsPrivateFolderOfThisUser(const std::string& path)
-    {
-        const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (folder < 0)
-            return false;
-        struct stat status { };
-        const bool own = ::fstat(folder, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid();
-        const bool closed = own && ((status.st_mode & 07777) == 0700 || ::fchmod(folder, 0700) == 0);
-        ::close(folder);
-        return closed;
-    }
-
     std::string HomeFolder()
     {
         const char* home = std::getenv("HOME");
@@ -50,38 +33,31 @@ namespace {
         return account && account->pw_dir ? account->pw_dir : std::string();
     }
 
-    // The folder of this user's runtime files, when the session named one that is this user's.
+    // The session's folder for this user's runtime files, trusted only when it is this user's alone: a folder, not a
+    // link, owned by the user, mode 0700. Its other entries belong to the user's other programs.
     std::string UserRuntimeFolder()
     {
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        struct stat status { };
-        if (!runtime || *runtime != '/' || ::lstat(runtime, &status) != 0)
+        if (!runtime || *runtime != '/')
             return {};
-        return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() ? runtime : std::string();
+        const int folder = ::open(runtime, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder < 0)
+            return {};
+        struct stat status { };
+        const bool trusted = ::fstat(folder, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid()
+            && (status.st_mode & 07777) == 0700;
+        ::close(folder);
+        return trusted ? runtime : std::string();
     }
 
-    std::vector<std::string> TemporaryFolders()
+    // Each folder on the way to `path` whose last name starts at `from` or later, and `path` itself, outermost first.
+    template <typename Visit> void ForEachFolderOf(const std::string& path, size_t from, Visit visit)
     {
-        std::vector<std::string> folders;
-        const char* temporary = std::getenv("TMPDIR");
-        if (temporary && *temporary == '/' && IsFolder(temporary))
-            folders.emplace_back(temporary);
-        if (folders.empty() || folders.front() != "/tmp")
-            folders.emplace_back("/tmp");
-        return folders;
-    }
-
-    // `base`, or the first of "base-1", "base-2", ... that is free or already this user's private folder.
-    std::string PrivateFolderUnderATakenName(const std::string& base)
-    {
-        for (int taken = 0; taken <= MaxTakenNames; ++taken) {
-            const std::string path = taken == 0 ? base : base + "-" + std::to_string(taken);
-            if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-                return {};
-            if (IsPrivateFolderOfThisUser(path))
-                return path;
+        for (size_t separator = path.find('/', from); separator != std::string::npos; separator = path.find('/', separator + 1)) {
+            if (separator > 0)
+                visit(path.substr(0, separator));
         }
-        return {};
+        visit(path);
     }
 
 } // namespace
@@ -98,14 +74,22 @@ std::string WritableFolderBesideExecutable(const std::string& name)
     return errno == ENOENT && MayWrite(executableFolder) ? folder : std::string();
 }
 
-bool MakePrivateFolder(const std::string& path)
+std::string TemporaryFolder()
 {
-    if (path.empty() || path.front() != '/')
-        return false;
-    for (size_t separator = path.find('/', 1); separator != std::string::npos; separator = path.find('/', separator + 1))
-        ::mkdir(path.substr(0, separator).c_str(), 0700);
-    ::mkdir(path.c_str(), 0700);
-    return IsPrivateFolderOfThisUser(path);
+    const char* temporary = std::getenv("TMPDIR");
+    if (temporary && *temporary == '/' && IsFolder(temporary) && MayWrite(temporary))
+        return temporary;
+    return "/tmp";
+}
+
+std::string MakeOwnFolder(const std::string& parent, const std::string& own)
+{
+    if (parent.empty() || parent.front() != '/' || own.empty())
+        return {};
+    ForEachFolderOf(parent, 1, [](const std::string& folder) { ::mkdir(folder.c_str(), 0777); });
+    const std::string path = JoinPath(parent, own);
+    ForEachFolderOf(path, path.size() - own.size(), [](const std::string& folder) { ::mkdir(folder.c_str(), 0700); });
+    return IsFolder(path) ? path : std::string();
 }
 
 std::string UserStateFolder()
@@ -117,20 +101,17 @@ std::string UserStateFolder()
     return home.empty() ? std::string() : JoinPath(home, ".local/state");
 }
 
-std::string PrivateSessionFolder(const std::string& name)
+PrivateFolder PrivateSessionFolder(const std::string& name, FolderEntries entries)
 {
+    PrivateFolder found;
     const std::string runtime = UserRuntimeFolder();
-    if (!runtime.empty()) {
-        const std::string folder = JoinPath(runtime, name);
-        if (MakePrivateFolder(folder))
-            return folder;
-    }
-    for (const std::string& temporary : TemporaryFolders()) {
-        const std::string folder = PrivateFolderUnderATakenName(JoinPath(temporary, name + "-" + std::to_string(::geteuid())));
-        if (!folder.empty())
-            return folder;
-    }
-    return {};
+    if (!runtime.empty())
+        found = PrivateFolderAt(JoinPath(runtime, name), entries);
+    if (!found.path.empty())
+        return found;
+    const PrivateFolder temporary
+        = PrivateFolderAt(JoinPath(TemporaryFolder(), name + "-" + std::to_string(::geteuid())), entries);
+    return { temporary.path, found.namesTaken || temporary.namesTaken };
 }
 
 } // namespace Platform

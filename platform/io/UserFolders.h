@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/io/PrivateFolder.h"
+
 #include <string>
 
 // The folders that this process's user writes. The folders beside the executable serve where they can be written (a
@@ -10,17 +12,21 @@ namespace Platform {
 // The folder `name` beside the executable when this process may write it, or may make it there; empty otherwise.
 std::string WritableFolderBesideExecutable(const std::string& name);
 
-// Makes `path` a folder of this process's user closed to every other user (mode 0700), with any missing parents,
-// which are made the same way. False when it is a link, no folder, or another user's.
-bool MakePrivateFolder(const std::string& path);
+// The temporary folder, for everything the program puts there: $TMPDIR when it names a folder that this process may
+// write, else /tmp.
+std::string TemporaryFolder();
+
+// Makes "parent/own" with whatever of it is missing: the missing parents as any program makes them (mode 0777 less
+// the umask), the program's own folders `own` (one or more names joined by '/') private to this user. An existing
+// folder keeps its mode. The path, or empty when it is no folder afterwards.
+std::string MakeOwnFolder(const std::string& parent, const std::string& own);
 
 // $XDG_STATE_HOME when it names an absolute path, else ".local/state" in the home folder.
 std::string UserStateFolder();
 
-// A private folder of this user's, named `name`, for what lasts no longer than the user's session: in the user's
-// runtime folder ($XDG_RUNTIME_DIR when that is a folder of this user's), else "<name>-<uid>" in the temporary
-// folder when it exists, else in /tmp. Where another user took the name first, "-1", "-2", ... follow it, so that
-// the next start finds the same folder again. Empty when none can be made.
-std::string PrivateSessionFolder(const std::string& name);
+// A private folder of this user's (PrivateFolder.h), named `name`, for what lasts no longer than the user's session:
+// in the user's runtime folder ($XDG_RUNTIME_DIR when it is a private folder of this user's), else "<name>-<uid>" in
+// the temporary folder, or the names that follow those there.
+PrivateFolder PrivateSessionFolder(const std::string& name, FolderEntries entries = FolderEntries::NoLinks);
 
 } // namespace Platform

@@ -7,11 +7,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <linux/close_range.h>
 #include <pthread.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace Platform {
@@ -27,12 +31,23 @@ namespace {
         return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(path.c_str(), X_OK) == 0;
     }
 
-    // The program's path: as given when it names a folder, otherwise the first executable file of that name in PATH.
-    // An empty element of PATH (the current folder) is not searched. Empty when none is found.
+    // A relative path names a file from this process's folder, not from the folder that the child starts in.
+    std::string FromThisFolder(const std::string& path)
+    {
+        if (path.empty() || path.front() == '/')
+            return path;
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::current_path(error);
+        return error ? path : (folder / path).string();
+    }
+
+    // The program's path: as given when it names a folder, otherwise the first executable file of that name in PATH
+    // (an empty element, the current folder, is not searched); from this process's folder either way. Empty when
+    // none is found.
     std::string FindProgram(const std::string& program)
     {
         if (program.find('/') != std::string::npos)
-            return program;
+            return FromThisFolder(program);
         const char* variable = std::getenv("PATH");
         const std::string folders = variable ? variable : "/usr/local/bin:/usr/bin:/bin";
         size_t start = 0;
@@ -40,53 +55,72 @@ namespace {
             const size_t end = std::min(folders.find(':', start), folders.size());
             const std::string folder = folders.substr(start, end - start);
             if (!folder.empty() && IsExecutableFile(folder + "/" + program))
-                return folder + "/" + program;
+                return FromThisFolder(folder + "/" + program);
             start = end + 1;
         }
         return {};
     }
 
-    void WriteAll(int descriptor, const void* bytes, size_t length)
+    // A detached child is this process's child until it ends: a thread of its own waits for it, so that no zombie is
+    // left behind, without a SIGCHLD handler that could take the end of a child that other code waits for. The
+    // thread takes no signal meant for the program's other threads.
+    void ReapWhenItEnds(pid_t child)
     {
-        while (::write(descriptor, bytes, length) < 0 && errno == EINTR) { }
+        sigset_t all;
+        sigset_t previous;
+        sigfillset(&all);
+        ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+        try {
+            std::thread([child] {
+                int status = 0;
+                while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+            }).detach();
+        } catch (const std::system_error&) {
+            // No thread to be had: the child, which runs, stays a zombie once it ends, until this process ends.
+        }
+        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     }
 
-    // False at the end of the pipe before any byte came.
-    bool ReadAll(int descriptor, void* bytes, size_t length)
-    {
-        ssize_t count = 0;
-        do {
-            count = ::read(descriptor, bytes, length);
-        } while (count < 0 && errno == EINTR);
-        return count == static_cast<ssize_t>(length);
-    }
+    // Owns what posix_spawn is given.
+    struct SpawnSettings {
+        posix_spawn_file_actions_t actions;
+        posix_spawnattr_t attributes;
+        int error = 0;
 
-    [[noreturn]] void ReportAndExit(int report, int error)
-    {
-        WriteAll(report, &error, sizeof error);
-        ::_exit(127);
-    }
+        SpawnSettings(const std::string& folder, bool detached)
+        {
+            ::posix_spawn_file_actions_init(&actions);
+            ::posix_spawnattr_init(&attributes);
+            sigset_t all;
+            sigset_t nothing;
+            sigfillset(&all);
+            sigemptyset(&nothing);
+            short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+            if (detached)
+                flags |= POSIX_SPAWN_SETSID;
+            Note(::posix_spawnattr_setflags(&attributes, flags));
+            Note(::posix_spawnattr_setsigdefault(&attributes, &all));
+            Note(::posix_spawnattr_setsigmask(&attributes, &nothing));
+            if (!folder.empty())
+                Note(::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str()));
+            Note(::posix_spawn_file_actions_addclosefrom_np(&actions, FirstInherited));
+        }
+        ~SpawnSettings()
+        {
+            ::posix_spawnattr_destroy(&attributes);
+            ::posix_spawn_file_actions_destroy(&actions);
+        }
+        SpawnSettings(const SpawnSettings&) = delete;
+        SpawnSettings& operator=(const SpawnSettings&) = delete;
 
-    // The child side, between fork and exec: async-signal-safe calls only. `report` is close-on-exec: it ends with a
-    // successful exec and carries the errno of a failed one.
-    [[noreturn]] void ExecInChild(const char* path, char* const* argv, const char* folder, int report)
-    {
-        struct sigaction standard { };
-        standard.sa_handler = SIG_DFL;
-        for (int signal = 1; signal < NSIG; ++signal)
-            ::sigaction(signal, &standard, nullptr);
-        sigset_t nothing;
-        sigemptyset(&nothing);
-        ::sigprocmask(SIG_SETMASK, &nothing, nullptr);
-        if (folder && ::chdir(folder) != 0)
-            ReportAndExit(report, errno);
-        MarkDescriptorsCloseOnExec();
-        ::execve(path, argv, environ);
-        ReportAndExit(report, errno);
-    }
+        void Note(int result)
+        {
+            if (error == 0)
+                error = result;
+        }
+    };
 
-    // A detached start forks twice: the first child starts a session of its own, forks the program and ends at once,
-    // handing the program's id back, so that init becomes the program's parent.
+    // posix_spawn reports a failed change of folder or exec itself: the child runs nothing of this process's.
     pid_t Spawn(const ChildCommand& command, bool detached)
     {
         const std::string path = FindProgram(command.program);
@@ -94,64 +128,25 @@ namespace {
             errno = ENOENT;
             return -1;
         }
-        // Made before the fork: the child may not allocate.
         std::vector<std::string> strings { command.program };
         strings.insert(strings.end(), command.arguments.begin(), command.arguments.end());
         std::vector<char*> argv;
         for (std::string& text : strings)
             argv.push_back(text.data());
         argv.push_back(nullptr);
-        const char* folder = command.workingFolder.empty() ? nullptr : command.workingFolder.c_str();
 
-        int report[2];
-        if (::pipe2(report, O_CLOEXEC) != 0)
-            return -1;
-        // No handler of this process may run in the child before it has set the defaults.
-        sigset_t all;
-        sigset_t previous;
-        sigfillset(&all);
-        ::pthread_sigmask(SIG_SETMASK, &all, &previous);
-        // _Fork runs no fork handlers: the child execs at once and needs none of the libraries' own.
-        const pid_t first = ::_Fork();
-        if (first == 0) {
-            ::close(report[0]);
-            if (!detached)
-                ExecInChild(path.c_str(), argv.data(), folder, report[1]);
-            ::setsid();
-            const pid_t program = ::_Fork();
-            if (program == 0)
-                ExecInChild(path.c_str(), argv.data(), folder, report[1]);
-            WriteAll(report[1], &program, sizeof program);
-            if (program < 0)
-                ReportAndExit(report[1], errno);
-            ::_exit(0);
-        }
-        const int forkError = errno;
-        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-        ::close(report[1]);
-        if (first < 0) {
-            ::close(report[0]);
-            errno = forkError;
+        const SpawnSettings settings(command.workingFolder, detached);
+        pid_t child = -1;
+        const int error = settings.error != 0
+            ? settings.error
+            : ::posix_spawn(&child, path.c_str(), &settings.actions, &settings.attributes, argv.data(), environ);
+        if (error != 0) {
+            errno = error;
             return -1;
         }
-        pid_t child = first;
-        if (detached) {
-            int status = 0;
-            while (::waitpid(first, &status, 0) < 0 && errno == EINTR) { }
-            if (!ReadAll(report[0], &child, sizeof child))
-                child = -1;
-        }
-        int error = 0;
-        const bool failed = ReadAll(report[0], &error, sizeof error) || child < 0;
-        ::close(report[0]);
-        if (!failed)
-            return child;
-        if (!detached) {
-            int status = 0;
-            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
-        }
-        errno = error != 0 ? error : ECHILD;
-        return -1;
+        if (detached)
+            ReapWhenItEnds(child);
+        return child;
     }
 
 } // namespace

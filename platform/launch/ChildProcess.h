@@ -17,13 +17,15 @@ struct ChildCommand {
     std::string workingFolder;
 };
 
-// Every program this process starts goes through here. The child holds no descriptor of this process beyond 0-2:
-// the embedded engine opens the case and its lock files without close-on-exec, and its flock travels with a
-// descriptor that a child inherits, which would keep the case locked and writable while the child runs. Signal
-// dispositions and the signal mask start as a fresh process has them.
+// Every program this process starts goes through here (posix_spawn). The child holds no descriptor of this process
+// beyond 0-2: the embedded engine opens the case and its lock files without close-on-exec, and its flock travels with
+// a descriptor that a child inherits, which would keep the case locked and writable while the child runs. Signal
+// dispositions and the signal mask start as a fresh process has them. A relative path, of the program or of an
+// element of PATH, is taken from this process's folder, whatever folder the child starts in.
 
-// Starts the program in a session of its own, as a child of init, so that it outlives this process and leaves no
-// zombie behind. Its process id, or -1 with errno set when it could not be started (ENOENT for a program not found).
+// Starts the program in a session of its own, so that it outlives this process; a thread of this process waits for
+// its end, so that it leaves no zombie behind. Its process id, or -1 with errno set when it could not be started
+// (ENOENT for a program or a working folder not found, EACCES for a file that may not be run).
 pid_t StartDetached(const ChildCommand& command);
 // The same for names and arguments as Qt holds them, in the file system's encoding.
 pid_t StartDetached(const QString& program, const QStringList& arguments, const QString& workingFolder = QString());
@@ -33,8 +35,8 @@ pid_t StartDetached(const QString& program, const QStringList& arguments, const 
 int RunAndWait(const ChildCommand& command);
 
 // For the child side of a fork that execs by itself (a crashed process's launch, which may only make
-// async-signal-safe calls): marks every descriptor from 3 on close-on-exec; the caller clears the flag of the one it
-// hands on.
+// async-signal-safe calls, and posix_spawn is not one): marks every descriptor from 3 on close-on-exec; the caller
+// clears the flag of the one it hands on.
 void MarkDescriptorsCloseOnExec();
 
 } // namespace Platform

@@ -249,10 +249,18 @@ std::u16string SymbolicLinkHelper::GetLinksFolder()
 {
     std::string folder = Platform::WritableFolderBesideExecutable(LinksFolderName);
     if (folder.empty())
-        folder = Platform::PrivateSessionFolder(UserLinksFolderName);
+        folder = Platform::PrivateSessionFolder(UserLinksFolderName, Platform::FolderEntries::OwnLinks).path;
     if (folder.empty())
         folder = Platform::JoinPath(Utilities::Common::GetModuleFolder(), LinksFolderName);
     return Platform::Utf8ToUtf16(folder);
+}
+
+bool SymbolicLinkHelper::LinksFolderNamesTaken()
+{
+    if (!Platform::WritableFolderBesideExecutable(LinksFolderName).empty())
+        return false;
+    const Platform::PrivateFolder folder = Platform::PrivateSessionFolder(UserLinksFolderName, Platform::FolderEntries::OwnLinks);
+    return folder.path.empty() && folder.namesTaken;
 }
 
 std::u16string SymbolicLinkHelper::GetExtension(const std::u16string& path)

@@ -43,6 +43,8 @@ public:
     static int CheckSupport(const std::u16string& linksFolder);
 
     static std::u16string GetLinksFolder();
+    // Whether the links folder is to be the user's own and none can be had because other users hold its names.
+    static bool LinksFolderNamesTaken();
     // The characters after the last dot of the path's last component, empty when it has none.
     static std::u16string GetExtension(const std::u16string& path);
     // Position of that dot, npos when there is none; "/" and "\" both end the last component.

@@ -46,23 +46,29 @@ QString& DefaultCasesParentOverride()
 // The program's folder in the user's documents, for an install that its user cannot write.
 const char* const UsersProgramFolderName = "VelmoraKR";
 
+QString UsersOwnCasesFolder()
+{
+    return QString::fromLatin1(UsersProgramFolderName) + '/' + DefaultCasesFolderName;
+}
+
 struct DefaultFolder {
     QString path;
-    bool usersOwn; // made private to the user
+    // In the user's documents: the folder that holds the program's own folders, which are made private to the user.
+    QString usersParent;
 };
 
 DefaultFolder ChooseDefaultCasesFolder()
 {
     const QString& parentOverride = DefaultCasesParentOverride();
     if (!parentOverride.isEmpty())
-        return { QString::fromStdString(Platform::JoinPath(parentOverride.toStdString(), DefaultCasesFolderName)), false };
+        return { QString::fromStdString(Platform::JoinPath(parentOverride.toStdString(), DefaultCasesFolderName)), {} };
     const std::string beside = Platform::WritableFolderBesideExecutable(DefaultCasesFolderName);
     if (!beside.empty())
-        return { QString::fromStdString(beside), false };
+        return { QString::fromStdString(beside), {} };
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.isEmpty())
         documents = QDir::homePath();
-    return { QDir(documents).filePath(QString::fromLatin1(UsersProgramFolderName) + '/' + DefaultCasesFolderName), true };
+    return { QDir(documents).filePath(UsersOwnCasesFolder()), documents };
 }
 
 } // namespace
@@ -110,8 +116,9 @@ void Settings::SetCasesFolder(const QString& folder)
     if (casesFolder_.isEmpty()) {
         const DefaultFolder folder = ChooseDefaultCasesFolder();
         casesFolder_ = folder.path;
-        if (folder.usersOwn)
-            Platform::MakePrivateFolder(QFile::encodeName(casesFolder_).toStdString());
+        if (!folder.usersParent.isEmpty())
+            Platform::MakeOwnFolder(
+                QFile::encodeName(folder.usersParent).toStdString(), QFile::encodeName(UsersOwnCasesFolder()).toStdString());
         else if (!QFileInfo(casesFolder_).isDir())
             QDir().mkpath(casesFolder_);
     }

@@ -148,11 +148,11 @@ namespace {
         }
         const std::string state = Platform::UserStateFolder();
         if (!state.empty()) {
-            const std::string folder = Platform::JoinPath(state, "velmorakr/logs");
-            if (Platform::MakePrivateFolder(folder))
+            const std::string folder = Platform::MakeOwnFolder(state, "velmorakr/logs");
+            if (!folder.empty() && Platform::IsPrivateFolderOfThisUser(folder, Platform::FolderEntries::NoLinks))
                 return folder;
         }
-        const std::string session = Platform::PrivateSessionFolder("velmorakr-logs");
+        const std::string session = Platform::PrivateSessionFolder("velmorakr-logs").path;
         return session.empty() ? ExecutableFolder() + "/logs" : session;
     }
 

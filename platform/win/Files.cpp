@@ -1,6 +1,7 @@
 #include "platform/win/Files.h"
 
 #include "platform/io/PathJoin.h"
+#include "platform/io/UserFolders.h"
 #include "platform/sync/AutoHandle.h"
 #include "platform/text/Utf16.h"
 #include "platform/win/Time.h"
@@ -87,24 +88,14 @@ bool DeleteFileWithRetry(const std::u16string& path, const std::function<void(ui
     return true;
 }
 
-namespace {
-
-    std::string SystemTempFolder()
-    {
-        const char* variable = std::getenv("TMPDIR");
-        return variable != nullptr && *variable != '\0' ? variable : "/tmp";
-    }
-
-} // namespace
-
 std::u16string NameSystemTempPath()
 {
-    return Utf8ToUtf16(JoinPath(SystemTempFolder(), ""));
+    return Utf8ToUtf16(JoinPath(TemporaryFolder(), ""));
 }
 
 std::u16string GetSystemTempPath()
 {
-    const std::string folder = SystemTempFolder();
+    const std::string folder = TemporaryFolder();
     struct stat status { };
     if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
         throw std::runtime_error("Could not get system temp path");

@@ -1405,6 +1405,10 @@
             <translation>The case is on read-only media, or its file is read-only, and cannot be opened: opening a case writes to it. Copy the case to a writable folder and open the copy.</translation>
         </message>
         <message>
+            <source>Model.Error.PrivateFolderTaken.Text</source>
+            <translation>The case could not be opened: another user of this computer holds the names of the folders that the program keeps for you alone in the temporary folder. Log in to a desktop session, which gives you a runtime folder of your own, or set TMPDIR to a folder of your own before you start the program, and open the case again.</translation>
+        </message>
+        <message>
             <source>Model.Error.ErrorCaseWithUnicodeInPath.Text</source>
             <translation>The case could not be opened: its path contains characters that cannot be used here. Move the case to a folder whose path has only Latin characters and open it again.</translation>
         </message>

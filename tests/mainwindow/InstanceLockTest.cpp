@@ -9,10 +9,14 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <iostream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +25,8 @@ namespace {
 
 const QString SingleInstance = QStringLiteral("69FE736A-5439-4F67-96F0-E91295F0BE38");
 const QString SharedTools = QStringLiteral("79D6DE2A-753A-4FBE-951B-9BE72D3500AD");
+// No account needs to exist for a file to belong to it.
+constexpr uid_t AnotherUser = 65534;
 // Generous: each helper is a sanitised program that may start slowly on a busy machine.
 constexpr int HelperTimeoutMs = 60000;
 
@@ -92,6 +98,8 @@ protected:
         savedTemp_ = qgetenv("TMPDIR");
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.Path()));
         InstanceLock::ForgetRuntimeFolder();
+        // As an earlier start left it, so that another process may hold a lock there first.
+        ASSERT_EQ(::mkdir(QFile::encodeName(InstanceFolder()).constData(), 0700), 0);
     }
     void TearDown() override
     {
@@ -104,7 +112,8 @@ protected:
         InstanceLock::ForgetRuntimeFolder();
     }
 
-    QString LockFile(const QString& name) const { return runtime_.File(name + QStringLiteral(".lock")); }
+    QString InstanceFolder() const { return runtime_.File(QStringLiteral("velmorakr-instance")); }
+    QString LockFile(const QString& name) const { return InstanceFolder() + '/' + name + QStringLiteral(".lock"); }
 
     TempFolder runtime_;
     QByteArray savedRuntime_;
@@ -135,7 +144,7 @@ TEST_F(InstanceLockTest, AfterTheReleaseAnotherProcessTakesBothFiles)
     VelmoraKR::ReleaseInstanceMutexes();
     EXPECT_EQ(Probe(LockFile(SingleInstance)), QStringLiteral("free"));
     EXPECT_EQ(Probe(LockFile(SharedTools)), QStringLiteral("free"));
-    EXPECT_FALSE(QFileInfo::exists(runtime_.File(SingleInstance + QStringLiteral(".raise"))));
+    EXPECT_FALSE(QFileInfo::exists(InstanceFolder() + '/' + SingleInstance + QStringLiteral(".raise")));
 }
 
 TEST_F(InstanceLockTest, ALockHeldByAnotherProcessMeansAlreadyRunningUntilThatProcessIsKilled)
@@ -170,92 +179,107 @@ TEST_F(InstanceLockTest, AChildStartedAfterTheLocksHoldsNeither)
     EXPECT_FALSE(IsLockedElsewhere(LockFile(SharedTools)));
 }
 
-TEST_F(InstanceLockTest, WithoutXdgRuntimeDirAPrivateFolderInTheTemporaryFolderHoldsTheFiles)
+// Without a runtime folder of this user's own, the files lie in a private folder in the temporary folder. Whatever
+// another user, or an earlier mistake, left at its name is not used and stays as it was; past every name a fresh
+// folder serves, which the next start finds again.
+TEST_F(InstanceLockTest, TheFilesLieInAPrivateFolderWhateverWasLeftAtItsName)
 {
-    const TempFolder temporary;
-    const QString folder = temporary.File(QStringLiteral("runtime-") + QString::number(::getuid()));
-    const struct {
-        const char* situation;
-        std::function<void()> prepare;
-    } cases[] = {
-        { "no folder yet", [] {} },
-        { "a folder of this user open to others",
-            [&folder] {
-                ASSERT_TRUE(QDir().mkpath(folder));
-                ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
-            } },
+    const QString name = QStringLiteral("velmorakr-instance-") + QString::number(::geteuid());
+    const auto giveAway = [](const QString& path) {
+        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), AnotherUser, AnotherUser), 0) << path.toStdString();
     };
-    for (const auto& row : cases) {
-        qunsetenv("XDG_RUNTIME_DIR");
-        qputenv("TMPDIR", QFile::encodeName(temporary.Path()));
-        InstanceLock::ForgetRuntimeFolder();
-        QDir(folder).removeRecursively();
-        row.prepare();
-
-        EXPECT_FALSE(VelmoraKR::IsAlreadyRunning()) << row.situation;
-        EXPECT_FALSE(VelmoraKR::IsOtherToolRunning()) << row.situation;
-        struct stat status { };
-        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &status), 0) << row.situation;
-        EXPECT_TRUE(S_ISDIR(status.st_mode));
-        EXPECT_EQ(status.st_mode & 07777, 0700u) << row.situation;
-        EXPECT_TRUE(IsLockedElsewhere(folder + '/' + SingleInstance + QStringLiteral(".lock"))) << row.situation;
-        EXPECT_TRUE(IsLockedElsewhere(folder + '/' + SharedTools + QStringLiteral(".lock"))) << row.situation;
-        EXPECT_EQ(QDir(runtime_.Path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
-        VelmoraKR::ReleaseInstanceMutexes();
-    }
-}
-
-TEST_F(InstanceLockTest, AFolderThatIsNotThisUsersOwnIsRefusedAndLeftAlone)
-{
-    const TempFolder temporary;
-    const QString folder = temporary.File(QStringLiteral("runtime-") + QString::number(::getuid()));
-    const QString elsewhere = temporary.File(QStringLiteral("elsewhere"));
-    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const auto makeFolder = [](const QString& path, mode_t mode) {
+        ASSERT_EQ(::mkdir(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+    };
     const struct {
         const char* situation;
-        bool needsRoot;
-        std::function<void()> prepare;
+        bool needsRoot; // something belongs to another user
+        std::function<void(const QString& base, const QString& elsewhere)> prepare;
+        const char* chosen; // the name after the base name: "" for the base, "-XXXXXX" for a fresh folder
     } cases[] = {
-        { "a link to another folder", false, [&] { ASSERT_TRUE(QFile::link(elsewhere, folder)); } },
+        { "nothing there yet", false, [](const QString&, const QString&) {}, "" },
+        { "a folder of this user's open to others", false, [&](const QString& base, const QString&) { makeFolder(base, 0755); },
+            "-1" },
+        { "a link to another folder", false,
+            [](const QString& base, const QString& elsewhere) { ASSERT_TRUE(QFile::link(elsewhere, base)); }, "-1" },
         { "a plain file", false,
-            [&] {
-                QFile file(folder);
+            [](const QString& base, const QString&) {
+                QFile file(base);
                 ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            } },
-        { "a folder of another user", true,
-            [&] {
-                ASSERT_TRUE(QDir().mkpath(folder));
-                ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
-                ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
-            } },
+            },
+            "-1" },
+        { "a folder of another user's", true,
+            [&](const QString& base, const QString&) {
+                makeFolder(base, 0700);
+                giveAway(base);
+            },
+            "-1" },
+        { "a runtime folder of another user's", true,
+            [&](const QString& base, const QString&) {
+                const QString runtime = QFileInfo(base).path() + QStringLiteral("/run");
+                makeFolder(runtime, 0700);
+                giveAway(runtime);
+                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+            },
+            "" },
+        { "every name another user's", true,
+            [&](const QString& base, const QString&) {
+                for (int number = 0; number <= 100; ++number) {
+                    const QString path = number == 0 ? base : base + '-' + QString::number(number);
+                    QFile file(path);
+                    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                    giveAway(path);
+                }
+            },
+            "-XXXXXX" },
     };
     for (const auto& row : cases) {
-        if (row.needsRoot && ::geteuid() != 0) {
-            std::cout << "[  SKIPPED ] " << row.situation << ": changing a folder's owner needs root\n";
+        SCOPED_TRACE(row.situation);
+        if (row.needsRoot && MayBeRefusedPrivileges()) {
+            std::cout << "[  SKIPPED ] " << row.situation << ": giving a file to another user needs root\n";
             continue;
         }
+        const TempFolder temporary;
+        const QString base = temporary.File(name);
+        const QString elsewhere = temporary.File(QStringLiteral("elsewhere"));
+        ASSERT_TRUE(QDir().mkpath(elsewhere));
         qunsetenv("XDG_RUNTIME_DIR");
         qputenv("TMPDIR", QFile::encodeName(temporary.Path()));
         InstanceLock::ForgetRuntimeFolder();
-        row.prepare();
+        row.prepare(base, elsewhere);
         struct stat before { };
-        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &before), 0);
+        const bool existed = ::lstat(QFile::encodeName(base).constData(), &before) == 0;
 
-        EXPECT_FALSE(VelmoraKR::IsAlreadyRunning()) << row.situation;
-        EXPECT_FALSE(VelmoraKR::IsOtherToolRunning()) << row.situation;
-        struct stat after { };
-        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &after), 0);
-        EXPECT_EQ(after.st_mode, before.st_mode) << row.situation;
-        EXPECT_EQ(after.st_uid, before.st_uid) << row.situation;
-        EXPECT_EQ(QDir(elsewhere).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList()) << row.situation;
-        if (S_ISDIR(after.st_mode)) {
-            EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        EXPECT_FALSE(VelmoraKR::IsAlreadyRunning());
+        EXPECT_FALSE(VelmoraKR::IsOtherToolRunning());
+
+        const QString folder = InstanceLock::RuntimeFolder();
+        if (std::strcmp(row.chosen, "-XXXXXX") == 0) {
+            EXPECT_TRUE(QRegularExpression('^' + QRegularExpression::escape(base) + "-[A-Za-z0-9]{6}$").match(folder).hasMatch())
+                << folder.toStdString();
+        } else {
+            EXPECT_EQ(folder, base + QLatin1String(row.chosen));
         }
-        EXPECT_EQ(QDir(temporary.Path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-            (QStringList { QStringLiteral("elsewhere"), folder.section('/', -1) }));
-        EXPECT_EQ(QDir(runtime_.Path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
-        QFile::remove(folder);
-        QDir(folder).removeRecursively();
+        struct stat status { };
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &status), 0);
+        EXPECT_TRUE(S_ISDIR(status.st_mode));
+        EXPECT_EQ(status.st_uid, ::geteuid());
+        EXPECT_EQ(status.st_mode & 07777, 0700u);
+        EXPECT_TRUE(IsLockedElsewhere(folder + '/' + SingleInstance + QStringLiteral(".lock")));
+        EXPECT_TRUE(IsLockedElsewhere(folder + '/' + SharedTools + QStringLiteral(".lock")));
+        if (existed && folder != base) {
+            struct stat after { };
+            ASSERT_EQ(::lstat(QFile::encodeName(base).constData(), &after), 0);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(after.st_uid, before.st_uid);
+        }
+        EXPECT_EQ(QDir(elsewhere).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        EXPECT_EQ(QDir(InstanceFolder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        // The next start looks for the folder the same way, and finds this one.
+        InstanceLock::ForgetRuntimeFolder();
+        EXPECT_EQ(InstanceLock::RuntimeFolder(), folder);
+        VelmoraKR::ReleaseInstanceMutexes();
     }
 }
 
@@ -329,7 +353,7 @@ TEST_F(InstanceLockTest, ALockFileThatCannotBeOpenedHoldsNothingAndWaitsForNothi
     EXPECT_FALSE(VelmoraKR::IsAlreadyRunning());
     EXPECT_FALSE(VelmoraKR::IsOtherToolRunning());
     EXPECT_TRUE(VelmoraKR::WaitForInstanceLock(std::chrono::milliseconds(20000)));
-    EXPECT_FALSE(QFileInfo::exists(runtime_.File(SingleInstance + QStringLiteral(".raise"))));
+    EXPECT_FALSE(QFileInfo::exists(InstanceFolder() + '/' + SingleInstance + QStringLiteral(".raise")));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <csignal>
 #include <cstdlib>
@@ -128,29 +129,70 @@ TEST_F(EngineLockFolderTest, ACaseThatAnotherUsersProcessHoldsIsRefused)
     ::waitpid(holder.holder, nullptr, 0);
 }
 
-// Wherever the user's session points its temporary folder, the lock folder is a private folder of the user's,
-// never the engine's own default for the whole machine, and the same at every start.
+// Wherever the user's session points its temporary folder, and whatever other users put there, the lock folder is a
+// private folder of the user's, never the engine's own default for the whole machine, nor a folder that others could
+// reach, and the same at every start.
 TEST_F(EngineLockFolderTest, ThePlainUsersLockFolderIsItsOwnWhateverItsTemporaryFolder)
 {
     const QString uid = QString::number(user_.Id());
-    // A temporary folder that only root may write, and one that anyone may write where root took the name first.
+    const QString engineName = "velmorakr-engine-" + uid;
+    // A temporary folder that only root may write, and ones that anyone may write where root took names first.
     const QString rootsOwn = user_.File(QStringLiteral("roots"));
     ASSERT_EQ(::mkdir(QFile::encodeName(rootsOwn).constData(), 0700), 0);
-    const QString shared = user_.File(QStringLiteral("shared"));
-    ASSERT_EQ(::mkdir(QFile::encodeName(shared).constData(), 0777), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
-    ASSERT_EQ(::mkdir(QFile::encodeName(shared + "/velmorakr-engine-" + uid).constData(), 0777), 0);
+    const auto sharedFolder = [this](const char* name) {
+        const QString folder = user_.File(QString::fromLatin1(name));
+        EXPECT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0777), 0);
+        EXPECT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+        return folder;
+    };
+    const QString shared = sharedFolder("shared");
+    ASSERT_EQ(::mkdir(QFile::encodeName(shared + '/' + engineName).constData(), 0777), 0);
+    // Every name taken.
+    const QString crowded = sharedFolder("crowded");
+    for (int number = 0; number <= 100; ++number) {
+        QFile taken(crowded + '/' + engineName + (number == 0 ? QString() : '-' + QString::number(number)));
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    }
+    // The user's own folder, left open to others, where another user replaced a lock file with a link to the user's
+    // notes.
+    const QString opened = sharedFolder("opened");
+    const QString openFolder = opened + '/' + engineName;
+    const QString notes = user_.File(QStringLiteral("notes.txt"));
+    const QByteArray notesText = "the examiner's notes\n";
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(notesText);
+    }
+    ASSERT_TRUE(user_.Give(notes));
+    ASSERT_EQ(::mkdir(QFile::encodeName(openFolder).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(openFolder).constData(), 0777), 0);
+    ASSERT_TRUE(user_.Give(openFolder));
+    ASSERT_TRUE(QFile::link(notes, openFolder + QStringLiteral("/fb12_trace")));
+    // A lock folder that the user's session hands down, open to others.
+    const QString handedDown = user_.File(QStringLiteral("handed-down"));
+    ASSERT_EQ(::mkdir(QFile::encodeName(handedDown).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(handedDown).constData(), 0777), 0);
+    ASSERT_TRUE(user_.Give(handedDown));
+    const QString runtimeFolder = user_.File(QStringLiteral("runtime/velmorakr-engine"));
     const struct {
         const char* name;
         QString temporary; // empty: the session's own
         bool runtime; // the session names a runtime folder
-        QString lockFolder;
+        QString inheritedLock; // the session's FIREBIRD_LOCK, none when empty
+        QString lockFolder; // a pattern
     } sessions[] = {
-        { "a runtime folder", {}, true, user_.File(QStringLiteral("runtime/velmorakr-engine")) },
-        { "its own temporary folder", {}, false, user_.File("tmp/velmorakr-engine-" + uid) },
-        { "a temporary folder that is gone", user_.File(QStringLiteral("gone")), false, "/tmp/velmorakr-engine-" + uid },
-        { "a temporary folder of root's", rootsOwn, false, "/tmp/velmorakr-engine-" + uid },
-        { "a name that root took", shared, false, shared + "/velmorakr-engine-" + uid + "-1" },
+        { "a runtime folder", {}, true, {}, QRegularExpression::escape(runtimeFolder) },
+        { "its own temporary folder", {}, false, {}, QRegularExpression::escape(user_.File("tmp/" + engineName)) },
+        { "a temporary folder that is gone", user_.File(QStringLiteral("gone")), false, {},
+            QRegularExpression::escape("/tmp/" + engineName) },
+        { "a temporary folder of root's", rootsOwn, false, {}, QRegularExpression::escape("/tmp/" + engineName) },
+        { "a name that root took", shared, false, {}, QRegularExpression::escape(shared + '/' + engineName + "-1") },
+        { "every name taken by root", crowded, false, {},
+            QRegularExpression::escape(crowded + '/' + engineName) + "-[A-Za-z0-9]{6}" },
+        { "its own folder open to others, with a planted link", opened, false, {},
+            QRegularExpression::escape(openFolder + "-1") },
+        { "a handed-down lock folder open to others", {}, true, handedDown, QRegularExpression::escape(runtimeFolder) },
     };
     // Another user used the engine first.
     ASSERT_TRUE(OpenInChild(PlainUsersCase(QStringLiteral("root.kr")), false).opened);
@@ -162,14 +204,30 @@ TEST_F(EngineLockFolderTest, ThePlainUsersLockFolderIsItsOwnWhateverItsTemporary
                 ::setenv("TMPDIR", QFile::encodeName(session.temporary).constData(), 1);
             if (!session.runtime)
                 ::unsetenv("XDG_RUNTIME_DIR");
+            if (!session.inheritedLock.isEmpty())
+                ::setenv("FIREBIRD_LOCK", QFile::encodeName(session.inheritedLock).constData(), 1);
         };
+        QString firstFolder;
         for (const char* start : { "first start", "next start" }) {
             SCOPED_TRACE(start);
             const ChildOpen examiner = OpenInChild(path, true, false, shape);
             EXPECT_TRUE(examiner.opened) << "the plain user could not open its case";
-            EXPECT_EQ(examiner.lockFolder, session.lockFolder);
-            ExpectPrivateFolderOfTheUser(session.lockFolder);
+            EXPECT_TRUE(QRegularExpression('^' + session.lockFolder + '$').match(examiner.lockFolder).hasMatch())
+                << examiner.lockFolder.toStdString();
+            if (firstFolder.isEmpty())
+                firstFolder = examiner.lockFolder;
+            EXPECT_EQ(examiner.lockFolder, firstFolder);
+            ExpectPrivateFolderOfTheUser(examiner.lockFolder);
         }
+    }
+    // What others reached is left as it was.
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), notesText);
+    for (const QString& folder : { openFolder, handedDown }) {
+        struct stat status { };
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0777u) << folder.toStdString();
     }
 }
 

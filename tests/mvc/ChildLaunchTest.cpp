@@ -5,7 +5,6 @@
 #include "mvc/DesktopEntries.h"
 #include "mvc/DesktopEntryLaunch.h"
 #include "mvc/MVC_Controller.h"
-#include "mvc/crash/CrashHelperLaunch.h"
 #include "platform/launch/ChildProcess.h"
 #include "pluginmanager/DocumentOpener.h"
 #include "tests/model/CaseFixture.h"
@@ -13,13 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <cstdlib>
 #include <functional>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,6 +30,8 @@ struct KorvathStart : ModelViewController::MVC_Controller {
     using MVC_Controller::StartKorvath;
 };
 constexpr int ProductId = 9;
+// Generous: a sanitised program on a busy machine; the wait ends as soon as the program does.
+constexpr int ProgramTimeoutMs = 60000;
 
 // Puts a folder first in PATH while it lives.
 class PathFirst {
@@ -81,6 +81,15 @@ TEST_F(ChildLaunchTest, AProgramStartedWhileACaseIsOpenHoldsNoneOfItsFilesAndThe
             } },
         { "Korvath", "Korvath.exe",
             [](const QString& probe, const QString& casePath) { return KorvathStart::StartKorvath(probe, casePath); } },
+        // Its installation's "Path" may be relative to the program's folder; Korvath starts in its own folder.
+        { "Korvath from a relative path", "Korvath.exe",
+            [](const QString& probe, const QString& casePath) {
+                const QString previous = QDir::currentPath();
+                QDir::setCurrent(QFileInfo(probe).path() + QStringLiteral("/.."));
+                const bool started = KorvathStart::StartKorvath(QDir::current().relativeFilePath(probe), casePath);
+                QDir::setCurrent(previous);
+                return started;
+            } },
         { "the updater", "updater",
             [](const QString& probe, const QString& casePath) { return Platform::StartDetached(probe, { casePath }) > 0; } },
     };
@@ -105,27 +114,20 @@ TEST_F(ChildLaunchTest, AProgramStartedWhileACaseIsOpenHoldsNoneOfItsFilesAndThe
     }
 }
 
-// The crash helper starts from a crashed process with only the pipe that tells it when it may trace.
+// The crash helper starts from a crashed process, which holds the case open, with only the pipe that tells it when it
+// may trace.
 TEST_F(ChildLaunchTest, TheCrashHelperHoldsNothingButItsReadyPipe)
 {
     const QString path = CaseAtRest();
     const TempFolder folder;
     ChildProbe probe(folder.Path(), false);
-    Model::DatabaseModel database(nullptr);
-    ASSERT_TRUE(database.Open(path, ProductId));
-    // In a process of its own, as the crashed one would be, holding what this one holds; its preparation stays
-    // there.
-    const pid_t crashed = ::fork();
-    if (crashed == 0) {
-        VKRNamespace::CrashHelperLaunch::Prepare({ probe.Program().toStdString(), {} });
-        VKRNamespace::CrashHelperLaunch::Launch(static_cast<pid_t>(::syscall(SYS_gettid)), "caption");
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(crashed, &status, 0), crashed);
+    QProcess crashed;
+    crashed.setProcessChannelMode(QProcess::ForwardedChannels);
+    crashed.start(QStringLiteral(VKR_CRASH_LAUNCH_PROGRAM), { path, StandInLoaderFolder(), probe.Program() });
+    ASSERT_TRUE(crashed.waitForFinished(ProgramTimeoutMs));
+    ASSERT_EQ(crashed.exitCode(), 0);
     ASSERT_TRUE(probe.WaitForRecord());
     EXPECT_EQ(probe.Descriptors(), StandardDescriptors + QStringList { probe.FirstArgument() });
-    database.Close();
     EXPECT_EQ(ReadOnlyFlag(path), 1);
 }
 

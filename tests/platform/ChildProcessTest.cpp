@@ -1,12 +1,16 @@
 #include "platform/launch/ChildProcess.h"
 #include "tests/support/ChildProbe.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <unistd.h>
@@ -14,6 +18,8 @@
 namespace {
 
 const QStringList StandardDescriptors { "0", "1", "2" };
+// Generous: a sanitised test on a busy machine; every wait ends as soon as its condition holds.
+constexpr int WaitMs = 30000;
 
 // Descriptors that a child would inherit: a file opened for writing and a pipe, neither close-on-exec.
 class InheritableDescriptors {
@@ -65,22 +71,64 @@ TEST(ChildProcessTest, EveryStartLeavesTheChildNothingButTheStandardDescriptors)
     }
 }
 
-TEST(ChildProcessTest, ADetachedChildIsNotThisProcesssOwnAndStartsInItsFolder)
+// The session (the sixth field of /proc/<pid>/stat, after the name in parentheses) of a process.
+QString SessionOf(const QString& pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray fields = stat.readAll();
+    return QString::fromLatin1(fields.mid(fields.lastIndexOf(')') + 2)).section(QLatin1Char(' '), 3, 3);
+}
+
+TEST(ChildProcessTest, ADetachedChildRunsInASessionOfItsOwnInItsFolderAndLeavesNoZombie)
 {
     const TempFolder folder;
     const std::string record = folder.FileUtf8(QStringLiteral("record"));
     const pid_t child = Platform::StartDetached(
-        { "sh", { "-c", "echo $PPID $(pwd) > \"$0.part\" && mv \"$0.part\" \"$0\"", record }, folder.FileUtf8(".") });
+        { "sh", { "-c", "echo $(cut -d' ' -f6 /proc/$$/stat) $(pwd) > \"$0.part\" && mv \"$0.part\" \"$0\"", record },
+            folder.FileUtf8(".") });
     ASSERT_GT(child, 0);
     QFile file(QString::fromStdString(record));
-    for (int tries = 0; tries < 1000 && !file.exists(); ++tries)
-        ::usleep(10000);
+    ASSERT_TRUE(SleepUntil([&file] { return file.exists(); }, WaitMs));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString fields = QString::fromUtf8(file.readAll()).trimmed();
-    EXPECT_NE(fields.section(QLatin1Char(' '), 0, 0).toInt(), ::getpid());
+    EXPECT_NE(fields.section(QLatin1Char(' '), 0, 0), SessionOf(QString::number(::getpid())));
     EXPECT_EQ(fields.section(QLatin1Char(' '), 1), folder.Path());
-    // Not a child of this process: nothing to reap.
-    EXPECT_EQ(::waitpid(child, nullptr, WNOHANG), -1);
+    // Ended, it is reaped: its entry goes.
+    EXPECT_TRUE(SleepUntil([child] { return !QFile::exists(QStringLiteral("/proc/%1").arg(child)); }, WaitMs));
+}
+
+// A relative path names the program from this process's folder, not from the folder the child starts in.
+TEST(ChildProcessTest, ARelativeProgramPathIsTakenFromThisProcesssFolder)
+{
+    const TempFolder folder;
+    ASSERT_TRUE(QDir(folder.Path()).mkdir(QStringLiteral("sub")));
+    const QString previousFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.Path()));
+    const std::string previousPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const struct {
+        const char* name;
+        std::string program;
+        std::string workingFolder;
+        std::string path; // PATH while it starts; this process's when empty
+    } cases[] = {
+        { "a path below this folder, started in the program's folder", "sub/probe", "sub", {} },
+        { "a path from this folder, started elsewhere", "./sub/probe", folder.FileUtf8(QStringLiteral("sub")), {} },
+        { "a name in a relative element of PATH", "probe", "sub", "sub:" + previousPath },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.path.empty())
+            ::setenv("PATH", c.path.c_str(), 1);
+        ChildProbe probe(folder.File(QStringLiteral("sub")), false);
+        const int status = Platform::RunAndWait({ c.program, { "argument" }, c.workingFolder });
+        ::setenv("PATH", previousPath.c_str(), 1);
+        EXPECT_EQ(status, 0) << std::strerror(errno);
+        EXPECT_TRUE(probe.WaitForRecord());
+        EXPECT_EQ(probe.FirstArgument(), QStringLiteral("argument"));
+    }
+    QDir::setCurrent(previousFolder);
 }
 
 TEST(ChildProcessTest, AProgramThatCannotRunIsReportedWithItsError)

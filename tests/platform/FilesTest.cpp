@@ -113,20 +113,28 @@ TEST(FilesTest, DeleteFileWithRetryDeletesOrGivesUpAfterAHundredTries)
     EXPECT_EQ(pauses, std::vector<uint32_t>(100, 500));
 }
 
-TEST(FilesTest, SystemTempPathFollowsTmpdirAndEndsWithASlash)
+// One temporary folder everywhere: $TMPDIR when that folder can be used, else /tmp, whatever the variable holds.
+TEST(FilesTest, SystemTempPathIsTmpdirWhereThatFolderCanBeUsedElseTmp)
 {
     TempFolder temp;
-    {
-        ScopedEnvironment tmpdir("TMPDIR", temp.Path().toStdString().c_str());
-        EXPECT_EQ(Platform::GetSystemTempPath(), Wide(temp.Path()) + u"/");
+    WriteFile(temp.FileUtf8("file"), "x");
+    const struct {
+        const char* name;
+        std::string tmpdir; // unset when empty
+        std::u16string folder;
+    } cases[] = {
+        { "unset", {}, u"/tmp/" },
+        { "a folder", temp.Path().toStdString(), Wide(temp.Path()) + u"/" },
+        { "a folder that is gone", temp.FileUtf8("missing"), u"/tmp/" },
+        { "a file", temp.FileUtf8("file"), u"/tmp/" },
+        { "a relative path", "relative", u"/tmp/" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnvironment tmpdir("TMPDIR", c.tmpdir.empty() ? nullptr : c.tmpdir.c_str());
+        EXPECT_EQ(Platform::GetSystemTempPath(), c.folder);
+        EXPECT_EQ(Platform::NameSystemTempPath(), c.folder);
     }
-    {
-        ScopedEnvironment tmpdir("TMPDIR", nullptr);
-        EXPECT_EQ(Platform::GetSystemTempPath(), u"/tmp/");
-    }
-    ScopedEnvironment tmpdir("TMPDIR", temp.FileUtf8("missing").c_str());
-    EXPECT_THAT(
-        [] { Platform::GetSystemTempPath(); }, ThrowsMessage<std::runtime_error>(StrEq("Could not get system temp path")));
 }
 
 TEST(FilesTest, CreateTempFileNameCreatesADistinctEmptyFile)

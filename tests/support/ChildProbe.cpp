@@ -70,7 +70,7 @@ bool ChildProbe::WaitForRecord()
 
 bool ChildProbe::Running() const
 {
-    // A detached child is not this process's own: init reaps it, and its entry stays until then.
+    // An ended child's entry stays until it is reaped.
     if (pid_ <= 0)
         return false;
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid_));

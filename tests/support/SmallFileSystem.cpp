@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 
 SmallFileSystem::SmallFileSystem(const QString& folder, qint64 kibibytes)
     : folder_(folder)
@@ -32,6 +33,15 @@ bool SmallFileSystem::Resize(qint64 kibibytes)
 bool SmallFileSystem::MakeReadOnly()
 {
     return mounted_ && ::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+bool SmallFileSystem::AllowNoMoreFiles()
+{
+    struct statvfs usage { };
+    if (!mounted_ || ::statvfs(QFile::encodeName(folder_).constData(), &usage) != 0)
+        return false;
+    const QByteArray options = QStringLiteral("nr_inodes=%1").arg(usage.f_files - usage.f_ffree).toLatin1();
+    return ::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", MS_REMOUNT, options.constData()) == 0;
 }
 
 SmallFileSystem::~SmallFileSystem()

@@ -15,6 +15,9 @@ public:
     bool Resize(qint64 kibibytes);
     // Mounts it again read-only, as a write-protected drive is; false when it cannot.
     bool MakeReadOnly();
+    // Lets it hold no more files and folders than it holds now, as when they have used up every one; false when it
+    // cannot.
+    bool AllowNoMoreFiles();
     // Empty when mounting failed, with the reason in Error().
     QString Path() const { return mounted_ ? folder_ : QString(); }
     QString Error() const { return error_; }

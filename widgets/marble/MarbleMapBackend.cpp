@@ -1,5 +1,6 @@
 #include "widgets/marble/MarbleMapBackend.h"
 
+#include "platform/io/UserFolders.h"
 #include "platform/tracing/Tracer.h"
 #include "widgets/KmlCleaning.h"
 #include "widgets/marble/MapFreeArea.h"
@@ -166,7 +167,8 @@ bool MarbleMapBackend::Create()
 {
     if (map_)
         return true;
-    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/VelmoraKR-map-XXXXXX"));
+    const QString temporary = QFile::decodeName(QByteArray::fromStdString(Platform::TemporaryFolder()));
+    auto folder = std::make_unique<QTemporaryDir>(temporary + QStringLiteral("/VelmoraKR-map-XXXXXX"));
     if (!folder->isValid())
         throw MapBackendError("No folder for the map's documents: " + folder->errorString().toStdString());
     auto map = std::make_unique<Marble::MarbleWidget>();

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineF>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -146,6 +147,41 @@ TEST_F(MarbleMapBackendTest, DocumentLoadsThroughAPrivateFileAndTheMapShowsIt)
     EXPECT_TRUE(log.Lines().empty());
     view.reset();
     EXPECT_FALSE(QFileInfo::exists(folder.absoluteFilePath()));
+}
+
+// One temporary folder everywhere: the map's documents lie in $TMPDIR when that folder can be used, else in /tmp.
+TEST_F(MarbleMapBackendTest, TheMapStartsAndKeepsItsDocumentsInTheTemporaryFolderWhateverTmpdirNames)
+{
+    const QByteArray saved = qgetenv("TMPDIR");
+    const QTemporaryDir usable;
+    const struct {
+        const char* name;
+        QString tmpdir;
+        QString folder;
+    } cases[] = {
+        { "a folder that is gone", usable.filePath(QStringLiteral("gone")), QStringLiteral("/tmp") },
+        { "a folder", usable.path(), usable.path() },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        qputenv("TMPDIR", QFile::encodeName(row.tmpdir));
+        view = std::make_unique<GoogleMapsView>();
+        view->resize(640, 480);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+
+        view->LoadKML(Kml(Placemark("Smoke temporary folder", 10.75, 59.91)));
+
+        EXPECT_TRUE(view->findChild<QLabel*>("errorLabel")->isHidden());
+        ASSERT_TRUE(WaitForPlacemark("Smoke temporary folder"));
+        const QStringList files = DocumentFiles();
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_EQ(QFileInfo(QFileInfo(files.front()).absolutePath()).path(), row.folder);
+    }
+    if (saved.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", saved);
 }
 
 TEST_F(MarbleMapBackendTest, DocumentHandedLaterReplacesTheShownOne)
