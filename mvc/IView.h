@@ -2,10 +2,10 @@
 
 #include "autodetect/DeviceInfo.h"
 #include "model/records/AcquisitionResult.h"
-#include "model/records/BookmarkData.h"
 #include "model/records/CaseInfo.h"
 #include "model/records/SearchResult.h"
 #include "mvc/AcquisitionOutcome.h"
+#include "mvc/BookmarkData.h"
 #include "mvc/DataBaseModelState.h"
 #include "mvc/GridModel.h"
 #include "mvc/MetaTypes.h"
