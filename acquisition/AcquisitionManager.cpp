@@ -9,15 +9,11 @@
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/contract/Exception.h"
 
-#include <QTimer>
-
 #include <stdexcept>
 
 namespace Acquisition {
 
 namespace {
-
-    constexpr int ElapsedTickMilliseconds = 1000;
 
     QString ToQString(const std::u16string& text)
     {
@@ -26,25 +22,24 @@ namespace {
 
 } // namespace
 
-AcquisitionManager::AcquisitionManager(QObject* parent)
+AcquisitionManager::AcquisitionManager(QObject* parent, std::unique_ptr<ElapsedClock> clock)
     : QObject(parent)
     , elapsedTime_(0, 0)
-    , elapsedTimer_(std::make_unique<QTimer>())
+    , elapsedTimer_(clock ? std::move(clock) : std::make_unique<SecondsClock>())
 {
     TRACE_METHOD("Acquisition::AcquisitionManager::AcquisitionManager");
     RegisterMetaTypes();
-    if (!connect(elapsedTimer_.get(), &QTimer::timeout, this, &AcquisitionManager::slotUpdateElapsedTimeAcquisition)) {
+    if (!connect(elapsedTimer_.get(), &ElapsedClock::signalTick, this, &AcquisitionManager::slotUpdateElapsedTimeAcquisition)) {
         Tracer::PrintError("Error connecting elapsedTimer_");
         throw std::runtime_error("Error connecting elapsedTimer_");
     }
-    elapsedTimer_->setInterval(ElapsedTickMilliseconds);
 }
 
 AcquisitionManager::~AcquisitionManager()
 {
     TRACE_METHOD("Acquisition::AcquisitionManager::~AcquisitionManager");
     closing_ = true;
-    elapsedTimer_->stop();
+    elapsedTimer_->Stop();
     for (AcquisitionThread* worker :
         { static_cast<AcquisitionThread*>(acquisitionThread_.get()), static_cast<AcquisitionThread*>(importThread_.get()) }) {
         if (!worker)
@@ -105,7 +100,7 @@ bool AcquisitionManager::StartAcqusition(int mode)
     worker->SetMode(mode);
     // The clock times only an acquisition that really starts.
     elapsedTime_ = QTime(0, 0);
-    elapsedTimer_->start();
+    elapsedTimer_->Start();
     worker->start(QThread::InheritPriority);
     return true;
 }
@@ -135,7 +130,7 @@ bool AcquisitionManager::StartImportAllData(const QString& path, Model::Database
     worker->SetImportPath(path);
     // Imports are timed like acquisitions, so that their completion carries their own duration.
     elapsedTime_ = QTime(0, 0);
-    elapsedTimer_->start();
+    elapsedTimer_->Start();
     worker->start(QThread::InheritPriority);
     return true;
 }
@@ -243,7 +238,7 @@ QString AcquisitionManager::ElapsedText() const
 void AcquisitionManager::slotAcqusitionThreadFinished()
 {
     TRACE_METHOD("Acquisition::AcquisitionManager::slotAcqusitionThreadFinished");
-    elapsedTimer_->stop();
+    elapsedTimer_->Stop();
     const PluginManager::Status status = acquisitionThread_->GetStatus();
     Model::AcquisitionResult result;
     result.action = ToQString(status.GetAction());
@@ -262,7 +257,7 @@ void AcquisitionManager::slotAcqusitionThreadFinished()
 void AcquisitionManager::slotImportThreadFinished()
 {
     TRACE_METHOD("Acquisition::AcquisitionManager::slotImportThreadFinished");
-    elapsedTimer_->stop();
+    elapsedTimer_->Stop();
     const PluginManager::Status status = importThread_->GetStatus();
     emit signalAcquisitionCompleted(
         status, ToQString(status.GetError()), ToQString(status.GetAction()), ToQString(status.GetAdvice()), ElapsedText());

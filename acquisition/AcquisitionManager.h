@@ -1,6 +1,7 @@
 #pragma once
 
 #include "acquisition/AcquisitionMetaTypes.h"
+#include "acquisition/ElapsedClock.h"
 #include "acquisition/IAcquisitionManager.h"
 #include "autodetect/DeviceInfo.h"
 #include "model/DatabaseModel.h"
@@ -14,8 +15,6 @@
 #include <atomic>
 #include <memory>
 
-class QTimer;
-
 namespace Acquisition {
 
 class AcquisitionThread;
@@ -27,7 +26,8 @@ class AcquisitionManager : public QObject, public IAcquisitionManager {
     Q_OBJECT
 
 public:
-    explicit AcquisitionManager(QObject* parent = nullptr);
+    // Runs are timed by the clock given, by real seconds (SecondsClock) without one.
+    explicit AcquisitionManager(QObject* parent = nullptr, std::unique_ptr<ElapsedClock> clock = nullptr);
     // Asks a running worker to stop and waits for it while the GUI thread keeps answering its questions.
     ~AcquisitionManager() override;
 
@@ -108,7 +108,7 @@ private:
     std::shared_ptr<ImportThread> importThread_;
     std::shared_ptr<AcquisitionThread> acquisitionThread_;
     QTime elapsedTime_;
-    std::unique_ptr<QTimer> elapsedTimer_;
+    std::unique_ptr<ElapsedClock> elapsedTimer_;
 };
 
 } // namespace Acquisition

@@ -60,7 +60,11 @@ namespace {
         }
         int RowCount() const override { return model_.RowCount(); }
         int ColumnCount() const override { return model_.ColumnCount(); }
-        const QTableWidgetItem* HeaderItem(int column) const override { return model_.horizontalHeaderItem(column); }
+        QString HeaderText(int column) const override
+        {
+            const QTableWidgetItem* header = model_.horizontalHeaderItem(column);
+            return header ? header->text() : QString();
+        }
         uint32_t RowId(int row) const override { return model_.RowId(row); }
 
     private:

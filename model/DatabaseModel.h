@@ -3,7 +3,7 @@
 #include "model/DatabaseAccount.h"
 #include "model/FileWriteGroup.h"
 #include "model/ThreadConnections.h"
-#include "model/grid/RowItemsRead.h"
+#include "model/grid/CellValue.h"
 #include "platform/sync/CriticalSection.h"
 
 #include <QByteArray>
@@ -25,7 +25,6 @@
 #include <utility>
 #include <vector>
 
-class QTableWidgetItem;
 class QTextCodec;
 
 namespace PluginManager {
@@ -42,8 +41,8 @@ class FolderWrapper;
 class IModel;
 struct AcquiredFeature;
 struct AcquisitionResult;
-struct BookmarkData;
 struct CaseInfo;
+struct StoredBookmark;
 
 // One case: a Firebird database file made from the template and the schema script. A closed case
 // file is kept in the engine's read-only mode. Every thread reaches the file through a connection
@@ -269,17 +268,15 @@ public:
     // Runs on the query the cells of one row (DATA, TYPE, CELLS.ID, CRYPTED) in column order. A failure
     // is logged and throws std::runtime_error "Error executing Query.", also on a full disk.
     void GetGridContents(int rowId, QSqlQuery& query);
-    // One new item per cell of the row, in column order, carrying the cell's ID under Qt::UserRole.
-    QVector<QTableWidgetItem*> GetRowItems(int rowId);
-    // The items of each of the rows as GetRowItems makes them, in their order, read a few rows per statement;
-    // a failed read of the case raises for all.
-    std::vector<RowItemsRead> GetRowsItems(const QVector<uint32_t>& rowIds);
-    // A new item showing a stored value: its display text or picture, the type tag under Qt::UserRole + 1
-    // unless the value is empty and, with keepBytes, the plain bytes of tags 2 to 5 under Qt::UserRole + 2.
-    // Throws std::runtime_error "Unknown data type." for a tag without a display.
-    static QTableWidgetItem* CreateTableItem(int type, const QByteArray& bytes, int crypted, bool keepBytes);
-    // The text such an item shows for a deciphered value; empty for a picture or an empty value. Throws as
-    // CreateTableItem does.
+    // The cells of each of the rows as the tables show them (ShownValue), in their order, read a few rows per
+    // statement; a failed read of the case raises for all.
+    std::vector<RowCellsRead> GetRowsCells(const QVector<uint32_t>& rowIds);
+    // A stored value as the tables show it: deciphered, with its display text. Throws
+    // Utils::CaseCorruptedException for a value that cannot be deciphered and, unless the value is empty, as
+    // CellText does.
+    static CellValue ShownValue(int type, const QByteArray& bytes, int crypted);
+    // The text a table shows for a deciphered value; empty for a picture or an empty value. Throws
+    // std::runtime_error "Unknown data type." for a tag without a display.
     static QString CellText(int type, const QByteArray& plain);
     // Whether the tables have a display for values of the tag.
     static bool HasDisplay(int type);
@@ -307,10 +304,10 @@ public:
     QVector<AcquiredFeature> GetAcquiredFeatures(int acquisitionResultId);
 
     // Bookmarks, kept by the bookmark object (BookmarkWrapper).
-    int AddBookmarkItem(const BookmarkData& bookmark);
-    void UpdateBookmarkItem(const BookmarkData& bookmark);
-    int AddBookmarksProperties(const BookmarkData& bookmark, const QString& attachedText);
-    void GetBookmarks(QVector<BookmarkData>* bookmarks);
+    int AddBookmarkItem(const StoredBookmark& bookmark);
+    void UpdateBookmarkItem(const StoredBookmark& bookmark);
+    int AddBookmarksProperties(const StoredBookmark& bookmark, const QString& attachedText);
+    void GetBookmarks(QVector<StoredBookmark>* bookmarks);
     void DeleteBookmark(int bookmarkId);
     void DeleteAllBookmarks();
 

@@ -4,22 +4,22 @@
 
 namespace Model {
 
-int DatabaseModel::AddBookmarkItem(const BookmarkData& bookmark)
+int DatabaseModel::AddBookmarkItem(const StoredBookmark& bookmark)
 {
     return bookmarks_->AddBookmarkItem(bookmark);
 }
 
-void DatabaseModel::UpdateBookmarkItem(const BookmarkData& bookmark)
+void DatabaseModel::UpdateBookmarkItem(const StoredBookmark& bookmark)
 {
     bookmarks_->UpdateBookmarkItem(bookmark);
 }
 
-int DatabaseModel::AddBookmarksProperties(const BookmarkData& bookmark, const QString& attachedText)
+int DatabaseModel::AddBookmarksProperties(const StoredBookmark& bookmark, const QString& attachedText)
 {
     return bookmarks_->AddBookmarksProperties(bookmark, attachedText);
 }
 
-void DatabaseModel::GetBookmarks(QVector<BookmarkData>* bookmarks)
+void DatabaseModel::GetBookmarks(QVector<StoredBookmark>* bookmarks)
 {
     bookmarks_->GetBookmarks(bookmarks);
 }

@@ -8,10 +8,8 @@
 #include "platform/tracing/Tracing.h"
 
 #include <QSqlQuery>
-#include <QTableWidgetItem>
 
 #include <algorithm>
-#include <memory>
 #include <stdexcept>
 
 namespace Model {
@@ -35,24 +33,19 @@ namespace {
         throw std::runtime_error(QueryFailedText);
     }
 
-    // The items of the rows rowIds[first] and after that the statement read, into their places of reads.
-    void MakeRowItems(const StoredRows::Rows& rows, const QVector<uint32_t>& rowIds, int first, std::vector<RowItemsRead>& reads)
+    // The cells of the rows rowIds[first] and after that the statement read, into their places of reads.
+    void TakeRowCells(const StoredRows::Rows& rows, const QVector<uint32_t>& rowIds, int first, std::vector<RowCellsRead>& reads)
     {
         const int end = std::min(static_cast<int>(rowIds.size()), first + StoredRows::RowsPerStatement);
         for (int index = first; index < end; ++index) {
-            RowItemsRead& read = reads[static_cast<size_t>(index)];
-            std::vector<std::unique_ptr<QTableWidgetItem>> items;
+            RowCellsRead& read = reads[static_cast<size_t>(index)];
             try {
-                for (const StoredRows::Cell& cell : rows.at(rowIds[index])) {
-                    items.emplace_back(DatabaseModel::CreateTableItem(cell.type, cell.bytes, cell.crypted, false));
-                    items.back()->setData(Qt::UserRole, cell.cellId);
-                }
+                for (const StoredRows::Cell& cell : rows.at(rowIds[index]))
+                    read.cells.push_back({ cell.cellId, DatabaseModel::ShownValue(cell.type, cell.bytes, cell.crypted) });
             } catch (...) {
+                read.cells.clear();
                 read.failure = std::current_exception();
-                continue;
             }
-            for (auto& item : items)
-                read.items.append(item.release());
         }
     }
 
@@ -176,30 +169,16 @@ void DatabaseModel::GetGridContents(int rowId, QSqlQuery& query)
         ReportReadFailure(query, "DatabaseModel::GetGridContents");
 }
 
-QVector<QTableWidgetItem*> DatabaseModel::GetRowItems(int rowId)
+std::vector<RowCellsRead> DatabaseModel::GetRowsCells(const QVector<uint32_t>& rowIds)
 {
-    RowItemsRead read = std::move(GetRowsItems({ static_cast<uint32_t>(rowId) }).front());
-    if (read.failure)
-        std::rethrow_exception(read.failure);
-    return read.items;
-}
-
-std::vector<RowItemsRead> DatabaseModel::GetRowsItems(const QVector<uint32_t>& rowIds)
-{
-    const char* const context = "Model::DatabaseModel::GetRowsItems";
-    std::vector<RowItemsRead> reads(static_cast<size_t>(rowIds.size()));
+    const char* const context = "Model::DatabaseModel::GetRowsCells";
+    std::vector<RowCellsRead> reads(static_cast<size_t>(rowIds.size()));
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = GetQuery();
     query.setForwardOnly(true);
     Statement::Prepare(query, StoredRows::SelectStatement(), context);
-    try {
-        for (int first = 0; first < rowIds.size(); first += StoredRows::RowsPerStatement)
-            MakeRowItems(StoredRows::Read(query, rowIds, first, context), rowIds, first, reads);
-    } catch (...) {
-        for (RowItemsRead& read : reads)
-            qDeleteAll(read.items);
-        throw;
-    }
+    for (int first = 0; first < rowIds.size(); first += StoredRows::RowsPerStatement)
+        TakeRowCells(StoredRows::Read(query, rowIds, first, context), rowIds, first, reads);
     return reads;
 }
 

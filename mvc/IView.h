@@ -2,10 +2,10 @@
 
 #include "autodetect/DeviceInfo.h"
 #include "model/records/AcquisitionResult.h"
-#include "model/records/BookmarkData.h"
 #include "model/records/CaseInfo.h"
 #include "model/records/SearchResult.h"
 #include "mvc/AcquisitionOutcome.h"
+#include "mvc/BookmarkData.h"
 #include "mvc/DataBaseModelState.h"
 #include "mvc/GridModel.h"
 #include "mvc/MetaTypes.h"
@@ -44,7 +44,7 @@ class DialogsManager;
 
 // What the controller and the objects it owns see of the edition's view: every signal of the view that
 // the controller connects, every slot it connects or calls, and the few operations it calls directly.
-// Signal and slot names are matched by their text when connected, so they keep their historic spelling.
+// Signal and slot names keep their historic spelling.
 // The edition views implement the slots with pages and dialogs; tests with a script.
 class IView : public QObject {
     Q_OBJECT

@@ -8,29 +8,33 @@
 #include "platform/tracing/Tracer.h"
 #include "pluginmanager/ExportManager.h"
 
+#include <QMetaMethod>
+
 namespace ModelViewController {
 
 namespace {
 
-    // One connection of the wiring, made by its signatures as the ends spell them: a name that differs on either
-    // side shows as a failed connection, not as a build error.
-    struct Wire {
-        const QObject* sender;
-        const char* signal;
-        const QObject* receiver;
-        const char* method;
-        Qt::ConnectionType type = Qt::AutoConnection;
-    };
+    // Makes the connections of the wiring by the members of their ends, which the compiler checks. A connection
+    // that Qt refuses (an end that is missing) is logged with its ends, and the wiring answers false.
+    class Wiring {
+    public:
+        template <typename Sender, typename Signal, typename Receiver, typename Slot>
+        void operator()(const Sender* sender, Signal signal, const Receiver* receiver, Slot slot,
+            Qt::ConnectionType type = Qt::AutoConnection)
+        {
+            if (QObject::connect(sender, signal, receiver, slot, type))
+                return;
+            Tracer::PrintError("Connecting %s::%s to %s failed.", sender ? sender->metaObject()->className() : "null",
+                QMetaMethod::fromSignal(signal).methodSignature().constData(),
+                receiver ? receiver->metaObject()->className() : "null");
+            connected_ = false;
+        }
 
-    bool Connect(const Wire& wire)
-    {
-        if (QObject::connect(wire.sender, wire.signal, wire.receiver, wire.method, wire.type))
-            return true;
-        // SIGNAL and SLOT put a code digit before the signature.
-        Tracer::PrintError("Connecting %s::%s to %s::%s failed.", wire.sender ? wire.sender->metaObject()->className() : "null",
-            wire.signal + 1, wire.receiver ? wire.receiver->metaObject()->className() : "null", wire.method + 1);
-        return false;
-    }
+        bool Connected() const { return connected_; }
+
+    private:
+        bool connected_ = true;
+    };
 
     // The plug-in's questions and the validator's corrupted-case message hold their thread until the view's dialog
     // has answered.
@@ -40,209 +44,181 @@ namespace {
 
 bool MVC_Controller::ConnectSignals()
 {
-    const QObject* devices = &deviceManager_;
-    const QObject* acquisition = acquisitionManager_.get();
-    const QObject* model = model_.get();
-    const QObject* view = view_;
-    const QObject* search = searchManager_.get();
-    const QObject* exporter = exportManager_;
-    const QObject* validator = caseValidator_.get();
+    using Devices = DeviceManager;
+    using Runs = Acquisition::AcquisitionManager;
+    using CaseModel = MVC_Model;
+    using View = IView;
+    using Self = MVC_Controller;
+    using Searches = SearchManager;
+    using Exporter = ExportManager;
+    using Validation = Validator::CaseValidator;
+    const Devices* devices = &deviceManager_;
+    const Runs* acquisition = acquisitionManager_.get();
+    const CaseModel* model = model_.get();
+    const View* view = view_;
+    const Searches* search = searchManager_.get();
+    const Exporter* exporter = exportManager_;
+    const Validation* validator = caseValidator_.get();
 
-    const Wire wires[] = {
-        { devices, SIGNAL(signalAppearedDevice(Autodetect::DeviceInfo)), view, SLOT(slotAppearedDevice(Autodetect::DeviceInfo)) },
-        { devices, SIGNAL(signalDisappearedDevice(Autodetect::DeviceInfo)), view,
-            SLOT(slotDisappearedDevice(Autodetect::DeviceInfo)) },
+    Wiring wire;
+    wire(devices, &Devices::signalAppearedDevice, view, &View::slotAppearedDevice);
+    wire(devices, &Devices::signalDisappearedDevice, view, &View::slotDisappearedDevice);
 
-        // The view hears of the run's end from the controller, once the case is sealed.
-        { acquisition, SIGNAL(signalAcquisitionCompleted(PluginManager::Status, QString, QString, QString, QString)), this,
-            SLOT(slotAcquisitionFinished(PluginManager::Status, QString, QString, QString, QString)) },
-        { acquisition, SIGNAL(signalAcquisitionIsAboutToStart(int)), this, SLOT(slotAcquisitionIsAboutToStart(int)) },
+    // The view hears of the run's end from the controller, once the case is sealed.
+    wire(acquisition, &Runs::signalAcquisitionCompleted, this, &Self::slotAcquisitionFinished);
+    wire(acquisition, &Runs::signalAcquisitionIsAboutToStart, this, &Self::slotAcquisitionIsAboutToStart);
 
-        { acquisition, SIGNAL(signalFeatureAcquired(int)), model, SLOT(slotNewFeatureAcquired(int)) },
-        { acquisition, SIGNAL(signalFeatureFailed(int)), model, SLOT(slotFeatureFailed(int)) },
-        { acquisition, SIGNAL(signalFeatureFound(QString)), model, SLOT(slotFeatureFound(QString)) },
-        { acquisition, SIGNAL(signalContentFeatureFound(int)), model, SLOT(slotContentFeatureFound(int)) },
-        { acquisition, SIGNAL(signalPropertiesAcquired()), model, SLOT(slotPropertiesAcquired()) },
-        { acquisition, SIGNAL(signalAddAcquisitionResult(Model::AcquisitionResult&)), model,
-            SLOT(slotAddAcquisitionResult(Model::AcquisitionResult&)) },
+    wire(acquisition, &Runs::signalFeatureAcquired, model, &CaseModel::slotNewFeatureAcquired);
+    wire(acquisition, &Runs::signalFeatureFailed, model, &CaseModel::slotFeatureFailed);
+    wire(acquisition, &Runs::signalFeatureFound, model, &CaseModel::slotFeatureFound);
+    wire(acquisition, &Runs::signalContentFeatureFound, model, &CaseModel::slotContentFeatureFound);
+    wire(acquisition, &Runs::signalPropertiesAcquired, model, &CaseModel::slotPropertiesAcquired);
+    wire(acquisition, &Runs::signalAddAcquisitionResult, model, &CaseModel::slotAddAcquisitionResult);
 
-        { this, SIGNAL(signalAcquisitionOutcome(ModelViewController::AcquisitionOutcome)), view,
-            SLOT(slotAcquisitionFinished(ModelViewController::AcquisitionOutcome)) },
-        { acquisition, SIGNAL(signalUpdateElapsedTimeAcquisition(QTime)), view, SLOT(slotUpdateElapsedTimeAcquisition(QTime)) },
-        { acquisition, SIGNAL(signalFeatureAcquired(int)), view, SLOT(slotNewFeatureAcquired(int)) },
-        { acquisition, SIGNAL(signalContentFeatureAcquired(int)), view, SLOT(slotContentFeatureAcquired(int)) },
-        { acquisition, SIGNAL(signalFeatureFailed(int)), view, SLOT(slotFeatureFailed(int)) },
-        { acquisition, SIGNAL(signalOnProgress(int, QString, QString, QString)), view,
-            SLOT(slotOnProgress(int, QString, QString, QString)) },
-        { acquisition, SIGNAL(signalOnTotalProgress(int)), view, SLOT(slotOnTotalProgress(int)) },
-        { acquisition, SIGNAL(signalFeatureFound(QString)), view, SLOT(slotFeatureFound(QString)) },
-        { acquisition, SIGNAL(signalEnableCancel(bool)), view, SLOT(slotEnableCancel(bool)) },
-        { acquisition,
-            SIGNAL(signalShowPreAcquisitionOptions(QString, QString, PluginManager::PreAcquisitionQuestion*, uint, bool*)), view,
-            SLOT(slotShowPreAcquisitionOptionsDialog(QString, QString, PluginManager::PreAcquisitionQuestion*, uint, bool*)) },
-        { acquisition, SIGNAL(signalCaseIsEmpty()), view, SLOT(slotOnCaseIsEmpty()) },
-        { acquisition, SIGNAL(signalRequestPin(int*, int, QString*)), view, SLOT(slotRequestPin(int*, int, QString*)), Blocking },
-        { acquisition, SIGNAL(signalRequestPuk(int*, int, QString*, QString*)), view,
-            SLOT(slotRequestPuk(int*, int, QString*, QString*)), Blocking },
-        { acquisition, SIGNAL(signalRequestPassword(int*, QString, QString*, uint)), view,
-            SLOT(slotRequestPassword(int*, QString, QString*, uint)), Blocking },
-        { acquisition, SIGNAL(signalShowMessageWithWait(QString, QString, bool)), view,
-            SLOT(slotShowMessageWithWait(QString, QString, bool)), Blocking },
-        { acquisition, SIGNAL(signalCheckFreeSpace(qint64, QString, int&)), view, SLOT(slotCheckFreeSpace(qint64, QString, int&)),
-            Blocking },
+    wire(this, &Self::signalAcquisitionOutcome, view, &View::slotAcquisitionFinished);
+    wire(acquisition, &Runs::signalUpdateElapsedTimeAcquisition, view, &View::slotUpdateElapsedTimeAcquisition);
+    wire(acquisition, &Runs::signalFeatureAcquired, view, &View::slotNewFeatureAcquired);
+    wire(acquisition, &Runs::signalContentFeatureAcquired, view, &View::slotContentFeatureAcquired);
+    wire(acquisition, &Runs::signalFeatureFailed, view, &View::slotFeatureFailed);
+    wire(acquisition, &Runs::signalOnProgress, view, qOverload<int, QString, QString, QString>(&View::slotOnProgress));
+    wire(acquisition, &Runs::signalOnTotalProgress, view, &View::slotOnTotalProgress);
+    wire(acquisition, &Runs::signalFeatureFound, view, &View::slotFeatureFound);
+    wire(acquisition, &Runs::signalEnableCancel, view, &View::slotEnableCancel);
+    wire(acquisition, &Runs::signalShowPreAcquisitionOptions, view, &View::slotShowPreAcquisitionOptionsDialog);
+    wire(acquisition, &Runs::signalCaseIsEmpty, view, &View::slotOnCaseIsEmpty);
+    wire(acquisition, &Runs::signalRequestPin, view, &View::slotRequestPin, Blocking);
+    wire(acquisition, &Runs::signalRequestPuk, view, &View::slotRequestPuk, Blocking);
+    wire(acquisition, &Runs::signalRequestPassword, view, &View::slotRequestPassword, Blocking);
+    wire(acquisition, &Runs::signalShowMessageWithWait, view, &View::slotShowMessageWithWait, Blocking);
+    wire(acquisition, &Runs::signalCheckFreeSpace, view, &View::slotCheckFreeSpace, Blocking);
 
-        { view, SIGNAL(signalDeviceSelected(Autodetect::DeviceInfo)), acquisition,
-            SLOT(slotDeviceSelected(Autodetect::DeviceInfo)) },
+    wire(view, &View::signalDeviceSelected, acquisition, &Runs::slotDeviceSelected);
 
-        { model, SIGNAL(signalModelClosed()), view, SLOT(slotModelClosed()) },
-        { model, SIGNAL(signalContentFeatureFound(int)), view, SLOT(slotContentFeatureFound(int)) },
-        { model, SIGNAL(signalContentFeatureLoaded(int)), view, SLOT(slotContentFeatureLoaded(int)) },
-        { model, SIGNAL(signalModelOpened(Model::DatabaseModel*)), view, SLOT(slotModelOpened(Model::DatabaseModel*)) },
-        { model, SIGNAL(signalModelAboutToOpen()), view, SLOT(slotModelAboutToOpen()) },
-        { model, SIGNAL(signalCaseCreated(QString)), view, SLOT(slotCaseCreated(QString)) },
-        { model, SIGNAL(signalCaseOpened(QString)), view, SLOT(slotRenameMainTitle(QString)) },
-        { model, SIGNAL(signalGridModelsChanged(QVector<ModelViewController::GridModel>)), view,
-            SLOT(slotGridModelsChanged(QVector<ModelViewController::GridModel>)) },
-        { model, SIGNAL(signalGraphicsModelsChanged(int, int, int, QPixmap, QString, int)), view,
-            SLOT(slotGraphicsModelsChanged(int, int, int, QPixmap, QString, int)) },
-        { model, SIGNAL(signalGraphicsModelsBeginChanging(int)), view, SLOT(slotGraphicsModelsBeginChanging(int)) },
-        { model, SIGNAL(signalGraphicsModelsEndChanging()), view, SLOT(slotGraphicsModelsEndChanging()) },
-        { model, SIGNAL(signalMultimediaModelsChanged(int, int, int, QPixmap, QString, int)), view,
-            SLOT(slotMultimediaModelsChanged(int, int, int, QPixmap, QString, int)) },
-        { model, SIGNAL(signalMultimediaModelsBeginChanging(int)), view, SLOT(slotMultimediaModelsBeginChanging(int)) },
-        { model, SIGNAL(signalMultimediaModelsEndChanging()), view, SLOT(slotMultimediaModelsEndChanging()) },
-        { model, SIGNAL(signalRecoveredDataModelsChanged(int, int, int, QPixmap, QString, int)), view,
-            SLOT(slotRecoveredDataModelsChanged(int, int, int, QPixmap, QString, int)) },
-        { model, SIGNAL(signalRecoveredDataModelsBeginChanging(int)), view, SLOT(slotRecoveredDataModelsBeginChanging(int)) },
-        { model, SIGNAL(signalGoogleEarthDataModelsBeginChanging(int)), view, SLOT(slotGoogleEarthDataModelsBeginChanging(int)) },
-        { model, SIGNAL(signalRecoveryModelsEndChanging()), view, SLOT(slotRecoveryModelsEndChanging()) },
-        { model, SIGNAL(signalInternalInfoLoaded(PluginManager::InternalInfo)), view,
-            SLOT(slotInternalInfoLoaded(PluginManager::InternalInfo)) },
-        { model, SIGNAL(signalExtendedViewDataChanged(QByteArray, int)), view,
-            SLOT(slotExtendedViewDataChanged(QByteArray, int)) },
-        { model, SIGNAL(signalAfterCreateCase()), view, SLOT(slotAfterCreateCase()) },
-        { model, SIGNAL(signalCreateCaseProgress(int, QString)), view, SLOT(slotCreateCaseProgress(int, QString)) },
-        { model, SIGNAL(signalBookmarkAdded(Model::BookmarkData)), view, SLOT(slotBookmarkAdded(Model::BookmarkData)) },
-        { model, SIGNAL(signalBookmarksLoaded(QVector<Model::BookmarkData>)), view,
-            SLOT(slotBookmarksLoaded(QVector<Model::BookmarkData>)) },
-        { model, SIGNAL(signalDeleteBookmarkView(QVector<int>)), view, SLOT(slotDeleteBookmarkView(QVector<int>)) },
-        { model, SIGNAL(signalAcquisitionResultLoaded(Model::AcquisitionResult)), view,
-            SLOT(slotAcquisitionDetailsLoaded(Model::AcquisitionResult)) },
-        { model, SIGNAL(signalOnShowCaseInfo(Model::CaseInfo, QHash<QString, int>)), view,
-            SLOT(slotOnShowCaseInfo(Model::CaseInfo, QHash<QString, int>)) },
-        { model, SIGNAL(signalPropertiesLoaded(QList<QHash<QString, QString>>)), view,
-            SLOT(slotPropertiesLoaded(QList<QHash<QString, QString>>)) },
-        { model, SIGNAL(signalSearchItemFound(Model::SearchResult, int)), view,
-            SLOT(slotSearchItemFound(Model::SearchResult, int)) },
-        { model, SIGNAL(signalCurrentGridChanged(int, int, int, int)), view, SLOT(slotCurrentGridChanged(int, int, int, int)) },
-        { model, SIGNAL(signalCurrentGraphicsChanged(int, int)), view, SLOT(slotCurrentGraphicsChanged(int, int)) },
-        { model, SIGNAL(signalCurrentMultimediaChanged(int, int)), view, SLOT(slotCurrentMultimediaChanged(int, int)) },
-        { model, SIGNAL(signalCurrentRecoveredDataChanged(int, int)), view, SLOT(slotCurrentRecoveredDataChanged(int, int)) },
-        { model, SIGNAL(signalExportGraphicsBegin(int)), view, SLOT(slotExportGraphicsBegin(int)) },
-        { model, SIGNAL(signalExportGraphicsProgress(int, int)), view, SLOT(slotExportGraphicsProgress(int, int)) },
-        { model, SIGNAL(signalExportMultimediasBegin(int)), view, SLOT(slotExportMultimediasBegin(int)) },
-        { model, SIGNAL(signalExportMultimediasProgress(int, int)), view, SLOT(slotExportMultimediasProgress(int, int)) },
-        { model, SIGNAL(signalExportRecoveredDataBegin(int)), view, SLOT(slotExportRecoveredDataBegin(int)) },
-        { model, SIGNAL(signalExportRecoveredDataProgress(int, int)), view, SLOT(slotExportRecoveredDataProgress(int, int)) },
-        { model, SIGNAL(signalCaseCorrupted()), view, SLOT(slotShowCaseCorrupted()) },
-        { model, SIGNAL(signalShowMessage(QString, QString, QMessageBox::Icon)), view,
-            SLOT(slotShowMessage(QString, QString, QMessageBox::Icon)) },
-        { model, SIGNAL(signalSendBinaryStreamForRecoveryViewer(QByteArray)), view,
-            SLOT(slotLoadFileToRecoveryDataViewer(QByteArray)) },
-        { model, SIGNAL(signalSendBinaryDataStrimOnEncodingChanged(QByteArray)), view,
-            SLOT(slotChangeRecoveryDataViewerEncoding(QByteArray)) },
-        { model, SIGNAL(signalGoogleEarthDataModelsChanged(QString)), view, SLOT(slotLoadKML(QString)) },
-        { model, SIGNAL(signalGraphicViewPageLoaded(int, int)), view, SLOT(slotGraphicViewPageLoaded(int, int)) },
+    wire(model, &CaseModel::signalModelClosed, view, &View::slotModelClosed);
+    wire(model, &CaseModel::signalContentFeatureFound, view, &View::slotContentFeatureFound);
+    wire(model, &CaseModel::signalContentFeatureLoaded, view, &View::slotContentFeatureLoaded);
+    wire(model, &CaseModel::signalModelOpened, view, &View::slotModelOpened);
+    wire(model, &CaseModel::signalModelAboutToOpen, view, &View::slotModelAboutToOpen);
+    wire(model, &CaseModel::signalCaseCreated, view, &View::slotCaseCreated);
+    wire(model, &CaseModel::signalCaseOpened, view, &View::slotRenameMainTitle);
+    wire(model, &CaseModel::signalGridModelsChanged, view, &View::slotGridModelsChanged);
+    wire(model, &CaseModel::signalGraphicsModelsChanged, view, &View::slotGraphicsModelsChanged);
+    wire(model, &CaseModel::signalGraphicsModelsBeginChanging, view, &View::slotGraphicsModelsBeginChanging);
+    wire(model, &CaseModel::signalGraphicsModelsEndChanging, view, &View::slotGraphicsModelsEndChanging);
+    wire(model, &CaseModel::signalMultimediaModelsChanged, view, &View::slotMultimediaModelsChanged);
+    wire(model, &CaseModel::signalMultimediaModelsBeginChanging, view, &View::slotMultimediaModelsBeginChanging);
+    wire(model, &CaseModel::signalMultimediaModelsEndChanging, view, &View::slotMultimediaModelsEndChanging);
+    wire(model, &CaseModel::signalRecoveredDataModelsChanged, view, &View::slotRecoveredDataModelsChanged);
+    wire(model, &CaseModel::signalRecoveredDataModelsBeginChanging, view, &View::slotRecoveredDataModelsBeginChanging);
+    wire(model, &CaseModel::signalGoogleEarthDataModelsBeginChanging, view, &View::slotGoogleEarthDataModelsBeginChanging);
+    wire(model, &CaseModel::signalRecoveryModelsEndChanging, view, &View::slotRecoveryModelsEndChanging);
+    wire(model, &CaseModel::signalInternalInfoLoaded, view, &View::slotInternalInfoLoaded);
+    wire(model, &CaseModel::signalExtendedViewDataChanged, view, &View::slotExtendedViewDataChanged);
+    wire(model, &CaseModel::signalAfterCreateCase, view, &View::slotAfterCreateCase);
+    wire(model, &CaseModel::signalCreateCaseProgress, view, &View::slotCreateCaseProgress);
+    wire(model, &CaseModel::signalBookmarkAdded, view, &View::slotBookmarkAdded);
+    wire(model, &CaseModel::signalBookmarksLoaded, view, &View::slotBookmarksLoaded);
+    wire(model, &CaseModel::signalDeleteBookmarkView, view, &View::slotDeleteBookmarkView);
+    wire(model, &CaseModel::signalAcquisitionResultLoaded, view, &View::slotAcquisitionDetailsLoaded);
+    wire(model, &CaseModel::signalOnShowCaseInfo, view, &View::slotOnShowCaseInfo);
+    wire(model, &CaseModel::signalPropertiesLoaded, view, &View::slotPropertiesLoaded);
+    wire(model, &CaseModel::signalSearchItemFound, view, &View::slotSearchItemFound);
+    wire(model, &CaseModel::signalCurrentGridChanged, view, &View::slotCurrentGridChanged);
+    wire(model, &CaseModel::signalCurrentGraphicsChanged, view, &View::slotCurrentGraphicsChanged);
+    wire(model, &CaseModel::signalCurrentMultimediaChanged, view, &View::slotCurrentMultimediaChanged);
+    wire(model, &CaseModel::signalCurrentRecoveredDataChanged, view, &View::slotCurrentRecoveredDataChanged);
+    wire(model, &CaseModel::signalExportGraphicsBegin, view, &View::slotExportGraphicsBegin);
+    wire(model, &CaseModel::signalExportGraphicsProgress, view, &View::slotExportGraphicsProgress);
+    wire(model, &CaseModel::signalExportMultimediasBegin, view, &View::slotExportMultimediasBegin);
+    wire(model, &CaseModel::signalExportMultimediasProgress, view, &View::slotExportMultimediasProgress);
+    wire(model, &CaseModel::signalExportRecoveredDataBegin, view, &View::slotExportRecoveredDataBegin);
+    wire(model, &CaseModel::signalExportRecoveredDataProgress, view, &View::slotExportRecoveredDataProgress);
+    wire(model, &CaseModel::signalCaseCorrupted, view, &View::slotShowCaseCorrupted);
+    wire(model, &CaseModel::signalShowMessage, view, &View::slotShowMessage);
+    wire(model, &CaseModel::signalSendBinaryStreamForRecoveryViewer, view, &View::slotLoadFileToRecoveryDataViewer);
+    wire(model, &CaseModel::signalSendBinaryDataStrimOnEncodingChanged, view, &View::slotChangeRecoveryDataViewerEncoding);
+    wire(model, &CaseModel::signalGoogleEarthDataModelsChanged, view, &View::slotLoadKML);
+    wire(model, &CaseModel::signalGraphicViewPageLoaded, view, &View::slotGraphicViewPageLoaded);
 
-        { view, SIGNAL(signalContentFeatureSelected(int)), model, SLOT(slotSetSelected(int)) },
-        { view, SIGNAL(signalOnShowCaseInfo()), model, SLOT(slotOnShowCaseInfo()) },
-        { view, SIGNAL(signalCaseInfoChanged(Model::CaseInfo)), model, SLOT(slotCaseInfoChanged(Model::CaseInfo)) },
-        { view, SIGNAL(signalSearchResultCurrentIndexChanged(int)), model, SLOT(slotSearchResultCurrentIndexChanged(int)) },
-        { view, SIGNAL(signalBookmarkCurrentIndexChanged(int)), model, SLOT(slotBookmarkCurrentIndexChanged(int)) },
-        { view, SIGNAL(signalOnBookmarkEdit(int)), model, SLOT(slotOnBookmarkEdit(int)) },
-        { view, SIGNAL(signalDeleteBookmark(QVector<int>)), model, SLOT(slotDeleteBookmark(QVector<int>)) },
-        { view, SIGNAL(signalDeleteAllBookmarks()), model, SLOT(slotDeleteAllBookmarks()) },
-        { view, SIGNAL(signalAddGraphicsToBookmark(int)), model, SLOT(slotAddGraphicsToBookmark(int)) },
-        { view, SIGNAL(signalExportGraphicItem(int)), model, SLOT(slotExportGraphicItem(int)) },
-        { view, SIGNAL(signalExportAllGraphics()), model, SLOT(slotExportAllGraphics()) },
-        { view, SIGNAL(signalExportAllMultimedias()), model, SLOT(slotExportAllMultimedias()) },
-        { view, SIGNAL(signalExportAllRecoveredData()), model, SLOT(slotExportAllRecoveredData()) },
-        { view, SIGNAL(signalOpenFileWith(int)), model, SLOT(slotOpenFileWith(int)) },
-        { view, SIGNAL(signalOpenFileWithRecoveryDataVeiwer(int)), model, SLOT(slotOpenFileWithRecoveryDataViewer(int)) },
-        { view, SIGNAL(signalGetBinaryStreamForRecoveryViewer()), model, SLOT(slotOnGetBinaryStreamForRecoveryViewer()) },
-        { view, SIGNAL(signalGraphicViewLoadNextPage()), model, SIGNAL(signalLoadNextPage()) },
-        { view, SIGNAL(signalGraphicViewLoadPrevPage()), model, SIGNAL(signalLoadPrevPage()) },
-        { view, SIGNAL(signalSaveAcquisitionResult(Model::AcquisitionResult&)), model,
-            SLOT(slotAddAcquisitionResult(Model::AcquisitionResult&)) },
+    wire(view, &View::signalContentFeatureSelected, model, &CaseModel::slotSetSelected);
+    wire(view, &View::signalOnShowCaseInfo, model, &CaseModel::slotOnShowCaseInfo);
+    wire(view, &View::signalCaseInfoChanged, model, &CaseModel::slotCaseInfoChanged);
+    wire(view, &View::signalSearchResultCurrentIndexChanged, model, &CaseModel::slotSearchResultCurrentIndexChanged);
+    wire(view, &View::signalBookmarkCurrentIndexChanged, model, &CaseModel::slotBookmarkCurrentIndexChanged);
+    wire(view, &View::signalOnBookmarkEdit, model, &CaseModel::slotOnBookmarkEdit);
+    wire(view, &View::signalDeleteBookmark, model, &CaseModel::slotDeleteBookmark);
+    wire(view, &View::signalDeleteAllBookmarks, model, &CaseModel::slotDeleteAllBookmarks);
+    wire(view, &View::signalAddGraphicsToBookmark, model, &CaseModel::slotAddGraphicsToBookmark);
+    wire(view, &View::signalExportGraphicItem, model, &CaseModel::slotExportGraphicItem);
+    wire(view, &View::signalExportAllGraphics, model, &CaseModel::slotExportAllGraphics);
+    wire(view, &View::signalExportAllMultimedias, model, &CaseModel::slotExportAllMultimedias);
+    wire(view, &View::signalExportAllRecoveredData, model, &CaseModel::slotExportAllRecoveredData);
+    wire(view, &View::signalOpenFileWith, model, &CaseModel::slotOpenFileWith);
+    wire(view, &View::signalOpenFileWithRecoveryDataVeiwer, model, &CaseModel::slotOpenFileWithRecoveryDataViewer);
+    wire(view, &View::signalGetBinaryStreamForRecoveryViewer, model, &CaseModel::slotOnGetBinaryStreamForRecoveryViewer);
+    wire(view, &View::signalGraphicViewLoadNextPage, model, &CaseModel::signalLoadNextPage);
+    wire(view, &View::signalGraphicViewLoadPrevPage, model, &CaseModel::signalLoadPrevPage);
+    wire(view, &View::signalSaveAcquisitionResult, model, &CaseModel::slotAddAcquisitionResult);
 
-        { view, SIGNAL(signalImportFrom(QString, PluginManager::PluginIdEnum)), this,
-            SLOT(StartImport(QString, PluginManager::PluginIdEnum)) },
-        { view, SIGNAL(signalPushButtonOpenCaseClicked()), this, SLOT(slotOpenFile()) },
-        { view, SIGNAL(signalOptionsRestore()), this, SLOT(slotRestoreOptions()) },
-        { view, SIGNAL(signalOptionsChanged(bool, bool, QString)), this, SLOT(slotSaveOptions(bool, bool, QString)) },
-        { view, SIGNAL(signalStartAcqusition()), this, SLOT(slotAcquisitionStarted()) },
-        { view, SIGNAL(signalStartAcquisitionAllData()), this, SLOT(slotStartAcquisitionAllData()) },
-        { view, SIGNAL(signalStartAcquisitionTextualData()), this, SLOT(slotStartAcquisitionTextualData()) },
-        { view, SIGNAL(signalAcqusitionBeginAbort()), this, SLOT(slotAbortAcqusitionProcess()) },
-        { view, SIGNAL(signalOnShowHidePropertiesAndPanel()), this, SLOT(slotShowHidePropertiesAndPanel()) },
-        { view, SIGNAL(signalShowWelcomePage()), this, SLOT(slotShowWelcomePage()) },
-        { view, SIGNAL(signalOnShowProperties()), this, SLOT(slotShowProperties()) },
-        { view, SIGNAL(signalOnShowBookmarks()), this, SLOT(slotShowBookmarks()) },
-        { view, SIGNAL(signalOnShowAcquisitionDetails()), this, SLOT(slotShowAcquisitionDetails()) },
-        { view, SIGNAL(signalOnShowExtendedView()), this, SLOT(slotShowExtendedView()) },
-        { view, SIGNAL(signalOnShowSearchResult()), this, SLOT(slotShowSearchResult()) },
-        { view, SIGNAL(signalOnClose()), this, SLOT(slotOnClose()) },
-        { view, SIGNAL(signalStartSearch(QString)), this, SLOT(slotOnStartSearch(QString)) },
-        { view, SIGNAL(signalStartSearchWordList(QString)), this, SLOT(slotOnStartSearchWordList(QString)) },
-        { view, SIGNAL(signalStopSearch()), this, SLOT(slotOnStopSearch()) },
-        { view, SIGNAL(signalOnSaveAs()), this, SLOT(slotSaveCase()) },
-        { view, SIGNAL(signalOnExport(QString, bool)), this, SLOT(slotOnExport(QString, bool)) },
-        { view, SIGNAL(signalOnValidate()), this, SLOT(slotOnValidate()) },
-        { view, SIGNAL(signalCheckUpdates()), this, SLOT(slotStartUpdate()) },
-        { view, SIGNAL(signalExportCaseToKorvath()), this, SLOT(slotOnExportToKorvath()) },
+    wire(view, &View::signalImportFrom, this, &Self::StartImport);
+    wire(view, &View::signalPushButtonOpenCaseClicked, this, &Self::slotOpenFile);
+    wire(view, &View::signalOptionsRestore, this, &Self::slotRestoreOptions);
+    wire(view, &View::signalOptionsChanged, this, &Self::slotSaveOptions);
+    wire(view, &View::signalStartAcqusition, this, &Self::slotAcquisitionStarted);
+    wire(view, &View::signalStartAcquisitionAllData, this, &Self::slotStartAcquisitionAllData);
+    wire(view, &View::signalStartAcquisitionTextualData, this, &Self::slotStartAcquisitionTextualData);
+    wire(view, &View::signalAcqusitionBeginAbort, this, &Self::slotAbortAcqusitionProcess);
+    wire(view, &View::signalOnShowHidePropertiesAndPanel, this, &Self::slotShowHidePropertiesAndPanel);
+    wire(view, &View::signalShowWelcomePage, this, &Self::slotShowWelcomePage);
+    wire(view, &View::signalOnShowProperties, this, &Self::slotShowProperties);
+    wire(view, &View::signalOnShowBookmarks, this, &Self::slotShowBookmarks);
+    wire(view, &View::signalOnShowAcquisitionDetails, this, &Self::slotShowAcquisitionDetails);
+    wire(view, &View::signalOnShowExtendedView, this, &Self::slotShowExtendedView);
+    wire(view, &View::signalOnShowSearchResult, this, &Self::slotShowSearchResult);
+    wire(view, &View::signalOnClose, this, &Self::slotOnClose);
+    wire(view, &View::signalStartSearch, this, &Self::slotOnStartSearch);
+    wire(view, &View::signalStartSearchWordList, this, &Self::slotOnStartSearchWordList);
+    wire(view, &View::signalStopSearch, this, &Self::slotOnStopSearch);
+    wire(view, &View::signalOnSaveAs, this, &Self::slotSaveCase);
+    wire(view, &View::signalOnExport, this, &Self::slotOnExport);
+    wire(view, &View::signalOnValidate, this, &Self::slotOnValidate);
+    wire(view, &View::signalCheckUpdates, this, &Self::slotStartUpdate);
+    wire(view, &View::signalExportCaseToKorvath, this, &Self::slotOnExportToKorvath);
 
-        { this, SIGNAL(signalBeforeCreateCase()), view, SLOT(slotBeforeCreateCase()) },
-        { this, SIGNAL(signalSetupOptions(Settings&)), view, SLOT(slotRestoreOptions(Settings&)) },
-        { this, SIGNAL(signalAcquisitionDataStarted()), view, SLOT(slotAcquisitionDataStarted()) },
-        { this, SIGNAL(signalAcquisitionStarted()), view, SLOT(slotAcquisitionStarted()) },
-        { this, SIGNAL(signalOnAbortAcqusition(bool)), view, SLOT(slotAcqusitionEndAbort(bool)) },
-        { this, SIGNAL(signalSetupPropertiesAndPanel(Model::DatabaseModel*)), view,
-            SLOT(slotViewHidePropertiesAndPanel(Model::DatabaseModel*)) },
-        { this, SIGNAL(signalSetupShowWelcome(ModelViewController::DataBaseModelState)), view,
-            SLOT(slotViewShowWelcome(ModelViewController::DataBaseModelState)) },
-        { this, SIGNAL(signalSetupProperties(Model::DatabaseModel*)), view, SLOT(slotViewProperties(Model::DatabaseModel*)) },
-        { this, SIGNAL(signalSetupBookmarks(Model::DatabaseModel*)), view, SLOT(slotViewBookmarks(Model::DatabaseModel*)) },
-        { this, SIGNAL(signalSetupAcquisitionDetails(Model::DatabaseModel*)), view,
-            SLOT(slotViewAcquisitionDetails(Model::DatabaseModel*)) },
-        { this, SIGNAL(signalSetupExtendedView(Model::DatabaseModel*)), view, SLOT(slotViewExtendedView(Model::DatabaseModel*)) },
-        { this, SIGNAL(signalSetupSearchResult(Model::DatabaseModel*)), view, SLOT(slotViewSearchResult(Model::DatabaseModel*)) },
-        { this, SIGNAL(signalShowExportError(QString)), view, SLOT(slotShowExportError(QString)) },
-        { this, SIGNAL(signalShowMessage(QString, QString, QMessageBox::Icon)), view,
-            SLOT(slotShowMessage(QString, QString, QMessageBox::Icon)) },
-        { this, SIGNAL(signalOnValidateShowDialog()), view, SLOT(slotShowValidationDialog()) },
-        { this, SIGNAL(signalStartingAcquisitionFailed()), view, SLOT(slotStartingAcquisitionFailed()) },
+    wire(this, &Self::signalBeforeCreateCase, view, &View::slotBeforeCreateCase);
+    wire(this, &Self::signalSetupOptions, view, &View::slotRestoreOptions);
+    wire(this, &Self::signalAcquisitionDataStarted, view, &View::slotAcquisitionDataStarted);
+    wire(this, &Self::signalAcquisitionStarted, view, &View::slotAcquisitionStarted);
+    wire(this, &Self::signalOnAbortAcqusition, view, &View::slotAcqusitionEndAbort);
+    wire(this, &Self::signalSetupPropertiesAndPanel, view, &View::slotViewHidePropertiesAndPanel);
+    wire(this, &Self::signalSetupShowWelcome, view, &View::slotViewShowWelcome);
+    wire(this, &Self::signalSetupProperties, view, &View::slotViewProperties);
+    wire(this, &Self::signalSetupBookmarks, view, &View::slotViewBookmarks);
+    wire(this, &Self::signalSetupAcquisitionDetails, view, &View::slotViewAcquisitionDetails);
+    wire(this, &Self::signalSetupExtendedView, view, &View::slotViewExtendedView);
+    wire(this, &Self::signalSetupSearchResult, view, &View::slotViewSearchResult);
+    wire(this, &Self::signalShowExportError, view, &View::slotShowExportError);
+    wire(this, &Self::signalShowMessage, view, &View::slotShowMessage);
+    wire(this, &Self::signalOnValidateShowDialog, view, &View::slotShowValidationDialog);
+    wire(this, &Self::signalStartingAcquisitionFailed, view, &View::slotStartingAcquisitionFailed);
 
-        { search, SIGNAL(signalItemFound(Model::SearchResult)), model, SLOT(slotSearchItemFound(Model::SearchResult)) },
-        { search, SIGNAL(signalFinished()), view, SLOT(slotSearchFinished()) },
-        { search, SIGNAL(signalAborted()), view, SLOT(slotSearchFinished()) },
-        { search, SIGNAL(signalOnProgress(int)), view, SLOT(slotOnProgress(int)) },
+    wire(search, &Searches::signalItemFound, model, &CaseModel::slotSearchItemFound);
+    wire(search, &Searches::signalFinished, view, &View::slotSearchFinished);
+    wire(search, &Searches::signalAborted, view, &View::slotSearchFinished);
+    wire(search, &Searches::signalOnProgress, view, qOverload<int>(&View::slotOnProgress));
 
-        { view, SIGNAL(signalOnAbortExport()), exporter, SLOT(slotOnAbortExport()) },
-        { exporter, SIGNAL(signalOnProgressExport(QString)), view, SLOT(slotOnProgressExport(QString)) },
-        { exporter, SIGNAL(finished()), view, SLOT(slotShowStatus()) },
+    wire(view, &View::signalOnAbortExport, exporter, &Exporter::slotOnAbortExport);
+    wire(exporter, &Exporter::signalOnProgressExport, view, &View::slotOnProgressExport);
+    wire(exporter, &QThread::finished, view, &View::slotShowStatus);
 
-        { validator, SIGNAL(signalBadHash()), view, SLOT(slotShowBadValidateResult()) },
-        { validator, SIGNAL(signalGoodHash()), view, SLOT(slotShowGoodValidateResult()) },
-        { validator, SIGNAL(signalCaseCorrupted()), view, SLOT(slotShowCaseCorrupted()), Blocking },
-        { validator, SIGNAL(signalSetProgress(int)), view, SLOT(slotOnSetProgress(int)) },
-        { validator, SIGNAL(signalCloseCaseWithoutSave()), model, SLOT(slotModelClosed()) },
-        { view, SIGNAL(signalOnCancelValidate()), validator, SLOT(slotOnCancelValidate()) },
-    };
+    wire(validator, &Validation::signalBadHash, view, &View::slotShowBadValidateResult);
+    wire(validator, &Validation::signalGoodHash, view, &View::slotShowGoodValidateResult);
+    wire(validator, &Validation::signalCaseCorrupted, view, &View::slotShowCaseCorrupted, Blocking);
+    wire(validator, &Validation::signalSetProgress, view, &View::slotOnSetProgress);
+    wire(validator, &Validation::signalCloseCaseWithoutSave, model, &CaseModel::slotModelClosed);
+    wire(view, &View::signalOnCancelValidate, validator, &Validation::slotOnCancelValidate);
 
-    bool connected = true;
-    for (const Wire& wire : wires)
-        connected = Connect(wire) && connected;
-    return connected;
+    return wire.Connected();
 }
 
 } // namespace ModelViewController

@@ -231,7 +231,7 @@ bool MVC_Model::OpenPreparedCase(const QString& path)
         emit signalPropertiesLoaded(*overview.rootProperties);
     if (overview.failure)
         std::rethrow_exception(overview.failure);
-    PlaceBookmarks(std::move(overview.bookmarks));
+    PlaceBookmarks(overview.bookmarks);
 
     emit signalBookmarksLoaded(bookmarks_);
     emit signalAcquisitionResultLoaded(overview.summary);

@@ -2,10 +2,11 @@
 
 #include "model/DatabaseModel.h"
 #include "model/IModel.h"
+#include "model/bookmark/StoredBookmark.h"
 #include "model/records/AcquisitionResult.h"
-#include "model/records/BookmarkData.h"
 #include "model/records/CaseInfo.h"
 #include "model/records/SearchResult.h"
+#include "mvc/BookmarkData.h"
 #include "mvc/GridModel.h"
 #include "pluginmanager/ICaseModel.h"
 #include "pluginmanager/contract/InternalInfo.h"
@@ -228,8 +229,9 @@ private:
     };
     // Reads the case's bookmarks and places them. Raises the case database's errors.
     void LoadBookmarks();
-    // Keeps the bookmarks read; one located in a grid gets its row's summary cell.
-    void PlaceBookmarks(QVector<Model::BookmarkData> read);
+    // Keeps the bookmarks read, each with a table item of its stored cell; one located in a grid gets its row's
+    // summary cell instead.
+    void PlaceBookmarks(const QVector<Model::StoredBookmark>& read);
     // True only for a grid bookmark found in a grid; a stored file's category is filled quietly instead.
     bool LocateBookmark(const Model::BookmarkData& bookmark, BookmarkPlace* place);
     // Starts, quietly, the loader of the stored-file category that holds the bookmarked file, so that showing
@@ -296,7 +298,7 @@ private:
         QList<uint32_t> contents;
         std::optional<PluginManager::InternalInfo> rootInternalInfo;
         std::optional<QList<QHash<QString, QString>>> rootProperties;
-        QVector<Model::BookmarkData> bookmarks;
+        QVector<Model::StoredBookmark> bookmarks;
         Model::AcquisitionResult summary;
         CategoryLists lists;
         std::exception_ptr failure;

@@ -10,6 +10,7 @@
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/contract/Exception.h"
+#include "widgets/CellItems.h"
 #include "widgets/CustomTableWidget.h"
 #include "widgets/EditBookmarkDialogWidget.h"
 #include "widgets/ModalSeam.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace ModelViewController {
@@ -67,6 +69,33 @@ namespace {
             text += (header ? header->text() : QString()) + QStringLiteral(": ") + cell->text() + QStringLiteral("; ");
         }
         return text;
+    }
+
+    // The record as the case database keeps it, without its table item.
+    Model::StoredBookmark Stored(const Model::BookmarkData& bookmark)
+    {
+        Model::StoredBookmark stored;
+        stored.name = bookmark.name;
+        stored.description = bookmark.description;
+        stored.cellId = bookmark.cellId;
+        stored.rowId = bookmark.rowId;
+        stored.itemId = bookmark.itemId;
+        stored.bookmarkId = bookmark.bookmarkId;
+        return stored;
+    }
+
+    // A bookmark read from the case, its stored cell made a table item as the case tables make theirs.
+    Model::BookmarkData Shown(const Model::StoredBookmark& stored)
+    {
+        Model::BookmarkData bookmark;
+        bookmark.name = stored.name;
+        bookmark.description = stored.description;
+        bookmark.item = *std::unique_ptr<QTableWidgetItem>(CellItems::Make(stored.item, false));
+        bookmark.cellId = stored.cellId;
+        bookmark.rowId = stored.rowId;
+        bookmark.itemId = stored.itemId;
+        bookmark.bookmarkId = stored.bookmarkId;
+        return bookmark;
     }
 
     // A one-row, one-column table naming a bookmarked item, for the editor.
@@ -122,7 +151,7 @@ int MVC_Model::StoreBookmark(const Model::BookmarkData& bookmark, const QString&
     int bookmarkId = -1;
     database_->RunInTransaction(
         [&] {
-            Model::BookmarkData stored = bookmark;
+            Model::StoredBookmark stored = Stored(bookmark);
             stored.bookmarkId = database_->AddBookmarkItem(stored);
             database_->AddBookmarksProperties(stored, propertiesText);
             bookmarkId = stored.bookmarkId;
@@ -245,7 +274,8 @@ void MVC_Model::EditBookmark(int index)
     edited.name = answer.name;
     edited.description = answer.description;
     // The list follows the case only once the case holds the new texts.
-    database_->RunInTransaction([&] { database_->UpdateBookmarkItem(edited); }, "ModelViewController::MVC_Model::EditBookmark");
+    database_->RunInTransaction(
+        [&] { database_->UpdateBookmarkItem(Stored(edited)); }, "ModelViewController::MVC_Model::EditBookmark");
     bookmarks_[index] = edited;
     emit signalBookmarksLoaded(bookmarks_);
 }
@@ -290,20 +320,23 @@ void MVC_Model::slotDeleteAllBookmarks()
 void MVC_Model::LoadBookmarks()
 {
     TRACE_METHOD("ModelViewController::MVC_Model::LoadBookmarks");
-    QVector<Model::BookmarkData> read;
+    QVector<Model::StoredBookmark> read;
     database_->GetBookmarks(&read);
-    PlaceBookmarks(std::move(read));
+    PlaceBookmarks(read);
 }
 
-void MVC_Model::PlaceBookmarks(QVector<Model::BookmarkData> read)
+void MVC_Model::PlaceBookmarks(const QVector<Model::StoredBookmark>& read)
 {
     bookmarks_.clear();
-    for (Model::BookmarkData& bookmark : read) {
+    QVector<Model::BookmarkData> placed;
+    for (const Model::StoredBookmark& stored : read) {
+        Model::BookmarkData bookmark = Shown(stored);
         BookmarkPlace place;
         if (LocateBookmark(bookmark, &place))
             bookmark.item = SummaryCell(GridTable(place.feature, place.grid), place.row);
+        placed.append(bookmark);
     }
-    bookmarks_ = read;
+    bookmarks_ = placed;
 }
 
 bool MVC_Model::LocateBookmark(const Model::BookmarkData& bookmark, BookmarkPlace* place)

@@ -3,10 +3,10 @@
 #include "autodetect/DeviceInfo.h"
 #include "model/records/AcquiredFeature.h"
 #include "model/records/AcquisitionResult.h"
-#include "model/records/BookmarkData.h"
 #include "model/records/CaseInfo.h"
 #include "model/records/SearchResult.h"
 #include "mvc/AcquisitionOutcome.h"
+#include "mvc/BookmarkData.h"
 #include "mvc/GridModel.h"
 #include "platform/settings/Settings.h"
 

@@ -1,6 +1,9 @@
 #include "widgets/CaseGridSource.h"
 
 #include "model/DatabaseModel.h"
+#include "widgets/CellItems.h"
+
+#include <QTableWidgetItem>
 
 #include <utility>
 
@@ -32,8 +35,20 @@ QVector<uint32_t> DatabaseGridSource::RowIds(int first, int count)
     return database ? database->GetRowsNumbered(gridId_, first, count) : QVector<uint32_t>(count, 0);
 }
 
-std::vector<Model::RowItemsRead> DatabaseGridSource::RowsItems(const QVector<uint32_t>& rowIds)
+std::vector<RowItemsRead> DatabaseGridSource::RowsItems(const QVector<uint32_t>& rowIds)
 {
+    std::vector<RowItemsRead> reads(static_cast<size_t>(rowIds.size()));
     const auto database = databaseModel_.lock();
-    return database ? database->GetRowsItems(rowIds) : std::vector<Model::RowItemsRead>(static_cast<size_t>(rowIds.size()));
+    if (!database)
+        return reads;
+    const std::vector<Model::RowCellsRead> rows = database->GetRowsCells(rowIds);
+    for (size_t row = 0; row < rows.size(); ++row) {
+        reads[row].failure = rows[row].failure;
+        for (const Model::RowCellsRead::Cell& cell : rows[row].cells) {
+            QTableWidgetItem* item = CellItems::Make(cell.value, false);
+            item->setData(Qt::UserRole, cell.cellId);
+            reads[row].items.append(item);
+        }
+    }
+    return reads;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/grid/RowItemsRead.h"
+#include "widgets/RowItemsRead.h"
 
 #include <QStringList>
 #include <QVector>
@@ -26,7 +26,7 @@ public:
     virtual QVector<uint32_t> RowIds(int first, int count) = 0;
     // Each row's read, in the order of rowIds: its new items, one per cell in column order, that the caller
     // owns, or what failed for that row alone. A failure of the whole read raises.
-    virtual std::vector<Model::RowItemsRead> RowsItems(const QVector<uint32_t>& rowIds) = 0;
+    virtual std::vector<RowItemsRead> RowsItems(const QVector<uint32_t>& rowIds) = 0;
 };
 
 // The grid as the open case database holds it. The table does not keep the case's model: a table goes later than
@@ -39,7 +39,7 @@ public:
     QStringList Captions() override;
     int RowCount() override;
     QVector<uint32_t> RowIds(int first, int count) override;
-    std::vector<Model::RowItemsRead> RowsItems(const QVector<uint32_t>& rowIds) override;
+    std::vector<RowItemsRead> RowsItems(const QVector<uint32_t>& rowIds) override;
 
 private:
     int gridId_;

@@ -91,7 +91,7 @@ const QVector<QTableWidgetItem*>& CustomTableModel::LoadRow(uint32_t rowId) cons
     if (const std::exception_ptr failure = failedReads_.take(rowId))
         std::rethrow_exception(failure);
     LoadCaptions();
-    Model::RowItemsRead read = std::move(source_->RowsItems({ rowId }).front());
+    RowItemsRead read = std::move(source_->RowsItems({ rowId }).front());
     if (read.failure)
         std::rethrow_exception(read.failure);
     KeepRow(rowId, read.items);
@@ -111,7 +111,7 @@ void CustomTableModel::ReadRows(int first, int last) const
     if (shownWithoutRows_ || shownWithoutColumns_)
         return;
     QVector<uint32_t> rowIds;
-    std::vector<Model::RowItemsRead> reads;
+    std::vector<RowItemsRead> reads;
     try {
         LoadCaptions();
         last = std::min(last, RowCount() - 1);
@@ -128,7 +128,7 @@ void CustomTableModel::ReadRows(int first, int last) const
         return;
     }
     for (int index = 0; index < rowIds.size(); ++index) {
-        Model::RowItemsRead& read = reads[static_cast<size_t>(index)];
+        RowItemsRead& read = reads[static_cast<size_t>(index)];
         if (read.failure)
             failedReads_.insert(rowIds[index], read.failure);
         else

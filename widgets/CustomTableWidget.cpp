@@ -186,9 +186,10 @@ int CustomTableWidget::ColumnCount() const
     return columnCount();
 }
 
-const QTableWidgetItem* CustomTableWidget::HeaderItem(int column) const
+QString CustomTableWidget::HeaderText(int column) const
 {
-    return horizontalHeaderItem(column);
+    const QTableWidgetItem* header = horizontalHeaderItem(column);
+    return header ? header->text() : QString();
 }
 
 uint32_t CustomTableWidget::RowId(int row) const

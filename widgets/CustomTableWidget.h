@@ -54,7 +54,7 @@ public:
 
     int RowCount() const override;
     int ColumnCount() const override;
-    const QTableWidgetItem* HeaderItem(int column) const override;
+    QString HeaderText(int column) const override;
     uint32_t RowId(int row) const override;
 
 signals:

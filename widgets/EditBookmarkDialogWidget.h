@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/records/BookmarkData.h"
+#include "mvc/BookmarkData.h"
 
 #include <QDialog>
 

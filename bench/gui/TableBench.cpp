@@ -34,7 +34,7 @@ namespace {
     class RowsReadSource : public DatabaseGridSource {
     public:
         using DatabaseGridSource::DatabaseGridSource;
-        std::vector<Model::RowItemsRead> RowsItems(const QVector<uint32_t>& rowIds) override
+        std::vector<RowItemsRead> RowsItems(const QVector<uint32_t>& rowIds) override
         {
             for (uint32_t rowId : rowIds)
                 rowsRead.insert(rowId);

@@ -4,15 +4,13 @@
 #include "model/QueryError.h"
 #include "model/Statement.h"
 #include "model/StoredText.h"
+#include "model/bookmark/StoredBookmark.h"
 #include "model/crypt/DatabaseCryptor.h"
-#include "model/records/BookmarkData.h"
 #include "platform/tracing/Tracing.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
-#include <QTableWidgetItem>
 
-#include <memory>
 #include <stdexcept>
 
 namespace Model {
@@ -33,7 +31,7 @@ BookmarkWrapper::BookmarkWrapper(DatabaseModel& database)
 {
 }
 
-void BookmarkWrapper::GetBookmarks(QVector<BookmarkData>* bookmarks)
+void BookmarkWrapper::GetBookmarks(QVector<StoredBookmark>* bookmarks)
 {
     const char* const context = "Model::BookmarkWrapper::GetBookmarks";
     Platform::AutoCriticalSection guard(database_.GetLock());
@@ -48,7 +46,7 @@ void BookmarkWrapper::GetBookmarks(QVector<BookmarkData>* bookmarks)
                            "LEFT JOIN DATAS ON DATAS.ID = PROPERTY_CELLS.ID_DATA")))
         DatabaseModel::ReportQueryError(query, context);
     while (query.next()) {
-        BookmarkData bookmark;
+        StoredBookmark bookmark;
         bookmark.rowId = query.value(0).toInt();
         bookmark.itemId = query.value(1).toInt();
         bookmark.name = query.value(2).toString();
@@ -57,7 +55,7 @@ void BookmarkWrapper::GetBookmarks(QVector<BookmarkData>* bookmarks)
         if (!description.isEmpty())
             bookmark.description = StoredText::Decode(description);
         if (bookmark.rowId <= 0)
-            bookmark.item = QTableWidgetItem(database_.GetNameByKrItemID(bookmark.itemId));
+            bookmark.item.text = database_.GetNameByKrItemID(bookmark.itemId);
         else
             ReadRowCell(bookmark);
         bookmarks->append(bookmark);
@@ -65,7 +63,7 @@ void BookmarkWrapper::GetBookmarks(QVector<BookmarkData>* bookmarks)
     query.finish();
 }
 
-void BookmarkWrapper::ReadRowCell(BookmarkData& bookmark)
+void BookmarkWrapper::ReadRowCell(StoredBookmark& bookmark)
 {
     const char* const context = "DatabaseModel::GetBookmarks::GET_CELL_DATA";
     QSqlQuery cells = database_.GetQuery();
@@ -80,10 +78,7 @@ void BookmarkWrapper::ReadRowCell(BookmarkData& bookmark)
     }
     if (!cells.next())
         return;
-    std::unique_ptr<QTableWidgetItem> item(
-        DatabaseModel::CreateTableItem(cells.value(1).toInt(), cells.value(0).toByteArray(), cells.value(2).toInt(), false));
-    if (item)
-        bookmark.item = *item;
+    bookmark.item = DatabaseModel::ShownValue(cells.value(1).toInt(), cells.value(0).toByteArray(), cells.value(2).toInt());
     bookmark.cellId = cells.value(3).toInt();
 }
 
@@ -124,7 +119,7 @@ void BookmarkWrapper::DeleteAllBookmarks()
         context);
 }
 
-int BookmarkWrapper::AddBookmarkItem(const BookmarkData& bookmark)
+int BookmarkWrapper::AddBookmarkItem(const StoredBookmark& bookmark)
 {
     const char* const context = "Model::BookmarkWrapper::AddBookmarkItem";
     TRACE_METHOD(context);
@@ -134,7 +129,7 @@ int BookmarkWrapper::AddBookmarkItem(const BookmarkData& bookmark)
         { bookmark.rowId, bookmark.itemId, -1, -1, bookmark.name, QStringLiteral("") }, context);
 }
 
-void BookmarkWrapper::UpdateBookmarkItem(const BookmarkData& bookmark)
+void BookmarkWrapper::UpdateBookmarkItem(const StoredBookmark& bookmark)
 {
     const char* const context = "Model::BookmarkWrapper::UpdateBookmarkItem";
     TRACE_METHOD(context);
@@ -164,7 +159,7 @@ int BookmarkWrapper::AddTextCell(const QString& text)
     return database_.AddPropertyCellData(TextType, DatabaseCryptor::Crypt_Final, stored.constData(), stored.size());
 }
 
-int BookmarkWrapper::AddBookmarksProperties(const BookmarkData& bookmark, const QString& attachedText)
+int BookmarkWrapper::AddBookmarksProperties(const StoredBookmark& bookmark, const QString& attachedText)
 {
     const char* const context = "Model::BookmarkWrapper::AddBookmarksProperties";
     Platform::AutoCriticalSection guard(database_.GetLock());

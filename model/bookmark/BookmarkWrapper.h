@@ -6,7 +6,7 @@
 namespace Model {
 
 class DatabaseModel;
-struct BookmarkData;
+struct StoredBookmark;
 
 // The bookmarks of a case: a BOOKMARKS row on a grid row or a tree item, and a BOOKMARK_PROPERTIES row
 // whose seven caption/value pairs are enciphered property cells (descriptions, the item's name and
@@ -18,23 +18,23 @@ public:
     explicit BookmarkWrapper(DatabaseModel& database);
 
     // Appends one record per bookmark; the description comes from the detailed-description cell.
-    void GetBookmarks(QVector<BookmarkData>* bookmarks);
+    void GetBookmarks(QVector<StoredBookmark>* bookmarks);
     // Removes the bookmark with all of its cells.
     void DeleteBookmark(int bookmarkId);
     // Removes every bookmark with all of its cells, all or nothing.
     void DeleteAllBookmarks();
     // The new bookmark's ID; its properties follow with AddBookmarksProperties.
-    int AddBookmarkItem(const BookmarkData& bookmark);
+    int AddBookmarkItem(const StoredBookmark& bookmark);
     // New name and description; the cells of both and the edited time follow them.
-    void UpdateBookmarkItem(const BookmarkData& bookmark);
+    void UpdateBookmarkItem(const StoredBookmark& bookmark);
     // The new BOOKMARK_PROPERTIES ID of the record's bookmark.
-    int AddBookmarksProperties(const BookmarkData& bookmark, const QString& attachedText);
+    int AddBookmarksProperties(const StoredBookmark& bookmark, const QString& attachedText);
 
 private:
     // A text cell of the bookmark, enciphered as every stored text; the property cell's ID.
     int AddTextCell(const QString& text);
-    // Fills the record's table item and cell ID from the first cell of its row.
-    void ReadRowCell(BookmarkData& bookmark);
+    // Fills the record's item and cell ID from the first cell of its row.
+    void ReadRowCell(StoredBookmark& bookmark);
 
     DatabaseModel& database_;
 };

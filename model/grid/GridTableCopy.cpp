@@ -2,22 +2,11 @@
 
 #include "model/grid/ITableWidgetReads.h"
 
-#include <QTableWidgetItem>
-
 #include <algorithm>
 
 namespace Model {
 
 ITableWidgetReads::~ITableWidgetReads() = default;
-
-namespace {
-
-    QString TextOf(const QTableWidgetItem* item)
-    {
-        return item ? item->text() : QString();
-    }
-
-} // namespace
 
 void GridTableCopy::Read(const ITableWidgetReads& table)
 {
@@ -29,7 +18,7 @@ void GridTableCopy::Read(const ITableWidgetReads& table)
         rowCount = table.RowCount();
         const int columns = table.ColumnCount();
         for (int column = 0; column < columns; ++column)
-            captions.append(TextOf(table.HeaderItem(column)));
+            captions.append(table.HeaderText(column));
         const int lastRow = std::min(rowCount, firstRow + RowIdsPerCopy);
         for (int row = firstRow; row < lastRow; ++row)
             rowIds.append(table.RowId(row));

@@ -1,6 +1,7 @@
 #include "acquisition/AcquisitionManager.h"
 #include "acquisition/AcquisitionHandler.h"
 #include "tests/acquisition/AcquisitionHarness.h"
+#include "tests/acquisition/support/ManualClock.h"
 #include "tests/acquisition/support/RelayManager.h"
 #include "tests/acquisition/support/ViewWiring.h"
 #include "tests/mvc/support/ScriptedView.h"
@@ -10,7 +11,6 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTest>
 
 #include <atomic>
 #include <chrono>
@@ -81,13 +81,17 @@ TEST_F(AcquisitionManagerTest, AnImportRefusesAnAcquisitionStart)
 
 TEST_F(AcquisitionManagerTest, AStartWithoutACaseIsRefusedAndStartsNoClock)
 {
-    Acquisition::AcquisitionManager manager;
+    auto clock = std::make_unique<ManualClock>();
+    ManualClock& time = *clock;
+    Acquisition::AcquisitionManager manager(nullptr, std::move(clock));
     QSignalSpy ticks(&manager, &Acquisition::AcquisitionManager::signalUpdateElapsedTimeAcquisition);
     manager.slotDeviceSelected(Harness::Device(3));
     EXPECT_FALSE(manager.StartAcqusitionAllData(nullptr));
     EXPECT_FALSE(manager.StartImportAllData("/backup", nullptr, 8198));
     EXPECT_FALSE(manager.IsAcquisitionRunning());
-    EXPECT_FALSE(ticks.wait(1300));
+    EXPECT_FALSE(time.IsRunning());
+    time.Pass(2);
+    EXPECT_EQ(ticks.size(), 0);
 }
 
 TEST_F(AcquisitionManagerTest, TheDurationCountsTheClocksTicks)
@@ -114,12 +118,17 @@ TEST_F(AcquisitionManagerTest, TheDurationCountsTheClocksTicks)
 // the question stood open.
 TEST_F(AcquisitionManagerTest, ACancelledPinQuestionCountsTheTimeItStoodOpen)
 {
-    Acquisition::AcquisitionManager manager;
+    auto clock = std::make_unique<ManualClock>();
+    ManualClock& time = *clock;
+    Acquisition::AcquisitionManager manager(nullptr, std::move(clock));
     ScriptedView examiner;
     ConnectView(manager, examiner);
-    examiner.OnCall([](const QString& call) {
-        if (call.startsWith(QStringLiteral("pin")))
-            QTest::qWait(2300);
+    bool runningWhileAsked = false;
+    examiner.OnCall([&](const QString& call) {
+        if (!call.startsWith(QStringLiteral("pin")))
+            return;
+        runningWhileAsked = time.IsRunning();
+        time.Pass(3);
     });
     examiner.AnswerPin(std::nullopt);
     Script(
@@ -128,7 +137,9 @@ TEST_F(AcquisitionManagerTest, ACancelledPinQuestionCountsTheTimeItStoodOpen)
     ASSERT_TRUE(manager.StartAcqusitionAllData(Harness::RunCase()));
     QString duration;
     ASSERT_TRUE(Harness::WaitForCompletion(manager, nullptr, &duration));
-    EXPECT_GE(duration, QStringLiteral("00:00:02"));
+    EXPECT_TRUE(runningWhileAsked);
+    EXPECT_EQ(duration, QStringLiteral("00:00:03"));
+    EXPECT_FALSE(time.IsRunning());
 }
 
 TEST_F(AcquisitionManagerTest, TheOutcomeCarriesTheStatusTexts)

@@ -9,13 +9,13 @@
 #include "pluginmanager/pluginside/Folder.h"
 #include "tests/acquisition/fixtures/TreeFiles.h"
 #include "tests/acquisition/support/HandlerCaseFixture.h"
+#include "tests/model/RowCells.h"
 
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTableWidgetItem>
 
 #include <dlfcn.h>
 
@@ -55,9 +55,8 @@ QString DescribeGrid(Model::DatabaseModel& database, Model::INodeWrapper& grid)
     database.GetRowsForGrid(static_cast<int>(grid.GetID()), rowIds, nullptr);
     QStringList rows;
     for (uint32_t rowId : rowIds) {
-        const QVector<QTableWidgetItem*> items = database.GetRowItems(static_cast<int>(rowId));
-        rows.append(items.isEmpty() ? QString() : items.first()->text());
-        qDeleteAll(items);
+        const QStringList texts = RowTexts(database, rowId);
+        rows.append(texts.value(0));
     }
     return QStringLiteral("<%1>%2").arg(captions.join(','), rows.join(','));
 }

@@ -310,8 +310,11 @@ TEST_F(ViewSearchTest, TheEndCountsWaitingHitsAndANewSearchDropsThem)
 
     emit CaseModel().signalSearchItemFound(Hit("eve", "Calls", "Eve late"), 9);
     StartTextSearch(QStringLiteral("zed"));
-    QTest::qWait(200);
-    EXPECT_EQ(Rows(), 0);
+    // The new search's first hit comes with the next batch, which would carry the late hit too had it been kept.
+    emit CaseModel().signalSearchItemFound(Hit("zed", "Notes", "Zed"), 10);
+    ASSERT_TRUE(WaitUntil([&] { return Rows() > 0; }, 10000));
+    EXPECT_EQ(Column(1), QStringList { QStringLiteral("zed") });
+    EXPECT_EQ(Id(0, 1), 10);
 }
 
 // The word-list dialog: cancelled nothing changes; accepted the tab runs and the list is searched, with hits

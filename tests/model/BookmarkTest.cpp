@@ -1,14 +1,14 @@
 #include "model/StoredText.h"
+#include "model/bookmark/StoredBookmark.h"
 #include "model/crypt/DatabaseCryptor.h"
-#include "model/records/BookmarkData.h"
 #include "platform/utils/ModuleFolder.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "pluginmanager/contract/NodeCallbacks.h"
+#include "tests/model/RowCells.h"
 #include "tests/model/TreeFixture.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
-#include <QTableWidgetItem>
 
 #include <atomic>
 #include <map>
@@ -45,7 +45,7 @@ protected:
 
     int Add(int rowId, int itemId, const QString& name, const QString& description, bool withProperties = true)
     {
-        Model::BookmarkData bookmark;
+        Model::StoredBookmark bookmark;
         bookmark.rowId = rowId;
         bookmark.itemId = itemId;
         bookmark.name = name;
@@ -57,9 +57,9 @@ protected:
         return bookmark.bookmarkId;
     }
 
-    QVector<Model::BookmarkData> Read()
+    QVector<Model::StoredBookmark> Read()
     {
-        QVector<Model::BookmarkData> bookmarks;
+        QVector<Model::StoredBookmark> bookmarks;
         database_->GetBookmarks(&bookmarks);
         return bookmarks;
     }
@@ -117,12 +117,12 @@ TEST_F(BookmarkTest, BookmarkOnAGridRowReadsBackWithItsCellAndDescription)
     EXPECT_EQ(bookmarks[0].rowId, rowId_);
     EXPECT_EQ(bookmarks[0].itemId, gridItemId_);
     EXPECT_EQ(bookmarks[0].cellId, firstCellId_);
-    // A copy of the row's first cell as the table views show it.
-    const QVector<QTableWidgetItem*> row = database_->GetRowItems(rowId_);
+    // The row's first cell as the table views show it.
+    const QStringList row = RowTexts(*database_, static_cast<uint32_t>(rowId_));
     ASSERT_EQ(row.size(), 2);
-    EXPECT_EQ(bookmarks[0].item.text(), row[0]->text());
-    EXPECT_TRUE(bookmarks[0].item.text().startsWith(QStringLiteral("Alice")));
-    qDeleteAll(row);
+    EXPECT_EQ(bookmarks[0].item.text, row[0]);
+    EXPECT_TRUE(bookmarks[0].item.text.startsWith(QStringLiteral("Alice")));
+    EXPECT_EQ(bookmarks[0].item.type, 1);
 
     const auto cells = Cells(id);
     EXPECT_EQ(cells.at(QStringLiteral("Short Description")), QStringLiteral("Friend"));
@@ -140,17 +140,18 @@ TEST_F(BookmarkTest, BookmarksOnATreeItemOnARowWithoutCellsAndWithoutProperties)
     const int onItem = Add(-1, gridItemId_, QStringLiteral("Whole list"), QString());
     const int onEmptyRow = Add(emptyRowId_, gridItemId_, QStringLiteral("Empty row"), QStringLiteral("x"));
     const int bare = Add(rowId_, gridItemId_, QStringLiteral("Bare"), QStringLiteral("never stored"), false);
-    QVector<Model::BookmarkData> bookmarks(1); // what the caller had stays
+    QVector<Model::StoredBookmark> bookmarks(1); // what the caller had stays
     database_->GetBookmarks(&bookmarks);
     ASSERT_EQ(bookmarks.size(), 4);
-    std::map<int, Model::BookmarkData> byId;
+    std::map<int, Model::StoredBookmark> byId;
     for (const auto& bookmark : bookmarks)
         byId.emplace(bookmark.bookmarkId, bookmark);
 
-    EXPECT_EQ(byId.at(onItem).item.text(), QStringLiteral("Contacts"));
-    EXPECT_EQ(byId.at(onItem).item.type(), 0);
+    EXPECT_EQ(byId.at(onItem).item.text, QStringLiteral("Contacts"));
+    EXPECT_EQ(byId.at(onItem).item.type, 0);
+    EXPECT_TRUE(byId.at(onItem).item.plain.isEmpty());
     EXPECT_EQ(byId.at(onItem).cellId, -1);
-    EXPECT_TRUE(byId.at(onEmptyRow).item.text().isEmpty());
+    EXPECT_TRUE(byId.at(onEmptyRow).item.text.isEmpty());
     EXPECT_EQ(byId.at(onEmptyRow).cellId, -1);
     EXPECT_EQ(byId.at(bare).description, QString());
     EXPECT_EQ(byId.at(bare).cellId, firstCellId_);
@@ -160,7 +161,7 @@ TEST_F(BookmarkTest, UpdateChangesTheTextsAndTheEditedTimeOnly)
 {
     const int id = Add(rowId_, gridItemId_, QStringLiteral("Friend"), QStringLiteral("old"));
     const auto before = Cells(id);
-    Model::BookmarkData bookmark;
+    Model::StoredBookmark bookmark;
     bookmark.bookmarkId = id;
     bookmark.name = QStringLiteral("Colleague");
     bookmark.description = QStringLiteral("new");

@@ -1,8 +1,8 @@
 #include "model/update/DatabaseUpdater.h"
 #include "model/SchemaVersion.h"
 #include "model/StoredText.h"
+#include "model/bookmark/StoredBookmark.h"
 #include "model/crypt/DatabaseCryptor.h"
-#include "model/records/BookmarkData.h"
 #include "platform/utils/ModuleFolder.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "pluginmanager/pluginside/DateTime.h"
@@ -160,12 +160,12 @@ TEST_P(EveryOldCaseTest, ReachesTheCurrentSchema)
                   *database, Count(*database, QStringLiteral("SELECT ID_DATA FROM CELLS WHERE ID_ROW = 2 AND ID_COLUMN = 1")))),
         QStringLiteral("Bob"));
     EXPECT_EQ(Count(*database, QStringLiteral("SELECT ITEMS FROM KRITEMS WHERE ID_PARENT IS NULL")), 3);
-    QVector<Model::BookmarkData> bookmarks;
+    QVector<Model::StoredBookmark> bookmarks;
     database->GetBookmarks(&bookmarks);
     ASSERT_EQ(bookmarks.size(), 1);
     EXPECT_EQ(bookmarks[0].name, QStringLiteral("Alice"));
     // Writes of the current program work on it.
-    Model::BookmarkData bookmark;
+    Model::StoredBookmark bookmark;
     bookmark.rowId = 2;
     bookmark.itemId = 2;
     bookmark.name = QStringLiteral("Bob");

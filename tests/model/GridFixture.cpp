@@ -3,9 +3,9 @@
 #include "platform/utils/ModuleFolder.h"
 #include "pluginmanager/LoaderWrapper.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QGuiApplication>
 #include <QImage>
 
 void EnsureGuiApplication()
@@ -14,7 +14,7 @@ void EnsureGuiApplication()
     static char name[] = "model_tests";
     static char* argv[] = { name, nullptr };
     if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
+        new QGuiApplication(argc, argv);
 }
 
 QByteArray PngPicture()

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTableWidgetItem>
 #include <QThread>
 
 #include <memory>
@@ -16,17 +15,15 @@
 
 namespace {
 
-// The examiner's table of a grid: header items, one missing, over the case's rows, shown in the reverse of the
+// The examiner's table of a grid: headers, one missing, over the case's rows, shown in the reverse of the
 // order they were written in so that the reads must follow the table. A table that cannot be read raises the case
 // database's error, as a widget over a damaged case does.
 class FakeTableWidget : public Model::ITableWidgetReads {
 public:
     FakeTableWidget(Model::DatabaseModel& database, PluginManager::FolderCallbacks* folder, bool unreadable)
         : unreadable_(unreadable)
+        , headers_ { QStringLiteral("Name"), QString(), QStringLiteral("Phone") }
     {
-        headers_.push_back(std::make_unique<QTableWidgetItem>(QStringLiteral("Name")));
-        headers_.push_back(nullptr);
-        headers_.push_back(std::make_unique<QTableWidgetItem>(QStringLiteral("Phone")));
         PluginManager::GridCallbacks* grid = GridPlugin::CreateGrid(folder, u"Contacts");
         GridPlugin::SetCaptions(grid, { u"Name", u"Note", u"Phone" });
         GridPlugin::AddRow(grid, { GridPlugin::Text(u"Ann"), { 1, {} }, GridPlugin::Text(u"abc") }, 0);
@@ -37,11 +34,8 @@ public:
         rowIds_.assign(rowIds.rbegin(), rowIds.rend());
     }
     int RowCount() const override { return static_cast<int>(rowIds_.size()); }
-    int ColumnCount() const override { return static_cast<int>(headers_.size()); }
-    const QTableWidgetItem* HeaderItem(int column) const override
-    {
-        return column >= 0 && column < ColumnCount() ? headers_[static_cast<size_t>(column)].get() : nullptr;
-    }
+    int ColumnCount() const override { return headers_.size(); }
+    QString HeaderText(int column) const override { return headers_.value(column); }
     uint32_t RowId(int row) const override
     {
         if (unreadable_)
@@ -51,7 +45,7 @@ public:
 
 private:
     bool unreadable_;
-    std::vector<std::unique_ptr<QTableWidgetItem>> headers_;
+    QStringList headers_;
     std::vector<uint32_t> rowIds_;
 };
 

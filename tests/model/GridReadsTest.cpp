@@ -1,9 +1,8 @@
 #include "model/DatabaseModel.h"
 #include "tests/model/GridFixture.h"
+#include "tests/model/RowCells.h"
 
 #include <gtest/gtest.h>
-
-#include <QTableWidgetItem>
 
 #include <algorithm>
 #include <atomic>
@@ -34,15 +33,7 @@ protected:
         database_->GetRowsForGrid(gridId_, rowIds, cancel);
         return rowIds;
     }
-    QStringList Texts(int rowId)
-    {
-        QStringList texts;
-        for (QTableWidgetItem* item : database_->GetRowItems(rowId)) {
-            texts.append(item->text());
-            delete item;
-        }
-        return texts;
-    }
+    QStringList Texts(int rowId) { return RowTexts(*database_, static_cast<uint32_t>(rowId)); }
 
     PluginManager::GridCallbacks* grid_ = nullptr;
     int gridId_ = 0;
@@ -110,7 +101,6 @@ TEST_F(GridReadsTest, CaptionThatIsNoTextKeepsItsColumn)
 
 TEST_F(GridReadsTest, CellsComeInColumnOrderWithTheirIds)
 {
-    EnsureGuiApplication();
     // A row whose cells were stored in the column order 2, 1, 3.
     QList<int> columns;
     QSqlQuery query = Execute(
@@ -127,10 +117,9 @@ TEST_F(GridReadsTest, CellsComeInColumnOrderWithTheirIds)
     EXPECT_EQ(Texts(rowId), (QStringList { "100", "101", "102" }));
 
     const QList<uint32_t> rowIds = RowIds();
-    const QVector<QTableWidgetItem*> items = database_->GetRowItems(static_cast<int>(rowIds[0]));
-    ASSERT_EQ(items.size(), 3);
-    const int cellId = items[2]->data(Qt::UserRole).toInt();
-    qDeleteAll(items);
+    const std::vector<Model::RowCellsRead::Cell> cells = RowCells(*database_, rowIds[0]);
+    ASSERT_EQ(cells.size(), 3u);
+    const int cellId = static_cast<int>(cells[2].cellId);
     EXPECT_EQ(database_->GetRowIdByCellId(cellId), static_cast<int>(rowIds[0]));
     EXPECT_EQ(database_->GetRowIdByCellId(cellId + 1000), -1);
 

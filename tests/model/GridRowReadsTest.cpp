@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTableWidgetItem>
 #include <QVector>
 
 #include <exception>
@@ -171,15 +170,11 @@ TEST_F(GridRowReadsTest, RowIsCutOrPaddedToTheColumnsAndFailsAlone)
     ExpectRow(reads.Read(rowIds_, 0, columns), written[0], 0);
 }
 
-TEST_F(GridRowReadsTest, TableItemsOfManyRowsShowEachRowsOwnCellsAndARowFailsAlone)
+TEST_F(GridRowReadsTest, TableCellsOfManyRowsShowEachRowsOwnCellsAndARowFailsAlone)
 {
     const int rows = 2 * Model::StoredRows::RowsPerStatement + 3;
-    // Table items of pictures need a GUI; a long text comes as its blob instead.
-    std::vector<GridPlugin::Cell> kinds;
-    for (const GridPlugin::Cell& kind : CellKinds()) {
-        if (kind.type != PluginManager::ValuePicture)
-            kinds.push_back(kind);
-    }
+    // A long text comes as its blob.
+    std::vector<GridPlugin::Cell> kinds = CellKinds();
     kinds.push_back(CellOf(Value(std::u16string(700, u'\u00e9'))));
     const std::vector<GridPlugin::Row> written = WriteGrid(rows, kinds);
     const int failing = Model::StoredRows::RowsPerStatement + 1;
@@ -188,30 +183,30 @@ TEST_F(GridRowReadsTest, TableItemsOfManyRowsShowEachRowsOwnCellsAndARowFailsAlo
                        " (SELECT MIN(ID_COLUMN) FROM CELLS WHERE ID_ROW = ?))"),
         { static_cast<int>(rowIds_[failing]), static_cast<int>(rowIds_[failing]) });
 
-    // Read backwards: each row's items still land in its own place.
+    // Read backwards: each row's cells still land in its own place.
     QVector<uint32_t> order(rowIds_.rbegin(), rowIds_.rend());
-    std::vector<Model::RowItemsRead> reads = database_->GetRowsItems(order);
+    const std::vector<Model::RowCellsRead> reads = database_->GetRowsCells(order);
     ASSERT_EQ(reads.size(), static_cast<size_t>(rows));
     for (int index = 0; index < rows; ++index) {
         const int row = rows - 1 - index;
-        Model::RowItemsRead& read = reads[static_cast<size_t>(index)];
+        const Model::RowCellsRead& read = reads[static_cast<size_t>(index)];
         if (row == failing) {
             ASSERT_TRUE(read.failure);
-            EXPECT_TRUE(read.items.isEmpty());
+            EXPECT_TRUE(read.cells.empty());
             EXPECT_THROW(std::rethrow_exception(read.failure), std::runtime_error);
             continue;
         }
         ASSERT_FALSE(read.failure) << "row " << row;
-        ASSERT_EQ(read.items.size(), static_cast<int>(written[static_cast<size_t>(row)].size())) << "row " << row;
-        for (int column = 0; column < read.items.size(); ++column) {
-            const GridPlugin::Cell& cell = written[static_cast<size_t>(row)][static_cast<size_t>(column)];
+        ASSERT_EQ(read.cells.size(), written[static_cast<size_t>(row)].size()) << "row " << row;
+        for (size_t column = 0; column < read.cells.size(); ++column) {
+            const GridPlugin::Cell& cell = written[static_cast<size_t>(row)][column];
             const QByteArray plain(reinterpret_cast<const char*>(cell.bytes.data()), static_cast<int>(cell.bytes.size()));
-            EXPECT_EQ(read.items[column]->text(), Model::DatabaseModel::CellText(cell.type, plain))
-                << "row " << row << " column " << column;
-            EXPECT_EQ(
-                database_->GetRowIdByCellId(read.items[column]->data(Qt::UserRole).toInt()), static_cast<int>(rowIds_[row]));
+            const Model::CellValue& value = read.cells[column].value;
+            EXPECT_EQ(value.type, cell.type) << "row " << row << " column " << column;
+            EXPECT_EQ(value.plain, plain) << "row " << row << " column " << column;
+            EXPECT_EQ(value.text, Model::DatabaseModel::CellText(cell.type, plain)) << "row " << row << " column " << column;
+            EXPECT_EQ(database_->GetRowIdByCellId(static_cast<int>(read.cells[column].cellId)), static_cast<int>(rowIds_[row]));
         }
-        qDeleteAll(read.items);
     }
 }
 

@@ -3,10 +3,9 @@
 #include "model/grid/GridRowStatements.h"
 #include "pluginmanager/pluginside/DateTime.h"
 #include "tests/model/GridFixture.h"
+#include "tests/model/RowCells.h"
 
 #include <gtest/gtest.h>
-
-#include <QTableWidgetItem>
 
 #include <cstring>
 #include <stdexcept>
@@ -55,12 +54,8 @@ protected:
         database_->GetRowsForGrid(GridId(grid), rowIds, nullptr);
         std::vector<std::vector<QString>> texts;
         for (uint32_t rowId : rowIds) {
-            std::vector<QString> row;
-            for (QTableWidgetItem* item : database_->GetRowItems(static_cast<int>(rowId))) {
-                row.push_back(item->text());
-                delete item;
-            }
-            texts.push_back(row);
+            const QStringList row = RowTexts(*database_, rowId);
+            texts.emplace_back(row.begin(), row.end());
         }
         return texts;
     }

@@ -395,10 +395,10 @@ TEST_F(CaseModelBookmarksTest, DeletingRemovesExactlyTheSelectedBookmarksAndLoad
     ASSERT_TRUE(model_->OpenCase(path_));
     ASSERT_EQ(model_->GetBookmarks().size(), 1);
     EXPECT_EQ(model_->GetBookmarks()[0].item.text(), QStringLiteral("B"));
-    QVector<Model::BookmarkData> stored;
+    QVector<Model::StoredBookmark> stored;
     Case().GetBookmarks(&stored);
     ASSERT_EQ(stored.size(), 1);
-    EXPECT_EQ(stored[0].item.text(), QStringLiteral("second"));
+    EXPECT_EQ(stored[0].item.text, QStringLiteral("second"));
 
     // Delete all: the view is emptied while the case still holds the bookmark.
     std::vector<int> storedWhenSent;

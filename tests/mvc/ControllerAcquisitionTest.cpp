@@ -126,11 +126,13 @@ protected:
         emit view_.signalStartAcquisitionAllData();
     }
 
-    // A long run of the waiting SIM card, in its delay when this returns.
-    void StartWaitingRun()
+    // A long run of the waiting SIM card, past its progress "waiting" when this returns: in its delay, or in the
+    // steps given instead.
+    void StartWaitingRun(const QString& afterWaiting = QString())
     {
         view_.AnswerPin(QStringLiteral("1234"));
-        AcquireAllData(StandInDevice(SimCardReaderId, WriteScenario(QStringLiteral("slow-sim.json"), WaitingSimCard())));
+        AcquireAllData(
+            StandInDevice(SimCardReaderId, WriteScenario(QStringLiteral("slow-sim.json"), WaitingSimCard(afterWaiting))));
         ASSERT_TRUE(WaitForCall(QStringLiteral("slotOnProgress 10|waiting")));
     }
 
@@ -358,22 +360,35 @@ TEST_F(ControllerAcquisitionTest, OnlyAWindowsMobileAcquisitionIsWarnedOfWhileIt
 
 TEST_F(ControllerAcquisitionTest, AnAbortAskedDuringTheRunEndsItOnlyOnYesAndTheAbortedCaseIsSealed)
 {
-    // The SIM card starts without a warning: any box but the abort question fails the test.
-    StartWaitingRun();
+    // The SIM card starts without a warning: any box but the abort question fails the test. Its second PIN question
+    // holds the run while the examiner asks to abort and declines; the plug-in looks at the abort request as the
+    // question returns, and only then says that it went on.
     const QString question
         = QStringLiteral("box Acquisition.AbortDialog.Title [Acqusition]|Acquisition.AbortQuestion [Acqusition]");
-    for (const Reply& reply : { Pressed(QMessageBox::No), ClosedWindow() }) {
-        SCOPED_TRACE(reply.closeWindow ? "closed" : "No");
-        NewCalls();
-        Examiner examiner({ reply });
-        emit view_.signalAcqusitionBeginAbort();
-        EXPECT_EQ(examiner.shown, QStringList { question });
-        EXPECT_EQ(examiner.kinds, QStringList { "CustomMessageBox 4" });
-        // The run's clock ticks on meanwhile.
-        EXPECT_EQ(NewCalls().filter(QStringLiteral("Abort")), QStringList { "slotAcqusitionEndAbort 0" });
-    }
-    // Well past the plug-in's cancel checks.
-    QTest::qWait(100);
+    int pins = 0;
+    view_.OnCall([&](const QString& line) {
+        if (line != QLatin1String("pin 3") || ++pins != 2)
+            return;
+        for (const Reply& reply : { Pressed(QMessageBox::No), ClosedWindow() }) {
+            SCOPED_TRACE(reply.closeWindow ? "closed" : "No");
+            NewCalls();
+            Examiner examiner({ reply });
+            emit view_.signalAcqusitionBeginAbort();
+            EXPECT_EQ(examiner.shown, QStringList { question });
+            EXPECT_EQ(examiner.kinds, QStringList { "CustomMessageBox 4" });
+            // The run's clock ticks on meanwhile.
+            EXPECT_EQ(NewCalls().filter(QStringLiteral("Abort")), QStringList { "slotAcqusitionEndAbort 0" });
+        }
+    });
+    view_.AnswerPin(QStringLiteral("1234"));
+    StartWaitingRun(QStringLiteral(R"({"step": "pin", "expect": "1234"}, {"step": "progress", "value": 20, "text": "went on"},
+        {"step": "delay", "ms": 600000})"));
+    // It goes on, or ends if a declined abort stopped it.
+    const QString wentOn = QStringLiteral("slotOnProgress 20|went on");
+    ASSERT_TRUE(WaitUntil([&] { return Called(wentOn) || Called(QStringLiteral("slotAcquisitionFinished ")); }, RunWaitMs));
+    view_.OnCall({});
+    ASSERT_TRUE(Called(wentOn));
+    EXPECT_EQ(pins, 2);
     EXPECT_TRUE(Manager().IsAcquisitionRunning());
     EXPECT_FALSE(Called(QStringLiteral("slotAcquisitionFinished ")));
 

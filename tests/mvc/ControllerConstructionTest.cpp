@@ -63,12 +63,10 @@ TEST_F(ControllerConstructionTest, AConnectionThatFailsIsLoggedWithItsEnds)
 
     const std::vector<std::string> log = LogMessages();
     EXPECT_EQ(std::count(log.begin(), log.end(),
-                  "Connecting DeviceManager::signalAppearedDevice(Autodetect::DeviceInfo) to "
-                  "null::slotAppearedDevice(Autodetect::DeviceInfo) failed."),
+                  "Connecting DeviceManager::signalAppearedDevice(Autodetect::DeviceInfo) to null failed."),
         1);
-    EXPECT_EQ(std::count(log.begin(), log.end(),
-                  "Connecting null::signalOnCancelValidate() to Validator::CaseValidator::slotOnCancelValidate() failed."),
-        1);
+    EXPECT_EQ(
+        std::count(log.begin(), log.end(), "Connecting null::signalOnCancelValidate() to Validator::CaseValidator failed."), 1);
 }
 
 } // namespace

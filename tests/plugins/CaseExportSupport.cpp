@@ -4,6 +4,7 @@
 #include "model/grid/GridTableCopy.h"
 #include "pluginmanager/ExportManager.h"
 #include "pluginmanager/pluginside/Value.h"
+#include "tests/model/RowCells.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,12 @@
 
 CaseTable::CaseTable(Model::DatabaseModel& database, int gridId)
 {
-    QStringList captions;
-    database.GetCaptionsForGrid(gridId, captions);
-    for (const QString& caption : captions)
-        headers_.push_back(std::make_unique<QTableWidgetItem>(caption));
+    database.GetCaptionsForGrid(gridId, headers_);
     QList<uint32_t> rowIds;
     database.GetRowsForGrid(gridId, rowIds, nullptr);
     for (uint32_t rowId : rowIds) {
         rowIds_.push_back(rowId);
-        rows_.emplace_back();
-        for (QTableWidgetItem* item : database.GetRowItems(static_cast<int>(rowId)))
-            rows_.back().emplace_back(item);
+        rows_.push_back(RowCells(database, rowId));
     }
 }
 
@@ -33,12 +29,12 @@ int CaseTable::RowCount() const
 
 int CaseTable::ColumnCount() const
 {
-    return static_cast<int>(headers_.size());
+    return headers_.size();
 }
 
-const QTableWidgetItem* CaseTable::HeaderItem(int column) const
+QString CaseTable::HeaderText(int column) const
 {
-    return column >= 0 && column < ColumnCount() ? headers_[static_cast<size_t>(column)].get() : nullptr;
+    return headers_.value(column);
 }
 
 uint32_t CaseTable::RowId(int row) const
@@ -46,11 +42,11 @@ uint32_t CaseTable::RowId(int row) const
     return row >= 0 && row < RowCount() ? rowIds_[static_cast<size_t>(row)] : 0;
 }
 
-const QTableWidgetItem* CaseTable::Item(int row, int column) const
+const Model::RowCellsRead::Cell* CaseTable::Cell(int row, int column) const
 {
     if (row < 0 || row >= RowCount() || column < 0 || column >= static_cast<int>(rows_[static_cast<size_t>(row)].size()))
         return nullptr;
-    return rows_[static_cast<size_t>(row)][static_cast<size_t>(column)].get();
+    return &rows_[static_cast<size_t>(row)][static_cast<size_t>(column)];
 }
 
 void ExportCaseModel::slotGetTable(int gridId, Model::GridTableCopy* copy)
@@ -61,25 +57,22 @@ void ExportCaseModel::slotGetTable(int gridId, Model::GridTableCopy* copy)
 
 namespace {
 
-QString Shown(const QTableWidgetItem* item)
+QString Shown(const QString& text)
 {
-    if (!item)
-        return QString();
-    const QString text = item->text();
     return text.left(text.indexOf(QChar(0)));
 }
 
 // A cell as the workbook must hold it: a text of any kind by its content, binary data and pictures named only,
 // any other value as the table shows it.
-QString WorkbookCell(Model::DatabaseModel& database, const QTableWidgetItem* item)
+QString WorkbookCell(Model::DatabaseModel& database, const Model::RowCellsRead::Cell* cell)
 {
-    if (!item)
+    if (!cell)
         return QString();
     QByteArray value;
-    const int type = database.GetCellData(item->data(Qt::UserRole).toInt(), value);
+    const int type = database.GetCellData(static_cast<int>(cell->cellId), value);
     if (type == PluginManager::ValueBinary || type == PluginManager::ValuePicture)
         return QStringLiteral("[BINARY DATA]");
-    return type == 0 ? Shown(item) : Model::DatabaseModel::SearchedText(type, value);
+    return type == 0 ? Shown(cell->value.text) : Model::DatabaseModel::SearchedText(type, value);
 }
 
 } // namespace
@@ -89,11 +82,11 @@ std::vector<QStringList> WorkbookRowsOf(Model::DatabaseModel& database, int grid
     const CaseTable table(database, gridId);
     std::vector<QStringList> rows(1);
     for (int column = 0; column < table.ColumnCount(); ++column)
-        rows[0].append(Shown(table.HeaderItem(column)));
+        rows[0].append(Shown(table.HeaderText(column)));
     for (int row = 0; row < table.RowCount(); ++row) {
         rows.emplace_back();
         for (int column = 0; column < table.ColumnCount(); ++column)
-            rows.back().append(WorkbookCell(database, table.Item(row, column)));
+            rows.back().append(WorkbookCell(database, table.Cell(row, column)));
     }
     for (QStringList& row : rows)
         while (!row.isEmpty() && row.last().isEmpty())

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "model/IModel.h"
+#include "model/grid/CellValue.h"
 #include "model/grid/ITableWidgetReads.h"
 #include "pluginmanager/DocumentOpener.h"
 #include "pluginmanager/ICaseModel.h"
 
 #include <QStringList>
-#include <QTableWidgetItem>
 
-#include <memory>
 #include <vector>
 
 class ExportManager;
@@ -24,14 +23,15 @@ public:
 
     int RowCount() const override;
     int ColumnCount() const override;
-    const QTableWidgetItem* HeaderItem(int column) const override;
+    QString HeaderText(int column) const override;
     uint32_t RowId(int row) const override;
-    const QTableWidgetItem* Item(int row, int column) const;
+    // Null past the row's last stored cell.
+    const Model::RowCellsRead::Cell* Cell(int row, int column) const;
 
 private:
-    std::vector<std::unique_ptr<QTableWidgetItem>> headers_;
+    QStringList headers_;
     std::vector<uint32_t> rowIds_;
-    std::vector<std::vector<std::unique_ptr<QTableWidgetItem>>> rows_;
+    std::vector<std::vector<Model::RowCellsRead::Cell>> rows_;
 };
 
 // The application model as the export sees it: it gives the case database, and serves the grid reads on

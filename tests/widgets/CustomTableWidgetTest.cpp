@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QMenu>
+#include <QStackedLayout>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableWidgetItem>
@@ -64,6 +65,27 @@ void ShowAndWait(QWidget& widget)
 {
     widget.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+}
+
+// Runs the event loop until the layouts have placed the widget: from it up to its window, each parent's layout has
+// taken the parent's room and given it to the one widget it holds (a stack, which keeps no room of its own: to its
+// page shown).
+void WaitForLayouts(const QWidget& widget)
+{
+    const auto placed = [&widget] {
+        for (const QWidget* child = &widget; const QWidget* parent = child->parentWidget(); child = parent) {
+            const QLayout* layout = parent->layout();
+            if (!layout)
+                continue;
+            const bool stack = qobject_cast<const QStackedLayout*>(layout);
+            if (!stack && layout->geometry() != parent->contentsRect())
+                return false;
+            if (child->geometry() != (stack ? parent->contentsRect() : layout->contentsRect()))
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(placed, 5000));
 }
 
 QString Shown(const CustomTableWidget& table, int row, int column)
@@ -275,7 +297,7 @@ TEST(CustomTableWidgetTest, DateTimesAndNumbersAreWholeOnOneLineAndRowsKeepOneLi
     tabs->addTab(page, QStringLiteral("SMS"));
     (new QVBoxLayout(page))->addWidget(table);
     table->show();
-    QTest::qWait(50);
+    WaitForLayouts(*table);
     const int oneLine = QFontMetrics(table->font()).height() + 2;
     const auto check = [&](int row) {
         SCOPED_TRACE(row);
@@ -314,7 +336,7 @@ TEST(CustomTableWidgetTest, RowsOfTheSameLinesAreAsHighWhereverTheyAre)
     tabs->addTab(page, QStringLiteral("Contacts"));
     (new QVBoxLayout(page))->addWidget(table);
     table->show();
-    QTest::qWait(50);
+    WaitForLayouts(*table);
     const int twoLines = table->rowHeight(0);
     ASSERT_GT(twoLines, table->verticalHeader()->defaultSectionSize());
     const auto checkRowsInView = [&](const char* when) {

@@ -31,9 +31,9 @@ QVector<uint32_t> InMemoryGridSource::RowIds(int first, int count)
     return ids;
 }
 
-std::vector<Model::RowItemsRead> InMemoryGridSource::RowsItems(const QVector<uint32_t>& rowIds)
+std::vector<RowItemsRead> InMemoryGridSource::RowsItems(const QVector<uint32_t>& rowIds)
 {
-    std::vector<Model::RowItemsRead> reads(static_cast<size_t>(rowIds.size()));
+    std::vector<RowItemsRead> reads(static_cast<size_t>(rowIds.size()));
     for (int index = 0; index < rowIds.size(); ++index) {
         for (const QString& text : rows_.at(rowIds[index] - FirstRowId))
             reads[static_cast<size_t>(index)].items.append(new QTableWidgetItem(text));
@@ -90,17 +90,17 @@ QVector<uint32_t> CountingGridSource::RowIds(int first, int count)
     return inner_->RowIds(first, count);
 }
 
-std::vector<Model::RowItemsRead> CountingGridSource::RowsItems(const QVector<uint32_t>& rowIds)
+std::vector<RowItemsRead> CountingGridSource::RowsItems(const QVector<uint32_t>& rowIds)
 {
     reads_->rows.append(QList<uint32_t>(rowIds.begin(), rowIds.end()));
     reads_->rowReads.append(rowIds.size());
     if (failSeveralRows_ && rowIds.size() > 1)
         failSeveralRows_();
-    std::vector<Model::RowItemsRead> reads = inner_->RowsItems(rowIds);
+    std::vector<RowItemsRead> reads = inner_->RowsItems(rowIds);
     for (int index = 0; index < rowIds.size(); ++index) {
         if (!failRow_ || rowIds[index] != failingRow_)
             continue;
-        Model::RowItemsRead& read = reads[static_cast<size_t>(index)];
+        RowItemsRead& read = reads[static_cast<size_t>(index)];
         qDeleteAll(read.items);
         read.items.clear();
         try {

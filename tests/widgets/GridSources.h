@@ -20,7 +20,7 @@ public:
     QStringList Captions() override;
     int RowCount() override;
     QVector<uint32_t> RowIds(int first, int count) override;
-    std::vector<Model::RowItemsRead> RowsItems(const QVector<uint32_t>& rowIds) override;
+    std::vector<RowItemsRead> RowsItems(const QVector<uint32_t>& rowIds) override;
 
 private:
     QStringList captions_;
@@ -55,7 +55,7 @@ public:
     QStringList Captions() override;
     int RowCount() override;
     QVector<uint32_t> RowIds(int first, int count) override;
-    std::vector<Model::RowItemsRead> RowsItems(const QVector<uint32_t>& rowIds) override;
+    std::vector<RowItemsRead> RowsItems(const QVector<uint32_t>& rowIds) override;
 
 private:
     std::unique_ptr<ICaseGridSource> inner_;

@@ -1,6 +1,7 @@
 #include "model/CaseResources.h"
 #include "model/DatabaseModel.h"
 #include "resources/EditionResources.h"
+#include "widgets/CellItems.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,8 @@ TEST(PicturesTest, ThemePicturesAreNotLeftInTheThemesDarkTextColour)
 
 TEST(PicturesTest, RichDataCellsCarryTheirIcon)
 {
-    const std::unique_ptr<QTableWidgetItem> item(Model::DatabaseModel::CreateTableItem(2, QByteArray("rich", 4), 0, false));
+    const std::unique_ptr<QTableWidgetItem> item(
+        CellItems::Make(Model::DatabaseModel::ShownValue(2, QByteArray("rich", 4), 0), false));
     EXPECT_EQ(item->text(), QStringLiteral("Data >>"));
     EXPECT_FALSE(item->icon().pixmap(30, 30).isNull());
 }

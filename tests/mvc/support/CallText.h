@@ -2,9 +2,9 @@
 
 #include "autodetect/DeviceInfo.h"
 #include "model/records/AcquisitionResult.h"
-#include "model/records/BookmarkData.h"
 #include "model/records/CaseInfo.h"
 #include "model/records/SearchResult.h"
+#include "mvc/BookmarkData.h"
 #include "mvc/DataBaseModelState.h"
 #include "mvc/GridModel.h"
 #include "pluginmanager/contract/InternalInfo.h"

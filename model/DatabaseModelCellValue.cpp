@@ -4,13 +4,7 @@
 #include "pluginmanager/pluginside/DateTime.h"
 #include "pluginmanager/pluginside/Serialize.h"
 
-#include <QIcon>
-#include <QImage>
-#include <QPixmap>
-#include <QTableWidgetItem>
-
 #include <cstring>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -21,8 +15,6 @@ namespace {
 
     // Value type tags (PluginManager::Value).
     enum Tag { Text = 1, Text2 = 2, Text3 = 3, Binary = 4, Picture = 5, Int32 = 6, Double = 7, DateTimeTag = 8, Int64 = 11 };
-
-    const char* const RichTextIcon = ":/VelmoraKR/Resources/Images/text_rich.png";
 
     // A text ends with its terminator, often after a line end: a CR before the trailing line feeds and NULs
     // would show as a stray mark, so the CR and the unit after it become NUL. The trailing NULs are no part
@@ -142,23 +134,13 @@ QString DatabaseModel::SearchedText(int type, const QByteArray& plain)
     }
 }
 
-QTableWidgetItem* DatabaseModel::CreateTableItem(int type, const QByteArray& bytes, int crypted, bool keepBytes)
+CellValue DatabaseModel::ShownValue(int type, const QByteArray& bytes, int crypted)
 {
-    const QByteArray plain = DatabaseCryptor::Decrypt(crypted, bytes);
-    if (plain.isEmpty())
-        return new QTableWidgetItem();
-    const QString text = CellText(type, plain);
-    std::unique_ptr<QTableWidgetItem> item;
-    if (type == Text2 || type == Text3)
-        item = std::make_unique<QTableWidgetItem>(QIcon(QString::fromLatin1(RichTextIcon)), text);
-    else if (type == Picture)
-        item = std::make_unique<QTableWidgetItem>(QIcon(QPixmap::fromImage(QImage::fromData(plain))), text);
-    else
-        item = std::make_unique<QTableWidgetItem>(text);
-    if (keepBytes && type >= Text2 && type <= Picture)
-        item->setData(Qt::UserRole + 2, plain);
-    item->setData(Qt::UserRole + 1, type);
-    return item.release();
+    CellValue value;
+    value.type = type;
+    value.plain = DatabaseCryptor::Decrypt(crypted, bytes);
+    value.text = CellText(type, value.plain);
+    return value;
 }
 
 } // namespace Model

@@ -6,13 +6,9 @@
 
 class QTableWidgetItem;
 
-namespace Model {
-
 // One grid row read for a table: its new items, one per cell in column order, which the reader owns; or, for
 // a row holding a value that cannot be shown, what failed. A row fails alone.
 struct RowItemsRead {
     QVector<QTableWidgetItem*> items;
     std::exception_ptr failure;
 };
-
-} // namespace Model

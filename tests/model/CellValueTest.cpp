@@ -3,14 +3,10 @@
 #include "pluginmanager/pluginside/DateTime.h"
 #include "pluginmanager/pluginside/Serialize.h"
 #include "tests/model/FakeCellCipher.h"
-#include "tests/model/GridFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <QTableWidgetItem>
-
 #include <cstring>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,9 +32,9 @@ QByteArray DateBytes(const PluginManager::DateTime& value)
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
 }
 
-std::unique_ptr<QTableWidgetItem> Item(int tag, const QByteArray& bytes, bool keepBytes = false)
+Model::CellValue Value(int tag, const QByteArray& bytes)
 {
-    return std::unique_ptr<QTableWidgetItem>(DatabaseModel::CreateTableItem(tag, bytes, 0, keepBytes));
+    return DatabaseModel::ShownValue(tag, bytes, 0);
 }
 
 struct Shown {
@@ -48,9 +44,8 @@ struct Shown {
     QString text;
 };
 
-TEST(TableItemTest, EachValueKindShowsItsDisplayText)
+TEST(CellValueTest, EachValueKindShowsItsDisplayText)
 {
-    EnsureGuiApplication();
     const std::vector<Shown> cases {
         { "text with its terminator", 1, Units(u"kept\0"), QStringLiteral("kept") },
         { "text ending in CR LF", 1, Units(u"ab\r\n\0"), QStringLiteral("ab") },
@@ -77,60 +72,49 @@ TEST(TableItemTest, EachValueKindShowsItsDisplayText)
     };
     for (const auto& shown : cases) {
         SCOPED_TRACE(shown.what);
-        const auto item = Item(shown.tag, shown.bytes);
-        EXPECT_EQ(item->text(), shown.text);
-        EXPECT_EQ(item->data(Qt::UserRole + 1).toInt(), shown.tag);
-        EXPECT_FALSE(item->data(Qt::UserRole + 2).isValid());
+        const Model::CellValue value = Value(shown.tag, shown.bytes);
+        EXPECT_EQ(value.text, shown.text);
+        EXPECT_EQ(value.type, shown.tag);
+        EXPECT_EQ(value.plain, shown.bytes);
     }
 }
 
-TEST(TableItemTest, EmptyValueShowsNothingWhateverItsTag)
+TEST(CellValueTest, EmptyValueShowsNothingWhateverItsTag)
 {
     for (int tag : { 1, 6, 8, 9, 0 }) {
-        const auto item = Item(tag, QByteArray());
-        EXPECT_TRUE(item->text().isEmpty());
-        EXPECT_FALSE(item->data(Qt::UserRole + 1).isValid());
+        const Model::CellValue value = Value(tag, QByteArray());
+        EXPECT_TRUE(value.text.isEmpty());
+        EXPECT_TRUE(value.plain.isEmpty());
     }
 }
 
-TEST(TableItemTest, TagsWithoutDisplayAndShortDateTimesAreRefused)
+TEST(CellValueTest, TagsWithoutDisplayAndShortDateTimesAreRefused)
 {
     for (int tag : { 0, 9, 10, 12, -1 }) {
         try {
-            Item(tag, QByteArray("x"));
-            ADD_FAILURE() << "tag " << tag << " made an item";
+            Value(tag, QByteArray("x"));
+            ADD_FAILURE() << "tag " << tag << " made a value";
         } catch (const std::runtime_error& error) {
             EXPECT_STREQ(error.what(), "Unknown data type.");
         }
     }
     try {
-        Item(8, QByteArray(20, '\1'));
-        ADD_FAILURE() << "a short date-time made an item";
+        Value(8, QByteArray(20, '\1'));
+        ADD_FAILURE() << "a short date-time made a value";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "[DeSerialize]: Buffer size is too small");
     }
 }
 
-TEST(TableItemTest, PicturesShowAsIconsAndKeptBytesAreThePlainValue)
+TEST(CellValueTest, AStoredValueIsShownDeciphered)
 {
-    EnsureGuiApplication();
-    const QByteArray png = PngPicture();
-    EXPECT_FALSE(Item(5, png)->icon().isNull());
-    EXPECT_TRUE(Item(5, QByteArray("not a picture"))->icon().isNull());
-
-    for (int tag : { 2, 3, 4, 5 })
-        EXPECT_EQ(Item(tag, png, true)->data(Qt::UserRole + 2).toByteArray(), png) << "tag " << tag;
-    for (int tag : { 1, 6 })
-        EXPECT_FALSE(Item(tag, Raw<int32_t>(7), true)->data(Qt::UserRole + 2).isValid()) << "tag " << tag;
-
-    // A stored value is shown deciphered.
     ScopedFakeCipher cipher;
     const QByteArray text = Units(u"secret\0");
     const QByteArray stored = Model::DatabaseCryptor::Encrypt(Model::DatabaseCryptor::Crypt_Final, text.constData(), text.size());
     ASSERT_NE(stored, text);
-    const std::unique_ptr<QTableWidgetItem> item(
-        DatabaseModel::CreateTableItem(4, stored, Model::DatabaseCryptor::Crypt_Final, true));
-    EXPECT_EQ(item->data(Qt::UserRole + 2).toByteArray(), text);
+    const Model::CellValue value = DatabaseModel::ShownValue(1, stored, Model::DatabaseCryptor::Crypt_Final);
+    EXPECT_EQ(value.plain, text);
+    EXPECT_EQ(value.text, QStringLiteral("secret"));
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <exception>
+#include <vector>
+
+namespace Model {
+
+// A stored value as the case's tables show it: its type tag, its bytes deciphered, and the text a table shows
+// for them (DatabaseModel::CellText), empty for an empty value or a picture. The widgets make their items of it.
+struct CellValue {
+    int type = 0;
+    QByteArray plain;
+    QString text;
+};
+
+// One grid row read for a table: each cell that holds a value, in column order, with its CELLS.ID; or, for a
+// row holding a value that cannot be shown, what failed. A row fails alone.
+struct RowCellsRead {
+    struct Cell {
+        uint32_t cellId = 0;
+        CellValue value;
+    };
+    std::vector<Cell> cells;
+    std::exception_ptr failure;
+};
+
+} // namespace Model

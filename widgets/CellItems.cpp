@@ -1,0 +1,38 @@
+#include "widgets/CellItems.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QTableWidgetItem>
+
+#include <memory>
+
+namespace CellItems {
+
+namespace {
+
+    // Value type tags (PluginManager::Value).
+    enum Tag { Text2 = 2, Text3 = 3, Picture = 5 };
+
+    const char* const RichTextIcon = ":/VelmoraKR/Resources/Images/text_rich.png";
+
+} // namespace
+
+QTableWidgetItem* Make(const Model::CellValue& value, bool keepBytes)
+{
+    if (value.plain.isEmpty())
+        return value.text.isEmpty() ? new QTableWidgetItem() : new QTableWidgetItem(value.text);
+    std::unique_ptr<QTableWidgetItem> item;
+    if (value.type == Text2 || value.type == Text3)
+        item = std::make_unique<QTableWidgetItem>(QIcon(QString::fromLatin1(RichTextIcon)), value.text);
+    else if (value.type == Picture)
+        item = std::make_unique<QTableWidgetItem>(QIcon(QPixmap::fromImage(QImage::fromData(value.plain))), value.text);
+    else
+        item = std::make_unique<QTableWidgetItem>(value.text);
+    if (keepBytes && value.type >= Text2 && value.type <= Picture)
+        item->setData(Qt::UserRole + 2, value.plain);
+    item->setData(Qt::UserRole + 1, value.type);
+    return item.release();
+}
+
+} // namespace CellItems

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "model/grid/CellValue.h"
+
+class QTableWidgetItem;
+
+// The table items that show the case's stored values.
+namespace CellItems {
+
+// A new item showing the value: its display text, for tags 2 and 3 the rich-text icon and for a picture its
+// picture as the icon (an empty icon when the bytes are no picture), the type tag under Qt::UserRole + 1 and, with
+// keepBytes, the plain bytes of tags 2 to 5 under Qt::UserRole + 2. A value without bytes makes an item of its
+// text alone (none for a stored empty value), without the tag.
+QTableWidgetItem* Make(const Model::CellValue& value, bool keepBytes);
+
+} // namespace CellItems
