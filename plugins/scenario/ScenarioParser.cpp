@@ -2,6 +2,7 @@
 
 #include "platform/utils/JsonDocument.h"
 #include "pluginmanager/contract/Exception.h"
+#include "pluginmanager/contract/ScenarioFileLimit.h"
 #include "plugins/scenario/Media.h"
 
 #include <QFile>
@@ -418,8 +419,14 @@ Scenario LoadFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FormatError(path.toStdString() + ": " + file.errorString().toStdString());
+    // One byte past the limit shows a file beyond it, whatever its size said before it was read.
+    const QByteArray json = file.read(PluginManager::MaxScenarioFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw FormatError(path.toStdString() + ": " + file.errorString().toStdString());
+    if (json.size() > PluginManager::MaxScenarioFileBytes)
+        throw FormatError(path.toStdString() + ": " + PluginManager::ScenarioFileTooLarge);
     try {
-        return Parse(file.readAll());
+        return Parse(json);
     } catch (const FormatError& error) {
         throw FormatError(path.toStdString() + ": " + error.what());
     }
