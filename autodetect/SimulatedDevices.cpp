@@ -48,7 +48,7 @@ namespace {
         Tracer::PrintErrorSync("Simulated device %s: %s", path.c_str(), reason);
     }
 
-    const char* const TooLarge = "larger than 1 MiB";
+    using PluginManager::MaxScenarioFileBytes;
 
     // Whether the file its status describes may be read: a regular file within the limit. Logs why not.
     bool IsReadableScenario(const std::string& path, const struct stat& status)
@@ -58,7 +58,7 @@ namespace {
             return false;
         }
         if (status.st_size > MaxScenarioFileBytes) {
-            LogUnusable(path, TooLarge);
+            LogUnusable(path, PluginManager::ScenarioFileTooLarge);
             return false;
         }
         return true;
@@ -103,7 +103,7 @@ namespace {
                 content.resize(static_cast<int>(MaxScenarioFileBytes + 1));
         }
         if (length > MaxScenarioFileBytes) {
-            LogUnusable(path, TooLarge);
+            LogUnusable(path, PluginManager::ScenarioFileTooLarge);
             return std::nullopt;
         }
         content.truncate(static_cast<int>(length));

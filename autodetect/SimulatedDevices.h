@@ -3,6 +3,7 @@
 #include "autodetect/DeviceInfo.h"
 #include "autodetect/ICollector.h"
 #include "autodetect/IEnumerator.h"
+#include "pluginmanager/contract/ScenarioFileLimit.h"
 
 #include <map>
 #include <mutex>
@@ -27,14 +28,11 @@ bool HasDecodableName(const std::string& path, bool logRefusal);
 // identity, so that any path to it counts).
 bool IsSimulatedDevice(const DeviceInfo& device);
 
-// The largest scenario file read: it is read whole on the event thread.
-constexpr int64_t MaxScenarioFileBytes = 1024 * 1024;
-
 // The device a scenario file stands for: the plug-in identifier and display name it names, keyed by the
 // file's path (the connection record keeps the path in its own case for the plug-in to open). Only a
-// regular file (or a link to one) of at most MaxScenarioFileBytes is read, and a FIFO never blocks the
-// reader. None, logged with the file's path, when the file is refused, cannot be read or names no plug-in
-// identifier.
+// regular file (or a link to one) of at most PluginManager::MaxScenarioFileBytes, the plug-ins' own limit, is
+// read (whole, on the event thread), and a FIFO never blocks the reader. None, logged with the file's path, when
+// the file is refused, cannot be read or names no plug-in identifier.
 std::optional<DeviceInfo> ReadSimulatedDevice(const std::string& path);
 
 // Simulated devices: the start-up scan reports every scenario file of the folder; the event thread hands on

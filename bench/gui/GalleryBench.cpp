@@ -1,11 +1,8 @@
-#include "acquisition/AcquisitionHandler.h"
-#include "acquisition/AcquisitionManager.h"
+#include "bench/ScenarioAcquisition.h"
 #include "bench/StallProbe.h"
 #include "bench/gui/Modes.h"
 #include "mvc/MVC_Model.h"
-#include "pluginmanager/LoaderWrapper.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -15,7 +12,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <memory>
 #include <stdexcept>
 
 // Opens a case of 2,000 camera-sized pictures and one 200 MiB recovered file in the case model, turns every
@@ -30,7 +26,6 @@ namespace {
     const int PictureHeight = 768;
     const qint64 RecoveredBytes = 200ll * 1024 * 1024;
     const int32_t SimCardReaderId = 3;
-    const int ProductId = 9;
     const int PictureNodeType = 6;
     const int RecoveredNodeType = 20;
 
@@ -85,41 +80,6 @@ namespace {
         return scenario;
     }
 
-    // Acquires the scenario into a new case through the stand-in plug-in, as the program acquires a device.
-    void AcquireCase(const QString& casePath, const QString& scenario)
-    {
-        const QString plugins = QCoreApplication::applicationDirPath() + QStringLiteral("/plugins");
-        if (Loader::Instance()->InitializeLoader(1, 0, 0, 1, plugins.toStdU16String().c_str(), 0) != 0)
-            throw std::runtime_error("the plug-ins could not be loaded");
-        Model::DatabaseModel database(nullptr);
-        if (!database.Create(casePath, ProductId) || !database.Open(casePath, ProductId))
-            throw std::runtime_error("the case could not be created");
-        {
-            Acquisition::AcquisitionManager manager;
-            bool completed = false;
-            PluginManager::Status status;
-            QEventLoop loop;
-            QObject::connect(
-                &manager, &Acquisition::AcquisitionManager::signalAcquisitionCompleted, &loop, [&](PluginManager::Status result) {
-                    status = result;
-                    completed = true;
-                    loop.quit();
-                });
-            const std::u16string path = scenario.toStdU16String();
-            manager.slotDeviceSelected(Autodetect::DeviceInfo(path, u"Stand-in", SimCardReaderId,
-                PluginManager::ConnectionInfo(PluginManager::ConnectionInfo::ByName, u"Stand-in", path)));
-            if (!manager.StartAcqusitionAllData(&database))
-                throw std::runtime_error("the acquisition was refused");
-            if (!completed)
-                loop.exec();
-            if (status.code != PluginManager::StatusCode::Successful)
-                throw std::runtime_error("the acquisition failed");
-        }
-        Acquisition::AcquisitionHandler::Instance()->SetModel(nullptr);
-        Acquisition::AcquisitionHandler::Instance()->SetManager(nullptr);
-        database.Close();
-    }
-
 } // namespace
 
 int RunGallery()
@@ -128,7 +88,7 @@ int RunGallery()
     const QString casePath = folder.filePath(QStringLiteral("gallery.kr"));
     QElapsedTimer making;
     making.start();
-    AcquireCase(casePath, WriteSources(folder.path()));
+    Bench::AcquireScenario(casePath, WriteSources(folder.path()), SimCardReaderId);
     const qint64 makingMs = making.elapsed();
 
     ModelViewController::MVC_Model model(nullptr);

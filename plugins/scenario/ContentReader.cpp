@@ -1,5 +1,6 @@
 #include "plugins/scenario/ContentReader.h"
 
+#include "plugins/scenario/DrawnPicture.h"
 #include "plugins/scenario/Media.h"
 
 #include <algorithm>
@@ -11,17 +12,20 @@ namespace Scenario {
 IContentSource::~IContentSource() = default;
 
 ContentReader::ContentReader(const Content& content)
-    : media_(content.kind == Content::Kind::Media ? Media::Find(content.media) : nullptr)
+    : bytes_(content.kind == Content::Kind::Media ? Media::Find(content.media) : nullptr)
     , size_(content.size)
     , seed_(content.seed)
 {
     if (content.kind == Content::Kind::File)
         throw std::logic_error("a file's content is read by FileContent");
-    if (content.kind == Content::Kind::Media) {
-        if (!media_)
-            throw std::runtime_error("unknown media '" + content.media + "'");
-        size_ = media_->size();
+    if (content.kind == Content::Kind::Picture) {
+        picture_ = DrawPicture(content.width, content.height, content.seed);
+        bytes_ = &picture_;
+    } else if (content.kind == Content::Kind::Media && !bytes_) {
+        throw std::runtime_error("unknown media '" + content.media + "'");
     }
+    if (bytes_)
+        size_ = bytes_->size();
 }
 
 uint64_t ContentReader::SplitMix64(uint64_t value)
@@ -41,8 +45,8 @@ uint8_t ContentReader::PatternByte(uint64_t offset) const
 size_t ContentReader::Read(uint8_t* out, size_t capacity)
 {
     const size_t count = static_cast<size_t>(std::min<uint64_t>(capacity, size_ - position_));
-    if (media_) {
-        std::memcpy(out, media_->data() + position_, count);
+    if (bytes_) {
+        std::memcpy(out, bytes_->data() + position_, count);
     } else {
         for (size_t i = 0; i < count; ++i)
             out[i] = PatternByte(position_ + i);

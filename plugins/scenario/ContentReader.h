@@ -5,11 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Scenario {
 
 // Reads a binary's content from its start, in pieces of any size. Pattern content is computed, never
-// held: byte i of seed s is byte (i mod 8), little-endian, of splitmix64(s * 2^40 + floor(i / 8)).
+// held: byte i of seed s is byte (i mod 8), little-endian, of splitmix64(s * 2^40 + floor(i / 8)). A picture
+// is drawn and encoded whole when the reader is made.
 class ContentReader : public IContentSource {
 public:
     explicit ContentReader(const Content& content);
@@ -23,7 +25,9 @@ public:
 private:
     uint8_t PatternByte(uint64_t offset) const;
 
-    const std::vector<uint8_t>* media_;
+    std::vector<uint8_t> picture_;
+    // The bytes of media or a picture; null for pattern content.
+    const std::vector<uint8_t>* bytes_;
     uint64_t size_;
     uint32_t seed_;
     uint64_t position_ = 0;

@@ -2,6 +2,7 @@
 
 // A scenario: what a stand-in plug-in does with a simulated device, read from a JSON file (SCENARIO.md).
 
+#include "pluginmanager/pluginside/DateTime.h"
 #include "pluginmanager/pluginside/PropertiesGrid.h"
 #include "pluginmanager/pluginside/Value.h"
 
@@ -50,23 +51,65 @@ struct GridColumn {
     int32_t type = PluginManager::ValueText; // a PluginManager::ValueType
 };
 
+// The most rows a grid generates, and the most binaries one step writes: a grid's rows are held in memory until
+// they are written.
+inline constexpr int64_t MaxGeneratedCount = 10'000'000;
+
+// How one column's cell is made in generated row number n (1, 2, ...): the same value in every row, a text whose
+// "{n}" becomes the row's number, or a number or date and time that starts at its first value and advances by
+// its step from row to row (a date and time by whole seconds).
+struct SameCell {
+    PluginManager::Value value;
+};
+struct NumberedText {
+    int32_t type = PluginManager::ValueText; // one of the three text types
+    std::u16string text;
+};
+struct SteppedInteger {
+    int32_t type = PluginManager::ValueInt; // ValueInt or ValueInt64
+    int64_t first = 0;
+    int64_t step = 1;
+};
+struct SteppedDouble {
+    double first = 0;
+    double step = 1;
+};
+struct SteppedDateTime {
+    PluginManager::DateTime first;
+    int64_t stepSeconds = 1;
+};
+using CellPattern = std::variant<SameCell, NumberedText, SteppedInteger, SteppedDouble, SteppedDateTime>;
+
+// Rows made from a pattern, one cell pattern per column; the parser has checked that every row's values are in
+// range.
+struct GeneratedRows {
+    int64_t count = 0;
+    std::vector<CellPattern> cells;
+};
+
 struct GridStep {
     std::u16string name;
     Properties properties;
     std::vector<GridColumn> columns;
     std::vector<std::vector<PluginManager::Value>> rows;
     NodeType nodeType;
+    // Written after the rows given one by one.
+    GeneratedRows generated;
 };
 
-// A binary's content: bytes computed from a seed, a tiny real picture or video, or the bytes of a file.
+// A binary's content: bytes computed from a seed, a tiny real picture or video, the bytes of a file, or a
+// picture drawn from a seed.
 struct Content {
-    enum class Kind { Pattern, Media, File };
+    enum class Kind { Pattern, Media, File, Picture };
 
     Kind kind = Kind::Pattern;
     uint64_t size = 0;
     uint32_t seed = 0;
     std::string media; // "png", "gif" or "mp4"
     QString path; // the file of File content, read when the step is played
+    // The picture's size in pixels; it is drawn and encoded when the step is played.
+    int32_t width = 0;
+    int32_t height = 0;
 };
 
 struct BinaryStep {
@@ -74,6 +117,9 @@ struct BinaryStep {
     Properties properties;
     Content content;
     NodeType nodeType;
+    // Several binaries from one step: number n (1, 2, ...) has "{n}" in its name replaced by n, and the seed of
+    // computed content (a pattern or a picture) advanced by n - 1. None writes the one binary as given.
+    std::optional<int64_t> count;
 };
 
 struct ProgressStep {

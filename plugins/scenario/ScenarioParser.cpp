@@ -2,6 +2,8 @@
 
 #include "platform/utils/JsonDocument.h"
 #include "pluginmanager/contract/Exception.h"
+#include "pluginmanager/contract/ScenarioFileLimit.h"
+#include "plugins/scenario/GeneratedRows.h"
 #include "plugins/scenario/Media.h"
 
 #include <QFile>
@@ -19,6 +21,8 @@ namespace {
 
     // The largest integer a JSON number carries exactly.
     constexpr double LargestExactInteger = 9007199254740992.0;
+    // The longest side of a drawn picture, in pixels.
+    constexpr int64_t MaxPictureSide = 8192;
 
     std::u16string ToU16(const QString& text)
     {
@@ -239,16 +243,9 @@ namespace {
     {
         switch (type) {
         case PluginManager::ValueText:
-            return PluginManager::Value(node.Text16());
         case PluginManager::ValueText2:
-        case PluginManager::ValueText3: {
-            PluginManager::Value value;
-            if (type == PluginManager::ValueText2)
-                value.SetText2(node.Text16());
-            else
-                value.SetText3(node.Text16());
-            return value;
-        }
+        case PluginManager::ValueText3:
+            return TextValue(type, node.Text16());
         case PluginManager::ValueBinary:
             return PluginManager::Value(node.Base64());
         case PluginManager::ValuePicture: {
@@ -269,10 +266,61 @@ namespace {
 
     Steps ParseSteps(const Node& node);
 
+    // A text column's cell numbers its text; a number's or a date and time's may be { "from": …, "step": … };
+    // any other cell is the same in every row.
+    CellPattern ParseCellPattern(const Node& node, int32_t type)
+    {
+        switch (type) {
+        case PluginManager::ValueText:
+        case PluginManager::ValueText2:
+        case PluginManager::ValueText3:
+            return NumberedText { type, node.Text16() };
+        case PluginManager::ValueInt:
+        case PluginManager::ValueInt64:
+        case PluginManager::ValueDouble:
+        case PluginManager::ValueDateTime:
+            break;
+        default:
+            return SameCell { ParseCell(node, type) };
+        }
+        if (!node.IsObject())
+            return SameCell { ParseCell(node, type) };
+        const Node from = node.Member("from");
+        const Node step = node.Member("step");
+        if (type == PluginManager::ValueDouble)
+            return SteppedDouble { from.Number(), step.IsMissing() ? 1.0 : step.Number() };
+        const int64_t increment = step.IntegerOr(1, INT64_MIN, INT64_MAX);
+        if (type == PluginManager::ValueDateTime)
+            return SteppedDateTime { ParseDateTime(from), increment };
+        const int64_t first
+            = type == PluginManager::ValueInt ? from.Integer(INT32_MIN, INT32_MAX) : from.Integer(INT64_MIN, INT64_MAX);
+        return SteppedInteger { type, first, increment };
+    }
+
+    // "generate": { "count": N, "row": [ one cell pattern per column ] }. A stepped value is linear in the row's
+    // number, so that it stays in range when the first and the last row's do.
+    GeneratedRows ParseGeneratedRows(const Node& node, const std::vector<GridColumn>& columns)
+    {
+        GeneratedRows generated;
+        if (node.IsMissing())
+            return generated;
+        generated.count = node.Member("count").Integer(0, MaxGeneratedCount);
+        const Node row = node.Member("row");
+        const std::vector<Node> cells = row.Elements();
+        if (cells.size() != columns.size())
+            row.Fail("expected " + std::to_string(columns.size()) + " cells");
+        for (size_t i = 0; i < cells.size(); ++i) {
+            generated.cells.push_back(ParseCellPattern(cells[i], columns[i].type));
+            if (generated.count > 0 && !CellAt(generated.cells.back(), generated.count))
+                cells[i].Fail("the value of row " + std::to_string(generated.count) + " is out of range");
+        }
+        return generated;
+    }
+
     GridStep ParseGrid(const Node& node)
     {
         GridStep grid { node.Member("name").Text16(), ParseProperties(node.Member("properties")), {}, {},
-            node.Member("nodeType").OptionalNodeType() };
+            node.Member("nodeType").OptionalNodeType(), {} };
         for (const Node& column : node.Member("columns").Elements())
             grid.columns.push_back({ column.Member("name").Text16(), ParseValueType(column.Member("type")) });
         if (grid.columns.empty())
@@ -286,6 +334,7 @@ namespace {
                 values.push_back(ParseCell(cells[i], grid.columns[i].type));
             grid.rows.push_back(std::move(values));
         }
+        grid.generated = ParseGeneratedRows(node.Member("generate"), grid.columns);
         return grid;
     }
 
@@ -310,9 +359,30 @@ namespace {
                 file.Fail("expected a file's path");
             return content;
         }
-        content.size = static_cast<uint64_t>(node.Member("size").Integer(0, INT64_MAX));
         content.seed = static_cast<uint32_t>(node.Member("seed").IntegerOr(0, 0, UINT32_MAX));
+        const Node picture = node.Member("picture");
+        if (!picture.IsMissing()) {
+            content.kind = Content::Kind::Picture;
+            content.width = static_cast<int32_t>(picture.Member("width").Integer(1, MaxPictureSide));
+            content.height = static_cast<int32_t>(picture.Member("height").Integer(1, MaxPictureSide));
+            return content;
+        }
+        content.size = static_cast<uint64_t>(node.Member("size").Integer(0, INT64_MAX));
         return content;
+    }
+
+    BinaryStep ParseBinary(const Node& node)
+    {
+        BinaryStep binary { node.Member("name").Text16(), ParseProperties(node.Member("properties")), ParseContent(node),
+            node.Member("nodeType").OptionalNodeType(), std::nullopt };
+        const Node count = node.Member("count");
+        if (count.IsMissing())
+            return binary;
+        binary.count = count.Integer(0, MaxGeneratedCount);
+        const bool seeded = binary.content.kind == Content::Kind::Pattern || binary.content.kind == Content::Kind::Picture;
+        if (seeded && *binary.count > 0 && binary.content.seed + (*binary.count - 1) > UINT32_MAX)
+            count.Fail("the last binary's seed is beyond 4294967295");
+        return binary;
     }
 
     Step ParseStep(const Node& node)
@@ -325,8 +395,7 @@ namespace {
         if (kind == "grid")
             return { ParseGrid(node) };
         if (kind == "binary")
-            return { BinaryStep { node.Member("name").Text16(), ParseProperties(node.Member("properties")), ParseContent(node),
-                node.Member("nodeType").OptionalNodeType() } };
+            return { ParseBinary(node) };
         if (kind == "progress")
             return { ProgressStep { static_cast<int32_t>(node.Member("value").Integer(0, 100)), node.Member("text").Text16Or(u""),
                 node.Member("topic").Text16Or(u""), node.Member("details").Text16Or(u"") } };
@@ -418,8 +487,14 @@ Scenario LoadFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FormatError(path.toStdString() + ": " + file.errorString().toStdString());
+    // One byte past the limit shows a file beyond it, whatever its size said before it was read.
+    const QByteArray json = file.read(PluginManager::MaxScenarioFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw FormatError(path.toStdString() + ": " + file.errorString().toStdString());
+    if (json.size() > PluginManager::MaxScenarioFileBytes)
+        throw FormatError(path.toStdString() + ": " + PluginManager::ScenarioFileTooLarge);
     try {
-        return Parse(file.readAll());
+        return Parse(json);
     } catch (const FormatError& error) {
         throw FormatError(path.toStdString() + ": " + error.what());
     }

@@ -4,6 +4,7 @@
 #include "pluginmanager/contract/Exception.h"
 #include "plugins/scenario/ContentReader.h"
 #include "plugins/scenario/FileContent.h"
+#include "plugins/scenario/GeneratedRows.h"
 
 #include <QThread>
 
@@ -73,16 +74,30 @@ void ScenarioRunner::Play(const GridStep& step)
 void ScenarioRunner::Play(const BinaryStep& step)
 {
     const NodeType nodeType = step.nodeType ? step.nodeType : categoryTypes_.binary;
-    std::optional<FolderScope> ownFolder;
-    if (nodeType == PluginManager::NodeTypeRecoveredFile)
-        ownFolder.emplace(host_, step.name, Properties());
-    if (step.content.kind == Content::Kind::File) {
-        FileContent content(step.content.path);
-        host_.WriteBinary(step.name, step.properties, nodeType, content);
+    if (!step.count) {
+        WriteBinary(step.name, step.properties, nodeType, step.content);
         return;
     }
-    ContentReader content(step.content);
-    host_.WriteBinary(step.name, step.properties, nodeType, content);
+    Content content = step.content;
+    for (int64_t number = 1; number <= *step.count; ++number) {
+        WriteBinary(Numbered(step.name, number), step.properties, nodeType, content);
+        ++content.seed;
+    }
+}
+
+void ScenarioRunner::WriteBinary(
+    const std::u16string& name, const Properties& properties, const NodeType& nodeType, const Content& content)
+{
+    std::optional<FolderScope> ownFolder;
+    if (nodeType == PluginManager::NodeTypeRecoveredFile)
+        ownFolder.emplace(host_, name, Properties());
+    if (content.kind == Content::Kind::File) {
+        FileContent file(content.path);
+        host_.WriteBinary(name, properties, nodeType, file);
+        return;
+    }
+    ContentReader reader(content);
+    host_.WriteBinary(name, properties, nodeType, reader);
 }
 
 void ScenarioRunner::Play(const ProgressStep& step)

@@ -35,6 +35,7 @@ private:
     void Play(const DelayStep& step);
     void Play(const AbortPointStep& step);
     void Play(const FailStep& step);
+    void WriteBinary(const std::u16string& name, const Properties& properties, const NodeType& nodeType, const Content& content);
 
     IScenarioHost& host_;
     CategoryNodeTypes categoryTypes_;

@@ -5,6 +5,7 @@
 #include "pluginmanager/pluginside/Binary.h"
 #include "pluginmanager/pluginside/Grid.h"
 #include "pluginmanager/pluginside/SessionQuestions.h"
+#include "plugins/scenario/GeneratedRows.h"
 #include "plugins/scenario/IContentSource.h"
 
 #include <QString>
@@ -19,6 +20,8 @@ namespace {
 
     // Large enough to keep the host's stream busy, small enough for a plug-in's stack of work.
     constexpr size_t WritePieceSize = 64 * 1024;
+    // Generated rows made at a time: few enough to keep the copy small, many enough that adding them is cheap.
+    constexpr int64_t GeneratedRowsBatch = 65536;
     // The host erases what the binary held and stores the new content.
     constexpr int32_t ReplaceContent = 2;
 
@@ -96,6 +99,11 @@ void SessionHost::WriteGrid(const GridStep& step, const NodeType& nodeType)
         columns.push_back({ column.name, column.type });
     grid.SetColumns(columns);
     grid.AddRows(step.rows);
+    // In batches: each addition looks over the rows held before it.
+    for (int64_t first = 1; first <= step.generated.count; first += GeneratedRowsBatch) {
+        session_.CheckAbort();
+        grid.AddRows(RowsOf(step.generated, first, GeneratedRowsBatch));
+    }
     grid.Save();
     SetPropertiesOf(grid, step.properties);
     SetTypeOf(grid, nodeType);

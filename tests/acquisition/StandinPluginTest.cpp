@@ -1,7 +1,9 @@
 // The stand-in device plug-ins, loaded from plugins/ by the loader library, acquire into real cases through
 // the acquisition manager while the scripted view answers their questions.
 
+#include "pluginmanager/contract/ContentCategories.h"
 #include "plugins/scenario/ContentReader.h"
+#include "plugins/scenario/DrawnPicture.h"
 #include "tests/acquisition/support/StandinCaseFixture.h"
 #include "tests/support/EventWait.h"
 #include "tests/support/SmallFileSystem.h"
@@ -9,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTableWidgetItem>
 
 #include <functional>
 #include <optional>
@@ -215,6 +218,69 @@ TEST_F(StandinRunTest, ASimulatedDeviceFileIsPlayedFromTheConnectionOn)
     EXPECT_EQ(tree.at("Lab SIM/Lab phonebook/adn.bin").value("SHA1").toLower(), PatternSha1(300, 9));
     // The default scenario's other features have no steps in the file.
     EXPECT_FALSE(tree.count("Lab SIM/SMS"));
+    EXPECT_EQ(SealAndValidate(), QStringList { "good" });
+}
+
+// Rows and pictures that a scenario file generates reach the case as the file describes them: the given row first,
+// then each generated row's values, and numbered pictures that detection files under the pictures.
+TEST_F(StandinRunTest, GeneratedRowsAndPicturesLandInTheCaseAsDescribed)
+{
+    const QString file = folder_.File("generated.json");
+    QFile scenario(file);
+    ASSERT_TRUE(scenario.open(QIODevice::WriteOnly));
+    scenario.write(
+        R"({ "pluginId": 3, "deviceName": "Generated SIM", "features": [ { "name": "Phonebook", "contentType": 1, "steps": [
+        { "step": "grid", "name": "Contacts",
+          "columns": [ { "name": "Name", "type": "text" }, { "name": "Index", "type": "int" }, { "name": "Added", "type": "dateTime" } ],
+          "rows": [ [ "Given", 0, "2020-05-05 05:05:05" ] ],
+          "generate": { "count": 3, "row": [ "Contact {n}", { "from": 100, "step": 5 }, { "from": "2024-12-31 23:59:00", "step": 30 } ] } },
+        { "step": "folder", "name": "DCIM", "steps": [
+          { "step": "binary", "name": "IMG_{n}.JPG", "picture": { "width": 40, "height": 30 }, "seed": 5, "count": 2 } ] } ] } ] })");
+    scenario.close();
+
+    const PluginManager::Status status = Acquire(SimulatedDevice(3, file));
+    ASSERT_EQ(status.code, PluginManager::StatusCode::Successful) << QString::fromStdU16String(status.GetError()).toStdString();
+
+    using PluginManager::DateTime;
+    using PluginManager::Value;
+    const std::vector<std::vector<Value>> expected {
+        { Value(std::u16string(u"Given")), Value(int32_t(0)), Value(DateTime(2020, 5, 5, 5, 5, 5)) },
+        { Value(std::u16string(u"Contact 1")), Value(int32_t(100)), Value(DateTime(2024, 12, 31, 23, 59, 0)) },
+        { Value(std::u16string(u"Contact 2")), Value(int32_t(105)), Value(DateTime(2024, 12, 31, 23, 59, 30)) },
+        { Value(std::u16string(u"Contact 3")), Value(int32_t(110)), Value(DateTime(2025, 1, 1, 0, 0, 0)) },
+    };
+    const QList<uint32_t> grids = database_->GetGrids();
+    ASSERT_EQ(grids.size(), 1);
+    QList<uint32_t> rowIds;
+    database_->GetRowsForGrid(static_cast<int>(grids[0]), rowIds, nullptr);
+    ASSERT_EQ(rowIds.size(), static_cast<int>(expected.size()));
+    for (int row = 0; row < rowIds.size(); ++row) {
+        const QVector<QTableWidgetItem*> items = database_->GetRowItems(static_cast<int>(rowIds[row]));
+        ASSERT_EQ(items.size(), static_cast<int>(expected[static_cast<size_t>(row)].size()));
+        for (int column = 0; column < items.size(); ++column) {
+            const Value& value = expected[static_cast<size_t>(row)][static_cast<size_t>(column)];
+            QByteArray stored;
+            EXPECT_EQ(database_->GetCellData(items[column]->data(Qt::UserRole).toInt(), stored), value.GetType())
+                << "row " << row << ", column " << column;
+            EXPECT_EQ(stored,
+                QByteArray(reinterpret_cast<const char*>(value.GetData().data()), static_cast<int>(value.GetData().size())))
+                << "row " << row << ", column " << column;
+        }
+        qDeleteAll(items);
+    }
+
+    const StoredTree tree = ReadStoredTree();
+    for (const auto& [name, seed] : { std::pair("IMG_1.JPG", 5u), std::pair("IMG_2.JPG", 6u) }) {
+        const auto found = tree.find(QStringLiteral("Generated SIM/DCIM/") + name);
+        ASSERT_NE(found, tree.end()) << name;
+        const std::vector<uint8_t> picture = Scenario::DrawPicture(40, 30, seed);
+        const QByteArray bytes(reinterpret_cast<const char*>(picture.data()), static_cast<int>(picture.size()));
+        EXPECT_EQ(found->second.value("SHA1").toLower(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex())
+            << name;
+    }
+    EXPECT_FALSE(tree.count("Generated SIM/DCIM/IMG_3.JPG"));
+    EXPECT_EQ(database_->GetDatabaseContents(),
+        (QList<uint32_t> { PluginManager::FeatureTypeContacts, PluginManager::FeatureTypePictures }));
     EXPECT_EQ(SealAndValidate(), QStringList { "good" });
 }
 

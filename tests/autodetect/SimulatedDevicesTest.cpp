@@ -2,6 +2,9 @@
 #include "autodetect/DeviceChange.h"
 #include "autodetect/linux/FolderWatch.h"
 #include "platform/text/Utf16.h"
+#include "pluginmanager/contract/ConnectionInfo.h"
+#include "plugins/scenario/DeviceScenario.h"
+#include "plugins/scenario/ScenarioParser.h"
 #include "tests/autodetect/RecordingCollector.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestLog.h"
@@ -171,7 +174,7 @@ TEST(SimulatedDevicesTest, OnlyRegularFilesUpToTheLimitAreReadAndEveryRefusalNam
     const std::string directory = folder.FileUtf8("directory.json");
     std::filesystem::create_directory(directory);
     const std::string oversize = folder.FileUtf8("oversize.json");
-    WriteFile(oversize, ScenarioOfSize(Autodetect::Connection::MaxScenarioFileBytes + 1));
+    WriteFile(oversize, ScenarioOfSize(PluginManager::MaxScenarioFileBytes + 1));
 
     const std::pair<std::string, std::string> refusals[] = {
         { fifo, "not a regular file" },
@@ -188,13 +191,37 @@ TEST(SimulatedDevicesTest, OnlyRegularFilesUpToTheLimitAreReadAndEveryRefusalNam
 
     // The limit itself is allowed, and a link to a regular file counts as the file, under its own path.
     const std::string largest = folder.FileUtf8("largest.json");
-    WriteFile(largest, ScenarioOfSize(Autodetect::Connection::MaxScenarioFileBytes));
+    WriteFile(largest, ScenarioOfSize(PluginManager::MaxScenarioFileBytes));
     const std::string link = folder.FileUtf8("link.json");
     std::filesystem::create_symlink(largest, link);
     for (const std::string& path : { largest, link }) {
         const auto device = Autodetect::Connection::ReadSimulatedDevice(path);
         ASSERT_TRUE(device) << path;
         EXPECT_EQ(device->GetConnectionInfo().devicePath, Platform::Utf8ToUtf16(path));
+    }
+}
+
+// A file is listed as a device exactly when the plug-in that acquires it plays it: both read with one limit, and
+// the plug-in refuses a larger file as a bad scenario, naming the file.
+TEST(SimulatedDevicesTest, DetectionListsExactlyTheFilesThePluginPlays)
+{
+    TempFolder folder;
+    const int64_t limit = PluginManager::MaxScenarioFileBytes;
+    for (const int64_t size : { int64_t(100), limit, limit + 1, 2 * limit }) {
+        const std::string path = folder.FileUtf8(QStringLiteral("phone-%1.json").arg(size));
+        WriteFile(path, ScenarioOfSize(static_cast<size_t>(size)));
+        const bool listed = Autodetect::Connection::ReadSimulatedDevice(path).has_value();
+        bool played = false;
+        try {
+            played = Scenario::ReadDeviceScenario(PluginManager::ConnectionInfo(PluginManager::ConnectionInfo::ByName, u"phone",
+                                                      Platform::Utf8ToUtf16(path)),
+                         37)
+                != nullptr;
+        } catch (const Scenario::FormatError& error) {
+            EXPECT_EQ(std::string(error.what()), path + ": larger than 1 MiB") << size;
+        }
+        EXPECT_EQ(listed, size <= limit) << size;
+        EXPECT_EQ(played, listed) << size;
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
 namespace {
 
 Scenario::Content Pattern(uint64_t size, uint32_t seed)
@@ -53,6 +56,46 @@ TEST(ContentReaderTest, MediaContentIsTheTinyFileAndItsSize)
 
     content.media = "bmp";
     EXPECT_THROW(Scenario::ContentReader { content }, std::runtime_error);
+}
+
+// A drawn picture is a JPEG of the size asked for, whose pixels follow the documented rule within what the
+// encoding loses: the disc in the first colour's opposite, elsewhere the diagonal blend of the two colours.
+TEST(ContentReaderTest, APictureIsAJpegDrawnFromItsSeed)
+{
+    auto picture = [](uint32_t seed) {
+        Scenario::Content content;
+        content.kind = Scenario::Content::Kind::Picture;
+        content.width = 64;
+        content.height = 48;
+        content.seed = seed;
+        Scenario::ContentReader reader(content);
+        std::vector<uint8_t> bytes(reader.Size());
+        EXPECT_EQ(reader.Read(bytes.data(), bytes.size()), bytes.size());
+        EXPECT_EQ(reader.Read(bytes.data(), bytes.size()), 0u);
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+    };
+    const QByteArray drawn = picture(5);
+    EXPECT_TRUE(drawn.startsWith("\xff\xd8\xff"));
+    EXPECT_EQ(picture(5), drawn);
+    EXPECT_NE(picture(6), drawn);
+
+    const QImage decoded = QImage::fromData(drawn, "JPEG");
+    ASSERT_EQ(decoded.size(), QSize(64, 48));
+    const uint64_t bits = Scenario::ContentReader::SplitMix64(5);
+    auto byte = [bits](int index) { return static_cast<int>((bits >> (8 * index)) & 0xff); };
+    const QPoint centre(byte(6) * 64 / 256, byte(7) * 48 / 256);
+    // The corner farthest from the disc is outside it, whichever corner that is.
+    const QPoint corner(centre.x() < 32 ? 63 : 0, centre.y() < 24 ? 47 : 0);
+    const int part = corner.x() + corner.y();
+    const QColor expectedCorner(byte(0) + (byte(3) - byte(0)) * part / 110, byte(1) + (byte(4) - byte(1)) * part / 110,
+        byte(2) + (byte(5) - byte(2)) * part / 110);
+    const QColor expectedDisc(255 - byte(0), 255 - byte(1), 255 - byte(2));
+    for (const auto& [point, expected] : { std::pair(centre, expectedDisc), std::pair(corner, expectedCorner) }) {
+        const QColor pixel = decoded.pixelColor(point);
+        EXPECT_NEAR(pixel.red(), expected.red(), 12) << point.x() << "," << point.y();
+        EXPECT_NEAR(pixel.green(), expected.green(), 12) << point.x() << "," << point.y();
+        EXPECT_NEAR(pixel.blue(), expected.blue(), 12) << point.x() << "," << point.y();
+    }
 }
 
 TEST(ContentReaderTest, TinyMediaCarryTheSignaturesOfTheirFormats)

@@ -51,7 +51,7 @@ void RecordingHost::CloseFolder() noexcept
 void RecordingHost::WriteGrid(const Scenario::GridStep& grid, const Scenario::NodeType& nodeType)
 {
     calls.push_back("grid " + Narrow(grid.name) + " " + std::to_string(grid.columns.size()) + "x"
-        + std::to_string(grid.rows.size()) + TypeOf(nodeType));
+        + std::to_string(grid.rows.size() + static_cast<size_t>(grid.generated.count)) + TypeOf(nodeType));
 }
 
 void RecordingHost::WriteBinary(const std::u16string& name, const Scenario::Properties& properties,

@@ -2,6 +2,7 @@
 #include "model/ContentFeatures.h"
 #include "pluginmanager/contract/ContentCategories.h"
 #include "pluginmanager/contract/Exception.h"
+#include "plugins/scenario/ContentReader.h"
 #include "plugins/scenario/ScenarioParser.h"
 #include "tests/plugins/RecordingHost.h"
 #include "tests/support/TempFolder.h"
@@ -124,6 +125,32 @@ TEST(ScenarioRunnerTest, NodesWithoutATypeLandInTheirFeaturesCategory)
     Scenario::ScenarioRunner(host, 8).Run(
         StepsOf(R"([ { "step": "binary", "name": "b.bin", "nodeType": 20, "size": 1000, "seed": 7 } ])"));
     EXPECT_EQ(host.calls, (Calls { "open b.bin", binaryLine(" type 20"), "close" }));
+}
+
+// A counted binary step writes that many binaries, each numbered in its name and with the next seed; a recovered
+// one each in its own folder. Without a count the name stays as written.
+TEST(ScenarioRunnerTest, ACountedBinaryStepWritesNumberedBinariesWithTheNextSeeds)
+{
+    const auto patternLine = [](const std::string& name, uint64_t size, uint32_t seed) {
+        Scenario::Content content;
+        content.size = size;
+        content.seed = seed;
+        Scenario::ContentReader reader(content);
+        return "binary " + name + " " + std::to_string(size) + " " + Sha256Of(reader, 4096);
+    };
+    RecordingHost host;
+    Play(host, R"([
+        { "step": "binary", "name": "IMG_{n}.bin", "size": 1000, "seed": 6, "count": 3 },
+        { "step": "binary", "name": "none{n}", "size": 1, "count": 0 },
+        { "step": "binary", "name": "rec{n}", "nodeType": 20, "size": 13, "seed": 1, "count": 2 },
+        { "step": "binary", "name": "plain{n}", "size": 13, "seed": 1 } ])");
+    EXPECT_EQ(host.calls,
+        (Calls { patternLine("IMG_1.bin", 1000, 6),
+            "binary IMG_2.bin 1000 1c98cfac81f9df740b5660dd7a9c299d7df2640a4aafacf3e954209413734070",
+            patternLine("IMG_3.bin", 1000, 8), "open rec1",
+            "binary rec1 type 20 13 a52f6e92483377afb447678f29cecf3d85980cb3af28d5311ceb9014bff18199", "close", "open rec2",
+            patternLine("rec2 type 20", 13, 2), "close",
+            "binary plain{n} 13 a52f6e92483377afb447678f29cecf3d85980cb3af28d5311ceb9014bff18199" }));
 }
 
 // File content is the file's bytes as they are when the step is played, also beyond one write piece; a file
