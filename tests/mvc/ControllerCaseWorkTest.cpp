@@ -276,7 +276,7 @@ TEST_F(ControllerCaseWorkTest, TheUpdateDialogHasNoParentAndItsCloseRequestClose
     EXPECT_EQ(closing.size(), 2);
 }
 
-TEST_F(ControllerCaseWorkTest, WithoutASoftwareIdentifierOrATemporaryFolderNoUpdateDialogOpens)
+TEST_F(ControllerCaseWorkTest, WithoutASoftwareIdentifierNoUpdateDialogOpens)
 {
     Examiner none;
     Loader::Instance()->DeinitializeLoader();
@@ -286,16 +286,28 @@ TEST_F(ControllerCaseWorkTest, WithoutASoftwareIdentifierOrATemporaryFolderNoUpd
     EXPECT_FALSE(LogWith("No GetSoftwareGuidFunction").empty());
     Loader::Instance()->DeinitializeLoader();
     Loader::Instance()->SetLibraryFolder(QString::fromStdString(Utilities::Common::GetModuleFolder()));
+}
 
+// A TMPDIR naming a missing folder is passed over for /tmp, as everywhere else in the program.
+TEST_F(ControllerCaseWorkTest, ATemporaryFolderThatIsMissingDoesNotStopTheUpdate)
+{
     const bool hadTemporary = qEnvironmentVariableIsSet("TMPDIR");
     const QByteArray temporary = qgetenv("TMPDIR");
     qputenv("TMPDIR", folder_.File(QStringLiteral("no-such-folder")).toUtf8());
-    controller_->slotStartUpdate();
+    QStringList shown;
+    {
+        ScopedModalHandler handler([&shown](QDialog& dialog) {
+            shown.append(QString::fromLatin1(dialog.metaObject()->className()));
+            return int(QDialog::Rejected);
+        });
+        controller_->slotStartUpdate();
+    }
     if (hadTemporary)
         qputenv("TMPDIR", temporary);
     else
         qunsetenv("TMPDIR");
-    EXPECT_EQ(LogWith("The update cannot be started: Could not get system temp path").size(), 1u);
+    EXPECT_TRUE(LogWith("The update cannot be started").empty());
+    EXPECT_EQ(Joined(shown), "Update");
 }
 
 } // namespace
