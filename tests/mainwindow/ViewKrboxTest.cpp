@@ -66,11 +66,16 @@ TEST_F(ViewKrboxTest, TheEditionStartsOnItsAcquisitionPageWithoutSearchAndWithou
         EXPECT_FALSE(button->menu()->actions().isEmpty());
     }
 
-    // Extended View comes and goes as in the base, at the place the search results had.
+    // Extended View comes and goes as in the base, at the place the search results had: a cell without text leaves
+    // it in view, out of view it goes.
     CellData(u"text");
     EXPECT_EQ(form.textExtendedBrowser->styleSheet(), QStringLiteral("QTextBrowser{background-color: rgb(46, 46, 46);}"));
-    EXPECT_EQ(PanelTabs(),
-        (QList<QWidget*> { form.tabProperties, form.tabBookmarks, form.tabAcquisitionDetails, form.tabExtendedView }));
+    const QList<QWidget*> withExtendedView { form.tabProperties, form.tabBookmarks, form.tabAcquisitionDetails,
+        form.tabExtendedView };
+    EXPECT_EQ(PanelTabs(), withExtendedView);
+    emit Model().signalExtendedViewDataChanged(QByteArray(), 0);
+    EXPECT_EQ(PanelTabs(), withExtendedView);
+    form.tabWidgetPanel->setCurrentWidget(form.tabBookmarks);
     emit Model().signalExtendedViewDataChanged(QByteArray(), 0);
     EXPECT_EQ(PanelTabs().size(), 3);
 }
