@@ -1500,6 +1500,10 @@
             <translation>The existing file cannot be overwritten. It may be in use by another program, or it is a folder.</translation>
         </message>
         <message>
+            <source>Model.SavingDataDialog.Error.OpenCaseItself</source>
+            <translation>The chosen file is the open case itself, reached under another name (a link or another path to its folder). Choose another name or folder.</translation>
+        </message>
+        <message>
             <source>Model.Error.ErrorCopyingFile.Title</source>
             <comment>View</comment>
             <translation>Error Copying File</translation>
