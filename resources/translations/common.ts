@@ -1345,6 +1345,14 @@
             <translation>Do you want to save the case to the USB flash drive?</translation>
         </message>
         <message>
+            <source>Case.NotSavedToDrive.Title</source>
+            <translation>Case Not Saved to a Drive</translation>
+        </message>
+        <message>
+            <source>Case.NotSavedToDrive.Text</source>
+            <translation>The case was not saved to a USB flash drive and was not deleted. It stays on this computer:</translation>
+        </message>
+        <message>
             <source>Model.SavingDataDialog.Title</source>
             <comment>4</comment>
             <translation>Saving Data</translation>
