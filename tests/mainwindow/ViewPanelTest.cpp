@@ -221,6 +221,37 @@ TEST_F(ViewPropertiesTest, ACaseWithoutARootItemOpensThePanelWithAnEmptyTable)
     EXPECT_EQ(Form().stackedMainPage->currentIndex(), 3);
 }
 
+// A case opened from its file names its source as its acquisition named the simulated device: by the name the case's
+// root item records; a case without a root item keeps the device's kind.
+TEST_F(ViewPropertiesTest, ACaseOpenedFromItsFileNamesItsDeviceAsItsRootRecordsIt)
+{
+    PluginManager::InternalInfo iPhone;
+    iPhone.SetPluginId(37);
+    FakeCaseModel& model = window_->Controller().model;
+    const struct {
+        const char* name;
+        QString rootName;
+        QString shown;
+    } cases[] = {
+        { "a root named by its scenario", QStringLiteral("Examiner iPhone"), QStringLiteral("Examiner iPhone") },
+        { "no root item", QString(), QStringLiteral("iPhone/iPad/iPod Touch") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenCaseWithoutRoot();
+        if (!c.rootName.isEmpty())
+            database_->CreateRootNode(c.rootName);
+        // As the case model reports an open.
+        emit model.signalModelAboutToOpen();
+        emit model.signalInternalInfoLoaded(iPhone);
+        emit model.signalModelOpened(openCase_);
+        EXPECT_EQ(Form().labelDeviceModel->text(), c.shown);
+        database_.reset();
+        openCase_ = nullptr;
+        QFile::remove(CasePath());
+    }
+}
+
 TEST_F(ViewPropertiesTest, AValueThatCannotBeDecipheredLeavesTheTableEmptyAndReportsTheCorruptedCase)
 {
     const uint32_t rootId = OpenCaseWithProperties({ { u"Model", u"X100 with a longer value" } });
