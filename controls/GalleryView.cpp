@@ -160,6 +160,10 @@ void GalleryView::AddItem(int id, const QPixmap& thumbnail, const QString& capti
     // A view that names no colour for its gallery leaves it on its own background; a reflection fading into an
     // invalid colour would fade into black squares there.
     const QColor fade = background.isValid() ? background : viewport()->palette().color(viewport()->backgroundRole());
+    // A view that names a colour shows its gallery on it: the reflections fade into it, and the captions are drawn
+    // to be read on it.
+    if (background.isValid() && backgroundBrush() != QBrush(background))
+        setBackgroundBrush(background);
     auto* item = new GraphicsItem(id, thumbnail, caption, true, clickable, this, fade, captionColour);
     if (showMode_)
         item->hide();

@@ -241,6 +241,39 @@ TEST(GalleryViewTest, ReflectionFadesIntoTheGallerysOwnBackgroundWhenNoColourIsG
     }
 }
 
+// The gallery shows on the colour its reflections fade into, so that no band of that colour stands under each row
+// on another ground: a named colour (the dark edition's) or, without one, the viewport's own. Looked at between two
+// thumbnails of a row and under a thumbnail.
+TEST(GalleryViewTest, TheGalleryShowsOnTheColourItsReflectionsFadeInto)
+{
+    const QColor viewportColour(250, 240, 200);
+    const struct {
+        const char* name;
+        QColor given;
+        QColor ground;
+    } cases[] = { { "a colour named", Background, Background }, { "no colour named", QColor(), viewportColour } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget parent;
+        GalleryView view(&parent);
+        QPalette palette = view.viewport()->palette();
+        palette.setColor(view.viewport()->backgroundRole(), viewportColour);
+        view.viewport()->setPalette(palette);
+        ResizeTo(view, { 760, 500 });
+        for (int index = 0; index < 6; ++index)
+            view.AddItem(100 + index, Tile(), QStringLiteral("IMG_%1.JPG").arg(index), GalleryView::PictureNodeType, true,
+                c.given, CaptionColour);
+        const QImage shown = view.viewport()->grab().toImage();
+        const QRectF first = view.GetItem(0)->sceneBoundingRect();
+        const QRectF second = view.GetItem(1)->sceneBoundingRect();
+        const QPoint betweenThumbnails = ViewPoint(view, QPointF((first.right() + second.left()) / 2, first.center().y()));
+        EXPECT_EQ(shown.pixelColor(betweenThumbnails), c.ground);
+        // Under the thumbnail, past its reflection's fade and its caption.
+        const QPoint underThumbnail = ViewPoint(view, QPointF(first.center().x(), first.bottom() + 40));
+        EXPECT_EQ(shown.pixelColor(underThumbnail), c.ground);
+    }
+}
+
 TEST(GalleryViewTest, AddItemDuringClearAddsNothing)
 {
     GalleryView view;
