@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMutexLocker>
 #include <QPalette>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QtConcurrent/QtConcurrentRun>
@@ -421,8 +422,15 @@ void GalleryView::slotOpenItemWithRecoveryDataVeiwer(GraphicsItem* item)
 
 void GalleryView::slotAddToBookmarks()
 {
-    if (hoveredItem_)
-        emit signalAddToBookmarks(hoveredItem_->GetId());
+    const QPointer<GraphicsItem> item = hoveredItem_;
+    if (!item)
+        return;
+    // The bookmark dialog opens over the gallery: the chosen thumbnail, kept grown under it, would show past its
+    // edge. It rests while the dialog is open and grows again after, still the chosen one.
+    item->HoverLeave();
+    emit signalAddToBookmarks(item->GetId());
+    if (item && hoveredItem_ == item)
+        item->HoverEnter();
 }
 
 void GalleryView::slotBackToThumbNails()

@@ -503,6 +503,47 @@ TEST_F(ShownGalleryTest, AddToBookmarksNeedsAHoveredThumbnail)
     EXPECT_EQ(bookmarked.at(0).at(0).toInt(), 12);
 }
 
+// The bookmark dialog opens over the gallery: while it is open the chosen thumbnail rests at its size, so that no
+// part of it shows past the dialog's edge; afterwards it is grown again, still the chosen one. By the menu and by
+// the shortcut.
+TEST_F(ShownGalleryTest, TheChosenThumbnailRestsWhileTheBookmarkDialogIsOpen)
+{
+    const double restingWidth = Item(1).sceneBoundingRect().width();
+    const auto grown = [this, restingWidth] { return Item(1).sceneBoundingRect().width() > restingWidth + 1; };
+    const auto resting = [this, restingWidth] { return qAbs(Item(1).sceneBoundingRect().width() - restingWidth) < 0.5; };
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+    } ways[] = {
+        { "the menu",
+            [this] {
+                ScopedMenuHandler pick([](QMenu& menu, const QPoint&) { return ActionNamed(menu, "Add to Bookmarks..."); });
+                RightClick(View(), ViewPoint(View(), Item(1).sceneBoundingRect().center()));
+            } },
+        { "the shortcut",
+            [this] {
+                for (QAction* action : View().actions()) {
+                    if (action->shortcut() == QKeySequence(Qt::CTRL + Qt::Key_B))
+                        action->trigger();
+                }
+            } },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        View().SelectItem(1);
+        ASSERT_TRUE(QTest::qWaitFor(grown, 5000));
+        bool restedWhileOpen = false;
+        // As the view's dialog runs: its own event loop, until the thumbnail has come to rest or the wait ends.
+        const QMetaObject::Connection dialog = QObject::connect(&widget_, &GraphicsViewWidget::signalAddToBookmarks, &widget_,
+            [&restedWhileOpen, &resting] { restedWhileOpen = QTest::qWaitFor(resting, 5000); });
+        way.ask();
+        QObject::disconnect(dialog);
+        EXPECT_TRUE(restedWhileOpen);
+        EXPECT_EQ(View().GetHoveredItem(), &Item(1));
+        EXPECT_TRUE(QTest::qWaitFor(grown, 5000)) << "grown again once the dialog has closed";
+    }
+}
+
 TEST_F(ShownGalleryTest, SelectItemMovesTheHoverAndIgnoresOtherIndexes)
 {
     View().SelectItem(0);
