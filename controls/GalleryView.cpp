@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMutexLocker>
 #include <QPalette>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QtConcurrent/QtConcurrentRun>
@@ -160,6 +161,10 @@ void GalleryView::AddItem(int id, const QPixmap& thumbnail, const QString& capti
     // A view that names no colour for its gallery leaves it on its own background; a reflection fading into an
     // invalid colour would fade into black squares there.
     const QColor fade = background.isValid() ? background : viewport()->palette().color(viewport()->backgroundRole());
+    // A view that names a colour shows its gallery on it: the reflections fade into it, and the captions are drawn
+    // to be read on it.
+    if (background.isValid() && backgroundBrush() != QBrush(background))
+        setBackgroundBrush(background);
     auto* item = new GraphicsItem(id, thumbnail, caption, true, clickable, this, fade, captionColour);
     if (showMode_)
         item->hide();
@@ -417,8 +422,15 @@ void GalleryView::slotOpenItemWithRecoveryDataVeiwer(GraphicsItem* item)
 
 void GalleryView::slotAddToBookmarks()
 {
-    if (hoveredItem_)
-        emit signalAddToBookmarks(hoveredItem_->GetId());
+    const QPointer<GraphicsItem> item = hoveredItem_;
+    if (!item)
+        return;
+    // The bookmark dialog opens over the gallery: the chosen thumbnail, kept grown under it, would show past its
+    // edge. It rests while the dialog is open and grows again after, still the chosen one.
+    item->HoverLeave();
+    emit signalAddToBookmarks(item->GetId());
+    if (item && hoveredItem_ == item)
+        item->HoverEnter();
 }
 
 void GalleryView::slotBackToThumbNails()

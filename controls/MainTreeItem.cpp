@@ -53,8 +53,7 @@ MainTreeItem::MainTreeItem(const QPixmap& buttonPicture, const QPixmap& featureI
 void MainTreeItem::SetPosition(double x, double y)
 {
     setPos(x, y);
-    if (caption)
-        caption->setPos(x + 50, y + 4);
+    PlaceCaption();
     if (featureItem)
         featureItem->setPos(x, y);
 }
@@ -171,8 +170,10 @@ void MainTreeItem::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
 
 void MainTreeItem::hoverEnterEvent(QGraphicsSceneHoverEvent*)
 {
-    if (!animated)
+    // A button grown already (the pointer on it when a search hit selects it) grows no further.
+    if (!animated || hovered)
         return;
+    hovered = true;
     if (pendingZ != HoveredZ) {
         pendingZ = HoveredZ;
         setZValue(HoveredZ);
@@ -180,21 +181,21 @@ void MainTreeItem::hoverEnterEvent(QGraphicsSceneHoverEvent*)
     leaving = false;
     Controls::RunHoverAnimation(timeLine, QTimeLine::Forward);
     SetCaptionFont(HoveredPointSize);
-    if (caption)
-        caption->moveBy(0, -CaptionLift);
+    PlaceCaption();
     emit signalItemHoverEnter(this);
 }
 
 void MainTreeItem::hoverLeaveEvent(QGraphicsSceneHoverEvent*)
 {
-    if (!animated || leaving)
+    // Only a grown button shrinks: one selected before the pointer's entry reached it never grew.
+    if (!animated || !hovered)
         return;
+    hovered = false;
     pendingZ = RestingZ;
     leaving = true;
     Controls::RunHoverAnimation(timeLine, QTimeLine::Backward);
     SetCaptionFont(RestingPointSize);
-    if (caption)
-        caption->moveBy(0, CaptionLift);
+    PlaceCaption();
 }
 
 void MainTreeItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
@@ -218,8 +219,11 @@ void MainTreeItem::CreateCaption(QGraphicsScene& scene)
 
 void MainTreeItem::PlaceCaption()
 {
+    if (!caption)
+        return;
     caption->setTextWidth(-1);
-    caption->setPos(pos() + QPointF(50, 4));
+    // A grown button's caption, in its larger font, is lifted to stay centred on the button.
+    caption->setPos(pos() + QPointF(50, hovered ? 4 - CaptionLift : 4));
 }
 
 void MainTreeItem::CreateFeatureIcon(const QPixmap& icon)

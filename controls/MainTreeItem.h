@@ -84,6 +84,8 @@ private:
     int featureWidth;
     int featureHeight;
     bool leaving = false;
+    // Grown and its caption lifted: between a hover's entry and its leave.
+    bool hovered = false;
     int duration = 100;
     QPixmap featureIcon;
     int buttonHeight;

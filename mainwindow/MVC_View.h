@@ -429,6 +429,8 @@ private:
     // The root item's properties, where the acquisition keeps the device's; none when the case has no root item or
     // cannot be read, which is logged (and a corrupted case reported).
     QList<QHash<QString, QString>> ReadRootProperties(Model::DatabaseModel& database);
+    // Names the case's source by the name its root item records, when it has one.
+    void ShowRecordedDeviceName(Model::DatabaseModel& database);
     // The properties the Properties tab shows: the picture's own while one is shown full-size, else the device's.
     QList<QHash<QString, QString>> ReadShownProperties(Model::DatabaseModel& database);
     // The stored file shown full-size on the current data page; -1 when none is.

@@ -2,12 +2,17 @@
 
 #include "autodetect/SimulatedDevices.h"
 #include "controls/DevicesViewWidget.h"
+#include "model/DatabaseModel.h"
+#include "model/tree/FolderWrapper.h"
 #include "platform/tracing/Tracer.h"
 #include "pluginmanager/contract/InternalInfo.h"
 #include "pluginmanager/contract/PluginId.h"
 #include "ui_VelmoraKR.h"
 
 #include <QPixmap>
+
+#include <exception>
+#include <memory>
 
 namespace ModelViewController {
 
@@ -120,6 +125,20 @@ void MVC_View::slotSetDeviceImage(PluginManager::PluginIdEnum pluginId)
     const QString kind = entry->constBegin().key();
     form_->labelDeviceModel->setText(SourceName(selectedDevice, pluginId, kind));
     form_->labelSelectedDeviceToAcquire->setText(ShownName(selectedDevice, pluginId, kind));
+}
+
+void MVC_View::ShowRecordedDeviceName(Model::DatabaseModel& database)
+{
+    // A case opened from its file names its source as its acquisition did for a simulated device: by the name the
+    // plug-in gave the device, which the case's root item keeps. A new case has no root yet.
+    try {
+        const std::shared_ptr<Model::FolderWrapper> root = database.GetRootNode();
+        const QString name = root ? root->GetName() : QString();
+        if (!name.isEmpty())
+            form_->labelDeviceModel->setText(name);
+    } catch (const std::exception& error) {
+        Tracer::PrintError("<MVC_View::ShowRecordedDeviceName> %s", error.what());
+    }
 }
 
 void MVC_View::slotChooseDevices()

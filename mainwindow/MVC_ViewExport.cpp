@@ -17,6 +17,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace ModelViewController {
 
@@ -31,6 +35,17 @@ namespace {
     bool NamesWorkbook(const QString& path)
     {
         return path.contains(QLatin1String(".xls"));
+    }
+
+    // Where the destination dialog first opens: the program's folder where its user may write there (a portable
+    // copy); an installed copy's folder is closed to a plain user, who starts in the documents folder.
+    QString FirstExportFolder()
+    {
+        const QString programFolder = QCoreApplication::applicationDirPath();
+        if (::faccessat(AT_FDCWD, QFile::encodeName(programFolder).constData(), W_OK | X_OK, AT_EACCESS) == 0)
+            return programFolder;
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return documents.isEmpty() ? QDir::homePath() : documents;
     }
 
 } // namespace
@@ -68,8 +83,7 @@ void MVC_View::slotOnExport()
 
 void MVC_View::slotOnExportBrowse()
 {
-    const QString startFolder
-        = lastExportPath_.isEmpty() ? QCoreApplication::applicationDirPath() : QFileInfo(lastExportPath_).path();
+    const QString startFolder = lastExportPath_.isEmpty() ? FirstExportFolder() : QFileInfo(lastExportPath_).path();
     // One dialog for every pass, so that a refused choice shows again where it was made.
     QFileDialog dialog(mainWindow_, Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     // A desktop's native dialog is no widget of ours: the modal seam could not reach it.

@@ -1,5 +1,6 @@
 #include "mainwindow/MVC_View.h"
 
+#include "mainwindow/MenuButton.h"
 #include "ui_VelmoraKR.h"
 
 #include <QAction>
@@ -68,6 +69,7 @@ void MVC_View::SetMenu(QPushButton* button, const std::function<void(QMenu*)>& f
             button->update();
         }
     });
+    KeepMenuInsideWindow(*menu, *button);
     button->setMenu(menu);
 }
 

@@ -169,6 +169,8 @@ void MVC_View::slotModelAboutToOpen()
 void MVC_View::slotModelOpened(Model::DatabaseModel* model)
 {
     imageHolder_.SetModel(model);
+    if (model)
+        ShowRecordedDeviceName(*model);
     ShowEmptyDataPage(tr("DataPage.Label.PickCategory"));
     form_->textExtendedBrowser->setPlaceholderText(tr("ExtendedView.Label.NoCell"));
     form_->stackedMainPage->setCurrentIndex(MainPage::ViewData);

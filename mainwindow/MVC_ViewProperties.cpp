@@ -215,12 +215,11 @@ void MVC_View::slotExtendedViewDataChanged(const QByteArray& data, int)
     QTabWidget* tabs = form_->tabWidgetPanel;
     if (data.isEmpty()) {
         form_->textExtendedBrowser->clear();
+        // A cell without text never closes the panel the examiner is reading: the tab in view stays with the word
+        // that says what fills it; one out of view goes.
         const int position = tabs->indexOf(form_->tabExtendedView);
-        if (position == -1)
-            return;
-        tabs->removeTab(position);
-        if (tabs->currentIndex() == position)
-            form_->widgetPropertiesView->hide();
+        if (position != -1 && tabs->currentIndex() != position)
+            tabs->removeTab(position);
         return;
     }
     form_->textExtendedBrowser->setStyleSheet(ExtendedBrowserStyleSheet());

@@ -86,6 +86,9 @@ void MVC_View::SetupWidgets()
 
     form_->widgetPropertiesView->setMinimumHeight(DetailsPanelMinimumHeight);
     form_->widgetPropertiesView->setMaximumHeight(DetailsPanelMaximumHeight);
+    // The panel's dock shrinks with the panel: kept at its full height, it would reach over the acquisition panel
+    // below it, whose caption it then covers.
+    form_->dockWidget->setMinimumHeight(DetailsPanelMinimumHeight);
     form_->widgetAcquisition->hide();
     form_->widgetPropertiesView->hide();
 

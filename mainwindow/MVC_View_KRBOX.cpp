@@ -4,6 +4,9 @@
 #include "platform/tracing/Tracer.h"
 #include "ui_VelmoraKR.h"
 
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 
 namespace ModelViewController {
@@ -85,8 +88,20 @@ void MVC_View_KRBOX::SetupWidgets()
         button->hide();
     form_->widget_ImportGroup->hide();
     form_->stackedWidget->setCurrentIndex(StartButtonsPage::KRBOX);
+    AddStartButtonCaption();
     thumbnailBackgroundColor_ = QColor(26, 26, 26, 255);
     thumbnailCaptionColor_ = QColor(255, 255, 255, 255);
+}
+
+void MVC_View_KRBOX::AddStartButtonCaption()
+{
+    // The edition's one start button shows a picture only: the caption under it says what it does, as the other
+    // editions' captions under their start buttons do.
+    auto* caption = new QLabel(QCoreApplication::translate("VelmoraKR", "VelmoraKR.labelStartAcquisition"), form_->page_KRBOX);
+    caption->setObjectName(QStringLiteral("labelStartAcquisition_KRBOX"));
+    caption->setFont(form_->labelStartAcquisition_2->font());
+    auto* grid = static_cast<QGridLayout*>(form_->page_KRBOX->layout());
+    grid->addWidget(caption, 2, 1, Qt::AlignHCenter | Qt::AlignTop);
 }
 
 void MVC_View_KRBOX::slotModelClosed()

@@ -51,6 +51,8 @@ public:
 
 private:
     void ShowWaitDialog(std::shared_ptr<QDialog>& dialog, const QString& text);
+    // The caption under the welcome page's start button.
+    void AddStartButtonCaption();
 
     // Not recursive: the controller processes events while a save waits, and a second request must find it taken.
     QMutex saveCaseMutex_;

@@ -77,6 +77,20 @@ namespace {
         {
         }
 
+        // Whether the file begins with a database's header page, of any on-disk version: its type and a page size
+        // the engine knows.
+        bool BeginsWithHeaderPage()
+        {
+            if (!OpenRegularFile())
+                return false;
+            constexpr int PageSizeEnd = HeaderPageSizeOffset + static_cast<int>(sizeof(uint16_t));
+            const QByteArray header = file_.read(PageSizeEnd);
+            if (header.size() != PageSizeEnd || header[PageTypeOffset] != HeaderPageType)
+                return false;
+            const uint16_t pageSize = Read<uint16_t>(header, HeaderPageSizeOffset);
+            return pageSize >= 1024 && pageSize <= 32768 && (pageSize & (pageSize - 1)) == 0;
+        }
+
         // Reads the header page; false when the file is no case of the version this reading knows.
         bool Start()
         {
@@ -237,6 +251,11 @@ std::optional<std::vector<PageListRow>> ReadPageList(const QString& casePath)
     if (!reader.Start() || ReadRows(reader, rows) != ListReading::Read)
         return std::nullopt;
     return rows;
+}
+
+bool BeginsWithDatabaseHeader(const QString& casePath)
+{
+    return CaseFileReader(casePath).BeginsWithHeaderPage();
 }
 
 CaseFileVerdict CheckCaseFile(const QString& casePath)

@@ -36,6 +36,10 @@ enum class CaseFileVerdict {
     NoTableOfItsOwn,
 };
 
+// Whether the file begins as a database does, with a header page of any on-disk version. A file that does not (a
+// text file under a case's name) is no case, whatever the engine says when it fails to read it.
+bool BeginsWithDatabaseHeader(const QString& casePath);
+
 // A cheap look at the file before the engine attaches it. The engine stops on its own latch, and the attach never
 // returns, when a pointer page does not say what the list says of it; such a file is refused before that. So is a
 // database without a table of its own: the engine would record the transactions that find no case in it.

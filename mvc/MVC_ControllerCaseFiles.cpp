@@ -353,9 +353,14 @@ QString MVC_Controller::ChooseSaveTarget(const QString& source)
             target += QLatin1String(".kr");
         if (IsOwnPath(target, source))
             return target;
-        // Another name of the open case, through a link or a mount, is a file in use: it is neither removed nor
-        // taken for the case's own path, where nothing would move. A file that could be removed is gone now.
-        if (Platform::NameSameFile(target, source) || (QFileInfo::exists(target) && !FileSystem().RemoveFile(target))) {
+        // Another name of the open case, through a link or a mount, is neither removed nor taken for the case's own
+        // path, where nothing would move: the examiner is told that it is the open case.
+        if (Platform::NameSameFile(target, source)) {
+            model_->ShowOpenCaseItselfMessage();
+            continue;
+        }
+        // A file that could be removed is gone now.
+        if (QFileInfo::exists(target) && !FileSystem().RemoveFile(target)) {
             model_->ShowCannotSaveMessage();
             continue;
         }

@@ -75,7 +75,8 @@ public slots:
     void slotDeleteCase() override;
 
 private:
-    // The view's save to a drive; whether the case reached one.
+    // The view's save to a drive; whether the case reached one. A case that reached none is named to the examiner
+    // with the place where it stays.
     bool SaveThroughView();
     void ShowKorvathNotFound();
 

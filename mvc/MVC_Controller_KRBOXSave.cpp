@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QScopedValueRollback>
 
 #include <utility>
@@ -16,9 +17,18 @@ namespace ModelViewController {
 
 bool MVC_Controller_KRBOX::SaveThroughView()
 {
+    Model::DatabaseModel* database = OpenDatabase();
+    const QString path = database ? database->GetDatabasePath() : QString();
     savedToDrive_ = false;
     view_->slotSaveCaseClicked();
-    return std::exchange(savedToDrive_, false);
+    if (std::exchange(savedToDrive_, false))
+        return true;
+    // The wait for a drive was cancelled, the copy declined or failed: the case is neither on a drive nor deleted,
+    // and the program may be about to end. The examiner learns where to find it.
+    if (!path.isEmpty())
+        ShowProgramBox(QMessageBox::Information, tr("Case.NotSavedToDrive.Title"),
+            tr("Case.NotSavedToDrive.Text") + QStringLiteral("\n\n") + QDir::toNativeSeparators(path), QMessageBox::Ok);
+    return false;
 }
 
 bool MVC_Controller_KRBOX::AskToSaveCase()

@@ -93,6 +93,8 @@ public:
     // Export of stored files, open with and the viewers' data.
     // Qt's critical box that a file cannot be overwritten.
     void ShowCannotSaveMessage();
+    // Qt's critical box that the chosen file is the open case itself, reached under another of its names.
+    void ShowOpenCaseItselfMessage();
     // Cancels a running bulk export and waits for it: before the loaders stop and before any case operation.
     void StopExportTask();
     bool IsExportRunning() const { return exportTask_.isRunning(); }

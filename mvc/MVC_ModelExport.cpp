@@ -59,6 +59,13 @@ void MVC_Model::ShowCannotSaveMessage()
     RunModal(box);
 }
 
+void MVC_Model::ShowOpenCaseItselfMessage()
+{
+    QMessageBox box(QMessageBox::Critical, tr("Model.SavingDataDialog.Title", "2"),
+        tr("Model.SavingDataDialog.Error.OpenCaseItself"), QMessageBox::Ok, mainWindow_);
+    RunModal(box);
+}
+
 void MVC_Model::ShowInvalidPathMessage(const char* comment)
 {
     QMessageBox box(QMessageBox::Critical, tr("Model.Error.InvalidPath.Title", comment),
@@ -112,8 +119,11 @@ void MVC_Model::slotExportGraphicItem(int fileId)
                 path += suffix.isEmpty() ? QStringLiteral(".bin") : QLatin1Char('.') + suffix;
             const QFileInfo target(path);
             // The open case under any of its names: the removal below would take it.
-            const bool openCase = Platform::NameSameFile(path, database_->GetDatabasePath());
-            if (openCase || ((target.exists() || target.isSymLink()) && !QFile::remove(path))) {
+            if (Platform::NameSameFile(path, database_->GetDatabasePath())) {
+                ShowOpenCaseItselfMessage();
+                return;
+            }
+            if ((target.exists() || target.isSymLink()) && !QFile::remove(path)) {
                 ShowCannotSaveMessage();
                 return;
             }

@@ -262,8 +262,13 @@ std::pair<int, int> CustomTableWidget::ReadRowsInView() const
 
 int CustomTableWidget::sizeHintForRow(int row) const
 {
-    // A row is as high as the most lines a cell's own text has; a longer line is drawn elided on its line (the
-    // extended view shows it whole) instead of making the row a paragraph.
+    // A selected row grows to show its whole text, wrapped at its columns' widths, up to the viewport's height. Qt's
+    // measure counts the grid line, which the rows' own lines below leave out: a row that fits keeps its height.
+    const QItemSelectionModel* selection = selectionModel();
+    if (selection->hasSelection() && selection->isRowSelected(row, QModelIndex()))
+        return std::min(QTableView::sizeHintForRow(row) - (showGrid() ? 1 : 0), viewport()->height());
+    // Any other row is as high as the most lines a cell's own text has; a longer line is drawn elided on its line
+    // instead of making every row a paragraph.
     const QStyleOptionViewItem option = viewOptions();
     int ownLines = 0;
     for (int column = 0; column < model_->columnCount(); ++column) {

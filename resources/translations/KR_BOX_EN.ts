@@ -74,7 +74,7 @@ Please check that a flash drive is inserted and don&apos;t remove it.</translati
     </message>
     <message>
         <source>VelmoraKR.page_Welcome_Text</source>
-        <translation>&lt;p&gt;KR Box acquires data from phones of many makers, SIM card readers, Windows Mobile and Pocket PC devices, Palm Pre, RIM Blackberry, iPhone and Android devices.&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Acquire data easily using the device autodetect feature&lt;/li&gt;&lt;li&gt;View the acquired data&lt;/li&gt;&lt;li&gt;Export acquired data&lt;/li&gt;&lt;li&gt;Perform searches&lt;/li&gt;&lt;li&gt;And more&lt;/li&gt;&lt;/ul&gt;</translation>
+        <translation>&lt;p&gt;KR Box acquires data from phones of many makers, SIM card readers, Windows Mobile and Pocket PC devices, Palm Pre, RIM Blackberry, iPhone and Android devices.&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Acquire data easily using the device autodetect feature&lt;/li&gt;&lt;li&gt;View the acquired data&lt;/li&gt;&lt;li&gt;And more&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
         <source>VelmoraKR.page_About_ProductName</source>

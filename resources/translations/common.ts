@@ -1345,6 +1345,14 @@
             <translation>Do you want to save the case to the USB flash drive?</translation>
         </message>
         <message>
+            <source>Case.NotSavedToDrive.Title</source>
+            <translation>Case Not Saved to a Drive</translation>
+        </message>
+        <message>
+            <source>Case.NotSavedToDrive.Text</source>
+            <translation>The case was not saved to a USB flash drive and was not deleted. It stays on this computer:</translation>
+        </message>
+        <message>
             <source>Model.SavingDataDialog.Title</source>
             <comment>4</comment>
             <translation>Saving Data</translation>
@@ -1502,6 +1510,10 @@
         <message>
             <source>Model.SavingDataDialog.Error.CanNotSave</source>
             <translation>The existing file cannot be overwritten. It may be in use by another program, or it is a folder.</translation>
+        </message>
+        <message>
+            <source>Model.SavingDataDialog.Error.OpenCaseItself</source>
+            <translation>The chosen file is the open case itself, reached under another name (a link or another path to its folder). Choose another name or folder.</translation>
         </message>
         <message>
             <source>Model.Error.ErrorCopyingFile.Title</source>

@@ -241,6 +241,39 @@ TEST(GalleryViewTest, ReflectionFadesIntoTheGallerysOwnBackgroundWhenNoColourIsG
     }
 }
 
+// The gallery shows on the colour its reflections fade into, so that no band of that colour stands under each row
+// on another ground: a named colour (the dark edition's) or, without one, the viewport's own. Looked at between two
+// thumbnails of a row and under a thumbnail.
+TEST(GalleryViewTest, TheGalleryShowsOnTheColourItsReflectionsFadeInto)
+{
+    const QColor viewportColour(250, 240, 200);
+    const struct {
+        const char* name;
+        QColor given;
+        QColor ground;
+    } cases[] = { { "a colour named", Background, Background }, { "no colour named", QColor(), viewportColour } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget parent;
+        GalleryView view(&parent);
+        QPalette palette = view.viewport()->palette();
+        palette.setColor(view.viewport()->backgroundRole(), viewportColour);
+        view.viewport()->setPalette(palette);
+        ResizeTo(view, { 760, 500 });
+        for (int index = 0; index < 6; ++index)
+            view.AddItem(100 + index, Tile(), QStringLiteral("IMG_%1.JPG").arg(index), GalleryView::PictureNodeType, true,
+                c.given, CaptionColour);
+        const QImage shown = view.viewport()->grab().toImage();
+        const QRectF first = view.GetItem(0)->sceneBoundingRect();
+        const QRectF second = view.GetItem(1)->sceneBoundingRect();
+        const QPoint betweenThumbnails = ViewPoint(view, QPointF((first.right() + second.left()) / 2, first.center().y()));
+        EXPECT_EQ(shown.pixelColor(betweenThumbnails), c.ground);
+        // Under the thumbnail, past its reflection's fade and its caption.
+        const QPoint underThumbnail = ViewPoint(view, QPointF(first.center().x(), first.bottom() + 40));
+        EXPECT_EQ(shown.pixelColor(underThumbnail), c.ground);
+    }
+}
+
 TEST(GalleryViewTest, AddItemDuringClearAddsNothing)
 {
     GalleryView view;
@@ -468,6 +501,47 @@ TEST_F(ShownGalleryTest, AddToBookmarksNeedsAHoveredThumbnail)
     shortcut->trigger();
     ASSERT_EQ(bookmarked.count(), 1);
     EXPECT_EQ(bookmarked.at(0).at(0).toInt(), 12);
+}
+
+// The bookmark dialog opens over the gallery: while it is open the chosen thumbnail rests at its size, so that no
+// part of it shows past the dialog's edge; afterwards it is grown again, still the chosen one. By the menu and by
+// the shortcut.
+TEST_F(ShownGalleryTest, TheChosenThumbnailRestsWhileTheBookmarkDialogIsOpen)
+{
+    const double restingWidth = Item(1).sceneBoundingRect().width();
+    const auto grown = [this, restingWidth] { return Item(1).sceneBoundingRect().width() > restingWidth + 1; };
+    const auto resting = [this, restingWidth] { return qAbs(Item(1).sceneBoundingRect().width() - restingWidth) < 0.5; };
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+    } ways[] = {
+        { "the menu",
+            [this] {
+                ScopedMenuHandler pick([](QMenu& menu, const QPoint&) { return ActionNamed(menu, "Add to Bookmarks..."); });
+                RightClick(View(), ViewPoint(View(), Item(1).sceneBoundingRect().center()));
+            } },
+        { "the shortcut",
+            [this] {
+                for (QAction* action : View().actions()) {
+                    if (action->shortcut() == QKeySequence(Qt::CTRL + Qt::Key_B))
+                        action->trigger();
+                }
+            } },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        View().SelectItem(1);
+        ASSERT_TRUE(QTest::qWaitFor(grown, 5000));
+        bool restedWhileOpen = false;
+        // As the view's dialog runs: its own event loop, until the thumbnail has come to rest or the wait ends.
+        const QMetaObject::Connection dialog = QObject::connect(&widget_, &GraphicsViewWidget::signalAddToBookmarks, &widget_,
+            [&restedWhileOpen, &resting] { restedWhileOpen = QTest::qWaitFor(resting, 5000); });
+        way.ask();
+        QObject::disconnect(dialog);
+        EXPECT_TRUE(restedWhileOpen);
+        EXPECT_EQ(View().GetHoveredItem(), &Item(1));
+        EXPECT_TRUE(QTest::qWaitFor(grown, 5000)) << "grown again once the dialog has closed";
+    }
 }
 
 TEST_F(ShownGalleryTest, SelectItemMovesTheHoverAndIgnoresOtherIndexes)

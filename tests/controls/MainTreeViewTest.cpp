@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -190,6 +191,47 @@ TEST_F(MainTreeViewTest, SelectingHighlightsOneButtonAtATimeWithoutASignal)
     }
     EXPECT_EQ(selected.size(), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return first.zValue() == 0.0; }, 5000)) << "z drops when the shrinking ends";
+}
+
+// A search hit selects its category's button however the pointer stands: on that button already, or after a click
+// that reached another button before the pointer's entry did. The selected button's caption is lifted once, in the
+// larger font; every other caption rests where it began.
+TEST_F(MainTreeViewTest, ASelectionFromASearchHitLiftsOneCaptionOnceAndLeavesTheOthersAtRest)
+{
+    const struct {
+        const char* name;
+        std::function<void()> before;
+    } ways[] = {
+        { "the pointer already on the hit's button", [&] { Item(0).HoverEnter(); } },
+        { "another button clicked before the pointer's entry reached it", [&] { emit Item(1).signalItemSelected(&Item(1)); } },
+        { "the hit's button selected already", [&] { view.SelectItem(0); } },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        view.Clear();
+        Add(4, QStringLiteral("Contacts"));
+        Add(8, QStringLiteral("Graphics"));
+        Add(16, QStringLiteral("Multimedia"));
+        std::vector<QPointF> resting;
+        for (int index = 0; index < 3; ++index)
+            resting.push_back(Item(index).Caption()->pos());
+        const auto expectCaptions = [&](int selected) {
+            for (int index = 0; index < 3; ++index) {
+                SCOPED_TRACE(index);
+                const QGraphicsTextItem& caption = *Item(index).Caption();
+                EXPECT_EQ(caption.pos(), index == selected ? resting[index] - QPointF(0, 4) : resting[index]);
+                EXPECT_EQ(caption.font().pointSize(), index == selected ? 13 : 11);
+            }
+        };
+        way.before();
+        view.SelectItem(0);
+        expectCaptions(0);
+        // The next hits, in another category and back.
+        view.SelectItem(2);
+        expectCaptions(2);
+        view.SelectItem(0);
+        expectCaptions(0);
+    }
 }
 
 // A caption wider than the button picture (a font wider than the one the captions were made for) widens every

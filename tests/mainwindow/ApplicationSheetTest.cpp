@@ -118,23 +118,30 @@ TEST_P(ApplicationSheetTest, FixedWidthButtonsAreWideEnoughForTheirTexts)
     }
 }
 
-// The details panel holds its tallest tab whole with the fonts at hand, so none of it spills over the acquisition
-// panel below.
+// The details panel holds its tallest tab whole with the fonts at hand, and neither it nor its dock reaches over the
+// acquisition panel below, whose caption would be covered: at the window's least height and a little above it.
 TEST_P(ApplicationSheetTest, TheDetailsPanelEndsAboveTheAcquisitionPanel)
 {
     ASSERT_TRUE(InstallEditionTranslator(Resources::Editions()[size_t(GetParam())]));
     VelmoraKR window(GetParam(), nullptr, Qt::WindowFlags(), EditionTable());
     window.findChild<QWidget*>(QStringLiteral("widgetPropertiesView"))->show();
+    // As after an acquisition: both panels shown.
+    window.findChild<QWidget*>(QStringLiteral("widgetAcquisition"))->show();
     auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabWidgetPanel"));
+    auto* dock = window.findChild<QWidget*>(QStringLiteral("dockWidget"));
     tabs->setCurrentWidget(window.findChild<QWidget*>(QStringLiteral("tabSearch")));
     Draw(window,
         window.findChild<QStackedWidget*>(QStringLiteral("stackedMainPage"))
             ->indexOf(window.findChild<QWidget*>(QStringLiteral("page_ViewData"))));
-    // As small as the window's layout allows: every part at its least height.
-    window.resize(1024, window.minimumSizeHint().height());
-    QApplication::processEvents();
-    const int panelBottom = tabs->mapTo(&window, QPoint(0, tabs->height())).y();
-    EXPECT_LE(panelBottom, In(window, "widgetAcquisition", QPoint(0, 0)).y());
+    // As small as the window's layout allows: every part at its least height; then a little taller.
+    for (const int extra : { 0, 20 }) {
+        SCOPED_TRACE(extra);
+        window.resize(1024, window.minimumSizeHint().height() + extra);
+        QApplication::processEvents();
+        const int acquisitionTop = In(window, "widgetAcquisition", QPoint(0, 0)).y();
+        EXPECT_LE(tabs->mapTo(&window, QPoint(0, tabs->height())).y(), acquisitionTop);
+        EXPECT_LE(dock->mapTo(&window, QPoint(0, dock->height())).y(), acquisitionTop);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ApplicationSheetTest, ::testing::Values(0, 1, 2, 3));

@@ -129,7 +129,7 @@ TEST_F(ViewAcquisitionTest, ASimulatedDeviceIsCaptionedWithItsScenariosName)
     EXPECT_EQ(Captions(), QStringList({ "Evidence iPhone A", "Evidence iPhone B", "iPhone/iPad/iPod Touch" }));
 
     // The case's source is named as the list names the device, also once the acquired case is loaded; a case opened
-    // from its file afterwards names its device's kind.
+    // from its file afterwards names its device's kind until its root item names the device (ViewPropertiesTest).
     Pick(1);
     EXPECT_EQ(Form().labelSelectedDeviceToAcquire->text(), "Evidence iPhone B");
     EXPECT_EQ(Form().labelDeviceModel->text(), "Evidence iPhone B");

@@ -66,13 +66,43 @@ TEST_F(ViewKrboxTest, TheEditionStartsOnItsAcquisitionPageWithoutSearchAndWithou
         EXPECT_FALSE(button->menu()->actions().isEmpty());
     }
 
-    // Extended View comes and goes as in the base, at the place the search results had.
+    // Extended View comes and goes as in the base, at the place the search results had: a cell without text leaves
+    // it in view, out of view it goes.
     CellData(u"text");
     EXPECT_EQ(form.textExtendedBrowser->styleSheet(), QStringLiteral("QTextBrowser{background-color: rgb(46, 46, 46);}"));
-    EXPECT_EQ(PanelTabs(),
-        (QList<QWidget*> { form.tabProperties, form.tabBookmarks, form.tabAcquisitionDetails, form.tabExtendedView }));
+    const QList<QWidget*> withExtendedView { form.tabProperties, form.tabBookmarks, form.tabAcquisitionDetails,
+        form.tabExtendedView };
+    EXPECT_EQ(PanelTabs(), withExtendedView);
+    emit Model().signalExtendedViewDataChanged(QByteArray(), 0);
+    EXPECT_EQ(PanelTabs(), withExtendedView);
+    form.tabWidgetPanel->setCurrentWidget(form.tabBookmarks);
     emit Model().signalExtendedViewDataChanged(QByteArray(), 0);
     EXPECT_EQ(PanelTabs().size(), 3);
+}
+
+// The welcome page offers what the edition does: its one start button is captioned as the other editions' are, and
+// the page's list names neither an export nor a search, which the edition lacks.
+TEST_F(ViewKrboxTest, TheWelcomePageNamesTheStartButtonAndOnlyWhatTheEditionDoes)
+{
+    // Made once the edition's texts are installed, as the program makes its window.
+    KrboxWindow translated { Resources::EditionKRBOX.code };
+    Ui::VelmoraKRClass& form = translated.Form();
+    QWidget& main = translated.Window();
+    main.resize(1024, 760);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    const auto* caption = form.page_KRBOX->findChild<QLabel*>(QStringLiteral("labelStartAcquisition_KRBOX"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), QStringLiteral("Start Acquisition"));
+    EXPECT_TRUE(caption->isVisible());
+    const QRect button = form.pushButtonStartAcquisition_VKRBOX->geometry();
+    EXPECT_GE(caption->geometry().top(), button.bottom());
+    EXPECT_LE(caption->geometry().top(), button.bottom() + 30);
+    EXPECT_LE(qAbs(caption->geometry().center().x() - button.center().x()), 2);
+    const QString welcome = form.page_Welcome_Text->text();
+    EXPECT_TRUE(welcome.contains(QStringLiteral("View the acquired data"))) << welcome.toStdString();
+    for (const char* lacking : { "Export", "search" })
+        EXPECT_FALSE(welcome.contains(QLatin1String(lacking), Qt::CaseInsensitive)) << lacking;
 }
 
 TEST_F(ViewKrboxTest, TheHiddenMenusShortcutsDoNothingAndTheLargeButtonStartsAnAcquisition)

@@ -202,6 +202,35 @@ TEST(ViewMenusTest, AClosedMenuLeavesItsButtonHighlightedOnlyUnderThePointer)
     }
 }
 
+// The header's buttons sit at the window's right edge: each menu opens inside the window, ending at its button's
+// right edge when it is wider than the room beside its button.
+TEST(ViewMenusTest, EachMenuOpensInsideTheWindow)
+{
+    ViewWindow window;
+    QWidget& main = window.Window();
+    main.resize(1024, 700);
+    // The window's right edge lies far left of the screen's, so that only the window can hold a menu back.
+    main.move(-600, 0);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    const int windowLeft = main.mapToGlobal(QPoint(0, 0)).x();
+    const int windowRight = windowLeft + main.width();
+    Ui::VelmoraKRClass& form = window.Form();
+    for (QPushButton* button : { form.pushButtonFile, form.pushButtonEdit, form.pushButtonTools, form.pushButtonHelp }) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        QMenu* menu = button->menu();
+        ASSERT_NE(menu, nullptr);
+        // Where the button drops its menu.
+        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+        ASSERT_TRUE(menu->isVisible());
+        const QRect shown = menu->geometry();
+        EXPECT_LE(shown.x() + shown.width(), windowRight);
+        EXPECT_GE(shown.x(), windowLeft);
+        EXPECT_EQ(shown.y(), button->mapToGlobal(QPoint(0, button->height())).y());
+        menu->hide();
+    }
+}
+
 // The entries whose slots belong to the export and validation pages: how each is made and where it leads.
 TEST(ViewMenusTest, TheExportAndValidationEntriesLeadToTheirSlots)
 {

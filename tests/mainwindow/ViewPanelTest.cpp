@@ -221,6 +221,37 @@ TEST_F(ViewPropertiesTest, ACaseWithoutARootItemOpensThePanelWithAnEmptyTable)
     EXPECT_EQ(Form().stackedMainPage->currentIndex(), 3);
 }
 
+// A case opened from its file names its source as its acquisition named the simulated device: by the name the case's
+// root item records; a case without a root item keeps the device's kind.
+TEST_F(ViewPropertiesTest, ACaseOpenedFromItsFileNamesItsDeviceAsItsRootRecordsIt)
+{
+    PluginManager::InternalInfo iPhone;
+    iPhone.SetPluginId(37);
+    FakeCaseModel& model = window_->Controller().model;
+    const struct {
+        const char* name;
+        QString rootName;
+        QString shown;
+    } cases[] = {
+        { "a root named by its scenario", QStringLiteral("Examiner iPhone"), QStringLiteral("Examiner iPhone") },
+        { "no root item", QString(), QStringLiteral("iPhone/iPad/iPod Touch") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenCaseWithoutRoot();
+        if (!c.rootName.isEmpty())
+            database_->CreateRootNode(c.rootName);
+        // As the case model reports an open.
+        emit model.signalModelAboutToOpen();
+        emit model.signalInternalInfoLoaded(iPhone);
+        emit model.signalModelOpened(openCase_);
+        EXPECT_EQ(Form().labelDeviceModel->text(), c.shown);
+        database_.reset();
+        openCase_ = nullptr;
+        QFile::remove(CasePath());
+    }
+}
+
 TEST_F(ViewPropertiesTest, AValueThatCannotBeDecipheredLeavesTheTableEmptyAndReportsTheCorruptedCase)
 {
     const uint32_t rootId = OpenCaseWithProperties({ { u"Model", u"X100 with a longer value" } });
@@ -340,27 +371,33 @@ TEST_F(ViewPanelTest, ALongNoteWrapsAtTheExtendedViewsWidth)
     EXPECT_GT(browser.document()->size().height(), 3 * browser.fontMetrics().lineSpacing());
 }
 
-TEST_F(ViewPanelTest, EmptyCellDataTakesTheTabAwayAndHidesThePanelAsTheCurrentIndexSays)
+// A click on a cell without text (a name, a number) keeps the details panel open on the tab the examiner reads: the
+// extended view in view stays, empty, with its word; out of view it goes.
+TEST_F(ViewPanelTest, EmptyCellDataKeepsThePanelOnTheTabInView)
 {
+    window.View().slotModelOpened(nullptr);
     const struct {
         const char* name;
         // The tab current before the empty data, by its page.
         std::function<QWidget*(Ui::VelmoraKRClass&)> current;
-        bool panelShown;
+        int extendedTabAt;
     } cases[] = {
-        { "the extended view current", [](Ui::VelmoraKRClass& form) { return form.tabExtendedView; }, false },
-        { "the bookmarks current", [](Ui::VelmoraKRClass& form) { return form.tabBookmarks; }, true },
+        { "the extended view current", [](Ui::VelmoraKRClass& form) { return form.tabExtendedView; }, 3 },
+        { "the bookmarks current", [](Ui::VelmoraKRClass& form) { return form.tabBookmarks; }, -1 },
         // The search tab moves into the removed tab's position.
-        { "the search current", [](Ui::VelmoraKRClass& form) { return form.tabSearch; }, false },
+        { "the search current", [](Ui::VelmoraKRClass& form) { return form.tabSearch; }, -1 },
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         CellData(u"text");
-        Tabs().setCurrentWidget(test.current(Form()));
+        QWidget* current = test.current(Form());
+        Tabs().setCurrentWidget(current);
         emit window.Controller().model.signalExtendedViewDataChanged(QByteArray(), 0);
-        EXPECT_EQ(ExtendedTabAt(), -1);
-        EXPECT_EQ(PanelShown(), test.panelShown);
+        EXPECT_EQ(ExtendedTabAt(), test.extendedTabAt);
+        EXPECT_TRUE(PanelShown());
+        EXPECT_EQ(Tabs().currentWidget(), current);
         EXPECT_TRUE(Form().textExtendedBrowser->toPlainText().isEmpty());
+        EXPECT_EQ(Form().textExtendedBrowser->placeholderText(), "Click a cell that holds text to read the whole of it here.");
     }
     // Without the tab, empty data changes nothing more.
     Form().widgetPropertiesView->show();

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QSqlQuery>
@@ -62,8 +63,8 @@ QStringList Listing(const QString& folder)
 
 // Answers the model's dialogs in order and records each: a file dialog as "file <title> | <filter> | <name
 // field>", answered with the next path (typed into the name field, as the examiner types it; an empty path
-// cancels); a box as "box <title>", answered with the next button (Ok when none is queued); the open-with
-// chooser as "chooser <its text> | <entries joined by ;>", answered with the next row.
+// cancels); a box as "box <title>", answered with the next button (Ok when none is queued), its text kept in
+// boxTexts; the open-with chooser as "chooser <its text> | <entries joined by ;>", answered with the next row.
 class DialogScript {
 public:
     explicit DialogScript(QStringList paths = {}, std::deque<int> buttons = {}, std::deque<int> rows = {})
@@ -75,6 +76,7 @@ public:
     }
 
     QStringList shown;
+    QStringList boxTexts;
 
 private:
     int Answer(QDialog& dialog)
@@ -105,6 +107,8 @@ private:
             return QDialog::Accepted;
         }
         shown.append(QStringLiteral("box ") + dialog.windowTitle());
+        if (const auto* box = qobject_cast<QMessageBox*>(&dialog))
+            boxTexts.append(box->text());
         if (buttons_.empty())
             return QMessageBox::Ok;
         const int button = buttons_.front();
@@ -251,6 +255,7 @@ TEST_F(CaseModelExportTest, SingleSaveRefusesWhatItCannotReplaceAndAsksAgainForA
         DialogScript dialogs({ busy });
         model.slotExportGraphicItem(id);
         EXPECT_EQ(dialogs.shown.mid(1), QStringList({ "box Model.SavingDataDialog.Title" }));
+        EXPECT_EQ(dialogs.boxTexts, QStringList({ "Model.SavingDataDialog.Error.CanNotSave" }));
         EXPECT_EQ(Listing(busy), QStringList({ "inside" }));
     }
     // No one may create a folder in /sys; Yes lets the examiner choose again.
@@ -289,6 +294,8 @@ TEST_F(CaseModelExportTest, SingleSaveRefusesTheOpenCaseFileUnderAnyOfItsNames)
         DialogScript dialogs({ target });
         model.slotExportGraphicItem(id);
         EXPECT_EQ(dialogs.shown.mid(1), QStringList({ "box Model.SavingDataDialog.Title" }));
+        // The open case is named as such, not as a file some other program holds.
+        EXPECT_EQ(dialogs.boxTexts, QStringList({ "Model.SavingDataDialog.Error.OpenCaseItself" }));
         EXPECT_EQ(QFileInfo(CasePath()).size(), size);
         EXPECT_EQ(QFileInfo(hardLink).size(), size);
     }

@@ -369,9 +369,10 @@ TEST_F(ControllerCaseFilesTest, SaveAsTargetsAreCompletedOrRefusedAndEveryRefusa
     EXPECT_TRUE(inFolder.exists());
 }
 
-// Another name of the open case file is a file in use: it is neither overwritten nor taken for the case's own path
-// ("saved and now open from its new location" would be false). The dialog comes back; cancelling it keeps the case.
-TEST_F(ControllerCaseFilesTest, AnotherNameOfTheOpenCaseCannotBeOverwrittenBySaveAsNorByTheClosesSave)
+// Another name of the open case file is neither overwritten nor taken for the case's own path ("saved and now open
+// from its new location" would be false): the examiner is told that it is the open case, not that some program holds
+// it. The dialog comes back; cancelling it keeps the case.
+TEST_F(ControllerCaseFilesTest, AnotherNameOfTheOpenCaseIsNamedAsTheOpenCaseBySaveAsAndByTheClosesSave)
 {
     const QString folderLink = folder_.File(QStringLiteral("folder-link"));
     ASSERT_TRUE(QFile::link(folder_.Path(), folderLink));
@@ -389,7 +390,7 @@ TEST_F(ControllerCaseFilesTest, AnotherNameOfTheOpenCaseCannotBeOverwrittenBySav
                 return hard;
             } },
     };
-    const QString inUse = QStringLiteral("box Model.SavingDataDialog.Title [2]|Model.SavingDataDialog.Error.CanNotSave");
+    const QString openCase = QStringLiteral("box Model.SavingDataDialog.Title [2]|Model.SavingDataDialog.Error.OpenCaseItself");
     int number = 0;
     for (const Alias& alias : aliases) {
         for (const bool closing : { false, true }) {
@@ -404,11 +405,11 @@ TEST_F(ControllerCaseFilesTest, AnotherNameOfTheOpenCaseCannotBeOverwrittenBySav
                 Examiner examiner({ Pressed(QMessageBox::Yes), Typed(typed), Pressed(QMessageBox::Ok), Typed({}) });
                 controller_->SaveCase();
                 EXPECT_EQ(examiner.shown,
-                    QStringList({ SaveQuestion("Model.SaveDataDilog.Title [5]"), SaveDialog, inUse, SaveDialog }));
+                    QStringList({ SaveQuestion("Model.SaveDataDilog.Title [5]"), SaveDialog, openCase, SaveDialog }));
             } else {
                 Examiner examiner({ Typed(typed), Pressed(QMessageBox::Ok), Typed({}) });
                 controller_->slotSaveCase();
-                EXPECT_EQ(examiner.shown, QStringList({ SaveDialog, inUse, SaveDialog }));
+                EXPECT_EQ(examiner.shown, QStringList({ SaveDialog, openCase, SaveDialog }));
             }
             EXPECT_EQ(OpenPath(), source);
             EXPECT_TRUE(QFile::exists(source));

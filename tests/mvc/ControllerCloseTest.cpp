@@ -150,6 +150,50 @@ TEST_F(ControllerCloseTest, DuringAnAcquisitionOnlyYesStopsItAndTheCaseIsThenHan
     EXPECT_EQ(OpenPath(), QString());
 }
 
+// A run that ends before the device gave anything (the PIN question cancelled) and a run stopped by the close before
+// that leave a case without data in this run: either way the close asks no save question and closes the case.
+TEST_F(ControllerCloseTest, ARunAbortedBeforeAnyDataIsClosedAlikeWhicheverWayItEnded)
+{
+    const struct {
+        const char* name;
+        const char* connect;
+        bool closedDuringTheRun;
+    } rows[] = {
+        { "the PIN question cancelled, then the close", R"([{"step": "pin", "expect": "1234"}])", false },
+        { "the close during the run, Yes", R"([{"step": "delay", "ms": 600000}])", true },
+    };
+    int number = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = NewCase(QStringLiteral("aborted %1.kr").arg(++number));
+        Open(path);
+        const QString scenario = folder_.File(QStringLiteral("aborted %1.json").arg(number));
+        {
+            QFile file(scenario);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral(R"({"pluginId": 3, "connect": %1, "features": [{"name": "Phonebook",
+                "contentType": 1, "steps": [{"step": "folder", "name": "Phonebook"}]}]})")
+                           .arg(QLatin1String(row.connect))
+                           .toUtf8());
+        }
+        view_.AnswerPin(std::nullopt);
+        Acquisition().slotDeviceSelected(StandInDevice(SimCardReaderId, scenario));
+        ASSERT_TRUE(Acquisition().StartAcqusitionAllData(Database()));
+        if (!row.closedDuringTheRun) {
+            ASSERT_TRUE(WaitUntil([this] { return !Acquisition().IsAcquisitionRunning(); }, WaitMs));
+        }
+        EXPECT_FALSE(Database()->IsRootNodeCreated());
+
+        Examiner examiner({ Pressed(QMessageBox::Yes) });
+        EXPECT_TRUE(Close());
+        EXPECT_EQ(Joined(examiner.shown), Joined(row.closedDuringTheRun ? QStringList { AcquisitionQuestion } : QStringList {}));
+        EXPECT_FALSE(Acquisition().IsAcquisitionRunning());
+        EXPECT_EQ(OpenPath(), QString());
+        // Closed as a case without new data is: its file stays where it was.
+        EXPECT_TRUE(QFile::exists(path));
+    }
+}
+
 TEST_F(ControllerCloseTest, WithNewDataTheSaveQuestionMovesDeletesOrKeepsTheCase)
 {
     struct Row {

@@ -193,6 +193,18 @@ std::function<QString(DamagedCaseTest&)> VersionPointerPageOverwritten(const QBy
     return PointerPageOverwritten("VERSION", 0, bytes);
 }
 
+std::function<QString(DamagedCaseTest&)> TextFile(int lines)
+{
+    return [lines](DamagedCaseTest& test) {
+        const QString path = test.CasePath();
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int line = 0; line < lines; ++line)
+            file.write("Shopping list: milk, bread, eggs.\n");
+        return path;
+    };
+}
+
 const DamagedCase DamagedCases[] = {
     { "EmptyFile",
         [](DamagedCaseTest& test) {
@@ -210,6 +222,9 @@ const DamagedCase DamagedCases[] = {
         },
         NotARegularFile },
     { "Missing", [](DamagedCaseTest& test) { return test.CasePath(QStringLiteral("missing.kr")); }, NotARegularFile },
+    // A text file renamed to a case's name: shorter than a page, the engine fails to read it as it fails a cut case.
+    { "ShortTextFile", TextFile(1), NotACaseFile },
+    { "TextFileOfPages", TextFile(2000), NotADatabase },
     { "DatabaseThatIsNoCase",
         [](DamagedCaseTest& test) {
             const QString path = test.CasePath(QStringLiteral("other.fdb"));

@@ -132,18 +132,20 @@ struct SaveExpectation {
     QStringList flow;
 };
 
-SaveExpectation Expected(const SaveRow& row, const QString& question, const QString& target)
+SaveExpectation Expected(const SaveRow& row, const QString& question, const QString& target, const QString& local)
 {
+    // A case that reached no drive is named with the place where it stays: the close would end without a word.
+    const QString stays = QStringLiteral("box Case.NotSavedToDrive.Title|Case.NotSavedToDrive.Text\n\n") + local;
     if (row.answer == QMessageBox::Cancel)
         return { { question }, {} };
     if (row.answer == QMessageBox::No)
         return { { question }, { "slotOnDeleteCase", "slotCaseDeleteStart null", "slotCaseDeleteDone null" } };
     if (!row.drive)
-        return { { question }, { "slotSaveCaseClicked" } };
+        return { { question, stays }, { "slotSaveCaseClicked" } };
     if (row.toDrive != QMessageBox::Ok)
-        return { { question, SaveToDrive }, { "slotSaveCaseClicked" } };
+        return { { question, SaveToDrive, stays }, { "slotSaveCaseClicked" } };
     if (row.copyResult >= 0)
-        return { { question, SaveToDrive },
+        return { { question, SaveToDrive, stays },
             { "slotSaveCaseClicked", "slotSaveCaseStart null",
                 QStringLiteral(
                     "slotShowMessage Model.SavingDataDialog.Title [3]|Model.SavingDataDialog.Error.CantSaveWorkspace %1. "
@@ -176,7 +178,7 @@ TEST_F(KrboxSaveTest, TheSaveQuestionSavesToTheDriveAndRemovesTheLocalCaseOnlyAf
                         {} });
             const QStringList drivesBefore = OnDrive();
             NewCalls();
-            Examiner examiner({ Pressed(row.answer), Pressed(row.toDrive) });
+            Examiner examiner({ Pressed(row.answer), Pressed(row.toDrive), Pressed(QMessageBox::Ok) });
             bool stays = false;
             if (atClose) {
                 QCloseEvent event;
@@ -187,7 +189,8 @@ TEST_F(KrboxSaveTest, TheSaveQuestionSavesToTheDriveAndRemovesTheLocalCaseOnlyAf
             }
             MVC_Controller::SetCaseFileSystem({});
 
-            const SaveExpectation expected = Expected(row, atClose ? CloseSaveQuestion() : SaveQuestion(), target);
+            const SaveExpectation expected
+                = Expected(row, atClose ? CloseSaveQuestion() : SaveQuestion(), target, QDir::toNativeSeparators(local));
             EXPECT_EQ(Joined(examiner.shown), Joined(expected.shown));
             const QStringList flow = FlowCalls();
             EXPECT_EQ(Joined(flow), Joined(expected.flow));

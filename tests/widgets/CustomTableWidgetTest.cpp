@@ -313,8 +313,53 @@ TEST(CustomTableWidgetTest, DateTimesAndNumbersAreWholeOnOneLineAndRowsKeepOneLi
     table->scrollToBottom();
     QApplication::processEvents();
     check(table->rowAt(table->viewport()->height() - 2));
+    // The selected row grows to show its whole text; the row beside it keeps one line.
     table->setCurrentCell(59, 2);
-    check(59);
+    EXPECT_GT(table->rowHeight(59), oneLine);
+    check(58);
+}
+
+// A selected row grows to show the whole of a long one-line text, wrapped at its column's width, up to the viewport's
+// height; a row whose text fits keeps its one line.
+TEST(CustomTableWidgetTest, ASelectedRowGrowsToShowItsWholeTextUpToTheViewport)
+{
+    const QString sentence = QStringLiteral("Met at the harbour office about the second phone and the keys. ");
+    // What the selected row's height is measured against.
+    enum class Grown { OneLine, SeveralLines, Viewport };
+    const struct {
+        const char* name;
+        QString text;
+        Grown height;
+    } rows[] = {
+        { "a short text", QStringLiteral("Colleague"), Grown::OneLine },
+        { "a long one-line text", sentence.repeated(4), Grown::SeveralLines },
+        { "a text longer than the view", sentence.repeated(200), Grown::Viewport },
+    };
+    std::vector<QStringList> cells;
+    for (const auto& row : rows)
+        cells.push_back({ QStringLiteral("Eva"), row.text });
+    auto made = MakeTable({ QStringLiteral("Name"), QStringLiteral("Note") }, cells);
+    CustomTableWidget& table = *made.table;
+    ShowAndWait(table);
+    const int oneLine = QFontMetrics(table.font()).height() + 2;
+    for (int row = 0; row < static_cast<int>(std::size(rows)); ++row) {
+        SCOPED_TRACE(rows[row].name);
+        EXPECT_LE(table.rowHeight(row), std::max(oneLine, table.verticalHeader()->sectionSizeHint(row))) << "before";
+        table.setCurrentCell(row, 0);
+        const int height = table.rowHeight(row);
+        switch (rows[row].height) {
+        case Grown::OneLine:
+            EXPECT_LE(height, std::max(oneLine, table.verticalHeader()->sectionSizeHint(row)));
+            break;
+        case Grown::SeveralLines:
+            EXPECT_GE(height, 3 * QFontMetrics(table.font()).lineSpacing());
+            EXPECT_LT(height, table.viewport()->height());
+            break;
+        case Grown::Viewport:
+            EXPECT_EQ(height, table.viewport()->height());
+            break;
+        }
+    }
 }
 
 // A contacts grid as a category's tab shows it: put into a new tab page of the shown window before its layout ran,

@@ -181,6 +181,9 @@ bool MarbleMapBackend::Create()
         return false;
     // The popup would render a placemark's description as a web page.
     map->inputHandler()->setMouseButtonPopupEnabled(Qt::LeftButton, false);
+    // The coordinate grid writes its labels along the map's foot and right edge, under the navigation column and
+    // into the licence line; the case's places carry labels of their own.
+    map->setShowGrid(false);
     Marble::FileManager* files = map->model()->fileManager();
     connect(files, &Marble::FileManager::fileAdded, this, &MarbleMapBackend::CentreOnDocument);
     connect(files, &Marble::FileManager::fileError, this, [] { Tracer::PrintError("KML was not loaded"); });

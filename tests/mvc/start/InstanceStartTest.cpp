@@ -1,4 +1,6 @@
 // The single-instance checks and the restart wait; each row runs the program start in a child process of its own.
+#include "mainwindow/VelmoraKR.h"
+#include "mvc/start/EditionParameters.h"
 #include "platform/tracing/Tracer.h"
 #include "tests/mvc/start/StartRun.h"
 #include "tests/support/LogReader.h"
@@ -173,6 +175,26 @@ TEST(ProgramStartRestartTest, EndsWithoutAWindowWhenThePreviousInstanceHoldsOnPa
     EXPECT_GE(started.elapsed(), 300);
     EXPECT_TRUE(run.Events().empty());
     EXPECT_TRUE(run.Dialogs().isEmpty());
+}
+
+// One edition runs at a time for each user: every edition takes the same single-instance lock, so that another
+// edition started while one runs ends as a second start of the same edition does, without a box or a window.
+TEST(ProgramStartInstanceTest, AnotherEditionStartedWhileOneRunsEndsWithoutAWord)
+{
+    for (const int edition : { 0, 1, 2, 3 }) {
+        SCOPED_TRACE(edition);
+        StartRun run;
+        run.parameters = VKRNamespace::EditionParametersOf(edition);
+        run.seams.isAlreadyRunning = &VelmoraKR::IsAlreadyRunning;
+        run.seams.isOtherToolRunning = &VelmoraKR::IsOtherToolRunning;
+        // The running edition: whichever it is, it holds this lock.
+        const PreviousInstance running(StartRun::SingleInstanceLockPath(), std::chrono::milliseconds(60000));
+
+        EXPECT_EQ(run.Run(), 0);
+
+        EXPECT_TRUE(run.Events().empty());
+        EXPECT_TRUE(run.Dialogs().isEmpty());
+    }
 }
 
 } // namespace
