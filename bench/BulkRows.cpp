@@ -59,6 +59,22 @@ int GridIdOf(PluginManager::GridCallbacks* grid)
     return static_cast<int>(static_cast<Model::INodeWrapper*>(grid->Node.UserData)->GetID());
 }
 
+void WriteGridRows(PluginManager::FolderCallbacks* folder, const std::u16string& name, int rows, const CellSource& cell)
+{
+    PluginManager::GridCallbacks* grid = NewGrid(folder, name);
+    std::vector<PluginManager::CellData> records(Columns);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < Columns; ++column) {
+            const auto& bytes = cell(row, column);
+            records[static_cast<size_t>(column)] = { 1, bytes.data(), static_cast<int32_t>(bytes.size()) };
+        }
+        if (grid->AddRow(grid->Node.UserData, records.data(), Columns, row) != 1)
+            throw std::runtime_error("AddRow failed");
+    }
+    if (grid->EndRows(grid->Node.UserData) != 1)
+        throw std::runtime_error("EndRows failed");
+}
+
 void WritePlainRows(Model::DatabaseModel& database, int gridId, int rows, const CellSource& cell)
 {
     const std::vector<int> columnIds = ColumnIds(database, gridId);

@@ -20,9 +20,13 @@ std::vector<uint8_t> TextCell(const QString& text);
 PluginManager::GridCallbacks* NewGrid(PluginManager::FolderCallbacks* folder, const std::u16string& name);
 int GridIdOf(PluginManager::GridCallbacks* grid);
 
+// Writes rows of text cells through the grid table, as a plug-in does: a new grid of Columns captions under the
+// folder, each row added in order and the rows ended, so that the grid's hash is stored with them.
+using CellSource = std::function<const std::vector<uint8_t>&(int row, int column)>;
+void WriteGridRows(PluginManager::FolderCallbacks* folder, const std::u16string& name, int rows, const CellSource& cell);
+
 // Stores rows of text cells straight into the grid's tables with prepared INSERTs in one bulk write,
 // enciphered as the grid table stores them; cell(row, column) gives each cell's bytes.
-using CellSource = std::function<const std::vector<uint8_t>&(int row, int column)>;
 void WritePlainRows(Model::DatabaseModel& database, int gridId, int rows, const CellSource& cell);
 
 } // namespace Bench

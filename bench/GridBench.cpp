@@ -8,8 +8,6 @@
 #include <QString>
 
 #include <cstdio>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
 // Writes grids of text cells as an acquisition plug-in does, through the grid table, and the same rows,
@@ -33,25 +31,16 @@ namespace {
         return cells;
     }
 
-    void Check(int32_t result, const char* entry)
+    const std::vector<uint8_t>& CellOf(const Cells& cells, int row, int column)
     {
-        if (result != 1)
-            throw std::runtime_error(std::string(entry) + " failed");
+        return cells[static_cast<size_t>(row) * Columns + static_cast<size_t>(column)];
     }
 
     double WriteThroughGridTable(PluginManager::FolderCallbacks* folder, const Cells& cells, int rows, const std::u16string& name)
     {
-        PluginManager::GridCallbacks* grid = NewGrid(folder, name);
-        std::vector<PluginManager::CellData> records(Columns);
         return SecondsOf([&] {
-            for (int row = 0; row < rows; ++row) {
-                for (int column = 0; column < Columns; ++column) {
-                    const auto& bytes = cells[static_cast<size_t>(row) * Columns + static_cast<size_t>(column)];
-                    records[static_cast<size_t>(column)] = { 1, bytes.data(), static_cast<int32_t>(bytes.size()) };
-                }
-                Check(grid->AddRow(grid->Node.UserData, records.data(), Columns, row), "AddRow");
-            }
-            Check(grid->EndRows(grid->Node.UserData), "EndRows");
+            WriteGridRows(folder, name, rows,
+                [&](int row, int column) -> const std::vector<uint8_t>& { return CellOf(cells, row, column); });
         });
     }
 
@@ -59,9 +48,8 @@ namespace {
     {
         const int gridId = GridIdOf(NewGrid(folder, u"Plain INSERTs"));
         return SecondsOf([&] {
-            WritePlainRows(database, gridId, rows, [&](int row, int column) -> const std::vector<uint8_t>& {
-                return cells[static_cast<size_t>(row) * Columns + static_cast<size_t>(column)];
-            });
+            WritePlainRows(database, gridId, rows,
+                [&](int row, int column) -> const std::vector<uint8_t>& { return CellOf(cells, row, column); });
         });
     }
 

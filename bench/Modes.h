@@ -11,12 +11,13 @@ int RunExport();
 int RunGrid();
 int RunSearch();
 int RunValidate();
+int RunValidateRows();
 
 // The modes of case-bench.
 inline const std::vector<Mode>& Modes()
 {
     static const std::vector<Mode> modes { { "binary", &RunBinary }, { "export", &RunExport }, { "grid", &RunGrid },
-        { "search", &RunSearch }, { "validate", &RunValidate } };
+        { "search", &RunSearch }, { "validate", &RunValidate }, { "validate-rows", &RunValidateRows } };
     return modes;
 }
 

@@ -1,5 +1,6 @@
 #include "model/DatabaseModel.h"
 
+#include "model/CaseChanges.h"
 #include "model/CaseCorruptedException.h"
 #include "model/CaseFileCheck.h"
 #include "model/CaseResources.h"
@@ -398,7 +399,7 @@ QSqlQuery DatabaseModel::RunRead(const QString& statement, const char* context)
 
 void DatabaseModel::RunInTransaction(const std::function<void()>& work, const char* context)
 {
-    NoteChange();
+    const CaseChanges::Scope change;
     Platform::AutoCriticalSection guard(lock_);
     FireBirdDatabase& connection = CurrentConnection();
     if (!connection.EndBulkWrite() || !connection.BeginTransaction())
@@ -416,20 +417,14 @@ void DatabaseModel::RunInTransaction(const std::function<void()>& work, const ch
     }
 }
 
-namespace {
-
-    std::atomic<uint64_t> changeCount { 0 };
-
-} // namespace
-
 uint64_t DatabaseModel::ChangeCount()
 {
-    return changeCount.load();
+    return CaseChanges::Count();
 }
 
 void DatabaseModel::NoteChange()
 {
-    ++changeCount;
+    CaseChanges::Note();
 }
 
 uint64_t DatabaseModel::BeginBulkWrite()
@@ -463,6 +458,21 @@ bool DatabaseModel::IsBulkWriteRunning(uint64_t number)
     Platform::AutoCriticalSection guard(lock_);
     const FireBirdDatabase* connection = connections_.FindForCurrentThread();
     return connection && connection->IsBulkWriteRunning(number);
+}
+
+bool DatabaseModel::IsBulkReadRunning(uint64_t number)
+{
+    Platform::AutoCriticalSection guard(lock_);
+    const FireBirdDatabase* connection = connections_.FindForCurrentThread();
+    return connection && connection->IsBulkReadRunning(number);
+}
+
+void DatabaseModel::EndBulkRead(uint64_t number)
+{
+    Platform::AutoCriticalSection guard(lock_);
+    FireBirdDatabase* connection = connections_.FindForCurrentThread();
+    if (connection && connection->IsBulkReadRunning(number) && !connection->EndBulkWrite())
+        ReportQueryError(connection->GetLastError(), "Model::DatabaseModel::EndBulkRead");
 }
 
 QSqlQuery DatabaseModel::GetBulkWriteQuery()
@@ -526,7 +536,19 @@ void DatabaseModel::LeaveBulkWrite()
 {
     Platform::AutoCriticalSection guard(lock_);
     if (FireBirdDatabase* connection = connections_.FindForCurrentThread())
-        connection->LeaveBulkWrite();
+        connection->LeaveBulkTransaction();
+}
+
+bool DatabaseModel::JoinBulkRead(uint64_t number)
+{
+    Platform::AutoCriticalSection guard(lock_);
+    FireBirdDatabase* connection = connections_.FindForCurrentThread();
+    return connection && connection->JoinBulkRead(number);
+}
+
+void DatabaseModel::LeaveBulkRead()
+{
+    LeaveBulkWrite();
 }
 
 FireBirdDatabase& DatabaseModel::CurrentConnection()

@@ -90,20 +90,27 @@ public:
     // committed by EndBulkWrite, by the thread's next bulk write or other statement, or when the thread's
     // connection closes (CloseThreadConnection). Begin returns its number for IsBulkWriteRunning.
     uint64_t BeginBulkWrite();
-    // The same single transaction for a reader that writes nothing (a plug-in reading grids back): it ends as a
-    // bulk write does and counts as no change of the case. A reader's bulk write already running on the thread,
-    // begun since the case last changed (ChangeCount), goes on and is returned instead of a new one.
-    uint64_t BeginBulkRead();
     bool IsBulkWriteRunning(uint64_t number);
+    // A bulk read: the same single transaction for a reader that writes nothing (a plug-in reading grids back,
+    // the export, validation), which counts as no change of the case. It ends as a bulk write does, or by
+    // EndBulkRead; its number is never a bulk write's. A bulk read already running on the thread, begun since the
+    // case last changed (ChangeCount), goes on and is returned instead of a new one. Its statements take their
+    // queries from GetBulkWriteQuery, or from any read while it is joined (JoinedBulkRead).
+    uint64_t BeginBulkRead();
+    bool IsBulkReadRunning(uint64_t number);
+    // Ends the thread's bulk read of that number, when it still runs.
+    void EndBulkRead(uint64_t number);
     // A query that runs inside the thread's bulk write, if one runs, instead of ending it.
     QSqlQuery GetBulkWriteQuery();
     void EndBulkWrite();
     // Ends the thread's bulk write so that the other connections see what it wrote; a reader's goes on.
     void CommitBulkWrite();
-    // While the thread's numbered bulk write is joined, every query of the thread runs inside it (see
-    // JoinedBulkWrite). Join is false when that bulk write no longer runs.
+    // While the thread's numbered bulk write (or read) is joined, every query of the thread runs inside it (see
+    // JoinedBulkWrite and JoinedBulkRead). Join is false when that bulk write (or read) no longer runs.
     bool JoinBulkWrite(uint64_t number);
     void LeaveBulkWrite();
+    bool JoinBulkRead(uint64_t number);
+    void LeaveBulkRead();
     // A stored file's writes (its item, rows, chunks and properties) run in the thread's file group (see
     // FileWriteGroup): Begin joins the group's bulk write while it runs, or begins a new one, and returns
     // its number; End, when the file is written, adds its size and commits the group once it is full. A
@@ -162,10 +169,7 @@ public:
     // the folder beside the executable.
     void SetLinksFolder(const QString& folder);
 
-    // A number that every change of what the application model shows of a case moves on: a case opened or
-    // closed, an item, grid or binary added or an item removed, a grid's captions, a bulk write, a stored file's
-    // group, a transaction of work. It counts across every case of the process, so that it never repeats from one case to the
-    // next.
+    // The case's change count (CaseChanges): it moves when a change begins and again once it is committed.
     static uint64_t ChangeCount();
 
     // Work on a worker or pool thread ends with this, so that the file can be switched.
@@ -263,11 +267,6 @@ public:
     int GetRowIdByCellId(int cellId);
     // One caption per column in column order, empty where the caption is no text.
     void GetCaptionsForGrid(int gridId, QStringList& captions);
-    // The cells of one row (DATA, TYPE, CELLS.ID, CRYPTED) in column order; its one parameter is the row's ID.
-    static const char* const GridContentsStatement;
-    // Runs on the query the cells of one row (DATA, TYPE, CELLS.ID, CRYPTED) in column order. A failure
-    // is logged and throws std::runtime_error "Error executing Query.", also on a full disk.
-    void GetGridContents(int rowId, QSqlQuery& query);
     // The cells of each of the rows as the tables show them (ShownValue), in their order, read a few rows per
     // statement; a failed read of the case raises for all.
     std::vector<RowCellsRead> GetRowsCells(const QVector<uint32_t>& rowIds);
@@ -287,7 +286,7 @@ public:
     // other value as CellText gives it, empty for stored bytes. Throws as CellText does.
     static QString SearchedText(int type, const QByteArray& plain);
     // The deciphered value of a cell into data, and its type tag; 0 and data untouched when there is no
-    // such cell. Failures as GetGridContents.
+    // such cell. A failure is logged and throws std::runtime_error "Error executing Query.", also on a full disk.
     int GetCellData(int cellId, QByteArray& data);
 
     // The case information, 15 empty texts when none is stored; it is replaced in one transaction.

@@ -25,7 +25,7 @@ namespace {
         return text;
     }
 
-    // The two statements above report a failure without the full-disk rule.
+    // The statement above reports a failure without the full-disk rule.
     [[noreturn]] void ReportReadFailure(const QSqlQuery& query, const char* context)
     {
         ThrowIfDamaged(query.lastError(), context);
@@ -50,11 +50,6 @@ namespace {
     }
 
 } // namespace
-
-const char* const DatabaseModel::GridContentsStatement = "SELECT DATAS.DATA, DATAS.\"TYPE\", CELLS.ID, DATAS.CRYPTED FROM DATAS"
-                                                         " INNER JOIN CELLS ON CELLS.ID_DATA = DATAS.ID"
-                                                         " LEFT JOIN \"COLUMNS\" ON CELLS.ID_COLUMN = \"COLUMNS\".ID"
-                                                         " WHERE CELLS.ID_ROW = ? ORDER BY \"COLUMNS\".SEQUENCE_NUMBER";
 
 uint32_t DatabaseModel::GetRowsInTable(const QString& table, const QString& condition)
 {
@@ -156,17 +151,6 @@ void DatabaseModel::GetCaptionsForGrid(int gridId, QStringList& captions)
             caption = StoredText::Decode(DatabaseCryptor::Decrypt(query.value(6).toInt(), query.value(4).toByteArray()));
         captions.append(caption);
     }
-}
-
-void DatabaseModel::GetGridContents(int rowId, QSqlQuery& query)
-{
-    Platform::AutoCriticalSection guard(lock_);
-    query.setForwardOnly(true);
-    if (!query.prepare(QString::fromLatin1(GridContentsStatement)))
-        ReportReadFailure(query, "DatabaseModel::GetGridContents");
-    query.addBindValue(rowId);
-    if (!query.exec())
-        ReportReadFailure(query, "DatabaseModel::GetGridContents");
 }
 
 std::vector<RowCellsRead> DatabaseModel::GetRowsCells(const QVector<uint32_t>& rowIds)

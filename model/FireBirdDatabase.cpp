@@ -1,5 +1,6 @@
 #include "model/FireBirdDatabase.h"
 
+#include "model/CaseChanges.h"
 #include "model/EngineProcess.h"
 #include "model/ParameterBlock.h"
 
@@ -320,7 +321,12 @@ bool FireBirdDatabase::IsBulkReadRunning() const
 
 bool FireBirdDatabase::IsBulkWriteRunning(uint64_t number) const
 {
-    return bulkWrite_ != 0 && bulkWrite_ == number;
+    return bulkWrite_ != 0 && !bulkRead_ && bulkWrite_ == number;
+}
+
+bool FireBirdDatabase::IsBulkReadRunning(uint64_t number) const
+{
+    return bulkWrite_ != 0 && bulkRead_ && bulkWrite_ == number;
 }
 
 bool FireBirdDatabase::EndBulkWrite()
@@ -328,14 +334,18 @@ bool FireBirdDatabase::EndBulkWrite()
     if (bulkWrite_ == 0)
         return true;
     // Whatever the outcome, the transaction is over: a failed commit leaves nothing to continue.
+    const bool written = !bulkRead_;
     bulkWrite_ = 0;
     bulkWriteJoins_ = 0;
     bulkRead_ = false;
     keptStatements_.clear();
-    if (Commit())
-        return true;
-    Rollback();
-    return false;
+    const bool committed = Commit();
+    if (!committed)
+        Rollback();
+    // Only now can other connections see what it wrote: a reader that began since its start must begin anew.
+    if (written)
+        CaseChanges::Note();
+    return committed;
 }
 
 bool FireBirdDatabase::JoinBulkWrite(uint64_t number)
@@ -346,7 +356,15 @@ bool FireBirdDatabase::JoinBulkWrite(uint64_t number)
     return true;
 }
 
-void FireBirdDatabase::LeaveBulkWrite()
+bool FireBirdDatabase::JoinBulkRead(uint64_t number)
+{
+    if (!IsBulkReadRunning(number))
+        return false;
+    ++bulkWriteJoins_;
+    return true;
+}
+
+void FireBirdDatabase::LeaveBulkTransaction()
 {
     if (bulkWriteJoins_ > 0)
         --bulkWriteJoins_;

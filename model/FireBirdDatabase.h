@@ -51,20 +51,26 @@ public:
     // Begin commits a running one first; the number it returns tells the writer whether its own still
     // runs. False (and no bulk write) when the driver refuses.
     bool BeginBulkWrite(uint64_t& number);
-    // A bulk write for a reader, marked with the case's change count at its start (DatabaseModel::ChangeCount).
+    // A bulk read: the same single transaction for a reader that writes nothing, marked with the case's change
+    // count at its start (CaseChanges). It ends as a bulk write does; its numbers come from the same series, so
+    // that no number names both.
     bool BeginBulkRead(uint64_t& number, uint64_t changeCount);
+    // Whether the numbered writer's bulk write, or reader's bulk read, still runs.
     bool IsBulkWriteRunning(uint64_t number) const;
-    // The running bulk write's number when it is a reader's that began at this change count, else 0.
+    bool IsBulkReadRunning(uint64_t number) const;
+    // The running bulk read's number when it began at this change count, else 0.
     uint64_t BulkReadBegunAt(uint64_t changeCount) const;
+    // Whether the running bulk transaction, if any, is a reader's.
     bool IsBulkReadRunning() const;
-    // Commits a running bulk write; true when none runs. The queries made inside it must be prepared
-    // anew before they run again.
+    // Commits a running bulk write or read; true when none runs. The queries made inside it must be prepared
+    // anew before they run again. A writer's commit moves the case's change count on.
     bool EndBulkWrite();
-    // While the running bulk write is joined, other statements on this connection run inside it instead
-    // of ending it. Joins nest; the bulk write's end leaves them all. Join is false when the numbered
-    // bulk write no longer runs.
+    // While the running bulk write or read is joined, other statements on this connection run inside it instead
+    // of ending it. Joins nest; the transaction's end leaves them all. Join is false when the numbered
+    // bulk write (or read) no longer runs.
     bool JoinBulkWrite(uint64_t number);
-    void LeaveBulkWrite();
+    bool JoinBulkRead(uint64_t number);
+    void LeaveBulkTransaction();
     bool IsBulkWriteJoined() const;
     // The statement of this text as prepared once in the running bulk write, kept until that ends (a
     // prepared statement keeps the transaction it was prepared in). *prepared is false, and nothing is
@@ -87,7 +93,7 @@ private:
     bool initialized_ = false;
     int lastErrorCode_ = 0;
     QSqlError commitFailure_;
-    // The running bulk write's number, 0 while none runs.
+    // The running bulk write's or bulk read's number, 0 while none runs.
     uint64_t bulkWrite_ = 0;
     int bulkWriteJoins_ = 0;
     // Whether the running bulk write is a reader's, and the change count it began at.

@@ -1,7 +1,7 @@
 #include "pluginmanager/ExportCaseReader.h"
 
 #include "model/DatabaseModel.h"
-#include "model/JoinedBulkWrite.h"
+#include "model/JoinedBulkRead.h"
 #include "model/records/CaseInfo.h"
 #include "model/tree/FolderWrapper.h"
 #include "pluginmanager/ICaseModel.h"
@@ -45,7 +45,7 @@ ExportManager::CaseContents ReadCaseForExport(ICaseModel* model, bool withInform
         return contents;
     // The whole export reads in one transaction: each statement on its own would commit, and every commit costs
     // the engine a write to disk.
-    auto joined = std::make_shared<Model::JoinedBulkWrite>(*database, database->BeginBulkRead());
+    auto joined = std::make_shared<Model::JoinedBulkRead>(*database);
     contents.release = std::make_unique<Utilities::Common::ScopedAction>([database, joined]() mutable {
         joined.reset();
         database->CloseThreadConnection();

@@ -1,7 +1,6 @@
 #include "model/grid/GridRowReads.h"
 
 #include "model/DatabaseModel.h"
-#include "model/Statement.h"
 #include "model/crypt/DatabaseCryptor.h"
 
 #include <algorithm>
@@ -17,33 +16,23 @@ namespace {
 
 GridRowReads::GridRowReads(DatabaseModel& model)
     : model_(model)
+    , bulkRead_(model.BeginBulkRead())
+    , rows_(model, model.GetBulkWriteQuery(), Context)
 {
-    Platform::AutoCriticalSection guard(model_.GetLock());
-    bulkRead_ = model_.BeginBulkRead();
-    query_ = model_.GetBulkWriteQuery();
-    query_.setForwardOnly(true);
-    Statement::Prepare(query_, StoredRows::SelectStatement(), Context);
 }
 
 bool GridRowReads::IsRunning() const
 {
-    return model_.IsBulkWriteRunning(bulkRead_);
+    return model_.IsBulkReadRunning(bulkRead_);
 }
 
 std::vector<GridRowReads::Cell> GridRowReads::Read(const QVector<uint32_t>& rowIds, int index, int columns)
 {
-    const uint32_t rowId = rowIds.at(index);
-    auto row = readAhead_.find(rowId);
-    if (row == readAhead_.end()) {
-        readAhead_.clear();
-        Platform::AutoCriticalSection guard(model_.GetLock());
-        readAhead_ = StoredRows::Read(query_, rowIds, index, Context);
-        row = readAhead_.find(rowId);
-    }
+    const std::vector<StoredRows::Cell>& row = rows_.Row(rowIds, index);
     std::vector<Cell> cells(static_cast<size_t>(columns > 0 ? columns : 0));
-    const size_t stored = std::min(cells.size(), row->second.size());
+    const size_t stored = std::min(cells.size(), row.size());
     for (size_t column = 0; column < stored; ++column) {
-        const StoredRows::Cell& value = row->second[column];
+        const StoredRows::Cell& value = row[column];
         cells[column].type = value.type;
         cells[column].bytes = DatabaseCryptor::Decrypt(value.crypted, value.bytes);
         // A value the case's table cannot show fails its row there, and so here: never blank or raw data.

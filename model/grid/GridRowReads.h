@@ -40,9 +40,7 @@ public:
 private:
     DatabaseModel& model_;
     uint64_t bulkRead_ = 0;
-    QSqlQuery query_;
-    // The rows of the last statement.
-    StoredRows::Rows readAhead_;
+    StoredRows::Reader rows_;
 };
 
 } // namespace Model

@@ -160,14 +160,16 @@ const GridTableCopy* GridWrapper::ShownTable(int row)
 {
     if (!modelInterface_)
         return nullptr;
-    const uint64_t changes = DatabaseModel::ChangeCount();
-    const bool refresh = !modelInterface_->IsRefreshedAt(changes);
-    const bool changed = !shown_ || refresh || shownAt_ != changes;
+    const uint64_t before = DatabaseModel::ChangeCount();
+    const bool changed = !shown_ || !modelInterface_->IsRefreshedAt(before) || shownAt_ != before;
     if (changed || (shown_->found && !shown_->RowId(row))) {
         shown_.reset();
-        // The model reads the case on its own connection: the rows this thread has written must be committed.
+        // The model reads the case on its own connection: the rows this thread has written must be committed. That
+        // commit moves the change count on, and the model and the copy are read after it: they are as of the count
+        // after it.
         GetModel()->CommitBulkWrite();
-        if (refresh) {
+        const uint64_t changes = DatabaseModel::ChangeCount();
+        if (!modelInterface_->IsRefreshedAt(changes)) {
             RefreshModel();
             modelInterface_->MarkRefreshedAt(changes);
         }

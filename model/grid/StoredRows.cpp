@@ -2,11 +2,13 @@
 
 #include "model/DatabaseModel.h"
 #include "model/QueryError.h"
+#include "model/Statement.h"
 #include "model/grid/StoredValueColumns.h"
 
 #include <QVariantList>
 
 #include <algorithm>
+#include <utility>
 
 namespace Model::StoredRows {
 
@@ -49,6 +51,29 @@ Rows Read(QSqlQuery& query, const QVector<uint32_t>& rowIds, int first, const ch
             { query.value(1).toInt(), query.value(2).toInt(), query.value(3).toUInt(), StoredValueColumns::Bytes(query, 4) });
     }
     return rows;
+}
+
+Reader::Reader(DatabaseModel& model, QSqlQuery query, const char* context)
+    : model_(model)
+    , query_(std::move(query))
+    , context_(context)
+{
+    Platform::AutoCriticalSection guard(model_.GetLock());
+    query_.setForwardOnly(true);
+    Statement::Prepare(query_, SelectStatement(), context_);
+}
+
+const std::vector<Cell>& Reader::Row(const QVector<uint32_t>& rowIds, int index)
+{
+    const uint32_t rowId = rowIds.at(index);
+    auto row = readAhead_.find(rowId);
+    if (row == readAhead_.end()) {
+        readAhead_.clear();
+        Platform::AutoCriticalSection guard(model_.GetLock());
+        readAhead_ = Read(query_, rowIds, index, context_);
+        row = readAhead_.find(rowId);
+    }
+    return row->second;
 }
 
 } // namespace Model::StoredRows

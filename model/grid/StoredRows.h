@@ -11,6 +11,8 @@
 
 namespace Model {
 
+class DatabaseModel;
+
 // The stored cells of a few grid rows, read by one statement: each row's cells that hold a value, in column
 // order, as the case keeps them. Values are deciphered only by whoever uses a row, so that a value that cannot
 // be deciphered fails its own row alone. The engine checks each cell it finds against every row the statement
@@ -38,6 +40,24 @@ namespace StoredRows {
     // a failed read raises as the case's other reads do (Utils::CaseCorruptedException for damage the engine
     // found, else as DatabaseModel::ReportQueryError) and leaves nothing.
     Rows Read(QSqlQuery& query, const QVector<uint32_t>& rowIds, int first, const char* context);
+
+    // A list of rows read in order through the statement, prepared once on the query given: the row asked for
+    // comes with the rows after it in the list, which the next calls take from what was read. Inside one
+    // transaction (a bulk read) the case stays as it was when that began, so the rows read ahead keep their
+    // values.
+    class Reader {
+    public:
+        Reader(DatabaseModel& model, QSqlQuery query, const char* context);
+        // The cells of the row rowIds[index]; failures as Read. Valid until the next call.
+        const std::vector<Cell>& Row(const QVector<uint32_t>& rowIds, int index);
+
+    private:
+        DatabaseModel& model_;
+        QSqlQuery query_;
+        const char* context_;
+        // The rows of the last statement.
+        Rows readAhead_;
+    };
 
 } // namespace StoredRows
 

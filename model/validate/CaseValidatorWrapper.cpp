@@ -1,6 +1,7 @@
 #include "model/validate/CaseValidatorWrapper.h"
 
 #include "model/CaseCorruptedException.h"
+#include "model/JoinedBulkRead.h"
 #include "model/QueryError.h"
 #include "model/Statement.h"
 #include "model/crypt/DatabaseCryptor.h"
@@ -389,6 +390,10 @@ bool CaseValidatorWrapper::ProcessGrids(GridHashList* hashes, const std::atomic_
         return false;
     progress_.SetStage(ValidationProgress::ProcessingGrids);
     progress_.SetTotal(static_cast<int>(model_->GetRowsInTable(QStringLiteral("\"ROWS\""), QString())));
+    // Every grid's rows are read in one transaction through one statement, prepared once, a few rows a run: a
+    // statement and a transaction per row cost the engine far more than the reading itself.
+    const JoinedBulkRead read(*model_);
+    StoredRows::Reader rowReader(*model_, model_->GetQuery(), RowContext);
     QSqlQuery grids = model_->GetQuery();
     grids.setForwardOnly(true);
     {
@@ -405,10 +410,11 @@ bool CaseValidatorWrapper::ProcessGrids(GridHashList* hashes, const std::atomic_
     while (result && !cancel && NextRecord(grids, GridListContext)) {
         const int gridId = grids.value(0).toInt();
         const QVariant storedHash = grids.value(1);
-        QList<uint32_t> rows;
-        model_->GetRowsForGrid(gridId, rows, &cancel);
+        QList<uint32_t> rowList;
+        model_->GetRowsForGrid(gridId, rowList, &cancel);
+        const QVector<uint32_t> rows(rowList.begin(), rowList.end());
         if (hashes) {
-            GenerateHash(rows, *hashes, gridId, cancel);
+            GenerateHash(rowReader, rows, *hashes, gridId, cancel);
             continue;
         }
         // Sealing stores no hash for a grid without rows: a grid that has rows without a hash, or has lost
@@ -417,24 +423,23 @@ bool CaseValidatorWrapper::ProcessGrids(GridHashList* hashes, const std::atomic_
             result = false;
             break;
         }
-        VerifyData(rows, storedHash.toString().toLatin1(), result, cancel);
+        VerifyData(rowReader, rows, storedHash.toString().toLatin1(), result, cancel);
     }
     grids.finish();
     return result;
 }
 
-void CaseValidatorWrapper::GenerateHash(
-    const QList<uint32_t>& rows, GridHashList& hashes, int gridId, const std::atomic_bool& cancel)
+void CaseValidatorWrapper::GenerateHash(StoredRows::Reader& rowReader, const QVector<uint32_t>& rows, GridHashList& hashes,
+    int gridId, const std::atomic_bool& cancel)
 {
     TRACE_METHOD("Model::CaseValidatorWrapper::GenerateHash");
     if (cancel || rows.isEmpty())
         return;
     LoaderWrapper& loader = *Loader::Instance();
     loader.ResetSignature();
-    QSqlQuery query = model_->GetQuery();
     char hash[HashBufferSize] = {};
     for (int index = 0; index < rows.size(); ++index) {
-        const QByteArray bytes = RowBytes(rows[index], query, cancel);
+        const QByteArray bytes = RowBytes(rowReader, rows, index);
         EmitProgress();
         if (index + 1 < rows.size() && !cancel) {
             loader.Update(bytes.constData(), bytes.size());
@@ -446,18 +451,17 @@ void CaseValidatorWrapper::GenerateHash(
     hashes.append({ QString::fromLatin1(hash), gridId });
 }
 
-void CaseValidatorWrapper::VerifyData(
-    const QList<uint32_t>& rows, const QByteArray& hash, bool& result, const std::atomic_bool& cancel)
+void CaseValidatorWrapper::VerifyData(StoredRows::Reader& rowReader, const QVector<uint32_t>& rows, const QByteArray& hash,
+    bool& result, const std::atomic_bool& cancel)
 {
     TRACE_METHOD("Model::CaseValidatorWrapper::VerifyData");
     if (cancel || rows.isEmpty())
         return;
     LoaderWrapper& loader = *Loader::Instance();
     loader.ResetVerification();
-    QSqlQuery query = model_->GetQuery();
     for (int index = 0; index < rows.size(); ++index) {
         result = false;
-        const QByteArray bytes = RowBytes(rows[index], query, cancel);
+        const QByteArray bytes = RowBytes(rowReader, rows, index);
         EmitProgress();
         if (index + 1 < rows.size() && !cancel) {
             loader.UpdateVerify(bytes.constData(), bytes.size(), hash.constData(), hash.size());
@@ -468,13 +472,11 @@ void CaseValidatorWrapper::VerifyData(
     }
 }
 
-QByteArray CaseValidatorWrapper::RowBytes(uint32_t rowId, QSqlQuery& query, const std::atomic_bool& cancel)
+QByteArray CaseValidatorWrapper::RowBytes(StoredRows::Reader& rowReader, const QVector<uint32_t>& rows, int index)
 {
-    model_->GetGridContents(static_cast<int>(rowId), query);
     QByteArray bytes;
-    while (!cancel && NextRecord(query, RowContext))
-        bytes += DatabaseCryptor::Decrypt(query.value(3).toInt(), query.value(0).toByteArray());
-    query.finish();
+    for (const StoredRows::Cell& cell : rowReader.Row(rows, index))
+        bytes += DatabaseCryptor::Decrypt(cell.crypted, cell.bytes);
     return bytes;
 }
 

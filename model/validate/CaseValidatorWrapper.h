@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DatabaseModel.h"
+#include "model/grid/StoredRows.h"
 #include "model/validate/RecordText.h"
 #include "model/validate/ValidationProgress.h"
 
@@ -86,10 +87,12 @@ private:
     void ValidateLinks(const std::atomic_bool& cancel);
     // Computes (with a list) or verifies every grid; false when a grid fails.
     bool ProcessGrids(GridHashList* hashes, const std::atomic_bool& cancel);
-    void GenerateHash(const QList<uint32_t>& rows, GridHashList& hashes, int gridId, const std::atomic_bool& cancel);
-    void VerifyData(const QList<uint32_t>& rows, const QByteArray& hash, bool& result, const std::atomic_bool& cancel);
-    // The deciphered values of the row's cells in column order, run on the given query.
-    QByteArray RowBytes(uint32_t rowId, QSqlQuery& query, const std::atomic_bool& cancel);
+    void GenerateHash(StoredRows::Reader& rowReader, const QVector<uint32_t>& rows, GridHashList& hashes, int gridId,
+        const std::atomic_bool& cancel);
+    void VerifyData(StoredRows::Reader& rowReader, const QVector<uint32_t>& rows, const QByteArray& hash, bool& result,
+        const std::atomic_bool& cancel);
+    // The deciphered values of the cells of the row rows[index] in column order, read with the rows after it.
+    QByteArray RowBytes(StoredRows::Reader& rowReader, const QVector<uint32_t>& rows, int index);
     void EmitProgress();
 
     DatabaseModel* model_;

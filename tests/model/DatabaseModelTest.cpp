@@ -543,7 +543,7 @@ TEST_F(DatabaseModelTest, AReadersBulkReadGoesOnUntilTheCaseChanges)
     // The next reader reads on in it, and committing the thread's writes leaves it running.
     EXPECT_EQ(database->BeginBulkRead(), read);
     database->CommitBulkWrite();
-    EXPECT_TRUE(database->IsBulkWriteRunning(read));
+    EXPECT_TRUE(database->IsBulkReadRunning(read));
 
     // Once another thread has changed the case, a reader begins a transaction that sees the change.
     std::thread writer([&] {
@@ -554,8 +554,8 @@ TEST_F(DatabaseModelTest, AReadersBulkReadGoesOnUntilTheCaseChanges)
     writer.join();
     const uint64_t fresh = database->BeginBulkRead();
     EXPECT_NE(fresh, read);
-    EXPECT_FALSE(database->IsBulkWriteRunning(read));
-    EXPECT_TRUE(database->IsBulkWriteRunning(fresh));
+    EXPECT_FALSE(database->IsBulkReadRunning(read));
+    EXPECT_TRUE(database->IsBulkReadRunning(fresh));
 
     // A writer's bulk write is committed, and a reader then begins one of its own.
     const uint64_t write = database->BeginBulkWrite();

@@ -32,8 +32,8 @@ protected:
     RunRecord RunValidator(const std::function<void(Validator::CaseValidator&)>& prepare = {});
 
     int GridId(PluginManager::GridCallbacks* grid) const;
-    // The DATAS ID of a cell of the sample grid (row and column from 0).
-    int CellDataId(int row, int column);
+    // The DATAS ID of a cell of the grid, by default the sample grid (row and column from 0).
+    int CellDataId(int row, int column, PluginManager::GridCallbacks* grid = nullptr);
     QByteArray StoredData(int dataId);
     void SetStoredData(int dataId, const QByteArray& data);
     // The DATAS ID of a binary's chunk (from 0).

@@ -1,3 +1,5 @@
+#include "model/grid/StoredRows.h"
+#include "model/grid/StoredValueColumns.h"
 #include "model/validate/CaseValidatorWrapper.h"
 #include "tests/model/IntegrityFixture.h"
 
@@ -6,10 +8,13 @@
 #include <QCryptographicHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QString>
 
 #include <atomic>
 #include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -53,6 +58,43 @@ TEST_F(IntegrityTest, GridHashesComputedFromTheCaseMatchTheHashesWrittenWithTheR
         = Scalar(*database_, QStringLiteral("SELECT \"HASH\" FROM GRIDS WHERE ID = ?"), { GridId(grid_) }).toString();
     EXPECT_EQ(hashes[0].first, written);
     EXPECT_EQ(written.size(), 64);
+}
+
+// The grids' rows are read a few to a statement: grids that end before, at and after a statement's rows, with a value
+// too long for the result row among them, hash as they were written, and two rows' values swapped across one
+// statement's end are found.
+TEST_F(IntegrityTest, GridsOfEveryLengthAroundOneReadOfRowsHashAsWritten)
+{
+    WriteSampleCase();
+    const int perStatement = Model::StoredRows::RowsPerStatement;
+    const std::u16string longText(Model::StoredValueColumns::InlineBytes, u'x');
+    std::vector<PluginManager::GridCallbacks*> grids;
+    for (int rows : { 1, perStatement - 1, perStatement, perStatement + 1, 2 * perStatement + 3 }) {
+        PluginManager::GridCallbacks* grid = GridPlugin::CreateGrid(folder_, QString::number(rows).toStdU16String());
+        GridPlugin::SetCaptions(grid, { u"Text", u"Number" });
+        for (int row = 0; row < rows; ++row) {
+            const std::u16string text = row == rows / 2 ? longText : u"row " + QString::number(row).toStdU16String();
+            GridPlugin::AddRow(grid, { GridPlugin::Text(text), GridPlugin::Int(row) }, row);
+        }
+        GridPlugin::EndRows(grid);
+        grids.push_back(grid);
+    }
+    Model::DatabaseModel::GridHashList hashes;
+    database_->CalculateHashForGrids(&hashes);
+    // The sample case's grid with rows as well; the one without rows gets none.
+    ASSERT_EQ(hashes.size(), static_cast<int>(grids.size()) + 1);
+    for (const auto& [hash, gridId] : hashes)
+        EXPECT_EQ(hash, Scalar(*database_, QStringLiteral("SELECT \"HASH\" FROM GRIDS WHERE ID = ?"), { gridId }).toString())
+            << "grid " << gridId;
+    Seal();
+    EXPECT_EQ(FailingCheck(), 0);
+
+    const int lastOfFirstRead = CellDataId(perStatement - 1, 1, grids.back());
+    const int firstOfNextRead = CellDataId(perStatement, 1, grids.back());
+    const QByteArray first = StoredData(lastOfFirstRead);
+    SetStoredData(lastOfFirstRead, StoredData(firstOfNextRead));
+    SetStoredData(firstOfNextRead, first);
+    EXPECT_EQ(FailingCheck(), 3);
 }
 
 // Each record is its fields in decimal or as stored text, one after the other; the hash is the signature
