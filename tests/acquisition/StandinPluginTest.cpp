@@ -11,7 +11,6 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSignalSpy>
-#include <QTableWidgetItem>
 
 #include <functional>
 #include <optional>
@@ -255,18 +254,19 @@ TEST_F(StandinRunTest, GeneratedRowsAndPicturesLandInTheCaseAsDescribed)
     database_->GetRowsForGrid(static_cast<int>(grids[0]), rowIds, nullptr);
     ASSERT_EQ(rowIds.size(), static_cast<int>(expected.size()));
     for (int row = 0; row < rowIds.size(); ++row) {
-        const QVector<QTableWidgetItem*> items = database_->GetRowItems(static_cast<int>(rowIds[row]));
-        ASSERT_EQ(items.size(), static_cast<int>(expected[static_cast<size_t>(row)].size()));
-        for (int column = 0; column < items.size(); ++column) {
-            const Value& value = expected[static_cast<size_t>(row)][static_cast<size_t>(column)];
+        const std::vector<Model::RowCellsRead> read = database_->GetRowsCells({ rowIds[row] });
+        ASSERT_EQ(read.size(), 1u);
+        const std::vector<Model::RowCellsRead::Cell>& cells = read.front().cells;
+        ASSERT_EQ(cells.size(), expected[static_cast<size_t>(row)].size());
+        for (size_t column = 0; column < cells.size(); ++column) {
+            const Value& value = expected[static_cast<size_t>(row)][column];
             QByteArray stored;
-            EXPECT_EQ(database_->GetCellData(items[column]->data(Qt::UserRole).toInt(), stored), value.GetType())
+            EXPECT_EQ(database_->GetCellData(static_cast<int>(cells[column].cellId), stored), value.GetType())
                 << "row " << row << ", column " << column;
             EXPECT_EQ(stored,
                 QByteArray(reinterpret_cast<const char*>(value.GetData().data()), static_cast<int>(value.GetData().size())))
                 << "row " << row << ", column " << column;
         }
-        qDeleteAll(items);
     }
 
     const StoredTree tree = ReadStoredTree();
