@@ -3,6 +3,7 @@
 #include "bench/Modes.h"
 
 #include "model/crypt/DatabaseCryptor.h"
+#include "model/grid/StoredValueColumns.h"
 #include "model/search/SearchThread.h"
 #include "model/tree/FolderWrapper.h"
 
@@ -18,7 +19,7 @@
 // Searches a case of 100,000 and then 1,000,000 text cells with the search thread, its hits handed over
 // through a blocking queued connection as the application receives them, and scans the same cells once
 // plainly (select, decipher, contains) for comparison. The engine's ceiling is the cells' values fetched
-// alone through one plain statement, at both sizes.
+// alone through one plain statement, each in its result row as the case's readers fetch values, at both sizes.
 namespace Bench {
 
 namespace {
@@ -91,18 +92,20 @@ namespace {
         return run;
     }
 
-    // The engine's own fetch of the cells' values: one plain statement, each value read, nothing else.
+    // The engine's own fetch of the cells' values: one plain statement, each value read, nothing else. A value
+    // comes in its result row rather than as a blob read of its own, the cheapest way the engine offers.
     Run CeilingFetch(Model::DatabaseModel& database)
     {
         Run run { 0, 0 };
         run.seconds = SecondsOf([&] {
             QSqlQuery query = database.GetQuery();
             query.setForwardOnly(true);
-            if (!query.exec(QStringLiteral("SELECT DATA FROM DATAS WHERE ID_BINARY = -1")))
+            if (!query.exec(QStringLiteral("SELECT ") + Model::StoredValueColumns::Select("DATA")
+                    + QStringLiteral(" FROM DATAS WHERE ID_BINARY = -1")))
                 throw std::runtime_error("the ceiling fetch failed");
             QByteArray value;
             while (query.next())
-                value = query.value(0).toByteArray();
+                value = Model::StoredValueColumns::Bytes(query, 0);
         });
         return run;
     }

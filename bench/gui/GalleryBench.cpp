@@ -11,12 +11,17 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <numeric>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 // Opens a case of 2,000 camera-sized pictures and one 200 MiB recovered file in the case model, turns every
 // gallery page as soon as it has loaded, then selects the recovered data; the GUI thread's longest stall from
-// the open to the recovered data's end.
+// the open to the recovered data's end, and how long each page took from its request until the case model
+// had handed over its last thumbnail.
 namespace GuiBench {
 
 namespace {
@@ -92,16 +97,23 @@ int RunGallery()
     const qint64 makingMs = making.elapsed();
 
     ModelViewController::MVC_Model model(nullptr);
-    int pages = 0;
+    // From the page's request (the selection for the first) to its end, every thumbnail of it handed over.
+    std::vector<qint64> pageMs;
+    QElapsedTimer page;
     int pictures = 0;
     int recovered = 0;
     QEventLoop loop;
     QObject::connect(&model, &ModelViewController::MVC_Model::signalGraphicsModelsChanged, [&pictures] { ++pictures; });
     QObject::connect(&model, &ModelViewController::MVC_Model::signalGraphicViewPageLoaded, [&](int, int) {
-        ++pages;
+        pageMs.push_back(page.elapsed());
         // As the view does once a page is shown: the next one, and after the last the thread ends.
         QMetaObject::invokeMethod(
-            &model, [&model] { emit model.signalLoadNextPage(); }, Qt::QueuedConnection);
+            &model,
+            [&model, &page] {
+                page.start();
+                emit model.signalLoadNextPage();
+            },
+            Qt::QueuedConnection);
     });
     QObject::connect(&model, &ModelViewController::MVC_Model::signalGraphicsModelsEndChanging, [&model] {
         QMetaObject::invokeMethod(
@@ -118,14 +130,23 @@ int RunGallery()
         throw std::runtime_error("the case could not be opened");
     // The open runs on the GUI thread by design; its share of the stall is told apart.
     const qint64 openMs = elapsed.elapsed();
+    page.start();
     model.slotSetSelected(model.GetContentFeatures().indexOf(16));
     loop.exec();
     const auto stall = probe.LongestStall();
     model.ClearModels();
-    std::printf("pictures=%d pages=%d shown=%d recovered=%d making_ms=%lld open_ms=%lld elapsed_ms=%lld longest_stall_ms=%lld\n",
+    const int pages = static_cast<int>(pageMs.size());
+    const qint64 meanPageMs = pages > 0 ? std::accumulate(pageMs.cbegin(), pageMs.cend(), qint64 { 0 }) / pages : 0;
+    const qint64 slowestPageMs = pages > 0 ? *std::max_element(pageMs.cbegin(), pageMs.cend()) : 0;
+    std::printf("pictures=%d pages=%d shown=%d recovered=%d making_ms=%lld open_ms=%lld elapsed_ms=%lld longest_stall_ms=%lld"
+                " first_page_ms=%lld\n",
         Pictures, pages, pictures, recovered, static_cast<long long>(makingMs), static_cast<long long>(openMs),
-        static_cast<long long>(elapsed.elapsed()), static_cast<long long>(stall.count()));
-    std::printf("%s\n", StallResultLine("gallery", stall).c_str());
+        static_cast<long long>(elapsed.elapsed()), static_cast<long long>(stall.count()),
+        static_cast<long long>(pages > 0 ? pageMs.front() : 0));
+    std::printf("%s\n",
+        StallResultLine(
+            "gallery", stall, { { "page_ms", std::to_string(meanPageMs) }, { "slowest_page_ms", std::to_string(slowestPageMs) } })
+            .c_str());
     return pictures == Pictures && recovered == 1 ? 0 : 1;
 }
 

@@ -3,10 +3,10 @@
 #include "model/CaseCorruptedException.h"
 #include "model/CaseResources.h"
 #include "model/DatabaseModel.h"
+#include "model/loaders/StoredFilePage.h"
 #include "model/loaders/StoredFileRead.h"
 #include "model/stream/BinaryDataStream.h"
 #include "model/threads/WaitUntil.h"
-#include "model/tree/BinaryWrapper.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
@@ -15,7 +15,7 @@
 #include <QMutexLocker>
 
 #include <algorithm>
-#include <memory>
+#include <optional>
 
 namespace Model {
 
@@ -110,6 +110,12 @@ void PixmapLoadThread::slotLoadPrevPage()
     Resume();
 }
 
+bool PixmapLoadThread::IsPauseAsked() const
+{
+    QMutexLocker guard(&mutex_);
+    return paused_ && !stop_;
+}
+
 void PixmapLoadThread::WaitWhilePaused()
 {
     QMutexLocker guard(&mutex_);
@@ -158,33 +164,36 @@ void PixmapLoadThread::run()
 void PixmapLoadThread::LoadThumbnails()
 {
     const int count = items_.size();
-    BinaryWrapper wrapper(model_);
-    std::unique_ptr<BinaryDataStream> stream;
+    // The reads of the page being loaded; none while the thread waits.
+    std::optional<StoredFilePage> page;
     QByteArray buffer(ReadBufferStart, Qt::Uninitialized);
     for (int position = 0; position < count; position = NextPosition()) {
         if (stop_)
             return;
+        if (!page)
+            page.emplace(*model_);
         const int binaryId = items_.at(position);
-        wrapper.SetID(static_cast<uint32_t>(binaryId));
-        QString name = wrapper.GetName();
-        int icon = PictureIcon;
-        wrapper.GetType(&icon);
-        if (icon == RecoveredFileIcon)
-            name = wrapper.GetParent().GetName();
+        const StoredFilePage::ItemFacts item = page->Facts(items_, position);
+        const int icon = item.icon.value_or(PictureIcon);
+        const QString& name = icon == RecoveredFileIcon ? item.parentName : item.name;
         if (hasDefault_) {
             emit signalPixmapLoaded(defaultPixmap_, name, position, count, binaryId, icon);
             continue;
         }
-        const QPixmap pixmap = MakeThumbnail(OpenForReading(stream, model_, binaryId), buffer);
+        const QPixmap pixmap = MakeThumbnail(page->Open(binaryId), buffer);
         if (stop_)
             return;
         emit signalPixmapLoaded(pixmap, name, position, count, binaryId, icon);
         // Every file tile counts towards its page, placeholders included, so each page ends, the last one too.
         const bool pageEnds = (pageSize_ > 0 && (position + 1) % pageSize_ == 0) || position + 1 == count;
         if (pageEnds) {
+            page.reset();
             // Paused before the view hears of it, so that its answer cannot come first and be lost.
             Pause();
             emit signalPageLoaded(position + 1, count);
+        } else if (IsPauseAsked()) {
+            // Paused from outside (an export runs): no read is kept open while waiting.
+            page.reset();
         }
         WaitWhilePaused();
     }

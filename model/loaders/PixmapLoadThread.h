@@ -84,6 +84,8 @@ protected:
     // Clears the stop of an earlier run.
     void BeginRun() { stop_ = false; }
     bool IsStopping() const { return stop_; }
+    // Whether a pause was asked that the thread has not ended yet.
+    bool IsPauseAsked() const;
     // Waits while the thread is paused, ending the wait at a stop.
     void WaitWhilePaused();
     // Reports a damaged case; a run that meets one ends.

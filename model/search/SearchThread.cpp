@@ -3,6 +3,7 @@
 #include "model/DatabaseModel.h"
 #include "model/Statement.h"
 #include "model/crypt/DatabaseCryptor.h"
+#include "model/grid/StoredValueColumns.h"
 #include "model/threads/SerialWorker.h"
 #include "model/threads/WaitUntil.h"
 #include "platform/tracing/Tracer.h"
@@ -30,8 +31,13 @@ namespace {
     const char* const BinariesContext = "Model::SearchThread::SearchInBinaries";
 
     // The values alone, in the order the engine finds them cheapest, which is the order they were stored in:
-    // only the values that hold a term are worth looking up their cells.
-    const char* const ValuesStatement = "SELECT ID, DATA, \"TYPE\", CRYPTED FROM DATAS WHERE ID_BINARY = -1";
+    // only the values that hold a term are worth looking up their cells. Each comes in its result row, as the
+    // tables read them: a blob read of its own for every value cost the search most of its time.
+    QString ValuesStatement()
+    {
+        return QStringLiteral("SELECT ID, \"TYPE\", CRYPTED, ") + StoredValueColumns::Select("DATA")
+            + QStringLiteral(" FROM DATAS WHERE ID_BINARY = -1");
+    }
 
     // Every cell that shows the value, with where it stands. The outer joins keep a cell whose row, column,
     // grid or item is missing, which then gives an empty hit as it always has.
@@ -83,11 +89,11 @@ namespace {
         for (int count = 0; count < PageSize; ++count) {
             if (!values.next())
                 return false;
-            // The driver reads a value into a buffer of 16 KiB or more; a batch keeps thousands of values, so
-            // it keeps copies of their own size, and the driver's buffer serves the next value.
-            const QByteArray fetched = values.value(1).toByteArray();
-            batch.push_back({ QByteArray(fetched.constData(), fetched.size()), values.value(2).toInt(), values.value(0).toInt(),
-                values.value(3).toInt() });
+            // The driver reads a long value into a buffer of 16 KiB or more; a batch keeps thousands of values,
+            // so it keeps them at their own size, and the driver's buffer serves the next value.
+            QByteArray data = StoredValueColumns::Bytes(values, 3);
+            data.squeeze();
+            batch.push_back({ std::move(data), values.value(1).toInt(), values.value(0).toInt(), values.value(2).toInt() });
         }
         return true;
     }
@@ -203,7 +209,7 @@ void SearchThread::SearchInCells(Queries& queries, int64_t& done, int64_t total)
         Platform::AutoCriticalSection guard(model_->GetLock());
         queries.values = model_->GetQuery();
         queries.values.setForwardOnly(true);
-        Statement::Prepare(queries.values, QString::fromLatin1(ValuesStatement), CellsContext);
+        Statement::Prepare(queries.values, ValuesStatement(), CellsContext);
         queries.cellsOfValue = model_->GetQuery();
         queries.cellsOfValue.setForwardOnly(true);
         Statement::Prepare(queries.cellsOfValue, QString::fromLatin1(CellsOfValueStatement), CellsContext);

@@ -36,19 +36,25 @@ namespace {
     const char* const ReadContext = "BinaryDataStream::PrepareReadQuery";
 
     // Reads report a failed statement without the full-disk case of writes.
-    void RunRead(QSqlQuery& query, const char* statement, std::initializer_list<QVariant> values)
+    [[noreturn]] void ReportReadError(const QSqlQuery& query)
+    {
+        LogQueryError(query.lastError(), ReadContext);
+        throw std::runtime_error(QueryFailedText);
+    }
+
+    void Prepare(QSqlQuery& query, const char* statement)
     {
         query.setForwardOnly(true);
-        bool ran = query.prepare(QString::fromLatin1(statement));
-        if (ran) {
-            for (const QVariant& value : values)
-                query.addBindValue(value);
-            ran = query.exec();
-        }
-        if (!ran) {
-            LogQueryError(query.lastError(), ReadContext);
-            throw std::runtime_error(QueryFailedText);
-        }
+        if (!query.prepare(QString::fromLatin1(statement)))
+            ReportReadError(query);
+    }
+
+    void Execute(QSqlQuery& query, std::initializer_list<QVariant> values)
+    {
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        if (!query.exec())
+            ReportReadError(query);
     }
 
     // A stored chunk deciphered; longer than a chunk only in a damaged case.
@@ -80,6 +86,24 @@ BinaryDataStream::BinaryDataStream(DatabaseModel* model, int binaryId, int mode,
     Initialize(binaryId, mode, creation);
 }
 
+BinaryDataStream::BinaryDataStream(DatabaseModel* model, int binaryId, ReadStatements& statements)
+    : model_(model)
+    , statements_(&statements)
+{
+    TRACE_METHOD("Model::BinaryDataStream::BinaryDataStream");
+    Initialize(binaryId, ReadMode);
+}
+
+BinaryDataStream::ReadStatements BinaryDataStream::PrepareReadStatements(DatabaseModel& model)
+{
+    Platform::AutoCriticalSection guard(model.GetLock());
+    ReadStatements statements { model.GetBulkWriteQuery(), model.GetBulkWriteQuery(), model.GetBulkWriteQuery() };
+    Prepare(statements.chunks, ReadStatement);
+    Prepare(statements.count, CountStatement);
+    Prepare(statements.lastChunk, LastChunkStatement);
+    return statements;
+}
+
 BinaryDataStream::~BinaryDataStream()
 {
     TRACE_METHOD("Model::BinaryDataStream::~BinaryDataStream");
@@ -91,6 +115,7 @@ BinaryDataStream::~BinaryDataStream()
 void BinaryDataStream::Reopen(DatabaseModel* model, int binaryId, int mode)
 {
     model_ = model;
+    statements_ = nullptr;
     Initialize(binaryId, mode);
 }
 
@@ -101,6 +126,8 @@ void BinaryDataStream::Initialize(int binaryId, int mode, uint64_t creation)
     DiscardSignature();
     readQuery_.reset();
     writer_ = false;
+    if (mode != ReadMode)
+        statements_ = nullptr;
     std::optional<JoinedBulkWrite> joined;
     // A binary whose creation has not committed yet holds no chunk: nobody else could have written one.
     bool created = false;
@@ -132,8 +159,17 @@ void BinaryDataStream::Initialize(int binaryId, int mode, uint64_t creation)
 
 void BinaryDataStream::PrepareReadQuery(int32_t firstChunk)
 {
-    readQuery_ = std::make_unique<QSqlQuery>(model_->GetQuery());
-    RunRead(*readQuery_, ReadStatement, { binaryId_, firstChunk });
+    readQuery_ = std::make_unique<QSqlQuery>(RunReadStatement(&ReadStatements::chunks, ReadStatement, { binaryId_, firstChunk }));
+}
+
+QSqlQuery BinaryDataStream::RunReadStatement(
+    QSqlQuery ReadStatements::*given, const char* text, std::initializer_list<QVariant> values)
+{
+    QSqlQuery query = statements_ ? statements_->*given : model_->GetQuery();
+    if (!statements_)
+        Prepare(query, text);
+    Execute(query, values);
+    return query;
 }
 
 void BinaryDataStream::MeasureStoredSize()
@@ -152,16 +188,15 @@ void BinaryDataStream::MeasureStoredSize()
     currentChunk_ = 0;
     const int64_t firstLength = buffered_;
 
-    QSqlQuery query = model_->GetQuery();
-    RunRead(query, CountStatement, { binaryId_ });
-    const int64_t chunks = query.next() ? query.value(0).toLongLong() : 1;
+    QSqlQuery count = RunReadStatement(&ReadStatements::count, CountStatement, { binaryId_ });
+    const int64_t chunks = count.next() ? count.value(0).toLongLong() : 1;
     if (chunks <= 1) {
         size_ = firstLength;
         return;
     }
     // Every chunk but the last is as long as the first; the last is looked up directly.
-    RunRead(query, LastChunkStatement, { binaryId_ });
-    size_ = (chunks - 1) * firstLength + (query.next() ? DecipheredChunk(query).size() : 0);
+    QSqlQuery last = RunReadStatement(&ReadStatements::lastChunk, LastChunkStatement, { binaryId_ });
+    size_ = (chunks - 1) * firstLength + (last.next() ? DecipheredChunk(last).size() : 0);
 }
 
 void BinaryDataStream::LoadCurrentRow()
@@ -194,8 +229,9 @@ int32_t BinaryDataStream::Read(unsigned char* buffer, int32_t count)
     EnsureOpen();
     if (writeCalls_ > 0 && buffered_ > 0 && currentChunk_ < 0)
         throw std::runtime_error("Stored file is being written.");
-    if (readCalls_++ == 0) {
-        // The first read runs the statement afresh, on the reading thread's connection.
+    if (readCalls_++ == 0 && !statements_) {
+        // The first read runs the statement afresh, on the reading thread's connection. A reader's statements
+        // are on its thread: the chunk that the size was measured with is read on from.
         readQuery_.reset();
         currentChunk_ = -1;
     }

@@ -4,16 +4,18 @@
 #include "pluginmanager/contract/INStream.h"
 
 #include <QObject>
+#include <QSqlQuery>
 #include <QString>
+#include <QVariant>
 
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <thread>
 #include <vector>
 
 class QIODevice;
-class QSqlQuery;
 
 namespace Model {
 
@@ -43,10 +45,25 @@ public:
     // the binary was just created, when the caller knows it: a writer continues it while it still runs,
     // so that the file commits once, with its item, and nothing needs erasing or measuring.
     BinaryDataStream(DatabaseModel* model, int binaryId, int mode, uint64_t creation = 0);
+
+    // The statements of a reading stream, for a reader of many files in one read transaction of its thread:
+    // prepared once in it (PrepareReadStatements) and given to the one stream that it reads them with, which
+    // runs them instead of preparing its own and reads each file's first chunk once. They belong to that
+    // transaction and go before it ends.
+    struct ReadStatements {
+        QSqlQuery chunks;
+        QSqlQuery count;
+        QSqlQuery lastChunk;
+    };
+    // Prepares them inside the calling thread's running bulk read (DatabaseModel::BeginBulkRead).
+    static ReadStatements PrepareReadStatements(DatabaseModel& model);
+    // A stream that reads with the statements, on their thread; Initialize for reading keeps them.
+    BinaryDataStream(DatabaseModel* model, int binaryId, ReadStatements& statements);
     ~BinaryDataStream() override;
 
-    // Starts over on a binary, so that one stream can walk many.
+    // Starts over on a binary, so that one stream can walk many. Only reading keeps the given statements.
     void Initialize(int binaryId, int mode, uint64_t creation = 0);
+    // Starts over on a binary of the model, with statements of its own.
     void Reopen(DatabaseModel* model, int binaryId, int mode);
 
     // Whether the binary had no stored chunk when the stream was opened.
@@ -81,6 +98,8 @@ private:
     void WriteToDatabase(const unsigned char* data, int32_t length, bool last);
     // Runs the read statement from the chunk at index firstChunk.
     void PrepareReadQuery(int32_t firstChunk);
+    // Runs one of the read statements: the given one when the stream has them, else the text prepared afresh.
+    QSqlQuery RunReadStatement(QSqlQuery ReadStatements::*given, const char* text, std::initializer_list<QVariant> values);
     void MeasureStoredSize();
     // Makes the chunk at index the one in the buffer; false when there is no such chunk.
     bool GoToChunk(int32_t index);
@@ -104,6 +123,8 @@ private:
     int64_t size_ = 0;
     int32_t currentChunk_ = -1;
     std::unique_ptr<QSqlQuery> readQuery_;
+    // A reader's statements, when it gave them; null otherwise.
+    ReadStatements* statements_ = nullptr;
     bool empty_ = true;
     int readCalls_ = 0;
     int writeCalls_ = 0;

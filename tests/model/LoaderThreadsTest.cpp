@@ -4,6 +4,8 @@
 #include "model/loaders/BinaryLoadThread.h"
 #include "model/loaders/GraphicImageHolder.h"
 #include "model/loaders/PixmapLoadThread.h"
+#include "model/loaders/StoredFilePage.h"
+#include "model/tree/BinaryWrapper.h"
 #include "model/tree/INodeWrapper.h"
 #include "pluginmanager/contract/INStream.h"
 #include "tests/model/GridFixture.h"
@@ -270,6 +272,100 @@ TEST_F(LoaderThreadsTest, GalleryPausesAtEachPageEndAndGoesBackAPage)
     WaitFinished(thread);
     EXPECT_EQ(largeSignals_, 0);
     EXPECT_TRUE(corruption_.empty());
+}
+
+// Each page of tiles reads in one transaction: a transaction of its own for every read cost a page of thumbnails
+// several times its decoding (every start writes the case's header page). Counted by the engine itself.
+TEST_F(LoaderThreadsTest, EachPageOfTilesReadsInOneTransaction)
+{
+    PluginManager::FolderCallbacks* source = nullptr;
+    ASSERT_EQ(rootTable_->CreateFolder(rootTable_->Node.UserData, u"Deleted messages", &source), 0);
+    const struct {
+        const char* what;
+        int files;
+        int pageSize;
+        // The file's bytes, and its icon and folder.
+        QByteArray bytes;
+        int icon;
+        PluginManager::FolderCallbacks* folder;
+        bool defaultTiles;
+    } cases[] = {
+        { "pictures on one page", 12, 12, Png(40, 30), PictureIcon, nullptr, false },
+        { "pictures on three pages", 12, 4, Png(40, 30), PictureIcon, nullptr, false },
+        { "pictures of several chunks", 3, 3, PaddedPng(2 * MiB + 3), PictureIcon, nullptr, false },
+        { "recovered files under the default tile", 12, 0, QByteArray("recovered"), RecoveredFileIcon, source, true },
+    };
+    const auto transactionsSoFar
+        = [this] { return Scalar(*database_, QStringLiteral("SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE")).toLongLong(); };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        std::vector<int> files;
+        for (int index = 0; index < entry.files; ++index)
+            files.push_back(StoreFile(u"file" + QString::number(index).toStdU16String(), entry.bytes, entry.icon, entry.folder));
+        tiles_.clear();
+        pages_.clear();
+        Model::PixmapLoadThread& thread = Pixmaps(files, entry.pageSize);
+        if (entry.defaultTiles)
+            thread.SetDefaultPixmap(QPixmap(16, 16));
+        defaultTiles_ = entry.defaultTiles;
+        const qlonglong before = transactionsSoFar();
+        thread.start();
+        const int pages = entry.pageSize > 0 ? (entry.files + entry.pageSize - 1) / entry.pageSize : 1;
+        for (int page = 1; page <= pages && !entry.defaultTiles; ++page) {
+            WaitPages(static_cast<size_t>(page));
+            WaitBlocked(thread);
+            thread.slotLoadNextPage();
+        }
+        WaitFinished(thread);
+        ASSERT_EQ(tiles_.size(), files.size());
+        // The count read last began a transaction of its own.
+        EXPECT_LE(transactionsSoFar() - before - 1, pages);
+    }
+}
+
+// Every tile names its file and icon as the evidence tree reads them, also past the files that one statement
+// reads, for a file named twice and for a file that the case does not hold.
+TEST_F(LoaderThreadsTest, TilesNameTheirFilesAsTheEvidenceTreeReadsThem)
+{
+    PluginManager::FolderCallbacks* source = nullptr;
+    ASSERT_EQ(rootTable_->CreateFolder(rootTable_->Node.UserData, u"Deleted messages", &source), 0);
+    std::vector<int> files;
+    for (int index = 0; index < Model::StoredFilePage::FactsPerStatement; ++index)
+        files.push_back(StoreFile(u"clip" + QString::number(index).toStdU16String() + u".mp4", {}, 7));
+    const int unnamed = StoreFile(u"unnamed.mp4", {}, 7);
+    Execute(*database_, QStringLiteral("UPDATE KRITEMS SET NAME = NULL WHERE ID = (SELECT ID_KRITEM FROM BINARIES WHERE ID = ?)"),
+        { unnamed });
+    const int missing = Count(QStringLiteral("SELECT MAX(ID) FROM BINARIES")) + 1000;
+    const std::vector<int> neighbours { StoreFile(u"fragment.bin", {}, RecoveredFileIcon, source),
+        StoreFile(u"loose fragment.bin", {}, RecoveredFileIcon), unnamed, files.front(), missing, files.back() };
+    files.insert(files.end(), neighbours.cbegin(), neighbours.cend());
+    Model::PixmapLoadThread& thread = Pixmaps(files, 0);
+    thread.SetDefaultPixmap(QPixmap(16, 16));
+    defaultTiles_ = true;
+    thread.start();
+    WaitFinished(thread);
+
+    ASSERT_EQ(tiles_.size(), files.size());
+    Model::BinaryWrapper tree(database_.get());
+    for (size_t index = 0; index < files.size(); ++index) {
+        SCOPED_TRACE(index);
+        tree.SetID(static_cast<uint32_t>(files[index]));
+        int icon = PictureIcon;
+        tree.GetType(&icon);
+        const QString name = icon == RecoveredFileIcon ? tree.GetParent().GetName() : tree.GetName();
+        EXPECT_EQ(tiles_[index].binaryId, files[index]);
+        EXPECT_EQ(tiles_[index].name, name);
+        EXPECT_EQ(tiles_[index].icon, icon);
+    }
+    // What those reads give for the neighbours.
+    const size_t first = files.size() - neighbours.size();
+    const std::vector<std::pair<QString, int>> shown { { QStringLiteral("Deleted messages"), RecoveredFileIcon },
+        { QStringLiteral("Device"), RecoveredFileIcon }, { QString(), 7 }, { QStringLiteral("clip0.mp4"), 7 },
+        { QString(), PictureIcon }, { QStringLiteral("clip%1.mp4").arg(Model::StoredFilePage::FactsPerStatement - 1), 7 } };
+    for (size_t index = 0; index < shown.size(); ++index) {
+        EXPECT_EQ(tiles_[first + index].name, shown[index].first) << index;
+        EXPECT_EQ(tiles_[first + index].icon, shown[index].second) << index;
+    }
 }
 
 TEST(ThumbnailDecoding, SmallPicturesKeepTheirSizeWithEdgesOfAtLeast25LargeOnesFitTheBox)

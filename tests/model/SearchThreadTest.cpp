@@ -1,5 +1,6 @@
 #include "model/search/SearchThread.h"
 #include "model/detect/DetectorWrapper.h"
+#include "model/grid/StoredValueColumns.h"
 #include "model/stream/BinaryDataStream.h"
 #include "model/tree/INodeWrapper.h"
 #include "pluginmanager/contract/INStream.h"
@@ -221,7 +222,9 @@ TEST_F(SearchThreadTest, HitsFollowTheCellsNotTheOrderOfTheirValues)
     EXPECT_EQ(found, expected);
 }
 
-// Values of every length are searched, and letters beyond ASCII come through unchanged.
+// Values of every length are searched, and letters beyond ASCII come through unchanged: short values come in the
+// statement's result row and long ones as their blob, so the stored lengths around that limit are all searched, to
+// their last letter.
 TEST_F(SearchThreadTest, ValuesOfEveryLengthAndLetterAreSearched)
 {
     auto* grid = GridPlugin::CreateGrid(rootTable_, u"Long");
@@ -230,6 +233,18 @@ TEST_F(SearchThreadTest, ValuesOfEveryLengthAndLetterAreSearched)
     GridPlugin::AddRow(grid, { GridPlugin::Text(u"short needle") }, 1);
     GridPlugin::AddRow(grid, { GridPlugin::Text(u"Ærøskøbing \u20ac\u4e2d needle") }, 2);
     GridPlugin::AddRow(grid, { GridPlugin::Text(u"hay") }, 3);
+    // Two bytes a letter: the stored values grow from below the inline limit to above it.
+    const int aroundLimit = Model::StoredValueColumns::InlineBytes / 2;
+    std::vector<std::pair<QString, int>> expected { { QStringLiteral("needle"), 0 }, { QStringLiteral("needle"), 1 },
+        { QStringLiteral("needle"), 2 }, { QString::fromUtf8("ærø"), 2 }, { QString::fromUtf8("\u20ac\u4e2d"), 2 } };
+    int row = 4;
+    for (int letters = aroundLimit - 24; letters <= aroundLimit + 8; ++letters, ++row) {
+        // Letters beyond Latin-1 and at its top, then the word as the value's end.
+        std::u16string text = u"\u4e2d\u00ff\u00e9";
+        text.resize(static_cast<size_t>(letters - 6), u'y');
+        GridPlugin::AddRow(grid, { GridPlugin::Text(text + u"needle") }, row);
+        expected.emplace_back(QStringLiteral("needle"), row);
+    }
     GridPlugin::EndRows(grid);
 
     Search({ QStringLiteral("needle"), QString::fromUtf8("ærø"), QString::fromUtf8("\u20ac\u4e2d") });
@@ -238,8 +253,6 @@ TEST_F(SearchThreadTest, ValuesOfEveryLengthAndLetterAreSearched)
     for (const auto& hit : hits_)
         if (hit.gridId == GridId(grid))
             found.emplace_back(hit.term, hit.rowIndex);
-    const std::vector<std::pair<QString, int>> expected { { QStringLiteral("needle"), 0 }, { QStringLiteral("needle"), 1 },
-        { QStringLiteral("needle"), 2 }, { QString::fromUtf8("ærø"), 2 }, { QString::fromUtf8("\u20ac\u4e2d"), 2 } };
     EXPECT_EQ(found, expected);
 }
 
