@@ -41,9 +41,7 @@ StoredFilePage::Read::Read(DatabaseModel& model)
 StoredFilePage::Read::~Read()
 {
     try {
-        Platform::AutoCriticalSection guard(model_.GetLock());
-        if (model_.IsBulkWriteRunning(number_))
-            model_.EndBulkWrite();
+        model_.EndBulkRead(number_);
     } catch (const std::exception& error) {
         Tracer::PrintError("Model::StoredFilePage: the page's read did not end: %s", error.what());
     }

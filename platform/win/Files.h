@@ -31,10 +31,10 @@ bool QueryFileSize(const std::u16string& path, uint64_t& size);
 bool DeleteFileWithRetry(
     const std::u16string& path, const std::function<void(uint32_t milliseconds)>& pause = std::function<void(uint32_t)>());
 
-// The temporary folder (TemporaryFolder, UserFolders.h) ending with '/', whether it exists or not: for showing.
+// The temporary folder (TemporaryFolder, UserFolders.h) ending with '/', for showing.
 std::u16string NameSystemTempPath();
-// The same for writing there; throws std::runtime_error "Could not get system temp path" when that folder
-// does not exist.
+// The same for writing there; throws std::runtime_error "Could not get system temp path" when even /tmp
+// is no folder.
 std::u16string GetSystemTempPath();
 
 // Creates an empty file of a new name "<first 3 characters of prefix><6 unique characters>.tmp" in the

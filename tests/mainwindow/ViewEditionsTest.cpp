@@ -151,7 +151,7 @@ private:
     bool wasSet_;
 };
 
-TEST(ViewEditionsTest, TheLogsFieldShowsTheEditionsFolderInTheTemporaryFolderWhetherItExistsOrNot)
+TEST(ViewEditionsTest, TheLogsFieldShowsTheEditionsFolderInTheTemporaryFolderOrInTmpWhereThatIsMissing)
 {
     TempFolder temporary;
     const struct {
@@ -159,17 +159,20 @@ TEST(ViewEditionsTest, TheLogsFieldShowsTheEditionsFolderInTheTemporaryFolderWhe
         std::function<EditionWindow()> open;
         QString logs;
     } editions[] = { { "QFP", OpenQfp, "QuenfelLogs/" }, { "TK", OpenTk, "TalvikLogs/" } };
-    // A temporary folder named with a final '/' still gives one '/' before the logs folder; a missing one is shown
-    // all the same.
-    const QString temporaryFolders[] = { temporary.Path() + '/', temporary.File(QStringLiteral("missing")) };
+    // A temporary folder named with a final '/' still gives one '/' before the logs folder; a missing one is passed
+    // over for /tmp, where the logs then go.
+    const struct {
+        QString tmpdir;
+        QString shown;
+    } temporaryFolders[] = { { temporary.Path() + '/', temporary.Path() + '/' },
+        { temporary.File(QStringLiteral("missing")), QStringLiteral("/tmp/") } };
     for (const auto& edition : editions) {
-        for (const QString& folder : temporaryFolders) {
-            SCOPED_TRACE(std::string(edition.name) + " in " + folder.toStdString());
-            ScopedTemporaryFolder tmpdir(folder.toUtf8());
+        for (const auto& folder : temporaryFolders) {
+            SCOPED_TRACE(std::string(edition.name) + " in " + folder.tmpdir.toStdString());
+            ScopedTemporaryFolder tmpdir(folder.tmpdir.toUtf8());
             EditionWindow window = edition.open();
             const QLineEdit* field = window.form().logsPathField;
-            const QString shownFolder = folder.endsWith('/') ? folder : folder + '/';
-            EXPECT_EQ(field->text(), shownFolder + edition.logs);
+            EXPECT_EQ(field->text(), folder.shown + edition.logs);
             EXPECT_FALSE(field->isHidden());
             EXPECT_TRUE(field->isReadOnly());
         }
