@@ -8,9 +8,9 @@
 #include "model/threads/WaitUntil.h"
 #include "model/tree/FolderWrapper.h"
 #include "model/update/DatabaseUpdater.h"
-#include "mvc/ProgramQuit.h"
 #include "mvc/RecoveredDataCheck.h"
 #include "mvc/StoredFileFeatures.h"
+#include "platform/process/ProgramQuit.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/contract/ContentCategories.h"
@@ -87,7 +87,7 @@ void MVC_Model::PrepareDatabase()
 bool MVC_Model::RefusedWhileCaseTask(const char* operation) const
 {
     // Whatever flow asks, no case is made or opened once the program is quitting.
-    if (ProgramQuitAsked()) {
+    if (Platform::ProgramQuitAsked()) {
         Tracer::PrintError("The program is quitting; %s is refused.", operation);
         return true;
     }
