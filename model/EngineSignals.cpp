@@ -96,12 +96,15 @@ namespace {
         return (action.sa_flags & SA_SIGINFO) || (action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN);
     }
 
-    sigset_t TerminationSignalSet()
+    // The engine's two, and the hang-up that the end of a session or of the terminal that started the program sends:
+    // at its default action it would end the process with the case still writable.
+    sigset_t ProgramQuitSignalSet()
     {
         sigset_t set;
         sigemptyset(&set);
         for (const int number : TerminationSignals)
             sigaddset(&set, number);
+        sigaddset(&set, SIGHUP);
         return set;
     }
 
@@ -172,7 +175,7 @@ QuitOnTerminationSignal::QuitOnTerminationSignal(std::function<void()> quit)
     }
     programQuits = true;
     // Every thread made from now on inherits the block: the signals wait for the receiver alone.
-    const sigset_t terminations = TerminationSignalSet();
+    const sigset_t terminations = ProgramQuitSignalSet();
     pthread_sigmask(SIG_BLOCK, &terminations, &previousMask_);
     signals_ = ::signalfd(-1, &terminations, SFD_CLOEXEC);
     if (signals_ < 0 || stop_ < 0) {
