@@ -32,7 +32,7 @@ public:
     void OpenCaseFile(const QString& path);
     // How the program start reaches the edition controller's update question once the loader is ready.
     void ScheduleUpdateQuestion();
-    // Once the program has been asked to quit (a termination signal): the open case closes without a question.
+    // Once the event loop has ended, whatever ended it: the open case closes without a question.
     void CloseCaseAtQuit();
     // The product name, " - " and the path with forward slashes.
     void SetTitleFromPath(const QString& path);
@@ -51,6 +51,10 @@ public:
 
     // The controller's way to the instance locks before it hands the case over: ReleaseInstanceMutexes.
     void ReleaseInstanceLocks() override;
+
+signals:
+    // The close was accepted: the window goes, and with it the program.
+    void signalClosed();
 
 public slots:
     void slotOnClose();

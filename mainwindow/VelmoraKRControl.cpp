@@ -40,4 +40,6 @@ void VelmoraKR::closeEvent(QCloseEvent* event)
     // The controller accepts (the window closes) or ignores; without one the event stays accepted.
     if (controller.controller)
         controller.CloseEvent(event);
+    if (event->isAccepted())
+        emit signalClosed();
 }

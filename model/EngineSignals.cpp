@@ -5,13 +5,19 @@
 #include <ibase.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <mutex>
+#include <poll.h>
 #include <pthread.h>
 #include <semaphore.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
 #include <thread>
+#include <unistd.h>
 
 namespace Model {
 namespace {
@@ -50,10 +56,9 @@ namespace {
         return 0;
     }
 
-    // The engine's own handling of the signal sometimes never starts its close: the process must end all the same.
-    void EndWhenTheCloseOutlastsItsDeadline()
+    // The close runs on the thread that owns the cases; when it cannot finish, the process ends all the same.
+    void AskQuitAndKeepTheDeadline()
     {
-        while (sem_wait(&signalled) != 0) { }
         {
             const std::lock_guard<std::mutex> lock(askQuitMutex);
             if (askQuit)
@@ -63,6 +68,13 @@ namespace {
         Tracer::PrintError(
             "The cases were not closed within %d s of a termination signal; the process ends.", CloseDeadlineSeconds);
         EndAsSigtermEnds();
+    }
+
+    // The engine's own handling of the signal sometimes never starts its close: the process must end all the same.
+    void EndWhenTheCloseOutlastsItsDeadline()
+    {
+        while (sem_wait(&signalled) != 0) { }
+        AskQuitAndKeepTheDeadline();
     }
 
     // In front of the engine's handler: only async-signal-safe calls before handing the signal on.
@@ -82,6 +94,33 @@ namespace {
     bool HandledByTheEngine(const struct sigaction& action)
     {
         return (action.sa_flags & SA_SIGINFO) || (action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN);
+    }
+
+    // The engine's two, and the hang-up that the end of a session or of the terminal that started the program sends:
+    // at its default action it would end the process with the case still writable.
+    sigset_t ProgramQuitSignalSet()
+    {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int number : TerminationSignals)
+            sigaddset(&set, number);
+        sigaddset(&set, SIGHUP);
+        return set;
+    }
+
+    // The one thread that a termination signal reaches while the program closes its cases itself: the signal
+    // interrupts no wait of any other thread, the engine's and the event loop's included.
+    void ReceiveTerminationSignal(const int signals, const int stop)
+    {
+        pollfd waits[] = { { signals, POLLIN, 0 }, { stop, POLLIN, 0 } };
+        while (::poll(waits, 2, -1) < 0 && errno == EINTR) { }
+        if (waits[1].revents != 0 || waits[0].revents == 0)
+            return;
+        signalfd_siginfo received {};
+        if (::read(signals, &received, sizeof received) != static_cast<ssize_t>(sizeof received))
+            return;
+        signalCame = true;
+        AskQuitAndKeepTheDeadline();
     }
 
     // A signal still at its default action ends the process by itself and needs nothing in front. Returns whether the
@@ -127,12 +166,25 @@ void EndProcessAfterEngineSignalShutdown()
 }
 
 QuitOnTerminationSignal::QuitOnTerminationSignal(std::function<void()> quit)
+    : signals_(-1)
+    , stop_(::eventfd(0, EFD_CLOEXEC))
 {
     {
         const std::lock_guard<std::mutex> lock(askQuitMutex);
         askQuit = std::move(quit);
     }
     programQuits = true;
+    // Every thread made from now on inherits the block: the signals wait for the receiver alone.
+    const sigset_t terminations = ProgramQuitSignalSet();
+    pthread_sigmask(SIG_BLOCK, &terminations, &previousMask_);
+    signals_ = ::signalfd(-1, &terminations, SFD_CLOEXEC);
+    if (signals_ < 0 || stop_ < 0) {
+        // Without its receiver the signals would wait for ever: they reach the threads as before.
+        Tracer::PrintError("The termination signals cannot be received apart (%s).", std::strerror(errno));
+        pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+        return;
+    }
+    receiver_ = std::thread(&ReceiveTerminationSignal, signals_, stop_);
 }
 
 QuitOnTerminationSignal::~QuitOnTerminationSignal()
@@ -145,7 +197,19 @@ QuitOnTerminationSignal::~QuitOnTerminationSignal()
         Tracer::PrintLevel1("The cases are closed after a termination signal; the process ends.");
         EndAsSigtermEnds();
     }
+    if (receiver_.joinable()) {
+        const uint64_t one = 1;
+        if (::write(stop_, &one, sizeof one) == static_cast<ssize_t>(sizeof one))
+            receiver_.join();
+        else
+            receiver_.detach();
+    }
+    for (const int descriptor : { signals_, stop_ })
+        if (descriptor >= 0)
+            ::close(descriptor);
+    // A signal that came meanwhile is delivered once the mask is back, to the engine's handler or the default action.
     programQuits = false;
+    pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
 }
 
 } // namespace Model

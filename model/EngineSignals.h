@@ -1,6 +1,8 @@
 #pragma once
 
+#include <csignal>
 #include <functional>
+#include <thread>
 
 namespace Model {
 
@@ -12,17 +14,27 @@ namespace Model {
 // installs its handlers at its first attempt.
 void EndProcessAfterEngineSignalShutdown();
 
-// While an object of this class lives, a termination signal does not reach the engine, which would close the
-// databases under the program: `askQuit` is called instead, once, on a thread of the guard's own, and must only ask
+// While an object of this class lives, a termination signal (SIGTERM, SIGINT, and SIGHUP, which the end of a session
+// or of a terminal sends) does not reach the engine, which would close the databases under the program, nor ends the
+// process at its default action: `askQuit` is called instead, once, on a thread of the guard's own, and must only ask
 // the thread that owns the cases to quit, which closes them as the program's own close does (read-only again, links
 // removed). When the object goes after such a signal, the process ends as SIGTERM ends it; the 10-second deadline
-// ends it all the same when the close cannot finish. One at a time, made before the process has other threads.
+// ends it all the same when the close cannot finish. One at a time, made on the main thread before the process has
+// other threads: the three are blocked on it, so that every thread made afterwards blocks them too, and
+// only the guard's own thread takes them. A signal that interrupted another thread's wait (the event loop's, seen)
+// left the engine's detach of the case running until the deadline.
 class QuitOnTerminationSignal {
 public:
     explicit QuitOnTerminationSignal(std::function<void()> askQuit);
     ~QuitOnTerminationSignal();
     QuitOnTerminationSignal(const QuitOnTerminationSignal&) = delete;
     QuitOnTerminationSignal& operator=(const QuitOnTerminationSignal&) = delete;
+
+private:
+    sigset_t previousMask_;
+    int signals_;
+    int stop_;
+    std::thread receiver_;
 };
 
 } // namespace Model

@@ -215,13 +215,13 @@ private:
     // the online update (MVC_ControllerOptions.cpp) and the hand-over to Korvath (MVC_ControllerKorvath.cpp).
 public:
     // From the main window's close: ignores the event to keep the window open. A close that comes while a case
-    // operation waits on its worker is ignored and asked again once that wait has ended.
+    // operation waits on its worker is ignored and asked again once the program is idle in its main loop.
     virtual void CloseEvent(QCloseEvent* event);
     // Acts on the close's save question; the workers that read the case have been stopped unless it was Cancel.
     virtual void OnSaveQuestionAnswer(int answer, QCloseEvent* event);
-    // After the quit that a termination signal asked: no question can be answered any more, so none is asked. The
-    // acquisition stops, the workers end and the open case closes as the window's own close closes it (read-only
-    // again, links removed), whatever else still holds the case's model.
+    // Once the event loop has ended (a termination signal's quit, say): no question can be answered any more, so none
+    // is asked. The open case closes for good as the window's own close closes it (read-only again, links removed),
+    // whatever else still holds the case's model.
     void CloseCaseAtQuit();
     // Stops a running case export and waits, with events going, until its thread has ended.
     void AbortExport();
@@ -253,7 +253,15 @@ private:
     SearchManager::StartOutcome StartSearch(int mode, const QString& text);
     // Whether a case operation waits on its worker: a create, a copy, a deletion or the stop of the workers.
     bool CaseOperationWaiting() const;
-    // Emits signalOnClose once no case operation waits any more; one request however many closes came.
+    // The one close that the case does not outlive, for the window's close without new data and for the close after
+    // the event loop: the acquisition and the detection stop, every worker that uses the case ends, the case's tables
+    // and lists go and the case closes read-only at rest, its link removed; the validator has ended.
+    void CloseForGood();
+    // Whether this thread runs its outermost event loop with no modal widget or menu up and no case operation waiting:
+    // the only moment a close that had to wait may come again.
+    bool IdleInTheMainLoop() const;
+    // Emits signalOnClose once the program is idle in its main loop; one request however many closes came, and none
+    // once the program is quitting.
     void AskCloseAgainWhenIdle();
     // An accepted close starts the updater that an update left pending, once; a refused one discards it.
     void FinishPendingUpdate(bool closing);

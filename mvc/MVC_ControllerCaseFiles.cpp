@@ -8,11 +8,11 @@
 #include "mvc/IView.h"
 #include "mvc/MVC_Constants.h"
 #include "mvc/MVC_Model.h"
-#include "mvc/ProgramQuit.h"
 #include "mvc/SearchManager.h"
 #include "platform/io/FileIdentity.h"
 #include "platform/io/PathJoin.h"
 #include "platform/links/SymbolicLinkHelper.h"
+#include "platform/process/ProgramQuit.h"
 #include "platform/settings/Settings.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
@@ -74,7 +74,7 @@ void MVC_Controller::SetCaseFileSystem(CaseFileSystem fileSystem)
 
 bool MVC_Controller::RefusedWhileBusy(const char* operation) const
 {
-    if (ProgramQuitAsked()) {
+    if (Platform::ProgramQuitAsked()) {
         Tracer::PrintError("The program is quitting; %s is refused.", operation);
         return true;
     }

@@ -8,12 +8,15 @@
 #include "mvc/MVC_Model.h"
 #include "mvc/Update.h"
 #include "platform/launch/ChildProcess.h"
+#include "platform/process/ProgramQuit.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "widgets/CustomMessageBox.h"
 #include "widgets/ModalSeam.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QThread>
 #include <QTimer>
 
 namespace ModelViewController {
@@ -22,7 +25,7 @@ namespace {
 
     // After each failed removal of a case file that the examiner chose not to keep.
     const int DiscardRemovePause = 100;
-    // How often a close that came during a case operation's wait looks whether the wait has ended.
+    // How often a close that came during a case operation's wait looks whether the program is idle again.
     const int CloseAgainMilliseconds = 50;
 
 } // namespace
@@ -32,11 +35,23 @@ bool MVC_Controller::CaseOperationWaiting() const
     return caseOperationRunning_ || model_->IsCaseTaskRunning();
 }
 
+bool MVC_Controller::IdleInTheMainLoop() const
+{
+    // A timer fires inside every nested loop too (a question's, a wait's): the flow that runs it is not done yet.
+    return QThread::currentThread()->loopLevel() <= 1 && !QApplication::activeModalWidget() && !QApplication::activePopupWidget()
+        && !CaseOperationWaiting();
+}
+
 void MVC_Controller::AskCloseAgainWhenIdle()
 {
     closeAskedAgain_ = true;
     QTimer::singleShot(CloseAgainMilliseconds, this, [this] {
-        if (CaseOperationWaiting()) {
+        // The program's own quit closes the case after the loop; a close asked now would only come in its way.
+        if (Platform::ProgramQuitAsked()) {
+            closeAskedAgain_ = false;
+            return;
+        }
+        if (!IdleInTheMainLoop()) {
             AskCloseAgainWhenIdle();
             return;
         }
@@ -64,38 +79,42 @@ void MVC_Controller::CloseEvent(QCloseEvent* event)
         FinishPendingUpdate(false);
         return;
     }
-    AbortAcquisition();
-    Model::DetectorWrapper::FreeInstance();
-    if (OpenDatabase()) {
+    if (OpenDatabase() && CurrentState() == CaseWithNewData) {
+        AbortAcquisition();
+        Model::DetectorWrapper::FreeInstance();
         slotOnStopSearch();
-        if (CurrentState() == CaseWithNewData) {
-            const int answer = ShowProgramBox(QMessageBox::Question, tr("Model.SavingDataDialog.Title", "4"),
-                MVC_Constants::Instance()->questionSaveDataBeforeClose, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                QMessageBox::Yes);
-            // A validation waiting on its corrupted-case question must be answered and ended before the case goes.
-            if (answer != QMessageBox::Cancel)
-                StopCaseWorkers();
-            OnSaveQuestionAnswer(answer, event);
-        } else {
+        const int answer = ShowProgramBox(QMessageBox::Question, tr("Model.SavingDataDialog.Title", "4"),
+            MVC_Constants::Instance()->questionSaveDataBeforeClose, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+            QMessageBox::Yes);
+        // A validation waiting on its corrupted-case question must be answered and ended before the case goes.
+        if (answer != QMessageBox::Cancel)
             StopCaseWorkers();
-            CloseCase();
-        }
+        OnSaveQuestionAnswer(answer, event);
+        // Every worker that reads the case has been joined on an accepted close: this wait finds the validator ended.
+        if (event->isAccepted())
+            caseValidator_->WaitForEnd();
+    } else {
+        CloseForGood();
     }
-    // Every worker that reads the case has been joined on an accepted close: this wait finds the validator ended.
-    if (event->isAccepted())
-        caseValidator_->WaitForEnd();
     FinishPendingUpdate(event->isAccepted());
 }
 
 void MVC_Controller::CloseCaseAtQuit()
 {
     TRACE_METHOD("ModelViewController::MVC_Controller::CloseCaseAtQuit");
+    CloseForGood();
+}
+
+void MVC_Controller::CloseForGood()
+{
+    TRACE_METHOD("ModelViewController::MVC_Controller::CloseForGood");
     AbortAcquisition();
     Model::DetectorWrapper::FreeInstance();
-    if (!OpenDatabase())
-        return;
-    StopCaseWorkers();
-    CloseCase();
+    if (OpenDatabase()) {
+        StopCaseWorkers();
+        CloseCase();
+    }
+    // Every worker that reads the case has been joined: this wait finds the validator ended.
     caseValidator_->WaitForEnd();
 }
 

@@ -11,6 +11,7 @@
 #include "pluginmanager/contract/PluginInterfaces.h"
 #include "pluginmanager/contract/Session.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 
 #include <stdexcept>
@@ -23,6 +24,8 @@ std::mutex valuesLock;
 QString destinationPath;
 QString errorText;
 ExportManager* instance = nullptr;
+// What QEventLoop::exec() answers, at once, when a quit was asked and the outermost loop has not returned yet.
+constexpr int RefusedAfterQuit = -1;
 
 void SetErrorText(const QString& text)
 {
@@ -49,8 +52,11 @@ void ExportManager::DeleteInstance()
     instance->Abort();
     QEventLoop loop;
     connect(instance, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    if (instance->isRunning())
-        loop.exec();
+    // After a quit Qt refuses the loop until the outermost one has returned: the events are handled here instead.
+    if (instance->isRunning() && loop.exec() == RefusedAfterQuit) {
+        while (instance->isRunning())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     instance->wait();
     PluginManager::SetExportHost(nullptr);
     delete instance;

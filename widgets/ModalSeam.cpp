@@ -1,6 +1,6 @@
 #include "widgets/ModalSeam.h"
 
-#include "mvc/ProgramQuit.h"
+#include "platform/process/ProgramQuit.h"
 #include "widgets/CompletionLists.h"
 
 #include <QDialog>
@@ -58,7 +58,7 @@ namespace {
 int RunWithHandler(QDialog& dialog)
 {
     // A loop begun after the quit would not end with it: the program would wait for an answer nobody gives.
-    if (ModelViewController::ProgramQuitAsked())
+    if (Platform::ProgramQuitAsked())
         return QDialog::Rejected;
     // A copy, so that a handler that installs another one for a nested dialog stays alive while it runs.
     const ModalHandler handler = CurrentModalHandler();
@@ -79,7 +79,7 @@ int RunModal(QDialog& dialog)
 
 QAction* RunMenu(QMenu& menu, const QPoint& position)
 {
-    if (ModelViewController::ProgramQuitAsked())
+    if (Platform::ProgramQuitAsked())
         return nullptr;
     const MenuHandler handler = CurrentMenuHandler();
     if (!handler)

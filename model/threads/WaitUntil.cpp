@@ -10,18 +10,28 @@ namespace {
 
     // How often a stop is asked again while the thread runs.
     constexpr int AskAgainMilliseconds = 10;
+    // After QCoreApplication::quit() Qt starts no loop until the outermost one has returned: exec() answers this at
+    // once, delivering nothing.
+    constexpr int LoopRefusedAfterQuit = -1;
 
 } // namespace
 
 void WaitUntil(const std::function<bool()>& holds, const std::function<QMetaObject::Connection(QEventLoop&)>& connectEnd,
     QEventLoop::ProcessEventsFlags flags)
 {
+    bool loopsRefused = false;
     for (;;) {
         QEventLoop loop;
         // Connected before the condition is asked, so that an emission in between still ends the pass.
         connectEnd(loop);
         if (holds())
             return;
+        if (loopsRefused) {
+            // The passes the refused loop would have made: each delivers what has come, waits for more when nothing
+            // has, and the condition is asked again after it. The end's own delivery is such an event.
+            QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
+            continue;
+        }
         // An emission that came before the connection can still have a queued receiver on this thread that makes
         // the condition hold (a finished thread's slot, say) and that has not run yet. Asked again once every event
         // already queued has been delivered, so that such an end cannot leave the loop waiting for a signal that
@@ -33,7 +43,7 @@ void WaitUntil(const std::function<bool()>& holds, const std::function<QMetaObje
                     loop.quit();
             },
             Qt::QueuedConnection);
-        loop.exec(flags);
+        loopsRefused = loop.exec(flags) == LoopRefusedAfterQuit;
     }
 }
 

@@ -3,9 +3,9 @@
 #include "model/EngineProcess.h"
 #include "model/EngineSignals.h"
 #include "mvc/Application.h"
-#include "mvc/ProgramQuit.h"
 #include "platform/io/PathJoin.h"
 #include "platform/links/SymbolicLinkHelper.h"
+#include "platform/process/ProgramQuit.h"
 #include "platform/tracing/ScramblerKeySetting.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
@@ -21,7 +21,6 @@
 #include "widgets/StyleSheetFile.h"
 
 #include <QDateTime>
-#include <QEvent>
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
@@ -35,21 +34,6 @@
 
 namespace VKRNamespace {
 namespace {
-
-    // The program ends with its window. Qt ends the loop only when no other top-level widget is visible, and a
-    // widget left shown without a parent would keep the process, and its engine's locks, alive unseen.
-    class QuitWhenHidden : public QObject {
-    public:
-        using QObject::QObject;
-
-    protected:
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Hide && !static_cast<QWidget*>(watched)->isVisible())
-                QCoreApplication::quit();
-            return false;
-        }
-    };
 
     const QString RestartArgument = QStringLiteral("restart");
     constexpr int LoaderServiceCode = 21;
@@ -163,12 +147,13 @@ namespace {
 
 int StartProgram(int& argc, char** argv, const EditionParameters& parameters, const StartSeams& seams)
 {
+    // Logout and shutdown send SIGTERM: the event loops quit, and the open case is closed explicitly, as the window's
+    // own close closes it. A quit asked before the loop runs would be lost, so the loop is then not entered at all.
+    // Made first, so that no thread of the application object or the engine is ever interrupted by the signal.
+    const Model::QuitOnTerminationSignal quitOnSignal(&Platform::AskProgramQuit);
     Application application(argc, argv);
     // Before any thread could read the environment that this sets.
     const Model::EngineProcess engine;
-    // Logout and shutdown send SIGTERM: the event loops quit, and the open case is closed explicitly, as the window's
-    // own close closes it. A quit asked before the loop runs would be lost, so the loop is then not entered at all.
-    const Model::QuitOnTerminationSignal quitOnSignal(&ModelViewController::AskProgramQuit);
     // The application object took the locale from the environment; paths are UTF-8 whatever it says.
     const std::string environmentCodeset = Platform::LocaleCodeset();
     const bool utf8 = Platform::UseUtf8Codeset();
@@ -219,8 +204,10 @@ int StartProgram(int& argc, char** argv, const EditionParameters& parameters, co
 
     if (arguments.size() > 1 && arguments.at(1) != RestartArgument)
         window.OpenCaseFile(arguments.at(1));
-    QuitWhenHidden quitWhenHidden;
-    window.installEventFilter(&quitWhenHidden);
+    // The program ends through its one quit once its window's close is accepted, never because Qt found no other
+    // window shown.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&window, &VelmoraKR::signalClosed, &Platform::AskProgramQuit);
     window.show();
     window.repaint();
     splash.finish(&window);
@@ -229,11 +216,12 @@ int StartProgram(int& argc, char** argv, const EditionParameters& parameters, co
     window.ScheduleUpdateQuestion();
     if (seams.afterShown)
         QTimer::singleShot(0, &window, [&seams, &window] { seams.afterShown(window); });
-    if (!ModelViewController::ProgramQuitAsked())
+    if (!Platform::ProgramQuitAsked())
         QCoreApplication::exec();
-    // Whoever still holds the case's model, the case is closed before the process ends.
-    if (ModelViewController::ProgramQuitAsked())
-        window.CloseCaseAtQuit();
+    // Whatever ended the loop, the program is quitting: no dialog runs any more, and whoever still holds the case's
+    // model, the case is closed before the process ends.
+    Platform::AskProgramQuit();
+    window.CloseCaseAtQuit();
     // The window goes first (its view, then its controller), then the translator, the splash and the application.
     return 0;
 }

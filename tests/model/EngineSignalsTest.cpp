@@ -2,6 +2,7 @@
 // still end, also when the engine's close never ends. The case is opened in a child process, which the test then
 // signals. The test's own process never loads the engine (a fork copies none of its threads), so every check that
 // needs it runs in a child too.
+#include "model/EngineSignals.h"
 #include "tests/model/CaseFixture.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <poll.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -149,6 +151,68 @@ TEST_F(EngineSignalsTest, SigtermEndsAProcessWhoseOpenFailed)
             ::kill(holder, SIGKILL);
             ::waitpid(holder, nullptr, 0);
         }
+    }
+}
+
+// While the program closes its cases itself, the signal reaches its own thread alone. Delivered to a thread that waits
+// (here the main thread, as the event loop waits), it would cut that wait short; it once left the engine's detach of
+// the case running until the deadline. The wait ends only when the quit is asked, on another thread, and once the
+// guard goes the process ends as SIGTERM ends it.
+TEST_F(EngineSignalsTest, ATerminationSignalInterruptsNoWaitAndAsksTheQuitOnce)
+{
+    for (const int signal : { SIGTERM, SIGINT }) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        int asked[2];
+        int report[2];
+        ASSERT_EQ(::pipe(asked), 0);
+        ASSERT_EQ(::pipe(report), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            {
+                const pid_t main = ::gettid();
+                const Model::QuitOnTerminationSignal guard([&asked] {
+                    const pid_t asker = ::gettid();
+                    if (::write(asked[1], &asker, sizeof asker) != sizeof asker)
+                        ::_exit(3);
+                });
+                // The engine is loaded, with the handlers it installs for both signals.
+                childDatabase_ = OpenEmptyCase(CasePath());
+                char state = childDatabase_->IsOpen() ? 'o' : 'f';
+                if (::write(report[1], &state, 1) != 1)
+                    ::_exit(3);
+                pollfd wait { asked[0], POLLIN, 0 };
+                const int woken = ::poll(&wait, 1, 60000);
+                pid_t asker = 0;
+                if (woken < 0)
+                    state = errno == EINTR ? 'i' : 'e';
+                else if (woken == 0)
+                    state = 't';
+                else
+                    state = ::read(asked[0], &asker, sizeof asker) == sizeof asker && asker != main ? 'q' : 'm';
+                // Asked once: nothing more comes.
+                pollfd again { asked[0], POLLIN, 0 };
+                if (state == 'q' && ::poll(&again, 1, 500) != 0)
+                    state = '2';
+                if (::write(report[1], &state, 1) != 1)
+                    ::_exit(3);
+                childDatabase_.reset();
+            }
+            ::_exit(0);
+        }
+        ::close(report[1]);
+        char opened = 0;
+        ASSERT_EQ(::read(report[0], &opened, 1), 1);
+        EXPECT_EQ(opened, 'o');
+        ::kill(child, signal);
+        char woken = 0;
+        EXPECT_EQ(::read(report[0], &woken, 1), 1);
+        // 'i': the wait was interrupted; 'm': the quit was asked on the waiting thread; '2': asked twice.
+        EXPECT_EQ(woken, 'q');
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+        for (const int descriptor : { asked[0], asked[1], report[0] })
+            ::close(descriptor);
     }
 }
 

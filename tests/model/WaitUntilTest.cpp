@@ -1,6 +1,6 @@
 // The wait that every worker's end goes through on the GUI thread: an end that was announced before the wait
 // began, through a queued receiver that has not run yet, still ends it; a join asks the thread itself, asks its
-// stop again until the run has ended, and delivers the run's questions meanwhile.
+// stop again until the run has ended, and delivers the run's questions meanwhile; every wait survives a quit.
 
 #include "model/threads/WaitUntil.h"
 #include "tests/support/TestApplication.h"
@@ -11,10 +11,15 @@
 #include <QSemaphore>
 #include <QThread>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <thread>
 
 namespace {
 
@@ -134,5 +139,120 @@ TEST(JoinThreadTest, DeliversTheRunsQuestionWhileWaiting)
     Model::JoinThread(task);
     EXPECT_TRUE(answeredInTime);
 }
+
+// Qt's quit ends every running loop of the thread and refuses every new one until the outermost has returned: a
+// termination signal during a case's open, a copy or a question's answer comes as such a quit. Each wait must still
+// end on its own condition, with the events it waits for delivered, and then let the outermost loop end.
+struct QuitDuringAWait {
+    const char* name;
+    // Starts the work (which takes about WorkMs after the quit) and waits for it; whether the wait saw it end.
+    std::function<bool()> waitForWork;
+};
+
+void PrintTo(const QuitDuringAWait& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+constexpr int QuitAfterMs = 50;
+constexpr unsigned long WorkMs = 300;
+// A wait that outlives this has not survived the quit: the process is ended, since nothing else can end it.
+constexpr int GiveUpMs = 20000;
+
+// The work's end announced to this thread through a queued signal, as a worker reaches its owner.
+bool WaitUntilAnEndDelivered()
+{
+    WorkThread task([] { QThread::msleep(WorkMs); });
+    bool delivered = false;
+    QObject::connect(&task, &QThread::finished, &task, [&delivered] { delivered = true; });
+    task.start();
+    Model::WaitUntil(&task, &QThread::finished, [&delivered] { return delivered; });
+    task.wait();
+    return delivered;
+}
+
+// A pool task whose progress signal, posted before its end, must reach its receiver before the wait returns.
+bool WaitForAPoolTask()
+{
+    QObject receiver;
+    bool progressDelivered = false;
+    const QFuture<void> task = QtConcurrent::run([&receiver, &progressDelivered] {
+        QThread::msleep(WorkMs);
+        QMetaObject::invokeMethod(
+            &receiver, [&progressDelivered] { progressDelivered = true; }, Qt::QueuedConnection);
+    });
+    Model::WaitForFuture(task);
+    return task.isFinished() && progressDelivered;
+}
+
+bool JoinAThread()
+{
+    WorkThread task([] { QThread::msleep(WorkMs); });
+    task.start();
+    Model::JoinThread(task);
+    return task.isFinished();
+}
+
+// The worker asks this thread a question after the quit and waits for the answer, as a grid read-back or a
+// plug-in's question does.
+bool JoinAThreadThatAsksThisThread()
+{
+    QObject receiver;
+    bool answered = false;
+    WorkThread task([&receiver, &answered] {
+        QThread::msleep(WorkMs);
+        QMetaObject::invokeMethod(
+            &receiver, [&answered] { answered = true; }, Qt::BlockingQueuedConnection);
+    });
+    task.start();
+    Model::JoinThread(task);
+    return task.isFinished() && answered;
+}
+
+const QuitDuringAWait QuitsDuringAWait[] = {
+    { "WaitUntil, ended by a queued receiver", &WaitUntilAnEndDelivered },
+    { "WaitForFuture", &WaitForAPoolTask },
+    { "JoinThread", &JoinAThread },
+    { "JoinThread, the worker asking this thread", &JoinAThreadThatAsksThisThread },
+};
+
+class QuitDuringAWaitTest : public ::testing::TestWithParam<QuitDuringAWait> { };
+
+TEST_P(QuitDuringAWaitTest, TheWaitEndsOnItsOwnConditionAndTheQuitEndsTheLoop)
+{
+    TestApplication();
+    std::atomic_bool waitEnded { false };
+    std::thread giveUp([&waitEnded] {
+        QElapsedTimer waited;
+        waited.start();
+        while (!waitEnded && waited.elapsed() < GiveUpMs)
+            QThread::msleep(10);
+        if (!waitEnded) {
+            std::fprintf(stderr, "The wait did not end after the quit.\n");
+            std::abort();
+        }
+    });
+    bool quitCame = false;
+    bool sawTheEnd = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(QuitAfterMs, [&quitCame] {
+            quitCame = true;
+            QCoreApplication::quit();
+        });
+        sawTheEnd = GetParam().waitForWork();
+        waitEnded = true;
+    });
+    QElapsedTimer outer;
+    outer.start();
+    QCoreApplication::exec();
+    waitEnded = true;
+    giveUp.join();
+    EXPECT_TRUE(quitCame) << "the work ended before the quit: nothing was tested";
+    EXPECT_TRUE(sawTheEnd);
+    // The outermost loop ends once the wait has returned to it.
+    EXPECT_LT(outer.elapsed(), static_cast<qint64>(WorkMs) + PromptMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, QuitDuringAWaitTest, ::testing::ValuesIn(QuitsDuringAWait));
 
 } // namespace

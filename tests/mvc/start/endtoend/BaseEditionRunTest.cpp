@@ -13,6 +13,7 @@
 #include "tests/plugins/XlsxReader.h"
 #include "tests/support/EventWait.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestApplication.h"
 #include "widgets/CustomTableWidget.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/PasswordDialogWidget.h"
@@ -268,26 +269,35 @@ protected:
         EXPECT_EQ(CurrentPage(window, "stackedWidgetData"), DataPage::Gallery);
     }
 
-    // The close asks to save the new data; the case moves to the chosen path read-only, and validates good there.
+    // The close asks to save the new data and moves the case to the chosen path; the program then ends, and the
+    // test looks at the saved case afterwards.
     void Close(VelmoraKR& window)
     {
-        const QString saved = work.File("saved.kr");
         QStringList asked;
         ScopedModalHandler save([&](QDialog& dialog) {
             asked << dialog.windowTitle();
             if (qobject_cast<QMessageBox*>(&dialog))
                 return int(QMessageBox::Yes);
-            return ChooseFile(dialog, saved);
+            return ChooseFile(dialog, SavedPath());
         });
         window.close();
-        ASSERT_TRUE(WaitUntil([&] { return !window.isVisible(); }, LongTimeoutMs));
+        EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(asked.size(), 2) << asked.join(" | ").toStdString();
-        EXPECT_EQ(ReadOnlyFlag(saved), 1);
+    }
+
+    // The saved case, once the program has ended: read-only at rest, and it validates good.
+    void ExpectSavedAtRest()
+    {
+        // The program's application object has gone with it; the validation's signals need one.
+        TestApplication();
+        EXPECT_EQ(ReadOnlyFlag(SavedPath()), 1);
         Model::DatabaseModel database(nullptr);
-        ASSERT_TRUE(database.Open(saved, 9));
+        ASSERT_TRUE(database.Open(SavedPath(), 9));
         EXPECT_EQ(ValidateCase(database), QStringList { "good" });
         database.Close();
     }
+
+    QString SavedPath() const { return work.File("saved.kr"); }
 
     CaseScenario scenario;
     TempFolder work;
@@ -313,6 +323,7 @@ TEST_F(BaseEditionRun, AcquiresReviewsSearchesBookmarksValidatesExportsAndSavesA
     run.AddStep("08-close", [this](VelmoraKR& window) { Close(window); });
     EXPECT_EQ(run.Run(), 0);
     EXPECT_EQ(run.StepsRun().size(), 11u);
+    ExpectSavedAtRest();
 }
 
 } // namespace

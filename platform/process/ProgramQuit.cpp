@@ -1,11 +1,11 @@
-#include "mvc/ProgramQuit.h"
+#include "platform/process/ProgramQuit.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 
 #include <atomic>
 
-namespace ModelViewController {
+namespace Platform {
 namespace {
 
     std::atomic<bool> quitAsked { false };
@@ -14,7 +14,8 @@ namespace {
 
 void AskProgramQuit()
 {
-    quitAsked = true;
+    if (quitAsked.exchange(true))
+        return;
     if (QCoreApplication* application = QCoreApplication::instance())
         QMetaObject::invokeMethod(
             application, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
@@ -25,4 +26,4 @@ bool ProgramQuitAsked()
     return quitAsked;
 }
 
-} // namespace ModelViewController
+} // namespace Platform

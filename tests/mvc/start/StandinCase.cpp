@@ -1,0 +1,113 @@
+#include "tests/mvc/start/StandinCase.h"
+
+#include "model/DatabaseModel.h"
+#include "model/bookmark/StoredBookmark.h"
+#include "platform/io/FileIdentity.h"
+#include "tests/acquisition/support/StandinCaseFixture.h"
+#include "tests/model/CaseFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+#include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Bookmarks the first row of the first grid, as the examiner does from a grid's context menu.
+void BookmarkAGridRow(Model::DatabaseModel& database)
+{
+    QSqlQuery row = Execute(database,
+        QStringLiteral("SELECT FIRST 1 G.ID_KRITEM, C.ID_ROW, C.ID FROM CELLS C JOIN \"ROWS\" R ON R.ID = C.ID_ROW "
+                       "JOIN GRIDS G ON G.ID = R.ID_GRID ORDER BY G.ID, R.SEQUENCE_NUMBER, C.ID"));
+    ASSERT_TRUE(row.next()) << "the case holds no grid row";
+    Model::StoredBookmark bookmark;
+    bookmark.name = QStringLiteral("Kept");
+    bookmark.itemId = row.value(0).toInt();
+    bookmark.rowId = row.value(1).toInt();
+    bookmark.cellId = row.value(2).toInt();
+    database.RunInTransaction([&database, &bookmark] { database.AddBookmarkItem(bookmark); }, "test");
+}
+
+// A sealed case that the SIM-card reader's stand-in plug-in filled, as an acquisition leaves it; with a bookmark
+// that the examiner added afterwards when asked.
+class StandinCaseWriter : public StandinCaseFixture {
+public:
+    void TestBody() override { }
+
+    bool Write(const QString& path, bool bookmarked)
+    {
+        SetUp();
+        if (!HasFatalFailure()) {
+            view_.AnswerPin(QStringLiteral("1234"));
+            const PluginManager::Status status = Acquire(DefaultDevice(PluginManager::PluginIdSimCardReader));
+            EXPECT_EQ(status.code, PluginManager::StatusCode::Successful)
+                << QString::fromStdU16String(status.GetError()).toStdString();
+            EXPECT_EQ(SealAndValidate(), QStringList { "good" });
+            if (bookmarked)
+                BookmarkAGridRow(*database_);
+            database_.reset();
+            EXPECT_TRUE(QFile::copy(CasePath(), path));
+        }
+        TearDown();
+        return !HasFailure();
+    }
+};
+
+} // namespace
+
+bool WriteStandinCase(const QString& path, bool bookmarked)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        bool written = false;
+        {
+            StandinCaseWriter writer;
+            written = writer.Write(path, bookmarked);
+        }
+        ::_exit(written ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int InChild(const std::function<int()>& work)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(work());
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool HasLinkTo(const QString& folder, const QString& file)
+{
+    const std::optional<Platform::FileIdentity> target = Platform::IdentityOfPath(QFile::encodeName(file).toStdString());
+    if (!target)
+        return false;
+    const QDir links(folder);
+    for (const QString& name : links.entryList(QDir::Files | QDir::System)) {
+        if (Platform::IdentityOfPath(QFile::encodeName(links.filePath(name)).toStdString()) == target)
+            return true;
+    }
+    return false;
+}
+
+void ExpectClosedAtRest(const TempFolder& cases, const QString& casePath)
+{
+    // The engine's flag is read through a second name of the same file that the engine takes without a link.
+    const QString plainName = cases.File(QStringLiteral("plain.kr"));
+    ASSERT_EQ(::link(QFile::encodeName(casePath).constData(), QFile::encodeName(plainName).constData()), 0);
+    EXPECT_EQ(InChild([&plainName] { return ReadOnlyFlag(plainName); }), 1) << "the case was left writable";
+    // The program's links folder, beside the executable: this test's own.
+    const QDir links(
+        QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).dir().filePath(QStringLiteral("links")));
+    ASSERT_TRUE(links.exists()) << links.path().toStdString();
+    EXPECT_FALSE(HasLinkTo(links.path(), casePath)) << "a link to the case stayed";
+}
+

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "tests/support/TempFolder.h"
+
+#include <QString>
+
+#include <functional>
+
+// A sealed case that the SIM-card reader's stand-in plug-in filled, as an acquisition leaves it, written in a child
+// process (the acquisition needs an application object and a loader library of its own); with a bookmark on its
+// first grid row when asked.
+bool WriteStandinCase(const QString& path, bool bookmarked = false);
+// What the function returns when run in a child process, which keeps the engine out of the test's own; -1 when the
+// child does not end with a status.
+int InChild(const std::function<int()>& work);
+// A link in the folder that leads to the file (compared by identity).
+bool HasLinkTo(const QString& folder, const QString& file);
+// Whether the case file is read-only at rest and no link of the program's links folder leads to it any more.
+void ExpectClosedAtRest(const TempFolder& cases, const QString& casePath);
