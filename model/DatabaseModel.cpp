@@ -263,7 +263,6 @@ bool DatabaseModel::Open(const QString& casePath, int productId)
             Tracer::PrintError("Error opening database. Error=%s", refused.toUtf8().constData());
             if (lastErrorCode_ == 0)
                 lastErrorCode_ = FailureWithoutEngineCode;
-            UndoFailedOpen();
             return false;
         }
         madeWritable_ = true;
@@ -291,20 +290,9 @@ bool DatabaseModel::Open(const QString& casePath, int productId)
         Tracer::PrintError("Error opening database. Unhanded exception.");
     }
     caseOpen_ = false;
-    UndoFailedOpen();
     if (lastErrorCode_ == 0)
         lastErrorCode_ = FailureWithoutEngineCode;
     return false;
-}
-
-void DatabaseModel::UndoFailedOpen()
-{
-    // The view never shows a case whose open failed: nothing of it may stay attached, writable or linked.
-    connections_.CloseAll();
-    if (madeWritable_)
-        SwitchBackAfterFailedOpen();
-    madeWritable_ = false;
-    RemoveLink(connectionPath_);
 }
 
 QString DatabaseModel::ReadVersionOfOpeningCase()

@@ -369,9 +369,6 @@ private:
     // Returns false when the case stays open because Close failed.
     bool CloseCase();
     void SwitchBackAfterFailedOpen();
-    // After a failed Open: closes every connection, switches the file back to read-only if Open made it writable and
-    // removes the link Open made.
-    void UndoFailedOpen();
     // The version of the case that Open attaches; a failure notes the cause it shows before it passes on.
     QString ReadVersionOfOpeningCase();
     // Writes are synchronous in every case; only while the schema of a new, still empty case is

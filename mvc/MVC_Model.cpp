@@ -195,12 +195,6 @@ bool MVC_Model::OpenCase(const QString& path)
             QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorOpenningCase.Title", "Database (2)"),
             QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorCaseWithUnicodeInPath.Text"));
         return false;
-    } catch (...) {
-        // A failure after the attach (the schema's version, the first reads): the case goes back to rest, read-only
-        // and without its link, instead of staying attached behind a view that shows none.
-        if (database_)
-            database_->Close();
-        throw;
     }
 }
 
@@ -359,17 +353,11 @@ MVC_Model::CaseOverview MVC_Model::ReadCaseOverview(Model::DatabaseModel& databa
     }
     for (const uint32_t content : overview.contents) {
         const int bit = static_cast<int>(content);
-        // A list that cannot be read is left out: the category's own selection reads it and fails there, alone.
-        try {
-            const auto nodeTypes = gridContentsNodeTypesRelation.find(bit);
-            if ((IsGridFeature(bit) || bit == RecoveredDataFeature) && nodeTypes != gridContentsNodeTypesRelation.end())
-                overview.lists.grids[bit] = database.GetNamedGridsByContent(nodeTypes->second);
-            if (!IsGridFeature(bit))
-                overview.lists.files[bit] = ReadCategoryItems(CategoryOf(bit));
-        } catch (const std::exception& error) {
-            Tracer::PrintError("The lists of category %d were not read at the open: %s", bit, error.what());
-            overview.lists.grids.erase(bit);
-        }
+        const auto nodeTypes = gridContentsNodeTypesRelation.find(bit);
+        if ((IsGridFeature(bit) || bit == RecoveredDataFeature) && nodeTypes != gridContentsNodeTypesRelation.end())
+            overview.lists.grids[bit] = database.GetNamedGridsByContent(nodeTypes->second);
+        if (!IsGridFeature(bit))
+            overview.lists.files[bit] = ReadCategoryItems(CategoryOf(bit));
     }
     return overview;
 }
