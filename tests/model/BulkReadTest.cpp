@@ -139,11 +139,13 @@ TEST_F(BulkReadTest, AJoinedReadHoldsEveryReadOfTheThreadUntilItEnds)
         const Model::JoinedBulkRead joined(*database_);
         read = database_->BeginBulkRead();
         EXPECT_TRUE(database_->IsBulkReadRunning(read));
-        writer.Run([&] {
-            const char value = 'y';
-            database_->AddDatasItem(nullptr, 1, 0, &value, 1);
-            database_->CloseThreadConnection();
-        }).get();
+        writer
+            .Run([&] {
+                const char value = 'y';
+                database_->AddDatasItem(nullptr, 1, 0, &value, 1);
+                database_->CloseThreadConnection();
+            })
+            .get();
         EXPECT_EQ(countValues(), before);
         EXPECT_TRUE(database_->IsBulkReadRunning(read));
     }

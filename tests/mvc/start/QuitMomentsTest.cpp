@@ -3,9 +3,9 @@
 // (StartRun); once its window is shown it is brought to a moment and ended there: by a termination signal, by
 // File -> Exit or by the window's close. The end must come promptly, never by the 10-second guard of the signals.
 #include "mainwindow/EditionTable.h"
-#include "mvc/start/EditionParameters.h"
 #include "model/DatabaseModel.h"
 #include "mvc/MVC_Controller.h"
+#include "mvc/start/EditionParameters.h"
 #include "platform/tracing/Tracer.h"
 #include "tests/autodetect/Fakes.h"
 #include "tests/mvc/start/EditionSettings.h"
@@ -256,9 +256,9 @@ protected:
         const long long took = ended - asked.readAll().toLongLong();
         EXPECT_LT(took, PromptEndMs) << "the program took " << took << " ms to end";
         const std::vector<std::string> log = ReadLogMessages(logPath);
-        EXPECT_TRUE(std::none_of(log.begin(), log.end(),
-            [](const std::string& line) { return line.find(DeadlineLine) != std::string::npos; }))
-            << "the program ended by the guard's deadline";
+        EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& line) {
+            return line.find(DeadlineLine) != std::string::npos;
+        })) << "the program ended by the guard's deadline";
         if (BySignal(ending.how))
             EXPECT_EQ(start.ExitStatus(), -1) << "the signal did not end the process";
         else
@@ -277,7 +277,8 @@ protected:
             database.Close();
             return opened ? 0 : 1;
         }),
-            0) << "the case does not open again";
+            0)
+            << "the case does not open again";
     }
 
     Journal journal_;
@@ -348,8 +349,8 @@ TEST_F(QuitMomentsOfTheExecutable, TheProgramSignalledAWhileAfterItOpenedABookma
             return std::any_of(
                 log.begin(), log.end(), [&text](const std::string& line) { return line.find(text) != std::string::npos; });
         };
-        ASSERT_TRUE(PollUntil([&] { return !program.Running() || logHas("ModelViewController::MVC_Model::OpenCase [END]"); },
-            ShowWaitMs * 4));
+        ASSERT_TRUE(PollUntil(
+            [&] { return !program.Running() || logHas("ModelViewController::MVC_Model::OpenCase [END]"); }, ShowWaitMs * 4));
         ASSERT_TRUE(program.Running());
         // The moment is a time after the start, counted from the open's end, which a sanitised start on a busy
         // machine may reach late: the program runs on by itself meanwhile.

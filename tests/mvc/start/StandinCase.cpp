@@ -110,4 +110,3 @@ void ExpectClosedAtRest(const TempFolder& cases, const QString& casePath)
     ASSERT_TRUE(links.exists()) << links.path().toStdString();
     EXPECT_FALSE(HasLinkTo(links.path(), casePath)) << "a link to the case stayed";
 }
-
