@@ -252,7 +252,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "the empty case could not be copied\n");
         return 1;
     }
-    const QString lockPath = runtime.File(QString::fromStdWString(VelmoraKR::GetInstanceMutexName()) + QStringLiteral(".lock"));
+    const QString lockPath = runtime.File(QStringLiteral("velmorakr-instance/")
+        + QString::fromStdWString(VelmoraKR::GetInstanceMutexName()) + QStringLiteral(".lock"));
     Instance first(executable, { casePath.toStdString() });
     if (!first.Started()) {
         std::fprintf(stderr, "%s could not be started\n", executable);
