@@ -315,6 +315,50 @@ TEST_F(CaseValidatorTest, ColumnOrGridMovedElsewhereReportsACorruptedCase)
     }
 }
 
+// A grid's rows are numbered 1, 2, ... and each counts once in the grid's item, a count under the seal: rows renumbered,
+// or a grid emptied or deleted after sealing, make the case corrupted, although no hash covers the numbers, and a grid
+// without rows or hash passes its own check.
+TEST_F(CaseValidatorTest, RowsRenumberedOrAGridEmptiedAfterSealingReportACorruptedCase)
+{
+    WriteSampleCase();
+    Seal();
+    const QString sealed = CasePath();
+    const int grid = GridId(grid_);
+    database_->Close();
+    struct Change {
+        const char* name;
+        std::vector<QString> statements;
+    };
+    const QString gridValue = QString::number(grid);
+    const Change changes[] = {
+        { "second row numbered a billion, the order kept",
+            { QStringLiteral("UPDATE \"ROWS\" SET SEQUENCE_NUMBER = 1000000000 WHERE ID_GRID = %1 AND SEQUENCE_NUMBER = 3")
+                    .arg(gridValue),
+                QStringLiteral("UPDATE \"ROWS\" SET SEQUENCE_NUMBER = 1000000 WHERE ID_GRID = %1 AND SEQUENCE_NUMBER = 2")
+                    .arg(gridValue) } },
+        { "rows renumbered from 5, the order kept",
+            { QStringLiteral("UPDATE \"ROWS\" SET SEQUENCE_NUMBER = SEQUENCE_NUMBER + 4 WHERE ID_GRID = %1").arg(gridValue) } },
+        { "a row numbered as the next one",
+            { QStringLiteral("UPDATE \"ROWS\" SET SEQUENCE_NUMBER = 3 WHERE ID_GRID = %1 AND SEQUENCE_NUMBER = 2")
+                    .arg(gridValue) } },
+        { "rows and cells deleted, the grid's hash emptied",
+            { QStringLiteral("DELETE FROM \"ROWS\" WHERE ID_GRID = %1").arg(gridValue),
+                QStringLiteral("UPDATE GRIDS SET \"HASH\" = NULL WHERE ID = %1").arg(gridValue) } },
+        { "the grid deleted whole", { QStringLiteral("DELETE FROM GRIDS WHERE ID = %1").arg(gridValue) } },
+    };
+    int copy = 0;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const QString path = CasePath(QStringLiteral("changed-%1.kr").arg(++copy));
+        ASSERT_TRUE(QFile::copy(sealed, path));
+        ASSERT_TRUE(database_->Open(path, 9));
+        for (const QString& statement : change.statements)
+            Execute(*database_, statement);
+        EXPECT_EQ(RunValidator().outcomes, (Outcomes { "corrupted", "close" }));
+        database_->Close();
+    }
+}
+
 TEST_F(CaseValidatorTest, FailedStatementEndsTheRunAsBad)
 {
     WriteSampleCase();
