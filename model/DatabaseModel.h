@@ -250,12 +250,21 @@ public:
     // Appends the grid's row IDs in row order; stops when the flag (when given) is set.
     void GetRowsForGrid(int gridId, QList<uint32_t>& rowIds, const std::atomic_bool* cancel);
     // The grid's rows are numbered 1, 2, ... in row order as they are added (SEQUENCE_NUMBER) and only ever
-    // removed all together: the highest number is the count of rows, 0 for a grid without rows. Read along the
-    // (ID_GRID, SEQUENCE_NUMBER) index, without visiting the rows.
-    int GetLastRowNumber(int gridId);
+    // removed all together, and each counts once in the ITEMS of the grid's item. The count of rows, and whether
+    // they are numbered so (a case altered or damaged may hold other numbers): the highest number when it is the
+    // item's count, read along the (ID_GRID, SEQUENCE_NUMBER) index without visiting the rows; otherwise the rows
+    // themselves are counted, so that no number read from the case makes a table larger than the rows it holds.
+    struct RowNumbering {
+        int count = 0;
+        bool numbered = true;
+    };
+    RowNumbering GetRowNumbering(int gridId);
     // The IDs of the rows numbered first + 1 .. first + count, one per number in row order: 0 for a number no row
     // holds, and of two rows with one number the lower ID. One range of that index, whatever the grid's size.
     QVector<uint32_t> GetRowsNumbered(int gridId, int first, int count);
+    // The IDs of the rows first .. first + count - 1 in the order of their numbers (and IDs), whatever the numbers:
+    // for a grid whose rows are not numbered 1, 2, ...; 0 past the last row.
+    QVector<uint32_t> GetRowsInOrder(int gridId, int first, int count);
     bool GetRowSequenceNumber(int gridId, int rowId, int& sequenceNumber);
     // -1 when there is no such cell.
     int GetRowIdByCellId(int cellId);
