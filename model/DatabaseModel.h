@@ -4,6 +4,7 @@
 #include "model/FileWriteGroup.h"
 #include "model/ThreadConnections.h"
 #include "model/grid/RowItemsRead.h"
+#include "platform/io/FileIdentity.h"
 #include "platform/sync/CriticalSection.h"
 
 #include <QByteArray>
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -155,6 +157,11 @@ public:
         Other,
     };
     OpenRefusal GetOpenRefusal() const;
+    // A file's permissions as they were before the open added the owner's write permission.
+    struct ModeToRestore {
+        Platform::FileIdentity file;
+        mode_t mode;
+    };
     void SetDriverFolder(const QString& folder);
     // The folder of the links through which paths outside Latin-1 are reached; empty (the default) means
     // the folder beside the executable.
@@ -378,7 +385,19 @@ public slots:
 private:
     // Returns false when the case stays open because Close failed.
     bool CloseCase();
+    // After a failed open: switches the file back to read-only when the open switched it.
     void SwitchBackAfterFailedOpen();
+    // Puts back the mode of the file to which Open added the write permission.
+    void RestoreFileMode();
+    // Attaches the open's file and detaches at once, with the mode switch item (to read-write) unless it is 0; false,
+    // with the cause noted, when the engine refuses.
+    bool AttachOnce(char switchItem);
+    // Opens the calling thread's connection to the opening case; throws, with any damage noted as the cause, when the
+    // engine refuses.
+    void AttachCurrentThread();
+    // Attaches a file that the engine keeps read-only without switching it, and reads what the open must know of it;
+    // false, or a throw, with the cause noted, when it is refused. Nothing attached is left behind.
+    bool ReadBeforeSwitch();
     // The version of the case that Open attaches; a failure notes the cause it shows before it passes on.
     QString ReadVersionOfOpeningCase();
     // Writes are synchronous in every case; only while the schema of a new, still empty case is
@@ -387,7 +406,8 @@ private:
     // Attaches with one switch item of the parameter block and detaches at once.
     void SwitchDatabaseMode(const QString& path, char item, bool on, const char* failure, const char* errorLine)
         __attribute__((format(printf, 6, 0)));
-    // The same without a log line or exception: false, with the engine's message, when the engine refuses.
+    // The same without a log line or exception: false, with the engine's message, when the engine refuses. Item 0
+    // switches nothing: the file is attached as it is.
     bool TrySwitchDatabaseMode(const QString& path, char item, bool on, QString& message);
     bool CopyTemplate(const QString& casePath);
     // Builds the schema in the copied template at casePath_.
@@ -422,6 +442,12 @@ private:
     bool caseOpen_ = false;
     // Whether Close has to switch the file back to read-only: Create or Open made it writable.
     bool madeWritable_ = false;
+    // Whether the engine kept the file read-only before Open switched it: only then does a failed open switch it back.
+    bool switchedWritable_ = false;
+    // The mode of a file to which Open added the owner's write permission; Close puts it back.
+    std::optional<ModeToRestore> modeToRestore_;
+    // Whether the look at the file's pages found the case's tables by name before the engine attached it.
+    bool caseTablesFound_ = false;
     // The last Open failed: Close switches the file back if it can, and is content if it cannot.
     bool openFailed_ = false;
     int lastErrorCode_ = 0;
