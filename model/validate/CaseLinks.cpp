@@ -40,7 +40,8 @@ namespace {
           " AND NOT EXISTS (SELECT 1 FROM CELLS WHERE CELLS.ID_COLUMN = \"COLUMNS\".ID)",
             Takes::Nothing },
         // A column's caption, and a property's name and value, are property cells.
-        { "SELECT FIRST 1 \"COLUMNS\".ID FROM \"COLUMNS\" LEFT JOIN PROPERTY_CELLS ON PROPERTY_CELLS.ID = \"COLUMNS\".ID_PROPERTY_CELL"
+        { "SELECT FIRST 1 \"COLUMNS\".ID FROM \"COLUMNS\" LEFT JOIN PROPERTY_CELLS ON PROPERTY_CELLS.ID = "
+          "\"COLUMNS\".ID_PROPERTY_CELL"
           " WHERE PROPERTY_CELLS.ID IS NULL",
             Takes::Nothing },
         { "SELECT FIRST 1 PROPERTIES.ID FROM PROPERTIES"

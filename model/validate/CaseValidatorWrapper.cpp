@@ -175,7 +175,7 @@ void CaseValidatorWrapper::ValidateGlobalHash(std::atomic_bool* ok, std::atomic_
 void CaseValidatorWrapper::CalculateRSA_ForKRItems(const QByteArray* expected, const std::atomic_bool& cancel)
 {
     TRACE_METHOD("Model::CaseValidatorWrapper::CalculateRSA_ForKRItems");
-    static const Fields fields { Field::Number, Field::Text, Field::Number, Field::Number, Field::Number, Field::Number,
+    static const Fields fields { Field::Number, Field::Text, Field::Number, Field::Number, Field::Number, Field::OptionalNumber,
         Field::Number, Field::Number, Field::Number };
     if (cancel)
         return;
@@ -198,7 +198,7 @@ void CaseValidatorWrapper::CalculateRSA_ForBinaries(const QByteArray* expected, 
 void CaseValidatorWrapper::CalculateRSA_ForDatas(const QByteArray* expected, const std::atomic_bool& cancel)
 {
     TRACE_METHOD("Model::CaseValidatorWrapper::CalculateRSA_ForDatas");
-    static const Fields fields { Field::Number, Field::Number, Field::Number, Field::Number, Field::Number };
+    static const Fields fields { Field::Number, Field::Number, Field::Number, Field::Number, Field::OptionalNumber };
     const char* const context = "Model::CaseValidatorWrapper::CalculateRSA_ForDatas";
     if (cancel)
         return;
@@ -228,8 +228,15 @@ void CaseValidatorWrapper::FeedRecords(QSqlQuery& query, const char* statement, 
         if (!skipped.isEmpty() && skipped.contains(query.value(0).toInt()))
             continue;
         record.clear();
-        for (size_t column = 0; column < fields.size(); ++column)
-            RecordText::Append(record, query.value(static_cast<int>(column)), fields[column]);
+        for (size_t column = 0; column < fields.size(); ++column) {
+            const QVariant value = query.value(static_cast<int>(column));
+            if (RecordText::IsMissing(value, fields[column])) {
+                Tracer::PrintError(
+                    "%s -> record %lld lacks its field %d.", context, query.value(0).toLongLong(), static_cast<int>(column));
+                throw Utils::CaseCorruptedException();
+            }
+            RecordText::Append(record, value, fields[column]);
+        }
         if (expected)
             loader.UpdateVerify(Utf16Bytes(record), Utf16Size(record), expected->constData(), expected->size());
         else

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSqlQuery>
+#include <QStringList>
 
 #include <algorithm>
 #include <atomic>
@@ -354,6 +356,51 @@ TEST_F(CaseValidatorTest, RowsRenumberedOrAGridEmptiedAfterSealingReportACorrupt
         ASSERT_TRUE(database_->Open(path, 9));
         for (const QString& statement : change.statements)
             Execute(*database_, statement);
+        EXPECT_EQ(RunValidator().outcomes, (Outcomes { "corrupted", "close" }));
+        database_->Close();
+    }
+}
+
+// The global hash reads a null number as 0, so a null where the case always holds a number (a flipped null flag, a
+// field emptied by hand) makes the case corrupted instead of passing as the 0 it replaced.
+TEST_F(CaseValidatorTest, NullWhereTheCaseAlwaysHoldsANumberReportsACorruptedCase)
+{
+    WriteSampleCase();
+    Seal();
+    const QString sealed = CasePath();
+    const int cell = CellDataId(0, 0);
+    database_->Close();
+    struct Null {
+        const char* table;
+        const char* column;
+        QString row;
+    };
+    const Null nulls[] = {
+        { "KRITEMS", "CHECK_STATE", QStringLiteral("ID = (SELECT MIN(ID) FROM KRITEMS)") },
+        { "KRITEMS", "PRIVATE_ITEMS", QStringLiteral("ID = (SELECT MAX(ID) FROM KRITEMS)") },
+        { "DATAS", "SEQUENCE_NUMBER", QStringLiteral("ID = %1").arg(cell) },
+        { "BINARIES", "ID_KRITEM", QStringLiteral("ID = (SELECT MIN(ID) FROM BINARIES)") },
+    };
+    int copy = 0;
+    for (const Null& null : nulls) {
+        SCOPED_TRACE(std::string(null.table) + "." + null.column);
+        const QString path = CasePath(QStringLiteral("null-%1.kr").arg(++copy));
+        ASSERT_TRUE(QFile::copy(sealed, path));
+        ASSERT_TRUE(database_->Open(path, 9));
+        const QString table = QString::fromLatin1(null.table);
+        QSqlQuery keys = Execute(*database_,
+            QStringLiteral("SELECT TRIM(RDB$CONSTRAINT_NAME) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME = ?"
+                           " AND RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'"),
+            { table });
+        QStringList names;
+        while (keys.next())
+            names.append(keys.value(0).toString());
+        keys.finish();
+        for (const QString& name : names)
+            Execute(*database_, QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(table, name));
+        Execute(
+            *database_, QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 DROP NOT NULL").arg(table, QLatin1String(null.column)));
+        Execute(*database_, QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %3").arg(table, QLatin1String(null.column), null.row));
         EXPECT_EQ(RunValidator().outcomes, (Outcomes { "corrupted", "close" }));
         database_->Close();
     }

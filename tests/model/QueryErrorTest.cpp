@@ -1,6 +1,6 @@
+#include "model/QueryError.h"
 #include "model/CaseCorruptedException.h"
 #include "model/FireBirdDatabase.h"
-#include "model/QueryError.h"
 #include "tests/model/CaseFixture.h"
 #include "tests/support/RecordDamage.h"
 
@@ -30,8 +30,9 @@ TEST_F(QueryErrorTest, FetchErrorIsDamageOnlyWhenTheEngineFoundDamage)
         for (int index = 0; index < 40; ++index)
             NewId(*database, QStringLiteral("EXECUTE PROCEDURE INSERT_KRITEM (?, ?, ?, ?, ?, ?)"),
                 { QVariant(), QStringLiteral("item %1").arg(index), 0, 3, 0, 0 });
-        relation = Scalar(*database, QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KRITEMS'"))
-                       .toInt();
+        relation
+            = Scalar(*database, QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KRITEMS'"))
+                  .toInt();
     }
     struct Failure {
         const char* name;
@@ -45,7 +46,8 @@ TEST_F(QueryErrorTest, FetchErrorIsDamageOnlyWhenTheEngineFoundDamage)
             true },
         { "the attachment ended by another connection", {},
             [](Model::DatabaseModel& database, const QString& path) {
-                const qlonglong attachment = Scalar(database, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
+                const qlonglong attachment
+                    = Scalar(database, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
                 Model::FireBirdDatabase other;
                 ASSERT_TRUE(other.Open(path, QStringLiteral("SYSDBA"), QString()));
                 QSqlQuery end = other.GetQuery();
@@ -74,8 +76,7 @@ TEST_F(QueryErrorTest, FetchErrorIsDamageOnlyWhenTheEngineFoundDamage)
         bool corrupted = false;
         QString engineText;
         try {
-            while (Model::NextRecord(query, context)) {
-            }
+            while (Model::NextRecord(query, context)) { }
         } catch (const Model::Utils::CaseCorruptedException&) {
             corrupted = true;
         } catch (const Model::QueryFailure& error) {
