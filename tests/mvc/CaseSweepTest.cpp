@@ -24,9 +24,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QSet>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -76,8 +76,8 @@ const char* const SweepSimCard = R"({ "pluginId": 3, "deviceName": "Sweep SIM",
 
 #define GRID_OF(item) "(SELECT G.ID FROM GRIDS G JOIN KRITEMS K ON K.ID = G.ID_KRITEM WHERE K.NAME = '" item "')"
 #define ADN_SECOND_ROW "(SELECT ID FROM \"ROWS\" WHERE ID_GRID = " GRID_OF("ADN") " AND SEQUENCE_NUMBER = 2)"
-#define ADN_SECOND_CELL                                                                                                    \
-    "(SELECT C.ID FROM CELLS C JOIN \"COLUMNS\" L ON L.ID = C.ID_COLUMN WHERE C.ID_ROW = " ADN_SECOND_ROW                  \
+#define ADN_SECOND_CELL                                                                                                          \
+    "(SELECT C.ID FROM CELLS C JOIN \"COLUMNS\" L ON L.ID = C.ID_COLUMN WHERE C.ID_ROW = " ADN_SECOND_ROW                        \
     " AND L.SEQUENCE_NUMBER = 2)"
 #define DEVICE "(SELECT ID FROM KRITEMS WHERE ID_PARENT IS NULL)"
 #define FIRST_PROPERTY "(SELECT ID FROM PROPERTIES WHERE ID_KRITEM = " DEVICE " AND SEQUENCE_NUMBER = 1)"
@@ -106,24 +106,25 @@ const Table CoveredTables[] = {
             { "the file's second chunk",
                 "SELECT ID FROM DATAS WHERE ID_BINARY = (SELECT MIN(ID) FROM BINARIES) AND SEQUENCE_NUMBER = 1" },
             { "a property's value",
-                "SELECT C.ID_DATA FROM PROPERTY_CELLS C JOIN PROPERTIES P ON P.ID_CELL_VALUE = C.ID WHERE P.ID = " FIRST_PROPERTY },
+                "SELECT C.ID_DATA FROM PROPERTY_CELLS C JOIN PROPERTIES P ON P.ID_CELL_VALUE = C.ID WHERE P.ID "
+                "= " FIRST_PROPERTY },
             { "a caption", "SELECT ID_DATA FROM PROPERTY_CELLS WHERE ID = " ADN_CAPTION } },
         { "DATA", "SEQUENCE_NUMBER" } },
     { "PROPERTY_CELLS", "ID", nullptr, nullptr,
         { { "a property's value", "SELECT ID_CELL_VALUE FROM PROPERTIES WHERE ID = " FIRST_PROPERTY },
             { "a caption", "SELECT " ADN_CAPTION " FROM RDB$DATABASE" } },
         { "ID_DATA" } },
-    { "PROPERTIES", "ID", "ID_KRITEM", "SEQUENCE_NUMBER", { { "the device's first", "SELECT " FIRST_PROPERTY " FROM RDB$DATABASE" } },
-        { "ID_CELL_VALUE" } },
+    { "PROPERTIES", "ID", "ID_KRITEM", "SEQUENCE_NUMBER",
+        { { "the device's first", "SELECT " FIRST_PROPERTY " FROM RDB$DATABASE" } }, { "ID_CELL_VALUE" } },
     { "BINARIES", "ID", "ID_KRITEM", nullptr, { { "the file", "SELECT MIN(ID) FROM BINARIES" } }, { "HASH" } },
     { "INTERNALINFO", "ID", "ID_KRITEM", nullptr, { { "the device's", "SELECT MIN(ID) FROM INTERNALINFO" } }, { "PLUGIN_ID" } },
     { "HASH", "VALUE", nullptr, nullptr, { { "the seal", "SELECT FIRST 1 \"VALUE\" FROM \"HASH\"" } }, { "VALUE" } },
 };
 
 // Every user table of a case, for the flipped bits.
-const char* const UserTables[] = { "KRITEMS", "GRIDS", "COLUMNS", "ROWS", "CELLS", "DATAS", "PROPERTY_CELLS", "PROPERTIES",
-    "BINARIES", "INTERNALINFO", "ACQUISITION_RESULTS", "ACQUIRED_FEATURES", "BOOKMARKS", "BOOKMARK_PROPERTIES", "CASEINFO",
-    "HASH", "VERSION" };
+const char* const UserTables[]
+    = { "KRITEMS", "GRIDS", "COLUMNS", "ROWS", "CELLS", "DATAS", "PROPERTY_CELLS", "PROPERTIES", "BINARIES", "INTERNALINFO",
+          "ACQUISITION_RESULTS", "ACQUIRED_FEATURES", "BOOKMARKS", "BOOKMARK_PROPERTIES", "CASEINFO", "HASH", "VERSION" };
 
 // What docs/case-files.md names as not covered: a change of these may leave a sealed case validating good. Each entry
 // names what may differ ("TABLE.*" anything of a table, "TABLE" a row gone or added, "TABLE.COLUMN" a value) and, where
@@ -282,8 +283,8 @@ protected:
         EXPECT_EQ(Acquire(SimulatedDevice(SimCardReaderId, scenario)).code, PluginManager::StatusCode::Successful);
         EXPECT_EQ(SealAndValidate(), QStringList { QStringLiteral("good") });
         database_->Close();
-        const SealedCases made { store.filePath(QStringLiteral("constrained.kr")), store.filePath(QStringLiteral("unconstrained.kr")),
-            store.filePath(QStringLiteral("at-rest.kr")) };
+        const SealedCases made { store.filePath(QStringLiteral("constrained.kr")),
+            store.filePath(QStringLiteral("unconstrained.kr")), store.filePath(QStringLiteral("at-rest.kr")) };
         // The engine's tool takes one of these settings a run, and each run starts an engine of its own: the case is
         // set up once and copied.
         database_->SetReadOnlyMode(CasePath(), false);
@@ -427,8 +428,8 @@ TEST_P(CaseChangeSweepTest, EveryChangeIsSeenOrNamedAndTheProgramStandsIt)
                 continue;
             }
             // What the change altered in its table, whatever its kind meant to alter.
-            named = NamedNotCovered(
-                CaseChanges::Compare(table.name, columns, before, CaseChanges::ReadRows(queries, table.name, QLatin1String(table.identity))),
+            named = NamedNotCovered(CaseChanges::Compare(table.name, columns, before,
+                                        CaseChanges::ReadRows(queries, table.name, QLatin1String(table.identity))),
                 held);
         }
         // At rest, as the program leaves a case.
@@ -470,8 +471,8 @@ TEST_P(CaseBitFlipSweepTest, EveryFlippedBitIsSeenOrNamedAndTheProgramStandsIt)
         const CaseChanges::Queries queries = reading.Queries();
         columns = CaseChanges::ColumnsOf(queries, table);
         ASSERT_FALSE(columns.empty());
-        const bool identified
-            = std::any_of(columns.begin(), columns.end(), [](const Column& column) { return column.name == QLatin1String("ID"); });
+        const bool identified = std::any_of(
+            columns.begin(), columns.end(), [](const Column& column) { return column.name == QLatin1String("ID"); });
         identity = identified ? QStringLiteral("ID") : columns.front().name;
         original = CaseChanges::ReadRows(queries, table, identity);
         held = ReadRowsNotCovered(queries, table);

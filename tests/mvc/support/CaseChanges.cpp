@@ -91,7 +91,8 @@ namespace {
         Place place { identity, QVariant() };
         if (table.parent)
             place.parent = Scalar(queries,
-                QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(Quoted(table.parent), Quoted(table.name), Quoted(table.identity)),
+                QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                    .arg(Quoted(table.parent), Quoted(table.name), Quoted(table.identity)),
                 { identity });
         return place;
     }
@@ -102,7 +103,8 @@ namespace {
         for (const QString& column : columns)
             quoted.append(Quoted(column));
         QSqlQuery query = Execute(queries,
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(quoted.join(QStringLiteral(", ")), Quoted(table.name), Quoted(table.identity)),
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                .arg(quoted.join(QStringLiteral(", ")), Quoted(table.name), Quoted(table.identity)),
             { identity });
         QVariantList values;
         if (query.next()) {
@@ -112,10 +114,11 @@ namespace {
         return values;
     }
 
-    void SetValue(const Queries& queries, const Table& table, const QString& column, const QVariant& value,
-        const QVariant& identity)
+    void SetValue(
+        const Queries& queries, const Table& table, const QString& column, const QVariant& value, const QVariant& identity)
     {
-        Execute(queries, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(Quoted(table.name), Quoted(column), Quoted(table.identity)),
+        Execute(queries,
+            QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(Quoted(table.name), Quoted(column), Quoted(table.identity)),
             { value, identity });
     }
 
@@ -153,7 +156,8 @@ const char* NameOf(Kind kind)
 
 QString Change::Name() const
 {
-    QString name = QStringLiteral("%1 %2: %3").arg(QLatin1String(table->name), QLatin1String(subject->name), QLatin1String(NameOf(kind)));
+    QString name
+        = QStringLiteral("%1 %2: %3").arg(QLatin1String(table->name), QLatin1String(subject->name), QLatin1String(NameOf(kind)));
     if (!column.isEmpty())
         name += QLatin1Char(' ') + column;
     return name;
@@ -190,8 +194,9 @@ void DropConstraints(const Queries& queries)
 std::vector<Column> ColumnsOf(const Queries& queries, const char* table)
 {
     QSqlQuery query = Execute(queries,
-        QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F"
-                       " ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = ? ORDER BY RF.RDB$FIELD_POSITION"),
+        QStringLiteral(
+            "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F"
+            " ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = ? ORDER BY RF.RDB$FIELD_POSITION"),
         { QString::fromLatin1(table) });
     std::vector<Column> columns;
     // The engine's type codes: 261 a blob, 37 and 14 texts.
@@ -207,7 +212,9 @@ std::vector<Change> ChangesOf(const Table& table, const std::vector<Column>& col
     const bool campaign = width == Width::Campaign;
     std::vector<Change> changes;
     for (const Subject& subject : table.subjects) {
-        const auto add = [&](Kind kind, const QString& column = QString()) { changes.push_back({ &table, &subject, kind, column }); };
+        const auto add = [&](Kind kind, const QString& column = QString()) {
+            changes.push_back({ &table, &subject, kind, column });
+        };
         const bool first = &subject == &table.subjects.front();
         add(Kind::DeleteOneRow);
         add(Kind::DeleteWithChildren);
@@ -257,7 +264,8 @@ bool Apply(const Queries& queries, const Change& change, QString* reason)
         const Column& column = ColumnNamed(columns, change.column);
         const QVariant value = ValuesOf(queries, table, { change.column }, place->identity).value(0);
         SetValue(queries, table, change.column,
-            change.kind == Kind::ZeroBytes ? Zero(column, value) : Changed(column, value, change.column == QLatin1String(table.identity)),
+            change.kind == Kind::ZeroBytes ? Zero(column, value)
+                                           : Changed(column, value, change.column == QLatin1String(table.identity)),
             place->identity);
         return true;
     }
@@ -268,16 +276,22 @@ bool Apply(const Queries& queries, const Change& change, QString* reason)
         const QString numbered = Quoted(table.sequence ? table.sequence : table.identity);
         const int shift = table.sequence ? Shift : FarAway;
         if (table.parent)
-            Execute(queries, QStringLiteral("UPDATE %1 SET %2 = %2 + %3 WHERE %4").arg(tableName, numbered).arg(shift).arg(RowsOfParent(table)),
+            Execute(queries,
+                QStringLiteral("UPDATE %1 SET %2 = %2 + %3 WHERE %4")
+                    .arg(tableName, numbered)
+                    .arg(shift)
+                    .arg(RowsOfParent(table)),
                 { place->parent });
         else
-            Execute(queries, QStringLiteral("UPDATE %1 SET %2 = %2 + %3 WHERE %4 = ?").arg(tableName, numbered).arg(shift).arg(identity),
+            Execute(queries,
+                QStringLiteral("UPDATE %1 SET %2 = %2 + %3 WHERE %4 = ?").arg(tableName, numbered).arg(shift).arg(identity),
                 { place->identity });
         return true;
     }
     case Kind::MoveToAnotherParent: {
         const QVariant other = Scalar(queries,
-            QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE %1 <> ? ORDER BY %1").arg(Quoted(table.parent), tableName), { place->parent });
+            QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE %1 <> ? ORDER BY %1").arg(Quoted(table.parent), tableName),
+            { place->parent });
         if (!other.isValid() || other.isNull()) {
             *reason = QStringLiteral("no other parent");
             return false;
@@ -288,7 +302,8 @@ bool Apply(const Queries& queries, const Change& change, QString* reason)
     case Kind::SwapTwoRows: {
         const QVariant other = table.parent
             ? Scalar(queries,
-                QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE %3 AND %1 <> ? ORDER BY %1").arg(identity, tableName, RowsOfParent(table)),
+                QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE %3 AND %1 <> ? ORDER BY %1")
+                    .arg(identity, tableName, RowsOfParent(table)),
                 { place->parent, place->identity })
             : Scalar(queries, QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE %1 <> ? ORDER BY %1").arg(identity, tableName),
                 { place->identity });
@@ -343,7 +358,7 @@ namespace {
             if (index == identity)
                 continue;
             const QVariant& value = values[index];
-            texts.append(value.isNull() ? QStringLiteral("<null>")
+            texts.append(value.isNull()                   ? QStringLiteral("<null>")
                     : value.type() == QVariant::ByteArray ? QString::fromLatin1(value.toByteArray().toHex())
                                                           : value.toString());
         }
