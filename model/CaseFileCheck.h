@@ -28,21 +28,30 @@ struct PageListRow {
 std::optional<std::vector<PageListRow>> ReadPageList(const QString& casePath);
 
 enum class CaseFileVerdict {
-    // Nothing was found wrong, or the file could not be judged: the engine decides.
+    // The file could not be judged: the engine decides.
     NoneFound,
     // A page the list names as a table's pointer page is no pointer page, or one of another table or place.
     PointerPageMismatch,
-    // The list names none but the engine's own tables: the file is a database, but no case.
-    NoTableOfItsOwn,
+    // The page list names a table whose record the list of tables (RDB$RELATIONS) does not hold: the engine has lost it.
+    TableListIncomplete,
+    // A database whose list of tables lacks a table that every case holds: no case.
+    NotACase,
+    // Nothing was found wrong, and the file holds the tables of a case by name.
+    CaseTables,
 };
 
 // Whether the file begins as a database does, with a header page of any on-disk version. A file that does not (a
 // text file under a case's name) is no case, whatever the engine says when it fails to read it.
 bool BeginsWithDatabaseHeader(const QString& casePath);
 
-// A cheap look at the file before the engine attaches it. The engine stops on its own latch, and the attach never
-// returns, when a pointer page does not say what the list says of it; such a file is refused before that. So is a
-// database without a table of its own: the engine would record the transactions that find no case in it.
+// A cheap look at the file before the engine attaches it, which writes to it. The engine stops on its own latch, and
+// the attach never returns, when a pointer page does not say what the list says of it; such a file is refused before
+// that. So is a database without the case's tables, by the names that its list of tables holds: no file that is no
+// case is written to by an attach.
 CaseFileVerdict CheckCaseFile(const QString& casePath);
+
+// Whether the header page marks the database read-only (the engine's mode, not the file's permissions); nothing when
+// the file has no header this reading knows.
+std::optional<bool> IsReadOnlyDatabase(const QString& path);
 
 } // namespace Model

@@ -23,6 +23,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -34,37 +35,65 @@ namespace Model {
 
 namespace {
 
-    // False when the file stays unwritable because its file system or the file itself is read-only (a write-protected
-    // drive, a read-only mount, a file whose mode this user may not change); errno then tells which. Write bits are added
-    // only to a file that this user can open, and taken back when it cannot be opened for writing all the same.
-    bool MakeWritable(const QString& path)
+    // Opened as the engine opens it, with every identity and attribute that decides it; nothing is written.
+    bool Opens(const QByteArray& name, int mode)
     {
-        const QByteArray name = QFile::encodeName(path);
-        // Opened as the engine opens it, with every identity and attribute that decides it; nothing is written.
-        const auto opens = [&name](int mode) {
-            const int descriptor = ::open(name.constData(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-            if (descriptor < 0)
-                return false;
-            ::close(descriptor);
-            return true;
-        };
-        const bool readable = opens(O_RDONLY);
-        struct stat status { };
-        const bool added = readable && ::stat(name.constData(), &status) == 0 && (status.st_mode & S_IWUSR) == 0
-            && ::chmod(name.constData(), (status.st_mode & 07777) | S_IWUSR) == 0;
-        if (opens(O_RDWR))
-            return true;
-        const int reason = errno;
-        if (added)
-            ::chmod(name.constData(), status.st_mode & 07777);
-        // A file that cannot be read either is no question of read-only media: the engine reports it.
-        const bool readOnly = reason == EROFS || reason == EPERM || (reason == EACCES && readable);
-        errno = reason;
-        return !readOnly;
+        const int descriptor = ::open(name.constData(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (descriptor < 0)
+            return false;
+        ::close(descriptor);
+        return true;
     }
 
-    // The engine's SQL code for a name it does not know (a table, a procedure).
-    constexpr int UnknownNameCode = -204;
+    // Whether the reason a file could not be opened for writing is that its file system or the file itself is
+    // read-only. A file that cannot be read either is no question of read-only media: the engine reports it.
+    bool KeptReadOnly(int reason, bool readable)
+    {
+        return reason == EROFS || reason == EPERM || (reason == EACCES && readable);
+    }
+
+    // False when the file stays unwritable because its file system or the file itself is read-only (a write-protected
+    // drive, a read-only mount, a file whose mode this user may not change); errno then tells which. Write bits are added
+    // only to a file that this user can open, and taken back when it cannot be opened for writing all the same; when they
+    // stay, added receives the file and its mode before, for the close to put back.
+    bool MakeWritable(const QString& path, std::optional<DatabaseModel::ModeToRestore>* added = nullptr)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        const bool readable = Opens(name, O_RDONLY);
+        struct stat status { };
+        const bool bitAdded = readable && ::stat(name.constData(), &status) == 0 && (status.st_mode & S_IWUSR) == 0
+            && ::chmod(name.constData(), (status.st_mode & 07777) | S_IWUSR) == 0;
+        if (Opens(name, O_RDWR)) {
+            if (added && bitAdded)
+                *added = DatabaseModel::ModeToRestore { Platform::IdentityOf(status), status.st_mode & 07777 };
+            return true;
+        }
+        const int reason = errno;
+        if (bitAdded)
+            ::chmod(name.constData(), status.st_mode & 07777);
+        errno = reason;
+        return !KeptReadOnly(reason, readable);
+    }
+
+    // What MakeWritable would answer, found without changing the file: its owner may add the write permission it lacks.
+    bool CouldMakeWritable(const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        if (Opens(name, O_RDWR))
+            return true;
+        const int reason = errno;
+        const bool readable = Opens(name, O_RDONLY);
+        struct stat status { };
+        if (reason == EACCES && readable && ::stat(name.constData(), &status) == 0 && status.st_uid == ::geteuid()
+            && (status.st_mode & S_IWUSR) == 0)
+            return true;
+        errno = reason;
+        return !KeptReadOnly(reason, readable);
+    }
+
+    // The engine's texts for a table, and a column, that it does not know.
+    const char* const UnknownTableText = "Table unknown";
+    const char* const UnknownColumnText = "Column unknown";
 
     // Only a regular file can be a case: opening a FIFO waits for a writer that may never come, and the engine's client
     // recurses without end over a loop of links. True for a regular file; otherwise the reason is logged, and
@@ -215,9 +244,11 @@ bool DatabaseModel::Open(const QString& casePath, int productId)
         // A link made by Create leads to this same file and is used again; any other goes.
         if (casePath != casePath_)
             RemoveLink(connectionPath_);
+        RestoreFileMode();
         casePath_ = casePath;
         linked_ = false;
         madeWritable_ = false;
+        switchedWritable_ = false;
         openFailed_ = true;
         // A file the engine would hang on is refused before anything attaches it or changes it.
         bool denied = false;
@@ -236,17 +267,24 @@ bool DatabaseModel::Open(const QString& casePath, int productId)
             openRefusal_ = OpenRefusal::NotACaseFile;
             return false;
         }
+        // Whether the file is a case is decided from its pages, before anything switches or attaches it: an attach
+        // writes to the file.
+        caseTablesFound_ = false;
         switch (CheckCaseFile(casePath)) {
         case CaseFileVerdict::NoneFound:
             break;
-        case CaseFileVerdict::NoTableOfItsOwn:
+        case CaseFileVerdict::CaseTables:
+            caseTablesFound_ = true;
+            break;
+        case CaseFileVerdict::NotACase:
             openRefusal_ = OpenRefusal::NotACaseFile;
             return false;
         case CaseFileVerdict::PointerPageMismatch:
+        case CaseFileVerdict::TableListIncomplete:
             openRefusal_ = OpenRefusal::Damaged;
             return false;
         }
-        if (!MakeWritable(casePath)) {
+        const auto refuseReadOnly = [&] {
             const int reason = errno;
             Tracer::PrintError("The case is on read-only media, or its file is read-only and cannot be made writable "
                                "(%s). Path=%s",
@@ -254,21 +292,24 @@ bool DatabaseModel::Open(const QString& casePath, int productId)
             lastErrorCode_ = ReadOnlyMediaCode;
             openRefusal_ = OpenRefusal::ReadOnlyMedia;
             return false;
-        }
-        lastErrorCode_ = 0;
+        };
+        // Opening a case writes to it: a file that cannot be made writable is refused before the engine is asked.
+        if (!CouldMakeWritable(casePath))
+            return refuseReadOnly();
+        // Only a mode that the open changes is put back after a failed open.
+        const bool wasReadOnly = IsReadOnlyDatabase(casePath).value_or(false);
         connectionPath_ = GetLinkPath(casePath);
-        QString refused;
-        if (!TrySwitchDatabaseMode(connectionPath_, isc_dpb_set_db_readonly, false, refused)) {
-            // The engine's own words are the cause.
-            Tracer::PrintError("Error opening database. Error=%s", refused.toUtf8().constData());
-            if (lastErrorCode_ == 0)
-                lastErrorCode_ = FailureWithoutEngineCode;
+        // A case at rest is read-only in the engine's mode, and attaching it so writes nothing to it: it is read so
+        // first, and only a case that passes is made writable. A refused case is left as it was.
+        if (wasReadOnly && !ReadBeforeSwitch())
             return false;
-        }
+        if (!MakeWritable(casePath, &modeToRestore_))
+            return refuseReadOnly();
+        if (!AttachOnce(isc_dpb_set_db_readonly))
+            return false;
         madeWritable_ = true;
-        caseOpen_ = true;
-        if (!OpenCurrentConnection())
-            throw std::runtime_error("The case could not be attached.");
+        switchedWritable_ = wasReadOnly;
+        AttachCurrentThread();
         Loader::Instance()->SetService(productId, ReadVersionOfOpeningCase().toStdU16String());
         openFailed_ = false;
         openRefusal_ = OpenRefusal::None;
@@ -295,16 +336,69 @@ bool DatabaseModel::Open(const QString& casePath, int productId)
     return false;
 }
 
+bool DatabaseModel::AttachOnce(char switchItem)
+{
+    lastErrorCode_ = 0;
+    QString refused;
+    if (TrySwitchDatabaseMode(connectionPath_, switchItem, false, refused))
+        return true;
+    // The engine's own words are the cause.
+    Tracer::PrintError("Error opening database. Error=%s", refused.toUtf8().constData());
+    if (lastErrorCode_ == 0)
+        lastErrorCode_ = FailureWithoutEngineCode;
+    // A file that the engine could not read whole is a damaged case only when it begins as a database.
+    if (openRefusal_ == OpenRefusal::Damaged && !BeginsWithDatabaseHeader(casePath_))
+        openRefusal_ = OpenRefusal::NotACaseFile;
+    return false;
+}
+
+void DatabaseModel::AttachCurrentThread()
+{
+    caseOpen_ = true;
+    if (OpenCurrentConnection())
+        return;
+    // Damage found only now, on this attach, is named as damage.
+    if (SaysDamaged(connections_.ForCurrentThread().GetLastError().text()))
+        openRefusal_ = OpenRefusal::Damaged;
+    throw std::runtime_error("The case could not be attached.");
+}
+
+bool DatabaseModel::ReadBeforeSwitch()
+{
+    if (!AttachOnce(0))
+        return false;
+    try {
+        AttachCurrentThread();
+        ReadVersionOfOpeningCase();
+    } catch (...) {
+        connections_.CloseAll();
+        caseOpen_ = false;
+        throw;
+    }
+    // The engine switches the mode only while no other attachment is open.
+    connections_.CloseAll();
+    caseOpen_ = false;
+    return true;
+}
+
 QString DatabaseModel::ReadVersionOfOpeningCase()
 {
-    // The engine attached the file: a version it cannot read is damage, one that is not there no case.
+    // The engine attached the file. A version table without the case's columns is no case's; one that the file's
+    // pages named but the engine does not know, or a version that is not there, is no case unless the file's pages
+    // showed the case's tables, which the engine has then lost; any other failure to read it is damage.
     try {
         return GetVersion().first;
     } catch (const QueryFailure& failure) {
-        openRefusal_ = failure.SqlCode() == UnknownNameCode ? OpenRefusal::NotACaseFile : OpenRefusal::Damaged;
+        const QString& text = failure.EngineText();
+        if (text.contains(QLatin1String(UnknownColumnText)))
+            openRefusal_ = OpenRefusal::NotACaseFile;
+        else if (text.contains(QLatin1String(UnknownTableText)))
+            openRefusal_ = caseTablesFound_ ? OpenRefusal::Damaged : OpenRefusal::NotACaseFile;
+        else
+            openRefusal_ = OpenRefusal::Damaged;
         throw;
     } catch (const std::runtime_error&) {
-        openRefusal_ = OpenRefusal::NotACaseFile;
+        openRefusal_ = caseTablesFound_ ? OpenRefusal::Damaged : OpenRefusal::NotACaseFile;
         throw;
     }
 }
@@ -330,6 +424,8 @@ bool DatabaseModel::IsOpen() const
 
 void DatabaseModel::SwitchBackAfterFailedOpen()
 {
+    if (!switchedWritable_)
+        return;
     QString message;
     if (!TrySwitchDatabaseMode(connectionPath_, isc_dpb_set_db_readonly, true, message))
         Tracer::PrintLevel1("The file that failed to open stays writable: %s", message.toUtf8().constData());
@@ -352,13 +448,30 @@ bool DatabaseModel::CloseCase()
         else if (madeWritable_)
             SwitchBackAfterFailedOpen();
         madeWritable_ = false;
+        switchedWritable_ = false;
         openFailed_ = false;
+        RestoreFileMode();
         RemoveLink(connectionPath_);
         return true;
     } catch (const std::exception& error) {
         Tracer::PrintError("Error closing database. Error=%s", error.what());
     }
     return false;
+}
+
+void DatabaseModel::RestoreFileMode()
+{
+    const std::optional<ModeToRestore> restore = std::exchange(modeToRestore_, std::nullopt);
+    if (!restore)
+        return;
+    // Only the file that the open made writable gets its mode back, and only while it still has the mode given it.
+    const QByteArray name = QFile::encodeName(casePath_);
+    struct stat status { };
+    if (::stat(name.constData(), &status) != 0 || Platform::IdentityOf(status) != restore->file
+        || (status.st_mode & 07777) != (restore->mode | S_IWUSR))
+        return;
+    if (::chmod(name.constData(), restore->mode) != 0)
+        Tracer::PrintError("The case file's mode could not be put back (%s): %s", std::strerror(errno), name.constData());
 }
 
 QSqlQuery DatabaseModel::GetQuery()

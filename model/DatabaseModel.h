@@ -4,6 +4,7 @@
 #include "model/FileWriteGroup.h"
 #include "model/ThreadConnections.h"
 #include "model/grid/CellValue.h"
+#include "platform/io/FileIdentity.h"
 #include "platform/sync/CriticalSection.h"
 
 #include <QByteArray>
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -164,6 +166,11 @@ public:
         Other,
     };
     OpenRefusal GetOpenRefusal() const;
+    // A file's permissions as they were before the open added the owner's write permission.
+    struct ModeToRestore {
+        Platform::FileIdentity file;
+        mode_t mode;
+    };
     void SetDriverFolder(const QString& folder);
     // The folder of the links through which paths outside Latin-1 are reached; empty (the default) means
     // the folder beside the executable.
@@ -256,12 +263,21 @@ public:
     // Appends the grid's row IDs in row order; stops when the flag (when given) is set.
     void GetRowsForGrid(int gridId, QList<uint32_t>& rowIds, const std::atomic_bool* cancel);
     // The grid's rows are numbered 1, 2, ... in row order as they are added (SEQUENCE_NUMBER) and only ever
-    // removed all together: the highest number is the count of rows, 0 for a grid without rows. Read along the
-    // (ID_GRID, SEQUENCE_NUMBER) index, without visiting the rows.
-    int GetLastRowNumber(int gridId);
+    // removed all together, and each counts once in the ITEMS of the grid's item. The count of rows, and whether
+    // they are numbered so (a case altered or damaged may hold other numbers): the highest number when it is the
+    // item's count, read along the (ID_GRID, SEQUENCE_NUMBER) index without visiting the rows; otherwise the rows
+    // themselves are counted, so that no number read from the case makes a table larger than the rows it holds.
+    struct RowNumbering {
+        int count = 0;
+        bool numbered = true;
+    };
+    RowNumbering GetRowNumbering(int gridId);
     // The IDs of the rows numbered first + 1 .. first + count, one per number in row order: 0 for a number no row
     // holds, and of two rows with one number the lower ID. One range of that index, whatever the grid's size.
     QVector<uint32_t> GetRowsNumbered(int gridId, int first, int count);
+    // The IDs of the rows first .. first + count - 1 in the order of their numbers (and IDs), whatever the numbers:
+    // for a grid whose rows are not numbered 1, 2, ...; 0 past the last row.
+    QVector<uint32_t> GetRowsInOrder(int gridId, int first, int count);
     bool GetRowSequenceNumber(int gridId, int rowId, int& sequenceNumber);
     // -1 when there is no such cell.
     int GetRowIdByCellId(int cellId);
@@ -368,7 +384,19 @@ public slots:
 private:
     // Returns false when the case stays open because Close failed.
     bool CloseCase();
+    // After a failed open: switches the file back to read-only when the open switched it.
     void SwitchBackAfterFailedOpen();
+    // Puts back the mode of the file to which Open added the write permission.
+    void RestoreFileMode();
+    // Attaches the open's file and detaches at once, with the mode switch item (to read-write) unless it is 0; false,
+    // with the cause noted, when the engine refuses.
+    bool AttachOnce(char switchItem);
+    // Opens the calling thread's connection to the opening case; throws, with any damage noted as the cause, when the
+    // engine refuses.
+    void AttachCurrentThread();
+    // Attaches a file that the engine keeps read-only without switching it, and reads what the open must know of it;
+    // false, or a throw, with the cause noted, when it is refused. Nothing attached is left behind.
+    bool ReadBeforeSwitch();
     // The version of the case that Open attaches; a failure notes the cause it shows before it passes on.
     QString ReadVersionOfOpeningCase();
     // Writes are synchronous in every case; only while the schema of a new, still empty case is
@@ -377,7 +405,8 @@ private:
     // Attaches with one switch item of the parameter block and detaches at once.
     void SwitchDatabaseMode(const QString& path, char item, bool on, const char* failure, const char* errorLine)
         __attribute__((format(printf, 6, 0)));
-    // The same without a log line or exception: false, with the engine's message, when the engine refuses.
+    // The same without a log line or exception: false, with the engine's message, when the engine refuses. Item 0
+    // switches nothing: the file is attached as it is.
     bool TrySwitchDatabaseMode(const QString& path, char item, bool on, QString& message);
     bool CopyTemplate(const QString& casePath);
     // Builds the schema in the copied template at casePath_.
@@ -412,6 +441,12 @@ private:
     bool caseOpen_ = false;
     // Whether Close has to switch the file back to read-only: Create or Open made it writable.
     bool madeWritable_ = false;
+    // Whether the engine kept the file read-only before Open switched it: only then does a failed open switch it back.
+    bool switchedWritable_ = false;
+    // The mode of a file to which Open added the owner's write permission; Close puts it back.
+    std::optional<ModeToRestore> modeToRestore_;
+    // Whether the look at the file's pages found the case's tables by name before the engine attached it.
+    bool caseTablesFound_ = false;
     // The last Open failed: Close switches the file back if it can, and is content if it cannot.
     bool openFailed_ = false;
     int lastErrorCode_ = 0;

@@ -5,6 +5,7 @@
 #include "model/StoredText.h"
 #include "model/crypt/DatabaseCryptor.h"
 #include "model/grid/StoredRows.h"
+#include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
 #include <QSqlQuery>
@@ -17,6 +18,8 @@ namespace Model {
 namespace {
 
     const int TextType = 1;
+    // Up to this many rows a table's first count checks the rows' numbers: about a millisecond.
+    constexpr int ExactRowCheckRows = 2000;
 
     const QString& CellDataStatement()
     {
@@ -77,16 +80,45 @@ void DatabaseModel::GetRowsForGrid(int gridId, QList<uint32_t>& rowIds, const st
     query.finish();
 }
 
-int DatabaseModel::GetLastRowNumber(int gridId)
+DatabaseModel::RowNumbering DatabaseModel::GetRowNumbering(int gridId)
 {
-    const char* const context = "Model::DatabaseModel::GetLastRowNumber";
+    const char* const context = "Model::DatabaseModel::GetRowNumbering";
     Platform::AutoCriticalSection guard(lock_);
     // Ordered as the index is, as the row insert reads it: the engine takes the first entry and stops.
     QSqlQuery query = RunRead(QStringLiteral("SELECT FIRST 1 SEQUENCE_NUMBER FROM \"ROWS\" WHERE ID_GRID = %1"
                                              " ORDER BY ID_GRID DESC, SEQUENCE_NUMBER DESC")
                                   .arg(gridId),
         context);
-    return NextRecord(query, context) ? query.value(0).toInt() : 0;
+    if (!NextRecord(query, context))
+        return {};
+    const int last = query.value(0).toInt();
+    query.finish();
+    if (last > ExactRowCheckRows) {
+        query = RunRead(QStringLiteral("SELECT KRITEMS.ITEMS FROM GRIDS JOIN KRITEMS ON KRITEMS.ID = GRIDS.ID_KRITEM"
+                                       " WHERE GRIDS.ID = %1")
+                            .arg(gridId),
+            context);
+        const bool counted = NextRecord(query, context) && query.value(0).toInt() == last;
+        query.finish();
+        if (counted)
+            return { last, true };
+    }
+    // Counting visits every row: cheap for a grid of this size, and for a larger one needed only where the highest
+    // number and the item's count disagree.
+    query = RunRead(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT SEQUENCE_NUMBER), MIN(SEQUENCE_NUMBER),"
+                                   " MAX(SEQUENCE_NUMBER) FROM \"ROWS\" WHERE ID_GRID = %1")
+                        .arg(gridId),
+        context);
+    if (!NextRecord(query, context))
+        return {};
+    const int rows = query.value(0).toInt();
+    const bool numbered = query.value(1).toInt() == rows && query.value(2).toInt() == 1 && query.value(3).toInt() == rows;
+    query.finish();
+    if (!numbered)
+        Tracer::PrintError("%s -> the %d rows of grid %d are not numbered 1 to %d: they are shown in the order of their "
+                           "numbers.",
+            context, rows, gridId, rows);
+    return { rows, numbered };
 }
 
 QVector<uint32_t> DatabaseModel::GetRowsNumbered(int gridId, int first, int count)
@@ -109,6 +141,27 @@ QVector<uint32_t> DatabaseModel::GetRowsNumbered(int gridId, int first, int coun
             placed = rowId;
     }
     query.finish();
+    return rowIds;
+}
+
+QVector<uint32_t> DatabaseModel::GetRowsInOrder(int gridId, int first, int count)
+{
+    const char* const context = "Model::DatabaseModel::GetRowsInOrder";
+    QVector<uint32_t> rowIds;
+    if (count <= 0 || first < 0)
+        return QVector<uint32_t>(std::max(count, 0), 0);
+    rowIds.reserve(count);
+    Platform::AutoCriticalSection guard(lock_);
+    QSqlQuery query = RunRead(QStringLiteral("SELECT ID FROM \"ROWS\" WHERE ID_GRID = %1 ORDER BY SEQUENCE_NUMBER, ID"
+                                             " ROWS %2 TO %3")
+                                  .arg(gridId)
+                                  .arg(static_cast<qlonglong>(first) + 1)
+                                  .arg(static_cast<qlonglong>(first) + count),
+        context);
+    while (rowIds.size() < count && NextRecord(query, context))
+        rowIds.append(query.value(0).toUInt());
+    query.finish();
+    rowIds.resize(count);
     return rowIds;
 }
 

@@ -55,7 +55,8 @@ bool DatabaseModel::TrySwitchDatabaseMode(const QString& path, char item, bool o
     block.Add(isc_dpb_user_name, account_.userName.toLocal8Bit());
     block.Add(isc_dpb_password, account_.password.toLocal8Bit());
     block.Add(isc_dpb_lc_ctype, QByteArrayLiteral("UNICODE_FSS"));
-    block.Add(item, QByteArray(1, on ? 1 : 0));
+    if (item != 0)
+        block.Add(item, QByteArray(1, on ? 1 : 0));
 
     const QByteArray fileName = QFile::encodeName(path);
     ISC_STATUS_ARRAY status = {};
@@ -97,6 +98,8 @@ DatabaseModel::OpenRefusal DatabaseModel::RefusalOf(const intptr_t* status)
         case isc_db_corrupt:
         case isc_bug_check:
         case isc_io_read_err:
+        // An index whose key names a text type the engine does not have: a case's indexes name none but its own.
+        case isc_text_subtype:
             damaged = true;
             break;
         case isc_io_error:

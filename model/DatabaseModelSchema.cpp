@@ -147,7 +147,7 @@ QPair<QString, QString> DatabaseModel::GetVersion()
         // A version record that the engine cannot read is no missing row: its error says what went wrong.
         if (query.lastError().isValid()) {
             LogQueryError(query.lastError(), "Model::DatabaseModel::GetVersion");
-            throw QueryFailure(query.lastError().nativeErrorCode().toInt());
+            throw QueryFailure(query.lastError().nativeErrorCode().toInt(), query.lastError().text());
         }
         Tracer::PrintError("Model::DatabaseModel::GetVersionThere is no data in Version table");
         throw std::runtime_error("Unable to get version from case");

@@ -120,6 +120,7 @@ bool FireBirdDatabase::Open(const QString& databasePath, const QString& userName
     Close();
     lastErrorCode_ = 0;
     commitFailure_ = QSqlError();
+    openFailure_ = QSqlError();
     if (!InitializeDefault()) {
         Tracer::PrintError("Firebird database is not initialized.");
         return false;
@@ -152,6 +153,7 @@ bool FireBirdDatabase::Open(const QString& databasePath, const QString& userName
     const int errorCode = error.nativeErrorCode().toInt();
     Close();
     lastErrorCode_ = errorCode;
+    openFailure_ = error;
     return false;
 }
 
@@ -390,6 +392,8 @@ QSqlQuery FireBirdDatabase::KeptStatement(const QString& text, bool* prepared)
 
 QSqlError FireBirdDatabase::GetLastError() const
 {
+    if (openFailure_.isValid())
+        return openFailure_;
     return commitFailure_.isValid() ? commitFailure_ : database_.lastError();
 }
 

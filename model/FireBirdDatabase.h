@@ -39,7 +39,8 @@ public:
 
     // Explicit transactions on this connection; false when the driver refuses. A failed commit ends the
     // connection's attachment with its transaction, so that no attachment stays behind: the connection is
-    // then closed, and GetLastError gives the commit's error until the next Open.
+    // then closed, and GetLastError gives the commit's error until the next Open. After a failed Open it gives
+    // the engine's error of that Open.
     bool BeginTransaction();
     bool Commit();
     bool Rollback();
@@ -93,6 +94,7 @@ private:
     bool initialized_ = false;
     int lastErrorCode_ = 0;
     QSqlError commitFailure_;
+    QSqlError openFailure_;
     // The running bulk write's or bulk read's number, 0 while none runs.
     uint64_t bulkWrite_ = 0;
     int bulkWriteJoins_ = 0;

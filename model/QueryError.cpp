@@ -30,25 +30,35 @@ void LogQueryError(const QSqlError& error, const char* context)
     Tracer::PrintError("%s ERROR Code= %d", context, error.nativeErrorCode().toInt());
 }
 
+bool SaysDamaged(const QString& engineText)
+{
+    for (const char* damage : DamageTexts) {
+        if (engineText.contains(QLatin1String(damage)))
+            return true;
+    }
+    return false;
+}
+
 void ThrowIfDamaged(const QSqlError& error, const char* context)
 {
-    const QString text = error.text();
-    for (const char* damage : DamageTexts) {
-        if (text.contains(QLatin1String(damage))) {
-            LogQueryError(error, context);
-            throw Utils::CaseCorruptedException();
-        }
-    }
+    if (!SaysDamaged(error.text()))
+        return;
+    LogQueryError(error, context);
+    throw Utils::CaseCorruptedException();
 }
 
 bool NextRecord(QSqlQuery& query, const char* context)
 {
     if (query.next())
         return true;
-    if (!query.lastError().isValid())
+    const QSqlError error = query.lastError();
+    if (!error.isValid())
         return false;
-    LogQueryError(query.lastError(), context);
-    throw Utils::CaseCorruptedException();
+    // A lock conflict, a lost attachment or a statement cancelled by a close end a read as well: only damage that
+    // the engine found makes the case corrupted.
+    ThrowIfDamaged(error, context);
+    LogQueryError(error, context);
+    throw QueryFailure(error.nativeErrorCode().toInt(), error.text());
 }
 
 void DatabaseModel::ReportQueryError(const QSqlQuery& query, const char* context)
@@ -66,7 +76,7 @@ void DatabaseModel::ReportQueryError(const QSqlError& error, const char* context
         full.SetAdvice(u"Plugin.Advice.CheckFreeSpace");
         throw full;
     }
-    throw QueryFailure(error.nativeErrorCode().toInt());
+    throw QueryFailure(error.nativeErrorCode().toInt(), error.text());
 }
 
 } // namespace Model

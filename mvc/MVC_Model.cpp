@@ -1,7 +1,6 @@
 #include "mvc/MVC_Model.h"
 
 #include "model/CaseCorruptedException.h"
-#include "model/CaseFileCheck.h"
 #include "model/DatabaseModel.h"
 #include "model/detect/DetectorWrapper.h"
 #include "model/loaders/BinaryLoadThread.h"
@@ -291,10 +290,6 @@ void MVC_Model::ShowOpenRefusal(const QString& path, Model::DatabaseModel::OpenR
         ShowMessage(QMessageBox::Critical, QStringLiteral("Error"), QStringLiteral(" The \"%1\" file is not valid.").arg(path));
         return;
     }
-    // The engine fails to read a file shorter than its first page as it fails to read a cut case; one that does not
-    // begin as a database does (a text file under a case's name) is no case, not a damaged one.
-    if (refusal == Refusal::Damaged && !Model::BeginsWithDatabaseHeader(path))
-        refusal = Refusal::NotACaseFile;
     // The box names the cause that the open found; damage only where damage was found.
     const char* text = "Model.Error.CaseNotOpened.Text";
     switch (refusal) {

@@ -26,13 +26,19 @@ QStringList DatabaseGridSource::Captions()
 int DatabaseGridSource::RowCount()
 {
     const auto database = databaseModel_.lock();
-    return database ? database->GetLastRowNumber(gridId_) : 0;
+    if (!database)
+        return 0;
+    const Model::DatabaseModel::RowNumbering numbering = database->GetRowNumbering(gridId_);
+    numbered_ = numbering.numbered;
+    return numbering.count;
 }
 
 QVector<uint32_t> DatabaseGridSource::RowIds(int first, int count)
 {
     const auto database = databaseModel_.lock();
-    return database ? database->GetRowsNumbered(gridId_, first, count) : QVector<uint32_t>(count, 0);
+    if (!database)
+        return QVector<uint32_t>(count, 0);
+    return numbered_ ? database->GetRowsNumbered(gridId_, first, count) : database->GetRowsInOrder(gridId_, first, count);
 }
 
 std::vector<RowItemsRead> DatabaseGridSource::RowsItems(const QVector<uint32_t>& rowIds)

@@ -14,8 +14,9 @@ class DatabaseModel;
 }
 
 // Where a case table reads its grid from: the captions, the count of rows, the row IDs of a range of rows, and
-// the cells of rows. Rows are only ever added after the last, so the rows counted once stay the same rows.
-// Each read may raise the case database's errors.
+// the cells of rows. Rows are only ever added after the last, so the rows counted once stay the same rows. The
+// count never exceeds the rows the grid holds, whatever numbers they carry. Each read may raise the case
+// database's errors.
 class ICaseGridSource {
 public:
     virtual ~ICaseGridSource();
@@ -44,4 +45,7 @@ public:
 private:
     int gridId_;
     std::weak_ptr<Model::DatabaseModel> databaseModel_;
+    // Whether the rows counted are numbered 1, 2, ..., so that a row's number is its place; else they are read
+    // in the order of their numbers.
+    bool numbered_ = true;
 };

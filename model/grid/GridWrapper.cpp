@@ -18,6 +18,7 @@ namespace Model {
 namespace {
 
     const char* const PrepareContext = "Model::GridWrapper::PrepareQueries";
+    const char* const RowsContext = "Model::GridWrapper::HasRows";
     const char* const ColumnsStatement = "SELECT ID FROM \"COLUMNS\" WHERE ID_GRID=? ORDER BY SEQUENCE_NUMBER";
     // The signature text is 64 characters; the loader asks for room to spare.
     const int SignatureBufferSize = 1024;
@@ -68,6 +69,12 @@ void GridWrapper::FillGridTable(IModel* modelInterface)
 
 int GridWrapper::SetCaptions(const PluginManager::CaptionData* captions, int count)
 {
+    // Every row holds one cell per column, as validation checks: a column added after rows would have none.
+    if (HasRows()) {
+        Tracer::PrintError("[ERROR] GridWrapper::SetCaptions -> the grid %u already has rows; its captions are refused.",
+            static_cast<unsigned>(GetID()));
+        return 0;
+    }
     // Every stored value has bytes (validation takes a value without them for a damaged case): a caption
     // without bytes is stored as the empty text.
     std::vector<PluginManager::CaptionData> stored(captions, captions + std::max(count, 0));
@@ -100,6 +107,16 @@ int GridWrapper::SetRowEventHandler(const PluginManager::CellData* cells, int co
         loader->Update(cells[index].data, cells[index].size);
     rowStored_ = true;
     return 1;
+}
+
+bool GridWrapper::HasRows()
+{
+    if (rowStored_)
+        return true;
+    QSqlQuery rows = GetModel()->GetQuery();
+    Statement::Prepare(rows, QStringLiteral("SELECT FIRST 1 ID FROM \"ROWS\" WHERE ID_GRID = ?"), RowsContext);
+    Statement::Run(rows, { static_cast<int>(GetID()) }, RowsContext);
+    return rows.next();
 }
 
 void GridWrapper::StartRows()

@@ -33,7 +33,8 @@ public:
     PluginManager::GridCallbacks* GetCallbacks() const { return gridTable_.get(); }
 
     // The work of the grid table's entries; each returns 1 and throws on failure.
-    // Stores one column per caption, in order; a caption without bytes as the empty text.
+    // Stores one column per caption, in order; a caption without bytes as the empty text. Returns 0, storing
+    // nothing, once the grid has rows: each row holds one cell per column there was when it was stored.
     int SetCaptions(const PluginManager::CaptionData* captions, int count);
     // Stores one row; row index 0 starts a new series of rows. Throws std::runtime_error "Columns count
     // != records count." when the cells do not match the columns. A row is stored whole or not at all,
@@ -64,6 +65,8 @@ signals:
 private:
     void FillGridTable(IModel* modelInterface);
     void StartRows();
+    // Whether rows of the grid are stored, by this wrapper or any before it.
+    bool HasRows();
     // Reads the column IDs and prepares the row statements inside a new bulk write.
     void PrepareQueries();
     // What the grid's widget shows, refreshed and copied when the case has changed since the last copy, and

@@ -5,7 +5,8 @@
 #include "model/QueryError.h"
 #include "model/Statement.h"
 #include "model/crypt/DatabaseCryptor.h"
-#include "model/tree/ItemKind.h"
+#include "model/validate/CaseLinks.h"
+#include "model/validate/CheckStatements.h"
 #include "model/validate/ChunkVerifier.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
@@ -31,37 +32,7 @@ namespace {
     const char* const RowContext = "Model::CaseValidatorWrapper::RowBytes";
     const char* const SealContext = "Model::DatabaseModel::Seal";
     const char* const UnhashedContext = "Model::CaseValidatorWrapper::ValidateUnhashedRecords";
-    const char* const LinksContext = "Model::CaseValidatorWrapper::ValidateLinks";
     constexpr int NoValueColumn = -1;
-
-    // The links between grids, their items, columns, rows and cells that no hash covers. Each statement names the first
-    // record that breaks its rule, and none in a case as the program writes it; a statement with a parameter takes the
-    // meaning of a grid's item.
-    struct LinkRule {
-        const char* statement;
-        bool takesGridMeaning;
-    };
-    const LinkRule LinkRules[] = {
-        // A cell's column belongs to the grid of the cell's row.
-        { "SELECT FIRST 1 CELLS.ID FROM CELLS JOIN \"ROWS\" ON \"ROWS\".ID = CELLS.ID_ROW"
-          " LEFT JOIN \"COLUMNS\" ON \"COLUMNS\".ID = CELLS.ID_COLUMN"
-          " WHERE \"COLUMNS\".ID IS NULL OR \"COLUMNS\".ID_GRID <> \"ROWS\".ID_GRID",
-            false },
-        // A column belongs to a grid.
-        { "SELECT FIRST 1 \"COLUMNS\".ID FROM \"COLUMNS\" LEFT JOIN GRIDS ON GRIDS.ID = \"COLUMNS\".ID_GRID WHERE GRIDS.ID IS "
-          "NULL",
-            false },
-        // Every row holds one cell per column of its grid, so each column of a grid with rows has cells.
-        { "SELECT FIRST 1 \"COLUMNS\".ID FROM \"COLUMNS\""
-          " WHERE EXISTS (SELECT 1 FROM \"ROWS\" WHERE \"ROWS\".ID_GRID = \"COLUMNS\".ID_GRID)"
-          " AND NOT EXISTS (SELECT 1 FROM CELLS WHERE CELLS.ID_COLUMN = \"COLUMNS\".ID)",
-            false },
-        // A grid belongs to an item made for it: one of the grid kind, which holds no other grid.
-        { "SELECT FIRST 1 GRIDS.ID FROM GRIDS LEFT JOIN KRITEMS ON KRITEMS.ID = GRIDS.ID_KRITEM"
-          " WHERE KRITEMS.ID IS NULL OR KRITEMS.MEANING <> ?",
-            true },
-        { "SELECT FIRST 1 MIN(GRIDS.ID) FROM GRIDS GROUP BY GRIDS.ID_KRITEM HAVING COUNT(*) > 1", false },
-    };
 
     // The record texts are the UTF-16 code units of the text, little-endian as QString holds them here.
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "record texts are hashed as little-endian UTF-16");
@@ -74,31 +45,6 @@ namespace {
     int Utf16Size(const QString& text)
     {
         return text.size() * 2;
-    }
-
-    // A statement of the checks that failed: one the engine failed on damage it found in the file makes the case
-    // corrupted; any other is reported as DatabaseModel::ReportQueryError describes.
-    [[noreturn]] void ReportCheckFailure(const QSqlQuery& query, const char* context)
-    {
-        ThrowIfDamaged(query.lastError(), context);
-        DatabaseModel::ReportQueryError(query, context);
-    }
-
-    // Binds the values in order and executes the prepared statement of the checks.
-    void RunCheck(QSqlQuery& query, const QVariantList& values, const char* context)
-    {
-        for (const QVariant& value : values)
-            query.addBindValue(value);
-        if (!query.exec())
-            ReportCheckFailure(query, context);
-    }
-
-    // Runs a statement without parameters on the query, reading forward only.
-    void RunStatement(QSqlQuery& query, const char* statement, const char* context)
-    {
-        query.setForwardOnly(true);
-        Statement::Prepare(query, QString::fromLatin1(statement), context);
-        RunCheck(query, {}, context);
     }
 
 } // namespace
@@ -154,7 +100,7 @@ QString CaseValidatorWrapper::StoredGlobalHash()
     const char* const context = "Model::CaseValidatorWrapper::ValidateGlobalHash";
     Platform::AutoCriticalSection guard(model_->GetLock());
     QSqlQuery query = model_->GetQuery();
-    RunStatement(query, "EXECUTE PROCEDURE GET_DATABASE_HASH", context);
+    CheckStatements::RunStatement(query, "EXECUTE PROCEDURE GET_DATABASE_HASH", context);
     return NextRecord(query, context) ? query.value(0).toString() : QString();
 }
 
@@ -173,28 +119,7 @@ void CaseValidatorWrapper::ValidateUnhashedRecords(std::atomic_bool* ok, std::at
     ReadThrough("SELECT PROPERTY_CELLS.ID, DATAS.DATA, DATAS.CRYPTED FROM PROPERTY_CELLS"
                 " LEFT JOIN DATAS ON DATAS.ID = PROPERTY_CELLS.ID_DATA",
         1, *cancel);
-    ValidateLinks(*cancel);
-}
-
-void CaseValidatorWrapper::ValidateLinks(const std::atomic_bool& cancel)
-{
-    for (const LinkRule& rule : LinkRules) {
-        if (cancel)
-            return;
-        Platform::AutoCriticalSection guard(model_->GetLock());
-        QSqlQuery query = model_->GetQuery();
-        query.setForwardOnly(true);
-        Statement::Prepare(query, QString::fromLatin1(rule.statement), LinksContext);
-        QVariantList values;
-        if (rule.takesGridMeaning)
-            values.append(ItemKind::Grid.meaning);
-        RunCheck(query, values, LinksContext);
-        if (NextRecord(query, LinksContext)) {
-            Tracer::PrintError(
-                "%s -> record %lld breaks the case's links: %s", LinksContext, query.value(0).toLongLong(), rule.statement);
-            throw Utils::CaseCorruptedException();
-        }
-    }
+    ValidateCaseLinks(*model_, *cancel);
 }
 
 void CaseValidatorWrapper::ReadThrough(const char* statement, int valueColumn, const std::atomic_bool& cancel)
@@ -251,7 +176,7 @@ void CaseValidatorWrapper::ValidateGlobalHash(std::atomic_bool* ok, std::atomic_
 void CaseValidatorWrapper::CalculateRSA_ForKRItems(const QByteArray* expected, const std::atomic_bool& cancel)
 {
     TRACE_METHOD("Model::CaseValidatorWrapper::CalculateRSA_ForKRItems");
-    static const Fields fields { Field::Number, Field::Text, Field::Number, Field::Number, Field::Number, Field::Number,
+    static const Fields fields { Field::Number, Field::Text, Field::Number, Field::Number, Field::Number, Field::OptionalNumber,
         Field::Number, Field::Number, Field::Number };
     if (cancel)
         return;
@@ -274,7 +199,7 @@ void CaseValidatorWrapper::CalculateRSA_ForBinaries(const QByteArray* expected, 
 void CaseValidatorWrapper::CalculateRSA_ForDatas(const QByteArray* expected, const std::atomic_bool& cancel)
 {
     TRACE_METHOD("Model::CaseValidatorWrapper::CalculateRSA_ForDatas");
-    static const Fields fields { Field::Number, Field::Number, Field::Number, Field::Number, Field::Number };
+    static const Fields fields { Field::Number, Field::Number, Field::Number, Field::Number, Field::OptionalNumber };
     const char* const context = "Model::CaseValidatorWrapper::CalculateRSA_ForDatas";
     if (cancel)
         return;
@@ -283,7 +208,7 @@ void CaseValidatorWrapper::CalculateRSA_ForDatas(const QByteArray* expected, con
     QSet<int> bookmarkValues;
     {
         Platform::AutoCriticalSection guard(model_->GetLock());
-        RunStatement(query, "SELECT ID FROM GET_DATAS_INFO_BOOKMARKS", context);
+        CheckStatements::RunStatement(query, "SELECT ID FROM GET_DATAS_INFO_BOOKMARKS", context);
     }
     while (NextRecord(query, context))
         bookmarkValues.insert(query.value(0).toInt());
@@ -296,7 +221,7 @@ void CaseValidatorWrapper::FeedRecords(QSqlQuery& query, const char* statement, 
 {
     {
         Platform::AutoCriticalSection guard(model_->GetLock());
-        RunStatement(query, statement, context);
+        CheckStatements::RunStatement(query, statement, context);
     }
     LoaderWrapper& loader = *Loader::Instance();
     QString record;
@@ -304,8 +229,15 @@ void CaseValidatorWrapper::FeedRecords(QSqlQuery& query, const char* statement, 
         if (!skipped.isEmpty() && skipped.contains(query.value(0).toInt()))
             continue;
         record.clear();
-        for (size_t column = 0; column < fields.size(); ++column)
-            RecordText::Append(record, query.value(static_cast<int>(column)), fields[column]);
+        for (size_t column = 0; column < fields.size(); ++column) {
+            const QVariant value = query.value(static_cast<int>(column));
+            if (RecordText::IsMissing(value, fields[column])) {
+                Tracer::PrintError(
+                    "%s -> record %lld lacks its field %d.", context, query.value(0).toLongLong(), static_cast<int>(column));
+                throw Utils::CaseCorruptedException();
+            }
+            RecordText::Append(record, value, fields[column]);
+        }
         if (expected)
             loader.UpdateVerify(Utf16Bytes(record), Utf16Size(record), expected->constData(), expected->size());
         else
@@ -328,7 +260,7 @@ void CaseValidatorWrapper::ValidateBinaries(std::atomic_bool* ok, std::atomic_bo
         QSqlQuery list = model_->GetQuery();
         list.setForwardOnly(true);
         if (!list.exec(QStringLiteral("SELECT BINARIES.ID, BINARIES.\"HASH\" FROM BINARIES")))
-            ReportCheckFailure(list, context);
+            CheckStatements::ReportFailure(list, context);
         while (NextRecord(list, context))
             binaries.emplace_back(list.value(0).toInt(), list.value(1).toString().toLatin1());
     }
@@ -352,7 +284,7 @@ void CaseValidatorWrapper::ValidateBinaries(std::atomic_bool* ok, std::atomic_bo
         const QByteArray& hash = binaries[index].second;
         {
             Platform::AutoCriticalSection guard(model_->GetLock());
-            RunCheck(chunks, { binaries[index].first }, context);
+            CheckStatements::Run(chunks, { binaries[index].first }, context);
         }
         verifier.BeginFile(hash);
         while (!*cancel && NextRecord(chunks, context)) {
@@ -404,7 +336,7 @@ bool CaseValidatorWrapper::ProcessGrids(GridHashList* hashes, const std::atomic_
             throw std::runtime_error(QueryFailedText);
         }
         if (!grids.exec())
-            ReportCheckFailure(grids, GridListContext);
+            CheckStatements::ReportFailure(grids, GridListContext);
     }
     bool result = true;
     while (result && !cancel && NextRecord(grids, GridListContext)) {

@@ -82,9 +82,6 @@ private:
     // Runs the statement and reads every row through; with a value column, deciphers that column under the
     // method in the column after it, and a row whose value is null or has no bytes is corrupted.
     void ReadThrough(const char* statement, int valueColumn, const std::atomic_bool& cancel);
-    // The links that no hash covers (a cell's column in its row's grid, a column in a grid, a grid under an item
-    // of its own): a broken one throws Utils::CaseCorruptedException.
-    void ValidateLinks(const std::atomic_bool& cancel);
     // Computes (with a list) or verifies every grid; false when a grid fails.
     bool ProcessGrids(GridHashList* hashes, const std::atomic_bool& cancel);
     void GenerateHash(StoredRows::Reader& rowReader, const QVector<uint32_t>& rows, GridHashList& hashes, int gridId,

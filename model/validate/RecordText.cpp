@@ -10,4 +10,9 @@ void Append(QString& record, const QVariant& value, Field kind)
         record += QString::number(value.isNull() ? 0 : value.toLongLong());
 }
 
+bool IsMissing(const QVariant& value, Field kind)
+{
+    return kind == Field::Number && value.isNull();
+}
+
 } // namespace Model::RecordText

@@ -134,11 +134,12 @@ TEST_F(CaseFileCheckTest, PageListReadFromTheFileIsTheEnginesOwn)
     struct Subject {
         const char* name;
         QString path;
+        CaseFileVerdict verdict;
     };
     const Subject subjects[] = {
-        { "the empty case", EmptyCaseCopy() },
-        { "a case with a filled table", filled },
-        { "a database of small pages", smallPages },
+        { "the empty case", EmptyCaseCopy(), CaseFileVerdict::CaseTables },
+        { "a case with a filled table", filled, CaseFileVerdict::CaseTables },
+        { "a database of small pages", smallPages, CaseFileVerdict::NotACase },
     };
     for (const Subject& subject : subjects) {
         SCOPED_TRACE(subject.name);
@@ -150,7 +151,7 @@ TEST_F(CaseFileCheckTest, PageListReadFromTheFileIsTheEnginesOwn)
         SortRows(engine);
         SortRows(file);
         EXPECT_EQ(file, engine);
-        EXPECT_EQ(Model::CheckCaseFile(subject.path), CaseFileVerdict::NoneFound);
+        EXPECT_EQ(Model::CheckCaseFile(subject.path), subject.verdict);
     }
     // The small pages' filled table needs a second pointer page.
     const auto rows = Model::ReadPageList(smallPages);
@@ -207,6 +208,22 @@ std::function<void(const QString&, const std::vector<PageListRow>&)> FirstListRe
     };
 }
 
+// Changes the first record of the list of tables: its header's bytes at the offset.
+std::function<void(const QString&, const std::vector<PageListRow>&)> FirstTableListRecordBytes(
+    qint64 offset, const QByteArray& bytes)
+{
+    return [=](const QString& path, const std::vector<PageListRow>& rows) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(PointerPageOf(rows, 6).page * PageSize + 32));
+        const quint32 dataPage = qFromLittleEndian<quint32>(file.read(4).constData());
+        ASSERT_TRUE(file.seek(dataPage * PageSize + 24));
+        const quint16 recordOffset = qFromLittleEndian<quint16>(file.read(2).constData());
+        file.close();
+        Overwrite(path, dataPage * PageSize + recordOffset + offset, bytes);
+    };
+}
+
 const Damage Damages[] = {
     { "PointerPageWithAnotherSequence", PointerPageBytes(31, 16, LittleEndian32(4)), CaseFileVerdict::PointerPageMismatch, true },
     { "PointerPageOfAnotherTable", PointerPageBytes(31, 26, QByteArray::fromRawData("\x1e\x00", 2)),
@@ -216,7 +233,12 @@ const Damage Damages[] = {
         CaseFileVerdict::PointerPageMismatch, false },
     // What the engine reports on its own, without hanging, is left to it.
     { "PointerPageCountAndNextChanged", PointerPageBytes(31, 20, QByteArray::fromRawData("\x07\x00\x00\x00\x09\x00", 6)),
-        CaseFileVerdict::NoneFound, true },
+        CaseFileVerdict::CaseTables, true },
+    // The list of tables (6) lists its data pages in its pointer page: without the first, the case's tables are lost.
+    { "TableListDataPageUnlisted", PointerPageBytes(6, 32, LittleEndian32(0)), CaseFileVerdict::TableListIncomplete, true },
+    { "TableListRecordDeleted", FirstTableListRecordBytes(10, QByteArray::fromRawData("\x01\x00", 2)), CaseFileVerdict::NoneFound,
+        true },
+    { "TableListRecordOfAnotherFormat", FirstTableListRecordBytes(12, QByteArray(1, '\x01')), CaseFileVerdict::NoneFound, true },
     { "HeaderPageZeroed",
         [](const QString& path, const std::vector<PageListRow>&) { Overwrite(path, 0, QByteArray(PageSize, '\0')); },
         CaseFileVerdict::NoneFound, false },
@@ -249,13 +271,23 @@ TEST_P(CaseFileDamageTest, GivesItsVerdict)
 INSTANTIATE_TEST_SUITE_P(Damage, CaseFileDamageTest, ::testing::ValuesIn(Damages),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
-// A database of none but the engine's own tables is no case; one table of its own makes it a database the engine judges.
-TEST_F(CaseFileCheckTest, DatabaseWithoutATableOfItsOwnIsNoCase)
+// A database without the tables that every case holds is no case, whatever tables of its own it has: the file's list
+// of tables tells, without the engine's attach, which writes to the file.
+TEST_F(CaseFileCheckTest, DatabaseWithoutTheCaseTablesIsNoCase)
 {
     const QString path = SmallPageDatabase();
-    EXPECT_EQ(Model::CheckCaseFile(path), CaseFileVerdict::NoTableOfItsOwn);
+    EXPECT_EQ(Model::CheckCaseFile(path), CaseFileVerdict::NotACase);
     RunStatements(path, { QStringLiteral("CREATE TABLE OWN_TABLE (A INTEGER)") });
-    EXPECT_EQ(Model::CheckCaseFile(path), CaseFileVerdict::NoneFound);
+    EXPECT_EQ(Model::CheckCaseFile(path), CaseFileVerdict::NotACase);
+    const QStringList caseTables { "KRITEMS", "GRIDS", "COLUMNS", "\"ROWS\"", "CELLS", "DATAS", "PROPERTIES", "BINARIES",
+        "INTERNALINFO", "BOOKMARKS", "CASEINFO", "\"HASH\"" };
+    QStringList statements;
+    for (const QString& table : caseTables)
+        statements.append(QStringLiteral("CREATE TABLE %1 (A INTEGER)").arg(table));
+    RunStatements(path, statements);
+    EXPECT_EQ(Model::CheckCaseFile(path), CaseFileVerdict::NotACase);
+    RunStatements(path, { QStringLiteral("CREATE TABLE \"VERSION\" (A INTEGER)") });
+    EXPECT_EQ(Model::CheckCaseFile(path), CaseFileVerdict::CaseTables);
 }
 
 TEST_F(CaseFileCheckTest, FileThatIsNoCaseGivesNoVerdict)

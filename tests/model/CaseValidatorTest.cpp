@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSqlQuery>
+#include <QStringList>
 
 #include <algorithm>
 #include <atomic>
@@ -312,6 +314,95 @@ TEST_F(CaseValidatorTest, ColumnOrGridMovedElsewhereReportsACorruptedCase)
         EXPECT_EQ(RunValidator().outcomes, (Outcomes { "corrupted", "close" }));
         move.undo();
         EXPECT_EQ(RunValidator().outcomes, Outcomes { "good" });
+    }
+}
+
+// A grid's rows are numbered 1, 2, ... and each counts once in the grid's item, a count under the seal: rows renumbered,
+// or a grid emptied or deleted after sealing, make the case corrupted, although no hash covers the numbers, and a grid
+// without rows or hash passes its own check.
+TEST_F(CaseValidatorTest, RowsRenumberedOrAGridEmptiedAfterSealingReportACorruptedCase)
+{
+    WriteSampleCase();
+    Seal();
+    const QString sealed = CasePath();
+    const int grid = GridId(grid_);
+    database_->Close();
+    struct Change {
+        const char* name;
+        std::vector<QString> statements;
+    };
+    const QString gridValue = QString::number(grid);
+    const Change changes[] = {
+        { "second row numbered a billion, the order kept",
+            { QStringLiteral("UPDATE \"ROWS\" SET SEQUENCE_NUMBER = 1000000000 WHERE ID_GRID = %1 AND SEQUENCE_NUMBER = 3")
+                    .arg(gridValue),
+                QStringLiteral("UPDATE \"ROWS\" SET SEQUENCE_NUMBER = 1000000 WHERE ID_GRID = %1 AND SEQUENCE_NUMBER = 2")
+                    .arg(gridValue) } },
+        { "rows renumbered from 5, the order kept",
+            { QStringLiteral("UPDATE \"ROWS\" SET SEQUENCE_NUMBER = SEQUENCE_NUMBER + 4 WHERE ID_GRID = %1").arg(gridValue) } },
+        { "a row numbered as the next one",
+            { QStringLiteral("UPDATE \"ROWS\" SET SEQUENCE_NUMBER = 3 WHERE ID_GRID = %1 AND SEQUENCE_NUMBER = 2")
+                    .arg(gridValue) } },
+        { "rows and cells deleted, the grid's hash emptied",
+            { QStringLiteral("DELETE FROM \"ROWS\" WHERE ID_GRID = %1").arg(gridValue),
+                QStringLiteral("UPDATE GRIDS SET \"HASH\" = NULL WHERE ID = %1").arg(gridValue) } },
+        { "the grid deleted whole", { QStringLiteral("DELETE FROM GRIDS WHERE ID = %1").arg(gridValue) } },
+    };
+    int copy = 0;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const QString path = CasePath(QStringLiteral("changed-%1.kr").arg(++copy));
+        ASSERT_TRUE(QFile::copy(sealed, path));
+        ASSERT_TRUE(database_->Open(path, 9));
+        for (const QString& statement : change.statements)
+            Execute(*database_, statement);
+        EXPECT_EQ(RunValidator().outcomes, (Outcomes { "corrupted", "close" }));
+        database_->Close();
+    }
+}
+
+// The global hash reads a null number as 0, so a null where the case always holds a number (a flipped null flag, a
+// field emptied by hand) makes the case corrupted instead of passing as the 0 it replaced.
+TEST_F(CaseValidatorTest, NullWhereTheCaseAlwaysHoldsANumberReportsACorruptedCase)
+{
+    WriteSampleCase();
+    Seal();
+    const QString sealed = CasePath();
+    const int cell = CellDataId(0, 0);
+    database_->Close();
+    struct Null {
+        const char* table;
+        const char* column;
+        QString row;
+    };
+    const Null nulls[] = {
+        { "KRITEMS", "CHECK_STATE", QStringLiteral("ID = (SELECT MIN(ID) FROM KRITEMS)") },
+        { "KRITEMS", "PRIVATE_ITEMS", QStringLiteral("ID = (SELECT MAX(ID) FROM KRITEMS)") },
+        { "DATAS", "SEQUENCE_NUMBER", QStringLiteral("ID = %1").arg(cell) },
+        { "BINARIES", "ID_KRITEM", QStringLiteral("ID = (SELECT MIN(ID) FROM BINARIES)") },
+    };
+    int copy = 0;
+    for (const Null& null : nulls) {
+        SCOPED_TRACE(std::string(null.table) + "." + null.column);
+        const QString path = CasePath(QStringLiteral("null-%1.kr").arg(++copy));
+        ASSERT_TRUE(QFile::copy(sealed, path));
+        ASSERT_TRUE(database_->Open(path, 9));
+        const QString table = QString::fromLatin1(null.table);
+        QSqlQuery keys = Execute(*database_,
+            QStringLiteral("SELECT TRIM(RDB$CONSTRAINT_NAME) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME = ?"
+                           " AND RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'"),
+            { table });
+        QStringList names;
+        while (keys.next())
+            names.append(keys.value(0).toString());
+        keys.finish();
+        for (const QString& name : names)
+            Execute(*database_, QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(table, name));
+        Execute(
+            *database_, QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 DROP NOT NULL").arg(table, QLatin1String(null.column)));
+        Execute(*database_, QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %3").arg(table, QLatin1String(null.column), null.row));
+        EXPECT_EQ(RunValidator().outcomes, (Outcomes { "corrupted", "close" }));
+        database_->Close();
     }
 }
 

@@ -17,7 +17,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrent>
 
@@ -37,6 +39,12 @@
 namespace {
 
 using DatabaseModelTest = CaseFixture;
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QByteArray ReadFile(const QString& path)
 {
@@ -169,6 +177,59 @@ TEST_F(DatabaseModelTest, ACaseThatCannotBeOpenedKeepsItsFileMode)
     struct stat status { };
     ASSERT_EQ(::stat(name.constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0044u);
+}
+
+// The permissions of a read-only case file are the examiner's: the open adds the owner's write permission that the
+// engine needs, and the close takes it back.
+TEST_F(DatabaseModelTest, AReadOnlyCaseFileGetsItsPermissionsBackAtClose)
+{
+    const QString path = CasePath();
+    ASSERT_TRUE(CopyEmptyCase(path));
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::chmod(name.constData(), 0444), 0);
+    const auto mode = [&name] {
+        struct stat status { };
+        return ::stat(name.constData(), &status) == 0 ? status.st_mode & 07777 : 0u;
+    };
+    Model::DatabaseModel database(nullptr);
+    ASSERT_TRUE(database.Open(path, 9));
+    EXPECT_EQ(mode(), 0644u);
+    database.Close();
+    EXPECT_EQ(mode(), 0444u);
+    EXPECT_EQ(ReadOnlyFlag(path), 1);
+}
+
+// A failed open puts back the engine's mode only where it changed it: a case left read-write (by a program that never
+// closed it) stays so, and a case at rest, read-only, is refused before it is switched at all.
+TEST_F(DatabaseModelTest, AFailedOpenLeavesTheEngineModeItFound)
+{
+    for (const bool readOnly : { true, false }) {
+        SCOPED_TRACE(readOnly ? "read-only at rest" : "left read-write");
+        const QString path = CasePath(QStringLiteral("without-version-%1.kr").arg(readOnly));
+        {
+            auto database = OpenEmptyCase(path);
+            Execute(*database, QStringLiteral("DELETE FROM \"VERSION\""));
+        }
+        if (!readOnly) {
+            QProcess gfix;
+            gfix.setProcessChannelMode(QProcess::MergedChannels);
+            gfix.start(QStandardPaths::findExecutable(QStringLiteral("gfix")),
+                { QStringLiteral("-mode"), QStringLiteral("read_write"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                    path });
+            ASSERT_TRUE(gfix.waitForFinished(60000));
+            ASSERT_EQ(gfix.exitCode(), 0) << gfix.readAll().toStdString();
+        }
+        ASSERT_EQ(ReadOnlyFlag(path), readOnly ? 1 : 0);
+        const QByteArray before = ReadAll(path);
+        Model::DatabaseModel database(nullptr);
+        EXPECT_FALSE(database.Open(path, 9));
+        EXPECT_EQ(database.GetOpenRefusal(), Model::DatabaseModel::OpenRefusal::Damaged);
+        database.Close();
+        EXPECT_EQ(ReadOnlyFlag(path), readOnly ? 1 : 0);
+        if (readOnly) {
+            EXPECT_TRUE(ReadAll(path) == before);
+        }
+    }
 }
 
 TEST_F(DatabaseModelTest, CloseTwiceEmitsTheSignalBothTimes)

@@ -251,11 +251,12 @@ protected:
         Loader::Instance()->DeinitializeLoader();
     }
 
-    // The three checks of the case validator in its order.
+    // The checks of the case validator in its order; the links' check throws for a corrupted case.
     static bool ValidatesGood(Model::DatabaseModel& database)
     {
         std::atomic_bool ok(true);
         std::atomic_bool cancel(false);
+        database.ValidateUnhashedRecords(&ok, &cancel);
         database.ValidateGlobalHash(&ok, &cancel);
         database.ValidateBinaries(&ok, &cancel);
         database.ValidateTables(&ok, &cancel);

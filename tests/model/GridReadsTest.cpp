@@ -62,8 +62,8 @@ TEST_F(GridReadsTest, RowsAreReadByTheRangeOfTheirNumbers)
 {
     const QList<uint32_t> written = RowIds();
     ASSERT_EQ(written.size(), 3);
-    EXPECT_EQ(database_->GetLastRowNumber(gridId_), 3);
-    EXPECT_EQ(database_->GetLastRowNumber(gridId_ + 1), 0);
+    EXPECT_EQ(database_->GetRowNumbering(gridId_).count, 3);
+    EXPECT_EQ(database_->GetRowNumbering(gridId_ + 1).count, 0);
     const auto numbered = [this](int first, int count) { return database_->GetRowsNumbered(gridId_, first, count); };
     EXPECT_EQ(numbered(0, 3), QVector<uint32_t>({ written[0], written[1], written[2] }));
     EXPECT_EQ(numbered(1, 1), QVector<uint32_t> { written[1] });
@@ -75,8 +75,56 @@ TEST_F(GridReadsTest, RowsAreReadByTheRangeOfTheirNumbers)
     // two rows on one number the lower ID is read.
     Execute(*database_, QStringLiteral("UPDATE \"ROWS\" SET SEQUENCE_NUMBER = IIF(SEQUENCE_NUMBER = 3, 1, 2) WHERE ID_GRID = ?"),
         { gridId_ });
-    EXPECT_EQ(database_->GetLastRowNumber(gridId_), 2);
     EXPECT_EQ(numbered(0, 3), QVector<uint32_t>({ written[2], std::min(written[0], written[1]), 0 }));
+}
+
+// The count of rows never exceeds the rows the grid holds, whatever numbers a changed or damaged case gives them; rows
+// not numbered 1, 2, ... are read in the order of their numbers, none hidden behind another of the same number.
+TEST_F(GridReadsTest, RowsNotNumberedOneToTheirCountAreCountedAndReadInTheirOrder)
+{
+    const QList<uint32_t> written = RowIds();
+    ASSERT_EQ(written.size(), 3);
+    // Drops the check that a flipped bit on disk passes as well.
+    Execute(*database_, QStringLiteral("ALTER TABLE \"ROWS\" ALTER COLUMN SEQUENCE_NUMBER DROP NOT NULL"));
+    struct Numbers {
+        const char* name;
+        // The numbers of the three rows, in the order of their IDs; a null text leaves the number null.
+        QStringList numbers;
+        bool numbered;
+        // The rows in the order read, as indexes into the rows written.
+        std::vector<int> order;
+    };
+    const Numbers cases[] = {
+        { "as written", { "1", "2", "3" }, true, { 0, 1, 2 } },
+        { "reversed", { "3", "2", "1" }, true, { 2, 1, 0 } },
+        { "shifted, order kept", { "5", "6", "7" }, false, { 0, 1, 2 } },
+        { "last at a billion", { "1", "2", "1000000000" }, false, { 0, 1, 2 } },
+        { "one flipped bit far out", { "1", "538976258", "3" }, false, { 0, 2, 1 } },
+        { "one flipped bit onto another row's number", { "1", "3", "3" }, false, { 0, 1, 2 } },
+        { "two on one number, the count kept", { "1", "1", "3" }, false, { 0, 1, 2 } },
+        { "from zero", { "0", "1", "2" }, false, { 0, 1, 2 } },
+        { "negative", { "-2", "2", "3" }, false, { 0, 1, 2 } },
+        { "null", { QString(), "2", "3" }, false, { 0, 1, 2 } },
+    };
+    for (const Numbers& numbers : cases) {
+        SCOPED_TRACE(numbers.name);
+        for (int index = 0; index < 3; ++index)
+            Execute(*database_, QStringLiteral("UPDATE \"ROWS\" SET SEQUENCE_NUMBER = ? WHERE ID = ?"),
+                { numbers.numbers[index].isNull() ? QVariant(QVariant::Int) : QVariant(numbers.numbers[index].toInt()),
+                    written[index] });
+        const Model::DatabaseModel::RowNumbering numbering = database_->GetRowNumbering(gridId_);
+        EXPECT_EQ(numbering.count, 3);
+        EXPECT_EQ(numbering.numbered, numbers.numbered);
+        QVector<uint32_t> expected;
+        for (int index : numbers.order)
+            expected.append(written[index]);
+        if (!numbering.numbered) {
+            EXPECT_EQ(database_->GetRowsInOrder(gridId_, 0, 3), expected);
+            EXPECT_EQ(database_->GetRowsInOrder(gridId_, 1, 3), QVector<uint32_t>({ expected[1], expected[2], 0 }));
+        } else {
+            EXPECT_EQ(database_->GetRowsNumbered(gridId_, 0, 3), expected);
+        }
+    }
 }
 
 TEST_F(GridReadsTest, CountsRowsOfATableWithOrWithoutACondition)

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 using GridPlugin::Cell;
@@ -132,6 +135,58 @@ TEST_F(GridWrapperTest, RowWithTheWrongNumberOfCellsIsRefusedWhole)
     GridPlugin::EndRows(grid);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"ROWS\"")), 1);
     EXPECT_EQ(StoredHash(grid), HashOf({ three }));
+}
+
+// Every row holds one cell per column, which validation checks: captions the plug-in sends once the grid has rows are
+// refused through the entry's result, nothing of them is stored, and the case the plug-in wrote still passes the check.
+// Captions sent in several calls before any row all count.
+TEST_F(GridWrapperTest, CaptionsAfterRowsAreRefusedAndTheCaseStaysValid)
+{
+    const auto setCaptions = [](PluginManager::GridCallbacks* grid, const char16_t* caption) {
+        const PluginManager::CaptionData data { 1, caption,
+            static_cast<int32_t>(2 * (std::char_traits<char16_t>::length(caption) + 1)) };
+        return grid->SetCaptions(grid->Node.UserData, &data, 1);
+    };
+    const Row one { GridPlugin::Text(u"Ann"), GridPlugin::Text(u"+41") };
+    struct Moment {
+        const char* name;
+        // Writes the grid up to the moment the late caption comes; the rows end after it.
+        std::function<void(PluginManager::GridCallbacks*)> before;
+        int rows;
+    };
+    const Moment moments[] = {
+        { "after the rows ended",
+            [&](PluginManager::GridCallbacks* grid) {
+                GridPlugin::AddRow(grid, one, 0);
+                GridPlugin::EndRows(grid);
+            },
+            1 },
+        { "between rows", [&](PluginManager::GridCallbacks* grid) { GridPlugin::AddRow(grid, one, 0); }, 1 },
+        { "after a second series",
+            [&](PluginManager::GridCallbacks* grid) {
+                GridPlugin::AddRow(grid, one, 0);
+                GridPlugin::EndRows(grid);
+                GridPlugin::AddRow(grid, one, 0);
+                GridPlugin::EndRows(grid);
+            },
+            2 },
+    };
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.name);
+        auto* grid = GridPlugin::CreateGrid(rootTable_, u"Calls");
+        ASSERT_EQ(setCaptions(grid, u"Number"), 1);
+        ASSERT_EQ(setCaptions(grid, u"Name"), 1);
+        moment.before(grid);
+        EXPECT_EQ(setCaptions(grid, u"Late"), 0);
+        GridPlugin::EndRows(grid);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"COLUMNS\" WHERE ID_GRID = ?"), { GridId(grid) }), 2);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"ROWS\" WHERE ID_GRID = ?"), { GridId(grid) }), moment.rows);
+        EXPECT_TRUE(LogHas("[ERROR] GridWrapper::SetCaptions -> the grid"));
+        std::atomic_bool ok(true);
+        std::atomic_bool cancel(false);
+        EXPECT_NO_THROW(database_->ValidateUnhashedRecords(&ok, &cancel));
+        EXPECT_TRUE(ok);
+    }
 }
 
 TEST_F(GridWrapperTest, EndRowsWithoutRowsStoresNoHash)

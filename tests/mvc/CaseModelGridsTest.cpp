@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -246,6 +247,46 @@ TEST_F(CaseModelGridsTest, RecoveredDataSendsItsGridsWhenSelectedButNotOnAQuietF
     model_->slotSetSelected(0);
     ASSERT_EQ(sent_.size(), 2u);
     EXPECT_EQ(Names(sent_[1]), QStringList({ "ADN" }));
+}
+
+// A table shows each row of its grid once, however a changed or damaged case numbers them, in the order of their
+// numbers, and its size never comes from a number: a row numbered a billion once made the table ask for a billion
+// header sections.
+TEST_F(CaseModelGridsTest, TableShowsEveryRowOnceWhateverTheirNumbers)
+{
+    struct Numbers {
+        const char* name;
+        // Sets the numbers of the rows of "ADN" ("Anna Berg", "Bruno Carl", "Zoë Ødegård" in the order written).
+        const char* statement;
+        QStringList names;
+    };
+    const Numbers cases[] = {
+        { "second row numbered a billion", "IIF(SEQUENCE_NUMBER = 2, 1000000000, SEQUENCE_NUMBER)",
+            { "Anna Berg", "Zoë Ødegård", "Bruno Carl" } },
+        { "numbered from five", "SEQUENCE_NUMBER + 4", { "Anna Berg", "Bruno Carl", "Zoë Ødegård" } },
+        { "one bit flipped far out", "IIF(SEQUENCE_NUMBER = 2, 538976258, SEQUENCE_NUMBER)",
+            { "Anna Berg", "Zoë Ødegård", "Bruno Carl" } },
+        { "one bit flipped onto the next row", "IIF(SEQUENCE_NUMBER = 2, 3, SEQUENCE_NUMBER)",
+            { "Anna Berg", "Bruno Carl", "Zoë Ødegård" } },
+    };
+    for (const Numbers& numbers : cases) {
+        SCOPED_TRACE(numbers.name);
+        OpenFilledCase([&numbers](Model::DatabaseModel& database) {
+            Execute(database,
+                QStringLiteral("UPDATE \"ROWS\" SET SEQUENCE_NUMBER = %1 WHERE ID_GRID = (SELECT MIN(ID) FROM GRIDS)")
+                    .arg(QLatin1String(numbers.statement)));
+        });
+        sent_.clear();
+        model_->slotSetSelected(0);
+        ASSERT_EQ(sent_.size(), 1u);
+        ASSERT_EQ(Names(sent_[0]), QStringList({ "ADN", "Messages" }));
+        const QAbstractItemModel* table = sent_[0][0].table->model();
+        ASSERT_EQ(table->rowCount(), 3);
+        QStringList shown;
+        for (int row = 0; row < table->rowCount(); ++row)
+            shown.append(table->data(table->index(row, 1)).toString());
+        EXPECT_EQ(shown, numbers.names);
+    }
 }
 
 TEST_F(CaseModelGridsTest, WorkerReadsARealGridThroughTheModelAndGetsTheTablesErrors)

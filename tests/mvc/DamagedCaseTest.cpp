@@ -18,10 +18,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <random>
 
@@ -109,8 +111,8 @@ public:
         ASSERT_TRUE(output.contains("\nattached")) << output.toStdString();
     }
 
-    // A database of the engine's own making, without any of a case's tables.
-    void CreatePlainDatabase(const QString& path)
+    // A database of the engine's own making, without any of a case's tables unless the statements make them.
+    void CreatePlainDatabase(const QString& path, const QStringList& statements = {})
     {
         const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
         ASSERT_FALSE(isql.isEmpty());
@@ -119,6 +121,8 @@ public:
         create.start(isql, { QStringLiteral("-q") });
         ASSERT_TRUE(create.waitForStarted(30000));
         create.write(QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA' PAGE_SIZE 16384;\n").arg(path).toUtf8());
+        for (const QString& statement : statements)
+            create.write((statement + QStringLiteral(";\nCOMMIT;\n")).toUtf8());
         create.closeWriteChannel();
         ASSERT_TRUE(create.waitForFinished(30000));
         ASSERT_TRUE(QFileInfo(path).isFile()) << create.readAll().toStdString();
@@ -136,9 +140,6 @@ struct DamagedCase {
     const char* refusal;
     // Opened without root's right to read any file, as the examiner opens it.
     bool withoutRoot = false;
-    // The engine attached the file before the damage showed: it keeps its count of attachments and transactions
-    // in the header page, so only the pages after it stay as they were.
-    bool attached = false;
 };
 
 void PrintTo(const DamagedCase& damagedCase, std::ostream* out)
@@ -205,6 +206,80 @@ std::function<QString(DamagedCaseTest&)> TextFile(int lines)
     };
 }
 
+// A copy of the empty case changed through the engine, then closed as the program closes a case.
+std::function<QString(DamagedCaseTest&)> ChangedCase(const QStringList& statements)
+{
+    return [statements](DamagedCaseTest& test) {
+        const QString path = test.CasePath();
+        auto database = test.OpenEmptyCase(path);
+        for (const QString& statement : statements)
+            Execute(*database, statement);
+        return path;
+    };
+}
+
+// The key type of the first key of the first index of a table, in its index root page: a type that no text
+// implementation has.
+std::function<QString(DamagedCaseTest&)> IndexKeyTypeUnknown(const char* table)
+{
+    return [table](DamagedCaseTest& test) {
+        const QString path = test.CasePath();
+        qint64 page = 0;
+        {
+            auto database = test.OpenEmptyCase(path);
+            page = Scalar(*database,
+                QStringLiteral(
+                    "SELECT P.RDB$PAGE_NUMBER FROM RDB$PAGES P JOIN RDB$RELATIONS R ON R.RDB$RELATION_ID = P.RDB$RELATION_ID"
+                    " WHERE R.RDB$RELATION_NAME = ? AND P.RDB$PAGE_TYPE = 6"),
+                { QString::fromLatin1(table) })
+                       .toLongLong();
+        }
+        EXPECT_GT(page, 0);
+        const QByteArray root = ReadAll(path).mid(static_cast<int>(page * PageSize), static_cast<int>(PageSize));
+        // The index root page: its count of indexes at 18, then per index (root, transaction, descriptions' offset,
+        // keys, flags); each key's description is its field, then its type.
+        EXPECT_GT(qFromLittleEndian<quint16>(root.constData() + 18), 0);
+        const quint16 descriptions = qFromLittleEndian<quint16>(root.constData() + 20 + 8);
+        Overwrite(path, page * PageSize + descriptions + 2, QByteArray::fromRawData("\x55\x55", 2));
+        return path;
+    };
+}
+
+// The engine's first page of the transactions' states, zeroed.
+std::function<QString(DamagedCaseTest&)> TransactionPageZeroed()
+{
+    return [](DamagedCaseTest& test) {
+        const QString path = test.CasePath();
+        qint64 page = 0;
+        {
+            auto database = test.OpenEmptyCase(path);
+            page = Scalar(*database, QStringLiteral("SELECT MIN(RDB$PAGE_NUMBER) FROM RDB$PAGES WHERE RDB$PAGE_TYPE = 3"))
+                       .toLongLong();
+        }
+        EXPECT_GT(page, 0);
+        Overwrite(path, page * PageSize, QByteArray(PageSize, '\0'));
+        return path;
+    };
+}
+
+std::function<QString(DamagedCaseTest&)> ReadOnlyFile(std::function<QString(DamagedCaseTest&)> prepare)
+{
+    return [prepare](DamagedCaseTest& test) {
+        const QString path = prepare(test);
+        EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        return path;
+    };
+}
+
+std::function<QString(DamagedCaseTest&)> PlainDatabase(const QStringList& statements)
+{
+    return [statements](DamagedCaseTest& test) {
+        const QString path = test.CasePath(QStringLiteral("other.fdb"));
+        test.CreatePlainDatabase(path, statements);
+        return path;
+    };
+}
+
 const DamagedCase DamagedCases[] = {
     { "EmptyFile",
         [](DamagedCaseTest& test) {
@@ -225,13 +300,19 @@ const DamagedCase DamagedCases[] = {
     // A text file renamed to a case's name: shorter than a page, the engine fails to read it as it fails a cut case.
     { "ShortTextFile", TextFile(1), NotACaseFile },
     { "TextFileOfPages", TextFile(2000), NotADatabase },
-    { "DatabaseThatIsNoCase",
-        [](DamagedCaseTest& test) {
-            const QString path = test.CasePath(QStringLiteral("other.fdb"));
-            test.CreatePlainDatabase(path);
-            return path;
-        },
+    { "DatabaseThatIsNoCase", PlainDatabase({}), NotACaseFile },
+    // Another program's database, in the engine's read-write mode, is refused without an attach, which would write to
+    // it; its file's permissions stay as they are.
+    { "DatabaseWithATableOfItsOwn", PlainDatabase({ QStringLiteral("CREATE TABLE T (A INTEGER)") }), NotACaseFile },
+    { "ReadOnlyFileOfADatabaseWithATableOfItsOwn", ReadOnlyFile(PlainDatabase({ QStringLiteral("CREATE TABLE T (A INTEGER)") })),
         NotACaseFile },
+    { "DatabaseWithAVersionTableOfItsOwn", PlainDatabase({ QStringLiteral("CREATE TABLE \"VERSION\" (A INTEGER)") }),
+        NotACaseFile },
+    { "VersionWithoutTheCaseColumns",
+        ChangedCase({ QStringLiteral("DROP PROCEDURE SET_VERSION"),
+            QStringLiteral("ALTER TABLE \"VERSION\" ALTER COLUMN FILE_VERSION TO OTHER_VERSION") }),
+        NotACaseFile },
+    { "ReadOnlyFileOfACaseWithoutItsVersion", ReadOnlyFile(ChangedCase({ QStringLiteral("DELETE FROM \"VERSION\"") })), Damaged },
     { "VersionRecordUnreadable",
         [](DamagedCaseTest& test) {
             const QString path = test.CasePath();
@@ -245,13 +326,19 @@ const DamagedCase DamagedCases[] = {
             EXPECT_GT(DamageRecords(path, relation), 0);
             return path;
         },
-        Damaged, false, true },
+        Damaged },
     { "CutWithinTheHeaderPage", CutTo(1000), Damaged },
     { "CutAfterTheHeaderPage", CutTo(PageSize), Damaged },
     { "CutInTheMiddle", CutTo(40 * PageSize + 123), Damaged },
     { "HeaderPageZeroed", PageOverwritten(0, QByteArray(PageSize, '\0')), NotADatabase },
-    { "VersionPageZeroed", VersionPointerPageOverwritten(QByteArray(PageSize, '\0')), Damaged, false, true },
-    { "VersionPageOverwrittenWithNoise", VersionPointerPageOverwritten(NoisePage()), Damaged, false, true },
+    { "VersionPageZeroed", VersionPointerPageOverwritten(QByteArray(PageSize, '\0')), Damaged },
+    { "VersionPageOverwrittenWithNoise", VersionPointerPageOverwritten(NoisePage()), Damaged },
+    // A byte zeroed in a pointer page: the version table's count of data pages, and the first data page of the list of
+    // tables, which holds the case's tables.
+    { "VersionPointerPageCountZeroed", PointerPageOverwritten("VERSION", 24, QByteArray(1, '\0')), Damaged },
+    { "TableListPointerPageEntryZeroed", PointerPageOverwritten("RDB$RELATIONS", 32, QByteArray(1, '\0')), Damaged },
+    { "IndexRootPageWithAnUnknownKeyType", IndexKeyTypeUnknown("RDB$ROLES"), Damaged },
+    { "TransactionPageZeroed", TransactionPageZeroed(), Damaged },
     // The engine would stop on its own latch and never return from attaching these.
     { "PointerPageWithAnotherSequence", PointerPageOverwritten("RDB$ROLES", 16, QByteArray::fromRawData("\x04\x00\x00\x00", 4)),
         Damaged },
@@ -300,11 +387,12 @@ TEST_P(DamagedCaseTableTest, IsRefusedWithItsMessageAndLeftAsItWas)
     const QString path = row.prepare(*this);
     ASSERT_FALSE(HasFatalFailure());
     const QByteArray before = ReadAll(path);
+    const QFile::Permissions permissions = QFile::permissions(path);
     FakeMainWindow window;
-    MVC_Model model(&window);
+    auto model = std::make_unique<MVC_Model>(&window);
     BoxAnswers boxes;
 
-    EXPECT_FALSE(OpenCase(model, path, row.withoutRoot));
+    EXPECT_FALSE(OpenCase(*model, path, row.withoutRoot));
 
     ASSERT_EQ(boxes.Shown().size(), 1u);
     const ShownBox& box = boxes.Shown()[0];
@@ -316,10 +404,13 @@ TEST_P(DamagedCaseTableTest, IsRefusedWithItsMessageAndLeftAsItWas)
         EXPECT_EQ(box.title, QStringLiteral("Model.Error.ErrorOpenningCase.Title"));
         EXPECT_EQ(box.text, QString::fromLatin1(row.refusal));
     }
-    ASSERT_NE(model.GetDatabaseModel(), nullptr);
-    EXPECT_FALSE(model.GetDatabaseModel()->IsOpen());
-    const qint64 unchangedFrom = row.attached ? PageSize : 0;
-    EXPECT_EQ(ReadAll(path).mid(unchangedFrom), before.mid(unchangedFrom)) << "the damaged file was written to";
+    ASSERT_NE(model->GetDatabaseModel(), nullptr);
+    EXPECT_FALSE(model->GetDatabaseModel()->IsOpen());
+    // Whatever the model still holds of the file goes with it. The file, its engine mode in its header page included,
+    // and its permissions are as they were.
+    model.reset();
+    EXPECT_TRUE(ReadAll(path) == before) << "the refused file was written to";
+    EXPECT_EQ(QFile::permissions(path), permissions);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedCaseTableTest, ::testing::ValuesIn(DamagedCases),

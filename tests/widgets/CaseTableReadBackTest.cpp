@@ -243,5 +243,9 @@ TEST_F(CaseTableReadBackTest, TableKeepsTheRowsOfItsFirstCountAndMarksARowRemove
     EXPECT_EQ(table.model()->index(1, 0).data().toString(), CustomTableModel::UnreadableRowText());
     EXPECT_THROW(table.RowId(1), std::runtime_error);
     EXPECT_EQ(table.model()->index(2, 0).data().toString(), QStringLiteral("Bob"));
-    EXPECT_EQ(CustomTableWidget(nullptr, caseDatabase_, gridId_).model()->rowCount(), 4);
+    // A table made later counts the rows the grid holds, the gap left by the removed row closed.
+    const CustomTableWidget later(nullptr, caseDatabase_, gridId_);
+    ASSERT_EQ(later.model()->rowCount(), 3);
+    EXPECT_EQ(later.model()->index(0, 0).data().toString(), QStringLiteral("Ann"));
+    EXPECT_EQ(later.model()->index(1, 0).data().toString(), QStringLiteral("Bob"));
 }
