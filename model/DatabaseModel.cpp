@@ -235,6 +235,33 @@ bool DatabaseModel::Open(const QString& casePath, int productId)
     NoteChange();
     Platform::AutoCriticalSection guard(lock_);
     try {
+        if (OpenAttaching(casePath, productId))
+            return true;
+    } catch (...) {
+        UndoFailedOpen();
+        throw;
+    }
+    UndoFailedOpen();
+    return false;
+}
+
+void DatabaseModel::UndoFailedOpen()
+{
+    // No view shows a case whose open failed: nothing of it stays attached, switched, widened or linked. Only what the
+    // open itself changed is put back, so a file that it refused before switching is left as it was.
+    connections_.CloseAll();
+    caseOpen_ = false;
+    if (madeWritable_)
+        SwitchBackAfterFailedOpen();
+    madeWritable_ = false;
+    switchedWritable_ = false;
+    RestoreFileMode();
+    RemoveLink(connectionPath_);
+}
+
+bool DatabaseModel::OpenAttaching(const QString& casePath, int productId)
+{
+    try {
         connections_.CloseAll();
         caseOpen_ = false;
         lastErrorCode_ = 0;

@@ -384,6 +384,11 @@ public slots:
 private:
     // Returns false when the case stays open because Close failed.
     bool CloseCase();
+    // Open's steps; false, or a throw, with the cause noted, when the case is refused.
+    bool OpenAttaching(const QString& casePath, int productId);
+    // After a failed open: closes what it attached, then puts back what it changed (the engine's mode, the file's
+    // permissions, the link).
+    void UndoFailedOpen();
     // After a failed open: switches the file back to read-only when the open switched it.
     void SwitchBackAfterFailedOpen();
     // Puts back the mode of the file to which Open added the write permission.

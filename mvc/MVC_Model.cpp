@@ -194,6 +194,12 @@ bool MVC_Model::OpenCase(const QString& path)
             QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorOpenningCase.Title", "Database (2)"),
             QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorCaseWithUnicodeInPath.Text"));
         return false;
+    } catch (...) {
+        // A failure after the open (the schema's version, the first reads): the case goes back to rest, read-only and
+        // without its link, instead of staying attached behind a view that shows none.
+        if (database_)
+            database_->Close();
+        throw;
     }
 }
 
@@ -348,11 +354,17 @@ MVC_Model::CaseOverview MVC_Model::ReadCaseOverview(Model::DatabaseModel& databa
     }
     for (const uint32_t content : overview.contents) {
         const int bit = static_cast<int>(content);
-        const auto nodeTypes = gridContentsNodeTypesRelation.find(bit);
-        if ((IsGridFeature(bit) || bit == RecoveredDataFeature) && nodeTypes != gridContentsNodeTypesRelation.end())
-            overview.lists.grids[bit] = database.GetNamedGridsByContent(nodeTypes->second);
-        if (!IsGridFeature(bit))
-            overview.lists.files[bit] = ReadCategoryItems(CategoryOf(bit));
+        // A list that cannot be read is left out: the category's own selection reads it and fails there, alone.
+        try {
+            const auto nodeTypes = gridContentsNodeTypesRelation.find(bit);
+            if ((IsGridFeature(bit) || bit == RecoveredDataFeature) && nodeTypes != gridContentsNodeTypesRelation.end())
+                overview.lists.grids[bit] = database.GetNamedGridsByContent(nodeTypes->second);
+            if (!IsGridFeature(bit))
+                overview.lists.files[bit] = ReadCategoryItems(CategoryOf(bit));
+        } catch (const std::exception& error) {
+            Tracer::PrintError("The lists of category %d were not read at the open: %s", bit, error.what());
+            overview.lists.grids.erase(bit);
+        }
     }
     return overview;
 }

@@ -295,7 +295,8 @@ private:
         std::map<int, QVector<QPair<uint32_t, uint32_t>>> files;
     };
     // What the open shows first, read off this thread. A read that fails ends the reading: what came before it is
-    // shown, then its failure raised, as when the reads ran here.
+    // shown, then its failure raised, as when the reads ran here. A category's lists are the exception: one that
+    // cannot be read is left out, and fails when that category is picked.
     struct CaseOverview {
         QList<uint32_t> contents;
         std::optional<PluginManager::InternalInfo> rootInternalInfo;

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrent>
@@ -28,6 +29,7 @@
 #include <clocale>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -199,18 +201,46 @@ TEST_F(DatabaseModelTest, AReadOnlyCaseFileGetsItsPermissionsBackAtClose)
     EXPECT_EQ(ReadOnlyFlag(path), 1);
 }
 
-// A failed open puts back the engine's mode only where it changed it: a case left read-write (by a program that never
-// closed it) stays so, and a case at rest, read-only, is refused before it is switched at all.
-TEST_F(DatabaseModelTest, AFailedOpenLeavesTheEngineModeItFound)
+namespace {
+
+// The attachments to a case other than the one that counts them.
+int OtherAttachments(const QString& caseFile)
 {
-    for (const bool readOnly : { true, false }) {
-        SCOPED_TRACE(readOnly ? "read-only at rest" : "left read-write");
-        const QString path = CasePath(QStringLiteral("without-version-%1.kr").arg(readOnly));
+    Model::FireBirdDatabase raw;
+    if (!raw.Open(caseFile, QStringLiteral("SYSDBA"), QString()))
+        return -1;
+    int count = -1;
+    {
+        QSqlQuery query = raw.GetQuery();
+        if (query.exec(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                      "AND MON$SYSTEM_FLAG = 0"))
+            && query.next())
+            count = query.value(0).toInt();
+    }
+    raw.Close();
+    return count;
+}
+
+} // namespace
+
+// A failed open undoes what it did, without a close: nothing stays attached, and only what it changed is put back. A
+// case left read-write (by a program that never closed it) stays so, a case at rest, read-only, is refused before it
+// is switched at all, and a read-only file gets back the permissions that it had.
+TEST_F(DatabaseModelTest, AFailedOpenLeavesNothingAttachedAndTheFileAsItFoundIt)
+{
+    struct Row {
+        bool readOnlyMode;
+        unsigned permissions;
+    };
+    for (const Row row : { Row { true, 0644u }, Row { false, 0644u }, Row { true, 0444u }, Row { false, 0444u } }) {
+        SCOPED_TRACE(std::string(row.readOnlyMode ? "read-only at rest, " : "left read-write, ") + "mode "
+            + std::to_string(row.permissions));
+        const QString path = CasePath(QStringLiteral("without-version-%1-%2.kr").arg(row.readOnlyMode).arg(row.permissions));
         {
             auto database = OpenEmptyCase(path);
             Execute(*database, QStringLiteral("DELETE FROM \"VERSION\""));
         }
-        if (!readOnly) {
+        if (!row.readOnlyMode) {
             QProcess gfix;
             gfix.setProcessChannelMode(QProcess::MergedChannels);
             gfix.start(QStandardPaths::findExecutable(QStringLiteral("gfix")),
@@ -219,16 +249,26 @@ TEST_F(DatabaseModelTest, AFailedOpenLeavesTheEngineModeItFound)
             ASSERT_TRUE(gfix.waitForFinished(60000));
             ASSERT_EQ(gfix.exitCode(), 0) << gfix.readAll().toStdString();
         }
-        ASSERT_EQ(ReadOnlyFlag(path), readOnly ? 1 : 0);
+        ASSERT_EQ(ReadOnlyFlag(path), row.readOnlyMode ? 1 : 0);
+        const QByteArray name = QFile::encodeName(path);
+        ASSERT_EQ(::chmod(name.constData(), row.permissions), 0);
         const QByteArray before = ReadAll(path);
+
         Model::DatabaseModel database(nullptr);
         EXPECT_FALSE(database.Open(path, 9));
         EXPECT_EQ(database.GetOpenRefusal(), Model::DatabaseModel::OpenRefusal::Damaged);
-        database.Close();
-        EXPECT_EQ(ReadOnlyFlag(path), readOnly ? 1 : 0);
-        if (readOnly) {
+        EXPECT_FALSE(database.IsOpen());
+
+        struct stat status { };
+        ASSERT_EQ(::stat(name.constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, row.permissions);
+        if (row.readOnlyMode) {
             EXPECT_TRUE(ReadAll(path) == before);
         }
+        // Counting attaches the file, which needs the owner's write permission.
+        ASSERT_EQ(::chmod(name.constData(), 0644), 0);
+        EXPECT_EQ(OtherAttachments(path), 0);
+        EXPECT_EQ(ReadOnlyFlag(path), row.readOnlyMode ? 1 : 0);
     }
 }
 
