@@ -3,8 +3,13 @@
 #include "model/DatabaseModel.h"
 #include "model/bookmark/StoredBookmark.h"
 #include "platform/io/FileIdentity.h"
+#include "platform/utils/ModuleFolder.h"
+#include "pluginmanager/LoaderWrapper.h"
+#include "tests/acquisition/support/CaseValidation.h"
+#include "tests/acquisition/support/LoaderCaseFixture.h"
 #include "tests/acquisition/support/StandinCaseFixture.h"
 #include "tests/model/CaseFixture.h"
+#include "tests/support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +18,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include <cstdio>
 #include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,7 +65,44 @@ public:
     }
 };
 
+// The case validator over the loader library with the plug-ins beside the binary, as the program has it.
+class GoodCaseCheck : public LoaderCaseFixture {
+public:
+    void TestBody() override { }
+
+    bool Check(const QString& path)
+    {
+        SetUp();
+        bool good = false;
+        if (!HasFatalFailure()) {
+            TestApplication();
+            const QString plugins = QString::fromStdString(Utilities::Common::GetModuleFolder()) + QStringLiteral("/plugins");
+            EXPECT_EQ(Loader::Instance()->InitializeLoader(1, 0, 0, 1, plugins.toStdU16String().c_str(), 0), 0);
+            Model::DatabaseModel database(nullptr);
+            if (database.Open(path, 9)) {
+                const QStringList outcomes = ValidateCase(database);
+                database.Close();
+                good = outcomes == QStringList { QStringLiteral("good") };
+                if (!good)
+                    std::fprintf(stderr, "The case validates as: %s\n", outcomes.join(QStringLiteral(", ")).toUtf8().constData());
+            } else {
+                std::fprintf(stderr, "The case does not open again.\n");
+            }
+        }
+        TearDown();
+        return good && !HasFailure();
+    }
+};
+
 } // namespace
+
+bool ValidatesGood(const QString& path)
+{
+    return InChild([&path] {
+        GoodCaseCheck check;
+        return check.Check(path) ? 0 : 1;
+    }) == 0;
+}
 
 bool WriteStandinCase(const QString& path, bool bookmarked)
 {
