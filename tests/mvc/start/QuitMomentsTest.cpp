@@ -10,7 +10,6 @@
 #include "platform/process/ProgramQuit.h"
 #include "platform/tracing/Tracer.h"
 #include "tests/autodetect/Fakes.h"
-#include "tests/model/CaseFixture.h"
 #include "tests/mvc/start/EditionSettings.h"
 #include "tests/mvc/start/StandinCase.h"
 #include "tests/mvc/start/StartRun.h"
@@ -379,25 +378,18 @@ protected:
         else
             EXPECT_EQ(start.ExitStatus(), 0);
         ExpectClosedAtRest(cases, casePath);
-        ExpectOpensAgain(cases);
-        ExpectAtRestAndGood(otherCase);
-        const QString saved = cases.File(QStringLiteral("saved.kr"));
-        if (QFile::exists(saved))
-            ExpectAtRestAndGood(saved);
+        // With the cases the program opened or wrote beside it.
+        QStringList beside { otherCase };
+        if (QFile::exists(cases.File(QStringLiteral("saved.kr"))))
+            beside << cases.File(QStringLiteral("saved.kr"));
+        ExpectOpensAgain(cases, beside);
     }
 
-    // A case of a Latin-1 path that the program opened or made beside the first.
-    static void ExpectAtRestAndGood(const QString& path)
+    // The case through the Latin-1 name that ExpectClosedAtRest gave it, and the cases of Latin-1 paths beside it.
+    static void ExpectOpensAgain(const TempFolder& cases, const QStringList& beside = {})
     {
-        SCOPED_TRACE(path.toStdString());
-        EXPECT_EQ(InChild([&path] { return ReadOnlyFlag(path); }), 1) << "the case was left writable";
-        EXPECT_TRUE(ValidatesGood(path)) << "the case does not open again as good";
-    }
-
-    // Through the Latin-1 name that ExpectClosedAtRest gave the case.
-    static void ExpectOpensAgain(const TempFolder& cases)
-    {
-        EXPECT_TRUE(ValidatesGood(cases.File(QStringLiteral("plain.kr")))) << "the case does not open again as good";
+        EXPECT_TRUE(AtRestAndGood(QStringList { cases.File(QStringLiteral("plain.kr")) } + beside))
+            << "a case is not at rest or does not validate good";
     }
 
     Journal journal_;

@@ -70,37 +70,50 @@ class GoodCaseCheck : public LoaderCaseFixture {
 public:
     void TestBody() override { }
 
-    bool Check(const QString& path)
+    bool Check(const QStringList& paths)
     {
         SetUp();
-        bool good = false;
-        if (!HasFatalFailure()) {
+        bool good = !HasFatalFailure();
+        if (good) {
             TestApplication();
             const QString plugins = QString::fromStdString(Utilities::Common::GetModuleFolder()) + QStringLiteral("/plugins");
             EXPECT_EQ(Loader::Instance()->InitializeLoader(1, 0, 0, 1, plugins.toStdU16String().c_str(), 0), 0);
-            Model::DatabaseModel database(nullptr);
-            if (database.Open(path, 9)) {
-                const QStringList outcomes = ValidateCase(database);
-                database.Close();
-                good = outcomes == QStringList { QStringLiteral("good") };
-                if (!good)
-                    std::fprintf(stderr, "The case validates as: %s\n", outcomes.join(QStringLiteral(", ")).toUtf8().constData());
-            } else {
-                std::fprintf(stderr, "The case does not open again.\n");
-            }
+            for (const QString& path : paths)
+                good = Check(path) && good;
         }
         TearDown();
         return good && !HasFailure();
+    }
+
+private:
+    static bool Check(const QString& path)
+    {
+        const QByteArray name = path.toUtf8();
+        if (ReadOnlyFlag(path) != 1) {
+            std::fprintf(stderr, "%s was left writable.\n", name.constData());
+            return false;
+        }
+        Model::DatabaseModel database(nullptr);
+        if (!database.Open(path, 9)) {
+            std::fprintf(stderr, "%s does not open again.\n", name.constData());
+            return false;
+        }
+        const QStringList outcomes = ValidateCase(database);
+        database.Close();
+        if (outcomes == QStringList { QStringLiteral("good") })
+            return true;
+        std::fprintf(stderr, "%s validates as: %s\n", name.constData(), outcomes.join(QStringLiteral(", ")).toUtf8().constData());
+        return false;
     }
 };
 
 } // namespace
 
-bool ValidatesGood(const QString& path)
+bool AtRestAndGood(const QStringList& paths)
 {
-    return InChild([&path] {
+    return InChild([&paths] {
         GoodCaseCheck check;
-        return check.Check(path) ? 0 : 1;
+        return check.Check(paths) ? 0 : 1;
     }) == 0;
 }
 
