@@ -4,8 +4,10 @@
 // File -> Exit or by the window's close. The end must come promptly, never by the 10-second guard of the signals.
 #include "mainwindow/EditionTable.h"
 #include "model/DatabaseModel.h"
+#include "mvc/CaseFileSystem.h"
 #include "mvc/MVC_Controller.h"
 #include "mvc/start/EditionParameters.h"
+#include "platform/process/ProgramQuit.h"
 #include "platform/tracing/Tracer.h"
 #include "tests/autodetect/Fakes.h"
 #include "tests/mvc/start/EditionSettings.h"
@@ -19,14 +21,20 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QSettings>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -36,6 +44,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -178,14 +187,21 @@ bool ShowAGridTable(VelmoraKR& window)
     return false;
 }
 
-// A moment of the program: how its case is made and what the examiner did before the end comes. `endsThere` runs the
-// end inside the moment (a question's box); otherwise the end comes once `reach` has returned.
+// A moment of the program: how its case is made and what the examiner did before the end comes. `reach` brings the
+// window there and says whether it did; the end comes where it calls `end` (inside a question, as a worker runs), or
+// once it has returned.
+using Reach = std::function<bool(VelmoraKR& window, const QString& otherCase, const std::function<void()>& end)>;
 struct Moment {
     const char* name;
     bool bookmarked;
-    std::function<bool(VelmoraKR& window, const QString& otherCase)> reach;
-    bool endsThere;
+    Reach reach;
 };
+
+// A moment that the window has reached once the condition holds.
+Reach Once(bool (*reached)(VelmoraKR& window))
+{
+    return [reached](VelmoraKR& window, const QString&, const std::function<void()>&) { return reached(window); };
+}
 
 // The welcome page's Open Case with another case chosen: the question whether to close the open one comes up.
 bool AskToCloseForAnother(VelmoraKR& window, const QString& otherCase, const std::function<void()>& whileAsked)
@@ -202,6 +218,100 @@ bool AskToCloseForAnother(VelmoraKR& window, const QString& otherCase, const std
     });
     window.findChild<QAbstractButton*>(QStringLiteral("pushButtonOpenCase_VKR_page"))->click();
     return asked;
+}
+
+// File -> Save As with a path beside the case chosen: the window waits while a worker copies the case. The copy ends
+// the program as it begins and goes on once the quit has been asked, so the quit comes in the middle of the wait.
+bool EndDuringTheSaveCopy(VelmoraKR& window, const QString& otherCase, const std::function<void()>& end)
+{
+    using ModelViewController::CaseFileSystem;
+    if (!CaseShown(window))
+        return false;
+    std::atomic_bool copied { false };
+    ModelViewController::MVC_Controller::SetCaseFileSystem({ {},
+        [&](const QString& from, const QString& to, Platform::CopyProgressRoutine progress, void* data) {
+            end();
+            PollUntil(&Platform::ProgramQuitAsked, ShowWaitMs);
+            copied = true;
+            return CaseFileSystem().CopyFile(from, to, progress, data);
+        },
+        {} });
+    const ScopedModalHandler answer([&otherCase](QDialog& dialog) {
+        if (qobject_cast<QFileDialog*>(&dialog))
+            return ChooseFile(dialog, QFileInfo(otherCase).dir().filePath(QStringLiteral("saved.kr")));
+        return dialog.exec();
+    });
+    PickMenuEntry(window, "pushButtonFile", QStringLiteral("Save As"));
+    ModelViewController::MVC_Controller::SetCaseFileSystem({});
+    return copied;
+}
+
+// Whether a thread of this process runs under the name, which Qt gives a thread from its class.
+bool ThreadRuns(const QString& name)
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && QString::fromUtf8(comm.readAll()).trimmed() == name)
+            return true;
+    }
+    return false;
+}
+
+// A search for a text that several cells of the case hold: the search thread hands each hit to the window and waits
+// until it has been taken, so it runs on while the window has hits to take. The end comes while it runs.
+bool EndWhileASearchRuns(VelmoraKR& window, const QString&, const std::function<void()>& end)
+{
+    if (!CaseShown(window))
+        return false;
+    FindPart<QLineEdit>(window, "lineEditSearch").setText(QStringLiteral("+49"));
+    Click(window, "pushButtonSearch");
+    // The name as the system keeps it: fifteen characters of the class's.
+    if (!WaitUntil([] { return ThreadRuns(QStringLiteral("Model::SearchTh")); }, ShowWaitMs)
+        || LabelText(window, "labelSearchInProgress").endsWith(QStringLiteral(" items found.")))
+        return false;
+    end();
+    return true;
+}
+
+// How often the log says the window's open of a case has begun and ended.
+std::pair<int, int> OpensBegunAndEnded(const std::string& logPath)
+{
+    const std::vector<std::string> log = ReadLogMessages(logPath);
+    const auto count = [&log](const std::string& line) { return static_cast<int>(std::count(log.begin(), log.end(), line)); };
+    return { count("ModelViewController::MVC_Model::OpenCase [BEGIN]"), count("ModelViewController::MVC_Model::OpenCase [END]") };
+}
+
+// The welcome page's Open Case with the other case chosen and the question to close the open one answered Yes: the
+// open waits while a pool thread attaches the case and reads it. The end comes from a timer that fires inside that
+// wait: the open has begun and not ended, and the window runs a loop of its own with no question up.
+bool EndDuringAnOpen(VelmoraKR& window, const QString& otherCase, const std::function<void()>& end)
+{
+    if (!CaseShown(window))
+        return false;
+    const std::string logPath = Tracer::GetLogFilePath("GUI.log");
+    bool reached = false;
+    QTimer inTheWait;
+    QObject::connect(&inTheWait, &QTimer::timeout, [&] {
+        if (reached || QThread::currentThread()->loopLevel() < 2 || QApplication::activeModalWidget())
+            return;
+        const auto [begun, ended] = OpensBegunAndEnded(logPath);
+        // The open of the command line's case has begun and ended before.
+        if (begun == 2 && ended == 1) {
+            reached = true;
+            end();
+        }
+    });
+    inTheWait.start(1);
+    const ScopedModalHandler answer([&otherCase](QDialog& dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+            files->selectFile(otherCase);
+            return int(QDialog::Accepted);
+        }
+        return int(QMessageBox::Yes);
+    });
+    window.findChild<QAbstractButton*>(QStringLiteral("pushButtonOpenCase_VKR_page"))->click();
+    return reached;
 }
 
 class QuitMoments : public ::testing::Test {
@@ -228,6 +338,7 @@ protected:
         const QString casePath = cases.File(QStringLiteral("Дело 1.kr"));
         const QString otherCase = cases.File(QStringLiteral("other.kr"));
         const QString askedAt = cases.File(QStringLiteral("asked-at"));
+        const QString notReachedAt = cases.File(QStringLiteral("not-reached"));
         ASSERT_TRUE(QFile::copy(Source(moment.bookmarked), casePath));
         ASSERT_TRUE(QFile::copy(Source(false), otherCase));
         const std::string logPath = Tracer::GetLogFilePath("GUI.log");
@@ -237,20 +348,23 @@ protected:
         start.seams.editions = &ProgramEditions();
         start.seams.initializeLoader = nullptr;
         start.seams.afterShown = [&](VelmoraKR& window) {
-            const auto end = [&] { EndProgram(window, ending.how, askedAt); };
-            if (moment.endsThere) {
-                if (!AskToCloseForAnother(window, otherCase, end))
-                    std::fprintf(stderr, "the moment was not reached\n");
-                return;
+            // Asked once, from whichever thread the moment runs it on.
+            std::atomic_bool asked { false };
+            const std::function<void()> end = [&] {
+                if (!asked.exchange(true))
+                    EndProgram(window, ending.how, askedAt);
+            };
+            if (!moment.reach(window, otherCase, end)) {
+                QFile notReached(notReachedAt);
+                notReached.open(QIODevice::WriteOnly);
             }
-            if (!moment.reach(window, otherCase))
-                std::fprintf(stderr, "the moment was not reached\n");
             end();
         };
         PrepareEditionSettings(start.parameters, cases.Path());
         start.Run({ casePath });
         const long long ended = MonotonicMs();
 
+        EXPECT_FALSE(QFile::exists(notReachedAt)) << "the moment was not reached";
         QFile asked(askedAt);
         ASSERT_TRUE(asked.open(QIODevice::ReadOnly)) << "the end was never asked";
         const long long took = ended - asked.readAll().toLongLong();
@@ -264,21 +378,18 @@ protected:
         else
             EXPECT_EQ(start.ExitStatus(), 0);
         ExpectClosedAtRest(cases, casePath);
-        ExpectOpensAgain(cases);
+        // With the cases the program opened or wrote beside it.
+        QStringList beside { otherCase };
+        if (QFile::exists(cases.File(QStringLiteral("saved.kr"))))
+            beside << cases.File(QStringLiteral("saved.kr"));
+        ExpectOpensAgain(cases, beside);
     }
 
-    // Through the Latin-1 name that ExpectClosedAtRest gave the case.
-    static void ExpectOpensAgain(const TempFolder& cases)
+    // The case through the Latin-1 name that ExpectClosedAtRest gave it, and the cases of Latin-1 paths beside it.
+    static void ExpectOpensAgain(const TempFolder& cases, const QStringList& beside = {})
     {
-        const QString plainName = cases.File(QStringLiteral("plain.kr"));
-        EXPECT_EQ(InChild([&plainName] {
-            Model::DatabaseModel database(nullptr);
-            const bool opened = database.Open(plainName, 9);
-            database.Close();
-            return opened ? 0 : 1;
-        }),
-            0)
-            << "the case does not open again";
+        EXPECT_TRUE(AtRestAndGood(QStringList { cases.File(QStringLiteral("plain.kr")) } + beside))
+            << "a case is not at rest or does not validate good";
     }
 
     Journal journal_;
@@ -289,18 +400,19 @@ protected:
 class QuitMomentsByTheExaminer : public QuitMoments { };
 class QuitMomentsOfTheExecutable : public QuitMoments { };
 
-const Moment JustOpened { "just opened", false, [](VelmoraKR& window, const QString&) { return CaseShown(window); }, false };
-const Moment BookmarkedOpened { "a bookmarked case just opened", true,
-    [](VelmoraKR& window, const QString&) { return CaseShown(window); }, false };
-const Moment TableShown { "a category with a table shown", false,
-    [](VelmoraKR& window, const QString&) { return ShowAGridTable(window); }, false };
-const Moment BookmarkedTableShown { "a bookmarked case's table shown", true,
-    [](VelmoraKR& window, const QString&) { return ShowAGridTable(window); }, false };
-const Moment QuestionUp { "a question up", true, nullptr, true };
+const Moment JustOpened { "just opened", false, Once(&CaseShown) };
+const Moment BookmarkedOpened { "a bookmarked case just opened", true, Once(&CaseShown) };
+const Moment TableShown { "a category with a table shown", false, Once(&ShowAGridTable) };
+const Moment BookmarkedTableShown { "a bookmarked case's table shown", true, Once(&ShowAGridTable) };
+const Moment QuestionUp { "a question up", true, &AskToCloseForAnother };
+const Moment SaveCopyRunning { "the copy of a save running", true, &EndDuringTheSaveCopy };
+const Moment SearchRunning { "a search running", true, &EndWhileASearchRuns };
+const Moment OpenRunning { "another case's open running", true, &EndDuringAnOpen };
 
 TEST_F(QuitMoments, ATerminationSignalAtEachMomentClosesTheCaseAtRestPromptly)
 {
-    for (const Moment& moment : { JustOpened, BookmarkedOpened, TableShown, BookmarkedTableShown, QuestionUp })
+    for (const Moment& moment : { JustOpened, BookmarkedOpened, TableShown, BookmarkedTableShown, QuestionUp, SaveCopyRunning,
+             SearchRunning, OpenRunning })
         for (const EndingRow& ending : Signals)
             RunTo(moment, ending);
 }

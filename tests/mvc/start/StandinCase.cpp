@@ -3,8 +3,13 @@
 #include "model/DatabaseModel.h"
 #include "model/bookmark/StoredBookmark.h"
 #include "platform/io/FileIdentity.h"
+#include "platform/utils/ModuleFolder.h"
+#include "platform/utils/Utf8Locale.h"
+#include "pluginmanager/LoaderWrapper.h"
+#include "tests/acquisition/support/CaseValidation.h"
 #include "tests/acquisition/support/StandinCaseFixture.h"
 #include "tests/model/CaseFixture.h"
+#include "tests/support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +18,8 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include <clocale>
+#include <cstdio>
 #include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,7 +66,53 @@ public:
     }
 };
 
+bool CaseAtRestAndGood(const QString& path)
+{
+    const QByteArray name = path.toUtf8();
+    if (ReadOnlyFlag(path) != 1) {
+        std::fprintf(stderr, "%s was left writable.\n", name.constData());
+        return false;
+    }
+    Model::DatabaseModel database(nullptr);
+    if (!database.Open(path, 9)) {
+        std::fprintf(stderr, "%s does not open again.\n", name.constData());
+        return false;
+    }
+    const QStringList outcomes = ValidateCase(database);
+    database.Close();
+    if (outcomes == QStringList { QStringLiteral("good") })
+        return true;
+    std::fprintf(stderr, "%s validates as: %s\n", name.constData(), outcomes.join(QStringLiteral(", ")).toUtf8().constData());
+    return false;
+}
+
+// In a child of the test, whose result says nothing of the child's own: the answers count, not the test's failures.
+// The case validator runs over the loader library with the plug-ins beside the binary, as the program has it.
+bool CasesAtRestAndGood(const QStringList& paths)
+{
+    // As the program sets the process up before it opens a case.
+    std::setlocale(LC_ALL, "");
+    Platform::UseUtf8Codeset();
+    TestApplication();
+    const QString folder = QString::fromStdString(Utilities::Common::GetModuleFolder());
+    Loader::Instance()->SetLibraryFolder(folder);
+    const QString plugins = folder + QStringLiteral("/plugins");
+    if (Loader::Instance()->InitializeLoader(1, 0, 0, 1, plugins.toStdU16String().c_str(), 0) != 0) {
+        std::fprintf(stderr, "The loader did not start.\n");
+        return false;
+    }
+    bool good = true;
+    for (const QString& path : paths)
+        good = CaseAtRestAndGood(path) && good;
+    return good;
+}
+
 } // namespace
+
+bool AtRestAndGood(const QStringList& paths)
+{
+    return InChild([&paths] { return CasesAtRestAndGood(paths) ? 0 : 1; }) == 0;
+}
 
 bool WriteStandinCase(const QString& path, bool bookmarked)
 {

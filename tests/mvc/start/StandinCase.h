@@ -3,6 +3,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -13,6 +14,9 @@ bool WriteStandinCase(const QString& path, bool bookmarked = false);
 // What the function returns when run in a child process, which keeps the engine out of the test's own; -1 when the
 // child does not end with a status.
 int InChild(const std::function<int()>& work);
+// Whether each case is read-only at rest, opens, and the case validator finds it good, checked in one child process;
+// what failed goes to the test's output.
+bool AtRestAndGood(const QStringList& paths);
 // A link in the folder that leads to the file (compared by identity).
 bool HasLinkTo(const QString& folder, const QString& file);
 // Whether the case file is read-only at rest and no link of the program's links folder leads to it any more.
