@@ -418,7 +418,6 @@ DatabaseModel::OpenRefusal DatabaseModel::GetOpenRefusal() const
 
 bool DatabaseModel::IsOpen() const
 {
-    Platform::AutoCriticalSection guard(lock_);
     return caseOpen_;
 }
 
@@ -699,7 +698,6 @@ bool DatabaseModel::HasRows(const char* table)
 
 bool DatabaseModel::IsRootNodeCreated() const
 {
-    Platform::AutoCriticalSection guard(lock_);
     return rootNodeCreated_;
 }
 
