@@ -12,46 +12,46 @@ namespace Bench {
 
 namespace {
 
-const int32_t MessagesNodeType = 2;
+    const int32_t MessagesNodeType = 2;
 
-// The big phone at scale 1.
-const qint64 Contacts = 20000;
-const qint64 Messages = 200000;
-const qint64 Pictures = 5000;
-const int PictureWidth = 1024;
-const int PictureHeight = 768;
-const qint64 RecoveredMegabytes[] = { 100, 200, 400 };
+    // The big phone at scale 1.
+    const qint64 Contacts = 20000;
+    const qint64 Messages = 200000;
+    const qint64 Pictures = 5000;
+    const int PictureWidth = 1024;
+    const int PictureHeight = 768;
+    const qint64 RecoveredMegabytes[] = { 100, 200, 400 };
 
-qint64 Scaled(qint64 count, double scale)
-{
-    return std::max<qint64>(1, std::llround(static_cast<double>(count) * scale));
-}
+    qint64 Scaled(qint64 count, double scale)
+    {
+        return std::max<qint64>(1, std::llround(static_cast<double>(count) * scale));
+    }
 
-QJsonObject Column(const char* name, const char* type)
-{
-    return { { "name", name }, { "type", type } };
-}
+    QJsonObject Column(const char* name, const char* type)
+    {
+        return { { "name", name }, { "type", type } };
+    }
 
-QJsonObject Stepped(const QJsonValue& from, qint64 step)
-{
-    return { { "from", from }, { "step", step } };
-}
+    QJsonObject Stepped(const QJsonValue& from, qint64 step)
+    {
+        return { { "from", from }, { "step", step } };
+    }
 
-QJsonObject Folder(const char* name, const QJsonArray& steps)
-{
-    return { { "step", "folder" }, { "name", name }, { "steps", steps } };
-}
+    QJsonObject Folder(const char* name, const QJsonArray& steps)
+    {
+        return { { "step", "folder" }, { "name", name }, { "steps", steps } };
+    }
 
-QJsonObject Feature(const char* name, int contentType, const QJsonArray& steps)
-{
-    return { { "name", name }, { "contentType", contentType }, { "steps", steps } };
-}
+    QJsonObject Feature(const char* name, int contentType, const QJsonArray& steps)
+    {
+        return { { "name", name }, { "contentType", contentType }, { "steps", steps } };
+    }
 
-QJsonObject GeneratedGrid(const char* name, const QJsonArray& columns, qint64 count, const QJsonArray& row)
-{
-    return { { "step", "grid" }, { "name", name }, { "columns", columns },
-        { "generate", QJsonObject { { "count", count }, { "row", row } } } };
-}
+    QJsonObject GeneratedGrid(const char* name, const QJsonArray& columns, qint64 count, const QJsonArray& row)
+    {
+        return { { "step", "grid" }, { "name", name }, { "columns", columns },
+            { "generate", QJsonObject { { "count", count }, { "row", row } } } };
+    }
 
 } // namespace
 

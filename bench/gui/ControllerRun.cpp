@@ -82,8 +82,7 @@ int ControllerRun::Mark() const
 QString ControllerRun::WaitForCall(const QStringList& prefixes, int mark)
 {
     const auto matches = [&prefixes](const QString& line) {
-        return std::any_of(
-            prefixes.begin(), prefixes.end(), [&line](const QString& prefix) { return line.startsWith(prefix); });
+        return std::any_of(prefixes.begin(), prefixes.end(), [&line](const QString& prefix) { return line.startsWith(prefix); });
     };
     const QStringList calls = view_.Calls();
     for (int index = mark; index < calls.size(); ++index)
