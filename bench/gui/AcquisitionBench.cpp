@@ -19,33 +19,29 @@ namespace {
     const int Pictures = 2000;
     const int Questions = 20;
 
-    // The iPhone stand-in's scenario: grids under its feature "Contacts", a waiting message after every fifth grid,
-    // pictures under "Camera roll" (a feature its default scenario lacks would never be acquired).
+    // The iPhone stand-in's scenario: grids under its feature "Contacts", their rows generated so that the file stays
+    // within the scenario files' limit, a waiting message after every fifth grid, pictures under "Camera roll" (a
+    // feature its default scenario lacks would never be acquired).
     QByteArray Scenario()
     {
-        QStringList rows;
-        for (int row = 0; row < RowsPerGrid; ++row)
-            rows.append(QStringLiteral(R"(["Contact %1", "+49170%2", %1])").arg(row).arg(row, 7, 10, QLatin1Char('0')));
         const QString grid
             = QStringLiteral(R"({ "step": "grid", "name": "Contacts %1", "columns": [ { "name": "Name", "type": "text" },
-        { "name": "Number", "type": "text" }, { "name": "Index", "type": "int" } ], "rows": [ %2 ] })");
-        const QString joinedRows = rows.join(',');
+        { "name": "Number", "type": "text" }, { "name": "Index", "type": "int" } ],
+        "generate": { "count": %2, "row": [ "Contact {n}", "+49170{n}", { "from": 1, "step": 1 } ] } })");
         QStringList contacts;
         for (int index = 0; index < Grids; ++index) {
-            contacts.append(grid.arg(index).arg(joinedRows));
+            contacts.append(grid.arg(index).arg(RowsPerGrid));
             if (index % (Grids / Questions) == Grids / Questions - 1)
                 contacts.append(
                     QStringLiteral(R"({ "step": "message", "caption": "iPhone", "text": "Keep it connected %1.", "wait": true })")
                         .arg(index));
         }
-        QStringList pictures;
-        for (int index = 0; index < Pictures; ++index)
-            pictures.append(QStringLiteral(R"({ "step": "binary", "name": "IMG_%1.PNG", "media": "png" })")
-                                .arg(index, 4, 10, QLatin1Char('0')));
+        const QString pictures
+            = QStringLiteral(R"({ "step": "binary", "name": "IMG_{n}.PNG", "media": "png", "count": %1 })").arg(Pictures);
         return QStringLiteral(R"({ "pluginId": 37, "deviceName": "Acquisition bench", "features": [
         { "name": "Contacts", "contentType": 1, "steps": [ { "step": "folder", "name": "Contacts", "steps": [ %1 ] } ] },
         { "name": "Camera roll", "contentType": 16, "steps": [ { "step": "folder", "name": "Camera roll", "steps": [ %2 ] } ] } ] })")
-            .arg(contacts.join(','), pictures.join(','))
+            .arg(contacts.join(','), pictures)
             .toUtf8();
     }
 
