@@ -156,7 +156,6 @@ bool DatabaseModel::HasRows(const char* table)
 
 bool DatabaseModel::IsRootNodeCreated() const
 {
-    Platform::AutoCriticalSection guard(lock_);
     return rootNodeCreated_;
 }
 

@@ -67,6 +67,7 @@ public:
     // CheckCaseFile finds damaged or no case is refused (FailureWithoutEngineCode) before the engine attaches it.
     bool Open(const QString& casePath, int productId);
     void Close();
+    // Never waits for the lock.
     bool IsOpen() const;
 
     // Switches the file's read-only mode; needs every other attachment to the file closed.
@@ -128,6 +129,7 @@ public:
     // Whether the case holds no item and no case information; a record the engine cannot read throws
     // Utils::CaseCorruptedException.
     bool IsEmpty();
+    // Never waits for the lock.
     bool IsRootNodeCreated() const;
     // Sets the flag IsRootNodeCreated reads: a case closed and opened again still holds the data it had not saved.
     void MarkNewData();
@@ -437,13 +439,15 @@ private:
     mutable Platform::CriticalSection lock_;
     ThreadConnections connections_;
     QString casePath_;
-    bool rootNodeCreated_ = false;
+    // Both flags are read without the lock: the GUI thread asks them while a worker holds the lock for long (the
+    // case's creation, an export's reads), and must not wait for it.
+    std::atomic_bool rootNodeCreated_ { false };
     IModel* model_;
     bool linked_ = false;
     QString connectionPath_;
     QString linksFolder_;
     // While a case is open, each thread connects to it on first use.
-    bool caseOpen_ = false;
+    std::atomic_bool caseOpen_ { false };
     // Whether Close has to switch the file back to read-only: Create or Open made it writable.
     bool madeWritable_ = false;
     // Whether the engine kept the file read-only before Open switched it: only then does a failed open switch it back.

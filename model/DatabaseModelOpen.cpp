@@ -264,7 +264,6 @@ DatabaseModel::OpenRefusal DatabaseModel::GetOpenRefusal() const
 
 bool DatabaseModel::IsOpen() const
 {
-    Platform::AutoCriticalSection guard(lock_);
     return caseOpen_;
 }
 

@@ -179,8 +179,9 @@ private:
     void DiscardCase();
     // Qt's critical box over the main window.
     void ShowCritical(const QString& title, const QString& text);
-    // Removes the file in up to five tries, pausing that long after each failed one (or after every one).
-    static bool RemoveWithTries(const QString& path, int pauseMilliseconds, bool pauseAfterEveryTry);
+    // Removes the file in up to five tries, pausing that long after each failed one (or after every one), on a pool
+    // thread while this thread's events go on and case operations are refused.
+    bool RemoveWithTries(const QString& path, int pauseMilliseconds, bool pauseAfterEveryTry);
 
     // Acquisition and import (MVC_ControllerAcquisition.cpp). Device detection is paused from just before a new
     // case is created until the run has ended; every run's end seals the open case. A request to start while a run
@@ -225,6 +226,8 @@ public:
     void CloseCaseAtQuit();
     // Stops a running case export and waits, with events going, until its thread has ended.
     void AbortExport();
+    // Whether the case holds an item or case information, read on a pool thread; false when it cannot be read.
+    bool CaseHoldsData(Model::DatabaseModel& database);
 
 public slots:
     void slotSaveOptions(bool pluginLogs, bool serialLogs, const QString& casesFolder);

@@ -251,15 +251,22 @@ int MVC_Controller::AskSaveQuestion(const QString& title)
 
 bool MVC_Controller::RemoveWithTries(const QString& path, int pauseMilliseconds, bool pauseAfterEveryTry)
 {
-    for (int attempt = 0; attempt < RemoveTries; ++attempt) {
-        const bool removed = FileSystem().RemoveFile(path);
-        if (!removed || pauseAfterEveryTry)
-            QThread::msleep(static_cast<unsigned long>(pauseMilliseconds));
-        if (removed)
-            return true;
-    }
-    Tracer::PrintError("The case file %s could not be removed.", path.toUtf8().constData());
-    return false;
+    // Unlinking a big case file takes long, and so do the pauses: they run on a pool thread while this thread's
+    // events go on.
+    const QScopedValueRollback<bool> busy(caseOperationRunning_, true);
+    const QFuture<bool> removal = QtConcurrent::run([path, pauseMilliseconds, pauseAfterEveryTry] {
+        for (int attempt = 0; attempt < RemoveTries; ++attempt) {
+            const bool removed = FileSystem().RemoveFile(path);
+            if (!removed || pauseAfterEveryTry)
+                QThread::msleep(static_cast<unsigned long>(pauseMilliseconds));
+            if (removed)
+                return true;
+        }
+        Tracer::PrintError("The case file %s could not be removed.", path.toUtf8().constData());
+        return false;
+    });
+    Model::WaitForFuture(removal);
+    return removal.result();
 }
 
 void MVC_Controller::DiscardCase()
@@ -476,10 +483,7 @@ bool MVC_Controller::DeleteCase(const std::shared_ptr<MVC_Model>& model)
         return true;
     // A connection can be closed only on its own thread: this one's goes before the pool work starts.
     database->Close();
-    const QScopedValueRollback<bool> busy(caseOperationRunning_, true);
-    const QFuture<bool> removal = QtConcurrent::run([path] { return RemoveWithTries(path, SaveQuestionRemovePause, true); });
-    Model::WaitForFuture(removal);
-    return removal.result();
+    return RemoveWithTries(path, SaveQuestionRemovePause, true);
 }
 
 } // namespace ModelViewController

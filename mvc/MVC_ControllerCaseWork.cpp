@@ -3,11 +3,16 @@
 #include "model/DatabaseModel.h"
 #include "model/threads/WaitUntil.h"
 #include "model/validate/CaseValidator.h"
+#include "mvc/CaseWork.h"
 #include "mvc/MVC_Model.h"
 #include "mvc/SearchManager.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/ExportManager.h"
+
+#include <QScopedValueRollback>
+
+#include <exception>
 
 namespace ModelViewController {
 
@@ -61,13 +66,28 @@ void MVC_Controller::slotOnExport(const QString& path, bool openWhenDone)
 {
     TRACE_METHOD("ModelViewController::MVC_Controller::slotOnExport");
     Model::DatabaseModel* database = OpenDatabase();
-    if (!database || database->IsEmpty()) {
+    if (!database || !CaseHoldsData(*database)) {
         emit signalShowExportError(tr("Export.Error.NoDataToExport"));
         return;
     }
     exportManager_->SetModel(model_.get());
     exportManager_->SetExportPath(path, openWhenDone);
     exportManager_->start(QThread::InheritPriority);
+}
+
+bool MVC_Controller::CaseHoldsData(Model::DatabaseModel& database)
+{
+    // This thread's first read of a case attaches it, which takes long on a big case, and waits for the case's lock
+    // that a worker may hold: the read runs on a pool thread while this thread's events go on.
+    const QScopedValueRollback<bool> busy(caseOperationRunning_, true);
+    try {
+        return !RunCaseWork(database, [&database] { return database.IsEmpty(); });
+    } catch (const std::exception& error) {
+        Tracer::PrintError("Whether the case holds data was not read: %s", error.what());
+    } catch (...) {
+        Tracer::PrintError("Whether the case holds data was not read: unknown exception.");
+    }
+    return false;
 }
 
 void MVC_Controller::AbortExport()

@@ -12,6 +12,10 @@ int RunGallery();
 int RunSearch();
 #ifdef VKR_CONTROLLER_BENCHES
 int RunAcquisition();
+int RunAcquisitionStart();
+int RunFirstExport();
+int RunFirstValidation();
+int RunSaveAs();
 #endif
 #ifdef VKR_VIEW_BENCHES
 int RunViewAcquisition();
@@ -20,8 +24,9 @@ int RunViewSearch();
 #endif
 
 // The modes of gui-bench, each ending with the StallProbe's RESULT line (bench/StallProbe.h). The GUI issues add
-// theirs here: "table" and "gallery-widget" (widgets), "gallery", "search" and "acquisition" (the case model and
-// controller), "view-acquisition", "view-gallery" and "view-search" (the main window's views).
+// theirs here: "table" and "gallery-widget" (widgets), "gallery", "search", "acquisition" and the steps that wait on
+// a case, "acquisition-start", "first-export", "first-validation" and "save-as" (the case model and controller),
+// "view-acquisition", "view-gallery" and "view-search" (the main window's views).
 inline const std::vector<Bench::Mode>& Modes()
 {
     // The view modes run the main window's views on the fake controller, which the tests build.
@@ -29,6 +34,10 @@ inline const std::vector<Bench::Mode>& Modes()
 #ifdef VKR_CONTROLLER_BENCHES
         // The controller on the scripted view of the tests.
         { "acquisition", &RunAcquisition },
+        { "acquisition-start", &RunAcquisitionStart },
+        { "first-export", &RunFirstExport },
+        { "first-validation", &RunFirstValidation },
+        { "save-as", &RunSaveAs },
 #endif
         { "gallery", &RunGallery },
         { "gallery-widget", &RunGalleryWidget },

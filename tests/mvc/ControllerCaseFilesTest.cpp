@@ -7,6 +7,7 @@
 #include "pluginmanager/ExportManager.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "tests/mvc/support/ControllerCaseFixture.h"
+#include "tests/mvc/support/EventTicks.h"
 #include "tests/pluginmanager/ExportFixture.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/EmptyCase.h"
@@ -83,6 +84,45 @@ TEST_F(ControllerCaseFilesTest, DeletingRemovesTheOpenOrTheClosedCaseFileAndGive
     EXPECT_EQ(tries, 5);
     EXPECT_TRUE(QFile::exists(kept));
     EXPECT_EQ(OpenPath(), QString());
+}
+
+TEST_F(ControllerCaseFilesTest, ACaseFileIsRemovedWhileTheEventsGoOnInEveryFlowThatRemovesOne)
+{
+    // Unlinking a big case file takes long. Each removal waits until this thread has handled a few timer events:
+    // one made on this thread shows as ticks that never came.
+    struct Flow {
+        const char* name;
+        std::deque<Reply> replies;
+        std::function<void()> start;
+        bool movesTo;
+    };
+    const QString moved = folder_.File(QStringLiteral("moved.kr"));
+    const std::vector<Flow> flows {
+        { "Save As of a case with new data", { Typed(moved), Pressed(QMessageBox::Ok) }, [this] { controller_->slotSaveCase(); },
+            true },
+        { "the open case deleted", {}, [this] { controller_->slotDeleteCase(); }, false },
+        { "a case with new data not kept for the next acquisition", { Pressed(QMessageBox::No) },
+            [this] { controller_->slotAcquisitionStarted(); }, false },
+    };
+    for (const Flow& flow : flows) {
+        const QString path = OpenWithNewData(QStringLiteral("new-data.kr"));
+        EventTicks ticks;
+        std::atomic_bool ticked { false };
+        MVC_Controller::SetCaseFileSystem({ {}, {}, [&](const QString& removed) {
+                                               ticked = ticks.WaitForMore(3, 10000);
+                                               return CaseFileSystem().RemoveFile(removed);
+                                           } });
+        {
+            Examiner examiner(flow.replies);
+            flow.start();
+        }
+        MVC_Controller::SetCaseFileSystem({});
+        EXPECT_TRUE(ticked) << flow.name;
+        EXPECT_FALSE(QFile::exists(path)) << flow.name;
+        EXPECT_EQ(OpenPath(), flow.movesTo ? moved : QString()) << flow.name;
+        controller_->CloseCase();
+        QFile::remove(moved);
+    }
 }
 
 TEST_F(ControllerCaseFilesTest, ClosingClearsTheViewsGridTabsBeforeTheModelsListsAndKeepsThePath)

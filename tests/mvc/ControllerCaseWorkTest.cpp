@@ -10,11 +10,13 @@
 #include "mvc/StoredFileFeatures.h"
 #include "mvc/Update.h"
 #include "platform/settings/Settings.h"
+#include "platform/sync/CriticalSection.h"
 #include "platform/utils/ModuleFolder.h"
 #include "pluginmanager/DocumentOpener.h"
 #include "pluginmanager/ExportManager.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "tests/mvc/support/ControllerCaseFixture.h"
+#include "tests/mvc/support/EventTicks.h"
 #include "tests/mvc/support/StoredFiles.h"
 #include "tests/support/EventWait.h"
 #include "widgets/MessageBoxWithCheck.h"
@@ -29,6 +31,10 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -195,6 +201,52 @@ TEST_F(ControllerCaseWorkTest, ValidationNeedsACaseAndASecondRequestWhileOneRuns
     EXPECT_EQ(calls.filter(QStringLiteral("slotShowValidationDialog")).size(), 1) << calls.join('\n').toStdString();
     EXPECT_EQ(calls.filter(QRegularExpression(QStringLiteral("^slotShow(Good|Bad)ValidateResult$"))).size(), 1)
         << calls.join('\n').toStdString();
+}
+
+TEST_F(ControllerCaseWorkTest, ExportAndValidationRequestsLeaveTheEventsGoingWhileAnotherThreadHoldsTheCase)
+{
+    // Each request while another thread holds the case's lock, as a worker writing or reading it does, until this
+    // thread has handled a few timer events: a request that reads the case (or waits for its lock) on this thread
+    // shows as ticks that never came.
+    struct Request {
+        const char* name;
+        std::function<void()> send;
+        QStringList ends;
+    };
+    const QString workbook = folder_.File(QStringLiteral("case.xlsx"));
+    const std::vector<Request> requests {
+        { "export of an empty case", [&] { emit view_.signalOnExport(workbook, false); },
+            { QStringLiteral("slotShowExportError Export.Error.NoDataToExport") } },
+        { "validation", [&] { emit view_.signalOnValidate(); },
+            { QStringLiteral("slotShowGoodValidateResult"), QStringLiteral("slotShowBadValidateResult") } },
+    };
+    Open(NewCase(QStringLiteral("empty.kr")));
+    for (const Request& request : requests) {
+        EventTicks ticks;
+        std::atomic_bool held { false };
+        std::atomic_bool ticked { false };
+        std::thread holder([&] {
+            Platform::AutoCriticalSection guard(Database()->GetLock());
+            held = true;
+            ticked = ticks.WaitForMore(3, 10000);
+        });
+        ASSERT_TRUE(WaitUntil([&held] { return held.load(); }, WaitMs));
+        NewCalls();
+        request.send();
+        QStringList calls;
+        const bool ended = WaitUntil(
+            [&] {
+                calls += NewCalls();
+                return std::any_of(
+                    request.ends.begin(), request.ends.end(), [&calls](const QString& end) { return calls.contains(end); });
+            },
+            WaitMs);
+        holder.join();
+        EXPECT_TRUE(ended) << request.name << "\n" << Joined(calls);
+        EXPECT_TRUE(ticked) << request.name;
+        CaseValidator().WaitForEnd();
+    }
+    EXPECT_FALSE(QFile::exists(workbook));
 }
 
 TEST_F(ControllerCaseWorkTest, OptionsAreStoredAndTheCasesFolderIsPreparedInTheOptionsMode)
