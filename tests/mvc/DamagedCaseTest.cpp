@@ -167,22 +167,26 @@ std::function<QString(DamagedCaseTest&)> PageOverwritten(qint64 page, const QByt
     };
 }
 
+// The first page of a kind (its type in the engine's page list) that belongs to a table of a fresh empty case.
+constexpr int PointerPageType = 4;
+constexpr int IndexRootPageType = 6;
+qint64 FirstPageOfTable(DamagedCaseTest& test, const QString& path, const char* table, int pageType)
+{
+    auto database = test.OpenEmptyCase(path);
+    return Scalar(*database,
+        QStringLiteral("SELECT P.RDB$PAGE_NUMBER FROM RDB$PAGES P JOIN RDB$RELATIONS R ON R.RDB$RELATION_ID = P.RDB$RELATION_ID"
+                       " WHERE R.RDB$RELATION_NAME = ? AND P.RDB$PAGE_TYPE = ? AND P.RDB$PAGE_SEQUENCE = 0"),
+        { QString::fromLatin1(table), pageType })
+        .toLongLong();
+}
+
 // Bytes at the offset of the first page that lists the data pages of a table. The version table is read by every
 // opening; the table of roles by the engine as it attaches.
 std::function<QString(DamagedCaseTest&)> PointerPageOverwritten(const char* table, qint64 offset, const QByteArray& bytes)
 {
     return [table, offset, bytes](DamagedCaseTest& test) {
         const QString path = test.CasePath();
-        qint64 page = 0;
-        {
-            auto database = test.OpenEmptyCase(path);
-            page = Scalar(*database,
-                QStringLiteral(
-                    "SELECT P.RDB$PAGE_NUMBER FROM RDB$PAGES P JOIN RDB$RELATIONS R ON R.RDB$RELATION_ID = P.RDB$RELATION_ID"
-                    " WHERE R.RDB$RELATION_NAME = ? AND P.RDB$PAGE_TYPE = 4 AND P.RDB$PAGE_SEQUENCE = 0"),
-                { QString::fromLatin1(table) })
-                       .toLongLong();
-        }
+        const qint64 page = FirstPageOfTable(test, path, table, PointerPageType);
         EXPECT_GT(page, 0);
         Overwrite(path, page * PageSize + offset, bytes);
         return path;
@@ -224,16 +228,7 @@ std::function<QString(DamagedCaseTest&)> IndexKeyTypeUnknown(const char* table)
 {
     return [table](DamagedCaseTest& test) {
         const QString path = test.CasePath();
-        qint64 page = 0;
-        {
-            auto database = test.OpenEmptyCase(path);
-            page = Scalar(*database,
-                QStringLiteral(
-                    "SELECT P.RDB$PAGE_NUMBER FROM RDB$PAGES P JOIN RDB$RELATIONS R ON R.RDB$RELATION_ID = P.RDB$RELATION_ID"
-                    " WHERE R.RDB$RELATION_NAME = ? AND P.RDB$PAGE_TYPE = 6"),
-                { QString::fromLatin1(table) })
-                       .toLongLong();
-        }
+        const qint64 page = FirstPageOfTable(test, path, table, IndexRootPageType);
         EXPECT_GT(page, 0);
         const QByteArray root = ReadAll(path).mid(static_cast<int>(page * PageSize), static_cast<int>(PageSize));
         // The index root page: its count of indexes at 18, then per index (root, transaction, descriptions' offset,
