@@ -459,6 +459,9 @@ void GalleryView::Clear()
         clearing_ = false;
         hoveredItem_ = nullptr;
         shownItem_ = nullptr;
+        // The thumbnail last shown full size or right-clicked is gone: the next page's thumbnail of the same index
+        // is none the examiner chose, and a resize would scroll the new page to it.
+        currentIndex_ = 0;
     }
     emit signalChangeToolbarButton(false);
 }

@@ -86,8 +86,11 @@ int MainTreeView::AddItem(int id, const QPixmap& buttonPicture, const QPixmap& f
         for (MainTreeEntry* other : entries)
             other->item->SetButtonWidth(buttonWidth);
     }
+    // The view holds the whole button, its rounded right end and its growth, whether the button was widened to a
+    // caption or keeps its picture's width for short captions.
     const int growthRoom = static_cast<int>(std::ceil(buttonWidth * (MaximumGrowth - 1.0) / 2.0));
-    setMinimumWidth(std::max(MinimumSize.width(), captionReach + CaptionEndMargin + growthRoom + marginX));
+    const int buttonRight = static_cast<int>(entry->item->x()) + buttonWidth;
+    setMinimumWidth(std::max(MinimumSize.width(), buttonRight + growthRoom + marginX));
 
     const qreal bottom = place.y() + buttonPicture.height();
     if (viewScene->height() < bottom)

@@ -1587,7 +1587,7 @@
         </message>
         <message>
             <source>ExtendedView.Label.NoCell</source>
-            <translation>Click a cell that holds text to read the whole of it here.</translation>
+            <translation>Click a &quot;Data &gt;&gt;&quot; cell to see its whole text here.</translation>
         </message>
         <message>
             <source>Progress.Label.Loading</source>

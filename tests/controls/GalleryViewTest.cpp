@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPalette>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -555,6 +556,42 @@ TEST_F(ShownGalleryTest, SelectItemMovesTheHoverAndIgnoresOtherIndexes)
     for (int index : { -1, 3 })
         View().SelectItem(index);
     EXPECT_EQ(View().GetHoveredItem(), &Item(2));
+}
+
+// The examiner turns to the next page after looking at a picture far down this one: the thumbnail of the old page
+// that was shown full size or right-clicked names no thumbnail of the new one, so the new page, laid out again when
+// the gallery's size changes, opens at its top.
+TEST_F(ShownGalleryTest, ANewPageOpensAtItsTopWhateverThePreviousPageShowed)
+{
+    constexpr int FarDown = 20;
+    const std::pair<const char*, std::function<void(GraphicsItem&)>> ways[] = {
+        { "shown full size and back",
+            [this](GraphicsItem& item) {
+                Click(View(), item);
+                ASSERT_TRUE(View().IsShowingFullSize());
+                widget_.slotBackToThumbNails();
+            } },
+        { "right-clicked, menu closed",
+            [this](GraphicsItem& item) {
+                ScopedMenuHandler close([](QMenu&, const QPoint&) { return nullptr; });
+                RightClick(View(), ViewPoint(View(), item.sceneBoundingRect().center()));
+            } },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.first);
+        widget_.Clear();
+        AddTiles(View(), 30);
+        View().centerOn(&Item(FarDown));
+        ASSERT_GT(View().verticalScrollBar()->value(), 0) << "the examiner scrolled down the old page";
+        way.second(Item(FarDown));
+
+        widget_.Clear();
+        AddTiles(View(), 30);
+        ResizeTo(View(), View().size() - QSize(0, 40));
+        EXPECT_EQ(View().verticalScrollBar()->value(), 0);
+        ResizeTo(View(), View().size() + QSize(0, 40));
+        EXPECT_EQ(View().verticalScrollBar()->value(), 0);
+    }
 }
 
 TEST_F(ShownGalleryTest, DoubleClickIsSwallowed)

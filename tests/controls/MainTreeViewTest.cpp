@@ -236,12 +236,13 @@ TEST_F(MainTreeViewTest, ASelectionFromASearchHitLiftsOneCaptionOnceAndLeavesThe
 
 // A caption wider than the button picture (a font wider than the one the captions were made for) widens every
 // button, earlier and later ones, to end past it; the view asks for that width and room for a button's growth,
-// short captions leave the picture's width and ask less than it, and an emptied view goes back to its own minimum.
+// short captions leave the picture's width and the view still holds the whole button, and an emptied view goes back
+// to its own minimum.
 TEST_F(MainTreeViewTest, ButtonsAndTheViewGrowToTheWidestCaption)
 {
     Add(4, QStringLiteral("A"));
     EXPECT_EQ(Item(0).sceneBoundingRect().width(), 185);
-    EXPECT_LT(view.minimumWidth(), Item(0).sceneBoundingRect().right());
+    EXPECT_GE(view.minimumWidth(), Item(0).sceneBoundingRect().right());
 
     Add(8, QStringLiteral("A caption much longer than any feature's name"));
     Add(16, QStringLiteral("Short"));
@@ -282,15 +283,27 @@ QSizeF SettledSize(const MainTreeItem& item)
     return last;
 }
 
-// The view at its narrowest, as a full page leaves it, still holds the widest button grown.
-TEST_F(MainTreeViewTest, TheWidestButtonGrownStaysInsideTheNarrowestView)
+// The view at its narrowest, as a full page leaves it, still holds a button grown, its rounded right end included:
+// with captions shorter than the button picture (a reopened case of contacts and pictures) as with one longer.
+TEST_F(MainTreeViewTest, AButtonGrownStaysInsideTheNarrowestView)
 {
-    Add(4, QStringLiteral("Messages"));
-    Add(8, QStringLiteral("A caption much longer than any feature's name"));
-    view.SelectItem(1);
-    const QSizeF grown = SettledSize(Item(1));
-    ASSERT_GT(grown.height(), 28.5);
-    EXPECT_LE(Item(1).sceneBoundingRect().right(), view.minimumWidth());
+    const std::vector<std::vector<QString>> captionSets = {
+        { QStringLiteral("Contacts"), QStringLiteral("Graphics") },
+        { QStringLiteral("A") },
+        { QStringLiteral("Messages"), QStringLiteral("A caption much longer than any feature's name") },
+    };
+    for (const auto& captions : captionSets) {
+        SCOPED_TRACE(captions.back().toStdString());
+        view.Clear();
+        for (const QString& caption : captions)
+            Add(static_cast<int>(captions.size()), caption);
+        const int last = static_cast<int>(captions.size()) - 1;
+        EXPECT_LE(Item(last).sceneBoundingRect().right(), view.minimumWidth()) << "at rest";
+        view.SelectItem(last);
+        const QSizeF grown = SettledSize(Item(last));
+        ASSERT_GT(grown.height(), 28.5);
+        EXPECT_LE(Item(last).sceneBoundingRect().right(), view.minimumWidth()) << "grown";
+    }
 }
 
 TEST_F(MainTreeViewTest, ASelectedButtonKeepsItsGrowthWhenAWiderCaptionWidensTheButtons)

@@ -397,7 +397,7 @@ TEST_F(ViewPanelTest, EmptyCellDataKeepsThePanelOnTheTabInView)
         EXPECT_TRUE(PanelShown());
         EXPECT_EQ(Tabs().currentWidget(), current);
         EXPECT_TRUE(Form().textExtendedBrowser->toPlainText().isEmpty());
-        EXPECT_EQ(Form().textExtendedBrowser->placeholderText(), "Click a cell that holds text to read the whole of it here.");
+        EXPECT_EQ(Form().textExtendedBrowser->placeholderText(), "Click a \"Data >>\" cell to see its whole text here.");
     }
     // Without the tab, empty data changes nothing more.
     Form().widgetPropertiesView->show();
@@ -432,7 +432,7 @@ TEST_F(ViewPanelTest, AnotherCategoryGridCellOrPictureEmptiesTheExtendedViewAndT
     };
     window.View().slotModelOpened(nullptr);
     emit model.signalGridModelsChanged(grids);
-    EXPECT_EQ(Form().textExtendedBrowser->placeholderText(), "Click a cell that holds text to read the whole of it here.");
+    EXPECT_EQ(Form().textExtendedBrowser->placeholderText(), "Click a \"Data >>\" cell to see its whole text here.");
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
         CellData(u"A contact's note");
