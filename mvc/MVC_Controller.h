@@ -226,7 +226,10 @@ public:
     void CloseCaseAtQuit();
     // Stops a running case export and waits, with events going, until its thread has ended.
     void AbortExport();
-    // Whether the case holds an item or case information, read on a pool thread; false when it cannot be read.
+    // Whether the case holds neither an item nor case information (DatabaseModel::IsEmpty), read on a pool thread
+    // while this thread's events go on; raises what the read raised.
+    bool CaseIsEmpty(Model::DatabaseModel& database);
+    // Whether the case holds an item or case information, read so; false when it cannot be read.
     bool CaseHoldsData(Model::DatabaseModel& database);
 
 public slots:

@@ -187,7 +187,7 @@ bool MVC_Controller::CheckNonLatinPathSupport(const QString& path, bool forOpeni
 bool MVC_Controller::AskCloseOpenCase(const QString& title)
 {
     Model::DatabaseModel* database = OpenDatabase();
-    if (!database || database->IsEmpty() || !settings_->GetShowMessageOpenCase())
+    if (!database || CaseIsEmpty(*database) || !settings_->GetShowMessageOpenCase())
         return false;
     const MVC_Constants& constants = *MVC_Constants::Instance();
     MessageBoxWithCheck box(constants.styleSheetRoot + view_->GetEditionFolder() + QStringLiteral("MessageBoxWithCheck.qss"),
@@ -287,7 +287,7 @@ bool MVC_Controller::SaveCase()
     Model::DatabaseModel* database = OpenDatabase();
     if (!database)
         return true;
-    const bool empty = database->IsEmpty();
+    const bool empty = CaseIsEmpty(*database);
     if (!empty && CurrentState() == CaseWithNewData) {
         switch (AskSaveQuestion(tr("Model.SaveDataDilog.Title", "5"))) {
         case QMessageBox::Yes:

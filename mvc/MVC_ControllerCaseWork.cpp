@@ -75,13 +75,18 @@ void MVC_Controller::slotOnExport(const QString& path, bool openWhenDone)
     exportManager_->start(QThread::InheritPriority);
 }
 
-bool MVC_Controller::CaseHoldsData(Model::DatabaseModel& database)
+bool MVC_Controller::CaseIsEmpty(Model::DatabaseModel& database)
 {
     // This thread's first read of a case attaches it, which takes long on a big case, and waits for the case's lock
     // that a worker may hold: the read runs on a pool thread while this thread's events go on.
     const QScopedValueRollback<bool> busy(caseOperationRunning_, true);
+    return RunCaseWork(database, [&database] { return database.IsEmpty(); });
+}
+
+bool MVC_Controller::CaseHoldsData(Model::DatabaseModel& database)
+{
     try {
-        return !RunCaseWork(database, [&database] { return database.IsEmpty(); });
+        return !CaseIsEmpty(database);
     } catch (const std::exception& error) {
         Tracer::PrintError("Whether the case holds data was not read: %s", error.what());
     } catch (...) {

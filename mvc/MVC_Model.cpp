@@ -96,28 +96,6 @@ bool MVC_Model::RefusedWhileCaseTask(const char* operation) const
     return caseTaskRunning_;
 }
 
-template <typename Result> Result MVC_Model::RunCaseTask(const std::function<Result()>& work)
-{
-    std::exception_ptr failure;
-    const QFuture<Result> task = QtConcurrent::run([this, &work, &failure] {
-        Result result {};
-        try {
-            result = work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        // The case stays open: the GUI thread attaches on its first use, and a switch finds no other attachment.
-        database_->CloseThreadConnection();
-        return result;
-    });
-    const QScopedValueRollback<bool> running(caseTaskRunning_, true);
-    // The task's queued signals all reach the view before the wait ends.
-    Model::WaitForFuture(task);
-    if (failure)
-        std::rethrow_exception(failure);
-    return task.result();
-}
-
 int MVC_Model::ShowMessage(
     QMessageBox::Icon icon, const QString& title, const QString& text, QMessageBox::StandardButtons buttons)
 {
@@ -337,7 +315,6 @@ MVC_Model::CaseOverview MVC_Model::ReadCaseOverview(Model::DatabaseModel& databa
 {
     CaseOverview overview;
     try {
-        overview.lists.changeCount = Model::DatabaseModel::ChangeCount();
         overview.contents = database.GetDatabaseContents();
         if (const auto root = database.GetRootNode()) {
             const int rootId = static_cast<int>(root->GetID());
@@ -352,21 +329,31 @@ MVC_Model::CaseOverview MVC_Model::ReadCaseOverview(Model::DatabaseModel& databa
         overview.failure = std::current_exception();
         return overview;
     }
-    for (const uint32_t content : overview.contents) {
-        const int bit = static_cast<int>(content);
+    std::vector<int> bits;
+    for (const uint32_t content : overview.contents)
+        bits.push_back(static_cast<int>(content));
+    overview.lists = ReadCategoryLists(database, bits);
+    return overview;
+}
+
+MVC_Model::CategoryLists MVC_Model::ReadCategoryLists(Model::DatabaseModel& database, const std::vector<int>& bits) const
+{
+    CategoryLists lists;
+    lists.changeCount = Model::DatabaseModel::ChangeCount();
+    for (const int bit : bits) {
         // A list that cannot be read is left out: the category's own selection reads it and fails there, alone.
         try {
             const auto nodeTypes = gridContentsNodeTypesRelation.find(bit);
-            if ((IsGridFeature(bit) || bit == RecoveredDataFeature) && nodeTypes != gridContentsNodeTypesRelation.end())
-                overview.lists.grids[bit] = database.GetNamedGridsByContent(nodeTypes->second);
+            if (HasGrids(bit) && nodeTypes != gridContentsNodeTypesRelation.end())
+                lists.grids[bit] = database.GetNamedGridsByContent(nodeTypes->second);
             if (!IsGridFeature(bit))
-                overview.lists.files[bit] = ReadCategoryItems(CategoryOf(bit));
+                lists.files[bit] = ReadCategoryItems(database, CategoryOf(bit));
         } catch (const std::exception& error) {
-            Tracer::PrintError("The lists of category %d were not read at the open: %s", bit, error.what());
-            overview.lists.grids.erase(bit);
+            Tracer::PrintError("The lists of category %d were not read: %s", bit, error.what());
+            lists.grids.erase(bit);
         }
     }
-    return overview;
+    return lists;
 }
 
 } // namespace ModelViewController

@@ -7,6 +7,7 @@
 #include "model/records/CaseInfo.h"
 #include "model/records/SearchResult.h"
 #include "mvc/BookmarkData.h"
+#include "mvc/CaseWork.h"
 #include "mvc/GridModel.h"
 #include "pluginmanager/ICaseModel.h"
 #include "pluginmanager/contract/InternalInfo.h"
@@ -21,6 +22,7 @@
 #include <QPair>
 #include <QPixmap>
 #include <QQueue>
+#include <QScopedValueRollback>
 #include <QString>
 #include <QVector>
 
@@ -31,7 +33,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class CustomTableModel;
 class IDocumentOpener;
 class QTableWidgetItem;
 class QWidget;
@@ -63,7 +67,8 @@ public:
 
     // Creates and opens the case on a pool thread while this thread waits with user input held back.
     bool CreateNewCase(const QString& path);
-    // True while CreateNewCase or OpenCase waits for its pool task.
+    // True while a pool task of the model waits: CreateNewCase's, OpenCase's, or a read of the lists or a table for
+    // a plug-in's thread.
     bool IsCaseTaskRunning() const { return caseTaskRunning_; }
     // Attaches the case and reads what the views first show on pool threads while this thread waits with user
     // input held back: a large case holds the window for long otherwise. The questions and boxes stay here.
@@ -176,14 +181,20 @@ private:
     void FillGrids(int index, bool quiet);
     // The category's grid records, without tables.
     void ReadGrids(int index);
+    // Reads on a pool thread the lists that a quiet fill of every category would read here.
+    void ReadListsOfFill();
     // The category's grids as records without tables.
     void SetGrids(int index, const QVector<QPair<uint32_t, QString>>& named);
     // Makes the tables that the category's grids still lack.
     void MakeTables(int index);
-    // The table of a grid of the group, made when it is first needed.
-    CustomTableWidget& GridTable(int index, int member);
+    // The place of the first record that shows the grid; false when none does.
+    bool FindShownGrid(int gridId, int* index, int* member) const;
+    // The table of a grid of the group, made when it is first needed, over the model given if there is one.
+    CustomTableWidget& GridTable(int index, int member, std::unique_ptr<CustomTableModel> model = nullptr);
+    // A model of the grid that has read nothing yet.
+    std::unique_ptr<CustomTableModel> NewTableModel(int gridId) const;
     // The table of one grid: every table the model makes comes from here, where the model connects to it.
-    CustomTableWidget* CreateTable(int gridId);
+    CustomTableWidget* CreateTable(std::unique_ptr<CustomTableModel> model);
     // Every record that leaves the model carries its table.
     void EmitGridModels(int index);
 
@@ -274,7 +285,12 @@ private:
     bool RefusedWhileCaseTask(const char* operation) const;
     // Runs the work on a pool thread while this thread waits with user input held back, then closes the pool
     // thread's connection; what the work raised is raised again here.
-    template <typename Result> Result RunCaseTask(const std::function<Result()>& work);
+    template <typename Result> Result RunCaseTask(const std::function<Result()>& work)
+    {
+        const QScopedValueRollback<bool> running(caseTaskRunning_, true);
+        // The task's queued signals all reach the view before the wait ends.
+        return RunCaseWork(*database_, work);
+    }
     // The steps of OpenCase after the database object is ready; exceptions go to OpenCase.
     bool OpenPreparedCase(const QString& path);
     // What the case's schema version asks of the open, read with the attach.
@@ -308,6 +324,15 @@ private:
     };
     // Reads nothing of this object but its constant tables and the database pointer: it runs on a pool thread.
     CaseOverview ReadCaseOverview(Model::DatabaseModel& database) const;
+    // The grids and stored files of the categories, as ReadCaseOverview reads them; runs on a pool thread too.
+    CategoryLists ReadCategoryLists(Model::DatabaseModel& database, const std::vector<int>& bits) const;
+    // Keeps lists read off this thread for the categories' next fill, with those kept before that still hold.
+    void KeepCategoryLists(CategoryLists read);
+    // Whether the category's list is kept and the case has not changed since it was read.
+    template <typename List> bool HoldsOpenList(const std::map<int, List>& lists, int bit) const
+    {
+        return lists.count(bit) != 0 && openLists_.changeCount == Model::DatabaseModel::ChangeCount();
+    }
     // The category's list as the open read it, taken once, and only while the case has not changed since.
     bool TakeOpenGrids(int bit, QVector<QPair<uint32_t, QString>>* grids);
     bool TakeOpenFiles(int bit, QVector<QPair<uint32_t, uint32_t>>* files);
@@ -437,8 +462,10 @@ private:
     // FillModels' part for a stored-file category: starts its loader, or replays what a finished one loaded;
     // quiet leaves out the begin signals.
     void FillLoaderModel(int bit, bool quiet);
+    // Whether FillLoaderModel would read the category's stored files: none read yet and no loader running.
+    bool LoaderItemsUnread(int bit) const;
     // The category's stored files as the case lists them now.
-    QVector<QPair<uint32_t, uint32_t>> ReadCategoryItems(const LoaderCategory& category) const;
+    static QVector<QPair<uint32_t, uint32_t>> ReadCategoryItems(Model::DatabaseModel& database, const LoaderCategory& category);
     // The default picture of the category's loader, scaled for a gallery tile.
     static QPixmap DefaultLoaderPicture(int bit);
     void StartLoader(const LoaderCategory& category, bool quiet);

@@ -390,7 +390,7 @@ void MVC_Model::FillCategoryOfFile(const Model::BookmarkData& bookmark)
         if (IsGridFeature(bit))
             continue;
         // Read aside: the model's own list stays empty until the loader starts, which reads it again.
-        const QVector<QPair<uint32_t, uint32_t>> items = ReadCategoryItems(CategoryOf(bit));
+        const QVector<QPair<uint32_t, uint32_t>> items = ReadCategoryItems(*database_, CategoryOf(bit));
         const bool holdsFile = std::any_of(items.begin(), items.end(),
             [&bookmark](const QPair<uint32_t, uint32_t>& item) { return static_cast<int>(item.second) == bookmark.itemId; });
         if (holdsFile) {

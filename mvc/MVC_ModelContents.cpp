@@ -47,6 +47,19 @@ bool MVC_Model::TakeOpenFiles(int bit, QVector<QPair<uint32_t, uint32_t>>* files
     return TakeList(openLists_.files, openLists_.changeCount, bit, files);
 }
 
+void MVC_Model::KeepCategoryLists(CategoryLists read)
+{
+    // Those kept before were read at another count of changes than these: they no longer hold.
+    if (read.changeCount != openLists_.changeCount) {
+        openLists_ = std::move(read);
+        return;
+    }
+    for (auto& grids : read.grids)
+        openLists_.grids[grids.first] = std::move(grids.second);
+    for (auto& files : read.files)
+        openLists_.files[files.first] = std::move(files.second);
+}
+
 void MVC_Model::LoadContentFeatures(const QList<uint32_t>& bits)
 {
     for (const uint32_t bit : bits) {

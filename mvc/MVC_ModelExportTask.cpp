@@ -15,7 +15,7 @@ void MVC_Model::RunExportTask(const QString& folder, const ExportCategory& categ
     int count = 0;
     int written = 0;
     try {
-        const QVector<QPair<uint32_t, uint32_t>> files = ReadCategoryItems(CategoryOf(category.bit));
+        const QVector<QPair<uint32_t, uint32_t>> files = ReadCategoryItems(*database_, CategoryOf(category.bit));
         count = files.size();
         emit(this->*category.begin)(count);
         for (int index = 0; index < count && !exportCancel_; ++index) {

@@ -4,6 +4,8 @@
 #include "mvc/StoredFileFeatures.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
+#include "widgets/CaseGridSource.h"
+#include "widgets/CustomTableModel.h"
 #include "widgets/CustomTableWidget.h"
 #include "widgets/WaitDialogWidget.h"
 
@@ -120,17 +122,22 @@ void MVC_Model::MakeTables(int index)
             GridTable(index, member);
 }
 
-CustomTableWidget& MVC_Model::GridTable(int index, int member)
+CustomTableWidget& MVC_Model::GridTable(int index, int member, std::unique_ptr<CustomTableModel> model)
 {
     GridModel& grid = gridGroups_[index][member];
     if (!grid.table)
-        grid = GridModel(grid.name, CreateTable(grid.gridId), grid.gridId);
+        grid = GridModel(grid.name, CreateTable(model ? std::move(model) : NewTableModel(grid.gridId)), grid.gridId);
     return *grid.table;
 }
 
-CustomTableWidget* MVC_Model::CreateTable(int gridId)
+std::unique_ptr<CustomTableModel> MVC_Model::NewTableModel(int gridId) const
 {
-    auto* table = new CustomTableWidget(nullptr, database_, gridId);
+    return std::make_unique<CustomTableModel>(std::make_unique<DatabaseGridSource>(database_, gridId));
+}
+
+CustomTableWidget* MVC_Model::CreateTable(std::unique_ptr<CustomTableModel> model)
+{
+    auto* table = new CustomTableWidget(nullptr, std::move(model));
     // A clicked cell's data goes to the extended view and the recovered-data viewer.
     connect(table, &CustomTableWidget::itemClicked, this, &MVC_Model::slotTableItemClicked);
     connect(table, &CustomTableWidget::signalAddToBookmarks, this, &MVC_Model::slotAddToBookmarks);
@@ -149,6 +156,7 @@ void MVC_Model::slotFillAllModels()
 {
     TRACE_METHOD("ModelViewController::MVC_Model::slotFillAllModels");
     try {
+        ReadListsOfFill();
         for (int index = 0; index < contentFeatures_.size(); ++index)
             FillModels(index, true);
     } catch (const std::exception& error) {
@@ -156,19 +164,68 @@ void MVC_Model::slotFillAllModels()
     }
 }
 
+void MVC_Model::ReadListsOfFill()
+{
+    // The plug-in's thread that waits for this fill exports the case: a read here would wait for the case's lock, which
+    // another thread may hold, with the window frozen. The lists the fill lacks are read on a pool thread instead, while
+    // this thread's events go on, and the fill takes them as it takes those the open read.
+    std::vector<int> bits;
+    for (int index = 0; index < contentFeatures_.size(); ++index) {
+        const int bit = contentFeatures_.at(index);
+        const bool gridsUnread = HasGrids(bit) && gridGroups_.at(index).isEmpty() && !HoldsOpenList(openLists_.grids, bit);
+        const bool filesUnread = !IsGridFeature(bit) && LoaderItemsUnread(bit) && !HoldsOpenList(openLists_.files, bit);
+        if (gridsUnread || filesUnread)
+            bits.push_back(bit);
+    }
+    if (bits.empty() || !database_ || !database_->IsOpen())
+        return;
+    Model::DatabaseModel& database = *database_;
+    KeepCategoryLists(RunCaseTask<CategoryLists>([this, &database, &bits] { return ReadCategoryLists(database, bits); }));
+}
+
+bool MVC_Model::FindShownGrid(int gridId, int* index, int* member) const
+{
+    for (*index = 0; *index < gridGroups_.size(); ++*index)
+        for (*member = 0; *member < gridGroups_.at(*index).size(); ++*member)
+            if (gridGroups_.at(*index).at(*member).gridId == gridId && !gridGroups_.at(*index).at(*member).empty)
+                return true;
+    return false;
+}
+
 void MVC_Model::slotGetTable(int gridId, Model::GridTableCopy* copy)
 {
     TRACE_METHOD("ModelViewController::MVC_Model::slotGetTable");
-    for (int index = 0; index < gridGroups_.size(); ++index) {
-        for (int member = 0; member < gridGroups_.at(index).size(); ++member) {
-            const GridModel& grid = gridGroups_.at(index).at(member);
-            if (grid.gridId == gridId && !grid.empty) {
-                // Whatever the table raises is kept in the copy for the reading thread.
-                copy->Read(GridTable(index, member));
-                return;
-            }
+    int index = -1;
+    int member = -1;
+    if (!FindShownGrid(gridId, &index, &member))
+        return;
+    // The plug-in's thread waits for the copy: what the table has not read yet of it is read on a pool thread, as the
+    // lists of the fill are, and the copy is then made from what the table holds. Making a table reads its count, so a
+    // table not made yet is made over a model that has read it.
+    const std::shared_ptr<CustomTableWidget> table = gridGroups_.at(index).at(member).table;
+    std::unique_ptr<CustomTableModel> model = table ? nullptr : NewTableModel(gridId);
+    const int first = copy->firstRow;
+    const int rows = Model::GridTableCopy::RowIdsPerCopy;
+    if (std::unique_ptr<CustomTableModel::PendingReads> reads
+        = table ? table->ReadsLackingFor(first, rows) : model->ReadsLackingFor(first, rows)) {
+        try {
+            RunCaseTask<void>([&reads] { reads->Read(); });
+        } catch (...) {
+            // Kept in the copy for the reading thread, as the table's own failures are.
+            copy->found = true;
+            copy->failure = std::current_exception();
+            return;
         }
+        // The events of the wait may have changed the lists, and the grid's table with them.
+        if (!FindShownGrid(gridId, &index, &member))
+            return;
+        if (!table)
+            model->Keep(*reads);
+        else if (gridGroups_.at(index).at(member).table == table)
+            table->Keep(*reads);
     }
+    // Whatever the table raises is kept in the copy for the reading thread.
+    copy->Read(GridTable(index, member, std::move(model)));
 }
 
 } // namespace ModelViewController

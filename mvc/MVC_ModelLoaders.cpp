@@ -99,6 +99,13 @@ void MVC_Model::FillLoaderModel(int bit, bool quiet)
     (this->*category.end)();
 }
 
+bool MVC_Model::LoaderItemsUnread(int bit) const
+{
+    const LoaderCategory& category = CategoryOf(bit);
+    const std::unique_ptr<Model::PixmapLoadThread>& loader = this->*category.loader;
+    return (this->*category.items).isEmpty() && !(loader && loader->isRunning());
+}
+
 void MVC_Model::StartLoader(const LoaderCategory& category, bool quiet)
 {
     TRACE_METHOD("ModelViewController::MVC_Model::StartLoader");
@@ -108,7 +115,7 @@ void MVC_Model::StartLoader(const LoaderCategory& category, bool quiet)
     }
     QVector<QPair<uint32_t, uint32_t>>& items = this->*category.items;
     if (!TakeOpenFiles(category.bit, &items))
-        items = ReadCategoryItems(category);
+        items = ReadCategoryItems(*database_, category);
     if (!quiet)
         emit(this->*category.begin)(items.size());
     Model::PixmapLoadThread& loader = LoaderThread(category);
@@ -123,9 +130,9 @@ void MVC_Model::StartLoader(const LoaderCategory& category, bool quiet)
     loader.start(QThread::InheritPriority);
 }
 
-QVector<QPair<uint32_t, uint32_t>> MVC_Model::ReadCategoryItems(const LoaderCategory& category) const
+QVector<QPair<uint32_t, uint32_t>> MVC_Model::ReadCategoryItems(Model::DatabaseModel& database, const LoaderCategory& category)
 {
-    return QVector<QPair<uint32_t, uint32_t>>::fromList(database_->GetBinariesKrItemsIdsByContent(category.nodeTypes));
+    return QVector<QPair<uint32_t, uint32_t>>::fromList(database.GetBinariesKrItemsIdsByContent(category.nodeTypes));
 }
 
 Model::PixmapLoadThread& MVC_Model::LoaderThread(const LoaderCategory& category)

@@ -15,4 +15,10 @@ inline constexpr bool IsGridFeature(int bit)
     return bit != PicturesFeature && bit != MultimediaFeature && bit != RecoveredDataFeature && bit != MapDataFeature;
 }
 
+// Whether the category shows grids: every one but those with stored files only.
+inline constexpr bool HasGrids(int bit)
+{
+    return IsGridFeature(bit) || bit == RecoveredDataFeature;
+}
+
 } // namespace ModelViewController

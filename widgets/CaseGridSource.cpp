@@ -9,6 +9,11 @@
 
 ICaseGridSource::~ICaseGridSource() = default;
 
+std::unique_ptr<ICaseGridSource> ICaseGridSource::Twin() const
+{
+    return nullptr;
+}
+
 DatabaseGridSource::DatabaseGridSource(std::weak_ptr<Model::DatabaseModel> databaseModel, int gridId)
     : gridId_(gridId)
     , databaseModel_(std::move(databaseModel))
@@ -39,6 +44,12 @@ QVector<uint32_t> DatabaseGridSource::RowIds(int first, int count)
     if (!database)
         return QVector<uint32_t>(count, 0);
     return numbered_ ? database->GetRowsNumbered(gridId_, first, count) : database->GetRowsInOrder(gridId_, first, count);
+}
+
+std::unique_ptr<ICaseGridSource> DatabaseGridSource::Twin() const
+{
+    // Each thread reads the case on a connection of its own.
+    return std::make_unique<DatabaseGridSource>(*this);
 }
 
 std::vector<RowItemsRead> DatabaseGridSource::RowsItems(const QVector<uint32_t>& rowIds)

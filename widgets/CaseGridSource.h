@@ -28,6 +28,9 @@ public:
     // Each row's read, in the order of rowIds: its new items, one per cell in column order, that the caller
     // owns, or what failed for that row alone. A failure of the whole read raises.
     virtual std::vector<RowItemsRead> RowsItems(const QVector<uint32_t>& rowIds) = 0;
+    // A source of the same grid as far as it has been read, that another thread may read while this one is read
+    // here; none for a source that cannot be read on another thread.
+    virtual std::unique_ptr<ICaseGridSource> Twin() const;
 };
 
 // The grid as the open case database holds it. The table does not keep the case's model: a table goes later than
@@ -41,6 +44,7 @@ public:
     int RowCount() override;
     QVector<uint32_t> RowIds(int first, int count) override;
     std::vector<RowItemsRead> RowsItems(const QVector<uint32_t>& rowIds) override;
+    std::unique_ptr<ICaseGridSource> Twin() const override;
 
 private:
     int gridId_;

@@ -136,6 +136,68 @@ void CustomTableModel::ReadRows(int first, int last) const
     }
 }
 
+std::unique_ptr<CustomTableModel::PendingReads> CustomTableModel::ReadsLackingFor(int first, int count) const
+{
+    first = std::max(first, 0);
+    if (rowCount_ && captions_) {
+        bool lacking = false;
+        for (int page = first / RowIdPageRows; page * RowIdPageRows < std::min(*rowCount_, first + count); ++page)
+            lacking = lacking || !rowIdPages_.contains(page);
+        if (!lacking)
+            return nullptr;
+    }
+    std::unique_ptr<ICaseGridSource> twin = source_->Twin();
+    if (!twin)
+        return nullptr;
+    auto reads = std::make_unique<PendingReads>();
+    reads->source_ = std::move(twin);
+    reads->first_ = first;
+    reads->count_ = count;
+    reads->rowCount_ = rowCount_;
+    reads->captionsWanted_ = !captions_;
+    for (auto page = rowIdPages_.constBegin(); page != rowIdPages_.constEnd(); ++page)
+        reads->heldPages_.insert(page.key());
+    return reads;
+}
+
+void CustomTableModel::PendingReads::Read()
+{
+    if (!rowCount_) {
+        rowCount_ = source_->RowCount();
+        countRead_ = true;
+    }
+    if (captionsWanted_)
+        captions_ = source_->Captions();
+    const int end = std::min(*rowCount_, first_ + count_);
+    for (int page = first_ / RowIdPageRows; page * RowIdPageRows < end; ++page) {
+        if (heldPages_.contains(page))
+            continue;
+        const int pageFirst = page * RowIdPageRows;
+        pages_.insert(page, source_->RowIds(pageFirst, std::min(RowIdPageRows, *rowCount_ - pageFirst)));
+    }
+}
+
+void CustomTableModel::Keep(PendingReads& reads)
+{
+    // The twin that counted the rows knows how they are numbered: it reads the counted rows from now on.
+    if (reads.countRead_ && !rowCount_) {
+        rowCount_ = reads.rowCount_;
+        source_ = std::move(reads.source_);
+    }
+    if (reads.captions_ && !captions_) {
+        auto captions = std::make_shared<QVector<QTableWidgetItem*>>();
+        for (const QString& text : qAsConst(*reads.captions_))
+            captions->append(new QTableWidgetItem(text));
+        captions_ = std::move(captions);
+    }
+    // Pages of another count (this thread counted meanwhile) may end elsewhere: they are read again when needed.
+    if (rowCount_ != reads.rowCount_)
+        return;
+    for (auto page = reads.pages_.constBegin(); page != reads.pages_.constEnd(); ++page)
+        if (!rowIdPages_.contains(page.key()))
+            rowIdPages_.insert(page.key(), page.value());
+}
+
 int CustomTableModel::RowCount() const
 {
     LoadRowCount();

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <QStringList>
 #include <QVector>
 
 #include <cstdint>
@@ -59,6 +60,32 @@ public:
 
     // What a cell of a row that cannot be read shows.
     static QString UnreadableRowText();
+
+    // What the table interface still has to read for the count, the captions and the IDs of the rows first ..
+    // first + count - 1: read on another thread through a twin of the source, so that a thread that must not wait
+    // on the case has them read there, and then kept by this model on its own thread.
+    class PendingReads {
+    public:
+        // Reads what is lacking; raises the source's errors. Touches nothing of the model.
+        void Read();
+
+    private:
+        friend class CustomTableModel;
+        std::unique_ptr<ICaseGridSource> source_;
+        int first_ = 0;
+        int count_ = 0;
+        std::optional<int> rowCount_;
+        bool countRead_ = false;
+        std::optional<QStringList> captions_;
+        bool captionsWanted_ = false;
+        // The pages the model holds already, and those read.
+        QSet<int> heldPages_;
+        QHash<int, QVector<uint32_t>> pages_;
+    };
+    // None when nothing lacks, or when the source cannot be read on another thread.
+    std::unique_ptr<PendingReads> ReadsLackingFor(int first, int count) const;
+    // Keeps what was read and the model still lacks; a count kept brings the twin that counted with it.
+    void Keep(PendingReads& reads);
 
 private:
     void LoadCaptions() const;

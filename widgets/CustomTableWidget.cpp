@@ -57,6 +57,11 @@ CustomTableWidget::CustomTableWidget(QWidget* parent, const std::shared_ptr<Mode
 }
 
 CustomTableWidget::CustomTableWidget(QWidget* parent, std::unique_ptr<ICaseGridSource> source)
+    : CustomTableWidget(parent, std::make_unique<CustomTableModel>(std::move(source)))
+{
+}
+
+CustomTableWidget::CustomTableWidget(QWidget* parent, std::unique_ptr<CustomTableModel> model)
     : QTableView(parent)
 {
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -80,7 +85,7 @@ CustomTableWidget::CustomTableWidget(QWidget* parent, std::unique_ptr<ICaseGridS
     horizontalHeader()->setResizeContentsPrecision(0);
     // The model once the rows' height and style are set: each change of them resizes every row it has, which
     // for a large grid cost a table 11 ms to make.
-    model_ = std::make_unique<CustomTableModel>(std::move(source));
+    model_ = std::move(model);
     setModel(model_.get());
 
     delegate_ = std::make_unique<TableViewDelegate>();
@@ -196,6 +201,18 @@ uint32_t CustomTableWidget::RowId(int row) const
 {
     AssertGuiThread();
     return model_->RowId(row);
+}
+
+std::unique_ptr<CustomTableModel::PendingReads> CustomTableWidget::ReadsLackingFor(int first, int count) const
+{
+    AssertGuiThread();
+    return model_->ReadsLackingFor(first, count);
+}
+
+void CustomTableWidget::Keep(CustomTableModel::PendingReads& reads)
+{
+    AssertGuiThread();
+    model_->Keep(reads);
 }
 
 void CustomTableWidget::showEvent(QShowEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/grid/ITableWidgetReads.h"
+#include "widgets/CustomTableModel.h"
 
 #include <QItemSelection>
 #include <QItemSelectionModel>
@@ -36,6 +37,9 @@ public:
     CustomTableWidget(QWidget* parent, const std::shared_ptr<Model::DatabaseModel>& databaseModel, int gridId);
     // Over any source of the grid.
     CustomTableWidget(QWidget* parent, std::unique_ptr<ICaseGridSource> source);
+    // Over a model of the grid, which may have read already what the table shows first: making the table reads the
+    // count of rows and the captions unless the model holds them.
+    CustomTableWidget(QWidget* parent, std::unique_ptr<CustomTableModel> model);
     ~CustomTableWidget() override;
 
     int rowCount() const;
@@ -56,6 +60,10 @@ public:
     int ColumnCount() const override;
     QString HeaderText(int column) const override;
     uint32_t RowId(int row) const override;
+    // What the table interface lacks for the count, the captions and the IDs of rows first .. first + count - 1, to
+    // be read on another thread and kept here (CustomTableModel::PendingReads); none when that cannot be.
+    std::unique_ptr<CustomTableModel::PendingReads> ReadsLackingFor(int first, int count) const;
+    void Keep(CustomTableModel::PendingReads& reads);
 
 signals:
     void signalAddToBookmarks(CustomTableWidget* table, int row, int column);

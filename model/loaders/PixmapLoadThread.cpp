@@ -110,20 +110,18 @@ void PixmapLoadThread::slotLoadPrevPage()
     Resume();
 }
 
-bool PixmapLoadThread::IsPauseAsked() const
+bool PixmapLoadThread::WaitWhilePaused(bool readOpen)
 {
     QMutexLocker guard(&mutex_);
-    return paused_ && !stop_;
-}
-
-void PixmapLoadThread::WaitWhilePaused()
-{
-    QMutexLocker guard(&mutex_);
+    // Asked under the same lock as the wait: a pause that came after a look of its own would find the read open.
+    if (readOpen && paused_ && !stop_)
+        return false;
     while (paused_ && !stop_) {
         waiting_ = true;
         resumed_.wait(&mutex_);
     }
     waiting_ = false;
+    return true;
 }
 
 bool PixmapLoadThread::IsWaiting() const
@@ -191,11 +189,10 @@ void PixmapLoadThread::LoadThumbnails()
             // Paused before the view hears of it, so that its answer cannot come first and be lost.
             Pause();
             emit signalPageLoaded(position + 1, count);
-        } else if (IsPauseAsked()) {
-            // Paused from outside (an export runs): no read is kept open while waiting.
-            page.reset();
         }
-        WaitWhilePaused();
+        // Paused from outside too (an export runs), whenever the pause comes: no read is kept open while waiting.
+        while (!WaitWhilePaused(page.has_value()))
+            page.reset();
     }
     if (largeSeen_ && !stop_)
         emit signalLargeBinaryDetected();

@@ -84,10 +84,9 @@ protected:
     // Clears the stop of an earlier run.
     void BeginRun() { stop_ = false; }
     bool IsStopping() const { return stop_; }
-    // Whether a pause was asked that the thread has not ended yet.
-    bool IsPauseAsked() const;
-    // Waits while the thread is paused, ending the wait at a stop.
-    void WaitWhilePaused();
+    // Waits while the thread is paused, ending the wait at a stop. With a read open it waits not at all but answers
+    // false when it would wait: the caller ends its read and asks again.
+    bool WaitWhilePaused(bool readOpen = false);
     // Reports a damaged case; a run that meets one ends.
     void ReportCaseCorrupted();
     // Ends the work of a run on its thread: the case keeps no connection of it.

@@ -1,7 +1,9 @@
 // The work the examiner starts from the view on the open case (search, export, validation), the options and the
 // online update's question and start, each through the view's signal as the examiner's click emits it.
 
+#include "model/CaseChanges.h"
 #include "model/DatabaseModel.h"
+#include "model/grid/GridTableCopy.h"
 #include "model/tree/FolderWrapper.h"
 #include "model/validate/CaseValidator.h"
 #include "mvc/MVC_Constants.h"
@@ -15,10 +17,12 @@
 #include "pluginmanager/DocumentOpener.h"
 #include "pluginmanager/ExportManager.h"
 #include "pluginmanager/LoaderWrapper.h"
+#include "tests/model/GridPlugin.h"
 #include "tests/mvc/support/ControllerCaseFixture.h"
 #include "tests/mvc/support/EventTicks.h"
 #include "tests/mvc/support/StoredFiles.h"
 #include "tests/support/EventWait.h"
+#include "widgets/CustomTableWidget.h"
 #include "widgets/MessageBoxWithCheck.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +80,52 @@ protected:
         }
         Open(path);
         return id;
+    }
+
+    // A case with one grid of contacts (node type 4: the organizer category) of three rows, opened; the grid's ID.
+    int OpenCaseWithGrid()
+    {
+        const QString path = CasePath(QStringLiteral("grid.kr"));
+        int gridId = -1;
+        {
+            std::unique_ptr<Model::DatabaseModel> writing = OpenEmptyCase(path);
+            std::shared_ptr<Model::FolderWrapper> root = writing->CreateRootNode(QStringLiteral("Device"));
+            PluginManager::GridCallbacks* grid = GridPlugin::CreateGrid(root->GetCallbacks().get(), u"Contacts");
+            GridPlugin::SetCaptions(grid, { u"Name", u"Number" });
+            for (int row = 0; row < 3; ++row)
+                GridPlugin::AddRow(
+                    grid, { GridPlugin::Text(u"Name " + std::u16string(1, u'A' + row)), GridPlugin::Int(row) }, row);
+            GridPlugin::EndRows(grid);
+            grid->Node.SetType(grid->Node.UserData, 4);
+            gridId = static_cast<int>(static_cast<Model::INodeWrapper*>(grid->Node.UserData)->GetID());
+        }
+        Open(path);
+        return gridId;
+    }
+
+    // Runs the step on this thread while another thread holds the case's lock, as a worker writing or reading it
+    // does, until this thread has handled a few timer events; whether they came: a step that reads the case (or
+    // waits for its lock) on this thread holds them back.
+    bool EventsGoOnWhileCaseHeld(const std::function<void()>& step)
+    {
+        EventTicks ticks;
+        std::atomic_bool held { false };
+        std::atomic_bool ticked { false };
+        std::atomic_bool released { false };
+        std::thread holder([&] {
+            {
+                Platform::AutoCriticalSection guard(Database()->GetLock());
+                held = true;
+                ticked = ticks.WaitForMore(3, 10000);
+            }
+            released = true;
+        });
+        EXPECT_TRUE(WaitUntil([&held] { return held.load(); }, WaitMs));
+        step();
+        // A step that read nothing has ended before the ticks: they come now.
+        EXPECT_TRUE(WaitUntil([&released] { return released.load(); }, WaitMs));
+        holder.join();
+        return ticked;
     }
 
     Validator::CaseValidator& CaseValidator() { return *controller_->caseValidator_; }
@@ -222,31 +272,101 @@ TEST_F(ControllerCaseWorkTest, ExportAndValidationRequestsLeaveTheEventsGoingWhi
     };
     Open(NewCase(QStringLiteral("empty.kr")));
     for (const Request& request : requests) {
-        EventTicks ticks;
-        std::atomic_bool held { false };
-        std::atomic_bool ticked { false };
-        std::thread holder([&] {
-            Platform::AutoCriticalSection guard(Database()->GetLock());
-            held = true;
-            ticked = ticks.WaitForMore(3, 10000);
-        });
-        ASSERT_TRUE(WaitUntil([&held] { return held.load(); }, WaitMs));
         NewCalls();
-        request.send();
         QStringList calls;
-        const bool ended = WaitUntil(
-            [&] {
-                calls += NewCalls();
-                return std::any_of(
-                    request.ends.begin(), request.ends.end(), [&calls](const QString& end) { return calls.contains(end); });
-            },
-            WaitMs);
-        holder.join();
+        bool ended = false;
+        const bool ticked = EventsGoOnWhileCaseHeld([&] {
+            request.send();
+            ended = WaitUntil(
+                [&] {
+                    calls += NewCalls();
+                    return std::any_of(
+                        request.ends.begin(), request.ends.end(), [&calls](const QString& end) { return calls.contains(end); });
+                },
+                WaitMs);
+        });
         EXPECT_TRUE(ended) << request.name << "\n" << Joined(calls);
         EXPECT_TRUE(ticked) << request.name;
         CaseValidator().WaitForEnd();
     }
     EXPECT_FALSE(QFile::exists(workbook));
+}
+
+TEST_F(ControllerCaseWorkTest, ThePluginsReadsOfTheModelAndTheCaseQuestionsLeaveTheEventsGoingWhileAnotherThreadHoldsTheCase)
+{
+    // Each of this thread's reads of the case that an export's plug-in (through the blocking fill and table requests)
+    // or a question about the open case makes, while another thread holds the case: each gives what it gave when it
+    // read the case on this thread.
+    struct Step {
+        const char* name;
+        // Made before the case is held.
+        std::function<void()> prepare;
+        std::function<void()> run;
+        std::function<void()> check;
+    };
+    const int gridId = OpenCaseWithGrid();
+    const QString path = OpenPath();
+    const int organizer = Model().GetContentFeatures().indexOf(8);
+    ASSERT_GE(organizer, 0);
+    Model::GridTableCopy copy;
+    bool answer = false;
+    QStringList shown;
+    const QString closeQuestion
+        = QStringLiteral("check Title|") + ModelViewController::MVC_Constants::Instance()->questionCloseCaseBeforeNewOperation;
+    const std::vector<Step> steps {
+        { "a plug-in's fill of the categories whose lists the open read before a change", [] { Model::CaseChanges::Note(); },
+            [&] { Model().slotFillAllModels(); },
+            [&] {
+                const QVector<ModelViewController::GridModel>& grids = Model().GetGridGroups().at(organizer);
+                ASSERT_EQ(grids.size(), 1);
+                EXPECT_EQ(grids[0].gridId, gridId);
+                EXPECT_EQ(grids[0].name, QStringLiteral("Contacts"));
+                EXPECT_EQ(grids[0].table, nullptr);
+            } },
+        { "a plug-in's copy of a table not read yet", [] {}, [&] { Model().slotGetTable(gridId, &copy); },
+            [&] {
+                EXPECT_TRUE(copy.found);
+                EXPECT_FALSE(copy.failure);
+                EXPECT_EQ(copy.rowCount, 3);
+                EXPECT_EQ(copy.captions, QStringList({ QStringLiteral("Name"), QStringLiteral("Number") }));
+                ASSERT_EQ(copy.rowIds.size(), 3);
+                EXPECT_TRUE(copy.rowIds[0] != 0 && copy.rowIds[0] < copy.rowIds[1] && copy.rowIds[1] < copy.rowIds[2]);
+                const CustomTableWidget& table = *Model().GetGridGroups().at(organizer).at(0).table;
+                EXPECT_EQ(table.rowCount(), 3);
+                EXPECT_EQ(table.RowId(2), copy.rowIds[2]);
+            } },
+        { "a plug-in's copy of the rows further on of a table read", [&] { copy.firstRow = 2; },
+            [&] { Model().slotGetTable(gridId, &copy); },
+            [&] {
+                EXPECT_EQ(copy.rowCount, 3);
+                EXPECT_EQ(copy.rowIds.size(), 1);
+            } },
+        { "the question whether to close the open case", [] {},
+            [&] {
+                Examiner examiner({ Pressed(QMessageBox::No) });
+                answer = controller_->AskCloseOpenCase(QStringLiteral("Title"));
+                shown = examiner.shown;
+            },
+            [&] {
+                EXPECT_TRUE(answer);
+                EXPECT_EQ(Joined(shown), Joined({ closeQuestion }));
+            } },
+        { "the save of a case without new data", [] {},
+            [&] {
+                Examiner none;
+                answer = controller_->SaveCase();
+            },
+            [&] {
+                EXPECT_TRUE(answer);
+                EXPECT_TRUE(QFile::exists(path));
+            } },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.prepare();
+        EXPECT_TRUE(EventsGoOnWhileCaseHeld(step.run));
+        step.check();
+    }
 }
 
 TEST_F(ControllerCaseWorkTest, OptionsAreStoredAndTheCasesFolderIsPreparedInTheOptionsMode)
