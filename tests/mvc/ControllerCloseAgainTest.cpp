@@ -49,8 +49,7 @@ TEST_F(ControllerCloseAgainTest, ACloseDuringACaseTaskIsAskedAgainOnlyFromTheIdl
         QStringList closes;
     };
     const Row rows[] = {
-        { "a nested loop right after the task", [] { WaitUntil([] { return false; }, HoldMs); },
-            { QStringLiteral("done") } },
+        { "a nested loop right after the task", [] { WaitUntil([] { return false; }, HoldMs); }, { QStringLiteral("done") } },
         { "a question up after the task",
             [&] {
                 question.show();
@@ -74,8 +73,8 @@ TEST_F(ControllerCloseAgainTest, ACloseDuringACaseTaskIsAskedAgainOnlyFromTheIdl
         const QString path = NewCase(QStringLiteral("case %1.kr").arg(++number), true);
         QObject rowConnections;
         QStringList closes;
-        QObject::connect(controller_.get(), &ModelViewController::MVC_Controller::signalOnClose, &rowConnections,
-            [&] { closes << phase; });
+        QObject::connect(
+            controller_.get(), &ModelViewController::MVC_Controller::signalOnClose, &rowConnections, [&] { closes << phase; });
         QObject::connect(&CaseModel(), &ModelViewController::MVC_Model::signalCaseOpened, &rowConnections, [&] {
             phase = QStringLiteral("right after the task");
             row.afterTheTask();
