@@ -1,0 +1,115 @@
+// A close that the window gets while a case task runs is refused then and asked again later: only from the main loop,
+// with no modal up and no case task running, and never once the program's quit has been asked. Each row opens a case
+// from the main loop (the test's outermost wait stands for it); the close comes while the open's pool task runs, and
+// right after the task the open's flow stays where the row says for a while.
+
+#include "mvc/MVC_Model.h"
+#include "platform/process/ProgramQuit.h"
+#include "tests/mvc/support/ControllerCaseFixture.h"
+#include "tests/support/EventWait.h"
+
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QThread>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+constexpr int WaitMs = 60000;
+// Long enough for the close to be asked again several times.
+constexpr int HoldMs = 400;
+
+// Handles this thread's events for the time without an event loop, which Qt refuses once the quit was asked.
+void HandleEventsFor(int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+}
+
+class ControllerCloseAgainTest : public ControllerCaseFixture { };
+
+TEST_F(ControllerCloseAgainTest, ACloseDuringACaseTaskIsAskedAgainOnlyFromTheIdleMainLoop)
+{
+    // Where the open's flow is: in its pool task, right after it, done with a question still up, or done.
+    QString phase;
+    QDialog question(window_.get());
+    question.setModal(true);
+    struct Row {
+        const char* name;
+        std::function<void()> afterTheTask;
+        QStringList closes;
+    };
+    const Row rows[] = {
+        { "a nested loop right after the task", [] { WaitUntil([] { return false; }, HoldMs); }, { QStringLiteral("done") } },
+        { "a question up after the task",
+            [&] {
+                question.show();
+                QTimer::singleShot(HoldMs, &question, [&] {
+                    question.hide();
+                    phase = QStringLiteral("done");
+                });
+            },
+            { QStringLiteral("done") } },
+        // Last: the quit stays asked for the rest of the process.
+        { "the quit asked right after the task",
+            [] {
+                Platform::AskProgramQuit();
+                HandleEventsFor(HoldMs);
+            },
+            {} },
+    };
+    int number = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = NewCase(QStringLiteral("case %1.kr").arg(++number), true);
+        QObject rowConnections;
+        QStringList closes;
+        QObject::connect(
+            controller_.get(), &ModelViewController::MVC_Controller::signalOnClose, &rowConnections, [&] { closes << phase; });
+        QObject::connect(&CaseModel(), &ModelViewController::MVC_Model::signalCaseOpened, &rowConnections, [&] {
+            phase = QStringLiteral("right after the task");
+            row.afterTheTask();
+        });
+        bool closeRefused = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (closeRefused || !CaseModel().IsCaseTaskRunning())
+                return;
+            closer.stop();
+            QCloseEvent close;
+            controller_->CloseEvent(&close);
+            closeRefused = !close.isAccepted();
+        });
+        bool opened = false;
+        bool flowDone = false;
+        QTimer::singleShot(0, &rowConnections, [&] {
+            phase = QStringLiteral("in the task");
+            closer.start(1);
+            opened = CaseModel().OpenCase(path);
+            if (phase == QLatin1String("right after the task"))
+                phase = question.isVisible() ? QStringLiteral("question up") : QStringLiteral("done");
+            flowDone = true;
+        });
+        Examiner none;
+        WaitUntil([&] { return flowDone && phase == QLatin1String("done"); }, WaitMs);
+        if (Platform::ProgramQuitAsked())
+            HandleEventsFor(HoldMs);
+        else
+            WaitUntil([&] { return closes.size() > row.closes.size(); }, HoldMs);
+        ASSERT_TRUE(flowDone);
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(closeRefused) << "no close came during the task";
+        EXPECT_EQ(Joined(closes), Joined(row.closes));
+    }
+}
+
+} // namespace

@@ -1,0 +1,330 @@
+#include "tests/mvc/start/QuitMoments.h"
+
+#include "mainwindow/EditionTable.h"
+#include "mainwindow/VelmoraKR.h"
+#include "mvc/MVC_Controller.h"
+#include "platform/process/ProgramQuit.h"
+#include "platform/tracing/Tracer.h"
+#include "tests/mvc/start/EditionSettings.h"
+#include "tests/mvc/start/StandinCase.h"
+#include "tests/mvc/start/StartRun.h"
+#include "tests/mvc/start/endtoend/ScenarioWriter.h"
+#include "tests/mvc/start/endtoend/WindowDriving.h"
+#include "tests/support/EventWait.h"
+#include "tests/support/LogReader.h"
+#include "widgets/ModalSeam.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using ModelViewController::MVC_Controller;
+
+// The engine's attach of a case, as the pool thread of an open logs it.
+const std::string AttachBegun = "Model::DatabaseModel::Open [BEGIN]";
+const std::string AttachEnded = "Model::DatabaseModel::Open [END]";
+
+// The end is prompt when the process has gone this long after it was asked.
+constexpr int PromptEndMs = 5000;
+
+bool BySignal(Ending how)
+{
+    return how == Ending::Sigterm || how == Ending::Sigint || how == Ending::Sighup;
+}
+
+// Ends the program the row's way; the time it was asked goes to the file first.
+void EndProgram(VelmoraKR& window, Ending how, const QString& askedAtFile)
+{
+    QFile asked(askedAtFile);
+    if (asked.open(QIODevice::WriteOnly))
+        asked.write(QByteArray::number(MonotonicMs()));
+    asked.close();
+    switch (how) {
+    case Ending::Sigterm:
+        ::kill(::getpid(), SIGTERM);
+        break;
+    case Ending::Sigint:
+        ::kill(::getpid(), SIGINT);
+        break;
+    case Ending::Sighup:
+        ::kill(::getpid(), SIGHUP);
+        break;
+    case Ending::FileExit:
+        PickMenuEntry(window, "pushButtonFile", QStringLiteral("Exit"));
+        break;
+    case Ending::WindowClose:
+        window.close();
+        break;
+    }
+}
+
+// The controller that the window made, and its protected case model.
+MVC_Controller* shownController = nullptr;
+struct ControllerParts : MVC_Controller {
+    static ModelViewController::MVC_Model& CaseModel(MVC_Controller& controller)
+    {
+        return *(controller.*(&ControllerParts::model_));
+    }
+};
+
+// The program's editions, each noting the controller it makes.
+const EditionTable& NotingEditions()
+{
+    static const EditionTable table = [] {
+        EditionTable editions = ProgramEditions();
+        for (EditionEntry& entry : editions) {
+            if (!entry.makeController)
+                continue;
+            entry.makeController = [make = entry.makeController](Ui::VelmoraKRClass* form, VelmoraKR* window,
+                                       ModelViewController::IView* view) {
+                ControllerHandle handle = make(form, window, view);
+                shownController = qobject_cast<MVC_Controller*>(handle.controller.get());
+                return handle;
+            };
+        }
+        return editions;
+    }();
+    return table;
+}
+
+// An iPhone of the stand-in plug-in that asks nothing while it connects: one contact and one picture.
+void PlacePhone(const QString& devicesFolder)
+{
+    using namespace ScenarioWriter;
+    const QJsonArray features {
+        Feature(QStringLiteral("Contacts"), 1,
+            { Folder(QStringLiteral("Contacts"),
+                { TextGrid(QStringLiteral("AddressBook"), { { QStringLiteral("Name") }, { QStringLiteral("Number") } },
+                    { { QStringLiteral("Anna Berg"), QStringLiteral("+4917012345601") } }) }) }),
+        Feature(QStringLiteral("Camera roll"), 16,
+            { Folder(QStringLiteral("DCIM"), { MediaBinary(QStringLiteral("IMG_0001.png"), QStringLiteral("png")) }) }),
+    };
+    ASSERT_TRUE(QDir().mkpath(devicesFolder));
+    Write(Device(37, QStringLiteral("Quit phone"), {}, {}, features), QDir(devicesFolder).filePath(QStringLiteral("phone.json")));
+}
+
+} // namespace
+
+const std::string DeadlineLine = "The cases were not closed within";
+
+const EndingRow Signals[3] = {
+    { "SIGTERM", Ending::Sigterm },
+    { "SIGINT", Ending::Sigint },
+    { "SIGHUP", Ending::Sighup },
+};
+const EndingRow ExaminersEnds[2] = {
+    { "File -> Exit", Ending::FileExit },
+    { "the window's close", Ending::WindowClose },
+};
+
+long long MonotonicMs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+bool PollUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    const long long end = MonotonicMs() + timeoutMs;
+    for (;;) {
+        if (condition())
+            return true;
+        if (MonotonicMs() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+bool CaseShown(VelmoraKR& window)
+{
+    return WaitUntil([&window] { return !TreeKinds(window).isEmpty(); }, ShowWaitMs);
+}
+
+int LogCount(const std::string& line)
+{
+    const std::vector<std::string> log = ReadLogMessages(Tracer::GetLogFilePath("GUI.log"));
+    return static_cast<int>(std::count(log.begin(), log.end(), line));
+}
+
+ModelViewController::MVC_Model& ShownCaseModel()
+{
+    return ControllerParts::CaseModel(*shownController);
+}
+
+Reach Once(bool (*reached)(VelmoraKR& window))
+{
+    return [reached](VelmoraKR& window, const QString&, const std::function<void()>&) { return reached(window); };
+}
+
+Reach EndDuringAnOpen(bool whileAttaching)
+{
+    return [whileAttaching](VelmoraKR& window, const QString& otherCase, const std::function<void()>& end) {
+        if (!CaseShown(window))
+            return false;
+        bool reached = false;
+        QTimer inTheWait;
+        QObject::connect(&inTheWait, &QTimer::timeout, [&] {
+            if (reached || QThread::currentThread()->loopLevel() < 2 || QApplication::activeModalWidget())
+                return;
+            // The open of the command line's case has begun and ended before.
+            if (LogCount("ModelViewController::MVC_Model::OpenCase [BEGIN]") != 2
+                || LogCount("ModelViewController::MVC_Model::OpenCase [END]") != 1)
+                return;
+            if (!whileAttaching) {
+                reached = true;
+                end();
+                return;
+            }
+            const int attachesEnded = LogCount(AttachEnded);
+            if (LogCount(AttachBegun) <= attachesEnded)
+                return;
+            inTheWait.stop();
+            end();
+            // The pool thread attaches on while this thread holds until the quit has been asked.
+            PollUntil(&Platform::ProgramQuitAsked, ShowWaitMs);
+            reached = LogCount(AttachEnded) == attachesEnded;
+        });
+        inTheWait.start(1);
+        const ScopedModalHandler answer([&otherCase](QDialog& dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+                files->selectFile(otherCase);
+                return int(QDialog::Accepted);
+            }
+            return int(QMessageBox::Yes);
+        });
+        window.findChild<QAbstractButton*>(QStringLiteral("pushButtonOpenCase_VKR_page"))->click();
+        return reached;
+    };
+}
+
+bool EndDuringASaveCopy(const QString& otherCase, const std::function<void()>& end, const std::function<void()>& askSave)
+{
+    std::atomic_bool copied { false };
+    MVC_Controller::SetCaseFileSystem({ {},
+        [&end, &copied](const QString& from, const QString& to, Platform::CopyProgressRoutine progress, void* data) {
+            end();
+            PollUntil(&Platform::ProgramQuitAsked, ShowWaitMs);
+            copied = true;
+            return ModelViewController::CaseFileSystem().CopyFile(from, to, progress, data);
+        },
+        {} });
+    const ScopedModalHandler answer([&otherCase](QDialog& dialog) {
+        if (qobject_cast<QFileDialog*>(&dialog))
+            return ChooseFile(dialog, QFileInfo(otherCase).dir().filePath(QStringLiteral("saved.kr")));
+        return int(QMessageBox::Yes);
+    });
+    askSave();
+    MVC_Controller::SetCaseFileSystem({});
+    return copied;
+}
+
+void QuitMoments::SetUp()
+{
+    MVC_Controller::SetWatcherFactory(std::make_shared<FakeWatcherFactory>(journal_));
+    ASSERT_TRUE(WriteStandinCase(Source(false), false));
+    ASSERT_TRUE(WriteStandinCase(Source(true), true));
+}
+
+void QuitMoments::TearDown()
+{
+    MVC_Controller::SetWatcherFactory(nullptr);
+}
+
+QString QuitMoments::Source(bool bookmarked) const
+{
+    return sources_.File(bookmarked ? QStringLiteral("bookmarked.kr") : QStringLiteral("plain.kr"));
+}
+
+void QuitMoments::RunTo(const Moment& moment, const EndingRow& ending)
+{
+    SCOPED_TRACE(std::string(moment.name) + ", then " + ending.name);
+    const TempFolder cases;
+    // A path outside Latin-1, which the program reaches through a link of its own.
+    const QString casePath = cases.File(QStringLiteral("Дело 1.kr"));
+    const QString otherCase = cases.File(QStringLiteral("other.kr"));
+    const QString askedAt = cases.File(QStringLiteral("asked-at"));
+    const QString notReachedAt = cases.File(QStringLiteral("not-reached"));
+    ASSERT_TRUE(QFile::copy(Source(moment.bookmarked), casePath));
+    ASSERT_TRUE(QFile::copy(Source(false), otherCase));
+    const std::string logPath = Tracer::GetLogFilePath("GUI.log");
+    std::remove(logPath.c_str());
+
+    StartRun start;
+    if (moment.withDevice) {
+        const QString devices = cases.File(QStringLiteral("devices"));
+        PlacePhone(devices);
+        auto factory = std::make_shared<FakeWatcherFactory>(journal_);
+        factory->simulatedDevicesFolder = QFile::encodeName(devices).toStdString();
+        MVC_Controller::SetWatcherFactory(factory);
+    }
+    if (moment.prepare)
+        moment.prepare(cases);
+    start.seams.editions = &NotingEditions();
+    start.seams.initializeLoader = nullptr;
+    start.seams.afterShown = [&](VelmoraKR& window) {
+        // Asked once, from whichever thread the moment runs it on.
+        std::atomic_bool asked { false };
+        const std::function<void()> end = [&] {
+            if (!asked.exchange(true))
+                EndProgram(window, ending.how, askedAt);
+        };
+        if (!moment.reach(window, otherCase, end)) {
+            QFile notReached(notReachedAt);
+            notReached.open(QIODevice::WriteOnly);
+        }
+        end();
+    };
+    PrepareEditionSettings(start.parameters, cases.Path());
+    start.Run({ casePath });
+    const long long ended = MonotonicMs();
+    MVC_Controller::SetWatcherFactory(std::make_shared<FakeWatcherFactory>(journal_));
+
+    EXPECT_FALSE(QFile::exists(notReachedAt)) << "the moment was not reached";
+    QFile asked(askedAt);
+    ASSERT_TRUE(asked.open(QIODevice::ReadOnly)) << "the end was never asked";
+    const long long took = ended - asked.readAll().toLongLong();
+    EXPECT_LT(took, PromptEndMs) << "the program took " << took << " ms to end";
+    const std::vector<std::string> log = ReadLogMessages(logPath);
+    EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.find(DeadlineLine) != std::string::npos;
+    })) << "the program ended by the guard's deadline";
+    if (BySignal(ending.how))
+        EXPECT_EQ(start.ExitStatus(), -1) << "the signal did not end the process";
+    else
+        EXPECT_EQ(start.ExitStatus(), 0);
+    // With the cases the program opened, made or wrote beside it.
+    QStringList beside;
+    for (const QString& name : QDir(cases.Path()).entryList({ QStringLiteral("*.kr") }, QDir::Files))
+        if (cases.File(name) != casePath)
+            beside << cases.File(name);
+    ExpectClosedAtRest(cases, casePath);
+    ExpectOpensAgain(cases, beside);
+    if (moment.check)
+        moment.check(cases);
+}
+
+void QuitMoments::ExpectOpensAgain(const TempFolder& cases, const QStringList& beside)
+{
+    EXPECT_TRUE(AtRestAndGood(QStringList { cases.File(QStringLiteral("plain.kr")) } + beside))
+        << "a case is not at rest or does not validate good";
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+// The harness of the table of moments: the program start runs with the program's own edition table, real view and
+// controller, in a child process of its own (StartRun); once its window is shown it is brought to a moment and ended
+// there: by a termination signal, by File -> Exit or by the window's close. The end must come promptly, never by the
+// 10-second guard of the signals, and every case involved must be read-only at rest and validate good afterwards.
+#include "tests/autodetect/Fakes.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+#include <utility>
+
+class VelmoraKR;
+namespace ModelViewController {
+class MVC_Model;
+}
+
+// What the window shows may take long in a sanitised run on a busy machine.
+constexpr int ShowWaitMs = 30000;
+extern const std::string DeadlineLine;
+
+long long MonotonicMs();
+// Polls until the condition holds or the time is up; whether it held. For a thread that must not run its events
+// meanwhile (the test's own process has no event loop; a worker holds where the moment wants it).
+bool PollUntil(const std::function<bool()>& condition, int timeoutMs);
+
+enum class Ending { Sigterm, Sigint, Sighup, FileExit, WindowClose };
+
+struct EndingRow {
+    const char* name;
+    Ending how;
+};
+
+extern const EndingRow Signals[3];
+extern const EndingRow ExaminersEnds[2];
+
+// Waits until the window shows the case's evidence tree.
+bool CaseShown(VelmoraKR& window);
+// How often the log says the line stands in it.
+int LogCount(const std::string& line);
+// The case model of the window's controller, once the window has been made.
+ModelViewController::MVC_Model& ShownCaseModel();
+
+// A moment of the program: how its case is made and what the examiner did before the end comes. `reach` brings the
+// window there and says whether it did; the end comes where it calls `end` (inside a question, as a worker runs), or
+// once it has returned.
+using Reach = std::function<bool(VelmoraKR& window, const QString& otherCase, const std::function<void()>& end)>;
+struct Moment {
+    const char* name;
+    bool bookmarked;
+    Reach reach;
+    // With a simulated phone in the device list, whose acquisition writes a contact and a picture.
+    bool withDevice = false;
+    // Readies the row's folder before the start.
+    std::function<void(const TempFolder& cases)> prepare = {};
+    // What the row checks besides, once the program has ended.
+    std::function<void(const TempFolder& cases)> check = {};
+};
+
+// A moment that the window has reached once the condition holds.
+Reach Once(bool (*reached)(VelmoraKR& window));
+// The welcome page's Open Case with the other case chosen and the question to close the open one answered Yes: the
+// open waits while a pool thread attaches the case and reads it. The end comes from a timer that fires inside that
+// wait: the open has begun and not ended, and the window runs a loop of its own with no question up. With
+// whileAttaching the timer waits for the pool thread's attach of the other case to begin, and the moment counts as
+// reached only when the quit was asked before the attach ended.
+Reach EndDuringAnOpen(bool whileAttaching);
+// The save that askSave asks for, with a path beside the other case chosen and its question answered Yes: the window
+// waits while a worker copies the case, which ends the program as it begins and goes on once the quit has been asked,
+// so the quit comes in the middle of the wait. Whether the copy ran.
+bool EndDuringASaveCopy(const QString& otherCase, const std::function<void()>& end, const std::function<void()>& askSave);
+
+class QuitMoments : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString Source(bool bookmarked) const;
+    // One start with the case on its command line, brought to the moment and ended there.
+    void RunTo(const Moment& moment, const EndingRow& ending);
+    // The case through the Latin-1 name that ExpectClosedAtRest gave it, and the cases of Latin-1 paths beside it.
+    static void ExpectOpensAgain(const TempFolder& cases, const QStringList& beside = {});
+
+    Journal journal_;
+    TempFolder sources_;
+};
