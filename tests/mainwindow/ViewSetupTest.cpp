@@ -4,14 +4,17 @@
 #include "controls/GraphicsViewWidget.h"
 #include "controls/MainTreeWidget.h"
 #include "mvc/MVC_Constants.h"
+#include "resources/EditionResources.h"
 #include "tests/mainwindow/ViewWindow.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "widgets/BookmarkTableWidget.h"
 #include "widgets/PlastiqueStyle.h"
+#include "widgets/StyleSheetFile.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGraphicsTextItem>
@@ -90,6 +93,33 @@ TEST(ViewSetupTest, TheTablesTakeTheSharedPlastiqueStyleAndTheBookmarksTableItsS
             EXPECT_EQ(form.tableWidgetBookmarksView->style(), PlastiqueStyle());
         }
     }
+}
+
+// As after an acquisition, with the view's own panel heights: at the window's least height and a little above it,
+// the details panel's dock ends above the acquisition panel, whose "Data Acquisition" caption it would cover.
+TEST(ViewSetupTest, TheDetailsDockEndsAboveTheAcquisitionPanelInEveryEdition)
+{
+    for (int edition = 0; edition < int(Resources::Editions().size()); ++edition) {
+        SCOPED_TRACE(edition);
+        const auto sheet = LoadStyleSheetFile(Resources::StyleSheetPath(Resources::Editions()[size_t(edition)]));
+        ASSERT_TRUE(sheet.has_value());
+        qApp->setStyleSheet(*sheet);
+        ViewWindow window(edition);
+        Ui::VelmoraKRClass& form = window.Form();
+        form.stackedMainPage->setCurrentWidget(form.page_ViewData);
+        form.widgetPropertiesView->show();
+        form.widgetAcquisition->show();
+        window.Window().show();
+        for (const int extra : { 0, 20 }) {
+            SCOPED_TRACE(extra);
+            window.Window().resize(1024, window.Window().minimumSizeHint().height() + extra);
+            QApplication::processEvents();
+            const int acquisitionTop = form.widgetAcquisition->mapTo(&window.Window(), QPoint(0, 0)).y();
+            EXPECT_LE(form.dockWidget->mapTo(&window.Window(), QPoint(0, form.dockWidget->height())).y(), acquisitionTop);
+            EXPECT_LE(form.tabWidgetPanel->mapTo(&window.Window(), QPoint(0, form.tabWidgetPanel->height())).y(), acquisitionTop);
+        }
+    }
+    qApp->setStyleSheet(QString());
 }
 
 TEST(ViewSetupTest, TheSearchAndBookmarksButtonsCarryTheirMenus)
