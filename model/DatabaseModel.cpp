@@ -20,7 +20,9 @@
 namespace Model {
 
 DatabaseModel::DatabaseModel(IModel* model)
-    : model_(model)
+    : transactions_(lock_, connections_, [this]() -> FireBirdDatabase& { return CurrentConnection(); })
+    , gridReads_(*this)
+    , model_(model)
     , account_(DatabaseAccount::Load())
     , bookmarks_(std::make_shared<BookmarkWrapper>(*this))
 {
@@ -177,12 +179,6 @@ int DatabaseModel::GetLastErrorCode() const
     return lastErrorCode_;
 }
 
-void DatabaseModel::SetFileWriteGroupClock(FileWriteGroup::Clock clock)
-{
-    Platform::AutoCriticalSection guard(lock_);
-    clock_ = clock ? std::move(clock) : FileWriteGroup::Clock(std::chrono::steady_clock::now);
-}
-
 void DatabaseModel::SetDriverFolder(const QString& folder)
 {
     Platform::AutoCriticalSection guard(lock_);
@@ -204,6 +200,16 @@ void DatabaseModel::CloseThreadConnection()
 Platform::CriticalSection& DatabaseModel::GetLock() const
 {
     return lock_;
+}
+
+CaseTransactions& DatabaseModel::Transactions()
+{
+    return transactions_;
+}
+
+CaseGridReads& DatabaseModel::GridReads()
+{
+    return gridReads_;
 }
 
 IModel* DatabaseModel::GetModel() const

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "model/CaseTransactions.h"
 #include "model/DatabaseAccount.h"
-#include "model/FileWriteGroup.h"
 #include "model/ThreadConnections.h"
+#include "model/grid/CaseGridReads.h"
 #include "model/grid/CellValue.h"
 #include "platform/io/FileIdentity.h"
 #include "platform/sync/CriticalSection.h"
@@ -89,39 +90,11 @@ public:
     // write that the thread has joined, a statement is prepared once and kept until that bulk write ends,
     // so that a writer repeating it pays for one preparation.
     QSqlQuery PrepareStatement(const QString& text, const char* context);
-    // A bulk write on the calling thread's connection (a grid's rows): one transaction across many calls,
-    // committed by EndBulkWrite, by the thread's next bulk write or other statement, or when the thread's
-    // connection closes (CloseThreadConnection). Begin returns its number for IsBulkWriteRunning.
-    uint64_t BeginBulkWrite();
-    bool IsBulkWriteRunning(uint64_t number);
-    // A bulk read: the same single transaction for a reader that writes nothing (a plug-in reading grids back,
-    // the export, validation), which counts as no change of the case. It ends as a bulk write does, or by
-    // EndBulkRead; its number is never a bulk write's. A bulk read already running on the thread, begun since the
-    // case last changed (ChangeCount), goes on and is returned instead of a new one. Its statements take their
-    // queries from GetBulkWriteQuery, or from any read while it is joined (JoinedBulkRead).
-    uint64_t BeginBulkRead();
-    bool IsBulkReadRunning(uint64_t number);
-    // Ends the thread's bulk read of that number, when it still runs.
-    void EndBulkRead(uint64_t number);
-    // A query that runs inside the thread's bulk write, if one runs, instead of ending it.
-    QSqlQuery GetBulkWriteQuery();
-    void EndBulkWrite();
-    // Ends the thread's bulk write so that the other connections see what it wrote; a reader's goes on.
-    void CommitBulkWrite();
-    // While the thread's numbered bulk write (or read) is joined, every query of the thread runs inside it (see
-    // JoinedBulkWrite and JoinedBulkRead). Join is false when that bulk write (or read) no longer runs.
-    bool JoinBulkWrite(uint64_t number);
-    void LeaveBulkWrite();
-    bool JoinBulkRead(uint64_t number);
-    void LeaveBulkRead();
-    // A stored file's writes (its item, rows, chunks and properties) run in the thread's file group (see
-    // FileWriteGroup): Begin joins the group's bulk write while it runs, or begins a new one, and returns
-    // its number; End, when the file is written, adds its size and commits the group once it is full. A
-    // number that is not the group's is a bulk write of its own, which End commits.
-    uint64_t BeginFileWrite();
-    void EndFileWrite(uint64_t bulkWrite, int64_t bytes);
-    // The clock that file groups measure their age by; the steady clock unless set (null sets it back).
-    void SetFileWriteGroupClock(FileWriteGroup::Clock clock);
+    // Runs a statement without parameters on a new forward-only query; a failure on damage the engine found throws
+    // Utils::CaseCorruptedException, any other is reported as ReportQueryError describes.
+    QSqlQuery RunRead(const QString& statement, const char* context);
+    // COUNT (*) of a table, with a condition (a WHERE clause) when it is not empty.
+    uint32_t GetRowsInTable(const QString& table, const QString& condition);
     // Logs a failed statement and throws: PluginManager::IOException when the disk is full,
     // std::runtime_error "Error executing Query." otherwise.
     [[noreturn]] static void ReportQueryError(const QSqlQuery& query, const char* context);
@@ -184,6 +157,10 @@ public:
     // Work on a worker or pool thread ends with this, so that the file can be switched.
     void CloseThreadConnection();
     Platform::CriticalSection& GetLock() const;
+    // The bulk writes and reads, file groups and transactions of work on the calling thread's connection.
+    CaseTransactions& Transactions();
+    // The reads of grids for the table views.
+    CaseGridReads& GridReads();
     IModel* GetModel() const;
 
     // The evidence tree's writes. Each is one statement (or a few) on the calling thread's connection,
@@ -257,37 +234,6 @@ public:
     void CalculateHashForGrids(GridHashList* hashes);
     void UpdateGridHashes(const GridHashList& hashes);
 
-    // Reads of grids for the table views. Numbers are written into the statements; a failed statement is
-    // reported as ReportQueryError describes unless said otherwise, and a record the engine cannot read throws
-    // Utils::CaseCorruptedException.
-    // COUNT (*) of a table, with a condition (a WHERE clause) when it is not empty.
-    uint32_t GetRowsInTable(const QString& table, const QString& condition);
-    // Appends the grid's row IDs in row order; stops when the flag (when given) is set.
-    void GetRowsForGrid(int gridId, QList<uint32_t>& rowIds, const std::atomic_bool* cancel);
-    // The grid's rows are numbered 1, 2, ... in row order as they are added (SEQUENCE_NUMBER) and only ever
-    // removed all together, and each counts once in the ITEMS of the grid's item. The count of rows, and whether
-    // they are numbered so (a case altered or damaged may hold other numbers): the highest number when it is the
-    // item's count, read along the (ID_GRID, SEQUENCE_NUMBER) index without visiting the rows; otherwise the rows
-    // themselves are counted, so that no number read from the case makes a table larger than the rows it holds.
-    struct RowNumbering {
-        int count = 0;
-        bool numbered = true;
-    };
-    RowNumbering GetRowNumbering(int gridId);
-    // The IDs of the rows numbered first + 1 .. first + count, one per number in row order: 0 for a number no row
-    // holds, and of two rows with one number the lower ID. One range of that index, whatever the grid's size.
-    QVector<uint32_t> GetRowsNumbered(int gridId, int first, int count);
-    // The IDs of the rows first .. first + count - 1 in the order of their numbers (and IDs), whatever the numbers:
-    // for a grid whose rows are not numbered 1, 2, ...; 0 past the last row.
-    QVector<uint32_t> GetRowsInOrder(int gridId, int first, int count);
-    bool GetRowSequenceNumber(int gridId, int rowId, int& sequenceNumber);
-    // -1 when there is no such cell.
-    int GetRowIdByCellId(int cellId);
-    // One caption per column in column order, empty where the caption is no text.
-    void GetCaptionsForGrid(int gridId, QStringList& captions);
-    // The cells of each of the rows as the tables show them (ShownValue), in their order, read a few rows per
-    // statement; a failed read of the case raises for all.
-    std::vector<RowCellsRead> GetRowsCells(const QVector<uint32_t>& rowIds);
     // A stored value as the tables show it: deciphered, with its display text. Throws
     // Utils::CaseCorruptedException for a value that cannot be deciphered and, unless the value is empty, as
     // CellText does.
@@ -303,10 +249,6 @@ public:
     // The text a search looks in: a text value's own content (tags 1 to 3), never a placeholder; any
     // other value as CellText gives it, empty for stored bytes. Throws as CellText does.
     static QString SearchedText(int type, const QByteArray& plain);
-    // The deciphered value of a cell into data, and its type tag; 0 and data untouched when there is no
-    // such cell. A failure is logged and throws std::runtime_error "Error executing Query.", also on a full disk.
-    int GetCellData(int cellId, QByteArray& data);
-
     // The case information, 15 empty texts when none is stored; it is replaced in one transaction.
     CaseInfo GetCaseInfo();
     void SetCaseInfo(const CaseInfo& info);
@@ -339,10 +281,6 @@ public:
     // and texts stored plain are stored again as enciphered UTF-16 texts.
     void ExtendDateTimeDatas();
     void EncryptPlainDatas();
-
-    // Runs the work in one transaction on the calling thread's connection: committed when the work
-    // returns, rolled back when it throws. Queries that the work takes with GetQuery run inside it.
-    void RunInTransaction(const std::function<void()>& work, const char* context);
 
     // What the case holds, as content feature flags in ascending order.
     QList<uint32_t> GetDatabaseContents();
@@ -427,9 +365,6 @@ private:
     FireBirdDatabase& CurrentConnection();
     bool OpenCurrentConnection();
     bool HasRows(const char* table);
-    // Runs a statement without parameters on a new forward-only query; a failure on damage the engine found throws
-    // Utils::CaseCorruptedException, any other is reported as ReportQueryError describes.
-    QSqlQuery RunRead(const QString& statement, const char* context);
     // Throws Utils::NonLatinSymbolsInPath when the link cannot be made.
     QString GetLinkPath(const QString& path);
     void RemoveLink(const QString& connectionPath);
@@ -438,6 +373,8 @@ private:
 
     mutable Platform::CriticalSection lock_;
     ThreadConnections connections_;
+    CaseTransactions transactions_;
+    CaseGridReads gridReads_;
     QString casePath_;
     // Both flags are read without the lock: the GUI thread asks them while a worker holds the lock for long (the
     // case's creation, an export's reads), and must not wait for it.
@@ -460,7 +397,6 @@ private:
     bool openFailed_ = false;
     int lastErrorCode_ = 0;
     OpenRefusal openRefusal_ = OpenRefusal::None;
-    FileWriteGroup::Clock clock_ = std::chrono::steady_clock::now;
     DatabaseAccount account_;
     // Owns the evidence tree's wrappers and the tables handed to plug-ins.
     std::shared_ptr<FolderWrapper> root_;

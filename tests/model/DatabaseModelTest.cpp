@@ -621,51 +621,51 @@ TEST_F(DatabaseModelTest, PathTheLocaleCannotHoldIsRefusedBeforeAnythingIsWritte
 TEST_F(DatabaseModelTest, ABulkWriteNumberNamesOneThreadsBulkWriteOnly)
 {
     auto database = OpenEmptyCase(CasePath());
-    const uint64_t mine = database->BeginBulkWrite();
+    const uint64_t mine = database->Transactions().BeginBulkWrite();
     bool mineRunsThere = false;
     std::thread worker([&] {
         // A connection that numbered its own bulk writes would come to this number.
         for (uint64_t count = 0; count <= mine; ++count) {
-            database->BeginBulkWrite();
-            mineRunsThere = mineRunsThere || database->IsBulkWriteRunning(mine);
+            database->Transactions().BeginBulkWrite();
+            mineRunsThere = mineRunsThere || database->Transactions().IsBulkWriteRunning(mine);
         }
         database->CloseThreadConnection();
     });
     worker.join();
     EXPECT_FALSE(mineRunsThere);
-    EXPECT_TRUE(database->IsBulkWriteRunning(mine));
-    database->EndBulkWrite();
+    EXPECT_TRUE(database->Transactions().IsBulkWriteRunning(mine));
+    database->Transactions().EndBulkWrite();
 }
 
 TEST_F(DatabaseModelTest, AReadersBulkReadGoesOnUntilTheCaseChanges)
 {
     auto database = OpenEmptyCase(CasePath());
-    const uint64_t read = database->BeginBulkRead();
+    const uint64_t read = database->Transactions().BeginBulkRead();
     // The next reader reads on in it, and committing the thread's writes leaves it running.
-    EXPECT_EQ(database->BeginBulkRead(), read);
-    database->CommitBulkWrite();
-    EXPECT_TRUE(database->IsBulkReadRunning(read));
+    EXPECT_EQ(database->Transactions().BeginBulkRead(), read);
+    database->Transactions().CommitBulkWrite();
+    EXPECT_TRUE(database->Transactions().IsBulkReadRunning(read));
 
     // Once another thread has changed the case, a reader begins a transaction that sees the change.
     std::thread writer([&] {
-        database->BeginBulkWrite();
-        database->EndBulkWrite();
+        database->Transactions().BeginBulkWrite();
+        database->Transactions().EndBulkWrite();
         database->CloseThreadConnection();
     });
     writer.join();
-    const uint64_t fresh = database->BeginBulkRead();
+    const uint64_t fresh = database->Transactions().BeginBulkRead();
     EXPECT_NE(fresh, read);
-    EXPECT_FALSE(database->IsBulkReadRunning(read));
-    EXPECT_TRUE(database->IsBulkReadRunning(fresh));
+    EXPECT_FALSE(database->Transactions().IsBulkReadRunning(read));
+    EXPECT_TRUE(database->Transactions().IsBulkReadRunning(fresh));
 
     // A writer's bulk write is committed, and a reader then begins one of its own.
-    const uint64_t write = database->BeginBulkWrite();
-    database->CommitBulkWrite();
-    EXPECT_FALSE(database->IsBulkWriteRunning(write));
-    const uint64_t afterWrite = database->BeginBulkRead();
+    const uint64_t write = database->Transactions().BeginBulkWrite();
+    database->Transactions().CommitBulkWrite();
+    EXPECT_FALSE(database->Transactions().IsBulkWriteRunning(write));
+    const uint64_t afterWrite = database->Transactions().BeginBulkRead();
     EXPECT_NE(afterWrite, write);
     EXPECT_NE(afterWrite, fresh);
-    database->EndBulkWrite();
+    database->Transactions().EndBulkWrite();
 }
 
 } // namespace
