@@ -83,8 +83,8 @@ CaseGridReads::RowNumbering CaseGridReads::GetRowNumbering(int gridId)
     Platform::AutoCriticalSection guard(model_.GetLock());
     // Ordered as the index is, as the row insert reads it: the engine takes the first entry and stops.
     QSqlQuery query = model_.RunRead(QStringLiteral("SELECT FIRST 1 SEQUENCE_NUMBER FROM \"ROWS\" WHERE ID_GRID = %1"
-                                             " ORDER BY ID_GRID DESC, SEQUENCE_NUMBER DESC")
-                                  .arg(gridId),
+                                                    " ORDER BY ID_GRID DESC, SEQUENCE_NUMBER DESC")
+                                         .arg(gridId),
         context);
     if (!NextRecord(query, context))
         return {};
@@ -92,8 +92,8 @@ CaseGridReads::RowNumbering CaseGridReads::GetRowNumbering(int gridId)
     query.finish();
     if (last > ExactRowCheckRows) {
         query = model_.RunRead(QStringLiteral("SELECT KRITEMS.ITEMS FROM GRIDS JOIN KRITEMS ON KRITEMS.ID = GRIDS.ID_KRITEM"
-                                       " WHERE GRIDS.ID = %1")
-                            .arg(gridId),
+                                              " WHERE GRIDS.ID = %1")
+                                   .arg(gridId),
             context);
         const bool counted = NextRecord(query, context) && query.value(0).toInt() == last;
         query.finish();
@@ -103,8 +103,8 @@ CaseGridReads::RowNumbering CaseGridReads::GetRowNumbering(int gridId)
     // Counting visits every row: cheap for a grid of this size, and for a larger one needed only where the highest
     // number and the item's count disagree.
     query = model_.RunRead(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT SEQUENCE_NUMBER), MIN(SEQUENCE_NUMBER),"
-                                   " MAX(SEQUENCE_NUMBER) FROM \"ROWS\" WHERE ID_GRID = %1")
-                        .arg(gridId),
+                                          " MAX(SEQUENCE_NUMBER) FROM \"ROWS\" WHERE ID_GRID = %1")
+                               .arg(gridId),
         context);
     if (!NextRecord(query, context))
         return {};
@@ -126,10 +126,10 @@ QVector<uint32_t> CaseGridReads::GetRowsNumbered(int gridId, int first, int coun
         return rowIds;
     Platform::AutoCriticalSection guard(model_.GetLock());
     QSqlQuery query = model_.RunRead(QStringLiteral("SELECT ID, SEQUENCE_NUMBER FROM \"ROWS\" WHERE ID_GRID = %1"
-                                             " AND SEQUENCE_NUMBER BETWEEN %2 AND %3")
-                                  .arg(gridId)
-                                  .arg(first + 1)
-                                  .arg(first + count),
+                                                    " AND SEQUENCE_NUMBER BETWEEN %2 AND %3")
+                                         .arg(gridId)
+                                         .arg(first + 1)
+                                         .arg(first + count),
         context);
     while (NextRecord(query, context)) {
         const uint32_t rowId = query.value(0).toUInt();
@@ -150,10 +150,10 @@ QVector<uint32_t> CaseGridReads::GetRowsInOrder(int gridId, int first, int count
     rowIds.reserve(count);
     Platform::AutoCriticalSection guard(model_.GetLock());
     QSqlQuery query = model_.RunRead(QStringLiteral("SELECT ID FROM \"ROWS\" WHERE ID_GRID = %1 ORDER BY SEQUENCE_NUMBER, ID"
-                                             " ROWS %2 TO %3")
-                                  .arg(gridId)
-                                  .arg(static_cast<qlonglong>(first) + 1)
-                                  .arg(static_cast<qlonglong>(first) + count),
+                                                    " ROWS %2 TO %3")
+                                         .arg(gridId)
+                                         .arg(static_cast<qlonglong>(first) + 1)
+                                         .arg(static_cast<qlonglong>(first) + count),
         context);
     while (rowIds.size() < count && NextRecord(query, context))
         rowIds.append(query.value(0).toUInt());
@@ -165,9 +165,9 @@ QVector<uint32_t> CaseGridReads::GetRowsInOrder(int gridId, int first, int count
 bool CaseGridReads::GetRowSequenceNumber(int gridId, int rowId, int& sequenceNumber)
 {
     Platform::AutoCriticalSection guard(model_.GetLock());
-    QSqlQuery query
-        = model_.RunRead(QStringLiteral("SELECT SEQUENCE_NUMBER FROM \"ROWS\" WHERE ID_GRID = %1 AND ID = %2").arg(gridId).arg(rowId),
-            "Model::DatabaseModel::GetRowSequenceNumber");
+    QSqlQuery query = model_.RunRead(
+        QStringLiteral("SELECT SEQUENCE_NUMBER FROM \"ROWS\" WHERE ID_GRID = %1 AND ID = %2").arg(gridId).arg(rowId),
+        "Model::DatabaseModel::GetRowSequenceNumber");
     if (!query.next())
         return false;
     sequenceNumber = query.value(0).toInt();
@@ -177,8 +177,8 @@ bool CaseGridReads::GetRowSequenceNumber(int gridId, int rowId, int& sequenceNum
 int CaseGridReads::GetRowIdByCellId(int cellId)
 {
     Platform::AutoCriticalSection guard(model_.GetLock());
-    QSqlQuery query
-        = model_.RunRead(QStringLiteral("SELECT ID_ROW FROM CELLS WHERE ID = %1").arg(cellId), "Model::DatabaseModel::GetRowIdByCellId");
+    QSqlQuery query = model_.RunRead(
+        QStringLiteral("SELECT ID_ROW FROM CELLS WHERE ID = %1").arg(cellId), "Model::DatabaseModel::GetRowIdByCellId");
     return query.next() ? query.value(0).toInt() : -1;
 }
 

@@ -57,7 +57,6 @@ public:
     // such cell. A failure is logged and throws std::runtime_error "Error executing Query.", also on a full disk.
     int GetCellData(int cellId, QByteArray& data);
 
-
 private:
     DatabaseModel& model_;
 };
