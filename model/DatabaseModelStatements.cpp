@@ -12,7 +12,7 @@ namespace Model {
 QSqlQuery DatabaseModel::GetQuery()
 {
     Platform::AutoCriticalSection guard(lock_);
-    FireBirdDatabase& connection = CurrentConnection();
+    FireBirdDatabase& connection = lifeCycle_.CurrentConnection();
     if (!connection.IsBulkWriteJoined() && !connection.EndBulkWrite())
         ReportQueryError(connection.GetLastError(), "Model::DatabaseModel::EndBulkWrite");
     return connection.GetQuery();
@@ -21,7 +21,7 @@ QSqlQuery DatabaseModel::GetQuery()
 QSqlQuery DatabaseModel::PrepareStatement(const QString& text, const char* context)
 {
     Platform::AutoCriticalSection guard(lock_);
-    FireBirdDatabase& connection = CurrentConnection();
+    FireBirdDatabase& connection = lifeCycle_.CurrentConnection();
     if (!connection.IsBulkWriteJoined()) {
         QSqlQuery query = GetQuery();
         Statement::Prepare(query, text, context);
@@ -58,28 +58,6 @@ uint32_t DatabaseModel::GetRowsInTable(const QString& table, const QString& cond
 uint64_t DatabaseModel::ChangeCount()
 {
     return CaseChanges::Count();
-}
-
-void DatabaseModel::NoteChange()
-{
-    CaseChanges::Note();
-}
-
-FireBirdDatabase& DatabaseModel::CurrentConnection()
-{
-    FireBirdDatabase& connection = connections_.ForCurrentThread();
-    if (caseOpen_ && !connection.IsOpen())
-        OpenCurrentConnection();
-    return connection;
-}
-
-bool DatabaseModel::OpenCurrentConnection()
-{
-    FireBirdDatabase& connection = connections_.ForCurrentThread();
-    if (connection.Open(connectionPath_, account_.userName, account_.password))
-        return true;
-    lastErrorCode_ = connection.GetLastErrorCode();
-    return false;
 }
 
 } // namespace Model
