@@ -203,7 +203,7 @@ void AcquisitionHandler::EndWrites()
     if (!model_)
         return;
     try {
-        model_->EndBulkWrite();
+        model_->Transactions().EndBulkWrite();
     } catch (const std::exception& error) {
         Tracer::PrintError("The session's last writes were not committed: %s", error.what());
     }

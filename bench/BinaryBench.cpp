@@ -52,7 +52,7 @@ namespace {
         const QString statement = QStringLiteral("INSERT INTO BENCH_BLOBS (ID, DATA) VALUES (?, ?)");
         return SecondsOf([&] {
             for (size_t i = 0; i < files.size(); ++i) {
-                const uint64_t group = database.BeginFileWrite();
+                const uint64_t group = database.Transactions().BeginFileWrite();
                 {
                     Model::JoinedBulkWrite joined(database, group);
                     QSqlQuery insert = database.PrepareStatement(statement, "Bench::StoreAsPlainBlobs");
@@ -63,9 +63,9 @@ namespace {
                     if (!insert.exec())
                         throw std::runtime_error("cannot insert a blob");
                 }
-                database.EndFileWrite(group, files[i].size);
+                database.Transactions().EndFileWrite(group, files[i].size);
             }
-            database.EndBulkWrite();
+            database.Transactions().EndBulkWrite();
         });
     }
 

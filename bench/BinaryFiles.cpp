@@ -77,7 +77,7 @@ double StoreThroughStreams(Model::DatabaseModel& database, PluginManager::Folder
             }
             stream->Close();
         }
-        database.EndBulkWrite();
+        database.Transactions().EndBulkWrite();
     });
 }
 

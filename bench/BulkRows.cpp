@@ -78,11 +78,11 @@ void WriteGridRows(PluginManager::FolderCallbacks* folder, const std::u16string&
 void WritePlainRows(Model::DatabaseModel& database, int gridId, int rows, const CellSource& cell)
 {
     const std::vector<int> columnIds = ColumnIds(database, gridId);
-    database.BeginBulkWrite();
+    database.Transactions().BeginBulkWrite();
     {
-        QSqlQuery insertRow = database.GetBulkWriteQuery();
-        QSqlQuery insertData = database.GetBulkWriteQuery();
-        QSqlQuery insertCell = database.GetBulkWriteQuery();
+        QSqlQuery insertRow = database.Transactions().GetBulkWriteQuery();
+        QSqlQuery insertData = database.Transactions().GetBulkWriteQuery();
+        QSqlQuery insertCell = database.Transactions().GetBulkWriteQuery();
         Model::Statement::Prepare(insertRow,
             QStringLiteral("INSERT INTO \"ROWS\" (ID, ID_GRID, SEQUENCE_NUMBER, CHECK_STATE)"
                            " VALUES (GEN_ID(ROWSGENERATOR, 1), ?, ?, 0) RETURNING ID"),
@@ -107,7 +107,7 @@ void WritePlainRows(Model::DatabaseModel& database, int gridId, int rows, const 
             }
         }
     }
-    database.EndBulkWrite();
+    database.Transactions().EndBulkWrite();
 }
 
 } // namespace Bench

@@ -245,7 +245,7 @@ namespace {
         std::vector<MemoryCell> cells;
         cells.reserve(expectedCells);
         QList<uint32_t> rowIds;
-        database.GetRowsForGrid(gridId, rowIds, nullptr);
+        database.GridReads().GetRowsForGrid(gridId, rowIds, nullptr);
         const QVector<uint32_t> order(rowIds.begin(), rowIds.end());
         Model::GridRowReads reads(database);
         for (int row = 0; row < order.size(); ++row) {

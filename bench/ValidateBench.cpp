@@ -3,6 +3,7 @@
 #include "bench/Modes.h"
 
 #include "model/DatabaseModel.h"
+#include "model/JoinedBulkRead.h"
 #include "model/crypt/DatabaseCryptor.h"
 #include "model/detect/DetectorWrapper.h"
 #include "pluginmanager/LoaderWrapper.h"
@@ -29,6 +30,8 @@ namespace {
         std::atomic_bool ok(true);
         std::atomic_bool cancel(false);
         const double seconds = SecondsOf([&] {
+            // In one read, as the validator runs its stages.
+            const Model::JoinedBulkRead read(database);
             database.ValidateGlobalHash(&ok, &cancel);
             database.ValidateBinaries(&ok, &cancel);
             database.ValidateTables(&ok, &cancel);

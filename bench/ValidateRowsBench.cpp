@@ -59,7 +59,7 @@ namespace {
     {
         LoaderWrapper& loader = *Loader::Instance();
         QList<uint32_t> rowIds;
-        database.GetRowsForGrid(gridId, rowIds, nullptr);
+        database.GridReads().GetRowsForGrid(gridId, rowIds, nullptr);
         const QVector<uint32_t> order(rowIds.begin(), rowIds.end());
         loader.ResetSignature();
         Model::GridRowReads reads(database);

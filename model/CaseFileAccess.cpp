@@ -33,7 +33,7 @@ namespace {
 
 } // namespace
 
-bool MakeWritable(const QString& path, std::optional<DatabaseModel::ModeToRestore>* added)
+bool MakeWritable(const QString& path, std::optional<CaseLifeCycle::ModeToRestore>* added)
 {
     const QByteArray name = QFile::encodeName(path);
     const bool readable = Opens(name, O_RDONLY);
@@ -42,7 +42,7 @@ bool MakeWritable(const QString& path, std::optional<DatabaseModel::ModeToRestor
         && ::chmod(name.constData(), (status.st_mode & 07777) | S_IWUSR) == 0;
     if (Opens(name, O_RDWR)) {
         if (added && bitAdded)
-            *added = DatabaseModel::ModeToRestore { Platform::IdentityOf(status), status.st_mode & 07777 };
+            *added = CaseLifeCycle::ModeToRestore { Platform::IdentityOf(status), status.st_mode & 07777 };
         return true;
     }
     const int reason = errno;

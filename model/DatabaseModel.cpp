@@ -20,8 +20,14 @@
 namespace Model {
 
 DatabaseModel::DatabaseModel(IModel* model)
-    : model_(model)
-    , account_(DatabaseAccount::Load())
+    : lifeCycle_(*this, lock_, connections_,
+        [this] {
+            rootNodeCreated_ = false;
+            root_.reset();
+        })
+    , transactions_(lock_, connections_, [this]() -> FireBirdDatabase& { return lifeCycle_.CurrentConnection(); })
+    , gridReads_(*this)
+    , model_(model)
     , bookmarks_(std::make_shared<BookmarkWrapper>(*this))
 {
     TRACE_METHOD("Model::DatabaseModel::DatabaseModel");
@@ -42,106 +48,35 @@ bool DatabaseModel::Create(const QString& casePath, int productId)
     Platform::AutoCriticalSection guard(lock_);
     rootNodeCreated_ = false;
     root_.reset();
-    if (!IsPathForEngine(casePath) || !CopyTemplate(casePath))
-        return false;
-    casePath_ = casePath;
-    madeWritable_ = true;
-    openFailed_ = false;
-    bool created = false;
-    try {
-        created = BuildCase(productId);
-    } catch (...) {
-        DiscardCase();
-        throw;
-    }
-    if (!created)
-        DiscardCase();
-    return created;
+    return lifeCycle_.Create(casePath, productId);
 }
 
-bool DatabaseModel::BuildCase(int productId)
+bool DatabaseModel::Open(const QString& casePath, int productId)
 {
-    connectionPath_ = GetLinkPath(casePath_);
-    MakeWritable(casePath_);
-    SetForcedWrites(connectionPath_, false);
-    bool created = false;
-    try {
-        created = CreateSchema(productId);
-    } catch (...) {
-        try {
-            FinishSchemaBuild();
-        } catch (const std::exception&) {
-            // Its error line is written; the caller hears of the first failure.
-        }
-        throw;
-    }
-    FinishSchemaBuild();
-    return created;
+    return lifeCycle_.Open(casePath, productId);
 }
 
-void DatabaseModel::DiscardCase()
+void DatabaseModel::Close()
 {
-    // A half-built case is no case, and its file would refuse a second try at the same path.
-    connections_.CloseCurrentThread();
-    RemoveLink(connectionPath_);
-    if (QFile::remove(casePath_))
-        Tracer::PrintError("The case was not created; its file is removed: %s", casePath_.toUtf8().constData());
-    else
-        Tracer::PrintError("The case was not created; its file could not be removed: %s", casePath_.toUtf8().constData());
-    casePath_.clear();
-    madeWritable_ = false;
+    TRACE_METHOD("Model::DatabaseModel::Close");
+    if (lifeCycle_.Close())
+        emit signalDatabaseClosed();
 }
 
-bool DatabaseModel::IsPathForEngine(const QString& path)
+bool DatabaseModel::IsOpen() const
 {
-    // The engine converts file names from the locale's character set, and fails on a name it cannot
-    // convert only once the file is made.
-    if (path.toLatin1() == path.toUtf8() || Platform::LocaleCodesetIsUtf8())
-        return true;
-    Tracer::PrintError("The case path cannot be handed to the database engine: it is not ASCII, and the locale's "
-                       "character set is %s, not UTF-8. Path=%s",
-        Platform::LocaleCodeset().c_str(), path.toUtf8().constData());
-    return false;
+    return lifeCycle_.IsOpen();
 }
 
-void DatabaseModel::FinishSchemaBuild()
+QString DatabaseModel::GetDatabasePath() const
 {
-    // Creation runs on a pool thread, whose connection would keep Open from switching the file.
-    connections_.CloseCurrentThread();
-    SetForcedWrites(connectionPath_, true);
-}
-
-bool DatabaseModel::CopyTemplate(const QString& casePath)
-{
-    QFile templateFile(QString::fromLatin1(CaseResources::TemplateDatabase));
-    if (!templateFile.open(QIODevice::ReadOnly)) {
-        Tracer::PrintError("The Resource file was not opened.");
-        return false;
-    }
-    templateFile.close();
-    // QFile::copy refuses an existing target and leaves it untouched.
-    if (!templateFile.copy(casePath)) {
-        Tracer::PrintError("The file was not copied.");
-        return false;
-    }
-    return true;
-}
-
-bool DatabaseModel::CreateSchema(int productId)
-{
-    if (!ExecuteScriptForDatabase(QString::fromLatin1(CaseResources::SchemaScript))) {
-        Tracer::PrintError("Error during generating database from script.");
-        return false;
-    }
-    SetDatabaseCreator(productId);
-    Loader::Instance()->SetService(productId, GetScriptVersion().toStdU16String());
-    return true;
+    return lifeCycle_.GetDatabasePath();
 }
 
 bool DatabaseModel::IsEmpty()
 {
     Platform::AutoCriticalSection guard(lock_);
-    if (!caseOpen_)
+    if (!lifeCycle_.IsOpen())
         return true;
     return !HasRows("KRITEMS") && !HasRows("CASEINFO");
 }
@@ -165,36 +100,6 @@ void DatabaseModel::MarkNewData()
     rootNodeCreated_ = true;
 }
 
-QString DatabaseModel::GetDatabasePath() const
-{
-    Platform::AutoCriticalSection guard(lock_);
-    return casePath_;
-}
-
-int DatabaseModel::GetLastErrorCode() const
-{
-    Platform::AutoCriticalSection guard(lock_);
-    return lastErrorCode_;
-}
-
-void DatabaseModel::SetFileWriteGroupClock(FileWriteGroup::Clock clock)
-{
-    Platform::AutoCriticalSection guard(lock_);
-    clock_ = clock ? std::move(clock) : FileWriteGroup::Clock(std::chrono::steady_clock::now);
-}
-
-void DatabaseModel::SetDriverFolder(const QString& folder)
-{
-    Platform::AutoCriticalSection guard(lock_);
-    connections_.SetDriverFolder(folder);
-}
-
-void DatabaseModel::SetLinksFolder(const QString& folder)
-{
-    Platform::AutoCriticalSection guard(lock_);
-    linksFolder_ = folder;
-}
-
 void DatabaseModel::CloseThreadConnection()
 {
     Platform::AutoCriticalSection guard(lock_);
@@ -206,6 +111,21 @@ Platform::CriticalSection& DatabaseModel::GetLock() const
     return lock_;
 }
 
+CaseLifeCycle& DatabaseModel::LifeCycle()
+{
+    return lifeCycle_;
+}
+
+CaseTransactions& DatabaseModel::Transactions()
+{
+    return transactions_;
+}
+
+CaseGridReads& DatabaseModel::GridReads()
+{
+    return gridReads_;
+}
+
 IModel* DatabaseModel::GetModel() const
 {
     return model_;
@@ -214,38 +134,6 @@ IModel* DatabaseModel::GetModel() const
 void DatabaseModel::slotOnChangeValidationProgress(int progress)
 {
     emit signalOnChangeValidationProgress(progress);
-}
-
-QString DatabaseModel::GetLinkPath(const QString& path)
-{
-    if (QString::fromLatin1(path.toLatin1()) == path)
-        return path;
-    linked_ = true;
-    if (!connectionPath_.isEmpty())
-        return connectionPath_;
-    try {
-        SymbolicLinkHelper links
-            = linksFolder_.isEmpty() ? SymbolicLinkHelper() : SymbolicLinkHelper(linksFolder_.toStdU16String());
-        return QString::fromStdU16String(links.CreateLink(path.toStdU16String())).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    } catch (const std::runtime_error& error) {
-        linked_ = false;
-        Tracer::PrintError(
-            "The case path cannot be reached through a link: %s. Path=%s", error.what(), path.toUtf8().constData());
-        if (linksFolder_.isEmpty() && SymbolicLinkHelper::LinksFolderNamesTaken())
-            throw Utils::LinksFolderNamesTaken();
-        throw Utils::NonLatinSymbolsInPath();
-    }
-}
-
-void DatabaseModel::RemoveLink(const QString& connectionPath)
-{
-    if (linked_) {
-        SymbolicLinkHelper links;
-        if (!links.DeleteLink(connectionPath.toStdU16String()))
-            Tracer::PrintError("Failed to delete file link: %s", connectionPath.toUtf8().constData());
-    }
-    linked_ = false;
-    connectionPath_.clear();
 }
 
 } // namespace Model

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "model/DatabaseAccount.h"
-#include "model/FileWriteGroup.h"
+#include "model/CaseLifeCycle.h"
+#include "model/CaseTransactions.h"
 #include "model/ThreadConnections.h"
+#include "model/grid/CaseGridReads.h"
 #include "model/grid/CellValue.h"
 #include "platform/io/FileIdentity.h"
 #include "platform/sync/CriticalSection.h"
@@ -59,19 +60,15 @@ public:
     DatabaseModel(const DatabaseModel&) = delete;
     DatabaseModel& operator=(const DatabaseModel&) = delete;
 
-    // Copies the template to a new file (never over an existing one) and builds the schema in it.
-    // Runs on a pool thread and closes that thread's connection before it returns, so that the
-    // following Open may switch the file.
+    // The case's life cycle (CaseLifeCycle) with the case's own parts: Create and Open let go of the evidence tree
+    // first, and Close says so (signalDatabaseClosed) once the case is closed.
     bool Create(const QString& casePath, int productId);
-    // Throws Utils::NonLatinSymbolsInPath when a path outside Latin-1 cannot be reached through a link. A file that
-    // CheckCaseFile finds damaged or no case is refused (FailureWithoutEngineCode) before the engine attaches it.
     bool Open(const QString& casePath, int productId);
     void Close();
     // Never waits for the lock.
     bool IsOpen() const;
+    QString GetDatabasePath() const;
 
-    // Switches the file's read-only mode; needs every other attachment to the file closed.
-    void SetReadOnlyMode(const QString& path, bool readOnly);
     // (file version, product identifier) of the version row.
     QPair<QString, QString> GetVersion();
     void SetDatabaseCreator(int productId);
@@ -89,39 +86,11 @@ public:
     // write that the thread has joined, a statement is prepared once and kept until that bulk write ends,
     // so that a writer repeating it pays for one preparation.
     QSqlQuery PrepareStatement(const QString& text, const char* context);
-    // A bulk write on the calling thread's connection (a grid's rows): one transaction across many calls,
-    // committed by EndBulkWrite, by the thread's next bulk write or other statement, or when the thread's
-    // connection closes (CloseThreadConnection). Begin returns its number for IsBulkWriteRunning.
-    uint64_t BeginBulkWrite();
-    bool IsBulkWriteRunning(uint64_t number);
-    // A bulk read: the same single transaction for a reader that writes nothing (a plug-in reading grids back,
-    // the export, validation), which counts as no change of the case. It ends as a bulk write does, or by
-    // EndBulkRead; its number is never a bulk write's. A bulk read already running on the thread, begun since the
-    // case last changed (ChangeCount), goes on and is returned instead of a new one. Its statements take their
-    // queries from GetBulkWriteQuery, or from any read while it is joined (JoinedBulkRead).
-    uint64_t BeginBulkRead();
-    bool IsBulkReadRunning(uint64_t number);
-    // Ends the thread's bulk read of that number, when it still runs.
-    void EndBulkRead(uint64_t number);
-    // A query that runs inside the thread's bulk write, if one runs, instead of ending it.
-    QSqlQuery GetBulkWriteQuery();
-    void EndBulkWrite();
-    // Ends the thread's bulk write so that the other connections see what it wrote; a reader's goes on.
-    void CommitBulkWrite();
-    // While the thread's numbered bulk write (or read) is joined, every query of the thread runs inside it (see
-    // JoinedBulkWrite and JoinedBulkRead). Join is false when that bulk write (or read) no longer runs.
-    bool JoinBulkWrite(uint64_t number);
-    void LeaveBulkWrite();
-    bool JoinBulkRead(uint64_t number);
-    void LeaveBulkRead();
-    // A stored file's writes (its item, rows, chunks and properties) run in the thread's file group (see
-    // FileWriteGroup): Begin joins the group's bulk write while it runs, or begins a new one, and returns
-    // its number; End, when the file is written, adds its size and commits the group once it is full. A
-    // number that is not the group's is a bulk write of its own, which End commits.
-    uint64_t BeginFileWrite();
-    void EndFileWrite(uint64_t bulkWrite, int64_t bytes);
-    // The clock that file groups measure their age by; the steady clock unless set (null sets it back).
-    void SetFileWriteGroupClock(FileWriteGroup::Clock clock);
+    // Runs a statement without parameters on a new forward-only query; a failure on damage the engine found throws
+    // Utils::CaseCorruptedException, any other is reported as ReportQueryError describes.
+    QSqlQuery RunRead(const QString& statement, const char* context);
+    // COUNT (*) of a table, with a condition (a WHERE clause) when it is not empty.
+    uint32_t GetRowsInTable(const QString& table, const QString& condition);
     // Logs a failed statement and throws: PluginManager::IOException when the disk is full,
     // std::runtime_error "Error executing Query." otherwise.
     [[noreturn]] static void ReportQueryError(const QSqlQuery& query, const char* context);
@@ -133,57 +102,18 @@ public:
     bool IsRootNodeCreated() const;
     // Sets the flag IsRootNodeCreated reads: a case closed and opened again still holds the data it had not saved.
     void MarkNewData();
-    QString GetDatabasePath() const;
-    // After a failed Open, the engine's SQL code of the failure, or FailureWithoutEngineCode when the
-    // engine reported none (a case without its version row, a path the engine cannot take), or ReadOnlyMediaCode
-    // when the file could not be made writable because its file system or the file itself is read-only, or
-    // PermissionFailureCode when the system refused this user a file or folder that the engine needs; never 0.
-    int GetLastErrorCode() const;
-    static constexpr int FailureWithoutEngineCode = -1;
-    static constexpr int ReadOnlyMediaCode = -2;
-    static constexpr int PermissionFailureCode = -3;
-    // Why the last Open failed, as far as the program could tell; None after a successful Open.
-    enum class OpenRefusal {
-        None,
-        // The path leads to no regular file: it is missing, a folder, a FIFO, a device, a socket or a loop of links.
-        NotARegularFile,
-        // The system refused this user the file, or a file or folder that the engine needs.
-        NoPermission,
-        // The path cannot be handed to the engine under the locale's character set.
-        PathNotForEngine,
-        // The file system or the file itself is read-only and the file cannot be made writable.
-        ReadOnlyMedia,
-        // Another process, of this user or another, holds the file open.
-        InUse,
-        // The engine takes the file for no database at all.
-        NotADatabase,
-        // The file holds nothing, or a database without the case's version.
-        NotACaseFile,
-        // The engine, or the look at the file before it, found the file damaged.
-        Damaged,
-        // Other users hold the names of this user's own folders for the engine's lock files or the links, and no
-        // fresh one could be made.
-        PrivateFolderTaken,
-        // Any other failure; its line in the log names it.
-        Other,
-    };
-    OpenRefusal GetOpenRefusal() const;
-    // A file's permissions as they were before the open added the owner's write permission.
-    struct ModeToRestore {
-        Platform::FileIdentity file;
-        mode_t mode;
-    };
-    void SetDriverFolder(const QString& folder);
-    // The folder of the links through which paths outside Latin-1 are reached; empty (the default) means
-    // the folder beside the executable.
-    void SetLinksFolder(const QString& folder);
-
     // The case's change count (CaseChanges): it moves when a change begins and again once it is committed.
     static uint64_t ChangeCount();
 
     // Work on a worker or pool thread ends with this, so that the file can be switched.
     void CloseThreadConnection();
     Platform::CriticalSection& GetLock() const;
+    // Which file is the case: its open with the refusals, its creation and close.
+    CaseLifeCycle& LifeCycle();
+    // The bulk writes and reads, file groups and transactions of work on the calling thread's connection.
+    CaseTransactions& Transactions();
+    // The reads of grids for the table views.
+    CaseGridReads& GridReads();
     IModel* GetModel() const;
 
     // The evidence tree's writes. Each is one statement (or a few) on the calling thread's connection,
@@ -257,37 +187,6 @@ public:
     void CalculateHashForGrids(GridHashList* hashes);
     void UpdateGridHashes(const GridHashList& hashes);
 
-    // Reads of grids for the table views. Numbers are written into the statements; a failed statement is
-    // reported as ReportQueryError describes unless said otherwise, and a record the engine cannot read throws
-    // Utils::CaseCorruptedException.
-    // COUNT (*) of a table, with a condition (a WHERE clause) when it is not empty.
-    uint32_t GetRowsInTable(const QString& table, const QString& condition);
-    // Appends the grid's row IDs in row order; stops when the flag (when given) is set.
-    void GetRowsForGrid(int gridId, QList<uint32_t>& rowIds, const std::atomic_bool* cancel);
-    // The grid's rows are numbered 1, 2, ... in row order as they are added (SEQUENCE_NUMBER) and only ever
-    // removed all together, and each counts once in the ITEMS of the grid's item. The count of rows, and whether
-    // they are numbered so (a case altered or damaged may hold other numbers): the highest number when it is the
-    // item's count, read along the (ID_GRID, SEQUENCE_NUMBER) index without visiting the rows; otherwise the rows
-    // themselves are counted, so that no number read from the case makes a table larger than the rows it holds.
-    struct RowNumbering {
-        int count = 0;
-        bool numbered = true;
-    };
-    RowNumbering GetRowNumbering(int gridId);
-    // The IDs of the rows numbered first + 1 .. first + count, one per number in row order: 0 for a number no row
-    // holds, and of two rows with one number the lower ID. One range of that index, whatever the grid's size.
-    QVector<uint32_t> GetRowsNumbered(int gridId, int first, int count);
-    // The IDs of the rows first .. first + count - 1 in the order of their numbers (and IDs), whatever the numbers:
-    // for a grid whose rows are not numbered 1, 2, ...; 0 past the last row.
-    QVector<uint32_t> GetRowsInOrder(int gridId, int first, int count);
-    bool GetRowSequenceNumber(int gridId, int rowId, int& sequenceNumber);
-    // -1 when there is no such cell.
-    int GetRowIdByCellId(int cellId);
-    // One caption per column in column order, empty where the caption is no text.
-    void GetCaptionsForGrid(int gridId, QStringList& captions);
-    // The cells of each of the rows as the tables show them (ShownValue), in their order, read a few rows per
-    // statement; a failed read of the case raises for all.
-    std::vector<RowCellsRead> GetRowsCells(const QVector<uint32_t>& rowIds);
     // A stored value as the tables show it: deciphered, with its display text. Throws
     // Utils::CaseCorruptedException for a value that cannot be deciphered and, unless the value is empty, as
     // CellText does.
@@ -303,10 +202,6 @@ public:
     // The text a search looks in: a text value's own content (tags 1 to 3), never a placeholder; any
     // other value as CellText gives it, empty for stored bytes. Throws as CellText does.
     static QString SearchedText(int type, const QByteArray& plain);
-    // The deciphered value of a cell into data, and its type tag; 0 and data untouched when there is no
-    // such cell. A failure is logged and throws std::runtime_error "Error executing Query.", also on a full disk.
-    int GetCellData(int cellId, QByteArray& data);
-
     // The case information, 15 empty texts when none is stored; it is replaced in one transaction.
     CaseInfo GetCaseInfo();
     void SetCaseInfo(const CaseInfo& info);
@@ -340,10 +235,6 @@ public:
     void ExtendDateTimeDatas();
     void EncryptPlainDatas();
 
-    // Runs the work in one transaction on the calling thread's connection: committed when the work
-    // returns, rolled back when it throws. Queries that the work takes with GetQuery run inside it.
-    void RunInTransaction(const std::function<void()>& work, const char* context);
-
     // What the case holds, as content feature flags in ascending order.
     QList<uint32_t> GetDatabaseContents();
     // Lookups by ICON codes: each code's grids in the order of the codes, one code's in the order they were
@@ -369,11 +260,6 @@ public:
     // with the property "Program timestamp".
     std::shared_ptr<FolderWrapper> CreateRootNode(const QString& name);
 
-    // Whether a Firebird status vector holds an error; fills its message and SQL code when it does.
-    static bool GetStatusText(const intptr_t* status, QString& message, int& sqlCode, QTextCodec* codec = nullptr);
-    // What an engine's refused attach says of its cause.
-    static OpenRefusal RefusalOf(const intptr_t* status);
-
 signals:
     void signalOnGetRow(QByteArray, QString);
     void signalOnChangeValidationProgress(int);
@@ -384,84 +270,17 @@ public slots:
     void slotOnChangeValidationProgress(int progress);
 
 private:
-    // Returns false when the case stays open because Close failed.
-    bool CloseCase();
-    // Open's steps; false, or a throw, with the cause noted, when the case is refused.
-    bool OpenAttaching(const QString& casePath, int productId);
-    // After a failed open: closes what it attached, then puts back what it changed (the engine's mode, the file's
-    // permissions, the link).
-    void UndoFailedOpen();
-    // After a failed open: switches the file back to read-only when the open switched it.
-    void SwitchBackAfterFailedOpen();
-    // Puts back the mode of the file to which Open added the write permission.
-    void RestoreFileMode();
-    // Attaches the open's file and detaches at once, with the mode switch item (to read-write) unless it is 0; false,
-    // with the cause noted, when the engine refuses.
-    bool AttachOnce(char switchItem);
-    // Opens the calling thread's connection to the opening case; throws, with any damage noted as the cause, when the
-    // engine refuses.
-    void AttachCurrentThread();
-    // Attaches a file that the engine keeps read-only without switching it, and reads what the open must know of it;
-    // false, or a throw, with the cause noted, when it is refused. Nothing attached is left behind.
-    bool ReadBeforeSwitch();
-    // The version of the case that Open attaches; a failure notes the cause it shows before it passes on.
-    QString ReadVersionOfOpeningCase();
-    // Writes are synchronous in every case; only while the schema of a new, still empty case is
-    // built are they not, which makes creating a case several times faster.
-    void SetForcedWrites(const QString& path, bool forced);
-    // Attaches with one switch item of the parameter block and detaches at once.
-    void SwitchDatabaseMode(const QString& path, char item, bool on, const char* failure, const char* errorLine)
-        __attribute__((format(printf, 6, 0)));
-    // The same without a log line or exception: false, with the engine's message, when the engine refuses. Item 0
-    // switches nothing: the file is attached as it is.
-    bool TrySwitchDatabaseMode(const QString& path, char item, bool on, QString& message);
-    bool CopyTemplate(const QString& casePath);
-    // Builds the schema in the copied template at casePath_.
-    bool BuildCase(int productId);
-    // Removes the file and every link of a case whose creation failed.
-    void DiscardCase();
-    // False, with an error line, for a path that the engine could not convert under the current locale.
-    static bool IsPathForEngine(const QString& path);
-    bool CreateSchema(int productId);
-    void FinishSchemaBuild();
-    FireBirdDatabase& CurrentConnection();
-    bool OpenCurrentConnection();
     bool HasRows(const char* table);
-    // Runs a statement without parameters on a new forward-only query; a failure on damage the engine found throws
-    // Utils::CaseCorruptedException, any other is reported as ReportQueryError describes.
-    QSqlQuery RunRead(const QString& statement, const char* context);
-    // Throws Utils::NonLatinSymbolsInPath when the link cannot be made.
-    QString GetLinkPath(const QString& path);
-    void RemoveLink(const QString& connectionPath);
-
-    static void NoteChange();
 
     mutable Platform::CriticalSection lock_;
     ThreadConnections connections_;
-    QString casePath_;
-    // Both flags are read without the lock: the GUI thread asks them while a worker holds the lock for long (the
-    // case's creation, an export's reads), and must not wait for it.
+    CaseLifeCycle lifeCycle_;
+    CaseTransactions transactions_;
+    CaseGridReads gridReads_;
+    // Read without the lock: the GUI thread asks it while a worker holds the lock for long (the case's creation, an
+    // export's reads), and must not wait for it.
     std::atomic_bool rootNodeCreated_ { false };
     IModel* model_;
-    bool linked_ = false;
-    QString connectionPath_;
-    QString linksFolder_;
-    // While a case is open, each thread connects to it on first use.
-    std::atomic_bool caseOpen_ { false };
-    // Whether Close has to switch the file back to read-only: Create or Open made it writable.
-    bool madeWritable_ = false;
-    // Whether the engine kept the file read-only before Open switched it: only then does a failed open switch it back.
-    bool switchedWritable_ = false;
-    // The mode of a file to which Open added the owner's write permission; Close puts it back.
-    std::optional<ModeToRestore> modeToRestore_;
-    // Whether the look at the file's pages found the case's tables by name before the engine attached it.
-    bool caseTablesFound_ = false;
-    // The last Open failed: Close switches the file back if it can, and is content if it cannot.
-    bool openFailed_ = false;
-    int lastErrorCode_ = 0;
-    OpenRefusal openRefusal_ = OpenRefusal::None;
-    FileWriteGroup::Clock clock_ = std::chrono::steady_clock::now;
-    DatabaseAccount account_;
     // Owns the evidence tree's wrappers and the tables handed to plug-ins.
     std::shared_ptr<FolderWrapper> root_;
     std::shared_ptr<CaseValidatorWrapper> validator_;

@@ -72,7 +72,7 @@ void DatabaseModel::SetCaseInfo(const CaseInfo& info)
     const bool replacing = GetRowsInTable(QString::fromLatin1(CaseInfoTable), QString()) != 0;
     // The old texts go only together with the new ones arriving: a text too long for its column or a
     // full disk keeps what was stored.
-    RunInTransaction(
+    transactions_.RunInTransaction(
         [&] {
             if (replacing) {
                 QSqlQuery remove = GetQuery();

@@ -84,7 +84,7 @@ bool DatabaseModel::ExecuteScriptForDatabase(const QString& scriptResourcePath)
         return false;
     const QStringList pieces = text.split(QLatin1String(ScriptTerminator), Qt::SkipEmptyParts);
     connections_.CloseCurrentThread();
-    if (!OpenCurrentConnection()) {
+    if (!lifeCycle_.OpenCurrentConnection()) {
         Tracer::PrintError("DatabaseModel::ExecuteScriptForDatabase Opening connection");
         return false;
     }

@@ -9,17 +9,17 @@ namespace Model {
 
 JoinedBulkRead::JoinedBulkRead(DatabaseModel& model)
     : model_(model)
-    , number_(model.BeginBulkRead())
-    , joined_(model.JoinBulkRead(number_))
+    , number_(model.Transactions().BeginBulkRead())
+    , joined_(model.Transactions().JoinBulkRead(number_))
 {
 }
 
 JoinedBulkRead::~JoinedBulkRead()
 {
     if (joined_)
-        model_.LeaveBulkRead();
+        model_.Transactions().LeaveBulkRead();
     try {
-        model_.EndBulkRead(number_);
+        model_.Transactions().EndBulkRead(number_);
     } catch (const std::exception& error) {
         // A reader wrote nothing that its end could lose; the log keeps the engine's error.
         Tracer::PrintError("Model::JoinedBulkRead: the read did not end: %s", error.what());

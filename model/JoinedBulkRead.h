@@ -7,7 +7,7 @@ namespace Model {
 class DatabaseModel;
 
 // A reader's transaction on the calling thread: begins a bulk read (or goes on in the thread's one, see
-// DatabaseModel::BeginBulkRead), and while it lives every statement that the thread runs through the case reads
+// CaseTransactions::BeginBulkRead), and while it lives every statement that the thread runs through the case reads
 // inside it, so that a reader's many statements cost one transaction and see the case as it was at its start.
 // The bulk read ends with it.
 class JoinedBulkRead {

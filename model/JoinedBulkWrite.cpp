@@ -6,14 +6,14 @@ namespace Model {
 
 JoinedBulkWrite::JoinedBulkWrite(DatabaseModel& model, uint64_t number)
     : model_(model)
-    , joined_(model.JoinBulkWrite(number))
+    , joined_(model.Transactions().JoinBulkWrite(number))
 {
 }
 
 JoinedBulkWrite::~JoinedBulkWrite()
 {
     if (joined_)
-        model_.LeaveBulkWrite();
+        model_.Transactions().LeaveBulkWrite();
 }
 
 } // namespace Model

@@ -98,7 +98,7 @@ bool MVC_Controller::OpenCaseReported(const QString& path)
     } catch (...) {
         Tracer::PrintError("Opening the case %s failed: unknown exception.", path.toUtf8().constData());
     }
-    model_->ShowOpenRefusal(path, Model::DatabaseModel::OpenRefusal::Other);
+    model_->ShowOpenRefusal(path, Model::CaseLifeCycle::OpenRefusal::Other);
     return false;
 }
 

@@ -197,7 +197,7 @@ bool MVC_Model::OpenPreparedCase(const QString& path)
           });
     if (!verdict) {
         Tracer::PrintError("[ERROR] OpenCase failed.");
-        ShowOpenRefusal(path, database_->GetOpenRefusal());
+        ShowOpenRefusal(path, database_->LifeCycle().GetOpenRefusal());
         return false;
     }
     if (!BringCaseUpToDate(*verdict)) {
@@ -267,9 +267,9 @@ bool MVC_Model::BringCaseUpToDate(const SchemaVerdict& verdict)
     return true;
 }
 
-void MVC_Model::ShowOpenRefusal(const QString& path, Model::DatabaseModel::OpenRefusal refusal)
+void MVC_Model::ShowOpenRefusal(const QString& path, Model::CaseLifeCycle::OpenRefusal refusal)
 {
-    using Refusal = Model::DatabaseModel::OpenRefusal;
+    using Refusal = Model::CaseLifeCycle::OpenRefusal;
     if (refusal == Refusal::NotADatabase) {
         ShowMessage(QMessageBox::Critical, QStringLiteral("Error"), QStringLiteral(" The \"%1\" file is not valid.").arg(path));
         return;

@@ -74,7 +74,7 @@ public:
     // input held back: a large case holds the window for long otherwise. The questions and boxes stay here.
     bool OpenCase(const QString& path);
     // The program's box that the case at the path could not be opened, naming the cause.
-    void ShowOpenRefusal(const QString& path, Model::DatabaseModel::OpenRefusal refusal);
+    void ShowOpenRefusal(const QString& path, Model::CaseLifeCycle::OpenRefusal refusal);
     // Null until the first create or open; the same object for the model's whole life after that.
     Model::DatabaseModel* GetDatabaseModel() override;
     // How far the pool task of CreateNewCase came.

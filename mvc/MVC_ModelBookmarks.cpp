@@ -149,7 +149,7 @@ int MVC_Model::StoreBookmark(const Model::BookmarkData& bookmark, const QString&
 {
     // One transaction: a bookmark without its properties would lose its description at the next open.
     int bookmarkId = -1;
-    database_->RunInTransaction(
+    database_->Transactions().RunInTransaction(
         [&] {
             Model::StoredBookmark stored = Stored(bookmark);
             stored.bookmarkId = database_->AddBookmarkItem(stored);
@@ -191,7 +191,7 @@ void MVC_Model::AddGridBookmark(CustomTableWidget& table, int row, int column)
     grid.SetID(static_cast<uint32_t>(gridId));
     bookmark.itemId = static_cast<int32_t>(grid.GetKRItemID());
     bookmark.cellId = static_cast<int32_t>(cell->data(Qt::UserRole).toUInt());
-    bookmark.rowId = database_->GetRowIdByCellId(bookmark.cellId);
+    bookmark.rowId = database_->GridReads().GetRowIdByCellId(bookmark.cellId);
 
     // Announced only once stored, so that a failed store leaves the view as it was; the announced record
     // still carries no bookmark id.
@@ -274,7 +274,7 @@ void MVC_Model::EditBookmark(int index)
     edited.name = answer.name;
     edited.description = answer.description;
     // The list follows the case only once the case holds the new texts.
-    database_->RunInTransaction(
+    database_->Transactions().RunInTransaction(
         [&] { database_->UpdateBookmarkItem(Stored(edited)); }, "ModelViewController::MVC_Model::EditBookmark");
     bookmarks_[index] = edited;
     emit signalBookmarksLoaded(bookmarks_);
@@ -372,7 +372,7 @@ bool MVC_Model::LocateBookmark(const Model::BookmarkData& bookmark, BookmarkPlac
     }
     place->grid = static_cast<int>(grid - group.begin());
     int sequenceNumber = 0;
-    if (!database_->GetRowSequenceNumber(gridId, bookmark.rowId, sequenceNumber)) {
+    if (!database_->GridReads().GetRowSequenceNumber(gridId, bookmark.rowId, sequenceNumber)) {
         Tracer::PrintError("Bookmark's ID_Row is not found in CustomTableModel rowsIds");
         return false;
     }

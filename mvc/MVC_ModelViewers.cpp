@@ -48,7 +48,7 @@ void MVC_Model::slotTableItemClicked(QTableWidgetItem* item)
     int type = 0;
     try {
         if (database_)
-            type = database_->GetCellData(static_cast<int>(cellId), clickedCellData_);
+            type = database_->GridReads().GetCellData(static_cast<int>(cellId), clickedCellData_);
     } catch (const std::exception& error) {
         Tracer::PrintError("The cell %u was not read: %s", cellId, error.what());
         clickedCellData_.clear();

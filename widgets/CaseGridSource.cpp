@@ -24,7 +24,7 @@ QStringList DatabaseGridSource::Captions()
 {
     QStringList captions;
     if (const auto database = databaseModel_.lock())
-        database->GetCaptionsForGrid(gridId_, captions);
+        database->GridReads().GetCaptionsForGrid(gridId_, captions);
     return captions;
 }
 
@@ -33,7 +33,7 @@ int DatabaseGridSource::RowCount()
     const auto database = databaseModel_.lock();
     if (!database)
         return 0;
-    const Model::DatabaseModel::RowNumbering numbering = database->GetRowNumbering(gridId_);
+    const Model::CaseGridReads::RowNumbering numbering = database->GridReads().GetRowNumbering(gridId_);
     numbered_ = numbering.numbered;
     return numbering.count;
 }
@@ -43,7 +43,8 @@ QVector<uint32_t> DatabaseGridSource::RowIds(int first, int count)
     const auto database = databaseModel_.lock();
     if (!database)
         return QVector<uint32_t>(count, 0);
-    return numbered_ ? database->GetRowsNumbered(gridId_, first, count) : database->GetRowsInOrder(gridId_, first, count);
+    return numbered_ ? database->GridReads().GetRowsNumbered(gridId_, first, count)
+                     : database->GridReads().GetRowsInOrder(gridId_, first, count);
 }
 
 std::unique_ptr<ICaseGridSource> DatabaseGridSource::Twin() const
@@ -58,7 +59,7 @@ std::vector<RowItemsRead> DatabaseGridSource::RowsItems(const QVector<uint32_t>&
     const auto database = databaseModel_.lock();
     if (!database)
         return reads;
-    const std::vector<Model::RowCellsRead> rows = database->GetRowsCells(rowIds);
+    const std::vector<Model::RowCellsRead> rows = database->GridReads().GetRowsCells(rowIds);
     for (size_t row = 0; row < rows.size(); ++row) {
         reads[row].failure = rows[row].failure;
         for (const Model::RowCellsRead::Cell& cell : rows[row].cells) {

@@ -93,7 +93,7 @@ namespace {
             stream->Close();
             binary->Node.SetType(binary->Node.UserData, PictureNodeType);
         }
-        database.EndBulkWrite();
+        database.Transactions().EndBulkWrite();
     }
 
     QString WriteWordList(const QTemporaryDir& folder)

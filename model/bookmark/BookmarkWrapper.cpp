@@ -98,7 +98,7 @@ void BookmarkWrapper::DeleteAllBookmarks()
     Platform::AutoCriticalSection guard(database_.GetLock());
     // Each bookmark goes with its cells' data rows, as a single deletion does: rows left behind would
     // enter the case's global hash and break the seal.
-    database_.RunInTransaction(
+    database_.Transactions().RunInTransaction(
         [&] {
             QSqlQuery bookmarks = database_.GetQuery();
             bookmarks.setForwardOnly(true);

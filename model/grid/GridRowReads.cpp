@@ -16,14 +16,14 @@ namespace {
 
 GridRowReads::GridRowReads(DatabaseModel& model)
     : model_(model)
-    , bulkRead_(model.BeginBulkRead())
-    , rows_(model, model.GetBulkWriteQuery(), Context)
+    , bulkRead_(model.Transactions().BeginBulkRead())
+    , rows_(model, model.Transactions().GetBulkWriteQuery(), Context)
 {
 }
 
 bool GridRowReads::IsRunning() const
 {
-    return model_.IsBulkReadRunning(bulkRead_);
+    return model_.Transactions().IsBulkReadRunning(bulkRead_);
 }
 
 std::vector<GridRowReads::Cell> GridRowReads::Read(const QVector<uint32_t>& rowIds, int index, int columns)

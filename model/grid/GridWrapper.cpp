@@ -95,7 +95,7 @@ int GridWrapper::SetRowEventHandler(const PluginManager::CellData* cells, int co
     // A row that comes without a series running starts one, as row 0 does.
     if (rowIndex == 0 || !rowsStarted_)
         StartRows();
-    else if (!statements_ || !model->IsBulkWriteRunning(bulkWrite_))
+    else if (!statements_ || !model->Transactions().IsBulkWriteRunning(bulkWrite_))
         PrepareQueries(); // another statement on this thread has ended the bulk write; the rows go on in a new one
     if (count < 0 || static_cast<size_t>(count) != columnIds_.size()) {
         Tracer::PrintError("[ERROR] GridWrapper::SetRowEventHandler -> Columns count != records count.");
@@ -140,7 +140,7 @@ void GridWrapper::PrepareQueries()
         while (columns.next())
             columnIds_.push_back(static_cast<int>(columns.value(0).toUInt()));
     }
-    bulkWrite_ = model->BeginBulkWrite();
+    bulkWrite_ = model->Transactions().BeginBulkWrite();
     statements_ = std::make_unique<GridRowStatements>(*model, static_cast<int>(GetID()), columnIds_);
 }
 
@@ -159,8 +159,8 @@ int GridWrapper::EndRows()
         model->UpdateGridHashes({ { QString::fromLatin1(signature), static_cast<int>(GetID()) } });
     }
     statements_.reset();
-    if (model->IsBulkWriteRunning(bulkWrite_))
-        model->EndBulkWrite();
+    if (model->Transactions().IsBulkWriteRunning(bulkWrite_))
+        model->Transactions().EndBulkWrite();
     return 1;
 }
 
@@ -184,7 +184,7 @@ const GridTableCopy* GridWrapper::ShownTable(int row)
         // The model reads the case on its own connection: the rows this thread has written must be committed. That
         // commit moves the change count on, and the model and the copy are read after it: they are as of the count
         // after it.
-        GetModel()->CommitBulkWrite();
+        GetModel()->Transactions().CommitBulkWrite();
         const uint64_t changes = DatabaseModel::ChangeCount();
         if (!modelInterface_->IsRefreshedAt(changes)) {
             RefreshModel();

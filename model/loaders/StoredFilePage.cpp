@@ -34,14 +34,14 @@ namespace {
 
 StoredFilePage::Read::Read(DatabaseModel& model)
     : model_(model)
-    , number_(model.BeginBulkRead())
+    , number_(model.Transactions().BeginBulkRead())
 {
 }
 
 StoredFilePage::Read::~Read()
 {
     try {
-        model_.EndBulkRead(number_);
+        model_.Transactions().EndBulkRead(number_);
     } catch (const std::exception& error) {
         Tracer::PrintError("Model::StoredFilePage: the page's read did not end: %s", error.what());
     }
@@ -50,7 +50,7 @@ StoredFilePage::Read::~Read()
 StoredFilePage::StoredFilePage(DatabaseModel& model)
     : model_(model)
     , read_(model)
-    , factsQuery_(model.GetBulkWriteQuery())
+    , factsQuery_(model.Transactions().GetBulkWriteQuery())
     , statements_(BinaryDataStream::PrepareReadStatements(model))
 {
     Platform::AutoCriticalSection guard(model_.GetLock());

@@ -97,7 +97,8 @@ BinaryDataStream::BinaryDataStream(DatabaseModel* model, int binaryId, ReadState
 BinaryDataStream::ReadStatements BinaryDataStream::PrepareReadStatements(DatabaseModel& model)
 {
     Platform::AutoCriticalSection guard(model.GetLock());
-    ReadStatements statements { model.GetBulkWriteQuery(), model.GetBulkWriteQuery(), model.GetBulkWriteQuery() };
+    ReadStatements statements { model.Transactions().GetBulkWriteQuery(), model.Transactions().GetBulkWriteQuery(),
+        model.Transactions().GetBulkWriteQuery() };
     Prepare(statements.chunks, ReadStatement);
     Prepare(statements.count, CountStatement);
     Prepare(statements.lastChunk, LastChunkStatement);
@@ -133,9 +134,9 @@ void BinaryDataStream::Initialize(int binaryId, int mode, uint64_t creation)
     bool created = false;
     if (mode != ReadMode && model_) {
         writer_ = true;
-        created = creation != 0 && model_->IsBulkWriteRunning(creation);
+        created = creation != 0 && model_->Transactions().IsBulkWriteRunning(creation);
         // Otherwise a file's write starts afresh, committing whatever ran before on this thread.
-        bulkWrite_ = created ? creation : model_->BeginBulkWrite();
+        bulkWrite_ = created ? creation : model_->Transactions().BeginBulkWrite();
         joined.emplace(*model_, bulkWrite_);
     }
     if (mode == EraseMode && model_ && !created)
@@ -366,7 +367,7 @@ void BinaryDataStream::Close()
     std::vector<unsigned char>().swap(buffer_);
     std::vector<unsigned char>().swap(spare_);
     if (writer_)
-        model_->EndFileWrite(bulkWrite_, size_);
+        model_->Transactions().EndFileWrite(bulkWrite_, size_);
 }
 
 bool BinaryDataStream::WriteToDevice(QIODevice* device, const std::atomic_bool* cancel)
@@ -397,8 +398,8 @@ void BinaryDataStream::EnsureOpen() const
 void BinaryDataStream::EnsureBulkWrite()
 {
     writer_ = true;
-    if (!model_->IsBulkWriteRunning(bulkWrite_))
-        bulkWrite_ = model_->BeginBulkWrite();
+    if (!model_->Transactions().IsBulkWriteRunning(bulkWrite_))
+        bulkWrite_ = model_->Transactions().BeginBulkWrite();
 }
 
 void BinaryDataStream::DiscardSignature() noexcept

@@ -55,7 +55,7 @@ public:
         QSqlQuery count;
         QSqlQuery lastChunk;
     };
-    // Prepares them inside the calling thread's running bulk read (DatabaseModel::BeginBulkRead).
+    // Prepares them inside the calling thread's running bulk read (CaseTransactions::BeginBulkRead).
     static ReadStatements PrepareReadStatements(DatabaseModel& model);
     // A stream that reads with the statements, on their thread; Initialize for reading keeps them.
     BinaryDataStream(DatabaseModel* model, int binaryId, ReadStatements& statements);

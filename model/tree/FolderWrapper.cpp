@@ -206,7 +206,7 @@ std::shared_ptr<BinaryWrapper> FolderWrapper::CreateBinary(const QString& name)
 {
     // The item and its binary row join the thread's file group, which the file's write stream continues.
     DatabaseModel& model = *GetModel();
-    const uint64_t creation = model.BeginFileWrite();
+    const uint64_t creation = model.Transactions().BeginFileWrite();
     int binaryId = 0;
     {
         JoinedBulkWrite joined(model, creation);

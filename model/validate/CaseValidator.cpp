@@ -2,6 +2,7 @@
 
 #include "model/CaseCorruptedException.h"
 #include "model/DatabaseModel.h"
+#include "model/JoinedBulkRead.h"
 #include "model/threads/WaitUntil.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
@@ -124,6 +125,9 @@ CaseValidator::Outcome CaseValidator::Validate(Model::DatabaseModel* model)
     if (model->IsEmpty() && !model->IsSealed())
         return Outcome::Good;
     emit signalSetProgress(0);
+    // Every stage reads inside one read transaction: the verdict is on the case as it stood at one moment, and the
+    // stages' many statements cost one transaction. The grids' stage goes on in it and ends it.
+    const Model::JoinedBulkRead read(*model);
     Tracer::PrintLevel1("Reading unhashed records");
     model->ValidateUnhashedRecords(&ok_, &cancelled_);
     Tracer::PrintLevel1("Validating Global Hash");

@@ -343,7 +343,7 @@ bool CaseValidatorWrapper::ProcessGrids(GridHashList* hashes, const std::atomic_
         const int gridId = grids.value(0).toInt();
         const QVariant storedHash = grids.value(1);
         QList<uint32_t> rowList;
-        model_->GetRowsForGrid(gridId, rowList, &cancel);
+        model_->GridReads().GetRowsForGrid(gridId, rowList, &cancel);
         const QVector<uint32_t> rows(rowList.begin(), rowList.end());
         if (hashes) {
             GenerateHash(rowReader, rows, *hashes, gridId, cancel);
@@ -416,7 +416,7 @@ void CaseValidatorWrapper::UpdateGridHashes(const GridHashList& hashes)
 {
     const char* const context = "Model::CaseValidatorWrapper::UpdateGridHashes";
     Platform::AutoCriticalSection guard(model_->GetLock());
-    QSqlQuery query = model_->GetBulkWriteQuery();
+    QSqlQuery query = model_->Transactions().GetBulkWriteQuery();
     for (const auto& hash : hashes) {
         Statement::Prepare(query, QStringLiteral("UPDATE \"GRIDS\" SET \"HASH\"=:a WHERE ID=%1;").arg(hash.second), context);
         query.bindValue(QStringLiteral(":a"), hash.first);

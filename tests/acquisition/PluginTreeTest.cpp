@@ -50,9 +50,9 @@ const TreePluginModule& TreePlugin()
 QString DescribeGrid(Model::DatabaseModel& database, Model::INodeWrapper& grid)
 {
     QStringList captions;
-    database.GetCaptionsForGrid(static_cast<int>(grid.GetID()), captions);
+    database.GridReads().GetCaptionsForGrid(static_cast<int>(grid.GetID()), captions);
     QList<uint32_t> rowIds;
-    database.GetRowsForGrid(static_cast<int>(grid.GetID()), rowIds, nullptr);
+    database.GridReads().GetRowsForGrid(static_cast<int>(grid.GetID()), rowIds, nullptr);
     QStringList rows;
     for (uint32_t rowId : rowIds) {
         const QStringList texts = RowTexts(database, rowId);

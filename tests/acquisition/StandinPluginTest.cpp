@@ -252,7 +252,7 @@ TEST_F(StandinRunTest, GeneratedRowsAndPicturesLandInTheCaseAsDescribed)
     const QList<uint32_t> grids = database_->GetGrids();
     ASSERT_EQ(grids.size(), 1);
     QList<uint32_t> rowIds;
-    database_->GetRowsForGrid(static_cast<int>(grids[0]), rowIds, nullptr);
+    database_->GridReads().GetRowsForGrid(static_cast<int>(grids[0]), rowIds, nullptr);
     ASSERT_EQ(rowIds.size(), static_cast<int>(expected.size()));
     for (int row = 0; row < rowIds.size(); ++row) {
         const std::vector<Model::RowCellsRead::Cell> cells = RowCells(*database_, rowIds[row]);
@@ -260,7 +260,7 @@ TEST_F(StandinRunTest, GeneratedRowsAndPicturesLandInTheCaseAsDescribed)
         for (size_t column = 0; column < cells.size(); ++column) {
             const Value& value = expected[static_cast<size_t>(row)][column];
             QByteArray stored;
-            EXPECT_EQ(database_->GetCellData(static_cast<int>(cells[column].cellId), stored), value.GetType())
+            EXPECT_EQ(database_->GridReads().GetCellData(static_cast<int>(cells[column].cellId), stored), value.GetType())
                 << "row " << row << ", column " << column;
             EXPECT_EQ(stored,
                 QByteArray(reinterpret_cast<const char*>(value.GetData().data()), static_cast<int>(value.GetData().size())))

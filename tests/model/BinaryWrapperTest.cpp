@@ -191,7 +191,7 @@ TEST_F(BinaryWrapperTest, AFileCommitsWholeWithItsGroup)
 {
     // The group's clock stands still: no Close finds it out of time.
     const auto now = std::chrono::steady_clock::now();
-    database_->SetFileWriteGroupClock([now] { return now; });
+    database_->Transactions().SetFileWriteGroupClock([now] { return now; });
     PluginManager::BinaryCallbacks* binary = CreateBinary(u"picture.png");
     const int binaryId = BinaryIdOf(binary);
     // A picture of two chunks: the first is stored while the plug-in still writes.
@@ -213,7 +213,7 @@ TEST_F(BinaryWrapperTest, AFileCommitsWholeWithItsGroup)
 TEST_F(BinaryWrapperTest, AGroupCommitsAtTheCloseThatFindsItOutOfTime)
 {
     auto now = std::chrono::steady_clock::now();
-    database_->SetFileWriteGroupClock([&now] { return now; });
+    database_->Transactions().SetFileWriteGroupClock([&now] { return now; });
     PluginManager::BinaryCallbacks* early = CreateBinary(u"early.bin");
     WriteFile(early, RandomBytes(1000, 1));
     PluginManager::BinaryCallbacks* late = CreateBinary(u"late.bin");
@@ -225,7 +225,7 @@ TEST_F(BinaryWrapperTest, AGroupCommitsAtTheCloseThatFindsItOutOfTime)
     stream->Close();
     EXPECT_EQ(SeenElsewhere(BinaryIdOf(early)), "item=1 chunks=1 hash=1 properties=3 icon=5");
     EXPECT_EQ(SeenElsewhere(BinaryIdOf(late)), "item=1 chunks=1 hash=1 properties=3 icon=5");
-    database_->SetFileWriteGroupClock(nullptr);
+    database_->Transactions().SetFileWriteGroupClock(nullptr);
 }
 
 TEST_F(BinaryWrapperTest, AGroupCommitsAtTheCloseThatFillsIt)
@@ -233,7 +233,7 @@ TEST_F(BinaryWrapperTest, AGroupCommitsAtTheCloseThatFillsIt)
     // Files of many chunks fill a group by their size alone; the clock stands still so that a slow
     // machine's first Close does not find the group out of time.
     const auto now = std::chrono::steady_clock::now();
-    database_->SetFileWriteGroupClock([now] { return now; });
+    database_->Transactions().SetFileWriteGroupClock([now] { return now; });
     const Bytes first = RandomBytes(Model::FileWriteGroup::MaxBytes / 2, 1);
     const Bytes second = RandomBytes(Model::FileWriteGroup::MaxBytes / 2, 2);
     PluginManager::BinaryCallbacks* firstBinary = CreateBinary(u"first.bin");

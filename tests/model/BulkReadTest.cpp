@@ -31,7 +31,7 @@ protected:
     // The count of stored values as the calling thread's running bulk read sees them.
     int ValuesSeenByTheRead()
     {
-        QSqlQuery query = database_->GetBulkWriteQuery();
+        QSqlQuery query = database_->Transactions().GetBulkWriteQuery();
         if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM DATAS")) || !query.next())
             throw std::runtime_error("cannot count the stored values");
         return query.value(0).toInt();
@@ -59,25 +59,25 @@ struct CommitWay {
 constexpr std::chrono::hours LongAgo(24);
 
 const CommitWay CommitWays[] = {
-    { "its end", [](Model::DatabaseModel& database) { return database.BeginBulkWrite(); },
-        [](Model::DatabaseModel& database, uint64_t) { database.EndBulkWrite(); } },
-    { "the thread's next statement", [](Model::DatabaseModel& database) { return database.BeginBulkWrite(); },
+    { "its end", [](Model::DatabaseModel& database) { return database.Transactions().BeginBulkWrite(); },
+        [](Model::DatabaseModel& database, uint64_t) { database.Transactions().EndBulkWrite(); } },
+    { "the thread's next statement", [](Model::DatabaseModel& database) { return database.Transactions().BeginBulkWrite(); },
         [](Model::DatabaseModel& database, uint64_t) {
             QSqlQuery query = database.GetQuery();
             query.exec(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
         } },
-    { "the thread's connection closing", [](Model::DatabaseModel& database) { return database.BeginBulkWrite(); },
+    { "the thread's connection closing", [](Model::DatabaseModel& database) { return database.Transactions().BeginBulkWrite(); },
         [](Model::DatabaseModel& database, uint64_t) { database.CloseThreadConnection(); } },
-    { "the thread's next bulk write", [](Model::DatabaseModel& database) { return database.BeginBulkWrite(); },
+    { "the thread's next bulk write", [](Model::DatabaseModel& database) { return database.Transactions().BeginBulkWrite(); },
         [](Model::DatabaseModel& database, uint64_t) {
-            database.BeginBulkWrite();
-            database.EndBulkWrite();
+            database.Transactions().BeginBulkWrite();
+            database.Transactions().EndBulkWrite();
         } },
-    { "a full group of stored files", [](Model::DatabaseModel& database) { return database.BeginFileWrite(); },
+    { "a full group of stored files", [](Model::DatabaseModel& database) { return database.Transactions().BeginFileWrite(); },
         [](Model::DatabaseModel& database, uint64_t bulkWrite) {
-            database.SetFileWriteGroupClock([] { return std::chrono::steady_clock::now() + LongAgo; });
-            database.EndFileWrite(bulkWrite, 1);
-            database.SetFileWriteGroupClock(nullptr);
+            database.Transactions().SetFileWriteGroupClock([] { return std::chrono::steady_clock::now() + LongAgo; });
+            database.Transactions().EndFileWrite(bulkWrite, 1);
+            database.Transactions().SetFileWriteGroupClock(nullptr);
         } },
 };
 
@@ -90,19 +90,19 @@ TEST_F(BulkReadTest, ABulkReadBegunDuringAWriteIsNotKeptOnceTheWriteCommits)
         SCOPED_TRACE(way.name);
         Model::SerialWorker writer;
         const uint64_t bulkWrite = writer.Run([&] { return way.begin(*database_); }).get();
-        const uint64_t firstRead = database_->BeginBulkRead();
+        const uint64_t firstRead = database_->Transactions().BeginBulkRead();
         const int before = ValuesSeenByTheRead();
         writer.Run([&] { StoreValueIn(bulkWrite); }).get();
         writer.Run([&] { way.commit(*database_, bulkWrite); }).get();
 
         const uint64_t changesAfterCommit = Model::DatabaseModel::ChangeCount();
-        const uint64_t nextRead = database_->BeginBulkRead();
+        const uint64_t nextRead = database_->Transactions().BeginBulkRead();
         EXPECT_NE(nextRead, firstRead);
         EXPECT_EQ(ValuesSeenByTheRead(), before + 1);
         // And the read that sees the value goes on while nothing changes.
-        EXPECT_EQ(database_->BeginBulkRead(), nextRead);
+        EXPECT_EQ(database_->Transactions().BeginBulkRead(), nextRead);
         EXPECT_EQ(Model::DatabaseModel::ChangeCount(), changesAfterCommit);
-        database_->EndBulkRead(nextRead);
+        database_->Transactions().EndBulkRead(nextRead);
         writer.Run([&] { database_->CloseThreadConnection(); }).get();
     }
 }
@@ -110,21 +110,21 @@ TEST_F(BulkReadTest, ABulkReadBegunDuringAWriteIsNotKeptOnceTheWriteCommits)
 // A reader's transaction is never taken for a writer's, nor the other way round, and ends on its own.
 TEST_F(BulkReadTest, ReadsAndWritesAreNumberedApart)
 {
-    const uint64_t read = database_->BeginBulkRead();
-    EXPECT_TRUE(database_->IsBulkReadRunning(read));
-    EXPECT_FALSE(database_->IsBulkWriteRunning(read));
-    EXPECT_FALSE(database_->JoinBulkWrite(read));
-    database_->EndBulkRead(read);
-    EXPECT_FALSE(database_->IsBulkReadRunning(read));
+    const uint64_t read = database_->Transactions().BeginBulkRead();
+    EXPECT_TRUE(database_->Transactions().IsBulkReadRunning(read));
+    EXPECT_FALSE(database_->Transactions().IsBulkWriteRunning(read));
+    EXPECT_FALSE(database_->Transactions().JoinBulkWrite(read));
+    database_->Transactions().EndBulkRead(read);
+    EXPECT_FALSE(database_->Transactions().IsBulkReadRunning(read));
 
-    const uint64_t write = database_->BeginBulkWrite();
-    EXPECT_TRUE(database_->IsBulkWriteRunning(write));
-    EXPECT_FALSE(database_->IsBulkReadRunning(write));
-    EXPECT_FALSE(database_->JoinBulkRead(write));
+    const uint64_t write = database_->Transactions().BeginBulkWrite();
+    EXPECT_TRUE(database_->Transactions().IsBulkWriteRunning(write));
+    EXPECT_FALSE(database_->Transactions().IsBulkReadRunning(write));
+    EXPECT_FALSE(database_->Transactions().JoinBulkRead(write));
     // A reader's end leaves a writer's bulk write running.
-    database_->EndBulkRead(write);
-    EXPECT_TRUE(database_->IsBulkWriteRunning(write));
-    database_->EndBulkWrite();
+    database_->Transactions().EndBulkRead(write);
+    EXPECT_TRUE(database_->Transactions().IsBulkWriteRunning(write));
+    database_->Transactions().EndBulkWrite();
 }
 
 // While a joined read lives, the thread's plain reads run inside it and see the case as it was at its start;
@@ -137,8 +137,8 @@ TEST_F(BulkReadTest, AJoinedReadHoldsEveryReadOfTheThreadUntilItEnds)
     uint64_t read = 0;
     {
         const Model::JoinedBulkRead joined(*database_);
-        read = database_->BeginBulkRead();
-        EXPECT_TRUE(database_->IsBulkReadRunning(read));
+        read = database_->Transactions().BeginBulkRead();
+        EXPECT_TRUE(database_->Transactions().IsBulkReadRunning(read));
         writer
             .Run([&] {
                 const char value = 'y';
@@ -147,9 +147,9 @@ TEST_F(BulkReadTest, AJoinedReadHoldsEveryReadOfTheThreadUntilItEnds)
             })
             .get();
         EXPECT_EQ(countValues(), before);
-        EXPECT_TRUE(database_->IsBulkReadRunning(read));
+        EXPECT_TRUE(database_->Transactions().IsBulkReadRunning(read));
     }
-    EXPECT_FALSE(database_->IsBulkReadRunning(read));
+    EXPECT_FALSE(database_->Transactions().IsBulkReadRunning(read));
     EXPECT_EQ(countValues(), before + 1);
 }
 

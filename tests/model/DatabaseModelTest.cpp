@@ -256,7 +256,7 @@ TEST_F(DatabaseModelTest, AFailedOpenLeavesNothingAttachedAndTheFileAsItFoundIt)
 
         Model::DatabaseModel database(nullptr);
         EXPECT_FALSE(database.Open(path, 9));
-        EXPECT_EQ(database.GetOpenRefusal(), Model::DatabaseModel::OpenRefusal::Damaged);
+        EXPECT_EQ(database.LifeCycle().GetOpenRefusal(), Model::CaseLifeCycle::OpenRefusal::Damaged);
         EXPECT_FALSE(database.IsOpen());
 
         struct stat status { };
@@ -290,7 +290,7 @@ TEST_F(DatabaseModelTest, OpenOfAFileThatIsNoDatabaseFailsInTheReadOnlySwitch)
     // The engine's words, once: no second line names a cause of its own.
     EXPECT_TRUE(LogHas("Error opening database. Error=file " + CasePath().toStdString() + " is not a valid database"));
     EXPECT_FALSE(LogHas("Invalid database mode"));
-    EXPECT_EQ(database.GetLastErrorCode(), -922);
+    EXPECT_EQ(database.LifeCycle().GetLastErrorCode(), -922);
 }
 
 // A failed open reports the engine's code, and the following Close neither fails nor attaches to a file that
@@ -313,7 +313,7 @@ TEST_F(DatabaseModelTest, CloseAfterAFailedOpenWritesNoErrorLine)
         Model::DatabaseModel database(nullptr);
         QSignalSpy closed(&database, &Model::DatabaseModel::signalDatabaseClosed);
         EXPECT_FALSE(database.Open(path, 9));
-        EXPECT_LT(database.GetLastErrorCode(), 0);
+        EXPECT_LT(database.LifeCycle().GetLastErrorCode(), 0);
         const size_t linesBefore = LogLines().size();
         database.Close();
         EXPECT_EQ(closed.count(), 1);
@@ -353,7 +353,7 @@ TEST_F(DatabaseModelTest, OpenOfACaseWithAnUnreadableVersionRecordLogsTheEngines
     EXPECT_TRUE(LogHas("Model::DatabaseModel::GetVersion ERROR = "));
     EXPECT_TRUE(LogHas("Model::DatabaseModel::GetVersion ERROR Code= "));
     EXPECT_FALSE(LogHas("There is no data in Version table"));
-    EXPECT_EQ(database.GetOpenRefusal(), Model::DatabaseModel::OpenRefusal::Damaged);
+    EXPECT_EQ(database.LifeCycle().GetOpenRefusal(), Model::CaseLifeCycle::OpenRefusal::Damaged);
 }
 
 TEST_F(DatabaseModelTest, FourByteCharacterSurvivesTheRoundTrip)
@@ -592,7 +592,7 @@ TEST_F(DatabaseModelTest, APathThatLeadsToNoRegularFileIsRefusedAtOnce)
             EXPECT_FALSE(database.Open(entry.path, 9));
         }
         EXPECT_LT(elapsed.elapsed(), 1000);
-        EXPECT_EQ(database.GetLastErrorCode(), Model::DatabaseModel::FailureWithoutEngineCode);
+        EXPECT_EQ(database.LifeCycle().GetLastErrorCode(), Model::CaseLifeCycle::FailureWithoutEngineCode);
         EXPECT_TRUE(LogHas(
             QStringLiteral("The case path %1 is refused: it is %2.").arg(entry.path, QLatin1String(entry.why)).toStdString()));
     }
@@ -611,7 +611,7 @@ TEST_F(DatabaseModelTest, PathTheLocaleCannotHoldIsRefusedBeforeAnythingIsWritte
     setlocale(LC_CTYPE, characterHandling.c_str());
     EXPECT_FALSE(created);
     EXPECT_FALSE(opened);
-    EXPECT_EQ(database.GetLastErrorCode(), Model::DatabaseModel::FailureWithoutEngineCode);
+    EXPECT_EQ(database.LifeCycle().GetLastErrorCode(), Model::CaseLifeCycle::FailureWithoutEngineCode);
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(LinksTo(path).isEmpty());
     EXPECT_TRUE(LogHas("The case path cannot be handed to the database engine: it is not ASCII, and the locale's "
@@ -621,51 +621,51 @@ TEST_F(DatabaseModelTest, PathTheLocaleCannotHoldIsRefusedBeforeAnythingIsWritte
 TEST_F(DatabaseModelTest, ABulkWriteNumberNamesOneThreadsBulkWriteOnly)
 {
     auto database = OpenEmptyCase(CasePath());
-    const uint64_t mine = database->BeginBulkWrite();
+    const uint64_t mine = database->Transactions().BeginBulkWrite();
     bool mineRunsThere = false;
     std::thread worker([&] {
         // A connection that numbered its own bulk writes would come to this number.
         for (uint64_t count = 0; count <= mine; ++count) {
-            database->BeginBulkWrite();
-            mineRunsThere = mineRunsThere || database->IsBulkWriteRunning(mine);
+            database->Transactions().BeginBulkWrite();
+            mineRunsThere = mineRunsThere || database->Transactions().IsBulkWriteRunning(mine);
         }
         database->CloseThreadConnection();
     });
     worker.join();
     EXPECT_FALSE(mineRunsThere);
-    EXPECT_TRUE(database->IsBulkWriteRunning(mine));
-    database->EndBulkWrite();
+    EXPECT_TRUE(database->Transactions().IsBulkWriteRunning(mine));
+    database->Transactions().EndBulkWrite();
 }
 
 TEST_F(DatabaseModelTest, AReadersBulkReadGoesOnUntilTheCaseChanges)
 {
     auto database = OpenEmptyCase(CasePath());
-    const uint64_t read = database->BeginBulkRead();
+    const uint64_t read = database->Transactions().BeginBulkRead();
     // The next reader reads on in it, and committing the thread's writes leaves it running.
-    EXPECT_EQ(database->BeginBulkRead(), read);
-    database->CommitBulkWrite();
-    EXPECT_TRUE(database->IsBulkReadRunning(read));
+    EXPECT_EQ(database->Transactions().BeginBulkRead(), read);
+    database->Transactions().CommitBulkWrite();
+    EXPECT_TRUE(database->Transactions().IsBulkReadRunning(read));
 
     // Once another thread has changed the case, a reader begins a transaction that sees the change.
     std::thread writer([&] {
-        database->BeginBulkWrite();
-        database->EndBulkWrite();
+        database->Transactions().BeginBulkWrite();
+        database->Transactions().EndBulkWrite();
         database->CloseThreadConnection();
     });
     writer.join();
-    const uint64_t fresh = database->BeginBulkRead();
+    const uint64_t fresh = database->Transactions().BeginBulkRead();
     EXPECT_NE(fresh, read);
-    EXPECT_FALSE(database->IsBulkReadRunning(read));
-    EXPECT_TRUE(database->IsBulkReadRunning(fresh));
+    EXPECT_FALSE(database->Transactions().IsBulkReadRunning(read));
+    EXPECT_TRUE(database->Transactions().IsBulkReadRunning(fresh));
 
     // A writer's bulk write is committed, and a reader then begins one of its own.
-    const uint64_t write = database->BeginBulkWrite();
-    database->CommitBulkWrite();
-    EXPECT_FALSE(database->IsBulkWriteRunning(write));
-    const uint64_t afterWrite = database->BeginBulkRead();
+    const uint64_t write = database->Transactions().BeginBulkWrite();
+    database->Transactions().CommitBulkWrite();
+    EXPECT_FALSE(database->Transactions().IsBulkWriteRunning(write));
+    const uint64_t afterWrite = database->Transactions().BeginBulkRead();
     EXPECT_NE(afterWrite, write);
     EXPECT_NE(afterWrite, fresh);
-    database->EndBulkWrite();
+    database->Transactions().EndBulkWrite();
 }
 
 } // namespace

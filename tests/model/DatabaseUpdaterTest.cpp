@@ -150,7 +150,7 @@ TEST_P(EveryOldCaseTest, ReachesTheCurrentSchema)
 
     // The contents read as those of a case written now.
     QStringList captions;
-    database->GetCaptionsForGrid(1, captions);
+    database->GridReads().GetCaptionsForGrid(1, captions);
     EXPECT_EQ(captions, (QStringList { QStringLiteral("Name"), QStringLiteral("Born"), QStringLiteral("Number") }));
     const auto properties = database->GetProperties(1);
     ASSERT_EQ(properties.size(), 2);

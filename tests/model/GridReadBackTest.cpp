@@ -30,7 +30,7 @@ public:
         GridPlugin::AddRow(grid, { GridPlugin::Text(u"Bob"), GridPlugin::Text(u"-"), GridPlugin::Int(7) }, 1);
         GridPlugin::EndRows(grid);
         QList<uint32_t> rowIds;
-        database.GetRowsForGrid(static_cast<int>(database.GetGrids().value(0)), rowIds, nullptr);
+        database.GridReads().GetRowsForGrid(static_cast<int>(database.GetGrids().value(0)), rowIds, nullptr);
         rowIds_.assign(rowIds.rbegin(), rowIds.rend());
     }
     int RowCount() const override { return static_cast<int>(rowIds_.size()); }

@@ -30,7 +30,7 @@ protected:
     QList<uint32_t> RowIds(const std::atomic_bool* cancel = nullptr)
     {
         QList<uint32_t> rowIds;
-        database_->GetRowsForGrid(gridId_, rowIds, cancel);
+        database_->GridReads().GetRowsForGrid(gridId_, rowIds, cancel);
         return rowIds;
     }
     QStringList Texts(int rowId) { return RowTexts(*database_, static_cast<uint32_t>(rowId)); }
@@ -48,13 +48,13 @@ TEST_F(GridReadsTest, RowsComeInTheirSequenceAndStopAtACancel)
         *database_, QStringLiteral("UPDATE \"ROWS\" SET SEQUENCE_NUMBER = 4 - SEQUENCE_NUMBER WHERE ID_GRID = ?"), { gridId_ });
     EXPECT_EQ(RowIds(), (QList<uint32_t> { written[2], written[1], written[0] }));
     int sequenceNumber = 0;
-    EXPECT_TRUE(database_->GetRowSequenceNumber(gridId_, static_cast<int>(written[2]), sequenceNumber));
+    EXPECT_TRUE(database_->GridReads().GetRowSequenceNumber(gridId_, static_cast<int>(written[2]), sequenceNumber));
     EXPECT_EQ(sequenceNumber, 1);
-    EXPECT_FALSE(database_->GetRowSequenceNumber(gridId_ + 1, static_cast<int>(written[2]), sequenceNumber));
+    EXPECT_FALSE(database_->GridReads().GetRowSequenceNumber(gridId_ + 1, static_cast<int>(written[2]), sequenceNumber));
 
     const std::atomic_bool cancelled { true };
     QList<uint32_t> kept { 7 };
-    database_->GetRowsForGrid(gridId_, kept, &cancelled);
+    database_->GridReads().GetRowsForGrid(gridId_, kept, &cancelled);
     EXPECT_EQ(kept, QList<uint32_t> { 7 });
 }
 
@@ -62,9 +62,9 @@ TEST_F(GridReadsTest, RowsAreReadByTheRangeOfTheirNumbers)
 {
     const QList<uint32_t> written = RowIds();
     ASSERT_EQ(written.size(), 3);
-    EXPECT_EQ(database_->GetRowNumbering(gridId_).count, 3);
-    EXPECT_EQ(database_->GetRowNumbering(gridId_ + 1).count, 0);
-    const auto numbered = [this](int first, int count) { return database_->GetRowsNumbered(gridId_, first, count); };
+    EXPECT_EQ(database_->GridReads().GetRowNumbering(gridId_).count, 3);
+    EXPECT_EQ(database_->GridReads().GetRowNumbering(gridId_ + 1).count, 0);
+    const auto numbered = [this](int first, int count) { return database_->GridReads().GetRowsNumbered(gridId_, first, count); };
     EXPECT_EQ(numbered(0, 3), QVector<uint32_t>({ written[0], written[1], written[2] }));
     EXPECT_EQ(numbered(1, 1), QVector<uint32_t> { written[1] });
     // Numbers that no row holds read as 0, in their places.
@@ -112,17 +112,17 @@ TEST_F(GridReadsTest, RowsNotNumberedOneToTheirCountAreCountedAndReadInTheirOrde
             Execute(*database_, QStringLiteral("UPDATE \"ROWS\" SET SEQUENCE_NUMBER = ? WHERE ID = ?"),
                 { numbers.numbers[index].isNull() ? QVariant(QVariant::Int) : QVariant(numbers.numbers[index].toInt()),
                     written[index] });
-        const Model::DatabaseModel::RowNumbering numbering = database_->GetRowNumbering(gridId_);
+        const Model::CaseGridReads::RowNumbering numbering = database_->GridReads().GetRowNumbering(gridId_);
         EXPECT_EQ(numbering.count, 3);
         EXPECT_EQ(numbering.numbered, numbers.numbered);
         QVector<uint32_t> expected;
         for (int index : numbers.order)
             expected.append(written[index]);
         if (!numbering.numbered) {
-            EXPECT_EQ(database_->GetRowsInOrder(gridId_, 0, 3), expected);
-            EXPECT_EQ(database_->GetRowsInOrder(gridId_, 1, 3), QVector<uint32_t>({ expected[1], expected[2], 0 }));
+            EXPECT_EQ(database_->GridReads().GetRowsInOrder(gridId_, 0, 3), expected);
+            EXPECT_EQ(database_->GridReads().GetRowsInOrder(gridId_, 1, 3), QVector<uint32_t>({ expected[1], expected[2], 0 }));
         } else {
-            EXPECT_EQ(database_->GetRowsNumbered(gridId_, 0, 3), expected);
+            EXPECT_EQ(database_->GridReads().GetRowsNumbered(gridId_, 0, 3), expected);
         }
     }
 }
@@ -143,7 +143,7 @@ TEST_F(GridReadsTest, CaptionThatIsNoTextKeepsItsColumn)
                        " JOIN PROPERTY_CELLS P ON P.ID = C.ID_PROPERTY_CELL WHERE C.ID_GRID = ? AND C.SEQUENCE_NUMBER = 2)"),
         { gridId_ });
     QStringList captions;
-    database_->GetCaptionsForGrid(gridId_, captions);
+    database_->GridReads().GetCaptionsForGrid(gridId_, captions);
     EXPECT_EQ(captions, (QStringList { "Number", "", "Duration" }));
 }
 
@@ -168,14 +168,14 @@ TEST_F(GridReadsTest, CellsComeInColumnOrderWithTheirIds)
     const std::vector<Model::RowCellsRead::Cell> cells = RowCells(*database_, rowIds[0]);
     ASSERT_EQ(cells.size(), 3u);
     const int cellId = static_cast<int>(cells[2].cellId);
-    EXPECT_EQ(database_->GetRowIdByCellId(cellId), static_cast<int>(rowIds[0]));
-    EXPECT_EQ(database_->GetRowIdByCellId(cellId + 1000), -1);
+    EXPECT_EQ(database_->GridReads().GetRowIdByCellId(cellId), static_cast<int>(rowIds[0]));
+    EXPECT_EQ(database_->GridReads().GetRowIdByCellId(cellId + 1000), -1);
 
     QByteArray bytes("untouched");
-    EXPECT_EQ(database_->GetCellData(cellId, bytes), 6);
+    EXPECT_EQ(database_->GridReads().GetCellData(cellId, bytes), 6);
     EXPECT_EQ(bytes, QByteArray(4, '\0'));
     QByteArray kept("untouched");
-    EXPECT_EQ(database_->GetCellData(cellId + 1000, kept), 0);
+    EXPECT_EQ(database_->GridReads().GetCellData(cellId + 1000, kept), 0);
     EXPECT_EQ(kept, QByteArray("untouched"));
 }
 

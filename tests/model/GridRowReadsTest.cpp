@@ -89,7 +89,7 @@ protected:
         }
         GridPlugin::EndRows(grid);
         QList<uint32_t> rowIds;
-        database_->GetRowsForGrid(GridId(grid), rowIds, nullptr);
+        database_->GridReads().GetRowsForGrid(GridId(grid), rowIds, nullptr);
         rowIds_ = QVector<uint32_t>(rowIds.begin(), rowIds.end());
         return written;
     }
@@ -185,7 +185,7 @@ TEST_F(GridRowReadsTest, TableCellsOfManyRowsShowEachRowsOwnCellsAndARowFailsAlo
 
     // Read backwards: each row's cells still land in its own place.
     QVector<uint32_t> order(rowIds_.rbegin(), rowIds_.rend());
-    const std::vector<Model::RowCellsRead> reads = database_->GetRowsCells(order);
+    const std::vector<Model::RowCellsRead> reads = database_->GridReads().GetRowsCells(order);
     ASSERT_EQ(reads.size(), static_cast<size_t>(rows));
     for (int index = 0; index < rows; ++index) {
         const int row = rows - 1 - index;
@@ -205,7 +205,8 @@ TEST_F(GridRowReadsTest, TableCellsOfManyRowsShowEachRowsOwnCellsAndARowFailsAlo
             EXPECT_EQ(value.type, cell.type) << "row " << row << " column " << column;
             EXPECT_EQ(value.plain, plain) << "row " << row << " column " << column;
             EXPECT_EQ(value.text, Model::DatabaseModel::CellText(cell.type, plain)) << "row " << row << " column " << column;
-            EXPECT_EQ(database_->GetRowIdByCellId(static_cast<int>(read.cells[column].cellId)), static_cast<int>(rowIds_[row]));
+            EXPECT_EQ(database_->GridReads().GetRowIdByCellId(static_cast<int>(read.cells[column].cellId)),
+                static_cast<int>(rowIds_[row]));
         }
     }
 }

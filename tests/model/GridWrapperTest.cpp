@@ -54,7 +54,7 @@ protected:
     std::vector<std::vector<QString>> StoredTexts(PluginManager::GridCallbacks* grid)
     {
         QList<uint32_t> rowIds;
-        database_->GetRowsForGrid(GridId(grid), rowIds, nullptr);
+        database_->GridReads().GetRowsForGrid(GridId(grid), rowIds, nullptr);
         std::vector<std::vector<QString>> texts;
         for (uint32_t rowId : rowIds) {
             const QStringList row = RowTexts(*database_, rowId);
@@ -100,7 +100,7 @@ TEST_F(GridWrapperTest, PluginWritesEveryValueKindAndTheTablesShowIt)
     GridPlugin::EndRows(grid);
 
     QStringList storedCaptions;
-    database_->GetCaptionsForGrid(GridId(grid), storedCaptions);
+    database_->GridReads().GetCaptionsForGrid(GridId(grid), storedCaptions);
     EXPECT_EQ(storedCaptions, (QStringList { "Text", "Rich", "Rich 3", "Binary", "Picture", "Int", "Double", "Date", "Int64" }));
     const std::vector<std::vector<QString>> expected {
         { QString::fromUtf8("Пример 😀"), "Data >>", "Data >>", "[BINARY DATA]", "", "-42", "0.1", "02/13/2014 10:00:19", "-1" },

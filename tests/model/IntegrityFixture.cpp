@@ -91,7 +91,7 @@ int IntegrityFixture::GridId(PluginManager::GridCallbacks* grid) const
 int IntegrityFixture::CellDataId(int row, int column, PluginManager::GridCallbacks* grid)
 {
     QList<uint32_t> rows;
-    database_->GetRowsForGrid(GridId(grid ? grid : grid_), rows, nullptr);
+    database_->GridReads().GetRowsForGrid(GridId(grid ? grid : grid_), rows, nullptr);
     return Scalar(*database_,
         QStringLiteral("SELECT CELLS.ID_DATA FROM CELLS JOIN \"COLUMNS\" ON CELLS.ID_COLUMN = \"COLUMNS\".ID"
                        " WHERE CELLS.ID_ROW = ? ORDER BY \"COLUMNS\".SEQUENCE_NUMBER OFFSET ? ROWS FETCH NEXT 1 ROW ONLY"),

@@ -112,8 +112,8 @@ protected:
         const int64_t chunks = (size + MiB - 1) / MiB;
         const int method = Model::DatabaseCryptor::Crypt_Final;
         // One transaction for all the chunks: a commit per row made a 2 GiB file cost minutes.
-        database_->BeginBulkWrite();
-        QSqlQuery insert = database_->GetBulkWriteQuery();
+        database_->Transactions().BeginBulkWrite();
+        QSqlQuery insert = database_->Transactions().GetBulkWriteQuery();
         EXPECT_TRUE(insert.prepare(QStringLiteral("INSERT INTO DATAS (ID, ID_BINARY, \"TYPE\", DATA, SEQUENCE_NUMBER, CRYPTED)"
                                                   " VALUES (GEN_ID(DATASGENERATOR, 1), ?, 4, ?, ?, ?)")));
         for (int64_t index = 0; index < chunks; ++index) {
@@ -125,7 +125,7 @@ protected:
                 insert.addBindValue(value);
             EXPECT_TRUE(insert.exec());
         }
-        database_->EndBulkWrite();
+        database_->Transactions().EndBulkWrite();
         return binaryId;
     }
 

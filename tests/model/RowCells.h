@@ -10,7 +10,7 @@
 // The cells of one grid row as the case's tables read them; raises the row's failure.
 inline std::vector<Model::RowCellsRead::Cell> RowCells(Model::DatabaseModel& database, uint32_t rowId)
 {
-    Model::RowCellsRead read = database.GetRowsCells({ rowId }).front();
+    Model::RowCellsRead read = database.GridReads().GetRowsCells({ rowId }).front();
     if (read.failure)
         std::rethrow_exception(read.failure);
     return read.cells;

@@ -259,7 +259,7 @@ TEST_F(CaseModelBookmarksTest, AGridRowIsBookmarkedWithItsSummaryCellAndItsNonEm
         const int storedId = Scalar(Case(), QStringLiteral("SELECT MAX(ID) FROM BOOKMARKS")).toInt();
         EXPECT_EQ(kept.bookmarkId, storedId);
         EXPECT_EQ(kept.cellId, grid.table->item(0, 1)->data(Qt::UserRole).toInt());
-        EXPECT_EQ(kept.rowId, Case().GetRowIdByCellId(kept.cellId));
+        EXPECT_EQ(kept.rowId, Case().GridReads().GetRowIdByCellId(kept.cellId));
         QSqlQuery stored = Execute(Case(), QStringLiteral("SELECT ID_ROW, ID_KRITEM FROM BOOKMARKS WHERE ID = ?"), { storedId });
         ASSERT_TRUE(stored.next());
         EXPECT_EQ(stored.value(0).toInt(), kept.rowId);

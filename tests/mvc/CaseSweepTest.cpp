@@ -287,7 +287,7 @@ protected:
             store.filePath(QStringLiteral("unconstrained.kr")), store.filePath(QStringLiteral("at-rest.kr")) };
         // The engine's tool takes one of these settings a run, and each run starts an engine of its own: the case is
         // set up once and copied.
-        database_->SetReadOnlyMode(CasePath(), false);
+        database_->LifeCycle().SetReadOnlyMode(CasePath(), false);
         RunGfix(CasePath(), { QStringLiteral("-write"), QStringLiteral("async") });
         RunGfix(CasePath(), { QStringLiteral("-buffers"), QStringLiteral("64") });
         for (const QString& path : { made.constrained, made.unconstrained, made.atRest }) {
@@ -299,7 +299,7 @@ protected:
             EXPECT_TRUE(dropping.IsOpen());
             CaseChanges::DropConstraints(dropping.Queries());
         }
-        database_->SetReadOnlyMode(made.atRest, true);
+        database_->LifeCycle().SetReadOnlyMode(made.atRest, true);
         if (!HasFailure())
             cases = made;
         return cases;
@@ -336,7 +336,7 @@ protected:
         Model::DatabaseModel* database = model->GetDatabaseModel();
         QStringList outcomes;
         if (!database || !database->IsOpen()) {
-            const bool refused = database && database->GetOpenRefusal() != Model::DatabaseModel::OpenRefusal::None;
+            const bool refused = database && database->LifeCycle().GetOpenRefusal() != Model::CaseLifeCycle::OpenRefusal::None;
             model.reset();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             if (refused) {
@@ -433,7 +433,7 @@ TEST_P(CaseChangeSweepTest, EveryChangeIsSeenOrNamedAndTheProgramStandsIt)
                 held);
         }
         // At rest, as the program leaves a case.
-        database_->SetReadOnlyMode(path, true);
+        database_->LifeCycle().SetReadOnlyMode(path, true);
         ExpectSeenOrNamed(OpenInProgram(path), named, change.Name());
     }
     Report(table.name);

@@ -13,9 +13,9 @@
 
 CaseTable::CaseTable(Model::DatabaseModel& database, int gridId)
 {
-    database.GetCaptionsForGrid(gridId, headers_);
+    database.GridReads().GetCaptionsForGrid(gridId, headers_);
     QList<uint32_t> rowIds;
-    database.GetRowsForGrid(gridId, rowIds, nullptr);
+    database.GridReads().GetRowsForGrid(gridId, rowIds, nullptr);
     for (uint32_t rowId : rowIds) {
         rowIds_.push_back(rowId);
         rows_.push_back(RowCells(database, rowId));
@@ -69,7 +69,7 @@ QString WorkbookCell(Model::DatabaseModel& database, const Model::RowCellsRead::
     if (!cell)
         return QString();
     QByteArray value;
-    const int type = database.GetCellData(static_cast<int>(cell->cellId), value);
+    const int type = database.GridReads().GetCellData(static_cast<int>(cell->cellId), value);
     if (type == PluginManager::ValueBinary || type == PluginManager::ValuePicture)
         return QStringLiteral("[BINARY DATA]");
     return type == 0 ? Shown(cell->value.text) : Model::DatabaseModel::SearchedText(type, value);

@@ -112,7 +112,7 @@ protected:
     QList<uint32_t> RowIdsInOneRead(int gridId)
     {
         QList<uint32_t> rowIds;
-        database_->GetRowsForGrid(gridId, rowIds, nullptr);
+        database_->GridReads().GetRowsForGrid(gridId, rowIds, nullptr);
         return rowIds;
     }
 

@@ -38,7 +38,7 @@ void BookmarkAGridRow(Model::DatabaseModel& database)
     bookmark.itemId = row.value(0).toInt();
     bookmark.rowId = row.value(1).toInt();
     bookmark.cellId = row.value(2).toInt();
-    database.RunInTransaction([&database, &bookmark] { database.AddBookmarkItem(bookmark); }, "test");
+    database.Transactions().RunInTransaction([&database, &bookmark] { database.AddBookmarkItem(bookmark); }, "test");
 }
 
 // A sealed case that the SIM-card reader's stand-in plug-in filled, as an acquisition leaves it; with a bookmark

@@ -1,8 +1,11 @@
-#include "model/DatabaseModel.h"
+// The engine's modes of the case file (read-only, forced writes), switched by attaching it once, and what a refused
+// attach says.
+
+#include "model/CaseLifeCycle.h"
 
 #include "model/EngineProcess.h"
 #include "model/ParameterBlock.h"
-
+#include "platform/sync/CriticalSection.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
@@ -24,20 +27,20 @@ namespace {
 
 } // namespace
 
-void DatabaseModel::SetReadOnlyMode(const QString& path, bool readOnly)
+void CaseLifeCycle::SetReadOnlyMode(const QString& path, bool readOnly)
 {
     TRACE_METHOD("Model::DatabaseModel::SetReadOnlyMode");
     SwitchDatabaseMode(path, isc_dpb_set_db_readonly, readOnly, "Invalid database mode (read-only)",
         "DatabaseModel::SetReadOnlyMode failed. Error message=%s");
 }
 
-void DatabaseModel::SetForcedWrites(const QString& path, bool forced)
+void CaseLifeCycle::SetForcedWrites(const QString& path, bool forced)
 {
     SwitchDatabaseMode(path, isc_dpb_force_write, forced, "Invalid database mode (forced writes)",
         "DatabaseModel::SetForcedWrites failed. Error message=%s");
 }
 
-void DatabaseModel::SwitchDatabaseMode(const QString& path, char item, bool on, const char* failure, const char* errorLine)
+void CaseLifeCycle::SwitchDatabaseMode(const QString& path, char item, bool on, const char* failure, const char* errorLine)
 {
     QString message;
     if (!TrySwitchDatabaseMode(path, item, on, message)) {
@@ -46,7 +49,7 @@ void DatabaseModel::SwitchDatabaseMode(const QString& path, char item, bool on, 
     }
 }
 
-bool DatabaseModel::TrySwitchDatabaseMode(const QString& path, char item, bool on, QString& message)
+bool CaseLifeCycle::TrySwitchDatabaseMode(const QString& path, char item, bool on, QString& message)
 {
     Platform::AutoCriticalSection guard(lock_);
     if (path.isEmpty() || !QFile::exists(path))
@@ -79,7 +82,7 @@ bool DatabaseModel::TrySwitchDatabaseMode(const QString& path, char item, bool o
     return true;
 }
 
-DatabaseModel::OpenRefusal DatabaseModel::RefusalOf(const intptr_t* status)
+CaseLifeCycle::OpenRefusal CaseLifeCycle::RefusalOf(const intptr_t* status)
 {
     bool damaged = false;
     bool notADatabase = false;
@@ -115,7 +118,7 @@ DatabaseModel::OpenRefusal DatabaseModel::RefusalOf(const intptr_t* status)
     return damaged ? OpenRefusal::Damaged : OpenRefusal::Other;
 }
 
-bool DatabaseModel::GetStatusText(const intptr_t* status, QString& message, int& sqlCode, QTextCodec* codec)
+bool CaseLifeCycle::GetStatusText(const intptr_t* status, QString& message, int& sqlCode, QTextCodec* codec)
 {
     if (status[0] != 1 || status[1] <= 0)
         return false;

@@ -1,13 +1,17 @@
-// The case's life cycle: the open, which decides whether a file is a case before anything writes to it, and the close,
+// The case's open, which decides whether a file is a case before anything writes to it, and the close,
 // which leaves the case at rest.
 
-#include "model/DatabaseModel.h"
+#include "model/CaseLifeCycle.h"
 
+#include "model/CaseChanges.h"
 #include "model/CaseCorruptedException.h"
 #include "model/CaseFileAccess.h"
 #include "model/CaseFileCheck.h"
+#include "model/DatabaseModel.h"
 #include "model/QueryError.h"
+#include "model/ThreadConnections.h"
 #include "platform/io/FileIdentity.h"
+#include "platform/sync/CriticalSection.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/LoaderWrapper.h"
@@ -48,10 +52,10 @@ namespace {
 
 } // namespace
 
-bool DatabaseModel::Open(const QString& casePath, int productId)
+bool CaseLifeCycle::Open(const QString& casePath, int productId)
 {
     TRACE_METHOD("Model::DatabaseModel::Open");
-    NoteChange();
+    CaseChanges::Note();
     Platform::AutoCriticalSection guard(lock_);
     try {
         if (OpenAttaching(casePath, productId))
@@ -64,7 +68,7 @@ bool DatabaseModel::Open(const QString& casePath, int productId)
     return false;
 }
 
-void DatabaseModel::UndoFailedOpen()
+void CaseLifeCycle::UndoFailedOpen()
 {
     // No view shows a case whose open failed: nothing of it stays attached, switched, widened or linked. Only what the
     // open itself changed is put back, so a file that it refused before switching is left as it was.
@@ -78,15 +82,14 @@ void DatabaseModel::UndoFailedOpen()
     RemoveLink(connectionPath_);
 }
 
-bool DatabaseModel::OpenAttaching(const QString& casePath, int productId)
+bool CaseLifeCycle::OpenAttaching(const QString& casePath, int productId)
 {
     try {
         connections_.CloseAll();
         caseOpen_ = false;
         lastErrorCode_ = 0;
         openRefusal_ = OpenRefusal::Other;
-        rootNodeCreated_ = false;
-        root_.reset();
+        forgetTree_();
         // A link made by Create leads to this same file and is used again; any other goes.
         if (casePath != casePath_)
             RemoveLink(connectionPath_);
@@ -182,7 +185,7 @@ bool DatabaseModel::OpenAttaching(const QString& casePath, int productId)
     return false;
 }
 
-bool DatabaseModel::AttachOnce(char switchItem)
+bool CaseLifeCycle::AttachOnce(char switchItem)
 {
     lastErrorCode_ = 0;
     QString refused;
@@ -198,7 +201,7 @@ bool DatabaseModel::AttachOnce(char switchItem)
     return false;
 }
 
-void DatabaseModel::AttachCurrentThread()
+void CaseLifeCycle::AttachCurrentThread()
 {
     caseOpen_ = true;
     if (OpenCurrentConnection())
@@ -209,7 +212,7 @@ void DatabaseModel::AttachCurrentThread()
     throw std::runtime_error("The case could not be attached.");
 }
 
-bool DatabaseModel::ReadBeforeSwitch()
+bool CaseLifeCycle::ReadBeforeSwitch()
 {
     if (!AttachOnce(0))
         return false;
@@ -227,13 +230,13 @@ bool DatabaseModel::ReadBeforeSwitch()
     return true;
 }
 
-QString DatabaseModel::ReadVersionOfOpeningCase()
+QString CaseLifeCycle::ReadVersionOfOpeningCase()
 {
     // The engine attached the file. A version table without the case's columns is no case's; one that the file's
     // pages named but the engine does not know, or a version that is not there, is no case unless the file's pages
     // showed the case's tables, which the engine has then lost; any other failure to read it is damage.
     try {
-        return GetVersion().first;
+        return model_.GetVersion().first;
     } catch (const QueryFailure& failure) {
         const QString& text = failure.EngineText();
         if (text.contains(QLatin1String(UnknownColumnText)))
@@ -249,25 +252,18 @@ QString DatabaseModel::ReadVersionOfOpeningCase()
     }
 }
 
-void DatabaseModel::Close()
-{
-    TRACE_METHOD("Model::DatabaseModel::Close");
-    if (CloseCase())
-        emit signalDatabaseClosed();
-}
-
-DatabaseModel::OpenRefusal DatabaseModel::GetOpenRefusal() const
+CaseLifeCycle::OpenRefusal CaseLifeCycle::GetOpenRefusal() const
 {
     Platform::AutoCriticalSection guard(lock_);
     return openRefusal_;
 }
 
-bool DatabaseModel::IsOpen() const
+bool CaseLifeCycle::IsOpen() const
 {
     return caseOpen_;
 }
 
-void DatabaseModel::SwitchBackAfterFailedOpen()
+void CaseLifeCycle::SwitchBackAfterFailedOpen()
 {
     if (!switchedWritable_)
         return;
@@ -276,14 +272,13 @@ void DatabaseModel::SwitchBackAfterFailedOpen()
         Tracer::PrintLevel1("The file that failed to open stays writable: %s", message.toUtf8().constData());
 }
 
-bool DatabaseModel::CloseCase()
+bool CaseLifeCycle::Close()
 {
-    NoteChange();
+    CaseChanges::Note();
     Platform::AutoCriticalSection guard(lock_);
     try {
         // The wrappers' statements go before the connections they run on.
-        rootNodeCreated_ = false;
-        root_.reset();
+        forgetTree_();
         connections_.CloseAll();
         caseOpen_ = false;
         // Only a file that this object made writable is switched back: a file that a failed open could
@@ -304,7 +299,7 @@ bool DatabaseModel::CloseCase()
     return false;
 }
 
-void DatabaseModel::RestoreFileMode()
+void CaseLifeCycle::RestoreFileMode()
 {
     const std::optional<ModeToRestore> restore = std::exchange(modeToRestore_, std::nullopt);
     if (!restore)

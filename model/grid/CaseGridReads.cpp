@@ -1,3 +1,5 @@
+#include "model/grid/CaseGridReads.h"
+
 #include "model/DatabaseModel.h"
 
 #include "model/QueryError.h"
@@ -54,22 +56,17 @@ namespace {
 
 } // namespace
 
-uint32_t DatabaseModel::GetRowsInTable(const QString& table, const QString& condition)
+CaseGridReads::CaseGridReads(DatabaseModel& model)
+    : model_(model)
 {
-    Platform::AutoCriticalSection guard(lock_);
-    QString statement = QStringLiteral("SELECT COUNT (*) FROM ") + table;
-    if (!condition.isEmpty())
-        statement += QLatin1Char(' ') + condition;
-    QSqlQuery query = RunRead(statement, "Model::DatabaseModel::GetRowsInTable");
-    return NextRecord(query, "Model::DatabaseModel::GetRowsInTable") ? query.value(0).toUInt() : 0;
 }
 
-void DatabaseModel::GetRowsForGrid(int gridId, QList<uint32_t>& rowIds, const std::atomic_bool* cancel)
+void CaseGridReads::GetRowsForGrid(int gridId, QList<uint32_t>& rowIds, const std::atomic_bool* cancel)
 {
     if (cancel && *cancel)
         return;
-    Platform::AutoCriticalSection guard(lock_);
-    QSqlQuery query = RunRead(
+    Platform::AutoCriticalSection guard(model_.GetLock());
+    QSqlQuery query = model_.RunRead(
         QStringLiteral("SELECT \"ROWS\".ID FROM \"ROWS\" WHERE ID_GRID = %1 ORDER BY \"ROWS\".SEQUENCE_NUMBER").arg(gridId),
         "Model::DatabaseModel::GetRowsForGrid");
     while (NextRecord(query, "Model::DatabaseModel::GetRowsForGrid")) {
@@ -80,23 +77,23 @@ void DatabaseModel::GetRowsForGrid(int gridId, QList<uint32_t>& rowIds, const st
     query.finish();
 }
 
-DatabaseModel::RowNumbering DatabaseModel::GetRowNumbering(int gridId)
+CaseGridReads::RowNumbering CaseGridReads::GetRowNumbering(int gridId)
 {
     const char* const context = "Model::DatabaseModel::GetRowNumbering";
-    Platform::AutoCriticalSection guard(lock_);
+    Platform::AutoCriticalSection guard(model_.GetLock());
     // Ordered as the index is, as the row insert reads it: the engine takes the first entry and stops.
-    QSqlQuery query = RunRead(QStringLiteral("SELECT FIRST 1 SEQUENCE_NUMBER FROM \"ROWS\" WHERE ID_GRID = %1"
-                                             " ORDER BY ID_GRID DESC, SEQUENCE_NUMBER DESC")
-                                  .arg(gridId),
+    QSqlQuery query = model_.RunRead(QStringLiteral("SELECT FIRST 1 SEQUENCE_NUMBER FROM \"ROWS\" WHERE ID_GRID = %1"
+                                                    " ORDER BY ID_GRID DESC, SEQUENCE_NUMBER DESC")
+                                         .arg(gridId),
         context);
     if (!NextRecord(query, context))
         return {};
     const int last = query.value(0).toInt();
     query.finish();
     if (last > ExactRowCheckRows) {
-        query = RunRead(QStringLiteral("SELECT KRITEMS.ITEMS FROM GRIDS JOIN KRITEMS ON KRITEMS.ID = GRIDS.ID_KRITEM"
-                                       " WHERE GRIDS.ID = %1")
-                            .arg(gridId),
+        query = model_.RunRead(QStringLiteral("SELECT KRITEMS.ITEMS FROM GRIDS JOIN KRITEMS ON KRITEMS.ID = GRIDS.ID_KRITEM"
+                                              " WHERE GRIDS.ID = %1")
+                                   .arg(gridId),
             context);
         const bool counted = NextRecord(query, context) && query.value(0).toInt() == last;
         query.finish();
@@ -105,9 +102,9 @@ DatabaseModel::RowNumbering DatabaseModel::GetRowNumbering(int gridId)
     }
     // Counting visits every row: cheap for a grid of this size, and for a larger one needed only where the highest
     // number and the item's count disagree.
-    query = RunRead(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT SEQUENCE_NUMBER), MIN(SEQUENCE_NUMBER),"
-                                   " MAX(SEQUENCE_NUMBER) FROM \"ROWS\" WHERE ID_GRID = %1")
-                        .arg(gridId),
+    query = model_.RunRead(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT SEQUENCE_NUMBER), MIN(SEQUENCE_NUMBER),"
+                                          " MAX(SEQUENCE_NUMBER) FROM \"ROWS\" WHERE ID_GRID = %1")
+                               .arg(gridId),
         context);
     if (!NextRecord(query, context))
         return {};
@@ -121,18 +118,18 @@ DatabaseModel::RowNumbering DatabaseModel::GetRowNumbering(int gridId)
     return { rows, numbered };
 }
 
-QVector<uint32_t> DatabaseModel::GetRowsNumbered(int gridId, int first, int count)
+QVector<uint32_t> CaseGridReads::GetRowsNumbered(int gridId, int first, int count)
 {
     const char* const context = "Model::DatabaseModel::GetRowsNumbered";
     QVector<uint32_t> rowIds(std::max(count, 0), 0);
     if (count <= 0)
         return rowIds;
-    Platform::AutoCriticalSection guard(lock_);
-    QSqlQuery query = RunRead(QStringLiteral("SELECT ID, SEQUENCE_NUMBER FROM \"ROWS\" WHERE ID_GRID = %1"
-                                             " AND SEQUENCE_NUMBER BETWEEN %2 AND %3")
-                                  .arg(gridId)
-                                  .arg(first + 1)
-                                  .arg(first + count),
+    Platform::AutoCriticalSection guard(model_.GetLock());
+    QSqlQuery query = model_.RunRead(QStringLiteral("SELECT ID, SEQUENCE_NUMBER FROM \"ROWS\" WHERE ID_GRID = %1"
+                                                    " AND SEQUENCE_NUMBER BETWEEN %2 AND %3")
+                                         .arg(gridId)
+                                         .arg(first + 1)
+                                         .arg(first + count),
         context);
     while (NextRecord(query, context)) {
         const uint32_t rowId = query.value(0).toUInt();
@@ -144,19 +141,19 @@ QVector<uint32_t> DatabaseModel::GetRowsNumbered(int gridId, int first, int coun
     return rowIds;
 }
 
-QVector<uint32_t> DatabaseModel::GetRowsInOrder(int gridId, int first, int count)
+QVector<uint32_t> CaseGridReads::GetRowsInOrder(int gridId, int first, int count)
 {
     const char* const context = "Model::DatabaseModel::GetRowsInOrder";
     QVector<uint32_t> rowIds;
     if (count <= 0 || first < 0)
         return QVector<uint32_t>(std::max(count, 0), 0);
     rowIds.reserve(count);
-    Platform::AutoCriticalSection guard(lock_);
-    QSqlQuery query = RunRead(QStringLiteral("SELECT ID FROM \"ROWS\" WHERE ID_GRID = %1 ORDER BY SEQUENCE_NUMBER, ID"
-                                             " ROWS %2 TO %3")
-                                  .arg(gridId)
-                                  .arg(static_cast<qlonglong>(first) + 1)
-                                  .arg(static_cast<qlonglong>(first) + count),
+    Platform::AutoCriticalSection guard(model_.GetLock());
+    QSqlQuery query = model_.RunRead(QStringLiteral("SELECT ID FROM \"ROWS\" WHERE ID_GRID = %1 ORDER BY SEQUENCE_NUMBER, ID"
+                                                    " ROWS %2 TO %3")
+                                         .arg(gridId)
+                                         .arg(static_cast<qlonglong>(first) + 1)
+                                         .arg(static_cast<qlonglong>(first) + count),
         context);
     while (rowIds.size() < count && NextRecord(query, context))
         rowIds.append(query.value(0).toUInt());
@@ -165,31 +162,31 @@ QVector<uint32_t> DatabaseModel::GetRowsInOrder(int gridId, int first, int count
     return rowIds;
 }
 
-bool DatabaseModel::GetRowSequenceNumber(int gridId, int rowId, int& sequenceNumber)
+bool CaseGridReads::GetRowSequenceNumber(int gridId, int rowId, int& sequenceNumber)
 {
-    Platform::AutoCriticalSection guard(lock_);
-    QSqlQuery query
-        = RunRead(QStringLiteral("SELECT SEQUENCE_NUMBER FROM \"ROWS\" WHERE ID_GRID = %1 AND ID = %2").arg(gridId).arg(rowId),
-            "Model::DatabaseModel::GetRowSequenceNumber");
+    Platform::AutoCriticalSection guard(model_.GetLock());
+    QSqlQuery query = model_.RunRead(
+        QStringLiteral("SELECT SEQUENCE_NUMBER FROM \"ROWS\" WHERE ID_GRID = %1 AND ID = %2").arg(gridId).arg(rowId),
+        "Model::DatabaseModel::GetRowSequenceNumber");
     if (!query.next())
         return false;
     sequenceNumber = query.value(0).toInt();
     return true;
 }
 
-int DatabaseModel::GetRowIdByCellId(int cellId)
+int CaseGridReads::GetRowIdByCellId(int cellId)
 {
-    Platform::AutoCriticalSection guard(lock_);
-    QSqlQuery query
-        = RunRead(QStringLiteral("SELECT ID_ROW FROM CELLS WHERE ID = %1").arg(cellId), "Model::DatabaseModel::GetRowIdByCellId");
+    Platform::AutoCriticalSection guard(model_.GetLock());
+    QSqlQuery query = model_.RunRead(
+        QStringLiteral("SELECT ID_ROW FROM CELLS WHERE ID = %1").arg(cellId), "Model::DatabaseModel::GetRowIdByCellId");
     return query.next() ? query.value(0).toInt() : -1;
 }
 
-void DatabaseModel::GetCaptionsForGrid(int gridId, QStringList& captions)
+void CaseGridReads::GetCaptionsForGrid(int gridId, QStringList& captions)
 {
     const char* const context = "Model::DatabaseModel::GetCaptionsForGrid";
-    Platform::AutoCriticalSection guard(lock_);
-    QSqlQuery query = GetQuery();
+    Platform::AutoCriticalSection guard(model_.GetLock());
+    QSqlQuery query = model_.GetQuery();
     Statement::Prepare(query,
         QStringLiteral("SELECT COLUMNS.ID, COLUMNS.COLUMN_TYPE, PROPERTY_CELLS.ID, DATAS.ID, DATAS.DATA, DATAS.\"TYPE\","
                        " DATAS.CRYPTED FROM \"COLUMNS\""
@@ -206,12 +203,12 @@ void DatabaseModel::GetCaptionsForGrid(int gridId, QStringList& captions)
     }
 }
 
-std::vector<RowCellsRead> DatabaseModel::GetRowsCells(const QVector<uint32_t>& rowIds)
+std::vector<RowCellsRead> CaseGridReads::GetRowsCells(const QVector<uint32_t>& rowIds)
 {
     const char* const context = "Model::DatabaseModel::GetRowsCells";
     std::vector<RowCellsRead> reads(static_cast<size_t>(rowIds.size()));
-    Platform::AutoCriticalSection guard(lock_);
-    QSqlQuery query = GetQuery();
+    Platform::AutoCriticalSection guard(model_.GetLock());
+    QSqlQuery query = model_.GetQuery();
     query.setForwardOnly(true);
     Statement::Prepare(query, StoredRows::SelectStatement(), context);
     for (int first = 0; first < rowIds.size(); first += StoredRows::RowsPerStatement)
@@ -219,11 +216,11 @@ std::vector<RowCellsRead> DatabaseModel::GetRowsCells(const QVector<uint32_t>& r
     return reads;
 }
 
-int DatabaseModel::GetCellData(int cellId, QByteArray& data)
+int CaseGridReads::GetCellData(int cellId, QByteArray& data)
 {
     TRACE_METHOD("Model::DatabaseModel::GetCellData");
-    Platform::AutoCriticalSection guard(lock_);
-    QSqlQuery query = GetQuery();
+    Platform::AutoCriticalSection guard(model_.GetLock());
+    QSqlQuery query = model_.GetQuery();
     if (!query.exec(CellDataStatement().arg(cellId)))
         ReportReadFailure(query, "DatabaseModel::GetCellData (2)");
     if (!query.next())
