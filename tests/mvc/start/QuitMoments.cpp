@@ -94,12 +94,12 @@ const EditionTable& NotingEditions()
         for (EditionEntry& entry : editions) {
             if (!entry.makeController)
                 continue;
-            entry.makeController = [make = entry.makeController](Ui::VelmoraKRClass* form, VelmoraKR* window,
-                                       ModelViewController::IView* view) {
-                ControllerHandle handle = make(form, window, view);
-                shownController = qobject_cast<MVC_Controller*>(handle.controller.get());
-                return handle;
-            };
+            entry.makeController
+                = [make = entry.makeController](Ui::VelmoraKRClass* form, VelmoraKR* window, ModelViewController::IView* view) {
+                      ControllerHandle handle = make(form, window, view);
+                      shownController = qobject_cast<MVC_Controller*>(handle.controller.get());
+                      return handle;
+                  };
         }
         return editions;
     }();

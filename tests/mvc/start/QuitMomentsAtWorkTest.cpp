@@ -53,7 +53,8 @@ bool StartAcquiringThePhone(VelmoraKR& window)
 // Ends the program at the sender's first emission of the signal, on the thread that emits it, which then holds there
 // until the quit has been asked; reached tells that it came.
 template <typename Sender, typename Signal>
-void EndAtTheFirst(Sender* sender, Signal signal, const QObject& context, const std::function<void()>& end, std::atomic_bool& reached)
+void EndAtTheFirst(
+    Sender* sender, Signal signal, const QObject& context, const std::function<void()>& end, std::atomic_bool& reached)
 {
     QObject::connect(
         sender, signal, &context,
