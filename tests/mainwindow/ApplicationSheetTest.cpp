@@ -118,8 +118,9 @@ TEST_P(ApplicationSheetTest, FixedWidthButtonsAreWideEnoughForTheirTexts)
     }
 }
 
-// The details panel holds its tallest tab whole with the fonts at hand, and neither it nor its dock reaches over the
-// acquisition panel below, whose caption would be covered: at the window's least height and a little above it.
+// The details panel holds its tallest tab whole with the fonts at hand, so none of it spills over the acquisition
+// panel below: at the window's least height and a little above it. The window has no view here, so the dock's own
+// limits are checked with the view made (ViewSetupTest).
 TEST_P(ApplicationSheetTest, TheDetailsPanelEndsAboveTheAcquisitionPanel)
 {
     ASSERT_TRUE(InstallEditionTranslator(Resources::Editions()[size_t(GetParam())]));
@@ -128,7 +129,6 @@ TEST_P(ApplicationSheetTest, TheDetailsPanelEndsAboveTheAcquisitionPanel)
     // As after an acquisition: both panels shown.
     window.findChild<QWidget*>(QStringLiteral("widgetAcquisition"))->show();
     auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabWidgetPanel"));
-    auto* dock = window.findChild<QWidget*>(QStringLiteral("dockWidget"));
     tabs->setCurrentWidget(window.findChild<QWidget*>(QStringLiteral("tabSearch")));
     Draw(window,
         window.findChild<QStackedWidget*>(QStringLiteral("stackedMainPage"))
@@ -140,7 +140,6 @@ TEST_P(ApplicationSheetTest, TheDetailsPanelEndsAboveTheAcquisitionPanel)
         QApplication::processEvents();
         const int acquisitionTop = In(window, "widgetAcquisition", QPoint(0, 0)).y();
         EXPECT_LE(tabs->mapTo(&window, QPoint(0, tabs->height())).y(), acquisitionTop);
-        EXPECT_LE(dock->mapTo(&window, QPoint(0, dock->height())).y(), acquisitionTop);
     }
 }
 
