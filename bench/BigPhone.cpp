@@ -47,8 +47,8 @@ int Run(const QString& folder, double scale)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
     const Model::EngineProcess engine;
+    QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("big-phone"));
     bool scaleRead = argc < 3;
     const double scale = argc < 3 ? 1.0 : QString::fromLocal8Bit(argv[2]).toDouble(&scaleRead);

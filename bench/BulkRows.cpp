@@ -80,9 +80,9 @@ void WritePlainRows(Model::DatabaseModel& database, int gridId, int rows, const 
     const std::vector<int> columnIds = ColumnIds(database, gridId);
     database.Transactions().BeginBulkWrite();
     {
-        QSqlQuery insertRow = database.Transactions().GetBulkWriteQuery();
-        QSqlQuery insertData = database.Transactions().GetBulkWriteQuery();
-        QSqlQuery insertCell = database.Transactions().GetBulkWriteQuery();
+        QSqlQuery insertRow = database.Transactions().GetKeptTransactionQuery();
+        QSqlQuery insertData = database.Transactions().GetKeptTransactionQuery();
+        QSqlQuery insertCell = database.Transactions().GetKeptTransactionQuery();
         Model::Statement::Prepare(insertRow,
             QStringLiteral("INSERT INTO \"ROWS\" (ID, ID_GRID, SEQUENCE_NUMBER, CHECK_STATE)"
                            " VALUES (GEN_ID(ROWSGENERATOR, 1), ?, ?, 0) RETURNING ID"),

@@ -10,8 +10,8 @@
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
     const Model::EngineProcess engine;
+    QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("case-bench"));
     const Bench::Mode* mode = argc == 2 ? Bench::FindMode(Bench::Modes(), argv[1]) : nullptr;
     if (!mode)

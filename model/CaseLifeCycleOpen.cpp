@@ -3,7 +3,6 @@
 
 #include "model/CaseLifeCycle.h"
 
-#include "model/CaseChanges.h"
 #include "model/CaseCorruptedException.h"
 #include "model/CaseFileAccess.h"
 #include "model/CaseFileCheck.h"
@@ -55,7 +54,7 @@ namespace {
 bool CaseLifeCycle::Open(const QString& casePath, int productId)
 {
     TRACE_METHOD("Model::DatabaseModel::Open");
-    CaseChanges::Note();
+    model_.Changes().Note();
     Platform::AutoCriticalSection guard(lock_);
     try {
         if (OpenAttaching(casePath, productId))
@@ -274,7 +273,7 @@ void CaseLifeCycle::SwitchBackAfterFailedOpen()
 
 bool CaseLifeCycle::Close()
 {
-    CaseChanges::Note();
+    model_.Changes().Note();
     Platform::AutoCriticalSection guard(lock_);
     try {
         // The wrappers' statements go before the connections they run on.

@@ -13,19 +13,21 @@
 
 namespace Model {
 
-CaseTransactions::CaseTransactions(Platform::CriticalSection& lock, ThreadConnections& connections, CurrentConnection current)
+CaseTransactions::CaseTransactions(
+    Platform::CriticalSection& lock, ThreadConnections& connections, CaseChanges& changes, CurrentConnection current)
     : lock_(lock)
     , connections_(connections)
+    , changes_(changes)
     , current_(std::move(current))
 {
 }
 
 void CaseTransactions::RunInTransaction(const std::function<void()>& work, const char* context)
 {
-    const CaseChanges::Scope change;
+    const CaseChanges::Scope change(changes_);
     Platform::AutoCriticalSection guard(lock_);
     FireBirdDatabase& connection = current_();
-    if (!connection.EndBulkWrite() || !connection.BeginTransaction())
+    if (!connection.EndKeptTransaction() || !connection.BeginTransaction())
         DatabaseModel::ReportQueryError(connection.GetLastError(), context);
     try {
         work();
@@ -42,7 +44,7 @@ void CaseTransactions::RunInTransaction(const std::function<void()>& work, const
 
 uint64_t CaseTransactions::BeginBulkWrite()
 {
-    CaseChanges::Note();
+    changes_.Note();
     Platform::AutoCriticalSection guard(lock_);
     FireBirdDatabase& connection = current_();
     uint64_t number = 0;
@@ -55,14 +57,22 @@ uint64_t CaseTransactions::BeginBulkRead()
 {
     Platform::AutoCriticalSection guard(lock_);
     FireBirdDatabase& connection = current_();
-    const uint64_t changes = CaseChanges::Count();
+    const uint64_t changes = changes_.Count();
     // Every commit costs the engine a write to disk, even a reader's: a reader's transaction begun since the
     // case last changed still sees it as it is, so the reads go on in it.
-    if (const uint64_t running = connection.BulkReadBegunAt(changes))
+    if (const uint64_t running = connection.BulkReadToGoOn(changes))
         return running;
     uint64_t number = 0;
     if (!connection.BeginBulkRead(number, changes))
         DatabaseModel::ReportQueryError(connection.GetLastError(), "Model::DatabaseModel::BeginBulkRead");
+    return number;
+}
+
+uint64_t CaseTransactions::HoldBulkRead()
+{
+    Platform::AutoCriticalSection guard(lock_);
+    const uint64_t number = BeginBulkRead();
+    current_().HoldBulkRead(number);
     return number;
 }
 
@@ -84,11 +94,11 @@ void CaseTransactions::EndBulkRead(uint64_t number)
 {
     Platform::AutoCriticalSection guard(lock_);
     FireBirdDatabase* connection = connections_.FindForCurrentThread();
-    if (connection && connection->IsBulkReadRunning(number) && !connection->EndBulkWrite())
+    if (connection && !connection->EndBulkRead(number))
         DatabaseModel::ReportQueryError(connection->GetLastError(), "Model::DatabaseModel::EndBulkRead");
 }
 
-QSqlQuery CaseTransactions::GetBulkWriteQuery()
+QSqlQuery CaseTransactions::GetKeptTransactionQuery()
 {
     Platform::AutoCriticalSection guard(lock_);
     return current_().GetQuery();
@@ -98,7 +108,7 @@ void CaseTransactions::EndBulkWrite()
 {
     Platform::AutoCriticalSection guard(lock_);
     FireBirdDatabase* connection = connections_.FindForCurrentThread();
-    if (connection && !connection->EndBulkWrite())
+    if (connection && !connection->EndKeptTransaction())
         DatabaseModel::ReportQueryError(connection->GetLastError(), "Model::DatabaseModel::EndBulkWrite");
 }
 
@@ -106,13 +116,13 @@ void CaseTransactions::CommitBulkWrite()
 {
     Platform::AutoCriticalSection guard(lock_);
     FireBirdDatabase* connection = connections_.FindForCurrentThread();
-    if (connection && !connection->IsBulkReadRunning() && !connection->EndBulkWrite())
+    if (connection && !connection->IsBulkReadRunning() && !connection->EndKeptTransaction())
         DatabaseModel::ReportQueryError(connection->GetLastError(), "Model::DatabaseModel::CommitBulkWrite");
 }
 
 uint64_t CaseTransactions::BeginFileWrite()
 {
-    CaseChanges::Note();
+    changes_.Note();
     Platform::AutoCriticalSection guard(lock_);
     FileWriteGroup& group = current_().GetFileWriteGroup();
     if (!IsBulkWriteRunning(group.bulkWrite)) {
@@ -145,13 +155,6 @@ bool CaseTransactions::JoinBulkWrite(uint64_t number)
     return connection && connection->JoinBulkWrite(number);
 }
 
-void CaseTransactions::LeaveBulkWrite()
-{
-    Platform::AutoCriticalSection guard(lock_);
-    if (FireBirdDatabase* connection = connections_.FindForCurrentThread())
-        connection->LeaveBulkTransaction();
-}
-
 bool CaseTransactions::JoinBulkRead(uint64_t number)
 {
     Platform::AutoCriticalSection guard(lock_);
@@ -159,9 +162,11 @@ bool CaseTransactions::JoinBulkRead(uint64_t number)
     return connection && connection->JoinBulkRead(number);
 }
 
-void CaseTransactions::LeaveBulkRead()
+void CaseTransactions::LeaveKeptTransaction()
 {
-    LeaveBulkWrite();
+    Platform::AutoCriticalSection guard(lock_);
+    if (FireBirdDatabase* connection = connections_.FindForCurrentThread())
+        connection->LeaveKeptTransaction();
 }
 
 void CaseTransactions::SetFileWriteGroupClock(FileWriteGroup::Clock clock)

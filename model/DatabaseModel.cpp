@@ -20,12 +20,13 @@
 namespace Model {
 
 DatabaseModel::DatabaseModel(IModel* model)
-    : lifeCycle_(*this, lock_, connections_,
-        [this] {
-            rootNodeCreated_ = false;
-            root_.reset();
-        })
-    , transactions_(lock_, connections_, [this]() -> FireBirdDatabase& { return lifeCycle_.CurrentConnection(); })
+    : connections_(changes_)
+    , lifeCycle_(*this, lock_, connections_,
+          [this] {
+              rootNodeCreated_ = false;
+              root_.reset();
+          })
+    , transactions_(lock_, connections_, changes_, [this]() -> FireBirdDatabase& { return lifeCycle_.CurrentConnection(); })
     , gridReads_(*this)
     , model_(model)
     , bookmarks_(std::make_shared<BookmarkWrapper>(*this))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CaseChanges.h"
 #include "model/CaseLifeCycle.h"
 #include "model/CaseTransactions.h"
 #include "model/ThreadConnections.h"
@@ -103,7 +104,8 @@ public:
     // Sets the flag IsRootNodeCreated reads: a case closed and opened again still holds the data it had not saved.
     void MarkNewData();
     // The case's change count (CaseChanges): it moves when a change begins and again once it is committed.
-    static uint64_t ChangeCount();
+    uint64_t ChangeCount() const;
+    CaseChanges& Changes();
 
     // Work on a worker or pool thread ends with this, so that the file can be switched.
     void CloseThreadConnection();
@@ -273,6 +275,7 @@ private:
     bool HasRows(const char* table);
 
     mutable Platform::CriticalSection lock_;
+    CaseChanges changes_;
     ThreadConnections connections_;
     CaseLifeCycle lifeCycle_;
     CaseTransactions transactions_;

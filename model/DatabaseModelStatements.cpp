@@ -3,7 +3,6 @@
 
 #include "model/DatabaseModel.h"
 
-#include "model/CaseChanges.h"
 #include "model/QueryError.h"
 #include "model/Statement.h"
 
@@ -13,7 +12,7 @@ QSqlQuery DatabaseModel::GetQuery()
 {
     Platform::AutoCriticalSection guard(lock_);
     FireBirdDatabase& connection = lifeCycle_.CurrentConnection();
-    if (!connection.IsBulkWriteJoined() && !connection.EndBulkWrite())
+    if (!connection.IsKeptTransactionJoined() && !connection.EndKeptTransaction())
         ReportQueryError(connection.GetLastError(), "Model::DatabaseModel::EndBulkWrite");
     return connection.GetQuery();
 }
@@ -22,7 +21,7 @@ QSqlQuery DatabaseModel::PrepareStatement(const QString& text, const char* conte
 {
     Platform::AutoCriticalSection guard(lock_);
     FireBirdDatabase& connection = lifeCycle_.CurrentConnection();
-    if (!connection.IsBulkWriteJoined()) {
+    if (!connection.IsKeptTransactionJoined()) {
         QSqlQuery query = GetQuery();
         Statement::Prepare(query, text, context);
         return query;
@@ -55,9 +54,14 @@ uint32_t DatabaseModel::GetRowsInTable(const QString& table, const QString& cond
     return NextRecord(query, "Model::DatabaseModel::GetRowsInTable") ? query.value(0).toUInt() : 0;
 }
 
-uint64_t DatabaseModel::ChangeCount()
+uint64_t DatabaseModel::ChangeCount() const
 {
-    return CaseChanges::Count();
+    return changes_.Count();
+}
+
+CaseChanges& DatabaseModel::Changes()
+{
+    return changes_;
 }
 
 } // namespace Model

@@ -1,6 +1,5 @@
 #include "model/DatabaseModel.h"
 
-#include "model/CaseChanges.h"
 #include "model/Statement.h"
 #include "model/StoredText.h"
 #include "model/crypt/DatabaseCryptor.h"
@@ -35,7 +34,7 @@ int DatabaseModel::AddKRItem(const QString& name, int icon, int meaning, int dat
 {
     TRACE_METHOD("Model::DatabaseModel::AddKRItem");
     const char* const context = "Model::DatabaseModel::AddKRItem";
-    const CaseChanges::Scope change;
+    const CaseChanges::Scope change(changes_);
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = PrepareStatement(Text("EXECUTE PROCEDURE INSERT_KRITEM (?, ?, ?, ?, ?, ?)"), context);
     Statement::Run(query, { parentId, name, icon, meaning, dataType, 0 }, context);
@@ -45,7 +44,7 @@ int DatabaseModel::AddKRItem(const QString& name, int icon, int meaning, int dat
 int DatabaseModel::AddGridItem(int itemId)
 {
     TRACE_METHOD("Model::DatabaseModel::AddGridItem");
-    const CaseChanges::Scope change;
+    const CaseChanges::Scope change(changes_);
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = GetQuery();
     return Statement::Insert(query, Text("EXECUTE PROCEDURE INSERT_GRID (?)"), { itemId }, "Model::DatabaseModel::AddGridItem");
@@ -54,7 +53,7 @@ int DatabaseModel::AddGridItem(int itemId)
 int DatabaseModel::AddBinaryItem(int itemId)
 {
     const char* const context = "Model::DatabaseModel::AddBinaryItem";
-    const CaseChanges::Scope change;
+    const CaseChanges::Scope change(changes_);
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = PrepareStatement(Text("EXECUTE PROCEDURE INSERT_BINARY (?)"), context);
     Statement::Run(query, { itemId }, context);
@@ -149,7 +148,7 @@ void DatabaseModel::UpdatePropertyCellsData(int propertyCellId, const QString& v
 
 int DatabaseModel::AddColumnsItems(int gridId, const PluginManager::CaptionData* captions, int count)
 {
-    const CaseChanges::Scope change;
+    const CaseChanges::Scope change(changes_);
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = GetQuery();
     for (int index = 0; index < count; ++index) {
@@ -202,7 +201,7 @@ PluginManager::InternalInfo DatabaseModel::GetInternalInfo(int itemId)
 
 void DatabaseModel::RemoveNode(int itemId)
 {
-    const CaseChanges::Scope change;
+    const CaseChanges::Scope change(changes_);
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = GetQuery();
     // The meanings of binaries and grids, whose parent counts them privately.

@@ -23,9 +23,9 @@ namespace Model {
 
 namespace {
 
-    // Numbers are unique across connections, so that a number kept by a wrapper never names a bulk write
+    // Numbers are unique across connections, so that a number kept by a wrapper never names a kept transaction
     // that another thread's connection happens to run.
-    uint64_t NextBulkWriteNumber()
+    uint64_t NextKeptTransactionNumber()
     {
         static std::atomic<uint64_t> last { 0 };
         return ++last;
@@ -49,6 +49,14 @@ namespace {
     {
         static std::atomic<int> counter { 0 };
         return QString::fromLatin1(ConnectionNameStem) + QString::number(counter++);
+    }
+
+    // A join or hold of the kept transaction counts only while the one it names runs.
+    bool CountWhenRunning(bool running, int& count)
+    {
+        if (running)
+            ++count;
+        return running;
     }
 
     // Qt's Firebird driver is installed with Qt's other SQL driver plug-ins, not beside the executable.
@@ -162,7 +170,7 @@ bool FireBirdDatabase::Close()
     TRACE_METHOD("Model::FireBirdDatabase::Close");
     lastErrorCode_ = 0;
     try {
-        if (!EndBulkWrite())
+        if (!EndKeptTransaction())
             Tracer::PrintError(
                 "Model::FireBirdDatabase::Close Commit failed. Error=%s", database_.lastError().text().toUtf8().constData());
         if (database_.isValid()) {
@@ -200,6 +208,11 @@ int FireBirdDatabase::GetLastErrorCode() const
 void FireBirdDatabase::SetDriverFolder(const QString& folder)
 {
     driverFolder_ = folder;
+}
+
+void FireBirdDatabase::SetCaseChanges(CaseChanges* changes)
+{
+    changes_ = changes;
 }
 
 bool FireBirdDatabase::BeginTransaction()
@@ -292,89 +305,107 @@ bool FireBirdDatabase::Rollback()
     return database_.rollback();
 }
 
+bool FireBirdDatabase::BeginKeptTransaction(uint64_t& number, bool read)
+{
+    if (!EndKeptTransaction() || !BeginTransaction())
+        return false;
+    kept_ = NextKeptTransactionNumber();
+    keptRead_ = read;
+    number = kept_;
+    return true;
+}
+
 bool FireBirdDatabase::BeginBulkWrite(uint64_t& number)
 {
-    if (!EndBulkWrite() || !BeginTransaction())
-        return false;
-    bulkWrite_ = NextBulkWriteNumber();
-    bulkRead_ = false;
-    number = bulkWrite_;
-    return true;
+    return BeginKeptTransaction(number, false);
 }
 
 bool FireBirdDatabase::BeginBulkRead(uint64_t& number, uint64_t changeCount)
 {
-    if (!BeginBulkWrite(number))
+    if (!BeginKeptTransaction(number, true))
         return false;
-    bulkRead_ = true;
-    bulkReadChangeCount_ = changeCount;
+    readChangeCount_ = changeCount;
     return true;
 }
 
-uint64_t FireBirdDatabase::BulkReadBegunAt(uint64_t changeCount) const
+uint64_t FireBirdDatabase::BulkReadToGoOn(uint64_t changeCount) const
 {
-    return IsBulkReadRunning() && bulkReadChangeCount_ == changeCount ? bulkWrite_ : 0;
+    return IsBulkReadRunning() && (readHolds_ > 0 || readChangeCount_ == changeCount) ? kept_ : 0;
 }
 
 bool FireBirdDatabase::IsBulkReadRunning() const
 {
-    return bulkWrite_ != 0 && bulkRead_;
+    return kept_ != 0 && keptRead_;
 }
 
 bool FireBirdDatabase::IsBulkWriteRunning(uint64_t number) const
 {
-    return bulkWrite_ != 0 && !bulkRead_ && bulkWrite_ == number;
+    return kept_ != 0 && !keptRead_ && kept_ == number;
 }
 
 bool FireBirdDatabase::IsBulkReadRunning(uint64_t number) const
 {
-    return bulkWrite_ != 0 && bulkRead_ && bulkWrite_ == number;
+    return kept_ != 0 && keptRead_ && kept_ == number;
 }
 
-bool FireBirdDatabase::EndBulkWrite()
+bool FireBirdDatabase::HoldBulkRead(uint64_t number)
 {
-    if (bulkWrite_ == 0)
+    return CountWhenRunning(IsBulkReadRunning(number), readHolds_);
+}
+
+bool FireBirdDatabase::EndBulkRead(uint64_t number)
+{
+    if (!IsBulkReadRunning(number))
+        return true;
+    if (readHolds_ > 0 && --readHolds_ > 0)
+        return true;
+    return EndKeptTransaction();
+}
+
+bool FireBirdDatabase::EndKeptTransaction()
+{
+    if (kept_ == 0)
         return true;
     // Whatever the outcome, the transaction is over: a failed commit leaves nothing to continue.
-    const bool written = !bulkRead_;
-    bulkWrite_ = 0;
-    bulkWriteJoins_ = 0;
-    bulkRead_ = false;
+    const bool written = !keptRead_;
+    kept_ = 0;
+    keptJoins_ = 0;
+    keptRead_ = false;
+    readHolds_ = 0;
     keptStatements_.clear();
     const bool committed = Commit();
     if (!committed)
         Rollback();
     // Only now can other connections see what it wrote: a reader that began since its start must begin anew.
-    if (written)
-        CaseChanges::Note();
+    if (written && changes_)
+        changes_->Note();
     return committed;
 }
 
 bool FireBirdDatabase::JoinBulkWrite(uint64_t number)
 {
-    if (!IsBulkWriteRunning(number))
-        return false;
-    ++bulkWriteJoins_;
-    return true;
+    return CountWhenRunning(IsBulkWriteRunning(number), keptJoins_);
 }
 
 bool FireBirdDatabase::JoinBulkRead(uint64_t number)
 {
-    if (!IsBulkReadRunning(number))
-        return false;
-    ++bulkWriteJoins_;
-    return true;
+    return CountWhenRunning(IsBulkReadRunning(number), keptJoins_);
 }
 
-void FireBirdDatabase::LeaveBulkTransaction()
+void FireBirdDatabase::LeaveKeptTransaction()
 {
-    if (bulkWriteJoins_ > 0)
-        --bulkWriteJoins_;
+    if (keptJoins_ > 0)
+        --keptJoins_;
 }
 
-bool FireBirdDatabase::IsBulkWriteJoined() const
+bool FireBirdDatabase::IsKeptTransactionJoined() const
 {
-    return bulkWrite_ != 0 && bulkWriteJoins_ > 0;
+    return kept_ != 0 && keptJoins_ > 0;
+}
+
+bool FireBirdDatabase::IsInUse() const
+{
+    return kept_ != 0 && (keptJoins_ > 0 || readHolds_ > 0);
 }
 
 QSqlQuery FireBirdDatabase::KeptStatement(const QString& text, bool* prepared)

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <cstdint>
+#include "model/HeldBulkRead.h"
 
 namespace Model {
 
 class DatabaseModel;
 
-// A reader's transaction on the calling thread: begins a bulk read (or goes on in the thread's one, see
-// CaseTransactions::BeginBulkRead), and while it lives every statement that the thread runs through the case reads
-// inside it, so that a reader's many statements cost one transaction and see the case as it was at its start.
-// The bulk read ends with it.
+// A reader's transaction on the calling thread: holds a bulk read (HeldBulkRead), and while it lives every statement
+// that the thread runs through the case reads inside it, so that a reader's many statements cost one transaction and
+// see the case as it was at its start. The bulk read ends with it unless an outer reader of the thread holds it too.
 class JoinedBulkRead {
 public:
     explicit JoinedBulkRead(DatabaseModel& model);
@@ -19,7 +18,7 @@ public:
 
 private:
     DatabaseModel& model_;
-    uint64_t number_;
+    HeldBulkRead read_;
     bool joined_;
 };
 

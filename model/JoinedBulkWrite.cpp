@@ -13,7 +13,7 @@ JoinedBulkWrite::JoinedBulkWrite(DatabaseModel& model, uint64_t number)
 JoinedBulkWrite::~JoinedBulkWrite()
 {
     if (joined_)
-        model_.Transactions().LeaveBulkWrite();
+        model_.Transactions().LeaveKeptTransaction();
 }
 
 } // namespace Model

@@ -1,10 +1,13 @@
 #include "model/ThreadConnections.h"
 
+#include "platform/tracing/Tracer.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace Model {
@@ -12,20 +15,28 @@ namespace Model {
 // The connections by thread number, under a lock that a thread's end takes too.
 class ConnectionTable {
 public:
+    explicit ConnectionTable(CaseChanges& changes)
+        : changes_(changes)
+    {
+    }
+
     FireBirdDatabase& For(uint64_t thread)
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        CloseIfAsked(thread);
         auto& connection = connections_[thread];
         if (!connection) {
             connection = std::make_unique<FireBirdDatabase>();
             connection->SetDriverFolder(driverFolder_);
+            connection->SetCaseChanges(&changes_);
         }
         return *connection;
     }
 
-    FireBirdDatabase* Find(uint64_t thread) const
+    FireBirdDatabase* Find(uint64_t thread)
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        CloseIfAsked(thread);
         const auto found = connections_.find(thread);
         return found == connections_.end() ? nullptr : found->second.get();
     }
@@ -35,12 +46,31 @@ public:
     {
         std::lock_guard<std::mutex> lock(mutex_);
         connections_.erase(thread);
+        closeAsked_.erase(thread);
     }
 
-    void CloseAll()
+    // Closes every connection but those that another thread than the caller is using; each of those is left to
+    // its own thread, which closes it at its next use of the table or at its end. Returns how many were left.
+    size_t CloseAllNotInUse(uint64_t caller)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto entry = connections_.begin(); entry != connections_.end();) {
+            if (entry->first != caller && entry->second->IsInUse()) {
+                closeAsked_.insert(entry->first);
+                ++entry;
+            } else {
+                closeAsked_.erase(entry->first);
+                entry = connections_.erase(entry);
+            }
+        }
+        return connections_.size();
+    }
+
+    void CloseEvery()
     {
         std::lock_guard<std::mutex> lock(mutex_);
         connections_.clear();
+        closeAsked_.clear();
     }
 
     void SetDriverFolder(const QString& folder)
@@ -52,8 +82,17 @@ public:
     }
 
 private:
-    mutable std::mutex mutex_;
+    void CloseIfAsked(uint64_t thread)
+    {
+        if (closeAsked_.erase(thread) != 0)
+            connections_.erase(thread);
+    }
+
+    CaseChanges& changes_;
+    std::mutex mutex_;
     std::map<uint64_t, std::unique_ptr<FireBirdDatabase>> connections_;
+    // The threads whose connection a CloseAll found in use and left for them to close.
+    std::set<uint64_t> closeAsked_;
     QString driverFolder_;
 };
 
@@ -107,14 +146,14 @@ namespace {
 
 } // namespace
 
-ThreadConnections::ThreadConnections()
-    : table_(std::make_shared<ConnectionTable>())
+ThreadConnections::ThreadConnections(CaseChanges& changes)
+    : table_(std::make_shared<ConnectionTable>(changes))
 {
 }
 
 ThreadConnections::~ThreadConnections()
 {
-    table_->CloseAll();
+    table_->CloseEvery();
 }
 
 FireBirdDatabase& ThreadConnections::ForCurrentThread()
@@ -134,9 +173,13 @@ void ThreadConnections::CloseCurrentThread()
     table_->Close(CurrentThreadNumber());
 }
 
-void ThreadConnections::CloseAll()
+bool ThreadConnections::CloseAll()
 {
-    table_->CloseAll();
+    const size_t left = table_->CloseAllNotInUse(CurrentThreadNumber());
+    if (left != 0)
+        Tracer::PrintError(
+            "Model::ThreadConnections::CloseAll: %zu connection(s) in use by their threads are left to them to close.", left);
+    return left == 0;
 }
 
 void ThreadConnections::SetDriverFolder(const QString& folder)

@@ -11,13 +11,15 @@ namespace Model {
 class ConnectionTable;
 
 // The connections of one case file, one per thread: a Qt connection may only be used by the thread
-// that opened it. A thread's connection closes on that thread when the thread ends (or earlier, through
-// CloseCurrentThread or CloseAll), and belongs to that thread alone: a later thread never gets it, even
-// one that the system gives the ended thread's identifier. The case database object calls it under its
-// own lock; its own lock covers only a thread's end.
+// that opened it. A thread's connection closes on that thread when the thread ends or through CloseCurrentThread,
+// and belongs to that thread alone: a later thread never gets it, even one that the system gives the ended thread's
+// identifier. The case's open and close need every attachment gone before the engine switches the file's mode, so
+// CloseAll closes other threads' connections from the caller's thread too, but only those that no statement of their
+// thread may be using. The case database object calls it under its own lock; its own lock covers only a thread's end.
 class ThreadConnections {
 public:
-    ThreadConnections();
+    // The connections' commits of bulk writes move the case's change count on.
+    explicit ThreadConnections(CaseChanges& changes);
     ~ThreadConnections();
     ThreadConnections(const ThreadConnections&) = delete;
     ThreadConnections& operator=(const ThreadConnections&) = delete;
@@ -28,9 +30,12 @@ public:
     FireBirdDatabase* FindForCurrentThread() const;
     // Closes and forgets the calling thread's connection.
     void CloseCurrentThread();
-    // Closes every thread's connection. The caller makes sure that no thread uses one meanwhile;
-    // the engine's attachments are not bound to threads, so this is safe from any thread.
-    void CloseAll();
+    // Closes every thread's connection that its thread is not using: the caller's own, and those of threads that
+    // are not inside a reader's or writer's run of statements (FireBirdDatabase::IsInUse); their other statements
+    // run under the case's lock, which the caller holds. A connection in use is refused, with a log line, and
+    // closes on its own thread at that thread's next use of it or at its end. True when every connection closed.
+    // The engine's attachments are not bound to threads, so closing an idle one from another thread is safe.
+    bool CloseAll();
     void SetDriverFolder(const QString& folder);
 
 private:

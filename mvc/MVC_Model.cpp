@@ -339,7 +339,7 @@ MVC_Model::CaseOverview MVC_Model::ReadCaseOverview(Model::DatabaseModel& databa
 MVC_Model::CategoryLists MVC_Model::ReadCategoryLists(Model::DatabaseModel& database, const std::vector<int>& bits) const
 {
     CategoryLists lists;
-    lists.changeCount = Model::DatabaseModel::ChangeCount();
+    lists.changeCount = database.ChangeCount();
     for (const int bit : bits) {
         // A list that cannot be read is left out: the category's own selection reads it and fails there, alone.
         try {

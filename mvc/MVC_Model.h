@@ -331,7 +331,7 @@ private:
     // Whether the category's list is kept and the case has not changed since it was read.
     template <typename List> bool HoldsOpenList(const std::map<int, List>& lists, int bit) const
     {
-        return lists.count(bit) != 0 && openLists_.changeCount == Model::DatabaseModel::ChangeCount();
+        return lists.count(bit) != 0 && openLists_.changeCount == database_->ChangeCount();
     }
     // The category's list as the open read it, taken once, and only while the case has not changed since.
     bool TakeOpenGrids(int bit, QVector<QPair<uint32_t, QString>>* grids);

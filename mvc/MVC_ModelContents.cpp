@@ -12,12 +12,12 @@ namespace {
     // The order in which the bits of one report become known.
     const int ContentFeatureOrder[] = { 2, 1, 4, 16, 8, 32, 64, 128, 512, 256, 2048 };
 
-    template <typename List> bool TakeList(std::map<int, List>& lists, uint64_t changeCount, int bit, List* list)
+    // Takes the category's list out of those kept; it is given only when the case has not changed since it was read.
+    template <typename List> bool TakeList(std::map<int, List>& lists, bool current, int bit, List* list)
     {
         const auto found = lists.find(bit);
         if (found == lists.end())
             return false;
-        const bool current = Model::DatabaseModel::ChangeCount() == changeCount;
         if (current)
             *list = std::move(found->second);
         lists.erase(found);
@@ -39,12 +39,12 @@ void MVC_Model::slotContentFeatureFound(int featureType)
 
 bool MVC_Model::TakeOpenGrids(int bit, QVector<QPair<uint32_t, QString>>* grids)
 {
-    return TakeList(openLists_.grids, openLists_.changeCount, bit, grids);
+    return TakeList(openLists_.grids, openLists_.changeCount == database_->ChangeCount(), bit, grids);
 }
 
 bool MVC_Model::TakeOpenFiles(int bit, QVector<QPair<uint32_t, uint32_t>>* files)
 {
-    return TakeList(openLists_.files, openLists_.changeCount, bit, files);
+    return TakeList(openLists_.files, openLists_.changeCount == database_->ChangeCount(), bit, files);
 }
 
 void MVC_Model::KeepCategoryLists(CategoryLists read)

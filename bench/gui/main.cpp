@@ -12,8 +12,8 @@ int main(int argc, char** argv)
     const Bench::Mode* mode = argc == 2 ? Bench::FindMode(GuiBench::Modes(), argv[1]) : nullptr;
     if (!mode)
         return Bench::ListModes("gui-bench", GuiBench::Modes());
-    QApplication application(argc, argv);
     const Model::EngineProcess engine;
+    QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("gui-bench"));
     return mode->run();
 }

@@ -17,7 +17,7 @@ namespace {
 GridRowReads::GridRowReads(DatabaseModel& model)
     : model_(model)
     , bulkRead_(model.Transactions().BeginBulkRead())
-    , rows_(model, model.Transactions().GetBulkWriteQuery(), Context)
+    , rows_(model, model.Transactions().GetKeptTransactionQuery(), Context)
 {
 }
 

@@ -42,7 +42,7 @@ namespace {
 
     QSqlQuery Prepared(DatabaseModel& model, const QString& text)
     {
-        QSqlQuery query = model.Transactions().GetBulkWriteQuery();
+        QSqlQuery query = model.Transactions().GetKeptTransactionQuery();
         Statement::Prepare(query, text, PrepareContext);
         return query;
     }

@@ -177,7 +177,7 @@ const GridTableCopy* GridWrapper::ShownTable(int row)
 {
     if (!modelInterface_)
         return nullptr;
-    const uint64_t before = DatabaseModel::ChangeCount();
+    const uint64_t before = GetModel()->ChangeCount();
     const bool changed = !shown_ || !modelInterface_->IsRefreshedAt(before) || shownAt_ != before;
     if (changed || (shown_->found && !shown_->RowId(row))) {
         shown_.reset();
@@ -185,7 +185,7 @@ const GridTableCopy* GridWrapper::ShownTable(int row)
         // commit moves the change count on, and the model and the copy are read after it: they are as of the count
         // after it.
         GetModel()->Transactions().CommitBulkWrite();
-        const uint64_t changes = DatabaseModel::ChangeCount();
+        const uint64_t changes = GetModel()->ChangeCount();
         if (!modelInterface_->IsRefreshedAt(changes)) {
             RefreshModel();
             modelInterface_->MarkRefreshedAt(changes);

@@ -3,12 +3,10 @@
 #include "model/DatabaseModel.h"
 #include "model/QueryError.h"
 #include "model/Statement.h"
-#include "platform/tracing/Tracer.h"
 
 #include <QVariantList>
 
 #include <algorithm>
-#include <exception>
 
 namespace Model {
 
@@ -32,25 +30,10 @@ namespace {
 
 } // namespace
 
-StoredFilePage::Read::Read(DatabaseModel& model)
-    : model_(model)
-    , number_(model.Transactions().BeginBulkRead())
-{
-}
-
-StoredFilePage::Read::~Read()
-{
-    try {
-        model_.Transactions().EndBulkRead(number_);
-    } catch (const std::exception& error) {
-        Tracer::PrintError("Model::StoredFilePage: the page's read did not end: %s", error.what());
-    }
-}
-
 StoredFilePage::StoredFilePage(DatabaseModel& model)
     : model_(model)
     , read_(model)
-    , factsQuery_(model.Transactions().GetBulkWriteQuery())
+    , factsQuery_(model.Transactions().GetKeptTransactionQuery())
     , statements_(BinaryDataStream::PrepareReadStatements(model))
 {
     Platform::AutoCriticalSection guard(model_.GetLock());

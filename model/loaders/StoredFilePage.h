@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/HeldBulkRead.h"
 #include "model/stream/BinaryDataStream.h"
 
 #include <QList>
@@ -45,21 +46,9 @@ public:
 private:
     void ReadFacts(const QList<int>& binaryIds, int first);
 
-    // The page's read transaction, which ends once every statement of the page has gone before it.
-    class Read {
-    public:
-        explicit Read(DatabaseModel& model);
-        ~Read();
-        Read(const Read&) = delete;
-        Read& operator=(const Read&) = delete;
-
-    private:
-        DatabaseModel& model_;
-        uint64_t number_;
-    };
-
     DatabaseModel& model_;
-    Read read_;
+    // The page's read transaction, which ends once every statement of the page has gone before it.
+    HeldBulkRead read_;
     QSqlQuery factsQuery_;
     std::unordered_map<int, ItemFacts> facts_;
     BinaryDataStream::ReadStatements statements_;

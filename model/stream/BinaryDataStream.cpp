@@ -97,8 +97,8 @@ BinaryDataStream::BinaryDataStream(DatabaseModel* model, int binaryId, ReadState
 BinaryDataStream::ReadStatements BinaryDataStream::PrepareReadStatements(DatabaseModel& model)
 {
     Platform::AutoCriticalSection guard(model.GetLock());
-    ReadStatements statements { model.Transactions().GetBulkWriteQuery(), model.Transactions().GetBulkWriteQuery(),
-        model.Transactions().GetBulkWriteQuery() };
+    ReadStatements statements { model.Transactions().GetKeptTransactionQuery(), model.Transactions().GetKeptTransactionQuery(),
+        model.Transactions().GetKeptTransactionQuery() };
     Prepare(statements.chunks, ReadStatement);
     Prepare(statements.count, CountStatement);
     Prepare(statements.lastChunk, LastChunkStatement);

@@ -416,7 +416,7 @@ void CaseValidatorWrapper::UpdateGridHashes(const GridHashList& hashes)
 {
     const char* const context = "Model::CaseValidatorWrapper::UpdateGridHashes";
     Platform::AutoCriticalSection guard(model_->GetLock());
-    QSqlQuery query = model_->Transactions().GetBulkWriteQuery();
+    QSqlQuery query = model_->Transactions().GetKeptTransactionQuery();
     for (const auto& hash : hashes) {
         Statement::Prepare(query, QStringLiteral("UPDATE \"GRIDS\" SET \"HASH\"=:a WHERE ID=%1;").arg(hash.second), context);
         query.bindValue(QStringLiteral(":a"), hash.first);

@@ -147,13 +147,14 @@ namespace {
 
 int StartProgram(int& argc, char** argv, const EditionParameters& parameters, const StartSeams& seams)
 {
+    // First of all: it sets the environment, which no other thread may read meanwhile, and it starts no thread.
+    const Model::EngineProcess engine;
     // Logout and shutdown send SIGTERM: the event loops quit, and the open case is closed explicitly, as the window's
     // own close closes it. A quit asked before the loop runs would be lost, so the loop is then not entered at all.
-    // Made first, so that no thread of the application object or the engine is ever interrupted by the signal.
+    // Made before any thread starts, so that no thread of the application object or the engine is ever interrupted by
+    // the signal.
     const Model::QuitOnTerminationSignal quitOnSignal(&Platform::AskProgramQuit);
     Application application(argc, argv);
-    // Before any thread could read the environment that this sets.
-    const Model::EngineProcess engine;
     // The application object took the locale from the environment; paths are UTF-8 whatever it says.
     const std::string environmentCodeset = Platform::LocaleCodeset();
     const bool utf8 = Platform::UseUtf8Codeset();

@@ -1,5 +1,9 @@
 #include "model/CaseResources.h"
 #include "model/FireBirdDatabase.h"
+#include "model/HeldBulkRead.h"
+#include "model/JoinedBulkRead.h"
+#include "model/JoinedBulkWrite.h"
+#include "model/threads/SerialWorker.h"
 #include "platform/links/SymbolicLinkHelper.h"
 #include "pluginmanager/contract/Exception.h"
 #include "tests/model/CaseFixture.h"
@@ -24,10 +28,14 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrent>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <clocale>
+#include <cstddef>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -404,6 +412,73 @@ TEST_F(DatabaseModelTest, ThreadsWriteAndReadThroughConnectionsOfTheirOwn)
     database->Close();
     EXPECT_FALSE(LogHas("Error closing database."));
     EXPECT_TRUE(database->Open(CasePath(), 9));
+}
+
+// What another thread is doing with its connection when the case closes.
+struct OtherThreadsWork {
+    const char* name;
+    // Begins it on that thread; null for a thread that only ran a statement.
+    std::function<std::shared_ptr<void>(Model::DatabaseModel&)> begin;
+    bool inUse;
+};
+
+const OtherThreadsWork OtherThreadsWorks[] = {
+    { "a statement run", [](Model::DatabaseModel&) { return std::shared_ptr<void>(); }, false },
+    { "a joined read", [](Model::DatabaseModel& database) { return std::make_shared<Model::JoinedBulkRead>(database); }, true },
+    { "a held read", [](Model::DatabaseModel& database) { return std::make_shared<Model::HeldBulkRead>(database); }, true },
+    { "a joined write",
+        [](Model::DatabaseModel& database) {
+            return std::make_shared<Model::JoinedBulkWrite>(database, database.Transactions().BeginBulkWrite());
+        },
+        true },
+};
+
+// The close switches the file to read-only only once no other attachment is open, so it closes the other threads'
+// connections from its own thread: those that are idle at once, never one in the middle of its thread's run of
+// statements, whose statements run outside the case's lock. That one is refused with a log line, its statement still
+// runs, and it closes on its own thread at its next use of the case (here the run's end); the close then succeeds.
+TEST_F(DatabaseModelTest, TheCloseLeavesAConnectionInUseToItsOwnThread)
+{
+    const std::string refusal = "in use by their threads are left to them to close";
+    for (const OtherThreadsWork& work : OtherThreadsWorks) {
+        SCOPED_TRACE(work.name);
+        const QString path = CasePath(QString::fromLatin1(work.name).replace(QLatin1Char(' '), QLatin1Char('-')));
+        auto database = OpenEmptyCase(path);
+        Model::SerialWorker other;
+        std::shared_ptr<void> run;
+        QSqlQuery statement;
+        const auto runStatement = [&] { return statement.exec() && statement.next() ? statement.value(0).toInt() : 0; };
+        ASSERT_EQ(other
+                      .Run([&] {
+                          run = work.begin(*database);
+                          statement = database->Transactions().GetKeptTransactionQuery();
+                          statement.prepare(QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE"));
+                          const int counted = runStatement();
+                          if (!run)
+                              statement = QSqlQuery();
+                          return counted;
+                      })
+                      .get(),
+            1);
+        const size_t linesBefore = LogLines().size();
+        database->Close();
+        const std::vector<std::string> lines = LogLines();
+        const bool refused = std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(linesBefore), lines.end(),
+            [&](const std::string& line) { return line.find(refusal) != std::string::npos; });
+        EXPECT_EQ(refused, work.inUse);
+        EXPECT_EQ(ReadOnlyFlag(path) == 1, !work.inUse);
+        if (work.inUse) {
+            EXPECT_EQ(other.Run(runStatement).get(), 1);
+            other
+                .Run([&] {
+                    statement = QSqlQuery();
+                    run.reset();
+                })
+                .get();
+            database->Close();
+        }
+        EXPECT_EQ(ReadOnlyFlag(path), 1);
+    }
 }
 
 TEST_F(DatabaseModelTest, FailedStatementFollowsTheQueryErrorRule)

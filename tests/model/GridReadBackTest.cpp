@@ -111,7 +111,7 @@ TEST_F(GridReadBackTest, WorkerReadsTheGridAsTheTableShowsItRefreshingOnlyAfterA
 
     // Each cell comes as the plug-in stored it: its tag and its bytes, a text with its terminator; the rows
     // in the table's order.
-    const uint64_t changesBefore = Model::DatabaseModel::ChangeCount();
+    const uint64_t changesBefore = database_->ChangeCount();
     const Reads reads = ReadOnWorker(wrapper.GetCallbacks());
     ASSERT_EQ(reads.row1.size(), 3u);
     EXPECT_TRUE(reads.row1[0].hasData);
@@ -138,7 +138,7 @@ TEST_F(GridReadBackTest, WorkerReadsTheGridAsTheTableShowsItRefreshingOnlyAfterA
     EXPECT_EQ(model.tables, 1);
     for (QThread* thread : model.threads)
         EXPECT_EQ(thread, QThread::currentThread());
-    EXPECT_EQ(Model::DatabaseModel::ChangeCount(), changesBefore);
+    EXPECT_EQ(database_->ChangeCount(), changesBefore);
     ReadOnWorker(wrapper.GetCallbacks());
     EXPECT_EQ(model.fills, 1);
     EXPECT_EQ(model.tables, 1);

@@ -113,7 +113,7 @@ protected:
         const int method = Model::DatabaseCryptor::Crypt_Final;
         // One transaction for all the chunks: a commit per row made a 2 GiB file cost minutes.
         database_->Transactions().BeginBulkWrite();
-        QSqlQuery insert = database_->Transactions().GetBulkWriteQuery();
+        QSqlQuery insert = database_->Transactions().GetKeptTransactionQuery();
         EXPECT_TRUE(insert.prepare(QStringLiteral("INSERT INTO DATAS (ID, ID_BINARY, \"TYPE\", DATA, SEQUENCE_NUMBER, CRYPTED)"
                                                   " VALUES (GEN_ID(DATASGENERATOR, 1), ?, 4, ?, ?, ?)")));
         for (int64_t index = 0; index < chunks; ++index) {

@@ -1,4 +1,5 @@
 #include "model/ThreadConnections.h"
+#include "model/CaseChanges.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,8 @@ const char* const OwnerProperty = "owner";
 
 TEST(ThreadConnectionsTest, AThreadsConnectionClosesOnThatThreadWhenItEnds)
 {
-    Model::ThreadConnections connections;
+    Model::CaseChanges changes;
+    Model::ThreadConnections connections(changes);
     std::thread::id madeOn;
     std::thread::id closedOn;
     std::thread worker([&] {
@@ -34,7 +36,8 @@ TEST(ThreadConnectionsTest, AThreadsConnectionClosesOnThatThreadWhenItEnds)
 TEST(ThreadConnectionsTest, ALaterThreadNeverGetsAnEndedThreadsConnection)
 {
     // Threads made one after another mostly get the identifier of the one that ended before.
-    Model::ThreadConnections connections;
+    Model::CaseChanges changes;
+    Model::ThreadConnections connections(changes);
     for (int round = 0; round < 10; ++round) {
         std::thread worker([&] {
             EXPECT_EQ(connections.FindForCurrentThread(), nullptr) << round;
@@ -48,7 +51,8 @@ TEST(ThreadConnectionsTest, ALaterThreadNeverGetsAnEndedThreadsConnection)
 
 TEST(ThreadConnectionsTest, ThreadsAliveTogetherHaveTheirOwnAndEndAfterCloseAll)
 {
-    Model::ThreadConnections connections;
+    Model::CaseChanges changes;
+    Model::ThreadConnections connections(changes);
     Model::FireBirdDatabase* first = nullptr;
     Model::FireBirdDatabase* second = nullptr;
     std::atomic<int> holding { 0 };

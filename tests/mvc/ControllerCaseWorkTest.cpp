@@ -314,8 +314,8 @@ TEST_F(ControllerCaseWorkTest, ThePluginsReadsOfTheModelAndTheCaseQuestionsLeave
     const QString closeQuestion
         = QStringLiteral("check Title|") + ModelViewController::MVC_Constants::Instance()->questionCloseCaseBeforeNewOperation;
     const std::vector<Step> steps {
-        { "a plug-in's fill of the categories whose lists the open read before a change", [] { Model::CaseChanges::Note(); },
-            [&] { Model().slotFillAllModels(); },
+        { "a plug-in's fill of the categories whose lists the open read before a change",
+            [this] { Database()->Changes().Note(); }, [&] { Model().slotFillAllModels(); },
             [&] {
                 const QVector<ModelViewController::GridModel>& grids = Model().GetGridGroups().at(organizer);
                 ASSERT_EQ(grids.size(), 1);
