@@ -50,7 +50,8 @@ public:
     }
 
     // Closes every connection but those that another thread than the caller is using; each of those is left to
-    // its own thread, which closes it at its next use of the table or at its end. Returns how many were left.
+    // its own thread, which closes it at its first use of the table once its run is over, or at its end.
+    // Returns how many were left.
     size_t CloseAllNotInUse(uint64_t caller)
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -82,10 +83,14 @@ public:
     }
 
 private:
+    // Only once the thread's run is over: a reader still holds the connection by reference until then.
     void CloseIfAsked(uint64_t thread)
     {
-        if (closeAsked_.erase(thread) != 0)
-            connections_.erase(thread);
+        const auto found = connections_.find(thread);
+        if (found == connections_.end() || closeAsked_.count(thread) == 0 || found->second->IsInUse())
+            return;
+        closeAsked_.erase(thread);
+        connections_.erase(found);
     }
 
     CaseChanges& changes_;
