@@ -78,7 +78,8 @@ signals:
     void signalOnValidateShowDialog();
     void signalStartingAcquisitionFailed();
     void signalBeforeCreateCase();
-    void signalShowMessage(QString caption, QString text, QMessageBox::Icon icon = QMessageBox::Information);
+    void signalShowMessage(
+        QString caption, QString text, ModelViewController::MessageIcon icon = ModelViewController::MessageIcon::Information);
     // A run's outcome for the view, once the case is sealed; when the seal failed, the outcome says so.
     void signalAcquisitionOutcome(const ModelViewController::AcquisitionOutcome& outcome);
 

@@ -77,7 +77,8 @@ signals:
     void signalOnValidateShowDialog();
     void signalStartingAcquisitionFailed();
     void signalBeforeCreateCase();
-    void signalShowMessage(QString caption, QString text, QMessageBox::Icon icon = QMessageBox::Information);
+    void signalShowMessage(
+        QString caption, QString text, ModelViewController::MessageIcon icon = ModelViewController::MessageIcon::Information);
     // The run's end as the controller passes it on; the fake has no case to seal.
     void signalAcquisitionOutcome(const ModelViewController::AcquisitionOutcome& outcome);
 

@@ -159,7 +159,8 @@ signals:
     void signalExportRecoveredDataBegin(int count);
     void signalExportRecoveredDataProgress(int index, int count);
     void signalCaseCorrupted();
-    void signalShowMessage(QString caption, QString text, QMessageBox::Icon icon = QMessageBox::Information);
+    void signalShowMessage(
+        QString caption, QString text, ModelViewController::MessageIcon icon = ModelViewController::MessageIcon::Information);
     void signalSendBinaryStreamForRecoveryViewer(QByteArray data);
     void signalSendBinaryDataStrimOnEncodingChanged(QByteArray data);
     void signalGoogleEarthDataModelsChanged(QString kml);
