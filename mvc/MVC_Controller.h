@@ -4,6 +4,7 @@
 #include "mvc/AcquisitionOutcome.h"
 #include "mvc/CaseFileSystem.h"
 #include "mvc/DataBaseModelState.h"
+#include "mvc/MessageIcon.h"
 #include "mvc/SearchManager.h"
 #include "pluginmanager/contract/PluginId.h"
 #include "pluginmanager/contract/Status.h"

@@ -9,6 +9,7 @@
 #include "mvc/BookmarkData.h"
 #include "mvc/CaseWork.h"
 #include "mvc/GridModel.h"
+#include "mvc/MessageIcon.h"
 #include "pluginmanager/ICaseModel.h"
 #include "pluginmanager/contract/InternalInfo.h"
 

@@ -3,6 +3,7 @@
 #include "mainwindow/ControllerHandle.h"
 #include "mvc/AcquisitionOutcome.h"
 #include "mvc/DataBaseModelState.h"
+#include "mvc/MessageIcon.h"
 #include "pluginmanager/contract/PluginId.h"
 #include "tests/mvc/support/FakeControllerObjects.h"
 

@@ -6,6 +6,7 @@
 #include "model/records/SearchResult.h"
 #include "mvc/BookmarkData.h"
 #include "mvc/GridModel.h"
+#include "mvc/MessageIcon.h"
 #include "pluginmanager/contract/InternalInfo.h"
 #include "pluginmanager/contract/Status.h"
 #include "tests/mvc/support/CallText.h"
