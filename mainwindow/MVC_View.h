@@ -8,9 +8,11 @@
 
 #include <QColor>
 #include <QHash>
+#include <QMessageBox>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <QTableWidgetItem>
 #include <QVariant>
 
 #include <functional>
