@@ -4,7 +4,7 @@
 #include "acquisition/AcquisitionThread.h"
 #include "acquisition/ImportHandler.h"
 #include "acquisition/ImportThread.h"
-#include "model/threads/WaitUntil.h"
+#include "platform/sync/WaitUntil.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/contract/Exception.h"
@@ -46,7 +46,7 @@ AcquisitionManager::~AcquisitionManager()
             continue;
         // No outcome is reported any more, and unanswered pre-acquisition questions count as declined.
         worker->disconnect(this);
-        Model::JoinThread(
+        Platform::JoinThread(
             *worker, [worker] { worker->Abort(); }, QEventLoop::AllEvents);
     }
     AcquisitionHandler::Instance()->ForgetManager(this);

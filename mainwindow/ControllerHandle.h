@@ -19,4 +19,6 @@ struct ControllerHandle {
     std::function<void()> ScheduleUpdateQuestion;
     // Closes the open case without a question, once the program has been asked to quit.
     std::function<void()> CloseCaseAtQuit;
+    // Makes the call, in the context object's thread, each time the controller wants the window closed.
+    std::function<void(QObject* context, std::function<void()> call)> ConnectClose;
 };

@@ -35,6 +35,9 @@ template <class Controller> EditionEntry::ControllerMaker MakeController()
         handle.OpenCaseFile = [object = controller.get()](const QString& path) { object->OpenCaseFile(path); };
         handle.ScheduleUpdateQuestion = [object = controller.get()] { object->ScheduleUpdateQuestion(); };
         handle.CloseCaseAtQuit = [object = controller.get()] { object->CloseCaseAtQuit(); };
+        handle.ConnectClose = [object = controller.get()](QObject* context, std::function<void()> call) {
+            QObject::connect(object, &Controller::signalOnClose, context, std::move(call));
+        };
         return handle;
     };
 }

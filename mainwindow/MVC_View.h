@@ -8,9 +8,11 @@
 
 #include <QColor>
 #include <QHash>
+#include <QMessageBox>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <QTableWidgetItem>
 #include <QVariant>
 
 #include <functional>
@@ -129,7 +131,8 @@ public:
     void slotRequestPuk(int* abort, int triesLeft, QString* pin, QString* puk) override;
     void slotRequestPassword(int* abort, QString info, QString* password, uint passwordLength) override;
     void slotCheckFreeSpace(qint64 estimatedSize, QString casePath, int& isEnoughSpace) override;
-    void slotShowMessage(const QString& caption, const QString& text, QMessageBox::Icon icon = QMessageBox::Information) override;
+    void slotShowMessage(const QString& caption, const QString& text,
+        ModelViewController::MessageIcon icon = ModelViewController::MessageIcon::Information) override;
     void slotShowMessageWithWait(QString caption, QString text, bool wait) override;
     void slotShowPreAcquisitionOptionsDialog(QString title, QString shortDescription,
         PluginManager::PreAcquisitionQuestion* optionsText, uint size, bool* accept) override;

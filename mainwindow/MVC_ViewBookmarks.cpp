@@ -2,13 +2,14 @@
 
 #include "mainwindow/FormPages.h"
 #include "ui_VelmoraKR.h"
+#include "widgets/CellItems.h"
 
 namespace ModelViewController {
 
 void MVC_View::FillBookmarkRow(int row, const Model::BookmarkData& bookmark)
 {
     BookmarkTableWidget* table = form_->tableWidgetBookmarksView;
-    table->setItem(row, 0, bookmark.item.clone());
+    table->setItem(row, 0, CellItems::FromValues(bookmark.summary));
     table->setItem(row, 1, new QTableWidgetItem(bookmark.name));
     table->setItem(row, 2, new QTableWidgetItem(bookmark.description));
 }

@@ -76,7 +76,7 @@ QList<QHash<QString, QString>> MVC_View::ReadRootProperties(Model::DatabaseModel
         return database.GetProperties(static_cast<int>(root->GetID()));
     } catch (const Model::Utils::CaseCorruptedException&) {
         Tracer::PrintError("<MVC_View::slotViewProperties> The case's properties cannot be deciphered.");
-        slotShowMessage(tr("Model.Error.TitleCaseCorrupted"), tr("Model.Error.CaseCorrupted"), QMessageBox::Information);
+        slotShowMessage(tr("Model.Error.TitleCaseCorrupted"), tr("Model.Error.CaseCorrupted"), MessageIcon::Information);
     } catch (const std::exception& error) {
         Tracer::PrintError("<MVC_View::slotViewProperties> %s", error.what());
     }
@@ -110,7 +110,7 @@ QList<QHash<QString, QString>> MVC_View::ReadShownProperties(Model::DatabaseMode
         return database.GetProperties(picture);
     } catch (const Model::Utils::CaseCorruptedException&) {
         Tracer::PrintError("<MVC_View::slotViewProperties> The picture's properties cannot be deciphered.");
-        slotShowMessage(tr("Model.Error.TitleCaseCorrupted"), tr("Model.Error.CaseCorrupted"), QMessageBox::Information);
+        slotShowMessage(tr("Model.Error.TitleCaseCorrupted"), tr("Model.Error.CaseCorrupted"), MessageIcon::Information);
     } catch (const std::exception& error) {
         Tracer::PrintError("<MVC_View::slotViewProperties> %s", error.what());
     }

@@ -86,19 +86,24 @@ void MVC_View::slotCheckFreeSpace(qint64 estimatedSize, QString casePath, int& i
     Tracer::PrintError("<MVC_View::slotCheckFreeSpace> not enough free space");
     isEnoughSpace = 0;
     slotShowMessage(tr("AcquisitionHandler.Error.NotEnoughFreeSpace.Title"),
-        tr("AcquisitionHandler.Error.NotEnoughFreeSpace.Text").arg(estimatedSize), QMessageBox::Information);
+        tr("AcquisitionHandler.Error.NotEnoughFreeSpace.Text").arg(estimatedSize), MessageIcon::Information);
 }
 
-void MVC_View::slotShowMessage(const QString& caption, const QString& text, QMessageBox::Icon icon)
+void MVC_View::slotShowMessage(const QString& caption, const QString& text, MessageIcon icon)
 {
-    CustomMessageBox box(icon, caption, text, QMessageBox::Ok, mainWindow_, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    static_assert(static_cast<int>(MessageIcon::Information) == QMessageBox::Information
+            && static_cast<int>(MessageIcon::Warning) == QMessageBox::Warning
+            && static_cast<int>(MessageIcon::Critical) == QMessageBox::Critical,
+        "a message's icon is numbered as the box's");
+    CustomMessageBox box(static_cast<QMessageBox::Icon>(icon), caption, text, QMessageBox::Ok, mainWindow_,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     RunModal(box);
 }
 
 // The box is modal whatever wait says: the blocking connection keeps the plug-in waiting until it is closed.
 void MVC_View::slotShowMessageWithWait(QString caption, QString text, bool)
 {
-    slotShowMessage(ConstantText(caption), ConstantText(text), QMessageBox::Information);
+    slotShowMessage(ConstantText(caption), ConstantText(text), MessageIcon::Information);
 }
 
 void MVC_View::slotShowPreAcquisitionOptionsDialog(

@@ -27,7 +27,7 @@ void MVC_View::slotShowValidationDialog()
         // A top-level window of its own; without the edition's sheet it keeps its form's.
         validateDialog_ = std::make_shared<ValidateDialog>(DialogStyleSheetPath(QStringLiteral("ValidateDialog.qss")));
         connect(validateDialog_.get(), &ValidateDialog::signalOnCancelValidate, this, &MVC_View::slotOnCancelValidate);
-        connect(this, SIGNAL(signalOnValidateSetProgress(int)), validateDialog_.get(), SLOT(slotSetProgressState(int)));
+        connect(this, &MVC_View::signalOnValidateSetProgress, validateDialog_.get(), &ValidateDialog::slotSetProgressState);
     }
     // The bar keeps the last run's value until the validator's first report.
     validateDialog_->SetIcon(QPixmap());
@@ -80,7 +80,7 @@ void MVC_View::slotShowCaseCorrupted()
 {
     if (validateDialog_)
         validateDialog_->CloseDialog();
-    slotShowMessage(tr("Model.Error.TitleCaseCorrupted"), tr("Model.Error.CaseCorrupted"), QMessageBox::Information);
+    slotShowMessage(tr("Model.Error.TitleCaseCorrupted"), tr("Model.Error.CaseCorrupted"), MessageIcon::Information);
 }
 
 } // namespace ModelViewController

@@ -115,7 +115,7 @@ void MVC_View_QFP::ShowSelectFeaturePage()
 void MVC_View_QFP::OnCaseIsEmpty()
 {
     slotShowMessage(
-        tr("Acquisition.Import.CaseIsEmpty.Caption"), tr("Acquisition.Import.CaseIsEmpty.Message"), QMessageBox::Information);
+        tr("Acquisition.Import.CaseIsEmpty.Caption"), tr("Acquisition.Import.CaseIsEmpty.Message"), MessageIcon::Information);
 }
 
 std::u16string MVC_View_QFP::GetManualFileName()
@@ -152,7 +152,7 @@ void MVC_View_QFP::slotOnImportIPhone()
         return;
     if (!FitsLatin1(path)) {
         slotShowMessage(tr("VelmoraKR.Error.Title"), tr("Application.Plugin.iPhoneImport.UnicodeNotSupported").arg(path),
-            QMessageBox::Critical);
+            MessageIcon::Critical);
         return;
     }
     emit signalImportFrom(path, IPhoneBackupImport);

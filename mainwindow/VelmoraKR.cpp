@@ -58,8 +58,8 @@ void VelmoraKR::CreateViewAndController(const EditionTable& editions)
             view = entry.makeView(&form, this);
         if (entry.makeController)
             controller = entry.makeController(&form, this, view.get());
-        if (controller.controller)
-            connect(controller.controller.get(), SIGNAL(signalOnClose()), this, SLOT(slotOnClose()));
+        if (controller.controller && controller.ConnectClose)
+            controller.ConnectClose(this, [this] { slotOnClose(); });
     } catch (const std::exception& error) {
         Tracer::PrintError("VelmoraKR::Error initializing ModelViewController::MVC_Controller. Error=%s", error.what());
         ReportInitializingError();

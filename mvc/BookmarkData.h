@@ -1,20 +1,21 @@
 #pragma once
 
+#include <QMap>
 #include <QMetaType>
 #include <QString>
-#include <QTableWidgetItem>
+#include <QVariant>
 #include <QVector>
 
 #include <cstdint>
 
 namespace Model {
 
-// One bookmark. The item is a copy of the bookmarked row's summary cell (its text and icon), owned by
-// the record and copied with it.
+// One bookmark. The summary is the bookmarked row's summary cell (its text, its icon and what the case's items keep
+// with them) as values by item role; the view makes its table item from them.
 struct BookmarkData {
     QString name;
     QString description;
-    QTableWidgetItem item;
+    QMap<int, QVariant> summary;
     int32_t cellId = -1; // -1 for a bookmarked stored file
     int32_t rowId = -1; // 0 or less for a bookmark on a tree item
     int32_t itemId = -1;

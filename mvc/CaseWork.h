@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/DatabaseModel.h"
-#include "model/threads/WaitUntil.h"
+#include "platform/sync/WaitUntil.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -37,7 +37,7 @@ template <typename Work> auto RunCaseWork(Model::DatabaseModel& database, Work w
             return result;
         }
     });
-    Model::WaitForFuture(task);
+    Platform::WaitForFuture(task);
     if (failure)
         std::rethrow_exception(failure);
     if constexpr (!std::is_void_v<Result>)

@@ -8,6 +8,7 @@
 #include "mvc/BookmarkData.h"
 #include "mvc/DataBaseModelState.h"
 #include "mvc/GridModel.h"
+#include "mvc/MessageIcon.h"
 #include "mvc/MetaTypes.h"
 #include "pluginmanager/contract/PluginId.h"
 #include "pluginmanager/contract/Status.h"
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
-#include <QMessageBox>
 #include <QObject>
 #include <QPixmap>
 #include <QString>
@@ -217,7 +217,8 @@ public slots:
     // Also the case validator's, through a blocking queued connection.
     virtual void slotShowCaseCorrupted() = 0;
     // The model's and the controller's messages; the icon defaults to information.
-    virtual void slotShowMessage(const QString& caption, const QString& text, QMessageBox::Icon icon = QMessageBox::Information)
+    virtual void slotShowMessage(const QString& caption, const QString& text,
+        ModelViewController::MessageIcon icon = ModelViewController::MessageIcon::Information)
         = 0;
     virtual void slotLoadFileToRecoveryDataViewer(const QByteArray& data) = 0;
     virtual void slotChangeRecoveryDataViewerEncoding(const QByteArray& data) = 0;

@@ -4,6 +4,7 @@
 #include "mvc/AcquisitionOutcome.h"
 #include "mvc/CaseFileSystem.h"
 #include "mvc/DataBaseModelState.h"
+#include "mvc/MessageIcon.h"
 #include "mvc/SearchManager.h"
 #include "pluginmanager/contract/PluginId.h"
 #include "pluginmanager/contract/Status.h"
@@ -78,7 +79,8 @@ signals:
     void signalOnValidateShowDialog();
     void signalStartingAcquisitionFailed();
     void signalBeforeCreateCase();
-    void signalShowMessage(QString caption, QString text, QMessageBox::Icon icon = QMessageBox::Information);
+    void signalShowMessage(
+        QString caption, QString text, ModelViewController::MessageIcon icon = ModelViewController::MessageIcon::Information);
     // A run's outcome for the view, once the case is sealed; when the seal failed, the outcome says so.
     void signalAcquisitionOutcome(const ModelViewController::AcquisitionOutcome& outcome);
 

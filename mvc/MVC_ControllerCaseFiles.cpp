@@ -3,7 +3,6 @@
 #include "acquisition/AcquisitionManager.h"
 #include "model/DatabaseModel.h"
 #include "model/detect/DetectorWrapper.h"
-#include "model/threads/WaitUntil.h"
 #include "model/validate/CaseValidator.h"
 #include "mvc/IView.h"
 #include "mvc/MVC_Constants.h"
@@ -14,6 +13,7 @@
 #include "platform/links/SymbolicLinkHelper.h"
 #include "platform/process/ProgramQuit.h"
 #include "platform/settings/Settings.h"
+#include "platform/sync/WaitUntil.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "widgets/CustomMessageBox.h"
@@ -121,7 +121,7 @@ void MVC_Controller::StopCaseWorkers()
     searchManager_->Stop();
     // Asked again until the run has ended: a run that has not begun yet clears the cancel flag when it begins.
     Validator::CaseValidator& validator = *caseValidator_;
-    Model::JoinThread(validator, [&validator] { validator.slotOnCancelValidate(); });
+    Platform::JoinThread(validator, [&validator] { validator.slotOnCancelValidate(); });
     AbortExport();
     model_->StopExportTask();
     model_->StopLoaders();
@@ -142,7 +142,7 @@ void MVC_Controller::AbortAcquisition()
     again.start(AbortAgainMilliseconds);
     // A question that the plug-in still waits on reaches the view meanwhile; the run ends once it is answered.
     // The manager clears its flag right after the completion's receivers have run.
-    Model::WaitUntil(&manager, &Acquisition::AcquisitionManager::signalAcquisitionCompleted,
+    Platform::WaitUntil(&manager, &Acquisition::AcquisitionManager::signalAcquisitionCompleted,
         [&manager] { return !manager.IsAcquisitionRunning(); });
 }
 
@@ -265,7 +265,7 @@ bool MVC_Controller::RemoveWithTries(const QString& path, int pauseMilliseconds,
         Tracer::PrintError("The case file %s could not be removed.", path.toUtf8().constData());
         return false;
     });
-    Model::WaitForFuture(removal);
+    Platform::WaitForFuture(removal);
     return removal.result();
 }
 
@@ -426,7 +426,7 @@ bool MVC_Controller::CopyCaseWithProgress(const QString& source, const QString& 
         const QFuture<int> copy = QtConcurrent::run([source, target, &dialog] {
             return FileSystem().CopyFile(source, target, &MVC_Controller::CopyProgressRoutine, &dialog);
         });
-        Model::WaitForFuture(copy);
+        Platform::WaitForFuture(copy);
         result = copy.result();
     }
     dialog.CloseDialog();
@@ -441,7 +441,7 @@ bool MVC_Controller::CopyCaseWithProgress(const QString& source, const QString& 
         reason = tr("Model.SavingDataDialog.Error.Unknown");
     emit signalShowMessage(tr("Model.SavingDataDialog.Title", "3"),
         tr("Model.SavingDataDialog.Error.CantSaveWorkspace") + QLatin1Char(' ') + target + QStringLiteral(". ") + reason,
-        QMessageBox::Critical);
+        MessageIcon::Critical);
     return false;
 }
 

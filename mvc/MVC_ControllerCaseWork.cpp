@@ -1,11 +1,11 @@
 #include "mvc/MVC_Controller.h"
 
 #include "model/DatabaseModel.h"
-#include "model/threads/WaitUntil.h"
 #include "model/validate/CaseValidator.h"
 #include "mvc/CaseWork.h"
 #include "mvc/MVC_Model.h"
 #include "mvc/SearchManager.h"
+#include "platform/sync/WaitUntil.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/ExportManager.h"
@@ -52,7 +52,7 @@ void MVC_Controller::slotOnStartSearchWordList(const QString& wordListPath)
     const QString text = outcome == SearchManager::StartOutcome::WordListTooLarge
         ? tr("Controller.Search.WordListTooLarge.Text").arg(SearchManager::MaxWordListBytes / (1024 * 1024))
         : tr("Controller.Search.WordListError.Text");
-    emit signalShowMessage(tr("Controller.Search.WordListError.Title"), text, QMessageBox::Warning);
+    emit signalShowMessage(tr("Controller.Search.WordListError.Title"), text, MessageIcon::Warning);
     searchManager_->ReportFinished();
 }
 
@@ -104,7 +104,7 @@ void MVC_Controller::AbortExport()
     // Asked again until the thread has ended: the plug-in can only be told once the run has made its session. A
     // thread still running is never deleted, so the wait has no end of its own.
     ExportManager& exporter = *exportManager_;
-    Model::JoinThread(exporter, [&exporter] { exporter.Abort(); });
+    Platform::JoinThread(exporter, [&exporter] { exporter.Abort(); });
 }
 
 void MVC_Controller::slotOnValidate()

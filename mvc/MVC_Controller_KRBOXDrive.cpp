@@ -1,6 +1,6 @@
 #include "mvc/MVC_Controller_KRBOX.h"
 
-#include "model/threads/WaitUntil.h"
+#include "platform/sync/WaitUntil.h"
 #include "platform/task/Task.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
@@ -82,7 +82,7 @@ void MVC_Controller_KRBOX::slotWaitFlashDrive(std::shared_ptr<CustomMessageBox>&
     if (box)
         connect(box.get(), &QDialog::finished, &task, &krb_util::Task::SafeInterrupt);
     task.start(QThread::InheritPriority);
-    Model::JoinThread(task, {}, QEventLoop::AllEvents);
+    Platform::JoinThread(task, {}, QEventLoop::AllEvents);
 }
 
 } // namespace ModelViewController

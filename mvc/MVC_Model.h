@@ -9,6 +9,7 @@
 #include "mvc/BookmarkData.h"
 #include "mvc/CaseWork.h"
 #include "mvc/GridModel.h"
+#include "mvc/MessageIcon.h"
 #include "pluginmanager/ICaseModel.h"
 #include "pluginmanager/contract/InternalInfo.h"
 
@@ -87,8 +88,6 @@ public:
     // reported loaded.
     void LoadContentFeatures(const QList<uint32_t>& bits);
 
-    // Content-feature bit -> node types of its grids.
-    const std::map<int, QList<int>>& GetGridContentsNodeTypesRelation() const { return gridContentsNodeTypesRelation; }
     // Content-feature bits in the order they became known.
     const QVector<int>& GetContentFeatures() const { return contentFeatures_; }
     const QVector<QVector<GridModel>>& GetGridGroups() const { return gridGroups_; }
@@ -122,7 +121,8 @@ signals:
     void signalCreateCaseProgress(int index, QString progresstext);
     void signalAfterCreateCase();
     void signalCaseCorrupted();
-    void signalShowMessage(QString caption, QString text, QMessageBox::Icon icon = QMessageBox::Information);
+    void signalShowMessage(
+        QString caption, QString text, ModelViewController::MessageIcon icon = ModelViewController::MessageIcon::Information);
     void signalExportGraphicsBegin(int count);
     void signalExportGraphicsProgress(int index, int count);
     void signalExportMultimediasBegin(int count);
@@ -366,13 +366,13 @@ private:
     void ShowCopyFailedMessage();
     // Copies the stored file into a new temporary file kept after closing; its path, empty when that failed.
     QString CopyToTemporaryFile(int fileId);
-    void SendToViewer(const QByteArray& data);
 
     // One list of grids per found content feature, at the feature's position in contentFeatures_.
     QVector<QVector<GridModel>> gridGroups_;
     std::unique_ptr<Model::PixmapLoadThread> recoveredDataLoader_;
     std::shared_ptr<Model::DatabaseModel> database_;
     QVector<int> contentFeatures_;
+    // Content-feature bit -> node types of its grids.
     std::map<int, QList<int>> gridContentsNodeTypesRelation;
     std::unique_ptr<Model::PixmapLoadThread> multimediaLoader_;
     std::unique_ptr<Model::PixmapLoadThread> pictureLoader_;

@@ -75,7 +75,7 @@ void MVC_Model::slotAddAcquisitionResult(Model::AcquisitionResult& resultInfo)
     emit signalShowMessage(
         QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.AcquisitionResultNotStored.Title"),
         QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.AcquisitionResultNotStored.Text"),
-        QMessageBox::Warning);
+        MessageIcon::Warning);
 }
 
 void MVC_Model::StoreAcquisitionResult(Model::AcquisitionResult& resultInfo)

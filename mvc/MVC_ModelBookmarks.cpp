@@ -32,12 +32,12 @@ namespace {
     const QStringList SummaryHeaders = { QStringLiteral("Name"), QStringLiteral("Title"), QStringLiteral("Subject"),
         QStringLiteral("Number"), QStringLiteral("Text") };
 
-    // A copy of the row's first cell with the text of its first non-empty naming column and the icon of its
+    // The values of the row's first cell with the text of its first non-empty naming column and the icon of its
     // first cell that has one.
-    QTableWidgetItem SummaryCell(const CustomTableWidget& table, int row)
+    QMap<int, QVariant> SummaryCell(const CustomTableWidget& table, int row)
     {
         const QTableWidgetItem* first = table.item(row, 0);
-        QTableWidgetItem summary = first ? *first : QTableWidgetItem();
+        QMap<int, QVariant> summary = first ? CellItems::Values(*first) : QMap<int, QVariant>();
         bool textFound = false;
         bool iconFound = false;
         for (int column = 0; column < table.columnCount() && !(textFound && iconFound); ++column) {
@@ -46,11 +46,11 @@ namespace {
                 continue;
             const QTableWidgetItem* header = table.horizontalHeaderItem(column);
             if (!textFound && !cell->text().isEmpty() && header && SummaryHeaders.contains(header->text())) {
-                summary.setText(cell->text());
+                summary.insert(Qt::DisplayRole, cell->data(Qt::DisplayRole));
                 textFound = true;
             }
             if (!iconFound && !cell->icon().isNull()) {
-                summary.setIcon(cell->icon());
+                summary.insert(Qt::DecorationRole, cell->data(Qt::DecorationRole));
                 iconFound = true;
             }
         }
@@ -71,7 +71,7 @@ namespace {
         return text;
     }
 
-    // The record as the case database keeps it, without its table item.
+    // The record as the case database keeps it, without its summary cell.
     Model::StoredBookmark Stored(const Model::BookmarkData& bookmark)
     {
         Model::StoredBookmark stored;
@@ -84,13 +84,13 @@ namespace {
         return stored;
     }
 
-    // A bookmark read from the case, its stored cell made a table item as the case tables make theirs.
+    // A bookmark read from the case, its stored cell's values those of a table item as the case tables make theirs.
     Model::BookmarkData Shown(const Model::StoredBookmark& stored)
     {
         Model::BookmarkData bookmark;
         bookmark.name = stored.name;
         bookmark.description = stored.description;
-        bookmark.item = *std::unique_ptr<QTableWidgetItem>(CellItems::Make(stored.item, false));
+        bookmark.summary = CellItems::Values(*std::unique_ptr<QTableWidgetItem>(CellItems::Make(stored.item, false)));
         bookmark.cellId = stored.cellId;
         bookmark.rowId = stored.rowId;
         bookmark.itemId = stored.itemId;
@@ -126,7 +126,7 @@ bool MVC_Model::RunBookmarkOperation(const char* operation, const std::function<
     }
     emit signalShowMessage(QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.BookmarkNotStored.Title"),
         QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.BookmarkNotStored.Text"),
-        QMessageBox::Warning);
+        MessageIcon::Warning);
     return false;
 }
 
@@ -186,7 +186,7 @@ void MVC_Model::AddGridBookmark(CustomTableWidget& table, int row, int column)
         return;
 
     Model::BookmarkData bookmark = editor.GetBookmarkData();
-    bookmark.item = SummaryCell(table, row);
+    bookmark.summary = SummaryCell(table, row);
     Model::GridWrapper grid(database_.get(), this);
     grid.SetID(static_cast<uint32_t>(gridId));
     bookmark.itemId = static_cast<int32_t>(grid.GetKRItemID());
@@ -225,7 +225,7 @@ void MVC_Model::AddFileBookmark(int fileId)
         return;
 
     Model::BookmarkData bookmark = editor.GetBookmarkData();
-    bookmark.item = QTableWidgetItem(name);
+    bookmark.summary = { { Qt::DisplayRole, name } };
     bookmark.itemId = database_->GetKRITEMSIDByBinaryID(fileId);
     bookmark.cellId = -1;
     bookmark.rowId = -1;
@@ -333,7 +333,7 @@ void MVC_Model::PlaceBookmarks(const QVector<Model::StoredBookmark>& read)
         Model::BookmarkData bookmark = Shown(stored);
         BookmarkPlace place;
         if (LocateBookmark(bookmark, &place))
-            bookmark.item = SummaryCell(GridTable(place.feature, place.grid), place.row);
+            bookmark.summary = SummaryCell(GridTable(place.feature, place.grid), place.row);
         placed.append(bookmark);
     }
     bookmarks_ = placed;

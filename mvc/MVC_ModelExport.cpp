@@ -189,7 +189,7 @@ void MVC_Model::ExportAll(const ExportCategory& category)
         if (Utils::IsFolderWritable(folder)) {
             // The loaders would compete with the export for the case; they wait until it has ended.
             // The task's report crosses to the view's thread queued, icon and all.
-            qRegisterMetaType<QMessageBox::Icon>("QMessageBox::Icon");
+            qRegisterMetaType<MessageIcon>("ModelViewController::MessageIcon");
             PauseLoaders();
             loadersPaused_ = true;
             exportCancel_ = false;

@@ -1,7 +1,7 @@
 #include "mvc/MVC_Model.h"
 
-#include "model/threads/WaitUntil.h"
 #include "mvc/SafeFileName.h"
+#include "platform/sync/WaitUntil.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
@@ -35,7 +35,7 @@ void MVC_Model::RunExportTask(const QString& folder, const ExportCategory& categ
     database_->CloseThreadConnection();
     if (!exportCancel_ && written < count) {
         emit signalShowMessage(tr("Model.Error.ErrorCopyingFile.Title", "View"),
-            tr("Model.Error.ExportFilesNotWritten.Text").arg(count - written).arg(count), QMessageBox::Critical);
+            tr("Model.Error.ExportFilesNotWritten.Text").arg(count - written).arg(count), MessageIcon::Critical);
     }
 }
 
@@ -43,7 +43,7 @@ void MVC_Model::StopExportTask()
 {
     if (exportTask_.isRunning()) {
         exportCancel_ = true;
-        Model::WaitForFuture(exportTask_);
+        Platform::WaitForFuture(exportTask_);
     }
     ResumeLoadersAfterExport(exportNumber_);
 }

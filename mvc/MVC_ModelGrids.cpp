@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QMutexLocker>
+#include <QTableWidgetItem>
 
 #include <algorithm>
 #include <exception>

@@ -2,11 +2,11 @@
 
 #include "model/loaders/BinaryLoadThread.h"
 #include "model/loaders/PixmapLoadThread.h"
-#include "model/threads/WaitUntil.h"
 #include "mvc/MVC_Constants.h"
 #include "mvc/RecoveredDataCheck.h"
 #include "mvc/StoredFileFeatures.h"
 #include "platform/crypto/BlowfishCipher.h"
+#include "platform/sync/WaitUntil.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "resources/Resources.h"
@@ -257,7 +257,7 @@ void MVC_Model::slotGoogleEarthDataLoaded(QByteArray data)
 void MVC_Model::slotLargeBinaryDetected()
 {
     emit signalShowMessage(QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Warning.Caption.LargeImage"),
-        QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Warning.Text.LargeImage"), QMessageBox::Information);
+        QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Warning.Text.LargeImage"), MessageIcon::Information);
 }
 
 void MVC_Model::slotGraphicsModelsEndChanging()
@@ -289,7 +289,7 @@ void MVC_Model::StopLoaders()
     StopLoader(recoveredDataLoader_);
     if (recoveredDataCheck_) {
         RecoveredDataCheck& check = *recoveredDataCheck_;
-        Model::JoinThread(check, [&check] { check.Stop(); });
+        Platform::JoinThread(check, [&check] { check.Stop(); });
         recoveredDataCheck_.reset();
     }
     pendingRecoveredItems_.clear();
@@ -302,7 +302,7 @@ void MVC_Model::StopLoader(std::unique_ptr<Model::PixmapLoadThread>& loader)
     if (!loader)
         return;
     Model::PixmapLoadThread& thread = *loader;
-    Model::JoinThread(thread, [&thread] { thread.Stop(); });
+    Platform::JoinThread(thread, [&thread] { thread.Stop(); });
     loader.reset();
 }
 

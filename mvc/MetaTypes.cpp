@@ -8,6 +8,7 @@
 #include "mvc/AcquisitionOutcome.h"
 #include "mvc/BookmarkData.h"
 #include "mvc/GridModel.h"
+#include "mvc/MessageIcon.h"
 #include "platform/settings/Settings.h"
 
 namespace ModelViewController {
@@ -22,10 +23,10 @@ void RegisterMetaTypes()
     qRegisterMetaType<PluginManager::InternalInfo>("PluginManager::InternalInfo");
     qRegisterMetaType<Model::AcquiredFeature>("Model::AcquiredFeature");
     qRegisterMetaType<Model::AcquisitionResult>("Model::AcquisitionResult");
-    qRegisterMetaType<QVector<QTableWidgetItem*>>("QVector<QTableWidgetItem*>");
     qRegisterMetaType<Settings>("Settings");
     qRegisterMetaType<PluginManager::PluginIdEnum>("PluginManager::PluginIdEnum");
     qRegisterMetaType<ModelViewController::AcquisitionOutcome>("ModelViewController::AcquisitionOutcome");
+    qRegisterMetaType<ModelViewController::MessageIcon>("ModelViewController::MessageIcon");
 }
 
 } // namespace ModelViewController

@@ -7,12 +7,9 @@
 #include "pluginmanager/contract/PluginId.h"
 
 #include <QMetaType>
-#include <QTableWidgetItem>
-#include <QVector>
 
 Q_DECLARE_METATYPE(PluginManager::InternalInfo)
 Q_DECLARE_METATYPE(PluginManager::PluginIdEnum)
-Q_DECLARE_METATYPE(QVector<QTableWidgetItem*>)
 
 namespace ModelViewController {
 

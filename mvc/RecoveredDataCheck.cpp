@@ -2,7 +2,7 @@
 
 #include "model/DatabaseModel.h"
 #include "model/stream/BinaryDataStream.h"
-#include "model/threads/WaitUntil.h"
+#include "platform/sync/WaitUntil.h"
 #include "platform/tracing/Tracer.h"
 
 #include <QByteArray>
@@ -17,7 +17,7 @@ RecoveredDataCheck::RecoveredDataCheck(Model::DatabaseModel* database)
 
 RecoveredDataCheck::~RecoveredDataCheck()
 {
-    Model::JoinThread(*this, [this] { Stop(); });
+    Platform::JoinThread(*this, [this] { Stop(); });
 }
 
 void RecoveredDataCheck::QueueFile(int binaryId)

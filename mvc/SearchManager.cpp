@@ -1,8 +1,8 @@
 #include "mvc/SearchManager.h"
 
 #include "model/search/SearchThread.h"
-#include "model/threads/WaitUntil.h"
 #include "platform/io/FileIdentity.h"
+#include "platform/sync/WaitUntil.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
@@ -122,7 +122,7 @@ void SearchManager::Stop()
     if (!searchThread_ || !searchThread_->isRunning())
         return;
     Model::SearchThread& thread = *searchThread_;
-    Model::JoinThread(thread, [&thread] { thread.Stop(); });
+    Platform::JoinThread(thread, [&thread] { thread.Stop(); });
 }
 
 void SearchManager::ReportFinished()

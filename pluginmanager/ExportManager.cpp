@@ -1,5 +1,6 @@
 #include "pluginmanager/ExportManager.h"
 
+#include "platform/sync/WaitUntil.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/DocumentOpener.h"
@@ -11,7 +12,6 @@
 #include "pluginmanager/contract/PluginInterfaces.h"
 #include "pluginmanager/contract/Session.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 
 #include <stdexcept>
@@ -24,8 +24,6 @@ std::mutex valuesLock;
 QString destinationPath;
 QString errorText;
 ExportManager* instance = nullptr;
-// What QEventLoop::exec() answers, at once, when a quit was asked and the outermost loop has not returned yet.
-constexpr int RefusedAfterQuit = -1;
 
 void SetErrorText(const QString& text)
 {
@@ -50,14 +48,7 @@ void ExportManager::DeleteInstance()
         return;
     // The export may be waiting for the GUI thread (the opener), so the wait keeps its events going.
     instance->Abort();
-    QEventLoop loop;
-    connect(instance, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    // After a quit Qt refuses the loop until the outermost one has returned: the events are handled here instead.
-    if (instance->isRunning() && loop.exec() == RefusedAfterQuit) {
-        while (instance->isRunning())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    instance->wait();
+    Platform::JoinThread(*instance, {}, QEventLoop::AllEvents);
     PluginManager::SetExportHost(nullptr);
     delete instance;
     instance = nullptr;

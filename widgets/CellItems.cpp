@@ -16,6 +16,8 @@ namespace {
 
     const char* const RichTextIcon = ":/VelmoraKR/Resources/Images/text_rich.png";
 
+    const int CaseItemRoles[] = { Qt::DisplayRole, Qt::DecorationRole, Qt::UserRole, Qt::UserRole + 1, Qt::UserRole + 2 };
+
 } // namespace
 
 QTableWidgetItem* Make(const Model::CellValue& value, bool keepBytes)
@@ -33,6 +35,25 @@ QTableWidgetItem* Make(const Model::CellValue& value, bool keepBytes)
         item->setData(Qt::UserRole + 2, value.plain);
     item->setData(Qt::UserRole + 1, value.type);
     return item.release();
+}
+
+QMap<int, QVariant> Values(const QTableWidgetItem& item)
+{
+    QMap<int, QVariant> values;
+    for (const int role : CaseItemRoles) {
+        const QVariant value = item.data(role);
+        if (value.isValid())
+            values.insert(role, value);
+    }
+    return values;
+}
+
+QTableWidgetItem* FromValues(const QMap<int, QVariant>& values)
+{
+    auto* item = new QTableWidgetItem();
+    for (auto value = values.cbegin(); value != values.cend(); ++value)
+        item->setData(value.key(), value.value());
+    return item;
 }
 
 } // namespace CellItems

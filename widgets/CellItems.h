@@ -2,6 +2,9 @@
 
 #include "model/grid/CellValue.h"
 
+#include <QMap>
+#include <QVariant>
+
 class QTableWidgetItem;
 
 // The table items that show the case's stored values.
@@ -12,5 +15,11 @@ namespace CellItems {
 // keepBytes, the plain bytes of tags 2 to 5 under Qt::UserRole + 2. A value without bytes makes an item of its
 // text alone (none for a stored empty value), without the tag.
 QTableWidgetItem* Make(const Model::CellValue& value, bool keepBytes);
+
+// What the item holds under the roles that the case's items use (text, icon, the cell's id under Qt::UserRole and the
+// two above), as values that a record can carry outside the widgets.
+QMap<int, QVariant> Values(const QTableWidgetItem& item);
+// A new item holding the values.
+QTableWidgetItem* FromValues(const QMap<int, QVariant>& values);
 
 } // namespace CellItems

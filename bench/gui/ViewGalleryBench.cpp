@@ -6,7 +6,6 @@
 #include "mvc/MVC_Constants.h"
 #include "tests/mainwindow/ViewWindow.h"
 #include "tests/mvc/support/ScriptWorker.h"
-#include "tests/support/EventWait.h"
 #include "ui_VelmoraKR.h"
 
 #include <QElapsedTimer>
@@ -16,6 +15,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -105,7 +105,7 @@ int RunViewGallery()
         },
         600 * 1000);
     // The last page's reports may still wait in the GUI thread's queue.
-    const bool shownAll = finished && WaitUntil([&] { return backAtFirstPage; }, 60 * 1000);
+    const bool shownAll = finished && QTest::qWaitFor([&] { return backAtFirstPage; }, 60 * 1000);
     const auto stall = probe.LongestStall();
     const int shown = form.GraphicsViewWidgetClass->GetView()->GetItemCount();
     std::printf("pictures=%d page_visits=%d requests=%d shown=%d elapsed_ms=%lld longest_stall_ms=%lld\n", Pictures, pageVisits,

@@ -3,13 +3,13 @@
 #include "mainwindow/FormPages.h"
 #include "tests/mainwindow/ViewWindow.h"
 #include "tests/mvc/support/ScriptWorker.h"
-#include "tests/support/EventWait.h"
 #include "ui_VelmoraKR.h"
 
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QRandomGenerator>
 #include <QTableView>
+#include <QTest>
 
 #include <cstdio>
 #include <string>
@@ -74,7 +74,7 @@ int RunViewSearch()
 
     // The window's first layout and paint come before the search and are not part of it.
     StallProbe probe;
-    WaitUntil([&probe] { return probe.Ticks() >= 2; }, 5000);
+    static_cast<void>(QTest::qWaitFor([&probe] { return probe.Ticks() >= 2; }, 5000));
     probe.Reset();
     QElapsedTimer elapsed;
     elapsed.start();
@@ -96,7 +96,7 @@ int RunViewSearch()
         },
         3600 * 1000);
     const QString done = QStringLiteral("%1 items found.").arg(Hits);
-    const bool ended = finished && WaitUntil([&] { return form.labelSearchInProgress->text().endsWith(done); }, 60000);
+    const bool ended = finished && QTest::qWaitFor([&] { return form.labelSearchInProgress->text().endsWith(done); }, 60000);
     // Every hit is in the table once the end's count has been shown.
     const qint64 shownMs = elapsed.elapsed();
     const auto stall = probe.LongestStall();

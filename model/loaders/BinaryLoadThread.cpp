@@ -3,7 +3,7 @@
 #include "model/CaseCorruptedException.h"
 #include "model/loaders/StoredFileRead.h"
 #include "model/stream/BinaryDataStream.h"
-#include "model/threads/WaitUntil.h"
+#include "platform/sync/WaitUntil.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
@@ -27,7 +27,7 @@ BinaryLoadThread::BinaryLoadThread(DatabaseModel* model, QObject* parent)
 BinaryLoadThread::~BinaryLoadThread()
 {
     // Joined here already: the run belongs to this class.
-    JoinThread(*this, [this] { Stop(); });
+    Platform::JoinThread(*this, [this] { Stop(); });
 }
 
 void BinaryLoadThread::run()

@@ -6,7 +6,7 @@
 #include "model/loaders/StoredFilePage.h"
 #include "model/loaders/StoredFileRead.h"
 #include "model/stream/BinaryDataStream.h"
-#include "model/threads/WaitUntil.h"
+#include "platform/sync/WaitUntil.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
@@ -40,7 +40,7 @@ PixmapLoadThread::PixmapLoadThread(DatabaseModel* model, QObject* parent)
 
 PixmapLoadThread::~PixmapLoadThread()
 {
-    JoinThread(*this, [this] { Stop(); });
+    Platform::JoinThread(*this, [this] { Stop(); });
 }
 
 void PixmapLoadThread::SetModel(DatabaseModel* model)

@@ -5,7 +5,7 @@
 #include "model/crypt/DatabaseCryptor.h"
 #include "model/grid/StoredValueColumns.h"
 #include "model/threads/SerialWorker.h"
-#include "model/threads/WaitUntil.h"
+#include "platform/sync/WaitUntil.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
@@ -131,7 +131,7 @@ SearchThread::SearchThread(QObject* parent)
 
 SearchThread::~SearchThread()
 {
-    JoinThread(*this, [this] { Stop(); });
+    Platform::JoinThread(*this, [this] { Stop(); });
 }
 
 void SearchThread::SetModel(DatabaseModel* model)

@@ -3,7 +3,7 @@
 #include "model/CaseCorruptedException.h"
 #include "model/DatabaseModel.h"
 #include "model/JoinedBulkRead.h"
-#include "model/threads/WaitUntil.h"
+#include "platform/sync/WaitUntil.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/LoaderWrapper.h"
@@ -22,7 +22,7 @@ CaseValidator::CaseValidator(Model::DatabaseModel* model, LoaderWrapper* loader)
 CaseValidator::~CaseValidator()
 {
     TRACE_METHOD("Validator::CaseValidator::~CaseValidator");
-    Model::JoinThread(
+    Platform::JoinThread(
         *this, [this] { slotOnCancelValidate(); }, QEventLoop::AllEvents);
 }
 
@@ -44,7 +44,7 @@ bool CaseValidator::SetModel(Model::DatabaseModel* model)
 
 void CaseValidator::WaitForEnd()
 {
-    Model::JoinThread(*this, {}, QEventLoop::AllEvents);
+    Platform::JoinThread(*this, {}, QEventLoop::AllEvents);
 }
 
 void CaseValidator::slotOnValidateRow(QByteArray row, QString hash)

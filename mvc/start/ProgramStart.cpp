@@ -179,19 +179,20 @@ int StartProgram(int& argc, char** argv, const EditionParameters& parameters, co
 
     const bool alreadyRunning = seams.isAlreadyRunning();
     const bool otherToolRunning = seams.isOtherToolRunning();
-    // Refused before the log starts: opening the log empties its file, which the running instance writes.
+    // Refused before the log starts: opening the log empties its file, which the running instance or the other
+    // edition writes.
     if (alreadyRunning && !IsRestart(arguments))
         return 0;
+    if (otherToolRunning && !alreadyRunning) {
+        ShowToolBlockedBox();
+        return 0;
+    }
     // The names are set, so the key comes from the edition's own settings store.
     Tracer::SetScramblerKeyProvider(&Tracer::ScramblerKeyFromSettings);
     Tracer::Initialize("GUI", 5, Tracer::TextLog);
     TRACE_METHOD("main");
     WriteStartLines(version);
     ReportCodeset(utf8, environmentCodeset);
-    if (otherToolRunning && !alreadyRunning) {
-        ShowToolBlockedBox();
-        return 0;
-    }
     // A process that was killed or crashed left its links behind; those of instances still running stay.
     SymbolicLinkHelper::RemoveAbandonedLinks();
 

@@ -138,13 +138,17 @@ namespace {
     }
 
     // Beside the executable where the process may write (a portable copy), else in the user's state folder, private to
-    // the user, so that an install that its user cannot write still keeps the record of what the program did.
+    // the user, so that an install that its user cannot write still keeps the record of what the program did. The
+    // folder beside serves the user who owns it: opening a log empties it and removes its parts, so another user who
+    // may write there too keeps their log in their own folders.
     std::string LogFolder()
     {
         const std::string beside = Platform::WritableFolderBesideExecutable("logs");
         if (!beside.empty()) {
             ::mkdir(beside.c_str(), 0755);
-            return beside;
+            struct stat status { };
+            if (::stat(beside.c_str(), &status) == 0 && status.st_uid == ::geteuid())
+                return beside;
         }
         const std::string state = Platform::UserStateFolder();
         if (!state.empty()) {

@@ -6,12 +6,12 @@
 #include "plugins/scenario/DrawnPicture.h"
 #include "tests/acquisition/support/StandinCaseFixture.h"
 #include "tests/model/RowCells.h"
-#include "tests/support/EventWait.h"
 #include "tests/support/SmallFileSystem.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <functional>
 #include <optional>
@@ -120,7 +120,7 @@ TEST_P(StandinPluginTest, EachStandinAcquiresItsDefaultScenarioIntoACaseThatVali
     const PluginManager::Status status = Acquire(DefaultDevice(run.pluginId));
     EXPECT_EQ(status.code, PluginManager::StatusCode::Successful) << QString::fromStdU16String(status.GetError()).toStdString();
     // A message without wait may reach the view after the run has ended.
-    EXPECT_TRUE(WaitUntil([&] { return AnyStartsWith(view_.Calls(), run.asked); }, MessageWaitMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return AnyStartsWith(view_.Calls(), run.asked); }, MessageWaitMs))
         << view_.Calls().join('\n').toStdString();
     EXPECT_TRUE(view_.AllCallsOnOwnThread());
 
@@ -156,12 +156,13 @@ TEST_F(StandinRunTest, AMessageWithoutWaitLetsTheRunGoOnWhileItIsShown)
     bool completedWhileShown = true;
     view_.OnMessage([&] {
         ++shown;
-        acquiredWhileShown = WaitUntil([&] { return !found.isEmpty() && acquired.count() == found.count(); }, MessageWaitMs);
+        acquiredWhileShown
+            = QTest::qWaitFor([&] { return !found.isEmpty() && acquired.count() == found.count(); }, MessageWaitMs);
         completedWhileShown = completed.count() > 0;
     });
     const PluginManager::Status status = Acquire(DefaultDevice(37));
     EXPECT_EQ(status.code, PluginManager::StatusCode::Successful);
-    ASSERT_TRUE(WaitUntil([&] { return shown == 1; }, MessageWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, MessageWaitMs));
     EXPECT_TRUE(acquiredWhileShown);
     EXPECT_FALSE(completedWhileShown);
     EXPECT_TRUE(ReadStoredTree().count("Simulated iPhone/Contacts/AddressBook"));

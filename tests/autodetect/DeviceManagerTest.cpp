@@ -3,7 +3,6 @@
 #include "autodetect/SystemWatcherFactory.h"
 #include "platform/text/Utf16.h"
 #include "tests/autodetect/Fakes.h"
-#include "tests/support/EventWait.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/TestLog.h"
@@ -13,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 
 #include <algorithm>
@@ -150,7 +150,7 @@ TEST_F(DeviceManagerTest, AFifoOrALinkInTheDevicesFolderWhileRunning)
     // A link made while running is played as one present at start-up.
     const std::string link = devices.FileUtf8("link.json");
     std::filesystem::create_symlink(target, link);
-    EXPECT_TRUE(WaitUntil([&] { return !appearedNames.empty(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !appearedNames.empty(); }, 10000));
     EXPECT_EQ(std::vector<std::string> { "Linked unit" }, appearedNames);
 
     manager.Pause();

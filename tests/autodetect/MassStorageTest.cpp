@@ -8,6 +8,7 @@
 #include "pluginmanager/contract/PluginId.h"
 #include "tests/autodetect/Fakes.h"
 #include "tests/autodetect/SysfsFixture.h"
+#include "tests/support/SleepUntil.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestLog.h"
 
@@ -32,13 +33,8 @@ using Autodetect::Connection::MSEnumerator;
 
 namespace {
 
-// Polls until the condition holds or ten seconds have passed.
-bool WaitUntil(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 1000 && !condition(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return condition();
-}
+// Generous: a sanitised test on a busy machine; every wait ends as soon as its condition holds.
+constexpr int WaitMs = 10000;
 
 class RecordingCollector : public Autodetect::ICollector {
 public:
@@ -201,7 +197,7 @@ TEST_F(MassStorageTest, AllTriesFailingReportNothing)
 
     MSEnumerator enumerator(collector_, services);
     enumerator.VolumeArrival(u"/dev/sdd");
-    ASSERT_TRUE(WaitUntil([this] { return listings_ == 3; }));
+    ASSERT_TRUE(SleepUntil([this] { return listings_ == 3; }, WaitMs));
     enumerator.VolumeRemoved(u"/dev/sdd");
 
     EXPECT_EQ(3, listings_.load());
@@ -226,7 +222,7 @@ TEST_F(MassStorageTest, AfterFailedTriesTheGarminUnitOfTheLastFirstListingIsStil
     MSEnumerator enumerator(collector_, services);
     enumerator.VolumeArrival(u"/dev/sdb1");
     // The report comes only after the last failed try: a removal before it would end the run silently.
-    EXPECT_TRUE(WaitUntil([this] { return !collector_.FoundDevices().empty(); }));
+    EXPECT_TRUE(SleepUntil([this] { return !collector_.FoundDevices().empty(); }, WaitMs));
     enumerator.VolumeRemoved(u"/dev/sdb1");
 
     const auto found = collector_.FoundDevices();
@@ -296,7 +292,7 @@ TEST_F(MassStorageTest, DestroyingTheEnumeratorStopsItsCheckers)
         MSEnumerator enumerator(collector_, services);
         enumerator.VolumeArrival(u"/dev/sdd");
         enumerator.VolumeArrival(u"/dev/sde");
-        ASSERT_TRUE(WaitUntil([this] { return listings_ == 2; }));
+        ASSERT_TRUE(SleepUntil([this] { return listings_ == 2; }, WaitMs));
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_EQ(2, listings_.load());

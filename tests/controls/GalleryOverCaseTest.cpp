@@ -10,7 +10,6 @@
 #include "model/tree/INodeWrapper.h"
 #include "pluginmanager/contract/INStream.h"
 #include "tests/model/GridFixture.h"
-#include "tests/support/EventWait.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +76,7 @@ protected:
 
     void WaitPages(size_t pages)
     {
-        ASSERT_TRUE(WaitUntil([&] { return pagesDone_.size() >= pages; }, WaitMilliseconds));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pagesDone_.size() >= pages; }, WaitMilliseconds));
     }
 
     std::unique_ptr<Model::PixmapLoadThread> loader_;

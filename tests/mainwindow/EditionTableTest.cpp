@@ -5,7 +5,6 @@
 #include "platform/settings/Settings.h"
 #include "tests/acquisition/support/StandinCaseFixture.h"
 #include "tests/autodetect/Fakes.h"
-#include "tests/support/EventWait.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "widgets/ModalSeam.h"
@@ -15,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QStackedWidget>
+#include <QTest>
 #include <QThreadPool>
 
 #include <memory>
@@ -118,7 +118,7 @@ TEST_F(EditionTableTest, TheBaseEditionOpensAnExistingCaseAndNothingForAMissingF
     EXPECT_EQ(window.windowTitle(), title);
 
     window.OpenCaseFile(CasePath());
-    EXPECT_TRUE(WaitUntil([&] { return pages->currentIndex() == FormPages::MainPage::ViewData; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pages->currentIndex() == FormPages::MainPage::ViewData; }, 30000));
     EXPECT_TRUE(window.windowTitle().endsWith(" - " + CasePath())) << window.windowTitle().toStdString();
 }
 

@@ -9,7 +9,6 @@
 #include "tests/mainwindow/MarkupPicture.h"
 #include "tests/mainwindow/ViewWindow.h"
 #include "tests/mvc/support/ScriptWorker.h"
-#include "tests/support/EventWait.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "widgets/ModalSeam.h"
@@ -27,6 +26,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -448,7 +448,7 @@ TEST_F(ViewAcquisitionTest, ARunFromTheWorkerReachesItsOutcomeWithItsQuestionsAn
 {
     ScriptWorker worker;
     ASSERT_TRUE(worker.OnWorker([&] { Appear(Device(u"/dev/phone", 41)); }));
-    ASSERT_TRUE(WaitUntil([&] { return Paths().size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Paths().size() == 1; }, 5000));
     View().slotAcquisitionStarted();
     Pick(0);
     Form().pushButtonAcquireAllFeatures->click();
@@ -458,7 +458,7 @@ TEST_F(ViewAcquisitionTest, ARunFromTheWorkerReachesItsOutcomeWithItsQuestionsAn
     ScopedModalHandler answer([&](QDialog& dialog) {
         ++questions;
         // A report queued by the worker before it asked reaches the view while the dialog is open.
-        EXPECT_TRUE(WaitUntil([&] { return Form().progressBar->value() == 30; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Form().progressBar->value() == 30; }, 5000));
         dialog.findChild<QLineEdit*>("lineEditEnterPin")->setText("1234");
         return int(QDialog::Accepted);
     });
@@ -473,7 +473,7 @@ TEST_F(ViewAcquisitionTest, ARunFromTheWorkerReachesItsOutcomeWithItsQuestionsAn
         status.code = 4;
         emit Acquisition().signalAcquisitionCompleted(status, "", "", "", "00:00:05");
     }));
-    ASSERT_TRUE(WaitUntil([&] { return !Form().pushButtonCloseAcqusitionWidget->isHidden(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form().pushButtonCloseAcqusitionWidget->isHidden(); }, 5000));
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(pin, "1234");
     EXPECT_EQ(Form().label_Acquisition_Details->text(), "Acquisition completed");

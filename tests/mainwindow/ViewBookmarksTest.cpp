@@ -22,9 +22,9 @@ Model::BookmarkData Bookmark(const QString& name, const QIcon& icon = QIcon())
     Model::BookmarkData bookmark;
     bookmark.name = name;
     bookmark.description = name + QStringLiteral(" in detail");
-    bookmark.item.setText(QStringLiteral("item of ") + name);
-    bookmark.item.setIcon(icon);
-    bookmark.item.setData(Qt::UserRole, 42);
+    bookmark.summary.insert(Qt::DisplayRole, QStringLiteral("item of ") + name);
+    bookmark.summary.insert(Qt::DecorationRole, icon);
+    bookmark.summary.insert(Qt::UserRole, 42);
     return bookmark;
 }
 

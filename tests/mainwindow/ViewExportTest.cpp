@@ -3,7 +3,6 @@
 #include "resources/EditionResources.h"
 #include "tests/mainwindow/BoxWatch.h"
 #include "tests/mainwindow/ViewWindow.h"
-#include "tests/support/EventWait.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -19,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTest>
 
 #include <utility>
 #include <vector>
@@ -409,7 +409,7 @@ TEST(ViewExportTest, AnExportShowsItsProgressAndEndsWithTheDestinationAndTheMenu
     EXPECT_EQ(form.stackedToolBar->currentIndex(), ToolBarPage::Empty);
     EXPECT_TRUE(AllMenuActions(window, false));
 
-    ASSERT_TRUE(WaitUntil([&] { return form.stackedWidgetExport->currentIndex() == ExportPage::Finish; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.stackedWidgetExport->currentIndex() == ExportPage::Finish; }, 10000));
     EXPECT_EQ(form.labelEportProgressText->text(), "Messages");
     EXPECT_EQ(form.labelExportingToExcel->text(), "Exporting data...");
     EXPECT_EQ(form.labelState->text(), "Success");
@@ -435,7 +435,7 @@ TEST(ViewExportTest, OneClickOnAbortRunsBothSlotsInOrderAndTheFinishPageShowsThe
     exporter.SetScript({ { "Contacts" }, "Aborted by the user.", true });
     const QString aborted = ChooseDestination(window, folder);
     form.pushButtonSaveReport->click();
-    ASSERT_TRUE(WaitUntil([&] { return form.labelEportProgressText->text() == "Contacts"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.labelEportProgressText->text() == "Contacts"; }, 10000));
 
     QStringList order;
     QObject::connect(&view, &TestView::signalOnExportCancel, [&] { order << "cancel"; });
@@ -449,7 +449,7 @@ TEST(ViewExportTest, OneClickOnAbortRunsBothSlotsInOrderAndTheFinishPageShowsThe
     EXPECT_TRUE(form.labelExportedTo->isHidden());
     EXPECT_TRUE(form.lineEditSavedTo->isHidden());
 
-    ASSERT_TRUE(WaitUntil([&] { return form.stackedWidgetExport->currentIndex() == ExportPage::Finish; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.stackedWidgetExport->currentIndex() == ExportPage::Finish; }, 10000));
     // The page names what failed.
     EXPECT_EQ(
         form.labelState->text(), "The workbook " + QDir::toNativeSeparators(aborted) + " was not written: Aborted by the user.");
@@ -464,7 +464,7 @@ TEST(ViewExportTest, OneClickOnAbortRunsBothSlotsInOrderAndTheFinishPageShowsThe
     exporter.SetScript({ { "Contacts" }, {}, false });
     const QString destination = ChooseDestination(window, folder);
     form.pushButtonSaveReport->click();
-    ASSERT_TRUE(WaitUntil([&] { return form.stackedWidgetExport->currentIndex() == ExportPage::Finish; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.stackedWidgetExport->currentIndex() == ExportPage::Finish; }, 10000));
     EXPECT_TRUE(form.labelExportedTo->isVisible());
     EXPECT_EQ(form.lineEditSavedTo->text(), QDir::toNativeSeparators(destination));
 }
@@ -479,7 +479,7 @@ TEST(ViewExportTest, ASecondExportShowsTheFirstOnesLastProgressUntilItsOwnArrive
     exporter.SetScript({ { "first 1", "first 2" }, {}, false });
     ChooseDestination(window, folder);
     form.pushButtonSaveReport->click();
-    ASSERT_TRUE(WaitUntil([&] { return form.stackedWidgetExport->currentIndex() == ExportPage::Finish; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.stackedWidgetExport->currentIndex() == ExportPage::Finish; }, 10000));
     form.pushButtonExportOk->click();
 
     exporter.SetScript({ { "second" }, {}, false });
@@ -489,7 +489,7 @@ TEST(ViewExportTest, ASecondExportShowsTheFirstOnesLastProgressUntilItsOwnArrive
     EXPECT_EQ(form.stackedWidgetExport->currentIndex(), ExportPage::Progress);
     EXPECT_EQ(form.labelEportProgressText->text(), "first 2");
     EXPECT_EQ(form.labelExportingToExcel->text(), "Exporting data...");
-    ASSERT_TRUE(WaitUntil([&] { return form.stackedWidgetExport->currentIndex() == ExportPage::Finish; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.stackedWidgetExport->currentIndex() == ExportPage::Finish; }, 10000));
     EXPECT_EQ(form.labelEportProgressText->text(), "second");
 }
 

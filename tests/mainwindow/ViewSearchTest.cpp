@@ -1,7 +1,6 @@
 #include "mainwindow/FormPages.h"
 #include "tests/mainwindow/ViewWindow.h"
 #include "tests/mvc/support/ScriptWorker.h"
-#include "tests/support/EventWait.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/SearchDialogWidget.h"
@@ -83,7 +82,7 @@ protected:
     // Hits reach the table in batches: true once it holds that many rows.
     bool ShowsRows(int rows)
     {
-        return WaitUntil([&] { return Rows() == rows; }, 10000);
+        return QTest::qWaitFor([&] { return Rows() == rows; }, 10000);
     }
 
     // The window on the search tab, shown, for clicks the examiner makes.
@@ -312,7 +311,7 @@ TEST_F(ViewSearchTest, TheEndCountsWaitingHitsAndANewSearchDropsThem)
     StartTextSearch(QStringLiteral("zed"));
     // The new search's first hit comes with the next batch, which would carry the late hit too had it been kept.
     emit CaseModel().signalSearchItemFound(Hit("zed", "Notes", "Zed"), 10);
-    ASSERT_TRUE(WaitUntil([&] { return Rows() > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() > 0; }, 10000));
     EXPECT_EQ(Column(1), QStringList { QStringLiteral("zed") });
     EXPECT_EQ(Id(0, 1), 10);
 }
@@ -355,7 +354,7 @@ TEST_F(ViewSearchTest, AWordListSearchRunsOnlyWhenItsDialogIsAccepted)
         emit Search().signalOnProgress(100);
         emit Search().signalFinished();
     }));
-    ASSERT_TRUE(WaitUntil([&] { return Label() == QStringLiteral("Search completed. 1 items found."); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Label() == QStringLiteral("Search completed. 1 items found."); }, 5000));
     EXPECT_EQ(Form().progressBarSearch->value(), 0);
     ExpectRunning(false);
     ASSERT_EQ(Rows(), 1);

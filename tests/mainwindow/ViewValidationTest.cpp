@@ -1,7 +1,6 @@
 #include "resources/EditionResources.h"
 #include "tests/mainwindow/BoxWatch.h"
 #include "tests/mainwindow/ViewWindow.h"
-#include "tests/support/EventWait.h"
 #include "tests/support/TestLog.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "widgets/ValidateDialog.h"
@@ -154,7 +153,7 @@ void Click(ValidateDialog& dialog)
 
 void WaitForValidator(ViewWindow& window)
 {
-    ASSERT_TRUE(WaitUntil([&] { return window.Controller().validator.isFinished(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Controller().validator.isFinished(); }, 10000));
     // Whatever the run sent is handled.
     QCoreApplication::processEvents();
 }

@@ -5,7 +5,6 @@
 #include "pluginmanager/contract/PreAcquisitionQuestion.h"
 #include "tests/mainwindow/ViewWindow.h"
 #include "tests/mvc/support/ScriptWorker.h"
-#include "tests/support/EventWait.h"
 #include "ui_VelmoraKR.h"
 #include "widgets/BookmarkTableWidget.h"
 #include "widgets/ModalSeam.h"
@@ -18,6 +17,7 @@
 #include <QMenu>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -364,7 +364,7 @@ public:
         Note(QThread::currentThread() == qApp->thread() ? "slot begins on the GUI thread" : "slot begins elsewhere");
         bool posted = false;
         QTimer::singleShot(0, [&posted] { posted = true; });
-        if (WaitUntil([&posted] { return posted; }, 5000))
+        if (QTest::qWaitFor([&posted] { return posted; }, 5000))
             Note("the GUI thread processed an event");
         *pin = QStringLiteral("1234");
         Note("slot returns");

@@ -10,10 +10,10 @@
 #include "pluginmanager/contract/INStream.h"
 #include "tests/model/GridFixture.h"
 
-#include "tests/support/EventWait.h"
 #include <QBuffer>
 #include <QImage>
 #include <QSqlQuery>
+#include <QTest>
 
 #include <QCoreApplication>
 
@@ -176,7 +176,7 @@ protected:
 
     static void WaitFinished(QThread& thread)
     {
-        ASSERT_TRUE(WaitUntil([&] { return thread.isFinished(); }, WaitMilliseconds));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return thread.isFinished(); }, WaitMilliseconds));
         // Finished counts while the end is still being emitted; once joined, its queued deliveries are all posted.
         ASSERT_TRUE(thread.wait(WaitMilliseconds));
         QCoreApplication::processEvents();
@@ -185,13 +185,13 @@ protected:
     // Until the thread blocks waiting to be resumed, with everything it sent before delivered.
     static void WaitBlocked(const Model::PixmapLoadThread& thread)
     {
-        ASSERT_TRUE(WaitUntil([&] { return thread.IsWaiting(); }, WaitMilliseconds));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return thread.IsWaiting(); }, WaitMilliseconds));
         QCoreApplication::processEvents();
     }
 
     void WaitPages(size_t pages)
     {
-        ASSERT_TRUE(WaitUntil([&] { return pages_.size() >= pages; }, WaitMilliseconds));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pages_.size() >= pages; }, WaitMilliseconds));
     }
 
     std::vector<int> TilePositions(size_t from) const

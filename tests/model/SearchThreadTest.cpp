@@ -6,9 +6,8 @@
 #include "pluginmanager/contract/INStream.h"
 #include "tests/model/GridFixture.h"
 
-#include "tests/support/EventWait.h"
-
 #include <QCoreApplication>
+#include <QTest>
 
 #include <cstring>
 #include <iterator>
@@ -77,7 +76,7 @@ protected:
     {
         thread_->SetSearchList(terms);
         thread_->start();
-        ASSERT_TRUE(WaitUntil([this] { return thread_->isFinished(); }, WaitMilliseconds));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return thread_->isFinished(); }, WaitMilliseconds));
         // Finished counts while the end is still being emitted; once joined, its queued deliveries are all posted.
         ASSERT_TRUE(thread_->wait(WaitMilliseconds));
         QCoreApplication::processEvents();
@@ -327,7 +326,7 @@ TEST_F(SearchThreadTest, TheThreadsConnectionIsClosedBeforeItFinishes)
         Qt::BlockingQueuedConnection);
 
     Search({ QStringLiteral("anna") });
-    ASSERT_TRUE(WaitUntil([&] { return !atFinish.empty(); }, WaitMilliseconds));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !atFinish.empty(); }, WaitMilliseconds));
 
     ASSERT_FALSE(whileSearching.empty());
     EXPECT_EQ(whileSearching.front(), 1);
@@ -431,7 +430,7 @@ TEST_F(SearchThreadTest, DestroyingARunningSearchStopsItWhileItWaitsForTheReceiv
 {
     thread_->SetSearchList({ QStringLiteral("harbour"), QStringLiteral("anna") });
     thread_->start();
-    ASSERT_TRUE(WaitUntil([this] { return !hits_.empty(); }, WaitMilliseconds));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !hits_.empty(); }, WaitMilliseconds));
     // The thread now waits in its next hand-over, which only this thread's events can finish.
     const size_t delivered = hits_.size();
     thread_.reset();

@@ -140,7 +140,7 @@ protected:
         QObject::connect(model_.get(), &MVC_Model::signalBookmarkAdded,
             [this](const Model::BookmarkData& bookmark) { added_.append(bookmark); });
         QObject::connect(model_.get(), &MVC_Model::signalShowMessage,
-            [this](const QString& caption, const QString&, QMessageBox::Icon) { messages_.append(caption); });
+            [this](const QString& caption, const QString&, ModelViewController::MessageIcon) { messages_.append(caption); });
     }
 
     // Opens a fresh copy of the scenario's case, changed first when asked; the case is acquired once per process.
@@ -249,10 +249,11 @@ TEST_F(CaseModelBookmarksTest, AGridRowIsBookmarkedWithItsSummaryCellAndItsNonEm
         const Model::BookmarkData announced = added_.last();
         EXPECT_EQ(announced.bookmarkId, -1);
         EXPECT_EQ(announced.name, grid.name);
-        EXPECT_EQ(announced.item.text(), QString::fromLatin1(entry.summary));
-        EXPECT_EQ(!announced.item.icon().isNull(), entry.icon);
+        EXPECT_EQ(announced.summary.value(Qt::DisplayRole).toString(), QString::fromLatin1(entry.summary));
+        const QIcon icon = qvariant_cast<QIcon>(announced.summary.value(Qt::DecorationRole));
+        EXPECT_EQ(!icon.isNull(), entry.icon);
         if (entry.icon) {
-            EXPECT_EQ(announced.item.icon().pixmap(2, 2).toImage(), grid.table->item(0, 1)->icon().pixmap(2, 2).toImage());
+            EXPECT_EQ(icon.pixmap(2, 2).toImage(), grid.table->item(0, 1)->icon().pixmap(2, 2).toImage());
         }
 
         const Model::BookmarkData kept = model_->GetBookmarks().last();
@@ -315,7 +316,7 @@ TEST_F(CaseModelBookmarksTest, AStoredFileIsBookmarkedAndEditedBesideItsName)
     EXPECT_EQ(added_[0].itemId, itemId);
     EXPECT_EQ(added_[0].cellId, -1);
     EXPECT_EQ(added_[0].rowId, -1);
-    EXPECT_EQ(added_[0].item.text(), QStringLiteral("IMG_0001.PNG"));
+    EXPECT_EQ(added_[0].summary.value(Qt::DisplayRole).toString(), QStringLiteral("IMG_0001.PNG"));
     EXPECT_EQ(AttachedText(storedId), md5);
 
     // A grid bookmark is edited beside its row.
@@ -394,7 +395,7 @@ TEST_F(CaseModelBookmarksTest, DeletingRemovesExactlyTheSelectedBookmarksAndLoad
     // At open the row's stored first cell gives way to its summary cell.
     ASSERT_TRUE(model_->OpenCase(path_));
     ASSERT_EQ(model_->GetBookmarks().size(), 1);
-    EXPECT_EQ(model_->GetBookmarks()[0].item.text(), QStringLiteral("B"));
+    EXPECT_EQ(model_->GetBookmarks()[0].summary.value(Qt::DisplayRole).toString(), QStringLiteral("B"));
     QVector<Model::StoredBookmark> stored;
     Case().GetBookmarks(&stored);
     ASSERT_EQ(stored.size(), 1);

@@ -435,9 +435,9 @@ TEST_F(CaseModelExportTest, BulkExportOnAFullDiskReportsTheCountAndLeavesNoParti
     QCoreApplication::installTranslator(&numbers);
     QStringList messages;
     // Queued to the GUI thread, as the view receives it.
-    QObject::connect(&model, qOverload<QString, QString, QMessageBox::Icon>(&MVC_Model::signalShowMessage), window_.get(),
-        [&messages](const QString& caption, const QString& text, QMessageBox::Icon icon) {
-            messages.append(caption + " | " + text + (icon == QMessageBox::Critical ? " | critical" : ""));
+    QObject::connect(&model, qOverload<QString, QString, ModelViewController::MessageIcon>(&MVC_Model::signalShowMessage),
+        window_.get(), [&messages](const QString& caption, const QString& text, ModelViewController::MessageIcon icon) {
+            messages.append(caption + " | " + text + (icon == ModelViewController::MessageIcon::Critical ? " | critical" : ""));
         });
     DialogScript dialogs({ disk.Path() });
 

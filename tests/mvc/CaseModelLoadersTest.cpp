@@ -10,7 +10,6 @@
 #include "tests/mvc/support/CaseModelProbe.h"
 #include "tests/mvc/support/FakeMainWindow.h"
 #include "tests/mvc/support/GuiApplication.h"
-#include "tests/support/EventWait.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +20,7 @@
 #include <QLockFile>
 #include <QSemaphore>
 #include <QSettings>
+#include <QTest>
 #include <QThread>
 #include <QThreadPool>
 
@@ -116,9 +116,9 @@ public:
         QObject::connect(&model, &MVC_Model::signalGoogleEarthModelsEndChanging, line("end512"));
         QObject::connect(&model, &MVC_Model::signalGraphicViewPageLoaded,
             [this](int index, int count) { lines.append(QStringLiteral("page %1/%2").arg(index).arg(count)); });
-        QObject::connect(
-            &model, &MVC_Model::signalShowMessage, [this](const QString& caption, const QString& text, QMessageBox::Icon icon) {
-                lines.append(QStringLiteral("message %1 %2 %3").arg(caption, text).arg(icon));
+        QObject::connect(&model, &MVC_Model::signalShowMessage,
+            [this](const QString& caption, const QString& text, ModelViewController::MessageIcon icon) {
+                lines.append(QStringLiteral("message %1 %2 %3").arg(caption, text).arg(static_cast<int>(icon)));
             });
         QObject::connect(&model, &MVC_Model::signalCaseCorrupted, line("corrupted"));
         QObject::connect(&model, &MVC_Model::signalModelClosed, line("closed"));
@@ -126,7 +126,7 @@ public:
 
     bool WaitFor(const QString& line)
     {
-        return WaitUntil([&] { return lines.contains(line); }, WaitMs);
+        return QTest::qWaitFor([&] { return lines.contains(line); }, WaitMs);
     }
 
     QStringList lines;
@@ -352,7 +352,7 @@ TEST_F(CaseModelLoadersTest, AnEmptyCategoryEndsAtOnceExceptTheMap)
     Fill(model, 512, false);
     const Model::PixmapLoadThread* map = model.GetLoaderThread(512);
     ASSERT_NE(map, nullptr);
-    ASSERT_TRUE(WaitUntil([map] { return map->isFinished(); }, WaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([map] { return map->isFinished(); }, WaitMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(recorded.lines, QStringList({ "begin512 0" }));
 }

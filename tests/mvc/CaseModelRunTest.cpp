@@ -400,22 +400,4 @@ TEST_F(CaseModelRunTest, ClearModelsEmptiesEveryListAndThePendingSummary)
         EXPECT_TRUE(text.isEmpty());
 }
 
-TEST(CaseModelTest, GridNodeTypesFollowTheContentFeatures)
-{
-    GuiApplication();
-    MVC_Model model(nullptr);
-    const std::map<int, QList<int>> expected = {
-        { 1, { 1 } },
-        { 2, { 2 } },
-        { 4, { 3 } },
-        { 8, { 4, 11, 21 } },
-        { 64, { 23 } },
-        { 128, { 27, 28, 29, 30, 31, 32, 33, 34 } },
-        { 256, { 24 } },
-        { 2048, { 36, 38, 37, 39 } },
-    };
-    EXPECT_EQ(model.GetGridContentsNodeTypesRelation(), expected);
-    EXPECT_EQ(model.GetDatabaseModel(), nullptr);
-}
-
 } // namespace

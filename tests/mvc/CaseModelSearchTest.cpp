@@ -3,7 +3,6 @@
 #include "mvc/SearchManager.h"
 #include "tests/mvc/support/FakeMainWindow.h"
 #include "tests/mvc/support/ScenarioCaseFixture.h"
-#include "tests/support/EventWait.h"
 #include "widgets/CustomTableWidget.h"
 
 #include <gtest/gtest.h>

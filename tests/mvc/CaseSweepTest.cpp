@@ -11,10 +11,9 @@
 #include "pluginmanager/ExportManager.h"
 #include "tests/acquisition/support/CaseValidation.h"
 #include "tests/model/CaseFixture.h"
-#include "tests/mvc/support/CaseChanges.h"
 #include "tests/mvc/support/CaseModelFixture.h"
 #include "tests/mvc/support/CaseModelProbe.h"
-#include "tests/support/EventWait.h"
+#include "tests/mvc/support/SealedCaseEdits.h"
 #include "tests/support/RecordDamage.h"
 #include "widgets/CustomTableWidget.h"
 
@@ -28,6 +27,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
 
 #include <algorithm>
@@ -39,20 +39,20 @@
 
 namespace {
 
-using CaseChanges::Change;
-using CaseChanges::Column;
-using CaseChanges::Subject;
-using CaseChanges::Table;
 using ModelViewController::MVC_Model;
+using SealedCaseEdits::Change;
+using SealedCaseEdits::Column;
+using SealedCaseEdits::Subject;
+using SealedCaseEdits::Table;
 
 constexpr int32_t SimCardReaderId = 3;
 // The suite's changes, or with VKR_SWEEP_CAMPAIGN the longer campaign's: every kind of change in every column from every
 // subject, and more flipped bits per table, each change a fresh copy, validated, opened, read and exported.
 #ifdef VKR_SWEEP_CAMPAIGN
-constexpr CaseChanges::Width SweepWidth = CaseChanges::Width::Campaign;
+constexpr SealedCaseEdits::Width SweepWidth = SealedCaseEdits::Width::Campaign;
 constexpr unsigned FlipsPerTable = 40;
 #else
-constexpr CaseChanges::Width SweepWidth = CaseChanges::Width::Suite;
+constexpr SealedCaseEdits::Width SweepWidth = SealedCaseEdits::Width::Suite;
 constexpr unsigned FlipsPerTable = 1;
 #endif
 constexpr int ExportWaitMs = 120000;
@@ -164,7 +164,7 @@ const NotCovered NotCoveredChanges[] = {
 // For each entry that holds for some rows of the table, the identities of those rows in the unchanged case.
 using RowsNotCovered = std::map<const NotCovered*, QSet<QString>>;
 
-RowsNotCovered ReadRowsNotCovered(const CaseChanges::Queries& queries, const char* table)
+RowsNotCovered ReadRowsNotCovered(const SealedCaseEdits::Queries& queries, const char* table)
 {
     RowsNotCovered held;
     for (const NotCovered& entry : NotCoveredChanges) {
@@ -200,7 +200,7 @@ bool NamedNotCovered(const QStringList& differences, const QSet<QString>& rows, 
 }
 
 // Either reading of the differences named as not covered.
-bool NamedNotCovered(const CaseChanges::Differences& differences, const RowsNotCovered& held)
+bool NamedNotCovered(const SealedCaseEdits::Differences& differences, const RowsNotCovered& held)
 {
     return NamedNotCovered(differences.values, differences.rows, held)
         || (!differences.identities.isEmpty() && NamedNotCovered(differences.identities, differences.rows, held));
@@ -235,7 +235,7 @@ public:
     explicit Connection(const QString& path) { opened_ = database_.Open(path, QStringLiteral("SYSDBA"), QString()); }
     ~Connection() { database_.Close(); }
     bool IsOpen() const { return opened_; }
-    CaseChanges::Queries Queries()
+    SealedCaseEdits::Queries Queries()
     {
         return [this] { return database_.GetQuery(); };
     }
@@ -297,7 +297,7 @@ protected:
         {
             Connection dropping(made.unconstrained);
             EXPECT_TRUE(dropping.IsOpen());
-            CaseChanges::DropConstraints(dropping.Queries());
+            SealedCaseEdits::DropConstraints(dropping.Queries());
         }
         database_->LifeCycle().SetReadOnlyMode(made.atRest, true);
         if (!HasFailure())
@@ -365,7 +365,7 @@ protected:
         exporter.SetModel(model.get());
         exporter.SetExportPath(path + QStringLiteral(".xlsx"), false);
         exporter.start();
-        EXPECT_TRUE(WaitUntil([&exporter] { return exporter.isFinished(); }, ExportWaitMs)) << "the export hangs";
+        EXPECT_TRUE(QTest::qWaitFor([&exporter] { return exporter.isFinished(); }, ExportWaitMs)) << "the export hangs";
         exporter.wait();
         exporter.SetModel(nullptr);
         model.reset();
@@ -409,27 +409,27 @@ TEST_P(CaseChangeSweepTest, EveryChangeIsSeenOrNamedAndTheProgramStandsIt)
     {
         Connection reading(sealed.constrained);
         ASSERT_TRUE(reading.IsOpen());
-        columns = CaseChanges::ColumnsOf(reading.Queries(), table.name);
+        columns = SealedCaseEdits::ColumnsOf(reading.Queries(), table.name);
     }
     ASSERT_FALSE(columns.empty());
-    for (const Change& change : CaseChanges::ChangesOf(table, columns, SweepWidth)) {
+    for (const Change& change : SealedCaseEdits::ChangesOf(table, columns, SweepWidth)) {
         SCOPED_TRACE(change.Name().toStdString());
         const QString path = FreshCopy(change.WithConstraints() ? sealed.constrained : sealed.unconstrained);
         bool named = false;
         {
             Connection changing(path);
             ASSERT_TRUE(changing.IsOpen());
-            const CaseChanges::Queries queries = changing.Queries();
-            const CaseChanges::Rows before = CaseChanges::ReadRows(queries, table.name, QLatin1String(table.identity));
+            const SealedCaseEdits::Queries queries = changing.Queries();
+            const SealedCaseEdits::Rows before = SealedCaseEdits::ReadRows(queries, table.name, QLatin1String(table.identity));
             const RowsNotCovered held = ReadRowsNotCovered(queries, table.name);
             QString reason;
-            if (!CaseChanges::Apply(queries, change, &reason)) {
+            if (!SealedCaseEdits::Apply(queries, change, &reason)) {
                 std::cout << "[ sweep    ]   not made: " << change.Name().toStdString() << " (" << reason.toStdString() << ")\n";
                 continue;
             }
             // What the change altered in its table, whatever its kind meant to alter.
-            named = NamedNotCovered(CaseChanges::Compare(table.name, columns, before,
-                                        CaseChanges::ReadRows(queries, table.name, QLatin1String(table.identity))),
+            named = NamedNotCovered(SealedCaseEdits::Compare(table.name, columns, before,
+                                        SealedCaseEdits::ReadRows(queries, table.name, QLatin1String(table.identity))),
                 held);
         }
         // At rest, as the program leaves a case.
@@ -461,20 +461,20 @@ TEST_P(CaseBitFlipSweepTest, EveryFlippedBitIsSeenOrNamedAndTheProgramStandsIt)
     const SealedCases& sealed = Sealed();
     ASSERT_FALSE(sealed.constrained.isEmpty());
     std::vector<Column> columns;
-    CaseChanges::Rows original;
+    SealedCaseEdits::Rows original;
     RowsNotCovered held;
     QString identity;
     int relation = 0;
     {
         Connection reading(sealed.atRest);
         ASSERT_TRUE(reading.IsOpen());
-        const CaseChanges::Queries queries = reading.Queries();
-        columns = CaseChanges::ColumnsOf(queries, table);
+        const SealedCaseEdits::Queries queries = reading.Queries();
+        columns = SealedCaseEdits::ColumnsOf(queries, table);
         ASSERT_FALSE(columns.empty());
         const bool identified = std::any_of(
             columns.begin(), columns.end(), [](const Column& column) { return column.name == QLatin1String("ID"); });
         identity = identified ? QStringLiteral("ID") : columns.front().name;
-        original = CaseChanges::ReadRows(queries, table, identity);
+        original = SealedCaseEdits::ReadRows(queries, table, identity);
         held = ReadRowsNotCovered(queries, table);
         QSqlQuery query = queries();
         ASSERT_TRUE(query.exec(QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '%1'")
@@ -497,8 +497,8 @@ TEST_P(CaseBitFlipSweepTest, EveryFlippedBitIsSeenOrNamedAndTheProgramStandsIt)
             Connection reading(path);
             if (reading.IsOpen()) {
                 try {
-                    named = NamedNotCovered(
-                        CaseChanges::Compare(table, columns, original, CaseChanges::ReadRows(reading.Queries(), table, identity)),
+                    named = NamedNotCovered(SealedCaseEdits::Compare(table, columns, original,
+                                                SealedCaseEdits::ReadRows(reading.Queries(), table, identity)),
                         held);
                 } catch (const std::exception&) {
                     // The engine cannot read the table back: nothing is named for what it cannot show.

@@ -12,7 +12,6 @@
 #include "tests/mvc/support/ControllerFixture.h"
 #include "tests/mvc/support/Examiner.h"
 #include "tests/support/EmptyCase.h"
-#include "tests/support/EventWait.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -108,13 +107,13 @@ protected:
 
     bool WaitForCall(const QString& start)
     {
-        return WaitUntil([&] { return Called(start); }, RunWaitMs);
+        return QTest::qWaitFor([&] { return Called(start); }, RunWaitMs);
     }
 
     // Until the view has shown the run's outcome and the manager no longer counts the run.
     bool WaitForRunEnd()
     {
-        return WaitUntil(
+        return QTest::qWaitFor(
             [&] { return Called(QStringLiteral("slotAcquisitionFinished ")) && !Manager().IsAcquisitionRunning(); }, RunWaitMs);
     }
 
@@ -385,7 +384,7 @@ TEST_F(ControllerAcquisitionTest, AnAbortAskedDuringTheRunEndsItOnlyOnYesAndTheA
         {"step": "delay", "ms": 600000})"));
     // It goes on, or ends if a declined abort stopped it.
     const QString wentOn = QStringLiteral("slotOnProgress 20|went on");
-    ASSERT_TRUE(WaitUntil([&] { return Called(wentOn) || Called(QStringLiteral("slotAcquisitionFinished ")); }, RunWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Called(wentOn) || Called(QStringLiteral("slotAcquisitionFinished ")); }, RunWaitMs));
     view_.OnCall({});
     ASSERT_TRUE(Called(wentOn));
     EXPECT_EQ(pins, 2);

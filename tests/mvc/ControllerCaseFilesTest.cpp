@@ -11,9 +11,9 @@
 #include "tests/pluginmanager/ExportFixture.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/EmptyCase.h"
-#include "tests/support/EventWait.h"
 #include "tests/support/NoRegularFiles.h"
 #include "tests/support/Privileges.h"
+#include "tests/support/SleepUntil.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "widgets/DialogsManager.h"
@@ -34,6 +34,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QTest>
 #include <QTimer>
 #include <QTranslator>
 
@@ -598,7 +599,7 @@ TEST_F(ControllerCaseFilesTest, ASaveAsCancelsAndJoinsARunningValidationBeforeTh
 
     ASSERT_TRUE(validator.SetModel(Database()));
     validator.start();
-    ASSERT_TRUE(WaitUntil([&validator] { return validator.isFinished(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&validator] { return validator.isFinished(); }, 20000));
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(NewCalls().contains(QStringLiteral("slotShowGoodValidateResult")));
 }
@@ -639,7 +640,7 @@ TEST_F(ControllerCaseFilesTest, AbortingAnAcquisitionJustStartedWaitsForItsEndWh
     view_.AnswerPin(QStringLiteral("1234"));
     ASSERT_TRUE(manager.StartAcqusitionAllData(Database()));
     QStringList seen;
-    ASSERT_TRUE(WaitUntil(
+    ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             seen += NewCalls();
             return seen.contains(QStringLiteral("pin 3"));
@@ -669,7 +670,7 @@ TEST_F(ControllerCaseFilesTest, ASaveAsAbortsAndJoinsARunningCaseExportBeforeThe
     const QString workbook = folder_.File(QStringLiteral("case.xlsx"));
     exporter.SetExportPath(workbook, false);
     exporter.start();
-    ASSERT_TRUE(WaitUntil([&] { return fixture.Calls().find("Progress") != std::string::npos; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.Calls().find("Progress") != std::string::npos; }, 30000));
 
     bool runningAtClose = true;
     view_.OnCall([&](const QString& line) {

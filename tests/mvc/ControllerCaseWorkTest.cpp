@@ -21,7 +21,6 @@
 #include "tests/mvc/support/ControllerCaseFixture.h"
 #include "tests/mvc/support/EventTicks.h"
 #include "tests/mvc/support/StoredFiles.h"
-#include "tests/support/EventWait.h"
 #include "widgets/CustomTableWidget.h"
 #include "widgets/MessageBoxWithCheck.h"
 
@@ -33,6 +32,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <algorithm>
 #include <atomic>
@@ -120,10 +120,10 @@ protected:
             }
             released = true;
         });
-        EXPECT_TRUE(WaitUntil([&held] { return held.load(); }, WaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&held] { return held.load(); }, WaitMs));
         step();
         // A step that read nothing has ended before the ticks: they come now.
-        EXPECT_TRUE(WaitUntil([&released] { return released.load(); }, WaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&released] { return released.load(); }, WaitMs));
         holder.join();
         return ticked;
     }
@@ -157,7 +157,7 @@ TEST_F(ControllerCaseWorkTest, SearchingWithoutACaseOnlyEmptiesTheResults)
     Database()->Close();
     emit view_.signalStartSearch(QStringLiteral("photo"));
     emit view_.signalSearchResultCurrentIndexChanged(0);
-    WaitUntil([] { return false; }, 200);
+    QTest::qWait(200);
     const QStringList calls = NewCalls();
     EXPECT_FALSE(calls.contains(shown)) << Joined(calls);
     EXPECT_FALSE(calls.contains(QStringLiteral("slotSearchFinished"))) << Joined(calls);
@@ -168,7 +168,7 @@ TEST_F(ControllerCaseWorkTest, AWordListThatCannotBeReadIsShownBeforeTheViewsSea
     OpenCaseWithPicture();
     NewCalls();
     emit view_.signalStartSearchWordList(folder_.File(QStringLiteral("missing-words.txt")));
-    WaitUntil([] { return false; }, 200);
+    QTest::qWait(200);
     EXPECT_EQ(Joined(NewCalls()),
         Joined({ QStringLiteral("slotShowMessage Controller.Search.WordListError.Title|Controller.Search.WordListError.Text|2"),
             QStringLiteral("slotSearchFinished") }));
@@ -179,7 +179,7 @@ TEST_F(ControllerCaseWorkTest, AWordListThatCannotBeReadIsShownBeforeTheViewsSea
     ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(SearchManager::MaxWordListBytes + 1));
     file.close();
     emit view_.signalStartSearchWordList(large);
-    WaitUntil([] { return false; }, 200);
+    QTest::qWait(200);
     EXPECT_EQ(Joined(NewCalls()),
         Joined(
             { QStringLiteral("slotShowMessage Controller.Search.WordListError.Title|Controller.Search.WordListTooLarge.Text|2"),
@@ -187,9 +187,9 @@ TEST_F(ControllerCaseWorkTest, AWordListThatCannotBeReadIsShownBeforeTheViewsSea
 
     // A term is searched on the search thread, which ends the view's search once.
     emit view_.signalStartSearch(QStringLiteral("photo"));
-    ASSERT_TRUE(WaitUntil([this] { return view_.Calls().contains(QStringLiteral("slotSearchFinished")); }, WaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view_.Calls().contains(QStringLiteral("slotSearchFinished")); }, WaitMs));
     emit view_.signalStopSearch();
-    WaitUntil([] { return false; }, 100);
+    QTest::qWait(100);
     EXPECT_EQ(NewCalls().filter(QStringLiteral("slotSearchFinished")).size(), 1);
 }
 
@@ -219,7 +219,7 @@ TEST_F(ControllerCaseWorkTest, ACaseExportsThroughTheWorkbookPluginOpensItAndThe
     emit view_.signalOnExport(workbook, true);
     // The thread counts as finished while it still emits its end, which reaches the view queued.
     QStringList calls;
-    ASSERT_TRUE(WaitUntil(
+    ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             calls += NewCalls();
             return calls.contains(QStringLiteral("slotShowStatus"));
@@ -277,7 +277,7 @@ TEST_F(ControllerCaseWorkTest, ExportAndValidationRequestsLeaveTheEventsGoingWhi
         bool ended = false;
         const bool ticked = EventsGoOnWhileCaseHeld([&] {
             request.send();
-            ended = WaitUntil(
+            ended = QTest::qWaitFor(
                 [&] {
                     calls += NewCalls();
                     return std::any_of(

@@ -6,15 +6,13 @@
 #include "mvc/MVC_Model.h"
 #include "platform/process/ProgramQuit.h"
 #include "tests/mvc/support/ControllerCaseFixture.h"
-#include "tests/support/EventWait.h"
 
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDialog>
-#include <QThread>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -24,16 +22,6 @@ namespace {
 constexpr int WaitMs = 60000;
 // Long enough for the close to be asked again several times.
 constexpr int HoldMs = 400;
-
-// Handles this thread's events for the time without an event loop, which Qt refuses once the quit was asked.
-void HandleEventsFor(int milliseconds)
-{
-    const QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-}
 
 class ControllerCloseAgainTest : public ControllerCaseFixture { };
 
@@ -49,7 +37,7 @@ TEST_F(ControllerCloseAgainTest, ACloseDuringACaseTaskIsAskedAgainOnlyFromTheIdl
         QStringList closes;
     };
     const Row rows[] = {
-        { "a nested loop right after the task", [] { WaitUntil([] { return false; }, HoldMs); }, { QStringLiteral("done") } },
+        { "a nested loop right after the task", [] { QTest::qWait(HoldMs); }, { QStringLiteral("done") } },
         { "a question up after the task",
             [&] {
                 question.show();
@@ -63,7 +51,7 @@ TEST_F(ControllerCloseAgainTest, ACloseDuringACaseTaskIsAskedAgainOnlyFromTheIdl
         { "the quit asked right after the task",
             [] {
                 Platform::AskProgramQuit();
-                HandleEventsFor(HoldMs);
+                QTest::qWait(HoldMs);
             },
             {} },
     };
@@ -100,11 +88,11 @@ TEST_F(ControllerCloseAgainTest, ACloseDuringACaseTaskIsAskedAgainOnlyFromTheIdl
             flowDone = true;
         });
         Examiner none;
-        WaitUntil([&] { return flowDone && phase == QLatin1String("done"); }, WaitMs);
+        static_cast<void>(QTest::qWaitFor([&] { return flowDone && phase == QLatin1String("done"); }, WaitMs));
         if (Platform::ProgramQuitAsked())
-            HandleEventsFor(HoldMs);
+            QTest::qWait(HoldMs);
         else
-            WaitUntil([&] { return closes.size() > row.closes.size(); }, HoldMs);
+            QTest::qWaitFor([&] { return closes.size() > row.closes.size(); }, HoldMs);
         ASSERT_TRUE(flowDone);
         EXPECT_TRUE(opened);
         EXPECT_TRUE(closeRefused) << "no close came during the task";

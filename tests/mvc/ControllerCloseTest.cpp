@@ -14,7 +14,7 @@
 #include "tests/mvc/support/StoredFiles.h"
 #include "tests/mvc/update/UpdateServerSide.h"
 #include "tests/pluginmanager/ExportFixture.h"
-#include "tests/support/EventWait.h"
+#include "tests/support/SleepUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QTest>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -117,8 +118,8 @@ TEST_F(ControllerCloseTest, DuringAnAcquisitionOnlyYesStopsItAndTheCaseIsThenHan
     QObject::connect(&Acquisition(), &Acquisition::AcquisitionManager::signalPropertiesAcquired, &context,
         [&propertiesStored] { propertiesStored = true; });
     ASSERT_TRUE(Acquisition().StartAcqusitionAllData(Database()));
-    ASSERT_TRUE(WaitUntil([this] { return view_.Calls().contains(QStringLiteral("slotFeatureFound Phonebook")); }, WaitMs));
-    ASSERT_TRUE(WaitUntil([&propertiesStored] { return propertiesStored; }, WaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view_.Calls().contains(QStringLiteral("slotFeatureFound Phonebook")); }, WaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&propertiesStored] { return propertiesStored; }, WaitMs));
 
     // A yes-or-no question: Yes and No alone, No the default; No and the box's close button keep the window open
     // and the run going.
@@ -180,7 +181,7 @@ TEST_F(ControllerCloseTest, ARunAbortedBeforeAnyDataIsClosedAlikeWhicheverWayItE
         Acquisition().slotDeviceSelected(StandInDevice(SimCardReaderId, scenario));
         ASSERT_TRUE(Acquisition().StartAcqusitionAllData(Database()));
         if (!row.closedDuringTheRun) {
-            ASSERT_TRUE(WaitUntil([this] { return !Acquisition().IsAcquisitionRunning(); }, WaitMs));
+            ASSERT_TRUE(QTest::qWaitFor([this] { return !Acquisition().IsAcquisitionRunning(); }, WaitMs));
         }
         EXPECT_FALSE(Database()->IsRootNodeCreated());
 
@@ -298,7 +299,7 @@ TEST_F(ControllerCloseTest, ARunningCaseExportIsAbortedAndJoinedBeforeTheCaseClo
     fixture.Reset(WaitForAbort);
     const QString workbook = folder_.File(QStringLiteral("case.xlsx"));
     emit view_.signalOnExport(workbook, false);
-    ASSERT_TRUE(WaitUntil([&] { return fixture.Calls().find("Progress") != std::string::npos; }, WaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.Calls().find("Progress") != std::string::npos; }, WaitMs));
 
     ExportManager& exporter = *controller_->exportManager_;
     NoteRunningAtClose([&exporter] { return exporter.isRunning(); });
@@ -412,8 +413,8 @@ TEST_F(ControllerCloseTest, ACloseDuringACopyIsRefusedAndAskedAgainOnceAfterIt)
             controller_->slotSaveCase();
         }
         EXPECT_EQ(Joined(closes), Joined(QStringList { QStringLiteral("ignored during") }));
-        ASSERT_TRUE(WaitUntil([&] { return closes.size() == 2; }, WaitMs));
-        WaitUntil([] { return false; }, 300);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return closes.size() == 2; }, WaitMs));
+        QTest::qWait(300);
         EXPECT_EQ(Joined(closes), Joined(QStringList({ QStringLiteral("ignored during"), QStringLiteral("accepted after") })));
         EXPECT_EQ(Joined(closeSignals), Joined(row.closeSignals));
         EXPECT_EQ(OpenPath(), QString());
@@ -448,7 +449,7 @@ protected:
         auto dialog = std::make_shared<Update>(Temporary(), QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"),
             UpdateEnvironment { Application(), SharedTestCertificates().authorityFile, {} });
         controller_->updateDialog_ = dialog;
-        EXPECT_TRUE(WaitUntil([&dialog] { return dialog->GetPendingUpdater().has_value(); }, WaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&dialog] { return dialog->GetPendingUpdater().has_value(); }, WaitMs));
         const QStringList made = QDir(Temporary()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         EXPECT_EQ(made.size(), 1);
         return QDir(Temporary()).filePath(made.value(0));
@@ -478,8 +479,8 @@ TEST_F(ControllerCloseUpdateTest, AnAcceptedCloseStartsThePendingUpdaterOnceARef
                 Open(NewCase(QStringLiteral("acquired.kr")));
                 Acquisition().slotDeviceSelected(StandInDevice(SimCardReaderId, EndlessScenario()));
                 ASSERT_TRUE(Acquisition().StartAcqusitionAllData(Database()));
-                ASSERT_TRUE(
-                    WaitUntil([this] { return view_.Calls().contains(QStringLiteral("slotFeatureFound Phonebook")); }, WaitMs));
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [this] { return view_.Calls().contains(QStringLiteral("slotFeatureFound Phonebook")); }, WaitMs));
             },
             { Pressed(QMessageBox::No) }, { Pressed(QMessageBox::Yes), Pressed(QMessageBox::No) }, false },
         { "close accepted", [] {}, {}, {}, true },
@@ -509,9 +510,9 @@ TEST_F(ControllerCloseUpdateTest, AnAcceptedCloseStartsThePendingUpdaterOnceARef
         if (row.accepted) {
             expected = QStringList { work + QStringLiteral("/updates_1"), Application() + QStringLiteral("/../"),
                 QStringLiteral("QuenfelDuruz.exe"), QStringLiteral("end") };
-            EXPECT_TRUE(WaitUntil([&] { return runs().contains(QStringLiteral("end")); }, WaitMs));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return runs().contains(QStringLiteral("end")); }, WaitMs));
         }
-        WaitUntil([] { return false; }, 300);
+        QTest::qWait(300);
         EXPECT_EQ(Joined(runs()), Joined(expected));
         QDir(work).removeRecursively();
         QDir(Temporary()).removeRecursively();

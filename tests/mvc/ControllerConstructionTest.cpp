@@ -1,7 +1,8 @@
 #include "tests/mvc/support/ControllerFixture.h"
-#include "tests/support/EventWait.h"
 
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 #include <algorithm>
 
@@ -46,7 +47,8 @@ TEST_F(ControllerConstructionTest, BuildsItsPartsInOrderWiresThemAndRunsDetectio
         std::count_if(log.begin(), log.end(), [](const std::string& line) { return line.rfind("Connecting ", 0) == 0; }), 0);
     EXPECT_TRUE(controller_->ConnectSignals());
 
-    ASSERT_TRUE(WaitUntil([this] { return view_.Calls().contains(QStringLiteral("slotAppearedDevice ") + PhonePath); }, 10000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return view_.Calls().contains(QStringLiteral("slotAppearedDevice ") + PhonePath); }, 10000))
         << view_.Calls().join('\n').toStdString();
     controller_.reset();
     const std::vector<std::string> journal = journal_.Entries();

@@ -3,7 +3,6 @@
 
 #include "tests/mvc/support/ControllerCaseFixture.h"
 #include "tests/mvc/support/KorvathInstallation.h"
-#include "tests/support/EventWait.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <algorithm>
 #include <deque>
@@ -95,7 +95,7 @@ TEST_F(ControllerKorvathTest, WhatStopsTheHandOverIsShownOrLoggedAndReleasesNoth
     }
     const std::vector<std::string> log = LogMessages();
     EXPECT_EQ(std::count(log.begin(), log.end(), "Invalid model state"), 1);
-    WaitUntil([] { return false; }, 200);
+    QTest::qWait(200);
     EXPECT_FALSE(QFile::exists(installed + QStringLiteral("/record.txt")));
 }
 
@@ -119,7 +119,7 @@ TEST_F(ControllerKorvathTest, YesStartsKorvathWithTheCaseInItsFolderReleasesTheL
         }
         EXPECT_EQ(window_->Releases(), released + 1);
         EXPECT_EQ(closing.size(), 1);
-        ASSERT_TRUE(WaitUntil([&record] { return QFile::exists(record); }, WaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&record] { return QFile::exists(record); }, WaitMs));
         EXPECT_EQ(ReadAll(record), QStringLiteral("1\n%1\n%2\n").arg(source, installed));
         controller_->CloseCase();
     }

@@ -6,13 +6,13 @@
 #include "mvc/SearchManager.h"
 #include "tests/mvc/support/ControllerFixture.h"
 #include "tests/mvc/support/StoredFiles.h"
-#include "tests/support/EventWait.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <algorithm>
 #include <atomic>
@@ -142,7 +142,7 @@ TEST_F(ControllerLifetimeTest, GoesWhileAnAcquisitionAValidationAndASearchRun)
         Qt::DirectConnection);
     validator.SetModel(Database());
     validator.start();
-    ASSERT_TRUE(WaitUntil([&] { return validating.load(); }, WaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return validating.load(); }, WaitMs));
 
     SearchManager& search = *controller_->searchManager_;
     search.SetModel(Database());

@@ -19,7 +19,6 @@
 #include "tests/mvc/support/ControllerFixture.h"
 #include "tests/mvc/support/StoredFiles.h"
 #include "tests/pluginmanager/ExportFixture.h"
-#include "tests/support/EventWait.h"
 #include "widgets/DialogsManager.h"
 #include "widgets/EditBookmarkDialogWidget.h"
 #include "widgets/ModalSeam.h"
@@ -33,6 +32,7 @@
 #include <QLineEdit>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -256,23 +256,21 @@ protected:
         });
         Exporter().SetExportPath(folder_.File(QStringLiteral("case.report.xlsx")), false);
         Exporter().start();
-        ASSERT_TRUE(WaitUntil([&] { return fixture.Calls().find("Progress") != std::string::npos; }, WaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.Calls().find("Progress") != std::string::npos; }, WaitMs));
         whileRunning();
-        ASSERT_TRUE(WaitUntil([&] { return Exporter().isFinished(); }, WaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Exporter().isFinished(); }, WaitMs));
         QCoreApplication::processEvents();
     }
 
     // The calls noted since the row began; the rows that look at the view's record wait for queued ones.
     bool ViewWasTold(const QStringList& lines)
     {
-        WaitUntil(
+        return QTest::qWaitFor(
             [&] {
                 const QStringList calls = view_.Calls().mid(rowStart_);
                 return std::all_of(lines.begin(), lines.end(), [&](const QString& line) { return calls.contains(line); });
             },
             WaitMs);
-        const QStringList calls = view_.Calls().mid(rowStart_);
-        return std::all_of(lines.begin(), lines.end(), [&](const QString& line) { return calls.contains(line); });
     }
 
     bool ViewCallStartsWith(const QString& start)
@@ -550,7 +548,7 @@ std::vector<Wire> ControllerWiringTest::Wires()
         { "model signalExportRecoveredDataProgress", [&] { emit Model().signalExportRecoveredDataProgress(3, 21); },
             { "slotExportRecoveredDataProgress 3|21" }, {} },
         { "model signalCaseCorrupted", [&] { emit Model().signalCaseCorrupted(); }, { "slotShowCaseCorrupted" }, {} },
-        { "model signalShowMessage", [&] { emit Model().signalShowMessage("c", "t", QMessageBox::Warning); },
+        { "model signalShowMessage", [&] { emit Model().signalShowMessage("c", "t", ModelViewController::MessageIcon::Warning); },
             { "slotShowMessage c|t|2" }, {} },
         { "model signalSendBinaryStreamForRecoveryViewer",
             [&] { emit Model().signalSendBinaryStreamForRecoveryViewer(QByteArray("\xab", 1)); },
@@ -753,7 +751,7 @@ std::vector<Wire> ControllerWiringTest::Wires()
         { "view signalOnExport -> controller",
             [&] {
                 emit View().signalOnExport(folder_.File(QStringLiteral("wired.xlsx")), false);
-                ASSERT_TRUE(WaitUntil([&] { return Exporter().isFinished(); }, WaitMs));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return Exporter().isFinished(); }, WaitMs));
             },
             { "slotShowStatus" }, [&] { EXPECT_TRUE(QFile::exists(folder_.File(QStringLiteral("wired.xlsx")))); } },
         { "view signalOnValidate -> controller",
@@ -797,7 +795,8 @@ std::vector<Wire> ControllerWiringTest::Wires()
             { "slotViewSearchResult null" }, {} },
         { "controller signalShowExportError", [&] { emit Controller().signalShowExportError("e"); }, { "slotShowExportError e" },
             {} },
-        { "controller signalShowMessage", [&] { emit Controller().signalShowMessage("c", "t", QMessageBox::Critical); },
+        { "controller signalShowMessage",
+            [&] { emit Controller().signalShowMessage("c", "t", ModelViewController::MessageIcon::Critical); },
             { "slotShowMessage c|t|3" }, {} },
         { "controller signalOnValidateShowDialog", [&] { emit Controller().signalOnValidateShowDialog(); },
             { "slotShowValidationDialog" }, {} },

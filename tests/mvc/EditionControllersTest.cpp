@@ -12,13 +12,13 @@
 #include "tests/mvc/support/EditionControllerFixture.h"
 #include "tests/mvc/support/StoredFiles.h"
 #include "tests/plugins/XlsxReader.h"
-#include "tests/support/EventWait.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTest>
 
 #include <algorithm>
 
@@ -101,13 +101,13 @@ TEST_F(EditionControllersTest, OnlyQfpAndTkAskAboutUpdatesOnceAfterTheStart)
             controller.ScheduleUpdateQuestion();
             EXPECT_TRUE(examiner.shown.isEmpty());
             qint64 askedAfter = -1;
-            WaitUntil(
+            static_cast<void>(QTest::qWaitFor(
                 [&] {
                     if (askedAfter < 0 && !examiner.shown.isEmpty())
                         askedAfter = elapsed.elapsed();
                     return false;
                 },
-                250);
+                250));
             EXPECT_EQ(Joined(examiner.shown), Joined(asks ? QStringList { UpdateQuestion() } : QStringList {}));
             if (asks) {
                 EXPECT_GE(askedAfter, 50);
@@ -132,7 +132,7 @@ TEST_F(EditionControllersTest, OnlyATkExportLeavesOutTheCaseInformation)
         ExportManager& exporter = *ExportManager::Instance();
         const QString workbook = folder_.File(QStringLiteral("%1.xlsx").arg(QString::fromLatin1(row.name)));
         emit view_.signalOnExport(workbook, false);
-        ASSERT_TRUE(WaitUntil([&exporter] { return exporter.isFinished(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&exporter] { return exporter.isFinished(); }, 60000));
         QCoreApplication::processEvents();
         ASSERT_EQ(exporter.GetErrorText(), QString());
         QStringList sheets;

@@ -81,7 +81,7 @@ const Member ViewEnd[] = {
     { false, "slotExportRecoveredDataBegin(int)" },
     { false, "slotExportRecoveredDataProgress(int, int)" },
     { false, "slotShowCaseCorrupted()" },
-    { false, "slotShowMessage(const QString&, const QString&, QMessageBox::Icon)" },
+    { false, "slotShowMessage(const QString&, const QString&, ModelViewController::MessageIcon)" },
     { false, "slotShowMessage(const QString&, const QString&)" },
     { false, "slotLoadFileToRecoveryDataViewer(const QByteArray&)" },
     { false, "slotChangeRecoveryDataViewerEncoding(const QByteArray&)" },

@@ -11,7 +11,6 @@
 #include "tests/mvc/support/EditionControllerFixture.h"
 #include "tests/mvc/support/KorvathInstallation.h"
 #include "tests/mvc/support/ScriptedDrives.h"
-#include "tests/support/EventWait.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -316,8 +316,8 @@ TEST_F(KrboxSaveTest, ACloseDuringTheDriveWaitIsIgnoredAndRunsOnceTheSaveHasEnde
         EXPECT_FALSE(krbox_->AskToSaveCase());
     }
     saveEnded = true;
-    ASSERT_TRUE(WaitUntil([&] { return closes.size() == 3; }, WaitMs)) << Joined(closes);
-    WaitUntil([] { return false; }, 300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closes.size() == 3; }, WaitMs)) << Joined(closes);
+    QTest::qWait(300);
     EXPECT_EQ(Joined(closes), Joined({ "ignored during", "ignored during", "accepted after" }));
     EXPECT_EQ(OnDrive().size(), 1);
 }
@@ -353,9 +353,9 @@ TEST_F(KrboxSaveTest, KorvathGetsACopyOnceWithoutAQuestionAndTheProgramGoesOnWit
         Examiner examiner;
         emit view_.signalExportCaseToKorvath();
     }
-    ASSERT_TRUE(WaitUntil([&record] { return QFile::exists(record); }, WaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&record] { return QFile::exists(record); }, WaitMs));
     // Time for a second start to show.
-    WaitUntil([] { return false; }, 300);
+    QTest::qWait(300);
     EXPECT_EQ(ReadAll(record), QStringLiteral("1\n%1\n%2\n").arg(copy, installed));
     EXPECT_EQ(ReadAll(installed + QStringLiteral("/starts.txt")), QStringLiteral("started\n"));
     EXPECT_EQ(OpenPath(), source);
@@ -380,7 +380,7 @@ TEST_F(KrboxSaveTest, ACaseWithNewDataHandedToKorvathStillHoldsUnsavedData)
         Examiner examiner;
         emit view_.signalExportCaseToKorvath();
     }
-    ASSERT_TRUE(WaitUntil([&record] { return QFile::exists(record); }, WaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&record] { return QFile::exists(record); }, WaitMs));
     EXPECT_EQ(OpenPath(), source);
     EXPECT_TRUE(Database()->IsRootNodeCreated());
     Examiner examiner({ Pressed(QMessageBox::Cancel) });

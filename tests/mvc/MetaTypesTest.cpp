@@ -9,6 +9,7 @@
 #include "model/records/SearchResult.h"
 #include "mvc/BookmarkData.h"
 #include "mvc/GridModel.h"
+#include "mvc/MessageIcon.h"
 #include "platform/settings/Settings.h"
 #include "tests/mvc/support/GuiApplication.h"
 
@@ -59,9 +60,9 @@ Fields FieldsOf(const ModelViewController::GridModel& grid)
 
 Fields FieldsOf(const Model::BookmarkData& bookmark)
 {
-    return { Text(bookmark.name), Text(bookmark.description), Text(bookmark.item.text()), Text(bookmark.item.type()),
-        bookmark.item.icon().isNull() ? "no icon" : "icon", Text(bookmark.cellId), Text(bookmark.rowId), Text(bookmark.itemId),
-        Text(bookmark.bookmarkId) };
+    return { Text(bookmark.name), Text(bookmark.description), Text(bookmark.summary.value(Qt::DisplayRole).toString()),
+        qvariant_cast<QIcon>(bookmark.summary.value(Qt::DecorationRole)).isNull() ? "no icon" : "icon", Text(bookmark.cellId),
+        Text(bookmark.rowId), Text(bookmark.itemId), Text(bookmark.bookmarkId) };
 }
 
 Fields FieldsOf(const PluginManager::InternalInfo& constInfo)
@@ -103,9 +104,9 @@ signals:
     void signalInternalInfo(PluginManager::InternalInfo value);
     void signalFeature(Model::AcquiredFeature value);
     void signalResult(Model::AcquisitionResult value);
-    void signalItems(QVector<QTableWidgetItem*> value);
     void signalSettings(Settings value);
     void signalPluginId(PluginManager::PluginIdEnum value);
+    void signalMessageIcon(ModelViewController::MessageIcon value);
 };
 
 // Keeps what arrives, and whether it arrived on its own thread.
@@ -121,9 +122,9 @@ public:
     std::vector<PluginManager::InternalInfo> internalInfos;
     std::vector<Model::AcquiredFeature> features;
     std::vector<Model::AcquisitionResult> results;
-    std::vector<QVector<QTableWidgetItem*>> items;
     int settings = 0;
     std::vector<PluginManager::PluginIdEnum> pluginIds;
+    std::vector<ModelViewController::MessageIcon> messageIcons;
     int arrived = 0;
     bool allOnOwnThread = true;
 
@@ -136,13 +137,13 @@ public slots:
     void slotInternalInfo(PluginManager::InternalInfo value) { Keep(internalInfos, value); }
     void slotFeature(Model::AcquiredFeature value) { Keep(features, value); }
     void slotResult(Model::AcquisitionResult value) { Keep(results, value); }
-    void slotItems(QVector<QTableWidgetItem*> value) { Keep(items, value); }
     void slotSettings(Settings)
     {
         ++settings;
         Arrived();
     }
     void slotPluginId(PluginManager::PluginIdEnum value) { Keep(pluginIds, value); }
+    void slotMessageIcon(ModelViewController::MessageIcon value) { Keep(messageIcons, value); }
 
 private:
     template <typename Value> void Keep(std::vector<Value>& kept, const Value& value)
@@ -170,11 +171,9 @@ struct Values {
     PluginManager::InternalInfo internalInfo;
     Model::AcquiredFeature feature;
     Model::AcquisitionResult result;
-    QTableWidgetItem first;
-    QTableWidgetItem second;
-    QVector<QTableWidgetItem*> items;
     Settings settings;
     PluginManager::PluginIdEnum pluginId {};
+    ModelViewController::MessageIcon messageIcon = ModelViewController::MessageIcon::Information;
 
     explicit Values(bool filled)
     {
@@ -194,10 +193,10 @@ struct Values {
         gridModel.empty = false;
         bookmark.name = QStringLiteral("Call");
         bookmark.description = QStringLiteral("to the office");
-        bookmark.item.setText(QStringLiteral("+41 79 000 00 00"));
+        bookmark.summary.insert(Qt::DisplayRole, QStringLiteral("+41 79 000 00 00"));
         QPixmap red(4, 4);
         red.fill(Qt::red);
-        bookmark.item.setIcon(QIcon(red));
+        bookmark.summary.insert(Qt::DecorationRole, QIcon(red));
         bookmark.cellId = 1;
         bookmark.rowId = 2;
         bookmark.itemId = 3;
@@ -215,8 +214,8 @@ struct Values {
         result.advice = QStringLiteral("Plugin.Advice.V");
         result.rootItemId = 1;
         result.acquisitionResultId = 9;
-        items = { &first, &second };
         pluginId = PluginManager::PluginIdIPhoneUsb;
+        messageIcon = ModelViewController::MessageIcon::Critical;
     }
 };
 
@@ -248,11 +247,11 @@ protected:
             carrier_, SIGNAL(signalFeature(Model::AcquiredFeature)), receiver_, SLOT(slotFeature(Model::AcquiredFeature))));
         ASSERT_TRUE(Connect(
             carrier_, SIGNAL(signalResult(Model::AcquisitionResult)), receiver_, SLOT(slotResult(Model::AcquisitionResult))));
-        ASSERT_TRUE(Connect(
-            carrier_, SIGNAL(signalItems(QVector<QTableWidgetItem*>)), receiver_, SLOT(slotItems(QVector<QTableWidgetItem*>))));
         ASSERT_TRUE(Connect(carrier_, SIGNAL(signalSettings(Settings)), receiver_, SLOT(slotSettings(Settings))));
         ASSERT_TRUE(Connect(carrier_, SIGNAL(signalPluginId(PluginManager::PluginIdEnum)), receiver_,
             SLOT(slotPluginId(PluginManager::PluginIdEnum))));
+        ASSERT_TRUE(Connect(carrier_, SIGNAL(signalMessageIcon(ModelViewController::MessageIcon)), receiver_,
+            SLOT(slotMessageIcon(ModelViewController::MessageIcon))));
     }
 
     // Emits the default values, then the filled ones, from a worker thread, and waits until all have
@@ -270,9 +269,9 @@ protected:
                 emit carrier_.signalInternalInfo(values->internalInfo);
                 emit carrier_.signalFeature(values->feature);
                 emit carrier_.signalResult(values->result);
-                emit carrier_.signalItems(values->items);
                 emit carrier_.signalSettings(values->settings);
                 emit carrier_.signalPluginId(values->pluginId);
+                emit carrier_.signalMessageIcon(values->messageIcon);
             }
         }));
         worker->start();
@@ -292,6 +291,7 @@ TEST_F(MetaTypesTest, EveryValueTypeCrossesThreadsWithEveryFieldIntact)
     CrossThreads(filled);
     ASSERT_EQ(receiver_.devices.size(), 2u);
     ASSERT_EQ(receiver_.pluginIds.size(), 2u);
+    ASSERT_EQ(receiver_.messageIcons.size(), 2u);
     ASSERT_EQ(receiver_.results.size(), 2u);
     EXPECT_EQ(receiver_.settings, 2);
 
@@ -306,23 +306,24 @@ TEST_F(MetaTypesTest, EveryValueTypeCrossesThreadsWithEveryFieldIntact)
         EXPECT_EQ(FieldsOf(receiver_.internalInfos[i]), FieldsOf(sent[i]->internalInfo));
         EXPECT_EQ(FieldsOf(receiver_.features[i]), FieldsOf(sent[i]->feature));
         EXPECT_EQ(FieldsOf(receiver_.results[i]), FieldsOf(sent[i]->result));
-        EXPECT_EQ(receiver_.items[i], sent[i]->items);
         EXPECT_EQ(receiver_.pluginIds[i], sent[i]->pluginId);
+        EXPECT_EQ(receiver_.messageIcons[i], sent[i]->messageIcon);
     }
 }
 
-TEST_F(MetaTypesTest, ABookmarkArrivesWithItsOwnCopyOfTheItem)
+TEST_F(MetaTypesTest, ABookmarkArrivesWithItsOwnCopyOfTheSummary)
 {
     Values filled(true);
     CrossThreads(filled);
     ASSERT_EQ(receiver_.bookmarks.size(), 2u);
-    filled.bookmark.item.setText(QStringLiteral("changed"));
-    filled.bookmark.item.setIcon(QIcon());
+    filled.bookmark.summary.insert(Qt::DisplayRole, QStringLiteral("changed"));
+    filled.bookmark.summary.insert(Qt::DecorationRole, QIcon());
 
-    const QTableWidgetItem& arrived = receiver_.bookmarks[1].item;
-    EXPECT_EQ(arrived.text(), QStringLiteral("+41 79 000 00 00"));
-    ASSERT_FALSE(arrived.icon().isNull());
-    EXPECT_EQ(arrived.icon().pixmap(4, 4).toImage().pixelColor(1, 1), QColor(Qt::red));
+    const QMap<int, QVariant>& arrived = receiver_.bookmarks[1].summary;
+    EXPECT_EQ(arrived.value(Qt::DisplayRole).toString(), QStringLiteral("+41 79 000 00 00"));
+    const QIcon icon = qvariant_cast<QIcon>(arrived.value(Qt::DecorationRole));
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixmap(4, 4).toImage().pixelColor(1, 1), QColor(Qt::red));
 }
 
 #include "MetaTypesTest.moc"

@@ -4,7 +4,6 @@
 #include "pluginmanager/contract/PreAcquisitionQuestion.h"
 #include "tests/mvc/support/FakeMainWindow.h"
 #include "tests/mvc/support/GuiApplication.h"
-#include "tests/support/EventWait.h"
 #include "tests/support/TempFolder.h"
 #include "widgets/CustomMessageBox.h"
 
@@ -12,6 +11,7 @@
 
 #include <QDir>
 #include <QSettings>
+#include <QTest>
 
 #include <functional>
 
@@ -132,7 +132,7 @@ TEST(ScriptedViewTest, SavingToADriveFollowsTheScript)
     QObject::connect(&view, &ScriptedView::signalWaitFlashDrive, [&](std::shared_ptr<CustomMessageBox>& box, QFileInfo& drive) {
         emitted.append("wait");
         view.slotSaveCaseClicked();
-        const bool closed = WaitUntil([&] { return !box->isVisible(); }, 100);
+        const bool closed = QTest::qWaitFor([&] { return !box->isVisible(); }, 100);
         if (!closed)
             drive.setFile(QStringLiteral("/media/examiner/USB"));
     });

@@ -1,7 +1,6 @@
 #include "mvc/SearchManager.h"
 #include "model/DatabaseModel.h"
 #include "tests/mvc/support/ScenarioCaseFixture.h"
-#include "tests/support/EventWait.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <sys/stat.h>
 
@@ -80,7 +80,7 @@ protected:
 
     void WaitForFinished(int count)
     {
-        ASSERT_TRUE(WaitUntil([&] { return finished_->count() >= count; }, WaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished_->count() >= count; }, WaitMs));
         // Nothing further is on its way once the thread has finished.
         QCoreApplication::processEvents();
         EXPECT_EQ(finished_->count(), count);

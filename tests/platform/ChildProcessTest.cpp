@@ -1,6 +1,6 @@
 #include "platform/launch/ChildProcess.h"
 #include "tests/support/ChildProbe.h"
-#include "tests/support/EventWait.h"
+#include "tests/support/SleepUntil.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +9,13 @@
 #include <QFile>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <map>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -129,6 +132,45 @@ TEST(ChildProcessTest, ARelativeProgramPathIsTakenFromThisProcesssFolder)
         EXPECT_EQ(probe.FirstArgument(), QStringLiteral("argument"));
     }
     QDir::setCurrent(previousFolder);
+}
+
+// The signal lines (SigBlk, SigIgn, ...) of a started program's own /proc status, by name, as hexadecimal masks.
+std::map<QString, unsigned long long> SignalMasksOfAChild(const TempFolder& folder)
+{
+    const std::string record = folder.FileUtf8(QStringLiteral("signals"));
+    EXPECT_EQ(Platform::RunAndWait({ "sh", { "-c", "exec grep ^Sig /proc/self/status > \"$0\"", record }, {} }), 0);
+    QFile file(QString::fromStdString(record));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    std::map<QString, unsigned long long> masks;
+    for (const QString& line : QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        masks[line.section(QLatin1Char(':'), 0, 0)] = line.section(QLatin1Char(':'), 1).trimmed().toULongLong(nullptr, 16);
+    return masks;
+}
+
+// Every thread of the program blocks the termination signals; a child that kept them blocked, or kept one ignored,
+// would outlive a logout.
+TEST(ChildProcessTest, AChildStartsWithNoSignalBlockedAndNoneIgnored)
+{
+    const TempFolder folder;
+    sigset_t terminations;
+    sigset_t previousMask;
+    sigemptyset(&terminations);
+    for (const int number : { SIGINT, SIGTERM, SIGHUP })
+        sigaddset(&terminations, number);
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &terminations, &previousMask), 0);
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previousAction = {};
+    ASSERT_EQ(::sigaction(SIGHUP, &ignore, &previousAction), 0);
+    const std::map<QString, unsigned long long> masks = SignalMasksOfAChild(folder);
+    ::sigaction(SIGHUP, &previousAction, nullptr);
+    ::pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    ASSERT_EQ(masks.count(QStringLiteral("SigBlk")), 1u);
+    ASSERT_EQ(masks.count(QStringLiteral("SigIgn")), 1u);
+    EXPECT_EQ(masks.at(QStringLiteral("SigBlk")), 0u);
+    // The C library keeps two real-time signals of its own; the standard signals are what a program is asked to end by.
+    constexpr unsigned long long StandardSignals = (1ull << 31) - 1;
+    EXPECT_EQ(masks.at(QStringLiteral("SigIgn")) & StandardSignals, 0u);
 }
 
 TEST(ChildProcessTest, AProgramThatCannotRunIsReportedWithItsError)

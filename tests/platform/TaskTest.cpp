@@ -1,6 +1,7 @@
 #include "platform/task/Task.h"
 #include "platform/tracing/Tracer.h"
 #include "tests/support/LogReader.h"
+#include "tests/support/SleepUntil.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -49,13 +50,6 @@ struct Looper {
     }
 };
 
-void WaitUntil(const std::atomic<bool>& flag)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitLimitMs);
-    while (!flag && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
 } // namespace
 
 TEST(TaskTest, InterruptionPointOutsideATaskDoesNothing)
@@ -103,7 +97,7 @@ TEST(TaskTest, InterruptWhileRunningEndsTheTaskQuietly)
     krb_util::Task task(std::ref(looper), info);
     FinishedCounter finished(task);
     task.start();
-    WaitUntil(looper.started);
+    SleepUntil([&] { return looper.started.load(); }, WaitLimitMs);
     // Through the meta-object, as a connected signal reaches the slot.
     QMetaObject::invokeMethod(&task, "SafeInterrupt", Qt::DirectConnection);
     ASSERT_TRUE(task.wait(WaitLimitMs));
@@ -133,8 +127,8 @@ TEST(TaskTest, InterruptingOneTaskLeavesTheOtherRunning)
     krb_util::Task secondTask(std::ref(second), secondInfo);
     firstTask.start();
     secondTask.start();
-    WaitUntil(first.started);
-    WaitUntil(second.started);
+    SleepUntil([&] { return first.started.load(); }, WaitLimitMs);
+    SleepUntil([&] { return second.started.load(); }, WaitLimitMs);
 
     firstTask.SafeInterrupt();
     ASSERT_TRUE(firstTask.wait(WaitLimitMs));

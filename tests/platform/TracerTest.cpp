@@ -2,6 +2,8 @@
 #include "platform/tracing/ScramblerKeySetting.h"
 #include "platform/tracing/Tracing.h"
 #include "tests/support/LogReader.h"
+#include "tests/support/PlainUser.h"
+#include "tests/support/Privileges.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +14,16 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -301,6 +308,71 @@ TEST(TracerWithoutLog, EntriesWriteNothingAndDoNotFail)
         EXPECT_EQ(ReadDescrambledLog(QFile::encodeName(log.filePath()).toStdString()).find(marker), std::string::npos)
             << log.filePath().toStdString();
     }
+}
+
+namespace {
+
+QByteArray FileBytes(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+} // namespace
+
+// A portable copy whose log folder both its users may write: the second user's log neither empties the first's nor
+// removes its older part, and goes to the second user's own folders.
+TEST(TracerTwoUsers, EachUserOfOneLogFolderKeepsTheirOwnLog)
+{
+    if (MayBeRefusedPrivileges())
+        GTEST_SKIP() << "a second user needs root";
+    const std::string name = UniqueName("TracerTwoUsers");
+    const std::string firstLog = Tracer::GetLogFilePath(name + ".log");
+    const std::string firstPart = Tracer::GetLogFilePath(name + "_part1.log");
+    const std::string folder = firstLog.substr(0, firstLog.rfind('/'));
+    struct stat shared { };
+    ASSERT_EQ(::stat(folder.c_str(), &shared), 0);
+    const QByteArray lines("the first user's lines");
+    const QByteArray olderLines("the first user's older lines");
+    for (const auto& [path, bytes] : { std::pair { firstLog, lines }, std::pair { firstPart, olderLines } }) {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    const PlainUser second;
+    ASSERT_FALSE(second.Home().isEmpty());
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(report[0]);
+        if (!second.BecomeInThisProcess())
+            ::_exit(3);
+        Tracer::Initialize(name.c_str(), 5, Tracer::TextLog);
+        Tracer::PrintError("the second user's line");
+        Tracer::Uninitialize(Tracer::TextLog);
+        const std::string own = Tracer::GetLogFilePath(name + ".log");
+        ::_exit(::write(report[1], own.data(), own.size()) == static_cast<ssize_t>(own.size()) ? 0 : 4);
+    }
+    ::close(report[1]);
+    std::string own;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(report[0], buffer, sizeof buffer)) > 0;)
+        own.append(buffer, static_cast<size_t>(got));
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::chmod(folder.c_str(), shared.st_mode & 07777);
+
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(FileBytes(firstLog), lines);
+    EXPECT_EQ(FileBytes(firstPart), olderLines);
+    EXPECT_EQ(own.rfind(second.Home().toStdString() + "/", 0), 0u) << own;
+    const std::vector<std::string> messages = ReadLogMessages(own);
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "the second user's line"), messages.end());
+    std::remove(firstLog.c_str());
+    std::remove(firstPart.c_str());
 }
 
 TEST(TracerKeySetting, KeyComesFromSettingsAndToolsNeedIt)

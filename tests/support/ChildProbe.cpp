@@ -1,6 +1,6 @@
 #include "tests/support/ChildProbe.h"
 
-#include "tests/support/EventWait.h"
+#include "tests/support/SleepUntil.h"
 
 #include <QDir>
 #include <QFile>

@@ -172,7 +172,7 @@ TEST_F(EditBookmarkDialogWidgetTest, StoredDescriptionComesBackUnchangedWithOnly
     EXPECT_EQ(data.rowId, fresh.rowId);
     EXPECT_EQ(data.itemId, fresh.itemId);
     EXPECT_EQ(data.bookmarkId, fresh.bookmarkId);
-    EXPECT_TRUE(data.item.text().isEmpty());
+    EXPECT_TRUE(data.summary.isEmpty());
 }
 
 TEST_F(EditBookmarkDialogWidgetTest, BookmarkedItemShowsAsOneRowUnderItsHeader)

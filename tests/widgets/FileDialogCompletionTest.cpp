@@ -1,6 +1,5 @@
 #include "widgets/ModalSeam.h"
 
-#include "tests/support/EventWait.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +19,7 @@ namespace {
 // Whether a completion list shows anywhere, within the time a folder takes to load.
 bool CompletionListAppears(QCompleter& completer)
 {
-    return WaitUntil([&completer] { return completer.popup()->isVisible() || QApplication::activePopupWidget(); }, 1500);
+    return QTest::qWaitFor([&completer] { return completer.popup()->isVisible() || QApplication::activePopupWidget(); }, 1500);
 }
 
 // The examiner types a path into a folder the dialog has not read yet and closes the dialog at once, as with

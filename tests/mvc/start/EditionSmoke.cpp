@@ -14,6 +14,7 @@
 #include "tests/mvc/start/EditionSettings.h"
 #include "tests/support/EmptyCase.h"
 #include "tests/support/LogReader.h"
+#include "tests/support/SleepUntil.h"
 #include "tests/support/TempFolder.h"
 
 #include <QElapsedTimer>
@@ -23,7 +24,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +35,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -72,20 +71,6 @@ bool HasLine(const std::vector<std::string>& log, const std::string& start)
 bool Mentions(const std::vector<std::string>& log, const std::string& text)
 {
     return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
-}
-
-// Polls until the condition holds or the time is up; whether it held.
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        if (condition())
-            return true;
-        if (waited.elapsed() >= timeoutMs)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
 }
 
 // One start of the executable.
@@ -126,7 +111,7 @@ public:
     // The wait status once it has ended, or nothing when it still runs at the end of the time.
     std::optional<int> WaitForEnd(int timeoutMs)
     {
-        WaitUntil([this] { return !Running(); }, timeoutMs);
+        SleepUntil([this] { return !Running(); }, timeoutMs);
         return status_;
     }
     std::optional<int> Terminate(int timeoutMs = StartTimeoutMs)
@@ -202,8 +187,8 @@ void CheckNoRegularCasesRefused(const char* executable, const TempFolder& cases,
                 return !started.Running() || HasLine(log, line);
             };
         };
-        WaitUntil(logs("Model::DatabaseModel::Open [BEGIN]"), StartTimeoutMs);
-        WaitUntil(logs(refusal), RefusalTimeoutMs);
+        SleepUntil(logs("Model::DatabaseModel::Open [BEGIN]"), StartTimeoutMs);
+        SleepUntil(logs(refusal), RefusalTimeoutMs);
         const int failedBefore = failures.Count();
         failures.Check(HasLine(log, refusal), named + "the log says within seconds of the open that it is refused");
         failures.Check(started.Running(), named + "it runs on after the refusal");
@@ -266,7 +251,7 @@ int main(int argc, char* argv[])
             || (HasLine(log, "GUI Version: 1.0.0.1") && HasLine(log, "Date: ") && HasLine(log, "Time: ")
                 && HasLine(log, "ModelViewController::MVC_Model::OpenCase [END]") && LockHeldElsewhere(lockPath));
     };
-    WaitUntil(started, StartTimeoutMs);
+    SleepUntil(started, StartTimeoutMs);
     failures.Check(first.Running(), "the first start runs");
     failures.Check(HasLine(log, "GUI Version: 1.0.0.1") && HasLine(log, "Date: ") && HasLine(log, "Time: "),
         "the log holds the start lines");
@@ -293,7 +278,7 @@ int main(int argc, char* argv[])
     failures.Check(EndedBySigterm(first.Terminate()), "SIGTERM ends it");
     failures.Check(!LockHeldElsewhere(lockPath), "the lock is free once it has ended");
     Instance fresh(executable, {});
-    failures.Check(WaitUntil([&] { return !fresh.Running() || LockHeldElsewhere(lockPath); }, StartTimeoutMs) && fresh.Running(),
+    failures.Check(SleepUntil([&] { return !fresh.Running() || LockHeldElsewhere(lockPath); }, StartTimeoutMs) && fresh.Running(),
         "a fresh start takes the lock");
     fresh.Terminate();
 

@@ -50,8 +50,8 @@ TEST(ProgramStartInstanceTest, RefusesWaitsOrGoesOnAsTheAnswersSay)
 {
     // Neither running nor another tool, with or without "restart": the argument table's first rows.
     const InstanceRow rows[] = {
-        { "another tool alone", false, true, false, true, false, true },
-        { "another tool alone, restart", false, true, true, true, false, true },
+        { "another tool alone", false, true, false, true, false, false },
+        { "another tool alone, restart", false, true, true, true, false, false },
         { "running", true, false, false, false, false, false },
         { "running beside another tool", true, true, false, false, false, false },
         { "running, restart", true, false, true, false, true, true },

@@ -10,7 +10,6 @@
 #include "tests/mvc/start/StartRun.h"
 #include "tests/mvc/start/endtoend/ScenarioWriter.h"
 #include "tests/mvc/start/endtoend/WindowDriving.h"
-#include "tests/support/EventWait.h"
 #include "tests/support/LogReader.h"
 #include "widgets/ModalSeam.h"
 
@@ -23,6 +22,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QMessageBox>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -157,7 +157,7 @@ bool PollUntil(const std::function<bool()>& condition, int timeoutMs)
 
 bool CaseShown(VelmoraKR& window)
 {
-    return WaitUntil([&window] { return !TreeKinds(window).isEmpty(); }, ShowWaitMs);
+    return QTest::qWaitFor([&window] { return !TreeKinds(window).isEmpty(); }, ShowWaitMs);
 }
 
 int LogCount(const std::string& line)

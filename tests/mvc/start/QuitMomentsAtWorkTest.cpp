@@ -14,7 +14,6 @@
 #include "tests/mvc/start/QuitMoments.h"
 #include "tests/mvc/start/endtoend/EditionSteps.h"
 #include "tests/mvc/start/endtoend/WindowDriving.h"
-#include "tests/support/EventWait.h"
 #include "widgets/ModalSeam.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +25,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QTest>
 
 #include <atomic>
 #include <csignal>
@@ -43,7 +43,7 @@ bool StartAcquiringThePhone(VelmoraKR& window)
     // The one question: whether to close the open case.
     const ScopedModalHandler letGo([](QDialog&) { return int(QMessageBox::Yes); });
     window.findChild<QAbstractButton*>(QStringLiteral("pushButtonStartAcquisition_VKR_page"))->click();
-    if (!WaitUntil([&window] { return DeviceCount(window) == 1; }, ShowWaitMs))
+    if (!QTest::qWaitFor([&window] { return DeviceCount(window) == 1; }, ShowWaitMs))
         return false;
     PickDevice(window, 0);
     Click(window, "pushButtonAcquireAllFeatures");
@@ -108,7 +108,7 @@ bool EndDuringAnExport(VelmoraKR& window, const QString& otherCase, const std::f
         Click(window, "pushButtonExportBrowse");
     }
     Click(window, "pushButtonSaveReport");
-    return WaitUntil([&reached] { return reached.load(); }, ShowWaitMs);
+    return QTest::qWaitFor([&reached] { return reached.load(); }, ShowWaitMs);
 }
 
 // The file in which the viewer that the examiner opens a picture with notes its process.
@@ -145,7 +145,7 @@ bool EndWithAViewerRunning(VelmoraKR& window, const QString& otherCase, const st
     if (!AcquireThePhone(window))
         return false;
     SelectCategory(window, PicturesKind);
-    if (!WaitUntil([&window] { return GalleryCount(window, "GraphicsViewWidgetClass") > 0; }, ShowWaitMs))
+    if (!QTest::qWaitFor([&window] { return GalleryCount(window, "GraphicsViewWidgetClass") > 0; }, ShowWaitMs))
         return false;
     const int pictureId = Gallery(window, "GraphicsViewWidgetClass").GetItem(0)->GetId();
     const ScopedModalHandler choose([](QDialog& dialog) {
@@ -158,7 +158,7 @@ bool EndWithAViewerRunning(VelmoraKR& window, const QString& otherCase, const st
     });
     emit FindPart<GraphicsViewWidget>(window, "GraphicsViewWidgetClass").signalOpenFileWith(pictureId);
     const QString pidFile = ViewerPidFile(QFileInfo(otherCase).path());
-    return WaitUntil([&pidFile] { return QFileInfo(pidFile).size() > 0; }, ShowWaitMs);
+    return QTest::qWaitFor([&pidFile] { return QFileInfo(pidFile).size() > 0; }, ShowWaitMs);
 }
 
 // Whether the process holds a file descriptor on one of the files (compared by identity).

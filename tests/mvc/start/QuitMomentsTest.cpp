@@ -9,7 +9,6 @@
 #include "tests/mvc/start/EditionSettings.h"
 #include "tests/mvc/start/StandinCase.h"
 #include "tests/mvc/start/endtoend/WindowDriving.h"
-#include "tests/support/EventWait.h"
 #include "tests/support/LogReader.h"
 #include "widgets/ModalSeam.h"
 
@@ -23,6 +22,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSettings>
+#include <QTest>
 
 #include <algorithm>
 #include <atomic>
@@ -89,7 +89,7 @@ bool ShowAGridTable(VelmoraKR& window)
         return false;
     for (const int kind : TreeKinds(window)) {
         SelectCategory(window, kind);
-        if (WaitUntil([&window] { return !GridTabs(window).isEmpty(); }, 2000))
+        if (QTest::qWaitFor([&window] { return !GridTabs(window).isEmpty(); }, 2000))
             return true;
     }
     return false;
@@ -140,7 +140,7 @@ bool EndWhileASearchRuns(VelmoraKR& window, const QString&, const std::function<
     FindPart<QLineEdit>(window, "lineEditSearch").setText(QStringLiteral("+49"));
     Click(window, "pushButtonSearch");
     // The name as the system keeps it: fifteen characters of the class's.
-    if (!WaitUntil([] { return ThreadRuns(QStringLiteral("Model::SearchTh")); }, ShowWaitMs)
+    if (!QTest::qWaitFor([] { return ThreadRuns(QStringLiteral("Model::SearchTh")); }, ShowWaitMs)
         || LabelText(window, "labelSearchInProgress").endsWith(QStringLiteral(" items found.")))
         return false;
     end();

@@ -57,7 +57,7 @@ QString ArgText(ModelViewController::DataBaseModelState state)
     return QString::number(static_cast<int>(state));
 }
 
-QString ArgText(QMessageBox::Icon icon)
+QString ArgText(ModelViewController::MessageIcon icon)
 {
     return QString::number(static_cast<int>(icon));
 }

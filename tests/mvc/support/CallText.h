@@ -7,6 +7,7 @@
 #include "mvc/BookmarkData.h"
 #include "mvc/DataBaseModelState.h"
 #include "mvc/GridModel.h"
+#include "mvc/MessageIcon.h"
 #include "pluginmanager/contract/InternalInfo.h"
 #include "pluginmanager/contract/Status.h"
 
@@ -41,7 +42,7 @@ QString ArgText(const PluginManager::Status& status);
 QString ArgText(const PluginManager::InternalInfo& info);
 QString ArgText(Model::DatabaseModel* database);
 QString ArgText(ModelViewController::DataBaseModelState state);
-QString ArgText(QMessageBox::Icon icon);
+QString ArgText(ModelViewController::MessageIcon icon);
 QString ArgText(const Settings& settings);
 QString ArgText(const std::shared_ptr<QDialog>& dialog);
 QString ArgText(const Model::CaseInfo& caseInfo);

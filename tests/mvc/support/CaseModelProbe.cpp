@@ -52,7 +52,7 @@ QStringList& RecordSignals(MVC_Model& model, QStringList& lines)
     QObject::connect(&model, &MVC_Model::signalPropertiesLoaded, [note] { note(QStringLiteral("properties")); });
     QObject::connect(&model, &MVC_Model::signalCreateCaseProgress, [note] { note(QStringLiteral("progress")); });
     QObject::connect(&model, &MVC_Model::signalOnShowCaseInfo, [note] { note(QStringLiteral("case info")); });
-    QObject::connect(&model, qOverload<QString, QString, QMessageBox::Icon>(&MVC_Model::signalShowMessage),
+    QObject::connect(&model, qOverload<QString, QString, ModelViewController::MessageIcon>(&MVC_Model::signalShowMessage),
         [note](const QString& caption) { note(QStringLiteral("message ") + caption); });
     return lines;
 }

@@ -6,12 +6,12 @@
 #include "mvc/MVC_Model.h"
 #include "platform/settings/Settings.h"
 #include "tests/support/EmptyCase.h"
-#include "tests/support/EventWait.h"
 #include "widgets/DialogsManager.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTest>
 
 std::string Joined(const QStringList& lines)
 {
@@ -44,7 +44,7 @@ HeldValidation::~HeldValidation()
 
 bool HeldValidation::WaitUntilHeld()
 {
-    return WaitUntil([this] { return held_.load(); }, HoldMilliseconds);
+    return QTest::qWaitFor([this] { return held_.load(); }, HoldMilliseconds);
 }
 
 void HeldValidation::Release()

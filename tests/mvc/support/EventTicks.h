@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/EventWait.h"
+#include "tests/support/SleepUntil.h"
 
 #include <QObject>
 #include <QTimer>

@@ -36,6 +36,9 @@ ControllerHandle FakeController::Handle(std::shared_ptr<FakeController> controll
     };
     handle.OpenCaseFile = [fake](const QString& path) { fake->openedCases << path; };
     handle.ScheduleUpdateQuestion = [fake] { ++fake->updateQuestions; };
+    handle.ConnectClose = [fake](QObject* context, std::function<void()> call) {
+        QObject::connect(fake, &FakeController::signalOnClose, context, std::move(call));
+    };
     return handle;
 }
 

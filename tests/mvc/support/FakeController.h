@@ -3,6 +3,7 @@
 #include "mainwindow/ControllerHandle.h"
 #include "mvc/AcquisitionOutcome.h"
 #include "mvc/DataBaseModelState.h"
+#include "mvc/MessageIcon.h"
 #include "pluginmanager/contract/PluginId.h"
 #include "tests/mvc/support/FakeControllerObjects.h"
 
@@ -77,7 +78,8 @@ signals:
     void signalOnValidateShowDialog();
     void signalStartingAcquisitionFailed();
     void signalBeforeCreateCase();
-    void signalShowMessage(QString caption, QString text, QMessageBox::Icon icon = QMessageBox::Information);
+    void signalShowMessage(
+        QString caption, QString text, ModelViewController::MessageIcon icon = ModelViewController::MessageIcon::Information);
     // The run's end as the controller passes it on; the fake has no case to seal.
     void signalAcquisitionOutcome(const ModelViewController::AcquisitionOutcome& outcome);
 

@@ -1,6 +1,6 @@
 #include "tests/mvc/support/FakeControllerObjects.h"
 
-#include "model/threads/WaitUntil.h"
+#include "platform/sync/WaitUntil.h"
 
 #include <QMutexLocker>
 
@@ -124,7 +124,7 @@ void FakeCaseModel::slotOnGetBinaryStreamForRecoveryViewer()
 
 FakeExportManager::~FakeExportManager()
 {
-    Model::JoinThread(*this, [this] { aborted_ = true; });
+    Platform::JoinThread(*this, [this] { aborted_ = true; });
 }
 
 void FakeExportManager::SetScript(Script script)
@@ -169,7 +169,7 @@ FakeCaseValidator::FakeCaseValidator(CallLog& log)
 FakeCaseValidator::~FakeCaseValidator()
 {
     // A run may wait on the view's answer to the corrupted case: the GUI thread's events go on meanwhile.
-    Model::JoinThread(*this, [this] { cancelled_ = true; });
+    Platform::JoinThread(*this, [this] { cancelled_ = true; });
 }
 
 void FakeCaseValidator::SetScript(Script script)

@@ -6,6 +6,7 @@
 #include "model/records/SearchResult.h"
 #include "mvc/BookmarkData.h"
 #include "mvc/GridModel.h"
+#include "mvc/MessageIcon.h"
 #include "pluginmanager/contract/InternalInfo.h"
 #include "pluginmanager/contract/Status.h"
 #include "tests/mvc/support/CallText.h"
@@ -159,7 +160,8 @@ signals:
     void signalExportRecoveredDataBegin(int count);
     void signalExportRecoveredDataProgress(int index, int count);
     void signalCaseCorrupted();
-    void signalShowMessage(QString caption, QString text, QMessageBox::Icon icon = QMessageBox::Information);
+    void signalShowMessage(
+        QString caption, QString text, ModelViewController::MessageIcon icon = ModelViewController::MessageIcon::Information);
     void signalSendBinaryStreamForRecoveryViewer(QByteArray data);
     void signalSendBinaryDataStrimOnEncodingChanged(QByteArray data);
     void signalGoogleEarthDataModelsChanged(QString kml);

@@ -60,7 +60,7 @@ void FakeKrboxController::slotSaveCaseKRBOX(const QFileInfo& target)
     if (QFile::copy(caseFile, copy))
         emit signalSaveCaseDone(dialog, copy);
     else
-        emit signalShowMessage(copyFailedCaption, copyFailedText, QMessageBox::Critical);
+        emit signalShowMessage(copyFailedCaption, copyFailedText, ModelViewController::MessageIcon::Critical);
 }
 
 void FakeKrboxController::slotDeleteCase()

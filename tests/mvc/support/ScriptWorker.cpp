@@ -1,9 +1,9 @@
 #include "tests/mvc/support/ScriptWorker.h"
 
-#include "model/threads/WaitUntil.h"
-#include "tests/support/EventWait.h"
+#include "platform/sync/WaitUntil.h"
 
 #include <QObject>
+#include <QTest>
 
 #include <atomic>
 
@@ -16,7 +16,7 @@ ScriptWorker::ScriptWorker()
 
 ScriptWorker::~ScriptWorker()
 {
-    Model::JoinThread(thread_, [this] { thread_.quit(); });
+    Platform::JoinThread(thread_, [this] { thread_.quit(); });
 }
 
 bool ScriptWorker::OnWorker(std::function<void()> emission, int milliseconds)
@@ -27,5 +27,5 @@ bool ScriptWorker::OnWorker(std::function<void()> emission, int milliseconds)
         emission();
         done->store(true);
     });
-    return WaitUntil([&done] { return done->load(); }, milliseconds);
+    return QTest::qWaitFor([&done] { return done->load(); }, milliseconds);
 }

@@ -467,7 +467,7 @@ void ScriptedView::slotShowCaseCorrupted()
     Record("slotShowCaseCorrupted");
 }
 
-void ScriptedView::slotShowMessage(const QString& caption, const QString& text, QMessageBox::Icon icon)
+void ScriptedView::slotShowMessage(const QString& caption, const QString& text, ModelViewController::MessageIcon icon)
 {
     Record("slotShowMessage", caption, text, icon);
 }

@@ -132,7 +132,8 @@ public slots:
     void slotExportRecoveredDataBegin(int count) override;
     void slotExportRecoveredDataProgress(int index, int count) override;
     void slotShowCaseCorrupted() override;
-    void slotShowMessage(const QString& caption, const QString& text, QMessageBox::Icon icon = QMessageBox::Information) override;
+    void slotShowMessage(const QString& caption, const QString& text,
+        ModelViewController::MessageIcon icon = ModelViewController::MessageIcon::Information) override;
     void slotLoadFileToRecoveryDataViewer(const QByteArray& data) override;
     void slotChangeRecoveryDataViewerEncoding(const QByteArray& data) override;
     void slotLoadKML(QString kml) override;

@@ -1,7 +1,6 @@
 #include "tests/mvc/update/UpdateFixture.h"
 
 #include "mvc/update/UpdateChecks.h"
-#include "tests/support/EventWait.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,6 +9,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <chrono>
 #include <sys/stat.h>
@@ -43,7 +43,7 @@ protected:
 
     bool WaitForPendingUpdater() const
     {
-        return WaitUntil([&] { return dialog_->GetPendingUpdater().has_value(); }, FlowWait);
+        return QTest::qWaitFor([&] { return dialog_->GetPendingUpdater().has_value(); }, FlowWait);
     }
 };
 
@@ -253,7 +253,7 @@ TEST_F(UpdateArchiveFlowTest, CancelOrDestructionDuringTheUnpackingStopsTheWorke
         Publish(archive);
         HeldUnpacking unpacking;
         Update& dialog = Start(DefaultId, unpacking.Step());
-        ASSERT_TRUE(WaitUntil([&] { return unpacking.held.load(); }, FlowWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return unpacking.held.load(); }, FlowWait));
         EXPECT_EQ(Status(), QStringLiteral("Update.Extracting"));
         const QString work = WorkFolder();
         ASSERT_FALSE(work.isEmpty());
@@ -266,7 +266,7 @@ TEST_F(UpdateArchiveFlowTest, CancelOrDestructionDuringTheUnpackingStopsTheWorke
             EXPECT_EQ(Status(), QStringLiteral("Update.Canceled"));
             EXPECT_EQ(dialog.result(), QDialog::Rejected);
             EXPECT_EQ(log_.Count("Updating canceled"), 1u);
-            EXPECT_TRUE(WaitUntil([&] { return !QFileInfo::exists(work); }, FlowWait));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(work); }, FlowWait));
             EXPECT_FALSE(dialog.GetPendingUpdater().has_value());
         }
         // The worker stopped at the step where it saw the flag: it took no further step, so wrote nothing more.

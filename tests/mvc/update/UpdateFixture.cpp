@@ -1,7 +1,5 @@
 #include "tests/mvc/update/UpdateFixture.h"
 
-#include "tests/support/EventWait.h"
-
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +7,7 @@
 #include <QLabel>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QTest>
 
 namespace {
 
@@ -94,15 +93,16 @@ QString UpdateFixture::Status() const
 
 bool UpdateFixture::WaitForStatus(const QString& status) const
 {
-    return WaitUntil([&] { return Status() == status; }, NetworkWait);
+    return QTest::qWaitFor([&] { return Status() == status; }, NetworkWait);
 }
 
 bool UpdateFixture::WaitForReplies(int count) const
 {
-    return WaitUntil([&] { return replies_->Count() >= count; }, NetworkWait) && replies_->Count() == count;
+    return QTest::qWaitFor([&] { return replies_->Count() >= count; }, NetworkWait) && replies_->Count() == count;
 }
 
 bool UpdateFixture::WaitForRequests(int count) const
 {
-    return WaitUntil([&] { return server_->Requests().size() >= count; }, NetworkWait) && server_->Requests().size() == count;
+    return QTest::qWaitFor([&] { return server_->Requests().size() >= count; }, NetworkWait)
+        && server_->Requests().size() == count;
 }

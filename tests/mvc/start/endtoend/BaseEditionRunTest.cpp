@@ -11,7 +11,6 @@
 #include "tests/mvc/start/endtoend/EndToEndRun.h"
 #include "tests/mvc/start/endtoend/WindowDriving.h"
 #include "tests/plugins/XlsxReader.h"
-#include "tests/support/EventWait.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestApplication.h"
 #include "widgets/CustomTableWidget.h"
@@ -31,6 +30,7 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextBrowser>
 
 namespace {
@@ -50,7 +50,7 @@ protected:
     {
         EXPECT_EQ(CurrentPage(window, "stackedMainPage"), MainPage::Welcome);
         scenario.PlaceDevice(AppFolder::Subfolder("devices"), work.File("track.bin"));
-        ASSERT_TRUE(WaitUntil([&] { return DeviceCount(window) == 1; }, ShowTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return DeviceCount(window) == 1; }, ShowTimeoutMs));
     }
 
     void Acquire(VelmoraKR& window)
@@ -77,8 +77,8 @@ protected:
         const QMetaObject::Connection progress = QObject::connect(
             &creation, &QProgressBar::valueChanged, [&] { creationShown = creationShown || creation.isVisible(); });
         Click(window, "pushButtonAcquireAllFeatures");
-        const bool completed
-            = WaitUntil([&] { return LabelText(window, "label_Acquisition_Details") == "Acquisition completed"; }, LongTimeoutMs);
+        const bool completed = QTest::qWaitFor(
+            [&] { return LabelText(window, "label_Acquisition_Details") == "Acquisition completed"; }, LongTimeoutMs);
         QObject::disconnect(progress);
         ASSERT_TRUE(completed) << LabelText(window, "label_Acquisition_Details").toStdString();
         EXPECT_TRUE(creationShown);
@@ -93,7 +93,7 @@ protected:
             const QList<int> list = TreeKinds(window);
             return QSet<int>(list.begin(), list.end());
         };
-        ASSERT_TRUE(WaitUntil([&] { return kinds().contains(stored); }, ShowTimeoutMs)) << TreeKinds(window).size();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return kinds().contains(stored); }, ShowTimeoutMs)) << TreeKinds(window).size();
         EXPECT_EQ(TreeKinds(window).size(), kinds().size());
 
         ReviewMessages(window);
@@ -104,12 +104,12 @@ protected:
     void ReviewGallery(VelmoraKR& window)
     {
         SelectCategory(window, PicturesKind);
-        ASSERT_TRUE(
-            WaitUntil([&] { return LabelText(window, "labelLoadingImages") == "Page 1: Items 1 - 100 of 120"; }, LongTimeoutMs))
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return LabelText(window, "labelLoadingImages") == "Page 1: Items 1 - 100 of 120"; }, LongTimeoutMs))
             << LabelText(window, "labelLoadingImages").toStdString();
         Click(window, "pushButtonNextPage");
-        ASSERT_TRUE(
-            WaitUntil([&] { return LabelText(window, "labelLoadingImages") == "Page 2: Items 101 - 120 of 120"; }, LongTimeoutMs))
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return LabelText(window, "labelLoadingImages") == "Page 2: Items 101 - 120 of 120"; }, LongTimeoutMs))
             << LabelText(window, "labelLoadingImages").toStdString();
         EXPECT_EQ(GalleryCount(window, "GraphicsViewWidgetClass"), 20);
     }
@@ -118,17 +118,17 @@ protected:
     void ReviewMediaAndMap(VelmoraKR& window)
     {
         SelectCategory(window, MultimediaKind);
-        EXPECT_TRUE(WaitUntil([&] { return GalleryCount(window, "MultimediaViewWidgetClass") == 1; }, ShowTimeoutMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return GalleryCount(window, "MultimediaViewWidgetClass") == 1; }, ShowTimeoutMs));
         EXPECT_EQ(CurrentPage(window, "stackedWidgetData"), DataPage::Multimedia);
 
         SelectCategory(window, RecoveredKind);
-        EXPECT_TRUE(WaitUntil([&] { return GalleryCount(window, "RecoveryDataViewWidgetClass") == 1; }, ShowTimeoutMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return GalleryCount(window, "RecoveryDataViewWidgetClass") == 1; }, ShowTimeoutMs));
 
         SelectCategory(window, TrackingHistoryKind);
         ASSERT_EQ(CurrentPage(window, "stackedWidgetData"), DataPage::GoogleEarth);
-        ASSERT_TRUE(WaitUntil([&] { return ShownMap(window) != nullptr; }, LongTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ShownMap(window) != nullptr; }, LongTimeoutMs));
         for (const QString& placemark : scenario.placemarks)
-            EXPECT_TRUE(WaitUntil([&] { return MapHasPlacemark(*ShownMap(window), placemark); }, LongTimeoutMs))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return MapHasPlacemark(*ShownMap(window), placemark); }, LongTimeoutMs))
                 << placemark.toStdString();
     }
 
@@ -139,7 +139,7 @@ protected:
         QMap<QString, int> grids;
         for (const CaseScenario::Grid& grid : scenario.messageGrids)
             grids.insert(grid.name, grid.rows);
-        ASSERT_TRUE(WaitUntil([&] { return GridTabs(window).size() == grids.size(); }, ShowTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return GridTabs(window).size() == grids.size(); }, ShowTimeoutMs));
         EXPECT_EQ(GridTabs(window), grids);
 
         auto& tabs = FindPart<QTabWidget>(window, "tabWidgetViewData");
@@ -152,7 +152,7 @@ protected:
         ASSERT_TRUE(table && table->columnCount() >= 2);
         ClickAt(*table->viewport(), table->visualRect(table->model()->index(0, 1)).center());
         auto& extended = FindPart<QTextBrowser>(window, "textExtendedBrowser");
-        EXPECT_TRUE(WaitUntil([&] { return extended.toPlainText() == CaseScenario::RichMessage(); }, ShowTimeoutMs))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return extended.toPlainText() == CaseScenario::RichMessage(); }, ShowTimeoutMs))
             << extended.toPlainText().toStdString();
     }
 
@@ -174,12 +174,13 @@ protected:
         FindPart<QLineEdit>(window, "lineEditSearch").setText(scenario.knownWord);
         Click(window, "pushButtonSearch");
         ASSERT_TRUE(
-            WaitUntil([&] { return LabelText(window, "labelSearchInProgress").endsWith(" items found."); }, LongTimeoutMs));
+            QTest::qWaitFor([&] { return LabelText(window, "labelSearchInProgress").endsWith(" items found."); }, LongTimeoutMs));
         auto& hits = FindPart<QTableView>(window, "tableViewSearchResults");
         ASSERT_EQ(hits.model()->rowCount(), scenario.knownWordCells);
         const QString hit = hits.model()->index(0, 0).data().toString();
         DoubleClickAt(*hits.viewport(), hits.visualRect(hits.model()->index(0, 0)).center());
-        EXPECT_TRUE(WaitUntil([&] { return CurrentPage(window, "stackedWidgetData") == DataPage::RecoveryData; }, ShowTimeoutMs));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return CurrentPage(window, "stackedWidgetData") == DataPage::RecoveryData; }, ShowTimeoutMs));
         auto& tabs = FindPart<QTabWidget>(window, "tabWidgetViewData");
         const QString grid = tabs.tabText(tabs.currentIndex());
         EXPECT_TRUE(scenario.GridNames().contains(grid)) << grid.toStdString();
@@ -191,10 +192,10 @@ protected:
     {
         SelectCategory(window, PicturesKind);
         Controls::GalleryView& gallery = Gallery(window, "GraphicsViewWidgetClass");
-        ASSERT_TRUE(WaitUntil([&] { return gallery.GetItem(0) != nullptr; }, LongTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gallery.GetItem(0) != nullptr; }, LongTimeoutMs));
         Controls::GraphicsItem* picture = gallery.GetItem(0);
         const auto position = [&] { return gallery.mapFromScene(picture->sceneBoundingRect().center()); };
-        ASSERT_TRUE(WaitUntil(
+        ASSERT_TRUE(QTest::qWaitFor(
             [&] { return gallery.viewport()->rect().contains(position()) && gallery.itemAt(position()); }, ShowTimeoutMs));
         ScopedMenuHandler addToBookmarks([](QMenu& menu, const QPoint&) -> QAction* {
             for (QAction* action : menu.actions()) {
@@ -211,7 +212,7 @@ protected:
         });
         RightClickAt(window, *gallery.viewport(), position());
         auto& bookmarks = FindPart<QTableWidget>(window, "tableWidgetBookmarksView");
-        ASSERT_TRUE(WaitUntil([&] { return bookmarks.rowCount() == 1; }, ShowTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bookmarks.rowCount() == 1; }, ShowTimeoutMs));
         EXPECT_EQ(bookmarkDialog, "Add Bookmark");
         QStringList row;
         for (int column = 0; column < bookmarks.columnCount(); ++column)
@@ -229,7 +230,7 @@ protected:
                 return int(QDialog::Rejected);
             }
             auto& text = FindPart<QLabel>(dialog, "labelValidation");
-            WaitUntil([&] { return text.text() == "The case is valid."; }, LongTimeoutMs);
+            static_cast<void>(QTest::qWaitFor([&] { return text.text() == "The case is valid."; }, LongTimeoutMs));
             result = text.text();
             return int(QDialog::Accepted);
         });
@@ -249,7 +250,7 @@ protected:
             Click(window, "pushButtonExportBrowse");
         }
         Click(window, "pushButtonSaveReport");
-        ASSERT_TRUE(WaitUntil([&] { return !LabelText(window, "labelState").isEmpty(); }, LongTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !LabelText(window, "labelState").isEmpty(); }, LongTimeoutMs));
         EXPECT_EQ(LabelText(window, "labelState"), "Success");
         QSet<QString> sheets;
         QStringList messageTexts;

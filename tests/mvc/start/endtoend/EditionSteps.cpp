@@ -8,12 +8,12 @@
 #include "tests/mvc/start/endtoend/UpdateQuestion.h"
 #include "tests/mvc/start/endtoend/WindowDriving.h"
 #include "tests/support/DialogDescription.h"
-#include "tests/support/EventWait.h"
 #include "widgets/PasswordDialogWidget.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QTest>
 
 #include <algorithm>
 
@@ -46,21 +46,21 @@ namespace {
     {
         SelectCategory(window, kind);
         const QMap<QString, int> expected = GridRows(grids);
-        WaitUntil([&] { return GridTabs(window) == expected; }, ProgramWaitMs);
+        static_cast<void>(QTest::qWaitFor([&] { return GridTabs(window) == expected; }, ProgramWaitMs));
         EXPECT_EQ(GridTabs(window), expected) << "category " << kind;
     }
 
     void ExpectGallery(QWidget& window, int kind, const char* gallery, const QStringList& expected)
     {
         SelectCategory(window, kind);
-        WaitUntil([&] { return GalleryCaptions(window, gallery) == expected; }, ProgramWaitMs);
+        static_cast<void>(QTest::qWaitFor([&] { return GalleryCaptions(window, gallery) == expected; }, ProgramWaitMs));
         EXPECT_EQ(GalleryCaptions(window, gallery), expected) << "category " << kind;
     }
 
     void CloseWindow(QWidget& window)
     {
         window.close();
-        EXPECT_TRUE(WaitUntil([&window] { return !window.isVisible(); }, ProgramWaitMs)) << "the window stayed open";
+        EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.isVisible(); }, ProgramWaitMs)) << "the window stayed open";
     }
 
 } // namespace
@@ -78,7 +78,8 @@ EndToEndRun::StepBody DeviceAppears(const CaseScenario& scenario, const QString&
 {
     return [&scenario, trackPath](VelmoraKR& window) {
         scenario.PlaceDevice(AppFolder::Subfolder(QStringLiteral("devices")), trackPath);
-        ASSERT_TRUE(WaitUntil([&window] { return DeviceCount(window) == 1; }, ProgramWaitMs)) << "the device did not appear";
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return DeviceCount(window) == 1; }, ProgramWaitMs))
+            << "the device did not appear";
     };
 }
 
@@ -109,7 +110,7 @@ EndToEndRun::StepBody AllDataAcquired(const CaseScenario& scenario, int& passwor
 
 bool AcquisitionCompletes(QWidget& window)
 {
-    return WaitUntil(
+    return QTest::qWaitFor(
         [&window] { return LabelText(window, "label_Acquisition_Details") == QLatin1String("Acquisition completed"); },
         ProgramWaitMs);
 }
@@ -118,7 +119,7 @@ EndToEndRun::StepBody CategoriesShowTheirContent(const CaseScenario& scenario)
 {
     return [&scenario](VelmoraKR& window) {
         const QList<int> kinds { ContactsKind, MessagesKind, PicturesKind, MultimediaKind, RecoveredKind, TrackingHistoryKind };
-        WaitUntil([&window, &kinds] { return SortedKinds(window) == kinds; }, ProgramWaitMs);
+        static_cast<void>(QTest::qWaitFor([&window, &kinds] { return SortedKinds(window) == kinds; }, ProgramWaitMs));
         ASSERT_EQ(SortedKinds(window), kinds);
 
         ExpectGrids(window, ContactsKind, scenario.contactGrids);
@@ -133,9 +134,9 @@ EndToEndRun::StepBody CategoriesShowTheirContent(const CaseScenario& scenario)
         ExpectGallery(window, RecoveredKind, "RecoveryDataViewWidgetClass", { scenario.recoveredName });
 
         SelectCategory(window, TrackingHistoryKind);
-        ASSERT_TRUE(WaitUntil([&window] { return ShownMap(window) != nullptr; }, ProgramWaitMs)) << "no map";
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return ShownMap(window) != nullptr; }, ProgramWaitMs)) << "no map";
         for (const QString& placemark : scenario.placemarks)
-            EXPECT_TRUE(WaitUntil([&] { return MapHasPlacemark(*ShownMap(window), placemark); }, ProgramWaitMs))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return MapHasPlacemark(*ShownMap(window), placemark); }, ProgramWaitMs))
                 << placemark.toStdString();
     };
 }

@@ -5,7 +5,6 @@
 #include "tests/mvc/start/endtoend/EndToEndRun.h"
 #include "tests/mvc/start/endtoend/UpdateQuestion.h"
 #include "tests/mvc/start/endtoend/WindowDriving.h"
-#include "tests/support/EventWait.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include <algorithm>
 #include <vector>
@@ -47,7 +47,8 @@ TEST(QfpEditionRun, PickingTheDeviceAcquiresAllDataAtOnce)
 
     run.AddStep("welcome", WelcomePage(FormPages::StartButtonsPage::Quenfel));
     run.AddStep("update question answered no", [&update](VelmoraKR&) {
-        ASSERT_TRUE(WaitUntil([&update] { return update.Asked() > 0; }, ProgramWaitMs)) << "the start never asked about updates";
+        ASSERT_TRUE(QTest::qWaitFor([&update] { return update.Asked() > 0; }, ProgramWaitMs))
+            << "the start never asked about updates";
     });
     run.AddStep("device appears", DeviceAppears(scenario, work.File(QStringLiteral("track.bin"))));
     run.AddStep("start acquisition", StartAcquisition("pushButtonStartAcquisition"));

@@ -6,12 +6,12 @@
 #include "tests/mvc/start/endtoend/StepScreenshots.h"
 #include "tests/mvc/start/endtoend/UpdateQuestion.h"
 #include "tests/mvc/start/endtoend/WindowDriving.h"
-#include "tests/support/EventWait.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
+#include <QTest>
 
 namespace {
 
@@ -32,7 +32,8 @@ TEST(TkEditionRun, AsksAboutUpdatesAcquiresAndShowsEachCategory)
     int saveAsked = 0;
     run.AddStep("welcome", WelcomePage(FormPages::StartButtonsPage::VKR));
     run.AddStep("update question answered no", [&update](VelmoraKR&) {
-        ASSERT_TRUE(WaitUntil([&update] { return update.Asked() > 0; }, ProgramWaitMs)) << "the start never asked about updates";
+        ASSERT_TRUE(QTest::qWaitFor([&update] { return update.Asked() > 0; }, ProgramWaitMs))
+            << "the start never asked about updates";
     });
     run.AddStep("device appears", DeviceAppears(scenario, work.File(QStringLiteral("track.bin"))));
     run.AddStep("device picked", [](VelmoraKR& window) {

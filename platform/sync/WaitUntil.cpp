@@ -1,10 +1,10 @@
-#include "model/threads/WaitUntil.h"
+#include "platform/sync/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
 
-namespace Model {
+namespace Platform {
 
 namespace {
 
@@ -79,4 +79,4 @@ void JoinThread(QThread& thread, const std::function<void()>& stop, QEventLoop::
     thread.wait();
 }
 
-} // namespace Model
+} // namespace Platform

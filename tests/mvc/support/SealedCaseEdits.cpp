@@ -1,4 +1,4 @@
-#include "tests/mvc/support/CaseChanges.h"
+#include "tests/mvc/support/SealedCaseEdits.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -7,7 +7,7 @@
 
 #include <utility>
 
-namespace CaseChanges {
+namespace SealedCaseEdits {
 
 namespace {
 
@@ -409,4 +409,4 @@ Differences Compare(const char* table, const std::vector<Column>& columns, const
     return differences;
 }
 
-} // namespace CaseChanges
+} // namespace SealedCaseEdits

@@ -16,7 +16,7 @@
 // The changes that a sealed case may suffer after sealing, each made through SQL on an open copy of the case as an
 // editor of the file or damage to it could make it: foreign keys and checks that would stop it are dropped first, as a
 // flipped byte passes none of them.
-namespace CaseChanges {
+namespace SealedCaseEdits {
 
 // New queries on the connection to the case that the changes read and write.
 using Queries = std::function<QSqlQuery()>;
@@ -106,4 +106,4 @@ struct Differences {
 };
 Differences Compare(const char* table, const std::vector<Column>& columns, const Rows& before, const Rows& after);
 
-} // namespace CaseChanges
+} // namespace SealedCaseEdits

@@ -2,7 +2,7 @@
 // began, through a queued receiver that has not run yet, still ends it; a join asks the thread itself, asks its
 // stop again until the run has ended, and delivers the run's questions meanwhile; every wait survives a quit.
 
-#include "model/threads/WaitUntil.h"
+#include "platform/sync/WaitUntil.h"
 #include "tests/support/TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ TEST(WaitUntilTest, AThreadThatEndedBeforeTheWaitBeganEndsItAtOnce)
     QTimer::singleShot(RescueMs, task.get(), [&task] { task->start(); });
     QElapsedTimer elapsed;
     elapsed.start();
-    Model::WaitUntil(task.get(), &QThread::finished, [&ended] { return ended; });
+    Platform::WaitUntil(task.get(), &QThread::finished, [&ended] { return ended; });
     EXPECT_LT(elapsed.elapsed(), PromptMs);
     EXPECT_TRUE(ended);
     task->wait();
@@ -91,7 +91,7 @@ TEST(JoinThreadTest, EndsPromptlyWhenTheThreadHasEnded)
         QTimer::singleShot(RescueMs, &task, [&task] { task.start(); });
         QElapsedTimer elapsed;
         elapsed.start();
-        Model::JoinThread(task);
+        Platform::JoinThread(task);
         EXPECT_LT(elapsed.elapsed(), static_cast<qint64>(entry.runMs) + PromptMs) << entry.name;
         EXPECT_FALSE(task.isRunning()) << entry.name;
     }
@@ -115,7 +115,7 @@ TEST(JoinThreadTest, AsksTheStopAgainUntilTheRunHasEnded)
         rescued = true;
         stop = true;
     });
-    Model::JoinThread(task, [&stop, &begun] {
+    Platform::JoinThread(task, [&stop, &begun] {
         stop = true;
         begun.release();
     });
@@ -136,7 +136,7 @@ TEST(JoinThreadTest, DeliversTheRunsQuestionWhileWaiting)
         answeredInTime = answered.tryAcquire(1, RescueMs);
     });
     task.start();
-    Model::JoinThread(task);
+    Platform::JoinThread(task);
     EXPECT_TRUE(answeredInTime);
 }
 
@@ -166,7 +166,7 @@ bool WaitUntilAnEndDelivered()
     bool delivered = false;
     QObject::connect(&task, &QThread::finished, &task, [&delivered] { delivered = true; });
     task.start();
-    Model::WaitUntil(&task, &QThread::finished, [&delivered] { return delivered; });
+    Platform::WaitUntil(&task, &QThread::finished, [&delivered] { return delivered; });
     task.wait();
     return delivered;
 }
@@ -181,7 +181,7 @@ bool WaitForAPoolTask()
         QMetaObject::invokeMethod(
             &receiver, [&progressDelivered] { progressDelivered = true; }, Qt::QueuedConnection);
     });
-    Model::WaitForFuture(task);
+    Platform::WaitForFuture(task);
     return task.isFinished() && progressDelivered;
 }
 
@@ -189,7 +189,7 @@ bool JoinAThread()
 {
     WorkThread task([] { QThread::msleep(WorkMs); });
     task.start();
-    Model::JoinThread(task);
+    Platform::JoinThread(task);
     return task.isFinished();
 }
 
@@ -205,7 +205,7 @@ bool JoinAThreadThatAsksThisThread()
             &receiver, [&answered] { answered = true; }, Qt::BlockingQueuedConnection);
     });
     task.start();
-    Model::JoinThread(task);
+    Platform::JoinThread(task);
     return task.isFinished() && answered;
 }
 

@@ -11,7 +11,7 @@
 
 class QThread;
 
-namespace Model {
+namespace Platform {
 
 // Waits on the calling thread until the condition holds, handling the thread's events meanwhile, so that
 // queued signals of the awaited work (progress, a question) are delivered. Each emission of the signal ends
@@ -57,4 +57,4 @@ void WaitForFuture(const QFuture<Result>& future, QEventLoop::ProcessEventsFlags
 void JoinThread(QThread& thread, const std::function<void()>& stop = {},
     QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents);
 
-} // namespace Model
+} // namespace Platform
