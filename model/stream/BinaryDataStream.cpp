@@ -6,6 +6,7 @@
 #include "model/QueryError.h"
 #include "model/Statement.h"
 #include "model/crypt/DatabaseCryptor.h"
+#include "model/threads/WriteStop.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/LoaderWrapper.h"
@@ -276,6 +277,7 @@ void BinaryDataStream::Write(const std::vector<unsigned char>& data)
     }
     if (failed_)
         throw std::runtime_error("Stored file is incomplete: a chunk could not be stored.");
+    ThrowWhenWritesStopped();
     ++writeCalls_;
     // The buffer now holds bytes to store, no chunk read back.
     currentChunk_ = -1;
@@ -286,6 +288,8 @@ void BinaryDataStream::Write(const std::vector<unsigned char>& data)
     while (remaining > 0) {
         // A full buffer waits for more bytes, so that the last chunk stored is never empty.
         if (buffered_ == ChunkSize) {
+            // A plug-in may hand over a whole file in one piece.
+            ThrowWhenWritesStopped();
             WriteToDatabase(buffer_.data(), ChunkSize, false);
             buffered_ = 0;
             // The stored chunk is hashed from while the next one fills the other buffer.

@@ -1,6 +1,8 @@
 #include "model/stream/BinaryDataStream.h"
 #include "model/stream/ReadStreamData.h"
+#include "model/threads/WriteStop.h"
 #include "pluginmanager/LoaderWrapper.h"
+#include "pluginmanager/contract/Exception.h"
 #include "tests/model/BinaryFixture.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +238,20 @@ TEST_F(BinaryDataStreamTest, TheHashIsStoredOnlyAfterTheLastChunk)
     EXPECT_TRUE(StoredHash(BinaryIdOf(binary)).isNull());
     // The incomplete file takes no more bytes.
     EXPECT_THROW(stream->Write(RandomBytes(10)), std::runtime_error);
+}
+
+TEST_F(BinaryDataStreamTest, AStopOfTheRunRefusesTheNextBytes)
+{
+    std::atomic_bool stop { false };
+    const Model::ScopedWriteStop heedStop(stop);
+    PluginManager::BinaryCallbacks* binary = CreateBinary();
+    PluginManager::INStream* stream = Open(binary, 2);
+    stream->Write(RandomBytes(3 * MiB / 2));
+    stop = true;
+    // A plug-in that hands over the rest of the file in one piece stops there: no further chunk is stored.
+    EXPECT_THROW(stream->Write(RandomBytes(3 * MiB)), PluginManager::AbortException);
+    EXPECT_EQ(Chunks(BinaryIdOf(binary)).size(), 1u);
+    EXPECT_TRUE(StoredHash(BinaryIdOf(binary)).isNull());
 }
 
 TEST_F(BinaryDataStreamTest, AClosedStreamRefusesReadsAndWrites)
