@@ -1,6 +1,7 @@
 #include "acquisition/AcquisitionThread.h"
 
 #include "acquisition/AcquisitionHandler.h"
+#include "model/threads/WriteStop.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/LoaderWrapper.h"
@@ -166,6 +167,7 @@ void AcquisitionThread::run()
 {
     TRACE_METHOD("Acquisition::AcquisitionThread::run");
     BeginRun();
+    const Model::ScopedWriteStop heedAbort(abort_);
     if (pluginId_ == 0 || !connection_) {
         Tracer::PrintError("Acquisition was not proper initialized.");
         FailUnlessStatusTaken();

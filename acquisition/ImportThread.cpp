@@ -1,6 +1,7 @@
 #include "acquisition/ImportThread.h"
 
 #include "acquisition/ImportHandler.h"
+#include "model/threads/WriteStop.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/LoaderWrapper.h"
@@ -25,6 +26,7 @@ void ImportThread::run()
 {
     TRACE_METHOD("Acquisition::ImportThread::run");
     BeginRun();
+    const Model::ScopedWriteStop heedAbort(abort_);
     PluginManager::IImportPlugin* plugin = nullptr;
     if (pluginId_ == 0) {
         Tracer::PrintError("Acquisition was not proper initialized.");

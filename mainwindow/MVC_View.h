@@ -389,6 +389,8 @@ protected:
     QColor thumbnailBackgroundColor_;
     QColor thumbnailCaptionColor_;
     bool caseOpened_ = false;
+    // Whether the case being opened comes from its file; the case that an acquisition creates has no root item yet.
+    bool openingFromFile_ = false;
     std::shared_ptr<DialogsManager> dialogsManager_;
     int caseCreationPage = -1;
     // The menu entries that the view enables and disables, children of the view; null where the edition's menus

@@ -20,6 +20,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace ModelViewController {
 
 using namespace FormPages;
@@ -164,12 +166,14 @@ void MVC_View::slotModelAboutToOpen()
     form_->mainTree->Clear();
     // A case opened from its file was not acquired from the device picked last.
     selectedDevice = Autodetect::DeviceInfo();
+    openingFromFile_ = true;
 }
 
 void MVC_View::slotModelOpened(Model::DatabaseModel* model)
 {
     imageHolder_.SetModel(model);
-    if (model)
+    // Reading the root item attaches the case on this thread: a new case, whose acquisition is starting, is not read.
+    if (model && std::exchange(openingFromFile_, false))
         ShowRecordedDeviceName(*model);
     ShowEmptyDataPage(tr("DataPage.Label.PickCategory"));
     form_->textExtendedBrowser->setPlaceholderText(tr("ExtendedView.Label.NoCell"));

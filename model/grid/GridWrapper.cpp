@@ -3,6 +3,7 @@
 #include "model/DatabaseModel.h"
 #include "model/IModel.h"
 #include "model/Statement.h"
+#include "model/threads/WriteStop.h"
 #include "platform/tracing/Tracer.h"
 #include "pluginmanager/LoaderWrapper.h"
 
@@ -90,6 +91,9 @@ int GridWrapper::SetCaptions(const PluginManager::CaptionData* captions, int cou
 
 int GridWrapper::SetRowEventHandler(const PluginManager::CellData* cells, int count, int rowIndex)
 {
+    // The plug-in hands over all the rows in one save: a stop ends it before this row, and its EndRows keeps the
+    // rows stored so far, hashed.
+    ThrowWhenWritesStopped();
     DatabaseModel* model = GetModel();
     Platform::AutoCriticalSection guard(model->GetLock());
     // A row that comes without a series running starts one, as row 0 does.

@@ -222,7 +222,8 @@ TEST_F(ViewPropertiesTest, ACaseWithoutARootItemOpensThePanelWithAnEmptyTable)
 }
 
 // A case opened from its file names its source as its acquisition named the simulated device: by the name the case's
-// root item records; a case without a root item keeps the device's kind.
+// root item records; a case without a root item keeps the device's kind. The case that an acquisition creates is not
+// read: reading it would attach it on the GUI thread as the acquisition starts.
 TEST_F(ViewPropertiesTest, ACaseOpenedFromItsFileNamesItsDeviceAsItsRootRecordsIt)
 {
     PluginManager::InternalInfo iPhone;
@@ -232,17 +233,21 @@ TEST_F(ViewPropertiesTest, ACaseOpenedFromItsFileNamesItsDeviceAsItsRootRecordsI
         const char* name;
         QString rootName;
         QString shown;
+        bool fromFile = true;
     } cases[] = {
         { "a root named by its scenario", QStringLiteral("Examiner iPhone"), QStringLiteral("Examiner iPhone") },
         { "no root item", QString(), QStringLiteral("iPhone/iPad/iPod Touch") },
+        { "a case created for an acquisition", QStringLiteral("Examiner iPhone"), QStringLiteral("iPhone/iPad/iPod Touch"),
+            false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         OpenCaseWithoutRoot();
         if (!c.rootName.isEmpty())
             database_->CreateRootNode(c.rootName);
-        // As the case model reports an open.
-        emit model.signalModelAboutToOpen();
+        // As the case model reports an open; a created case comes without the open's first signal.
+        if (c.fromFile)
+            emit model.signalModelAboutToOpen();
         emit model.signalInternalInfoLoaded(iPhone);
         emit model.signalModelOpened(openCase_);
         EXPECT_EQ(Form().labelDeviceModel->text(), c.shown);

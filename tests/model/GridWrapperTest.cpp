@@ -1,6 +1,8 @@
 #include "model/DatabaseModel.h"
 #include "model/crypt/DatabaseCryptor.h"
 #include "model/grid/GridRowStatements.h"
+#include "model/threads/WriteStop.h"
+#include "pluginmanager/contract/Exception.h"
 #include "pluginmanager/pluginside/DateTime.h"
 #include "tests/model/GridFixture.h"
 #include "tests/model/RowCells.h"
@@ -225,6 +227,24 @@ TEST_F(GridWrapperTest, RowFailingHalfwayLeavesNothingAndTheHashCoversTheStoredR
     EXPECT_EQ(StoredTexts(grid), (std::vector<std::vector<QString>> { { "+41 1", "10", "a" }, { "+41 3", "30", "c" } }));
     EXPECT_EQ(Count(QStringLiteral("SELECT MAX(SEQUENCE_NUMBER) FROM \"ROWS\"")), 2);
     EXPECT_EQ(StoredHash(grid), HashOf({ first, last }));
+}
+
+TEST_F(GridWrapperTest, AStopOfTheRunEndsTheRowsAndTheHashCoversThoseStored)
+{
+    std::atomic_bool stop { false };
+    const Model::ScopedWriteStop heedStop(stop);
+    auto* grid = GridPlugin::CreateGrid(rootTable_, u"Messages");
+    GridPlugin::SetCaptions(grid, { u"Text" });
+    const Row first { GridPlugin::Text(u"one") };
+    const Row second { GridPlugin::Text(u"two") };
+    GridPlugin::AddRow(grid, first, 0);
+    GridPlugin::AddRow(grid, second, 1);
+    stop = true;
+    // The plug-in's save of all its rows meets the stop at the next row, and ends the rows as it does after a failure.
+    EXPECT_THROW(GridPlugin::AddRow(grid, { GridPlugin::Text(u"three") }, 2), PluginManager::AbortException);
+    GridPlugin::EndRows(grid);
+    EXPECT_EQ(StoredTexts(grid), (std::vector<std::vector<QString>> { { "one" }, { "two" } }));
+    EXPECT_EQ(StoredHash(grid), HashOf({ first, second }));
 }
 
 TEST_F(GridWrapperTest, RowWiderThanOneStatementIsStoredWholeInColumnOrderOrNotAtAll)
