@@ -1,7 +1,5 @@
 #include "model/CaseFileAccess.h"
 
-#include "platform/io/FileIdentity.h"
-
 #include <QFile>
 
 #include <cerrno>
@@ -14,10 +12,10 @@ namespace Model {
 
 namespace {
 
-    // Opened as the engine opens it, with every identity and attribute that decides it; nothing is written.
-    bool Opens(const QByteArray& name, int mode)
+    // Opened again through the file's own descriptor, as the engine opens it; nothing is written.
+    bool Opens(const CaseFile& file, int mode)
     {
-        const int descriptor = ::open(name.constData(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        const int descriptor = ::open(QFile::encodeName(file.Name()).constData(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (descriptor < 0)
             return false;
         ::close(descriptor);
@@ -31,36 +29,92 @@ namespace {
         return reason == EROFS || reason == EPERM || (reason == EACCES && readable);
     }
 
+    mode_t ModeOf(const CaseFile& file)
+    {
+        struct stat status { };
+        return ::fstat(file.Descriptor(), &status) == 0 ? status.st_mode & 07777 : 0;
+    }
+
 } // namespace
 
-bool MakeWritable(const QString& path, std::optional<CaseLifeCycle::ModeToRestore>* added)
+CaseFile::CaseFile(const QString& path)
+    : descriptor_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK))
 {
-    const QByteArray name = QFile::encodeName(path);
-    const bool readable = Opens(name, O_RDONLY);
+    if (descriptor_ >= 0 && ::fstat(descriptor_, &status_) != 0) {
+        const int reason = errno;
+        ::close(descriptor_);
+        descriptor_ = -1;
+        errno = reason;
+    }
+}
+
+CaseFile::~CaseFile()
+{
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+}
+
+bool CaseFile::IsOpen() const
+{
+    return descriptor_ >= 0;
+}
+
+bool CaseFile::IsRegularFile() const
+{
+    return IsOpen() && S_ISREG(status_.st_mode);
+}
+
+qint64 CaseFile::Size() const
+{
     struct stat status { };
-    const bool bitAdded = readable && ::stat(name.constData(), &status) == 0 && (status.st_mode & S_IWUSR) == 0
-        && ::chmod(name.constData(), (status.st_mode & 07777) | S_IWUSR) == 0;
-    if (Opens(name, O_RDWR)) {
+    return ::fstat(descriptor_, &status) == 0 ? status.st_size : 0;
+}
+
+Platform::FileIdentity CaseFile::Identity() const
+{
+    return Platform::IdentityOf(status_);
+}
+
+QString CaseFile::Name() const
+{
+    return QStringLiteral("/proc/self/fd/%1").arg(descriptor_);
+}
+
+bool CaseFile::IsAt(const QString& path) const
+{
+    return IsOpen() && Platform::IdentityOfPath(QFile::encodeName(path).toStdString()) == Identity();
+}
+
+int CaseFile::Descriptor() const
+{
+    return descriptor_;
+}
+
+bool MakeWritable(const CaseFile& file, std::optional<CaseLifeCycle::ModeToRestore>* added)
+{
+    const bool readable = Opens(file, O_RDONLY);
+    const mode_t mode = ModeOf(file);
+    const bool bitAdded = readable && (mode & S_IWUSR) == 0 && ::fchmod(file.Descriptor(), mode | S_IWUSR) == 0;
+    if (Opens(file, O_RDWR)) {
         if (added && bitAdded)
-            *added = CaseLifeCycle::ModeToRestore { Platform::IdentityOf(status), status.st_mode & 07777 };
+            *added = CaseLifeCycle::ModeToRestore { mode };
         return true;
     }
     const int reason = errno;
     if (bitAdded)
-        ::chmod(name.constData(), status.st_mode & 07777);
+        ::fchmod(file.Descriptor(), mode);
     errno = reason;
     return !KeptReadOnly(reason, readable);
 }
 
-bool CouldMakeWritable(const QString& path)
+bool CouldMakeWritable(const CaseFile& file)
 {
-    const QByteArray name = QFile::encodeName(path);
-    if (Opens(name, O_RDWR))
+    if (Opens(file, O_RDWR))
         return true;
     const int reason = errno;
-    const bool readable = Opens(name, O_RDONLY);
+    const bool readable = Opens(file, O_RDONLY);
     struct stat status { };
-    if (reason == EACCES && readable && ::stat(name.constData(), &status) == 0 && status.st_uid == ::geteuid()
+    if (reason == EACCES && readable && ::fstat(file.Descriptor(), &status) == 0 && status.st_uid == ::geteuid()
         && (status.st_mode & S_IWUSR) == 0)
         return true;
     errno = reason;

@@ -30,12 +30,15 @@ CaseLifeCycle::CaseLifeCycle(
 {
 }
 
+CaseLifeCycle::~CaseLifeCycle() = default;
+
 bool CaseLifeCycle::Create(const QString& casePath, int productId)
 {
     Platform::AutoCriticalSection guard(lock_);
     if (!IsPathForEngine(casePath) || !CopyTemplate(casePath))
         return false;
     casePath_ = casePath;
+    file_ = std::make_unique<CaseFile>(casePath);
     madeWritable_ = true;
     openFailed_ = false;
     bool created = false;
@@ -53,7 +56,7 @@ bool CaseLifeCycle::Create(const QString& casePath, int productId)
 bool CaseLifeCycle::BuildCase(int productId)
 {
     connectionPath_ = GetLinkPath(casePath_);
-    MakeWritable(casePath_);
+    MakeWritable(*file_);
     SetForcedWrites(connectionPath_, false);
     bool created = false;
     try {
@@ -80,6 +83,7 @@ void CaseLifeCycle::DiscardCase()
     else
         Tracer::PrintError("The case was not created; its file could not be removed: %s", casePath_.toUtf8().constData());
     casePath_.clear();
+    file_.reset();
     madeWritable_ = false;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "model/DatabaseAccount.h"
-#include "platform/io/FileIdentity.h"
 
 #include <QString>
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <sys/types.h>
@@ -20,6 +20,7 @@ class CriticalSection;
 
 namespace Model {
 
+class CaseFile;
 class DatabaseModel;
 class FireBirdDatabase;
 class ThreadConnections;
@@ -36,6 +37,7 @@ public:
     // Forgets the case's evidence tree and its wrappers: called where Open and Close let go of the case.
     using ForgetTree = std::function<void()>;
     CaseLifeCycle(DatabaseModel& model, Platform::CriticalSection& lock, ThreadConnections& connections, ForgetTree forgetTree);
+    ~CaseLifeCycle();
     CaseLifeCycle(const CaseLifeCycle&) = delete;
     CaseLifeCycle& operator=(const CaseLifeCycle&) = delete;
 
@@ -45,8 +47,11 @@ public:
     // Throws Utils::NonLatinSymbolsInPath when a path outside Latin-1 cannot be reached through a link. A file that
     // CheckCaseFile finds damaged or no case is refused (FailureWithoutEngineCode) before the engine attaches it.
     bool Open(const QString& casePath, int productId);
-    // False when the case stays open because the close failed.
+    // False when the case stays open because the close failed. A case file moved or replaced while it was open is
+    // left as it is, and so is the file now at its path (MovedWhileOpen).
     bool Close();
+    // Whether the last Close found the case's path leading to another file, or to none.
+    bool MovedWhileOpen() const;
     // Never waits for the lock.
     bool IsOpen() const;
     QString GetDatabasePath() const;
@@ -87,9 +92,10 @@ public:
     OpenRefusal GetOpenRefusal() const;
     // A file's permissions as they were before the open added the owner's write permission.
     struct ModeToRestore {
-        Platform::FileIdentity file;
         mode_t mode;
     };
+    // Called between the open's judging of the file and its attach: where a test changes what the path leads to.
+    void SetBeforeAttach(std::function<void()> step);
 
     // Switches the file's read-only mode; needs every other attachment to the file closed.
     void SetReadOnlyMode(const QString& path, bool readOnly);
@@ -109,13 +115,36 @@ public:
     static OpenRefusal RefusalOf(const intptr_t* status);
 
 private:
+    // What the judging of a file found, for its attach.
+    struct Judgement {
+        // Whether the engine keeps the file read-only (attaching it so writes nothing to it); nothing when the file's
+        // header is not one that the page reader knows.
+        std::optional<bool> readOnlyMode;
+    };
     // Open's steps; false, or a throw, with the cause noted, when the case is refused.
     bool OpenAttaching(const QString& casePath, int productId);
+    // Lets go of what the last open or create held.
+    void ForgetLastCase(const QString& casePath);
+    // Opens the file once (file_) and decides from its pages and permissions whether it may be attached; writes
+    // nothing and attaches nothing. Nothing, with the cause noted, when it is refused.
+    std::optional<Judgement> JudgeFile(const QString& casePath);
+    // Attaches the judged file, and no other, reads what the open must know of it, and switches it to read-write.
+    bool AttachJudgedFile(const Judgement& judgement, int productId);
+    // Notes that the file cannot be made writable, errno telling why.
+    void RefuseReadOnly();
+    // Whether the engine's path still leads to the judged file; refuses the open, with a log line, when it does not.
+    bool StillTheJudgedFile();
+    // Reads a file that any attach would write to from a private copy first: false, or a throw, with the cause noted,
+    // when the copy is refused. The file itself is not attached.
+    bool ReadCopyBeforeAttach();
     // After a failed open: closes what it attached, then puts back what it changed (the engine's mode, the file's
     // permissions, the link).
     void UndoFailedOpen();
     // After a failed open: switches the file back to read-only when the open switched it.
     void SwitchBackAfterFailedOpen();
+    // At the close of a case whose path no longer leads to its file: switches the file to read-only where it was moved
+    // to, and never touches the file now at the path.
+    void SwitchMovedCase();
     // Puts back the mode of the file to which Open added the write permission.
     void RestoreFileMode();
     // Attaches the open's file and detaches at once, with the mode switch item (to read-write) unless it is 0; false,
@@ -125,8 +154,9 @@ private:
     // engine refuses.
     void AttachCurrentThread();
     // Attaches a file that the engine keeps read-only without switching it, and reads what the open must know of it;
-    // false, or a throw, with the cause noted, when it is refused. Nothing attached is left behind.
-    bool ReadBeforeSwitch();
+    // false, or a throw, with the cause noted, when it is refused. Nothing attached is left behind. inPlace: the
+    // engine's path leads to the judged file itself, which must still be there once attached.
+    bool ReadBeforeSwitch(bool inPlace);
     // The version of the case that Open attaches; a failure notes the cause it shows before it passes on.
     QString ReadVersionOfOpeningCase();
     // Writes are synchronous in every case; only while the schema of a new, still empty case is
@@ -163,6 +193,10 @@ private:
     // While a case is open, each thread connects to it on first use. Read without the lock: the GUI thread asks it
     // while a worker holds the lock for long (the case's creation, an export's reads), and must not wait for it.
     std::atomic_bool caseOpen_ { false };
+    // The file that Create made or Open judged: the only one that is attached, switched or made writable.
+    std::unique_ptr<CaseFile> file_;
+    std::function<void()> beforeAttach_;
+    bool movedWhileOpen_ = false;
     // Whether Close has to switch the file back to read-only: Create or Open made it writable.
     bool madeWritable_ = false;
     // Whether the engine kept the file read-only before Open switched it: only then does a failed open switch it back.

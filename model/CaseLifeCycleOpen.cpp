@@ -10,6 +10,7 @@
 #include "model/QueryError.h"
 #include "model/ThreadConnections.h"
 #include "platform/io/FileIdentity.h"
+#include "platform/io/UserFolders.h"
 #include "platform/sync/CriticalSection.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
@@ -17,6 +18,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QStorageInfo>
+#include <QTemporaryDir>
 
 #include <ibase.h>
 
@@ -73,95 +77,25 @@ void CaseLifeCycle::UndoFailedOpen()
     // open itself changed is put back, so a file that it refused before switching is left as it was.
     connections_.CloseAll();
     caseOpen_ = false;
-    if (madeWritable_)
+    if (madeWritable_ && file_->IsAt(connectionPath_))
         SwitchBackAfterFailedOpen();
     madeWritable_ = false;
     switchedWritable_ = false;
     RestoreFileMode();
+    file_.reset();
     RemoveLink(connectionPath_);
 }
 
 bool CaseLifeCycle::OpenAttaching(const QString& casePath, int productId)
 {
     try {
-        connections_.CloseAll();
-        caseOpen_ = false;
-        lastErrorCode_ = 0;
-        openRefusal_ = OpenRefusal::Other;
-        forgetTree_();
-        // A link made by Create leads to this same file and is used again; any other goes.
-        if (casePath != casePath_)
-            RemoveLink(connectionPath_);
-        RestoreFileMode();
-        casePath_ = casePath;
-        linked_ = false;
-        madeWritable_ = false;
-        switchedWritable_ = false;
-        openFailed_ = true;
-        // A file the engine would hang on is refused before anything attaches it or changes it.
-        bool denied = false;
-        lastErrorCode_ = FailureWithoutEngineCode;
-        if (!LeadsToRegularFile(casePath, denied)) {
-            lastErrorCode_ = denied ? PermissionFailureCode : FailureWithoutEngineCode;
-            openRefusal_ = denied ? OpenRefusal::NoPermission : OpenRefusal::NotARegularFile;
+        ForgetLastCase(casePath);
+        const std::optional<Judgement> judgement = JudgeFile(casePath);
+        if (!judgement)
             return false;
-        }
-        if (!IsPathForEngine(casePath)) {
-            openRefusal_ = OpenRefusal::PathNotForEngine;
-            return false;
-        }
-        if (QFileInfo(casePath).size() == 0) {
-            Tracer::PrintError("The case file is empty: it holds no case. Path=%s", casePath.toUtf8().constData());
-            openRefusal_ = OpenRefusal::NotACaseFile;
-            return false;
-        }
-        // Whether the file is a case is decided from its pages, before anything switches or attaches it: an attach
-        // writes to the file.
-        caseTablesFound_ = false;
-        switch (CheckCaseFile(casePath)) {
-        case CaseFileVerdict::NoneFound:
-            break;
-        case CaseFileVerdict::CaseTables:
-            caseTablesFound_ = true;
-            break;
-        case CaseFileVerdict::NotACase:
-            openRefusal_ = OpenRefusal::NotACaseFile;
-            return false;
-        case CaseFileVerdict::PointerPageMismatch:
-        case CaseFileVerdict::TableListIncomplete:
-            openRefusal_ = OpenRefusal::Damaged;
-            return false;
-        }
-        const auto refuseReadOnly = [&] {
-            const int reason = errno;
-            Tracer::PrintError("The case is on read-only media, or its file is read-only and cannot be made writable "
-                               "(%s). Path=%s",
-                std::strerror(reason), casePath.toUtf8().constData());
-            lastErrorCode_ = ReadOnlyMediaCode;
-            openRefusal_ = OpenRefusal::ReadOnlyMedia;
-            return false;
-        };
-        // Opening a case writes to it: a file that cannot be made writable is refused before the engine is asked.
-        if (!CouldMakeWritable(casePath))
-            return refuseReadOnly();
-        // Only a mode that the open changes is put back after a failed open.
-        const bool wasReadOnly = IsReadOnlyDatabase(casePath).value_or(false);
-        connectionPath_ = GetLinkPath(casePath);
-        // A case at rest is read-only in the engine's mode, and attaching it so writes nothing to it: it is read so
-        // first, and only a case that passes is made writable. A refused case is left as it was.
-        if (wasReadOnly && !ReadBeforeSwitch())
-            return false;
-        if (!MakeWritable(casePath, &modeToRestore_))
-            return refuseReadOnly();
-        if (!AttachOnce(isc_dpb_set_db_readonly))
-            return false;
-        madeWritable_ = true;
-        switchedWritable_ = wasReadOnly;
-        AttachCurrentThread();
-        Loader::Instance()->SetService(productId, ReadVersionOfOpeningCase().toStdU16String());
-        openFailed_ = false;
-        openRefusal_ = OpenRefusal::None;
-        return true;
+        if (beforeAttach_)
+            beforeAttach_();
+        return AttachJudgedFile(*judgement, productId);
     } catch (const Utils::LinksFolderNamesTaken&) {
         Tracer::PrintError("Other users hold the names of this user's links folder. Path=%s", casePath.toUtf8().constData());
         openRefusal_ = OpenRefusal::PrivateFolderTaken;
@@ -184,6 +118,159 @@ bool CaseLifeCycle::OpenAttaching(const QString& casePath, int productId)
     return false;
 }
 
+void CaseLifeCycle::ForgetLastCase(const QString& casePath)
+{
+    connections_.CloseAll();
+    caseOpen_ = false;
+    lastErrorCode_ = 0;
+    openRefusal_ = OpenRefusal::Other;
+    forgetTree_();
+    // A link made by Create leads to this same file and is used again; any other goes.
+    if (casePath != casePath_)
+        RemoveLink(connectionPath_);
+    RestoreFileMode();
+    file_.reset();
+    casePath_ = casePath;
+    linked_ = false;
+    madeWritable_ = false;
+    switchedWritable_ = false;
+    openFailed_ = true;
+}
+
+std::optional<CaseLifeCycle::Judgement> CaseLifeCycle::JudgeFile(const QString& casePath)
+{
+    // A file the engine would hang on is refused before anything attaches it or changes it.
+    bool denied = false;
+    lastErrorCode_ = FailureWithoutEngineCode;
+    if (!LeadsToRegularFile(casePath, denied)) {
+        lastErrorCode_ = denied ? PermissionFailureCode : FailureWithoutEngineCode;
+        openRefusal_ = denied ? OpenRefusal::NoPermission : OpenRefusal::NotARegularFile;
+        return std::nullopt;
+    }
+    // The file is opened once: every look below, and every change after, is of this one file, whatever the path
+    // leads to by then.
+    file_ = std::make_unique<CaseFile>(casePath);
+    if (!file_->IsOpen() && (errno == EACCES || errno == EPERM)) {
+        Tracer::PrintError(
+            "The case file cannot be read by this user (%s). Path=%s", std::strerror(errno), casePath.toUtf8().constData());
+        lastErrorCode_ = PermissionFailureCode;
+        openRefusal_ = OpenRefusal::NoPermission;
+        return std::nullopt;
+    }
+    if (!file_->IsRegularFile()) {
+        Tracer::PrintError("The case path %s is refused: it no longer leads to a regular file.", casePath.toUtf8().constData());
+        openRefusal_ = OpenRefusal::NotARegularFile;
+        return std::nullopt;
+    }
+    if (!IsPathForEngine(casePath)) {
+        openRefusal_ = OpenRefusal::PathNotForEngine;
+        return std::nullopt;
+    }
+    if (file_->Size() == 0) {
+        Tracer::PrintError("The case file is empty: it holds no case. Path=%s", casePath.toUtf8().constData());
+        openRefusal_ = OpenRefusal::NotACaseFile;
+        return std::nullopt;
+    }
+    // Whether the file is a case is decided from its pages, before anything switches or attaches it: an attach
+    // writes to the file.
+    caseTablesFound_ = false;
+    switch (CheckCaseFile(file_->Name())) {
+    case CaseFileVerdict::NoneFound:
+        break;
+    case CaseFileVerdict::CaseTables:
+        caseTablesFound_ = true;
+        break;
+    case CaseFileVerdict::NotACase:
+        openRefusal_ = OpenRefusal::NotACaseFile;
+        return std::nullopt;
+    case CaseFileVerdict::PointerPageMismatch:
+    case CaseFileVerdict::TableListIncomplete:
+        openRefusal_ = OpenRefusal::Damaged;
+        return std::nullopt;
+    }
+    // Opening a case writes to it: a file that cannot be made writable is refused before the engine is asked.
+    if (!CouldMakeWritable(*file_)) {
+        RefuseReadOnly();
+        return std::nullopt;
+    }
+    return Judgement { IsReadOnlyDatabase(file_->Name()) };
+}
+
+void CaseLifeCycle::RefuseReadOnly()
+{
+    const int reason = errno;
+    Tracer::PrintError("The case is on read-only media, or its file is read-only and cannot be made writable "
+                       "(%s). Path=%s",
+        std::strerror(reason), casePath_.toUtf8().constData());
+    lastErrorCode_ = ReadOnlyMediaCode;
+    openRefusal_ = OpenRefusal::ReadOnlyMedia;
+}
+
+bool CaseLifeCycle::AttachJudgedFile(const Judgement& judgement, int productId)
+{
+    connectionPath_ = GetLinkPath(casePath_);
+    if (!StillTheJudgedFile())
+        return false;
+    // Nothing is written before the case is read: a case at rest is attached as it is, which writes nothing to it; a
+    // read-write database is written by every attach, and is read from a copy first. The engine refuses a header that
+    // the page reader does not know as it reads it, before it writes anything. Only a case that passes is made
+    // writable and switched. A refused case is left as it was.
+    if (judgement.readOnlyMode && !(*judgement.readOnlyMode ? ReadBeforeSwitch(true) : ReadCopyBeforeAttach()))
+        return false;
+    if (!MakeWritable(*file_, &modeToRestore_)) {
+        RefuseReadOnly();
+        return false;
+    }
+    if (!StillTheJudgedFile() || !AttachOnce(isc_dpb_set_db_readonly))
+        return false;
+    madeWritable_ = true;
+    switchedWritable_ = judgement.readOnlyMode.value_or(false);
+    AttachCurrentThread();
+    if (!StillTheJudgedFile())
+        return false;
+    Loader::Instance()->SetService(productId, ReadVersionOfOpeningCase().toStdU16String());
+    openFailed_ = false;
+    openRefusal_ = OpenRefusal::None;
+    return true;
+}
+
+bool CaseLifeCycle::StillTheJudgedFile()
+{
+    if (file_->IsAt(connectionPath_))
+        return true;
+    Tracer::PrintError("The case path no longer leads to the file that was checked: it was moved or replaced. The file "
+                       "now at the path is left as it is. Path=%s",
+        casePath_.toUtf8().constData());
+    openRefusal_ = OpenRefusal::Other;
+    lastErrorCode_ = FailureWithoutEngineCode;
+    return false;
+}
+
+bool CaseLifeCycle::ReadCopyBeforeAttach()
+{
+    // The engine rewrites the header page of a read-write database at every attach, and its transaction inventory at
+    // the first read. Where the temporary folder has no room for a copy, the file is attached as it is: a case left
+    // read-write (by a program that never closed it) must still open.
+    const QString folder = QString::fromStdString(Platform::TemporaryFolder());
+    if (QStorageInfo(folder).bytesAvailable() < file_->Size()) {
+        Tracer::PrintLevel1("No room for a copy of the read-write case to read first; it is attached as it is. Path=%s",
+            casePath_.toUtf8().constData());
+        return true;
+    }
+    const QTemporaryDir copies(folder + QStringLiteral("/vkr-open-XXXXXX"));
+    const QString copy = copies.filePath(QStringLiteral("case.fdb"));
+    // The engine attaches a read-write database only from a file that its owner may write.
+    if (!copies.isValid() || !QFile::copy(file_->Name(), copy)
+        || !QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        Tracer::PrintLevel1("The read-write case could not be copied to be read first; it is attached as it is. Path=%s",
+            casePath_.toUtf8().constData());
+        return true;
+    }
+    const QString path = std::exchange(connectionPath_, copy);
+    const auto restore = qScopeGuard([&] { connectionPath_ = path; });
+    return ReadBeforeSwitch(false);
+}
+
 bool CaseLifeCycle::AttachOnce(char switchItem)
 {
     lastErrorCode_ = 0;
@@ -195,7 +282,7 @@ bool CaseLifeCycle::AttachOnce(char switchItem)
     if (lastErrorCode_ == 0)
         lastErrorCode_ = FailureWithoutEngineCode;
     // A file that the engine could not read whole is a damaged case only when it begins as a database.
-    if (openRefusal_ == OpenRefusal::Damaged && !BeginsWithDatabaseHeader(casePath_))
+    if (openRefusal_ == OpenRefusal::Damaged && !BeginsWithDatabaseHeader(file_->Name()))
         openRefusal_ = OpenRefusal::NotACaseFile;
     return false;
 }
@@ -211,12 +298,17 @@ void CaseLifeCycle::AttachCurrentThread()
     throw std::runtime_error("The case could not be attached.");
 }
 
-bool CaseLifeCycle::ReadBeforeSwitch()
+bool CaseLifeCycle::ReadBeforeSwitch(bool inPlace)
 {
     if (!AttachOnce(0))
         return false;
     try {
         AttachCurrentThread();
+        if (inPlace && !StillTheJudgedFile()) {
+            connections_.CloseAll();
+            caseOpen_ = false;
+            return false;
+        }
         ReadVersionOfOpeningCase();
     } catch (...) {
         connections_.CloseAll();
@@ -280,9 +372,13 @@ bool CaseLifeCycle::Close()
         forgetTree_();
         connections_.CloseAll();
         caseOpen_ = false;
-        // Only a file that this object made writable is switched back: a file that a failed open could
-        // not switch is attached no more.
-        if (madeWritable_ && !openFailed_)
+        // Only a file that this object made writable is switched back, and only while the path still leads to it: a
+        // file that a failed open could not switch is attached no more, and the file now at a moved case's path is
+        // not the case.
+        movedWhileOpen_ = madeWritable_ && !file_->IsAt(connectionPath_);
+        if (movedWhileOpen_)
+            SwitchMovedCase();
+        else if (madeWritable_ && !openFailed_)
             SetReadOnlyMode(connectionPath_, true);
         else if (madeWritable_)
             SwitchBackAfterFailedOpen();
@@ -290,6 +386,7 @@ bool CaseLifeCycle::Close()
         switchedWritable_ = false;
         openFailed_ = false;
         RestoreFileMode();
+        file_.reset();
         RemoveLink(connectionPath_);
         return true;
     } catch (const std::exception& error) {
@@ -298,19 +395,48 @@ bool CaseLifeCycle::Close()
     return false;
 }
 
+void CaseLifeCycle::SwitchMovedCase()
+{
+    const QByteArray path = casePath_.toUtf8();
+    // A case moved elsewhere on its file system is still reached by a name, which must lead to it once more.
+    const QString movedTo = QFileInfo(file_->Name()).symLinkTarget();
+    QString refused;
+    if (!openFailed_ && file_->IsAt(movedTo) && TrySwitchDatabaseMode(movedTo, isc_dpb_set_db_readonly, true, refused)) {
+        Tracer::PrintError("The case file was moved while it was open, to %s, where it is left read-only; the file now at "
+                           "its path is left as it is. Path=%s",
+            movedTo.toUtf8().constData(), path.constData());
+        return;
+    }
+    Tracer::PrintError("The case file was moved or replaced while it was open: it stays writable, and the file now at "
+                       "its path is left as it is. Path=%s",
+        path.constData());
+}
+
 void CaseLifeCycle::RestoreFileMode()
 {
     const std::optional<ModeToRestore> restore = std::exchange(modeToRestore_, std::nullopt);
-    if (!restore)
+    if (!restore || !file_)
         return;
-    // Only the file that the open made writable gets its mode back, and only while it still has the mode given it.
-    const QByteArray name = QFile::encodeName(casePath_);
+    // The file that the open made writable gets its mode back, wherever it lies now, and only while it still has the
+    // mode given it.
     struct stat status { };
-    if (::stat(name.constData(), &status) != 0 || Platform::IdentityOf(status) != restore->file
-        || (status.st_mode & 07777) != (restore->mode | S_IWUSR))
+    if (::fstat(file_->Descriptor(), &status) != 0 || (status.st_mode & 07777) != (restore->mode | S_IWUSR))
         return;
-    if (::chmod(name.constData(), restore->mode) != 0)
-        Tracer::PrintError("The case file's mode could not be put back (%s): %s", std::strerror(errno), name.constData());
+    if (::fchmod(file_->Descriptor(), restore->mode) != 0)
+        Tracer::PrintError(
+            "The case file's mode could not be put back (%s): %s", std::strerror(errno), casePath_.toUtf8().constData());
+}
+
+bool CaseLifeCycle::MovedWhileOpen() const
+{
+    Platform::AutoCriticalSection guard(lock_);
+    return movedWhileOpen_;
+}
+
+void CaseLifeCycle::SetBeforeAttach(std::function<void()> step)
+{
+    Platform::AutoCriticalSection guard(lock_);
+    beforeAttach_ = std::move(step);
 }
 
 } // namespace Model

@@ -60,8 +60,11 @@ bool DatabaseModel::Open(const QString& casePath, int productId)
 void DatabaseModel::Close()
 {
     TRACE_METHOD("Model::DatabaseModel::Close");
-    if (lifeCycle_.Close())
-        emit signalDatabaseClosed();
+    if (!lifeCycle_.Close())
+        return;
+    if (lifeCycle_.MovedWhileOpen())
+        emit signalCaseMovedWhileOpen(lifeCycle_.GetDatabasePath());
+    emit signalDatabaseClosed();
 }
 
 bool DatabaseModel::IsOpen() const

@@ -266,6 +266,8 @@ signals:
     void signalOnGetRow(QByteArray, QString);
     void signalOnChangeValidationProgress(int);
     void signalDatabaseClosed();
+    // The close found the case's path leading to another file, or to none: the case was moved or replaced while open.
+    void signalCaseMovedWhileOpen(const QString& path);
     void signalCreateCaseProgress(int, QString);
 
 public slots:

@@ -62,6 +62,16 @@ void MVC_Model::slotModelClosed()
     emit signalModelClosed();
 }
 
+void MVC_Model::slotCaseMovedWhileOpen(const QString& path)
+{
+    // A program that is quitting has no examiner to ask; the log says it.
+    if (Platform::ProgramQuitAsked())
+        return;
+    ShowMessage(QMessageBox::Warning,
+        QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.CaseMovedWhileOpen.Title"),
+        QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.CaseMovedWhileOpen.Text").arg(path));
+}
+
 void MVC_Model::Reset()
 {
     Model::DetectorWrapper::FreeInstance();
@@ -81,6 +91,7 @@ void MVC_Model::PrepareDatabase()
     // pointers to it.
     database_ = std::make_shared<Model::DatabaseModel>(this);
     connect(database_.get(), &Model::DatabaseModel::signalDatabaseClosed, this, &MVC_Model::slotModelClosed);
+    connect(database_.get(), &Model::DatabaseModel::signalCaseMovedWhileOpen, this, &MVC_Model::slotCaseMovedWhileOpen);
     connect(database_.get(), &Model::DatabaseModel::signalCreateCaseProgress, this, &MVC_Model::signalCreateCaseProgress);
 }
 

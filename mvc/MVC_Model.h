@@ -135,6 +135,9 @@ signals:
 
 public slots:
     void slotModelClosed();
+    // Tells the examiner that the case's file was moved or replaced while open, and that the file now at its path was
+    // left as it is.
+    void slotCaseMovedWhileOpen(const QString& path);
     // Each bit of the argument that is not yet known, in the order of ContentFeatureOrder.
     void slotContentFeatureFound(int featureType);
     void slotPropertiesAcquired();

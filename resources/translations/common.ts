@@ -1389,6 +1389,14 @@
             <translation>The case could not be opened. The file may be damaged.</translation>
         </message>
         <message>
+            <source>Model.Error.CaseMovedWhileOpen.Title</source>
+            <translation>Case Moved</translation>
+        </message>
+        <message>
+            <source>Model.Error.CaseMovedWhileOpen.Text</source>
+            <translation>The case file was moved or replaced while it was open. The file now at %1 was left as it is; the case was closed where it was moved to, or stays writable if it cannot be found.</translation>
+        </message>
+        <message>
             <source>Model.Error.CaseInUse.Text</source>
             <translation>The case could not be opened: it is in use by another program or user. Close it there and open it again.</translation>
         </message>

@@ -231,9 +231,9 @@ int OtherAttachments(const QString& caseFile)
 
 } // namespace
 
-// A failed open undoes what it did, without a close: nothing stays attached, and only what it changed is put back. A
-// case left read-write (by a program that never closed it) stays so, a case at rest, read-only, is refused before it
-// is switched at all, and a read-only file gets back the permissions that it had.
+// A failed open undoes what it did, without a close: nothing stays attached, and the file is as it was. A case left
+// read-write (by a program that never closed it) stays so, a case at rest, read-only, is refused before it is switched
+// at all, and a read-only file gets back the permissions that it had.
 TEST_F(DatabaseModelTest, AFailedOpenLeavesNothingAttachedAndTheFileAsItFoundIt)
 {
     struct Row {
@@ -270,9 +270,7 @@ TEST_F(DatabaseModelTest, AFailedOpenLeavesNothingAttachedAndTheFileAsItFoundIt)
         struct stat status { };
         ASSERT_EQ(::stat(name.constData(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, row.permissions);
-        if (row.readOnlyMode) {
-            EXPECT_TRUE(ReadAll(path) == before);
-        }
+        EXPECT_TRUE(ReadAll(path) == before);
         // Counting attaches the file, which needs the owner's write permission.
         ASSERT_EQ(::chmod(name.constData(), 0644), 0);
         EXPECT_EQ(OtherAttachments(path), 0);
