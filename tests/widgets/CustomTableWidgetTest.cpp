@@ -428,10 +428,11 @@ TEST(CustomTableWidgetTest, DelegateDrawsLinesThatFitAndElidesWhatDoesNot)
     EXPECT_FALSE(delegate.sizeHint(CellOption(QRect(0, 0, 40, 10)), QModelIndex()).isValid());
 }
 
-TEST(CustomTableWidgetTest, CellSizeGrowsWithItsLinesAndWrapsAnywhere)
+TEST(CustomTableWidgetTest, CellSizeGrowsWithItsLinesAndWrapsAtSpacesElseAnywhere)
 {
     auto made = MakeTable({ QStringLiteral("A") },
-        { { QStringLiteral("one") }, { QStringLiteral("one\ntwo") }, { QStringLiteral("abcdefghijklmnopqrstuvwxyz") } });
+        { { QStringLiteral("one") }, { QStringLiteral("one\ntwo") }, { QStringLiteral("abcdefghijklmnopqrstuvwxyz") },
+            { QStringLiteral("station station station") }, { QStringLiteral("on stationstationstation") } });
     CustomTableWidget& table = *made.table;
     TableViewDelegate delegate;
     const auto sizeOf
@@ -439,6 +440,17 @@ TEST(CustomTableWidgetTest, CellSizeGrowsWithItsLinesAndWrapsAnywhere)
     EXPECT_GT(sizeOf(1, 200).height(), sizeOf(0, 200).height());
     EXPECT_GT(sizeOf(2, 30).height(), sizeOf(2, 400).height());
     EXPECT_LE(sizeOf(2, 30).width(), 30);
+    // Room for a word and a bit of the next: lines break at the spaces, so none is wider than a word; a word wider
+    // than the cell still breaks inside.
+    const QFontMetrics metrics(QApplication::font());
+    const int lineHeight = sizeOf(0, 400).height() - 2;
+    const int word = metrics.horizontalAdvance(QStringLiteral("station"));
+    const int room = metrics.horizontalAdvance(QStringLiteral("station sta")) + 1;
+    EXPECT_LE(sizeOf(3, room).width(), word + 1);
+    EXPECT_GT(sizeOf(3, room).height(), 2 * lineHeight + 2);
+    EXPECT_LT(sizeOf(3, room).height(), 4 * lineHeight);
+    EXPECT_LE(sizeOf(4, room).width(), room);
+    EXPECT_GT(sizeOf(4, room).height(), 2 * lineHeight + 2);
     // Measured without a cell width: one line of text with a margin.
     const QSize free = sizeOf(0, 0);
     EXPECT_EQ(free, QFontMetrics(QApplication::font()).boundingRect(QStringLiteral("one")).size() + QSize(5, 2));
