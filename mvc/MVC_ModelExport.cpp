@@ -58,8 +58,8 @@ MVC_Model::WriteResult MVC_Model::WriteStoredFile(
     file.close();
     if (written && file.error() == QFileDevice::NoError)
         return WriteResult::Written;
-    // A partly written file would look like a complete export.
-    file.remove();
+    // A partly written file would look like a complete export. By name: the file was opened through its descriptor.
+    ::unlink(QFile::encodeName(path).constData());
     return cancel && *cancel ? WriteResult::Cancelled : WriteResult::Failed;
 }
 

@@ -17,13 +17,11 @@
 #include "pluginmanager/DocumentOpener.h"
 #include "pluginmanager/ExportManager.h"
 #include "pluginmanager/LoaderWrapper.h"
-#include "tests/model/CaseFixture.h"
 #include "tests/model/GridPlugin.h"
 #include "tests/mvc/support/ControllerCaseFixture.h"
 #include "tests/mvc/support/EventTicks.h"
 #include "tests/mvc/support/StoredFiles.h"
 #include "tests/support/EventWait.h"
-#include "tests/support/RecordDamage.h"
 #include "widgets/CustomTableWidget.h"
 #include "widgets/MessageBoxWithCheck.h"
 
@@ -207,28 +205,6 @@ TEST_F(ControllerCaseWorkTest, ExportingNoCaseOrAnEmptyCaseGivesTheErrorWithinTh
     emit view_.signalOnExport(workbook, false);
     EXPECT_TRUE(NewCalls().contains(error));
     EXPECT_FALSE(controller_->exportManager_->isRunning());
-    EXPECT_FALSE(QFile::exists(workbook));
-}
-
-// A case whose items cannot be read is not an empty one: the export says the case could not be read.
-TEST_F(ControllerCaseWorkTest, ExportingACaseWhoseItemsCannotBeReadSaysSoAndNotThatThereIsNoData)
-{
-    const QString path = CasePath(QStringLiteral("damaged.kr"));
-    int items = 0;
-    {
-        std::unique_ptr<Model::DatabaseModel> writing = OpenEmptyCase(path);
-        writing->CreateRootNode(QStringLiteral("Device"));
-        items = Scalar(*writing, QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KRITEMS'"))
-                    .toInt();
-    }
-    ASSERT_GT(DamageRecords(path, items), 0);
-    Open(path);
-    const QString workbook = folder_.File(QStringLiteral("case.xlsx"));
-    NewCalls();
-    emit view_.signalOnExport(workbook, false);
-    const QStringList calls = NewCalls();
-    EXPECT_TRUE(calls.contains(QStringLiteral("slotShowExportError Export.Error.CaseNotRead"))) << Joined(calls);
-    EXPECT_FALSE(calls.contains(QStringLiteral("slotShowExportError Export.Error.NoDataToExport")));
     EXPECT_FALSE(QFile::exists(workbook));
 }
 

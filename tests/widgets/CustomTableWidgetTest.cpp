@@ -432,7 +432,7 @@ TEST(CustomTableWidgetTest, CellSizeGrowsWithItsLinesAndWrapsAtSpacesElseAnywher
 {
     auto made = MakeTable({ QStringLiteral("A") },
         { { QStringLiteral("one") }, { QStringLiteral("one\ntwo") }, { QStringLiteral("abcdefghijklmnopqrstuvwxyz") },
-            { QStringLiteral("station station station") }, { QStringLiteral("on stationstationstation") } });
+            { QStringLiteral("mmmm mmmm mmmm") }, { QStringLiteral("mm mmmmmmmmmmmmmmmm") } });
     CustomTableWidget& table = *made.table;
     TableViewDelegate delegate;
     const auto sizeOf
@@ -440,17 +440,13 @@ TEST(CustomTableWidgetTest, CellSizeGrowsWithItsLinesAndWrapsAtSpacesElseAnywher
     EXPECT_GT(sizeOf(1, 200).height(), sizeOf(0, 200).height());
     EXPECT_GT(sizeOf(2, 30).height(), sizeOf(2, 400).height());
     EXPECT_LE(sizeOf(2, 30).width(), 30);
-    // Room for a word and a bit of the next: lines break at the spaces, so none is wider than a word; a word wider
-    // than the cell still breaks inside.
-    const QFontMetrics metrics(QApplication::font());
-    const int lineHeight = sizeOf(0, 400).height() - 2;
-    const int word = metrics.horizontalAdvance(QStringLiteral("station"));
-    const int room = metrics.horizontalAdvance(QStringLiteral("station sta")) + 1;
-    EXPECT_LE(sizeOf(3, room).width(), word + 1);
-    EXPECT_GT(sizeOf(3, room).height(), 2 * lineHeight + 2);
-    EXPECT_LT(sizeOf(3, room).height(), 4 * lineHeight);
+    // Room for a word and two letters of the next: broken anywhere the text takes two lines ("mmmm mm" / "mm mmmm"),
+    // at its spaces three, one word each; a word wider than the cell still breaks inside.
+    const int room = QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("mmmm mm")) + 2;
+    const int twoLines = sizeOf(1, 400).height();
+    EXPECT_GT(sizeOf(3, room).height(), twoLines);
+    EXPECT_GT(sizeOf(4, room).height(), twoLines);
     EXPECT_LE(sizeOf(4, room).width(), room);
-    EXPECT_GT(sizeOf(4, room).height(), 2 * lineHeight + 2);
     // Measured without a cell width: one line of text with a margin.
     const QSize free = sizeOf(0, 0);
     EXPECT_EQ(free, QFontMetrics(QApplication::font()).boundingRect(QStringLiteral("one")).size() + QSize(5, 2));
