@@ -1,7 +1,6 @@
 #include "autodetect/SystemWatcherFactory.h"
 
 #include "autodetect/UsbEnumerator.h"
-#include "autodetect/WinCEEnumerator.h"
 #include "autodetect/massstorage/MSEnumerator.h"
 
 namespace Autodetect {
@@ -30,10 +29,12 @@ std::shared_ptr<IVolumeEnumerator> SystemWatcherFactory::CreateVolumeEnumerator(
     return std::make_shared<Connection::MSEnumerator>(collector);
 }
 
-// Linux has no connection manager: the enumerator's constructor fails and the watcher logs it.
-std::shared_ptr<IEnumerator> SystemWatcherFactory::CreateMobileEnumerator(ICollector& collector, IDevicePathEnumerator* lookup)
+// Linux has no connection manager, so there is nothing to attempt: an enumerator made without one would only fail
+// in its constructor, and its scope's exception line would come first in every start's log. The watcher logs the
+// absence.
+std::shared_ptr<IEnumerator> SystemWatcherFactory::CreateMobileEnumerator(ICollector&, IDevicePathEnumerator*)
 {
-    return std::make_shared<Connection::WinCEEnumerator>(&collector, lookup);
+    return nullptr;
 }
 
 std::shared_ptr<Connection::SimulatedDeviceEnumerator> SystemWatcherFactory::CreateSimulatedDeviceEnumerator(

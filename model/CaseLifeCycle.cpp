@@ -7,6 +7,7 @@
 #include "model/CaseResources.h"
 #include "model/DatabaseModel.h"
 #include "model/ThreadConnections.h"
+#include "platform/io/PrivateFile.h"
 #include "platform/links/SymbolicLinkHelper.h"
 #include "platform/sync/CriticalSection.h"
 #include "platform/tracing/Tracer.h"
@@ -14,6 +15,9 @@
 #include "pluginmanager/LoaderWrapper.h"
 
 #include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <stdexcept>
 #include <utility>
@@ -113,9 +117,21 @@ bool CaseLifeCycle::CopyTemplate(const QString& casePath)
         Tracer::PrintError("The Resource file was not opened.");
         return false;
     }
-    templateFile.close();
-    // QFile::copy refuses an existing target and leaves it untouched.
-    if (!templateFile.copy(casePath)) {
+    const QByteArray bytes = templateFile.readAll();
+    // An existing target is refused and left untouched; the new case is the user's alone from its first byte.
+    const QByteArray target = QFile::encodeName(casePath);
+    const int descriptor = Platform::OpenPrivateFile(target.toStdString(), O_WRONLY | O_EXCL);
+    QFile caseFile;
+    if (descriptor < 0 || !caseFile.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        Tracer::PrintError("The file was not copied.");
+        return false;
+    }
+    const bool written = caseFile.write(bytes) == bytes.size() && caseFile.flush();
+    caseFile.close();
+    if (!written || caseFile.error() != QFileDevice::NoError) {
+        ::unlink(target.constData());
         Tracer::PrintError("The file was not copied.");
         return false;
     }

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class ExportManager;
 class QCloseEvent;
@@ -231,8 +232,8 @@ public:
     // Whether the case holds neither an item nor case information (DatabaseModel::IsEmpty), read on a pool thread
     // while this thread's events go on; raises what the read raised.
     bool CaseIsEmpty(Model::DatabaseModel& database);
-    // Whether the case holds an item or case information, read so; false when it cannot be read.
-    bool CaseHoldsData(Model::DatabaseModel& database);
+    // Whether the case holds an item or case information, read so; nothing when it cannot be read.
+    std::optional<bool> CaseHoldsData(Model::DatabaseModel& database);
 
 public slots:
     void slotSaveOptions(bool pluginLogs, bool serialLogs, const QString& casesFolder);

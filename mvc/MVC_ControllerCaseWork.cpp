@@ -13,6 +13,7 @@
 #include <QScopedValueRollback>
 
 #include <exception>
+#include <optional>
 
 namespace ModelViewController {
 
@@ -66,7 +67,12 @@ void MVC_Controller::slotOnExport(const QString& path, bool openWhenDone)
 {
     TRACE_METHOD("ModelViewController::MVC_Controller::slotOnExport");
     Model::DatabaseModel* database = OpenDatabase();
-    if (!database || !CaseHoldsData(*database)) {
+    const std::optional<bool> holdsData = database ? CaseHoldsData(*database) : std::optional<bool>(false);
+    if (!holdsData) {
+        emit signalShowExportError(tr("Export.Error.CaseNotRead"));
+        return;
+    }
+    if (!*holdsData) {
         emit signalShowExportError(tr("Export.Error.NoDataToExport"));
         return;
     }
@@ -83,7 +89,7 @@ bool MVC_Controller::CaseIsEmpty(Model::DatabaseModel& database)
     return RunCaseWork(database, [&database] { return database.IsEmpty(); });
 }
 
-bool MVC_Controller::CaseHoldsData(Model::DatabaseModel& database)
+std::optional<bool> MVC_Controller::CaseHoldsData(Model::DatabaseModel& database)
 {
     try {
         return !CaseIsEmpty(database);
@@ -92,13 +98,14 @@ bool MVC_Controller::CaseHoldsData(Model::DatabaseModel& database)
     } catch (...) {
         Tracer::PrintError("Whether the case holds data was not read: unknown exception.");
     }
-    return false;
+    return std::nullopt;
 }
 
 void MVC_Controller::AbortExport()
 {
     TRACE_METHOD("ModelViewController::MVC_Controller::AbortExport");
-    if (!exportManager_)
+    // Without a running export there is nothing to abort, and the log does not claim it.
+    if (!exportManager_ || !exportManager_->isRunning())
         return;
     Tracer::PrintLevel1("Aborting Export.");
     // Asked again until the thread has ended: the plug-in can only be told once the run has made its session. A

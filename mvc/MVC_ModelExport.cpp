@@ -5,6 +5,7 @@
 #include "mvc/SafeFileName.h"
 #include "mvc/StoredFileFeatures.h"
 #include "platform/io/FileIdentity.h"
+#include "platform/io/PrivateFile.h"
 #include "platform/settings/Settings.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
@@ -18,6 +19,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <exception>
 
@@ -33,10 +37,17 @@ QString MVC_Model::StoredFileName(int fileId)
 MVC_Model::WriteResult MVC_Model::WriteStoredFile(
     int fileId, const QString& path, QIODevice::OpenMode mode, const std::atomic_bool* cancel)
 {
+    // The item is evidence: its file is the user's alone before a byte is written.
+    const int flags = O_WRONLY | ((mode & QIODevice::NewOnly) ? O_EXCL : 0) | ((mode & QIODevice::Truncate) ? O_TRUNC : 0);
+    const int descriptor = Platform::OpenPrivateFile(QFile::encodeName(path).toStdString(), flags);
+    if (descriptor < 0)
+        return WriteResult::NotCreated;
     QFile file(path);
     // Unbuffered, so that a refused write shows at once.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered | mode))
+    if (!file.open(descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
         return WriteResult::NotCreated;
+    }
     bool written = false;
     try {
         Model::BinaryDataStream stream(database_.get(), fileId, Model::BinaryDataStream::ReadMode);
@@ -47,8 +58,8 @@ MVC_Model::WriteResult MVC_Model::WriteStoredFile(
     file.close();
     if (written && file.error() == QFileDevice::NoError)
         return WriteResult::Written;
-    // A partly written file would look like a complete export.
-    file.remove();
+    // A partly written file would look like a complete export. By name: the file was opened through its descriptor.
+    ::unlink(QFile::encodeName(path).constData());
     return cancel && *cancel ? WriteResult::Cancelled : WriteResult::Failed;
 }
 

@@ -2,12 +2,14 @@
 
 #include "mvc/MVC_Constants.h"
 #include "platform/io/PathJoin.h"
+#include "platform/io/UserFolders.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "widgets/ModalSeam.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QListView>
@@ -70,7 +72,7 @@ void DialogsManager::InitCasesFolder(int mode)
     }
     const QString folder = settings.GetCasesFolder();
     // The controller checks the folder again before it creates a case and tells the examiner then.
-    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+    if (!Platform::MakePrivateFolders(QFile::encodeName(QFileInfo(folder).absoluteFilePath()).toStdString()))
         Tracer::PrintError("The cases folder was not created: %s", folder.toUtf8().constData());
 }
 

@@ -20,7 +20,8 @@ QString WithLineSeparators(QString text)
 TableViewDelegate::TableViewDelegate()
     : layout_(std::make_shared<QTextLayout>())
 {
-    textOption_.setWrapMode(QTextOption::WrapAnywhere);
+    // Words stay whole where a line has a space to break at ("station", not "st" / "ation").
+    textOption_.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 TableViewDelegate::~TableViewDelegate() = default;

@@ -7,8 +7,9 @@
 
 class QTextLayout;
 
-// Paints a case table's cells as text only, wrapped anywhere inside the cell; a text that does not fit is
-// drawn on one run with its line breaks as blanks and elided at the end. One text layout serves every call.
+// Paints a case table's cells as text only, wrapped at spaces inside the cell, or anywhere in a line without one;
+// a text that does not fit is drawn on one run with its line breaks as blanks and elided at the end. One text layout
+// serves every call.
 class TableViewDelegate : public QStyledItemDelegate {
 public:
     TableViewDelegate();

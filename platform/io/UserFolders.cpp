@@ -82,14 +82,33 @@ std::string TemporaryFolder()
     return "/tmp";
 }
 
+bool MakePrivateFolders(const std::string& path)
+{
+    if (path.empty() || path.front() != '/')
+        return false;
+    ForEachFolderOf(path, 1, [](const std::string& folder) {
+        if (::mkdir(folder.c_str(), PrivateFolderMode) != 0)
+            return;
+        // The umask may have taken more than the others' bits. Through the descriptor where the folder can be opened;
+        // where the umask took the user's own reading too, by name: only who may write its parent could have put
+        // another folder in its place meanwhile, and that parent is the user's.
+        const int made = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (made >= 0) {
+            ::fchmod(made, PrivateFolderMode);
+            ::close(made);
+        } else {
+            ::chmod(folder.c_str(), PrivateFolderMode);
+        }
+    });
+    return IsFolder(path);
+}
+
 std::string MakeOwnFolder(const std::string& parent, const std::string& own)
 {
-    if (parent.empty() || parent.front() != '/' || own.empty())
+    if (parent.empty() || own.empty())
         return {};
-    ForEachFolderOf(parent, 1, [](const std::string& folder) { ::mkdir(folder.c_str(), 0777); });
     const std::string path = JoinPath(parent, own);
-    ForEachFolderOf(path, path.size() - own.size(), [](const std::string& folder) { ::mkdir(folder.c_str(), 0700); });
-    return IsFolder(path) ? path : std::string();
+    return MakePrivateFolders(path) ? path : std::string();
 }
 
 std::string UserStateFolder()

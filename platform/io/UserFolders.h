@@ -16,9 +16,15 @@ std::string WritableFolderBesideExecutable(const std::string& name);
 // write, else /tmp.
 std::string TemporaryFolder();
 
-// Makes "parent/own" with whatever of it is missing: the missing parents as any program makes them (mode 0777 less
-// the umask), the program's own folders `own` (one or more names joined by '/') private to this user. An existing
-// folder keeps its mode. The path, or empty when it is no folder afterwards.
+// The mode of every folder that the program makes, whatever the umask: what it holds (evidence, logs) is the user's alone.
+constexpr unsigned PrivateFolderMode = 0700;
+
+// Makes every folder of the absolute path that is missing, outermost first, each private to this user (0700, whatever
+// the umask). A folder that exists keeps its mode. Whether the path is a folder afterwards.
+bool MakePrivateFolders(const std::string& path);
+
+// Makes "parent/own" (`own` one or more names joined by '/') with whatever of it is missing, as MakePrivateFolders
+// does. The path, or empty when it is no folder afterwards.
 std::string MakeOwnFolder(const std::string& parent, const std::string& own);
 
 // $XDG_STATE_HOME when it names an absolute path, else ".local/state" in the home folder.

@@ -51,24 +51,18 @@ QString UsersOwnCasesFolder()
     return QString::fromLatin1(UsersProgramFolderName) + '/' + DefaultCasesFolderName;
 }
 
-struct DefaultFolder {
-    QString path;
-    // In the user's documents: the folder that holds the program's own folders, which are made private to the user.
-    QString usersParent;
-};
-
-DefaultFolder ChooseDefaultCasesFolder()
+QString ChooseDefaultCasesFolder()
 {
     const QString& parentOverride = DefaultCasesParentOverride();
     if (!parentOverride.isEmpty())
-        return { QString::fromStdString(Platform::JoinPath(parentOverride.toStdString(), DefaultCasesFolderName)), {} };
+        return QString::fromStdString(Platform::JoinPath(parentOverride.toStdString(), DefaultCasesFolderName));
     const std::string beside = Platform::WritableFolderBesideExecutable(DefaultCasesFolderName);
     if (!beside.empty())
-        return { QString::fromStdString(beside), {} };
+        return QString::fromStdString(beside);
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.isEmpty())
         documents = QDir::homePath();
-    return { QDir(documents).filePath(UsersOwnCasesFolder()), documents };
+    return QDir(documents).filePath(UsersOwnCasesFolder());
 }
 
 } // namespace
@@ -114,20 +108,15 @@ void Settings::SetCasesFolder(const QString& folder)
 {
     casesFolder_ = folder;
     if (casesFolder_.isEmpty()) {
-        const DefaultFolder folder = ChooseDefaultCasesFolder();
-        casesFolder_ = folder.path;
-        if (!folder.usersParent.isEmpty())
-            Platform::MakeOwnFolder(
-                QFile::encodeName(folder.usersParent).toStdString(), QFile::encodeName(UsersOwnCasesFolder()).toStdString());
-        else if (!QFileInfo(casesFolder_).isDir())
-            QDir().mkpath(casesFolder_);
+        casesFolder_ = ChooseDefaultCasesFolder();
+        Platform::MakePrivateFolders(QFile::encodeName(casesFolder_).toStdString());
     }
     Write(CasesFolderKey, casesFolder_);
 }
 
 QString Settings::DefaultCasesFolder()
 {
-    return ChooseDefaultCasesFolder().path;
+    return ChooseDefaultCasesFolder();
 }
 
 QByteArray Settings::GetOpenDialogState() const

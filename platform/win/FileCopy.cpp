@@ -1,6 +1,7 @@
 #include "platform/win/FileCopy.h"
 
 #include "platform/io/FileIdentity.h"
+#include "platform/io/PrivateFile.h"
 #include "platform/sync/AutoHandle.h"
 #include "platform/text/Utf16.h"
 
@@ -101,9 +102,9 @@ int CopyFileWithProgress(
         return CopyFailed;
 
     // Truncation waits until the target is known not to be the source itself.
-    const int createFlags = (flags & CopyFailIfExists) != 0 ? O_CREAT | O_EXCL : O_CREAT;
+    const int createFlags = (flags & CopyFailIfExists) != 0 ? O_EXCL : 0;
     AutoHandle output(
-        ::open(targetPath.c_str(), O_WRONLY | O_CLOEXEC | createFlags, sourceStatus.st_mode & 0777), AutoHandle::Unchecked());
+        ::open(targetPath.c_str(), O_WRONLY | O_CLOEXEC | O_CREAT | createFlags, PrivateFileMode), AutoHandle::Unchecked());
     if (output.Get() == AutoHandle::InvalidHandle)
         return CopyResultFromErrno(errno);
     struct stat targetStatus { };
@@ -111,6 +112,8 @@ int CopyFileWithProgress(
         return CopyResultFromErrno(errno);
     if (IdentityOf(sourceStatus) == IdentityOf(targetStatus))
         return CopyFailed;
+    if (S_ISREG(targetStatus.st_mode))
+        SetPrivateMode(output.Get(), targetPath);
     try {
         if (S_ISREG(targetStatus.st_mode) && ::ftruncate(output.Get(), 0) != 0)
             ThrowErrno();

@@ -15,7 +15,8 @@ enum CopyFlags : uint32_t { CopyFailIfExists = 0x1 };
 enum CopyResult : int { CopySucceeded = 0, CopyFailed = 1, CopyDiskFull = 2, CopyAccessDenied = 3 };
 
 // Copies a file in chunks, reporting progress to the routine (may be null), and makes the copy durable
-// before it succeeds. A failed or cancelled copy leaves no partial target file behind.
+// before it succeeds. A failed or cancelled copy leaves no partial target file behind. The program copies only
+// cases: the copy is the user's alone (PrivateFile.h), whatever the source's mode.
 int CopyFileWithProgress(
     const std::u16string& source, const std::u16string& target, CopyProgressRoutine progress, void* data, uint32_t flags);
 

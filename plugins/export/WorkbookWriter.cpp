@@ -1,5 +1,6 @@
 #include "plugins/export/WorkbookWriter.h"
 
+#include "platform/io/PrivateFile.h"
 #include "platform/text/WholeCharacters.h"
 
 #include <xlsxwriter.h>
@@ -12,6 +13,9 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace WorkbookExport {
 
@@ -64,13 +68,14 @@ const QString WorkbookWriter::BinariesSheetName = QStringLiteral("Binaries");
 const char* const WorkbookWriter::DateFormat = "mm/dd/yyyy hh:mm:ss";
 
 WorkbookWriter::WorkbookWriter(const QString& path, uint32_t sheetRowLimit)
-    : sheetRowLimit_(sheetRowLimit < 2 ? 2 : sheetRowLimit)
+    : path_(path.toStdString())
+    , sheetRowLimit_(sheetRowLimit < 2 ? 2 : sheetRowLimit)
 {
     // Constant memory: each row goes to a temporary file once the next row begins.
     lxw_workbook_options options {};
     options.constant_memory = LXW_TRUE;
     options.use_zip64 = LXW_TRUE;
-    workbook_ = workbook_new_opt(path.toStdString().c_str(), &options);
+    workbook_ = workbook_new_opt(path_.c_str(), &options);
     if (!workbook_)
         throw std::runtime_error("The workbook could not be created.");
     captionFormat_ = workbook_add_format(workbook_);
@@ -229,6 +234,12 @@ void WorkbookWriter::Close()
     lxw_workbook* workbook = Workbook();
     workbook_ = nullptr;
     sheet_ = nullptr;
+    // The library writes the file through its name, which keeps the mode of a file that is there: made the user's
+    // alone first, the workbook is never readable by another user, whatever the umask. A file that cannot be made
+    // here fails the close below with the library's own reason.
+    const int descriptor = Platform::OpenPrivateFile(path_, O_WRONLY);
+    if (descriptor >= 0)
+        ::close(descriptor);
     // Closing frees the workbook whatever its result.
     Check(workbook_close(workbook), "Saving the workbook failed");
 }

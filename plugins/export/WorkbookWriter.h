@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -81,6 +82,7 @@ private:
     void WriteCell(uint32_t row, uint16_t column, const QVariant& cell);
     lxw_workbook* Workbook() const;
 
+    std::string path_;
     lxw_workbook* workbook_;
     lxw_format* captionFormat_;
     lxw_format* dateFormat_;

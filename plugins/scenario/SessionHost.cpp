@@ -6,6 +6,7 @@
 #include "pluginmanager/pluginside/Grid.h"
 #include "pluginmanager/pluginside/SessionQuestions.h"
 #include "plugins/scenario/GeneratedRows.h"
+#include "plugins/scenario/GridHandOverProgress.h"
 #include "plugins/scenario/IContentSource.h"
 
 #include <QString>
@@ -94,17 +95,29 @@ void SessionHost::CloseFolder() noexcept
 void SessionHost::WriteGrid(const GridStep& step, const NodeType& nodeType)
 {
     PluginManager::Grid grid = CurrentFolder().CreateGrid(step.name);
+    if (!grid.GetCallbacks())
+        throw std::runtime_error("Can't create grid");
+    const int64_t rowCount = static_cast<int64_t>(step.rows.size()) + step.generated.count;
+    GridHandOverProgress progress(*grid.GetCallbacks(), rowCount, [this, &step](int64_t handed, int64_t total) {
+        const std::u16string text = QStringLiteral("%1: %2 of %3 rows")
+                                        .arg(QString::fromStdU16String(step.name))
+                                        .arg(handed)
+                                        .arg(total)
+                                        .toStdU16String();
+        session_.SetProgress(static_cast<int32_t>(handed * 100 / total), text.c_str(), nullptr, nullptr);
+    });
+    PluginManager::Grid handOver(progress.Table());
     std::vector<PluginManager::Grid::Column> columns;
     for (const GridColumn& column : step.columns)
         columns.push_back({ column.name, column.type });
-    grid.SetColumns(columns);
-    grid.AddRows(step.rows);
+    handOver.SetColumns(columns);
+    handOver.AddRows(step.rows);
     // In batches: each addition looks over the rows held before it.
     for (int64_t first = 1; first <= step.generated.count; first += GeneratedRowsBatch) {
         session_.CheckAbort();
-        grid.AddRows(RowsOf(step.generated, first, GeneratedRowsBatch));
+        handOver.AddRows(RowsOf(step.generated, first, GeneratedRowsBatch));
     }
-    grid.Save();
+    handOver.Save();
     SetPropertiesOf(grid, step.properties);
     SetTypeOf(grid, nodeType);
 }

@@ -1313,6 +1313,10 @@
             <translation>There is no data to export.</translation>
         </message>
         <message>
+            <source>Export.Error.CaseNotRead</source>
+            <translation>The case could not be read. The case may be damaged. Nothing was exported.</translation>
+        </message>
+        <message>
             <source>Controller.UpdateMessageBox.Title</source>
             <comment>Update</comment>
             <translation>Update</translation>

@@ -200,5 +200,7 @@ TEST_F(DeviceSourcesTest, TheRealManagerReportsSimulatedDevicesWithoutConnection
         EXPECT_EQ(device.GetConnectionInfo().devicePath, Platform::Utf8ToUtf16(folder.FileUtf8("phone.json")));
     }
     EXPECT_EQ(log_.Count("Creating instance of WinCEEnumerator failed."), 1u);
+    // The missing connection manager is expected here, not a failure of the program's own.
+    EXPECT_EQ(log_.CountLinesWith("DETECT EXCEPTION"), 0u);
     EXPECT_EQ(log_.Count("DeviceManager::~DeviceManager [END]"), 1u);
 }

@@ -13,6 +13,7 @@
 #include "tests/support/NoRegularFiles.h"
 #include "tests/support/Privileges.h"
 #include "tests/support/RecordDamage.h"
+#include "tests/support/ScopedUmask.h"
 #include "tests/support/SmallFileSystem.h"
 
 #include <QByteArray>
@@ -117,6 +118,22 @@ TEST_F(DatabaseModelTest, CreateOverAnExistingFileFailsAndLeavesItUnchanged)
     EXPECT_FALSE(database.Create(CasePath(), 9));
     EXPECT_TRUE(LogHas("The file was not copied."));
     EXPECT_EQ(ReadFile(CasePath()), original);
+}
+
+// A new case holds evidence from its first byte: its file is the user's alone whatever the umask.
+TEST_F(DatabaseModelTest, ACreatedCaseIsTheUsersAloneWhateverTheUmask)
+{
+    int number = 0;
+    for (const mode_t mask : TestedUmasks) {
+        SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << mask);
+        const QString path = CasePath(QStringLiteral("created-%1.kr").arg(++number));
+        Model::DatabaseModel database(nullptr);
+        {
+            const ScopedUmask umask(mask);
+            ASSERT_TRUE(database.Create(path, 9));
+        }
+        EXPECT_EQ(PermissionsOf(QFile::encodeName(path).toStdString()), 0600);
+    }
 }
 
 TEST_F(DatabaseModelTest, CaseCreatedOnAPoolThreadOpensOnTheCallingThread)

@@ -10,6 +10,7 @@
 #include "tests/mvc/support/StoredFiles.h"
 #include "tests/mvc/support/XdgFixture.h"
 #include "tests/support/Privileges.h"
+#include "tests/support/ScopedUmask.h"
 #include "tests/support/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
@@ -360,6 +361,32 @@ TEST_F(CaseModelExportTest, BulkExportWritesUniqueNamesAndSignalsOnTheGuiThreadI
     model.ClearModels();
     model.GetDatabaseModel()->Close();
     EXPECT_EQ(ReadOnlyFlag(CasePath()), 1);
+}
+
+// An exported item is evidence: saved alone or in bulk, its file is the user's alone whatever the umask.
+TEST_F(CaseModelExportTest, ExportedItemsAreTheUsersAloneWhateverTheUmask)
+{
+    const int photoId = Store(QStringLiteral("photo.jpg"), Content(1000, 5));
+    Store(QStringLiteral("other.jpg"), Content(2000, 6));
+    MVC_Model model(window_.get());
+    OpenIn(model);
+    for (const mode_t mask : TestedUmasks) {
+        SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << mask);
+        TempFolder single;
+        TempFolder bulk;
+        {
+            const ScopedUmask umask(mask);
+            DialogScript dialogs({ single.File(QStringLiteral("out.jpg")), bulk.Path() });
+            model.slotExportGraphicItem(photoId);
+            model.slotExportAllGraphics();
+            WaitForExport(model);
+        }
+        EXPECT_EQ(PermissionsOf(single.FileUtf8(QStringLiteral("out.jpg"))), 0600);
+        const QStringList exported = Listing(bulk.Path());
+        EXPECT_EQ(exported.size(), 2);
+        for (const QString& name : exported)
+            EXPECT_EQ(PermissionsOf(bulk.FileUtf8(name)), 0600) << name.toStdString();
+    }
 }
 
 TEST_F(CaseModelExportTest, BulkExportRefusesNetworkAndReadOnlyFolders)

@@ -231,6 +231,9 @@ TEST_F(ControllerCloseTest, WithNewDataTheSaveQuestionMovesDeletesOrKeepsTheCase
         EXPECT_EQ(OpenPath(), row.accepted ? QString() : source);
         controller_->CloseCase();
     }
+    // No export ran: none is logged as aborted.
+    const std::vector<std::string> log = LogMessages();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Aborting Export."), 0);
 }
 
 TEST_F(ControllerCloseTest, TheSaveQuestionHasYesAsItsDefault)

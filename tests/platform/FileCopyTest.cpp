@@ -1,5 +1,6 @@
 #include "platform/win/FileCopy.h"
 #include "platform/text/Utf16.h"
+#include "tests/support/ScopedUmask.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,32 @@ TEST(FileCopyTest, OverwritesOnlyWithoutFailIfExists)
     EXPECT_EQ(Platform::CopyFileWithProgress(Wide(temp.File("source")), Wide(temp.File("target")), nullptr, nullptr, 0),
         Platform::CopySucceeded);
     EXPECT_EQ(ReadFile(temp.File("target")), "new");
+}
+
+// A copy holds evidence: it is the user's alone whatever the umask and the source's mode, also where it replaces a
+// file; a refused copy onto the source itself leaves the source's mode alone.
+TEST(FileCopyTest, TheCopyIsTheUsersAloneWhateverTheUmaskAndTheSourcesMode)
+{
+    for (const mode_t mask : TestedUmasks) {
+        for (const bool replacing : { false, true }) {
+            SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << mask << (replacing ? ", replacing" : ", new"));
+            TempFolder temp;
+            WriteFile(temp.File("source"), "evidence");
+            ASSERT_EQ(::chmod(temp.FileUtf8("source").c_str(), 0644), 0);
+            if (replacing) {
+                WriteFile(temp.File("target"), "old");
+                ASSERT_EQ(::chmod(temp.FileUtf8("target").c_str(), 0666), 0);
+            }
+            const ScopedUmask umask(mask);
+            ASSERT_EQ(Platform::CopyFileWithProgress(Wide(temp.File("source")), Wide(temp.File("target")), nullptr, nullptr, 0),
+                Platform::CopySucceeded);
+            EXPECT_EQ(PermissionsOf(temp.FileUtf8("target")), 0600);
+            EXPECT_EQ(ReadFile(temp.File("target")), "evidence");
+            EXPECT_EQ(Platform::CopyFileWithProgress(Wide(temp.File("source")), Wide(temp.File("source")), nullptr, nullptr, 0),
+                Platform::CopyFailed);
+            EXPECT_EQ(PermissionsOf(temp.FileUtf8("source")), 0644);
+        }
+    }
 }
 
 TEST(FileCopyTest, FailuresMapToTheirResultsAndLeaveNoPartialTarget)

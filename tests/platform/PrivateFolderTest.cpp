@@ -4,6 +4,7 @@
 #include "platform/io/PrivateFolder.h"
 #include "platform/io/UserFolders.h"
 #include "tests/support/Privileges.h"
+#include "tests/support/ScopedUmask.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempFolder.h"
 
@@ -283,34 +284,23 @@ TEST_F(PrivateFolderTest, WhereNothingCanBeMadeTheAnswerSaysWhetherOtherUsersHol
     }
 }
 
-// Only the program's own folders are made private; a missing folder above them is made as any program makes it, and
-// a folder that exists keeps its mode.
-TEST_F(PrivateFolderTest, MakingTheProgramsOwnFolderLeavesTheFoldersAboveItAsTheUsersUmaskMakesThem)
+// Every folder that the program makes on the way is private, whatever the umask; a folder that exists keeps its mode.
+TEST_F(PrivateFolderTest, EveryFolderMadeOnTheWayToTheProgramsOwnIsPrivateWhateverTheUmask)
 {
-    const mode_t userMask = ::umask(022);
-    ::umask(userMask);
-    const std::string documents = temporary_.FileUtf8(QStringLiteral("home/Documents"));
-    const std::string made = Platform::MakeOwnFolder(documents, "VelmoraKR/Cases");
-    EXPECT_EQ(made, documents + "/VelmoraKR/Cases");
-    const struct {
-        std::string path;
-        mode_t mode;
-    } folders[] = {
-        { temporary_.FileUtf8(QStringLiteral("home")), 0777 & ~userMask },
-        { documents, 0777 & ~userMask },
-        { documents + "/VelmoraKR", 0700 },
-        { documents + "/VelmoraKR/Cases", 0700 },
-    };
-    for (const auto& folder : folders) {
-        struct stat status { };
-        ASSERT_EQ(::lstat(folder.path.c_str(), &status), 0) << folder.path;
-        EXPECT_EQ(status.st_mode & 07777, folder.mode) << folder.path;
+    int number = 0;
+    for (const mode_t mask : TestedUmasks) {
+        SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << mask);
+        const std::string home = temporary_.FileUtf8(QStringLiteral("home-%1").arg(++number));
+        const std::string documents = home + "/Documents";
+        const ScopedUmask umask(mask);
+        const std::string made = Platform::MakeOwnFolder(documents, "VelmoraKR/Cases");
+        EXPECT_EQ(made, documents + "/VelmoraKR/Cases");
+        for (const std::string& folder : { home, documents, documents + "/VelmoraKR", made })
+            EXPECT_EQ(PermissionsOf(folder), 0700) << folder;
+        ASSERT_EQ(::chmod(made.c_str(), 0750), 0);
+        EXPECT_EQ(Platform::MakeOwnFolder(documents, "VelmoraKR/Cases"), made);
+        EXPECT_EQ(PermissionsOf(made), 0750);
     }
-    ASSERT_EQ(::chmod(made.c_str(), 0750), 0);
-    EXPECT_EQ(Platform::MakeOwnFolder(documents, "VelmoraKR/Cases"), made);
-    struct stat status { };
-    ASSERT_EQ(::lstat(made.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0750u);
 }
 
 } // namespace

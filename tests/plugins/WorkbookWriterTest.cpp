@@ -1,10 +1,12 @@
 #include "plugins/export/WorkbookWriter.h"
 #include "tests/plugins/XlsxReader.h"
+#include "tests/support/ScopedUmask.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
 
 #include <cmath>
 #include <limits>
@@ -180,6 +182,32 @@ TEST(WorkbookWriter, CellTextsAreCutToTheCellLimit)
     const QString keptEscapeLike = sheets[0].rows[3].value(0);
     EXPECT_TRUE(escapeLike.startsWith(keptEscapeLike));
     EXPECT_GT(keptEscapeLike.size(), WorkbookWriter::CellTextLimit / 2 - 14);
+}
+
+// A workbook holds evidence: its file is the user's alone whatever the umask, also where it replaces a file.
+TEST(WorkbookWriter, TheWorkbookIsTheUsersAloneWhateverTheUmask)
+{
+    for (const mode_t mask : TestedUmasks) {
+        for (const bool replacing : { false, true }) {
+            SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << mask << (replacing ? ", replacing" : ", new"));
+            TempFolder folder;
+            const std::string path = folder.FileUtf8("case.xlsx");
+            if (replacing) {
+                QFile earlier(folder.File("case.xlsx"));
+                ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+                ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+            }
+            {
+                const ScopedUmask umask(mask);
+                WorkbookWriter writer(folder.File("case.xlsx"));
+                writer.BeginGrid("Contacts", { "Name" });
+                writer.AddRow({ QStringLiteral("Eva") });
+                writer.Close();
+            }
+            EXPECT_EQ(PermissionsOf(path), 0600);
+            EXPECT_FALSE(ReadWorkbook(folder.File("case.xlsx")).empty());
+        }
+    }
 }
 
 TEST(WorkbookWriter, FailuresThrow)

@@ -428,10 +428,11 @@ TEST(CustomTableWidgetTest, DelegateDrawsLinesThatFitAndElidesWhatDoesNot)
     EXPECT_FALSE(delegate.sizeHint(CellOption(QRect(0, 0, 40, 10)), QModelIndex()).isValid());
 }
 
-TEST(CustomTableWidgetTest, CellSizeGrowsWithItsLinesAndWrapsAnywhere)
+TEST(CustomTableWidgetTest, CellSizeGrowsWithItsLinesAndWrapsAtSpacesElseAnywhere)
 {
     auto made = MakeTable({ QStringLiteral("A") },
-        { { QStringLiteral("one") }, { QStringLiteral("one\ntwo") }, { QStringLiteral("abcdefghijklmnopqrstuvwxyz") } });
+        { { QStringLiteral("one") }, { QStringLiteral("one\ntwo") }, { QStringLiteral("abcdefghijklmnopqrstuvwxyz") },
+            { QStringLiteral("mmmm mmmm mmmm") }, { QStringLiteral("mm mmmmmmmmmmmmmmmm") } });
     CustomTableWidget& table = *made.table;
     TableViewDelegate delegate;
     const auto sizeOf
@@ -439,6 +440,13 @@ TEST(CustomTableWidgetTest, CellSizeGrowsWithItsLinesAndWrapsAnywhere)
     EXPECT_GT(sizeOf(1, 200).height(), sizeOf(0, 200).height());
     EXPECT_GT(sizeOf(2, 30).height(), sizeOf(2, 400).height());
     EXPECT_LE(sizeOf(2, 30).width(), 30);
+    // Room for a word and two letters of the next: broken anywhere the text takes two lines ("mmmm mm" / "mm mmmm"),
+    // at its spaces three, one word each; a word wider than the cell still breaks inside.
+    const int room = QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("mmmm mm")) + 2;
+    const int twoLines = sizeOf(1, 400).height();
+    EXPECT_GT(sizeOf(3, room).height(), twoLines);
+    EXPECT_GT(sizeOf(4, room).height(), twoLines);
+    EXPECT_LE(sizeOf(4, room).width(), room);
     // Measured without a cell width: one line of text with a margin.
     const QSize free = sizeOf(0, 0);
     EXPECT_EQ(free, QFontMetrics(QApplication::font()).boundingRect(QStringLiteral("one")).size() + QSize(5, 2));

@@ -2,6 +2,7 @@
 
 #include "mvc/MVC_Constants.h"
 #include "resources/EditionResources.h"
+#include "tests/support/ScopedUmask.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestLog.h"
 #include "tests/support/WidgetTestSupport.h"
@@ -162,6 +163,42 @@ TEST_F(DialogsManagerTest, FirstStartStoresAndMakesTheModesDefaultFolder)
         EXPECT_EQ(manager.GetSettings().GetCasesFolder(), row.expected);
         QDir(row.expected).removeRecursively();
         RemoveMadeFolders();
+    }
+}
+
+// Each edition's first start makes its cases folder and whatever is missing above it, each the user's alone whatever
+// the umask: the evidence in it is no other user's to read. A folder that was there keeps its mode.
+TEST_F(DialogsManagerTest, TheFoldersEachEditionMakesForItsCasesAreTheUsersAloneWhateverTheUmask)
+{
+    struct Row {
+        const EditionStart& start;
+        int mode;
+        QString expected;
+    };
+    const Row rows[] = {
+        { BaseStart, 0, DefaultCases() },
+        { QfpStart, 2, Documents() + "/Quenfel/Workspace" },
+        { KrboxStart, 0, DefaultCases() },
+        { TkStart, 2, Documents() + "/pTalvik/Workspace" },
+    };
+    const std::string documents = QFile::encodeName(Documents()).toStdString();
+    QDir().mkpath(Documents());
+    ASSERT_EQ(::chmod(documents.c_str(), 0755), 0);
+    for (const mode_t mask : TestedUmasks) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message() << row.start.applicationName << ", umask 0" << std::oct << mask);
+            StartAs(row.start);
+            {
+                const ScopedUmask umask(mask);
+                DialogsManager manager(&parent_, row.mode);
+            }
+            for (QString folder = row.expected; folder != Documents() && folder != casesParent_.Path();
+                 folder = QFileInfo(folder).path())
+                EXPECT_EQ(PermissionsOf(QFile::encodeName(folder).toStdString()), 0700) << folder.toStdString();
+            EXPECT_EQ(PermissionsOf(documents), 0755);
+            QDir(row.expected).removeRecursively();
+            RemoveMadeFolders();
+        }
     }
 }
 
