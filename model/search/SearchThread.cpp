@@ -142,11 +142,35 @@ void SearchThread::SetModel(DatabaseModel* model)
 void SearchThread::SetSearchList(const QStringList& terms)
 {
     terms_ = terms;
+    wordList_.clear();
+}
+
+void SearchThread::SetWordList(const QByteArray& content)
+{
+    terms_.clear();
+    wordList_ = content;
 }
 
 void SearchThread::Stop()
 {
     stop_ = true;
+    statement_.Cancel();
+}
+
+void SearchThread::ReadWordList()
+{
+    if (wordList_.isNull())
+        return;
+    terms_.clear();
+    for (const QByteArray& line : wordList_.split('\n')) {
+        if (stop_)
+            return;
+        const QByteArray term = line.trimmed();
+        if (!term.isEmpty())
+            terms_.append(QString::fromLocal8Bit(term));
+    }
+    wordList_.clear();
+    terms_.sort(Qt::CaseSensitive);
 }
 
 QStringList SearchThread::FindTerms(const QString& text) const
@@ -166,6 +190,7 @@ void SearchThread::run()
     if (!model_)
         return;
     try {
+        ReadWordList();
         Search();
     } catch (const std::exception& error) {
         Tracer::PrintError("Model::SearchThread::run: the search ended on an error: %s", error.what());
@@ -182,6 +207,9 @@ void SearchThread::run()
 
 void SearchThread::Search()
 {
+    if (stop_)
+        return;
+    const RunningStatement::Watch watch(statement_, *model_);
     int64_t done = 0;
     const int64_t total = static_cast<int64_t>(GetCellDataCount()) + GetBinaryCount();
     {
