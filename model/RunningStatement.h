@@ -18,9 +18,8 @@ public:
     // From any thread: ends the statement that the watched connection runs now, if any.
     void Cancel();
 
-    // While it lives, Cancel reaches the statements of the calling thread's connection to the case. Made and ended on
-    // the worker's thread, inside the worker's transactions: its end takes back a cancel that came after the last
-    // statement, so that the transaction's end and the connection's close go through.
+    // While it lives, Cancel reaches the statements of the calling thread's connection to the case; made and ended on
+    // the worker's thread. A cancel ends the one statement: the transaction and the connection go on.
     class Watch {
     public:
         Watch(RunningStatement& running, DatabaseModel& model);
@@ -36,7 +35,6 @@ private:
     std::mutex mutex_;
     // The engine's handle of the watched attachment, 0 while none is watched.
     unsigned int attachment_ = 0;
-    bool cancelled_ = false;
 };
 
 } // namespace Model

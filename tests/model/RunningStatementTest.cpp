@@ -28,7 +28,7 @@ TEST_F(RunningStatementTest, ACancelEndsTheStatementRunningNowAndTheConnectionGo
         bool duringTheStatement;
     } rows[] = {
         { "a cancel while the statement runs", true },
-        // The engine keeps such a cancel for the attachment's next call, which the watch's end takes.
+        // A cancel that finds no statement running ends none that comes later.
         { "a cancel between two statements", false },
     };
     int number = 0;
