@@ -162,12 +162,17 @@ void SearchThread::ReadWordList()
     if (wordList_.isNull())
         return;
     terms_.clear();
-    for (const QByteArray& line : wordList_.split('\n')) {
+    // Line by line, never all lines at once: a stop ends the reading within a line.
+    for (int start = 0; start <= wordList_.size(); ++start) {
         if (stop_)
             return;
-        const QByteArray term = line.trimmed();
+        int end = wordList_.indexOf('\n', start);
+        if (end < 0)
+            end = wordList_.size();
+        const QByteArray term = wordList_.mid(start, end - start).trimmed();
         if (!term.isEmpty())
             terms_.append(QString::fromLocal8Bit(term));
+        start = end;
     }
     wordList_.clear();
     terms_.sort(Qt::CaseSensitive);
