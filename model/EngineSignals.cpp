@@ -56,15 +56,24 @@ namespace {
         return 0;
     }
 
-    // The close runs on the thread that owns the cases; when it cannot finish, the process ends all the same.
-    void AskQuitAndKeepTheDeadline()
+    // The close runs on the thread that owns the cases; when it cannot finish, the process ends all the same. The
+    // wait ends early when the stop descriptor (none when negative) becomes readable: the guard is going, and its end
+    // ends the process at once.
+    void AskQuitAndKeepTheDeadline(const int stop)
     {
         {
             const std::lock_guard<std::mutex> lock(askQuitMutex);
             if (askQuit)
                 askQuit();
         }
-        std::this_thread::sleep_for(std::chrono::seconds(CloseDeadlineSeconds));
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(CloseDeadlineSeconds);
+        pollfd wait { stop, POLLIN, 0 };
+        for (Clock::time_point now = Clock::now(); now < deadline; now = Clock::now()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
+            if (::poll(&wait, 1, static_cast<int>(left)) > 0)
+                return;
+        }
         Tracer::PrintError(
             "The cases were not closed within %d s of a termination signal; the process ends.", CloseDeadlineSeconds);
         EndAsSigtermEnds();
@@ -74,7 +83,7 @@ namespace {
     void EndWhenTheCloseOutlastsItsDeadline()
     {
         while (sem_wait(&signalled) != 0) { }
-        AskQuitAndKeepTheDeadline();
+        AskQuitAndKeepTheDeadline(-1);
     }
 
     // In front of the engine's handler: only async-signal-safe calls before handing the signal on.
@@ -120,7 +129,7 @@ namespace {
         if (::read(signals, &received, sizeof received) != static_cast<ssize_t>(sizeof received))
             return;
         signalCame = true;
-        AskQuitAndKeepTheDeadline();
+        AskQuitAndKeepTheDeadline(stop);
     }
 
     // A signal still at its default action ends the process by itself and needs nothing in front. Returns whether the
@@ -193,16 +202,18 @@ QuitOnTerminationSignal::~QuitOnTerminationSignal()
         const std::lock_guard<std::mutex> lock(askQuitMutex);
         askQuit = nullptr;
     }
-    if (signalCame) {
-        Tracer::PrintLevel1("The cases are closed after a termination signal; the process ends.");
-        EndAsSigtermEnds();
-    }
+    // The receiver is stopped first, also in the middle of its deadline: a signal it took up to then is known after
+    // the join, however late it came.
     if (receiver_.joinable()) {
         const uint64_t one = 1;
         if (::write(stop_, &one, sizeof one) == static_cast<ssize_t>(sizeof one))
             receiver_.join();
         else
             receiver_.detach();
+    }
+    if (signalCame) {
+        Tracer::PrintLevel1("The cases are closed after a termination signal; the process ends.");
+        EndAsSigtermEnds();
     }
     for (const int descriptor : { signals_, stop_ })
         if (descriptor >= 0)

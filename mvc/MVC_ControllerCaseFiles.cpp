@@ -411,7 +411,8 @@ Platform::CopyProgressAnswer MVC_Controller::CopyProgressRoutine(uint64_t totalB
     const int percent = totalBytes == 0 ? 100 : static_cast<int>(static_cast<double>(copiedBytes) / totalBytes * 100);
     QMetaObject::invokeMethod(
         dialog, [dialog, percent] { dialog->SetProgress(percent); }, Qt::QueuedConnection);
-    return Platform::CopyProgressAnswer::Continue;
+    // A quit ends the copy at its next chunk, whatever the case's size; the copy removes what it wrote.
+    return Platform::ProgramQuitAsked() ? Platform::CopyProgressAnswer::Cancel : Platform::CopyProgressAnswer::Continue;
 }
 
 bool MVC_Controller::CopyCaseWithProgress(const QString& source, const QString& target)
@@ -432,6 +433,9 @@ bool MVC_Controller::CopyCaseWithProgress(const QString& source, const QString& 
     dialog.CloseDialog();
     if (result == Platform::CopySucceeded)
         return true;
+    // The program ends: a copy that its quit cut short is no failure to tell.
+    if (Platform::ProgramQuitAsked())
+        return false;
     QString reason;
     if (result == Platform::CopyDiskFull)
         reason = tr("Model.SavingDataDialog.Error.DiskSpace");

@@ -19,10 +19,10 @@ namespace {
 
 const int WordListMode = 1;
 
-// The terms of a word-list file, or why there are none. Only a regular file is read (a link counts as its target):
+// The bytes of a word-list file, or why there are none. Only a regular file is read (a link counts as its target):
 // it is looked at before it is opened, opened without waiting and looked at again once open, so that a FIFO, a
 // device or a folder is never read and the window never waits on one. At most the limit is read.
-SearchManager::StartOutcome ReadWordList(const QString& path, QStringList& terms)
+SearchManager::StartOutcome ReadWordList(const QString& path, QByteArray& content)
 {
     const QByteArray name = path.toUtf8();
     const Platform::PathKind kind = Platform::KindOfPath(path);
@@ -45,7 +45,7 @@ SearchManager::StartOutcome ReadWordList(const QString& path, QStringList& terms
         return SearchManager::StartOutcome::WordListUnreadable;
     }
     // One byte more than the limit shows a file past it, also one that grew after it was looked at.
-    const QByteArray content = file.read(SearchManager::MaxWordListBytes + 1);
+    content = file.read(SearchManager::MaxWordListBytes + 1);
     if (content.size() > SearchManager::MaxWordListBytes) {
         Tracer::PrintError("The word list %s is refused: it is larger than %" PRId64 " bytes.", name.constData(),
             static_cast<int64_t>(SearchManager::MaxWordListBytes));
@@ -54,12 +54,6 @@ SearchManager::StartOutcome ReadWordList(const QString& path, QStringList& terms
     if (file.error() != QFileDevice::NoError) {
         Tracer::PrintError("The word list %s could not be read: %s", name.constData(), file.errorString().toUtf8().constData());
         return SearchManager::StartOutcome::WordListUnreadable;
-    }
-    // Every line trimmed at both ends, empty lines left out, in the local 8-bit encoding.
-    for (const QByteArray& line : content.split('\n')) {
-        const QByteArray term = line.trimmed();
-        if (!term.isEmpty())
-            terms.append(QString::fromLocal8Bit(term));
     }
     return SearchManager::StartOutcome::Started;
 }
@@ -101,18 +95,17 @@ SearchManager::StartOutcome SearchManager::Start()
     if (!searchThread_)
         CreateThread();
     searchThread_->SetModel(model_);
-    QStringList terms;
     if (searchMode_ == WordListMode) {
-        const StartOutcome read = ReadWordList(searchText_, terms);
+        QByteArray content;
+        const StartOutcome read = ReadWordList(searchText_, content);
         if (read != StartOutcome::Started) {
             Tracer::PrintError("Can not open file with Word List.");
             return read;
         }
+        searchThread_->SetWordList(content);
     } else {
-        terms.append(searchText_);
+        searchThread_->SetSearchList({ searchText_ });
     }
-    terms.sort(Qt::CaseSensitive);
-    searchThread_->SetSearchList(terms);
     searchThread_->start(QThread::InheritPriority);
     return StartOutcome::Started;
 }

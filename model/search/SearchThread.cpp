@@ -142,11 +142,40 @@ void SearchThread::SetModel(DatabaseModel* model)
 void SearchThread::SetSearchList(const QStringList& terms)
 {
     terms_ = terms;
+    wordList_.clear();
+}
+
+void SearchThread::SetWordList(const QByteArray& content)
+{
+    terms_.clear();
+    wordList_ = content;
 }
 
 void SearchThread::Stop()
 {
     stop_ = true;
+    statement_.Cancel();
+}
+
+void SearchThread::ReadWordList()
+{
+    if (wordList_.isNull())
+        return;
+    terms_.clear();
+    // Line by line, never all lines at once: a stop ends the reading within a line.
+    for (int start = 0; start <= wordList_.size(); ++start) {
+        if (stop_)
+            return;
+        int end = wordList_.indexOf('\n', start);
+        if (end < 0)
+            end = wordList_.size();
+        const QByteArray term = wordList_.mid(start, end - start).trimmed();
+        if (!term.isEmpty())
+            terms_.append(QString::fromLocal8Bit(term));
+        start = end;
+    }
+    wordList_.clear();
+    terms_.sort(Qt::CaseSensitive);
 }
 
 QStringList SearchThread::FindTerms(const QString& text) const
@@ -166,6 +195,7 @@ void SearchThread::run()
     if (!model_)
         return;
     try {
+        ReadWordList();
         Search();
     } catch (const std::exception& error) {
         Tracer::PrintError("Model::SearchThread::run: the search ended on an error: %s", error.what());
@@ -182,6 +212,9 @@ void SearchThread::run()
 
 void SearchThread::Search()
 {
+    if (stop_)
+        return;
+    const RunningStatement::Watch watch(statement_, *model_);
     int64_t done = 0;
     const int64_t total = static_cast<int64_t>(GetCellDataCount()) + GetBinaryCount();
     {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "model/RunningStatement.h"
 #include "model/records/SearchResult.h"
 
+#include <QByteArray>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -30,7 +32,10 @@ public:
 
     void SetModel(DatabaseModel* model);
     void SetSearchList(const QStringList& terms);
-    // Asks the running search to end; it does so before the next row.
+    // The terms are the lines of a word list's bytes, each trimmed at both ends, empty ones left out, in the local
+    // 8-bit encoding and sorted. Made on the search's own thread: a list of millions of words takes seconds.
+    void SetWordList(const QByteArray& content);
+    // Asks the running search to end; it does so before the next row, and a statement that runs now ends at once.
     void Stop();
 
     // Every term, in list order, that the text contains regardless of letter case; empty terms never match.
@@ -54,6 +59,8 @@ private:
     struct CellHit;
 
     void Search();
+    // The terms of the word list, until a stop.
+    void ReadWordList();
     uint32_t GetCellDataCount();
     uint32_t GetBinaryCount();
     void SearchInCells(Queries& queries, int64_t& done, int64_t total);
@@ -70,6 +77,8 @@ private:
 
     DatabaseModel* model_ = nullptr;
     QStringList terms_;
+    QByteArray wordList_;
+    RunningStatement statement_;
     std::atomic_bool stop_ { false };
     int lastProgress_ = -1;
 };

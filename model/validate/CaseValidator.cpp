@@ -66,6 +66,7 @@ void CaseValidator::slotOnValidateRow(QByteArray row, QString hash)
 void CaseValidator::slotOnCancelValidate()
 {
     cancelled_ = true;
+    statement_.Cancel();
 }
 
 void CaseValidator::slotOnSetProgress(int progress)
@@ -90,6 +91,9 @@ void CaseValidator::run()
     } catch (...) {
         Tracer::PrintError("Validator::CaseValidator::run -> Unhandled exception.");
     }
+    // A cancel ends the running statement with an error: that failure is the cancel's, not the case's.
+    if (cancelled_)
+        outcome = Outcome::Cancelled;
     // The case may be closed as soon as the outcome is known; this thread's connection must be gone by then.
     if (model) {
         try {
@@ -128,6 +132,7 @@ CaseValidator::Outcome CaseValidator::Validate(Model::DatabaseModel* model)
     // Every stage reads inside one read transaction: the verdict is on the case as it stood at one moment, and the
     // stages' many statements cost one transaction. The grids' stage goes on in it and ends it.
     const Model::JoinedBulkRead read(*model);
+    const Model::RunningStatement::Watch watch(statement_, *model);
     Tracer::PrintLevel1("Reading unhashed records");
     model->ValidateUnhashedRecords(&ok_, &cancelled_);
     Tracer::PrintLevel1("Validating Global Hash");

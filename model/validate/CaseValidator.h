@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/RunningStatement.h"
+
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
@@ -64,6 +66,8 @@ private:
     // Read and written by the run's checks and by the GUI thread's cancel request.
     std::atomic_bool ok_ { true };
     std::atomic_bool cancelled_ { false };
+    // The run's statement now, which a cancel ends at once.
+    Model::RunningStatement statement_;
 };
 
 } // namespace Validator

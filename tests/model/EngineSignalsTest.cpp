@@ -4,6 +4,7 @@
 // needs it runs in a child too.
 #include "model/EngineSignals.h"
 #include "tests/model/CaseFixture.h"
+#include "tests/support/ForkedChild.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ namespace {
 class EngineSignalsTest : public CaseFixture {
 protected:
     // Runs `open` in a child, which keeps what it opened and waits for a signal once it has answered; the test fails
-    // when the open's outcome is not `expectOpened`.
+    // when the open's outcome is not `expectOpened`, or a check failed in the child ('x').
     static pid_t StartChild(const std::function<bool()>& open, const bool expectOpened)
     {
         int ready[2];
@@ -34,8 +35,9 @@ protected:
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(ready[0]);
-            const char opened = open() ? 'o' : 'f';
-            if (::write(ready[1], &opened, 1) != 1)
+            const bool opened = open();
+            const char answer = ChildCheckHasFailed() ? 'x' : opened ? 'o' : 'f';
+            if (::write(ready[1], &answer, 1) != 1)
                 ::_exit(3);
             for (;;)
                 ::pause();
@@ -89,7 +91,7 @@ protected:
                 Model::DatabaseModel database(nullptr);
                 opened = database.Open(CasePath(), 9);
             }
-            ::_exit(opened ? 0 : 1);
+            LeaveChild(opened ? 0 : 1);
         }
         int openStatus = 0;
         ::waitpid(child, &openStatus, 0);
@@ -162,6 +164,8 @@ TEST_F(EngineSignalsTest, ATerminationSignalInterruptsNoWaitAndAsksTheQuitOnce)
 {
     for (const int signal : { SIGTERM, SIGINT }) {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        // Each round starts from a case of its own, never from the one the round before left.
+        const QString casePath = CasePath(QStringLiteral("case-%1.kr").arg(signal));
         int asked[2];
         int report[2];
         ASSERT_EQ(::pipe(asked), 0);
@@ -176,8 +180,8 @@ TEST_F(EngineSignalsTest, ATerminationSignalInterruptsNoWaitAndAsksTheQuitOnce)
                         ::_exit(3);
                 });
                 // The engine is loaded, with the handlers it installs for both signals.
-                childDatabase_ = OpenEmptyCase(CasePath());
-                char state = childDatabase_->IsOpen() ? 'o' : 'f';
+                childDatabase_ = OpenEmptyCase(casePath);
+                char state = ChildCheckHasFailed() ? 'x' : childDatabase_->IsOpen() ? 'o' : 'f';
                 if (::write(report[1], &state, 1) != 1)
                     ::_exit(3);
                 pollfd wait { asked[0], POLLIN, 0 };

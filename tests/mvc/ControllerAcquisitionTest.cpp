@@ -12,6 +12,8 @@
 #include "tests/mvc/support/ControllerFixture.h"
 #include "tests/mvc/support/Examiner.h"
 #include "tests/support/EmptyCase.h"
+#include "tests/support/SleepUntil.h"
+#include "tests/support/ThreadState.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTest>
 
 #include <algorithm>
 #include <functional>
@@ -339,8 +340,11 @@ TEST_F(ControllerAcquisitionTest, OnlyAWindowsMobileAcquisitionIsWarnedOfWhileIt
     ScopedModalHandler answer([&](QDialog& dialog) {
         auto* box = qobject_cast<QMessageBox*>(&dialog);
         warnings.append(box ? QStringLiteral("%1|%2|%3").arg(box->windowTitle(), box->text()).arg(box->icon()) : QString());
-        // The thread would ask its connect message meanwhile if it went on.
-        QTest::qWait(200);
+        // Once the thread waits, what it would have asked had it gone on (its connect message) is on this thread's
+        // queue already: handled now, it shows in the calls.
+        EXPECT_TRUE(SleepUntil([] { return ThreadWaits(QStringLiteral("Acquisition::Ac")); }, RunWaitMs))
+            << "the acquisition thread never waited";
+        QCoreApplication::processEvents();
         callsDuringWarning = view_.Calls();
         return int(QMessageBox::Ok);
     });

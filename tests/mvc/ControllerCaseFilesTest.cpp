@@ -4,6 +4,7 @@
 #include "mvc/MVC_Constants.h"
 #include "mvc/MVC_Model.h"
 #include "platform/links/SymbolicLinkHelper.h"
+#include "platform/process/ProgramQuit.h"
 #include "pluginmanager/ExportManager.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "tests/mvc/support/ControllerCaseFixture.h"
@@ -688,6 +689,34 @@ TEST_F(ControllerCaseFilesTest, ASaveAsAbortsAndJoinsARunningCaseExportBeforeThe
     EXPECT_EQ(fixture.LiveSessions(), 0);
     EXPECT_FALSE(QFile::exists(workbook));
     EXPECT_EQ(OpenPath(), target);
+}
+
+// The quit stays asked for the rest of the process: a suite of its own. A quit that comes during the copy of a Save As
+// ends the copy at its next chunk, whatever the case's size; nothing of the copy stays and no failure is told.
+class ControllerSaveAsQuitTest : public ControllerCaseFilesTest { };
+
+TEST_F(ControllerSaveAsQuitTest, AQuitEndsTheCopyOfASaveAsAndLeavesNoCopy)
+{
+    const QString source = OpenWithNewData(QStringLiteral("source.kr"));
+    const QString target = folder_.File(QStringLiteral("target.kr"));
+    int copied = -1;
+    MVC_Controller::SetCaseFileSystem({ {},
+        [&copied](const QString& from, const QString& to, Platform::CopyProgressRoutine progress, void* data) {
+            Platform::AskProgramQuit();
+            copied = ModelViewController::CaseFileSystem().CopyFile(from, to, progress, data);
+            return copied;
+        },
+        {} });
+    Examiner examiner({ Typed(target) });
+    NewCalls();
+    controller_->slotSaveCase();
+    MVC_Controller::SetCaseFileSystem({});
+    EXPECT_NE(copied, Platform::CopySucceeded) << "the copy ran to its end";
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(QFile::exists(source));
+    EXPECT_EQ(examiner.shown, QStringList { SaveDialog });
+    for (const QString& call : NewCalls())
+        EXPECT_FALSE(call.startsWith(QLatin1String("slotShowMessage"))) << call.toStdString();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "tests/mvc/update/UpdateServerSide.h"
 #include "tests/pluginmanager/ExportFixture.h"
 #include "tests/support/SleepUntil.h"
+#include "tests/support/ThreadState.h"
 
 #include <gtest/gtest.h>
 
@@ -276,8 +277,8 @@ TEST_F(ControllerCloseTest, AValidationWaitingOnItsCorruptedCaseQuestionIsAnswer
         Qt::DirectConnection);
     controller_->slotOnValidate();
     // Without this thread's events: the question stays unanswered until the close.
-    ASSERT_TRUE(SleepUntil([&asking] { return asking.load(); }, WaitMs));
-    QThread::msleep(20);
+    // Asking, the run waits for the answer on its blocking signal.
+    ASSERT_TRUE(SleepUntil([&asking] { return asking.load() && ThreadWaits(QStringLiteral("Validator::Case")); }, WaitMs));
     NewCalls();
 
     NoteRunningAtClose([&validator] { return validator.isRunning(); });

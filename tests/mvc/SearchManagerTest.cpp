@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -26,6 +27,8 @@ namespace {
 
 const int NeedleRows = 60;
 const int WaitMs = 60000;
+// Work that takes a moment, with room for a busy machine.
+const int PromptMs = 1000;
 
 // One grid of notes: a cell with a and b and a run of blanks, a cell with letters beyond ASCII, and a
 // needle in every further row, so that a search for it delivers many hits one by one.
@@ -119,6 +122,26 @@ TEST_F(SearchManagerTest, AWordListIsSearchedLineByLineTrimmedSortedAndWithoutEm
         ASSERT_FALSE(progress.isEmpty());
         EXPECT_EQ(progress.first().at(0).toInt(), 0);
     }
+}
+
+// A word list of a million and a half words is read in a moment, but making its terms takes seconds: that happens on
+// the search's own thread, never in the caller's (the window's) Start, and a stop ends it too.
+TEST_F(SearchManagerTest, AHugeWordListIsMadeIntoTermsOffTheCallersThread)
+{
+    QByteArray words;
+    for (int word = 0; word < 1500000; ++word)
+        words += 'w' + QByteArray::number(word) + '\n';
+    manager_->SetSearchMode(1);
+    manager_->SetSearchText(WordList(words));
+    QElapsedTimer took;
+    took.start();
+    ASSERT_EQ(manager_->Start(), SearchManager::StartOutcome::Started);
+    EXPECT_LT(took.elapsed(), PromptMs) << "the start made the terms itself";
+    took.restart();
+    manager_->Stop();
+    // The reading of the lines heeds the stop; only a sort already begun runs to its end.
+    EXPECT_LT(took.elapsed(), 3 * PromptMs) << "the stop waited for the terms";
+    WaitForFinished(1);
 }
 
 TEST_F(SearchManagerTest, AWordListThatCannotBeOpenedStartsNothingUntilTheCallerEndsTheSearch)

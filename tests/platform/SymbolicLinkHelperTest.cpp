@@ -1,6 +1,7 @@
 #include "platform/links/SymbolicLinkHelper.h"
 #include "platform/links/LinkOwner.h"
 #include "platform/text/Utf16.h"
+#include "tests/support/ForkedChild.h"
 #include "tests/support/Privileges.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempFolder.h"
@@ -49,7 +50,7 @@ public:
             reportTo_ = toTest[1];
             endFrom_ = toChild[0];
             part(*this);
-            ::_exit(0);
+            LeaveChild(0);
         }
         ::close(toTest[1]);
         ::close(toChild[0]);
@@ -66,7 +67,8 @@ public:
     void Report(const std::string& line)
     {
         const std::string text = line + "\n";
-        ASSERT_EQ(::write(reportTo_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        if (::write(reportTo_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            ::_exit(ChildCheckFailed);
     }
     void WaitForEnd()
     {
@@ -82,8 +84,9 @@ public:
             ::close(endTo_);
         endTo_ = -1;
         int status = 0;
-        if (child_ > 0)
-            ::waitpid(child_, &status, 0);
+        if (child_ > 0 && ::waitpid(child_, &status, 0) == child_) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process failed, status " << status;
+        }
         child_ = -1;
     }
 

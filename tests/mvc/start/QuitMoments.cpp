@@ -5,6 +5,7 @@
 #include "mvc/MVC_Controller.h"
 #include "platform/process/ProgramQuit.h"
 #include "platform/tracing/Tracer.h"
+#include "pluginmanager/ExportManager.h"
 #include "tests/mvc/start/EditionSettings.h"
 #include "tests/mvc/start/StandinCase.h"
 #include "tests/mvc/start/StartRun.h"
@@ -42,9 +43,6 @@ using ModelViewController::MVC_Controller;
 // The engine's attach of a case, as the pool thread of an open logs it.
 const std::string AttachBegun = "Model::DatabaseModel::Open [BEGIN]";
 const std::string AttachEnded = "Model::DatabaseModel::Open [END]";
-
-// The end is prompt when the process has gone this long after it was asked.
-constexpr int PromptEndMs = 5000;
 
 bool BySignal(Ending how)
 {
@@ -84,6 +82,7 @@ struct ControllerParts : MVC_Controller {
     {
         return *(controller.*(&ControllerParts::model_));
     }
+    static SearchManager& Search(MVC_Controller& controller) { return *(controller.*(&ControllerParts::searchManager_)); }
 };
 
 // The program's editions, each noting the controller it makes.
@@ -136,6 +135,12 @@ const EndingRow ExaminersEnds[2] = {
     { "the window's close", Ending::WindowClose },
 };
 
+QString RowCasePath(const TempFolder& cases)
+{
+    // A path outside Latin-1, which the program reaches through a link of its own.
+    return cases.File(QStringLiteral("Дело 1.kr"));
+}
+
 long long MonotonicMs()
 {
     timespec now {};
@@ -169,6 +174,11 @@ int LogCount(const std::string& line)
 ModelViewController::MVC_Model& ShownCaseModel()
 {
     return ControllerParts::CaseModel(*shownController);
+}
+
+SearchManager& ShownSearch()
+{
+    return ControllerParts::Search(*shownController);
 }
 
 Reach Once(bool (*reached)(VelmoraKR& window))
@@ -238,6 +248,30 @@ bool EndDuringASaveCopy(const QString& otherCase, const std::function<void()>& e
     return copied;
 }
 
+bool EndDuringAnExport(VelmoraKR& window, const QString& otherCase, const std::function<void()>& end)
+{
+    if (!CaseShown(window))
+        return false;
+    std::atomic_bool reached { false };
+    QObject hook;
+    EndAtTheFirst(ExportManager::Instance(), &ExportManager::signalOnProgressExport, hook, end, reached);
+    PickMenuEntry(window, "pushButtonFile", QStringLiteral("Excel"));
+    {
+        const ScopedModalHandler choose([&otherCase](QDialog& dialog) {
+            return ChooseFile(dialog, QFileInfo(otherCase).dir().filePath(QStringLiteral("case.xlsx")));
+        });
+        Click(window, "pushButtonExportBrowse");
+    }
+    Click(window, "pushButtonSaveReport");
+    return QTest::qWaitFor([&reached] { return reached.load(); }, ShowWaitMs);
+}
+
+bool EndDuringTheSaveCopy(VelmoraKR& window, const QString& otherCase, const std::function<void()>& end)
+{
+    return CaseShown(window)
+        && EndDuringASaveCopy(otherCase, end, [&window] { PickMenuEntry(window, "pushButtonFile", QStringLiteral("Save As")); });
+}
+
 void QuitMoments::SetUp()
 {
     MVC_Controller::SetWatcherFactory(std::make_shared<FakeWatcherFactory>(journal_));
@@ -259,8 +293,7 @@ void QuitMoments::RunTo(const Moment& moment, const EndingRow& ending)
 {
     SCOPED_TRACE(std::string(moment.name) + ", then " + ending.name);
     const TempFolder cases;
-    // A path outside Latin-1, which the program reaches through a link of its own.
-    const QString casePath = cases.File(QStringLiteral("Дело 1.kr"));
+    const QString casePath = RowCasePath(cases);
     const QString otherCase = cases.File(QStringLiteral("other.kr"));
     const QString askedAt = cases.File(QStringLiteral("asked-at"));
     const QString notReachedAt = cases.File(QStringLiteral("not-reached"));
@@ -303,15 +336,16 @@ void QuitMoments::RunTo(const Moment& moment, const EndingRow& ending)
     QFile asked(askedAt);
     ASSERT_TRUE(asked.open(QIODevice::ReadOnly)) << "the end was never asked";
     const long long took = ended - asked.readAll().toLongLong();
-    EXPECT_LT(took, PromptEndMs) << "the program took " << took << " ms to end";
+    EXPECT_LT(took, moment.promptEndMs) << "the program took " << took << " ms to end";
     const std::vector<std::string> log = ReadLogMessages(logPath);
     EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& line) {
         return line.find(DeadlineLine) != std::string::npos;
     })) << "the program ended by the guard's deadline";
-    if (BySignal(ending.how))
-        EXPECT_EQ(start.ExitStatus(), -1) << "the signal did not end the process";
-    else
+    // Whichever termination signal came, the program ends as SIGTERM ends it; a crash in the close is no such end.
+    EXPECT_EQ(start.EndingSignal(), BySignal(ending.how) ? SIGTERM : 0);
+    if (!BySignal(ending.how)) {
         EXPECT_EQ(start.ExitStatus(), 0);
+    }
     // With the cases the program opened, made or wrote beside it.
     QStringList beside;
     for (const QString& name : QDir(cases.Path()).entryList({ QStringLiteral("*.kr") }, QDir::Files))

@@ -4,18 +4,22 @@
 // controller, in a child process of its own (StartRun); once its window is shown it is brought to a moment and ended
 // there: by a termination signal, by File -> Exit or by the window's close. The end must come promptly, never by the
 // 10-second guard of the signals, and every case involved must be read-only at rest and validate good afterwards.
+#include "platform/process/ProgramQuit.h"
 #include "tests/autodetect/Fakes.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <utility>
 
+class SearchManager;
 class VelmoraKR;
 namespace ModelViewController {
 class MVC_Model;
@@ -25,6 +29,8 @@ class MVC_Model;
 constexpr int ShowWaitMs = 30000;
 extern const std::string DeadlineLine;
 
+// The case on the command line of a row whose cases are in the folder; a row's prepare may replace it.
+QString RowCasePath(const TempFolder& cases);
 long long MonotonicMs();
 // Polls until the condition holds or the time is up; whether it held. For a thread that must not run its events
 // meanwhile (the test's own process has no event loop; a worker holds where the moment wants it).
@@ -46,6 +52,8 @@ bool CaseShown(VelmoraKR& window);
 int LogCount(const std::string& line);
 // The case model of the window's controller, once the window has been made.
 ModelViewController::MVC_Model& ShownCaseModel();
+// The search of the window's controller, once the window has been made.
+SearchManager& ShownSearch();
 
 // A moment of the program: how its case is made and what the examiner did before the end comes. `reach` brings the
 // window there and says whether it did; the end comes where it calls `end` (inside a question, as a worker runs), or
@@ -61,7 +69,26 @@ struct Moment {
     std::function<void(const TempFolder& cases)> prepare = {};
     // What the row checks besides, once the program has ended.
     std::function<void(const TempFolder& cases)> check = {};
+    // The end is prompt when the process has gone this long after it was asked.
+    int promptEndMs = 5000;
 };
+
+// Ends the program at the sender's first emission of the signal, on the thread that emits it, which then holds there
+// until the quit has been asked; reached tells that it came.
+template <typename Sender, typename Signal>
+void EndAtTheFirst(
+    Sender* sender, Signal signal, const QObject& context, const std::function<void()>& end, std::atomic_bool& reached)
+{
+    QObject::connect(
+        sender, signal, &context,
+        [&end, &reached] {
+            if (reached.exchange(true))
+                return;
+            end();
+            PollUntil(&Platform::ProgramQuitAsked, ShowWaitMs);
+        },
+        Qt::DirectConnection);
+}
 
 // A moment that the window has reached once the condition holds.
 Reach Once(bool (*reached)(VelmoraKR& window));
@@ -75,6 +102,11 @@ Reach EndDuringAnOpen(bool whileAttaching);
 // waits while a worker copies the case, which ends the program as it begins and goes on once the quit has been asked,
 // so the quit comes in the middle of the wait. Whether the copy ran.
 bool EndDuringASaveCopy(const QString& otherCase, const std::function<void()>& end, const std::function<void()>& askSave);
+// File -> Save As with a path beside the other case chosen: the quit comes in the middle of the wait for the copy.
+bool EndDuringTheSaveCopy(VelmoraKR& window, const QString& otherCase, const std::function<void()>& end);
+// File -> Excel with a workbook beside the other case chosen: the export thread writes it through the export plug-in,
+// and the end comes at the plug-in's first progress report, while the thread holds until the quit has been asked.
+bool EndDuringAnExport(VelmoraKR& window, const QString& otherCase, const std::function<void()>& end);
 
 class QuitMoments : public ::testing::Test {
 protected:

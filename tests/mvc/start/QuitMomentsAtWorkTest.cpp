@@ -10,7 +10,6 @@
 #include "mvc/MVC_Model.h"
 #include "platform/io/FileIdentity.h"
 #include "platform/process/ProgramQuit.h"
-#include "pluginmanager/ExportManager.h"
 #include "tests/mvc/start/QuitMoments.h"
 #include "tests/mvc/start/endtoend/EditionSteps.h"
 #include "tests/mvc/start/endtoend/WindowDriving.h"
@@ -50,23 +49,6 @@ bool StartAcquiringThePhone(VelmoraKR& window)
     return true;
 }
 
-// Ends the program at the sender's first emission of the signal, on the thread that emits it, which then holds there
-// until the quit has been asked; reached tells that it came.
-template <typename Sender, typename Signal>
-void EndAtTheFirst(
-    Sender* sender, Signal signal, const QObject& context, const std::function<void()>& end, std::atomic_bool& reached)
-{
-    QObject::connect(
-        sender, signal, &context,
-        [&end, &reached] {
-            if (reached.exchange(true))
-                return;
-            end();
-            PollUntil(&Platform::ProgramQuitAsked, ShowWaitMs);
-        },
-        Qt::DirectConnection);
-}
-
 bool AcquireThePhone(VelmoraKR& window)
 {
     return CaseShown(window) && StartAcquiringThePhone(window) && EditionSteps::AcquisitionCompletes(window);
@@ -89,26 +71,6 @@ bool EndDuringACreate(VelmoraKR& window, const QString&, const std::function<voi
 bool EndDuringTheSaveOnClose(VelmoraKR& window, const QString& otherCase, const std::function<void()>& end)
 {
     return AcquireThePhone(window) && EndDuringASaveCopy(otherCase, end, [&window] { window.close(); });
-}
-
-// File -> Excel with a workbook beside the case chosen: the export thread writes it through the export plug-in, and
-// the end comes at the plug-in's first progress report, while the thread holds until the quit has been asked.
-bool EndDuringAnExport(VelmoraKR& window, const QString& otherCase, const std::function<void()>& end)
-{
-    if (!CaseShown(window))
-        return false;
-    std::atomic_bool reached { false };
-    QObject hook;
-    EndAtTheFirst(ExportManager::Instance(), &ExportManager::signalOnProgressExport, hook, end, reached);
-    PickMenuEntry(window, "pushButtonFile", QStringLiteral("Excel"));
-    {
-        const ScopedModalHandler choose([&otherCase](QDialog& dialog) {
-            return ChooseFile(dialog, QFileInfo(otherCase).dir().filePath(QStringLiteral("case.xlsx")));
-        });
-        Click(window, "pushButtonExportBrowse");
-    }
-    Click(window, "pushButtonSaveReport");
-    return QTest::qWaitFor([&reached] { return reached.load(); }, ShowWaitMs);
 }
 
 // The file in which the viewer that the examiner opens a picture with notes its process.

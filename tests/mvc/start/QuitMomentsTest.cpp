@@ -10,6 +10,7 @@
 #include "tests/mvc/start/StandinCase.h"
 #include "tests/mvc/start/endtoend/WindowDriving.h"
 #include "tests/support/LogReader.h"
+#include "tests/support/ThreadState.h"
 #include "widgets/ModalSeam.h"
 
 #include <gtest/gtest.h>
@@ -110,25 +111,6 @@ bool AskToCloseForAnother(VelmoraKR& window, const QString& otherCase, const std
     });
     window.findChild<QAbstractButton*>(QStringLiteral("pushButtonOpenCase_VKR_page"))->click();
     return asked;
-}
-
-// File -> Save As with a path beside the case chosen: the quit comes in the middle of the wait for the copy.
-bool EndDuringTheSaveCopy(VelmoraKR& window, const QString& otherCase, const std::function<void()>& end)
-{
-    return CaseShown(window)
-        && EndDuringASaveCopy(otherCase, end, [&window] { PickMenuEntry(window, "pushButtonFile", QStringLiteral("Save As")); });
-}
-
-// Whether a thread of this process runs under the name, which Qt gives a thread from its class.
-bool ThreadRuns(const QString& name)
-{
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
-        if (comm.open(QIODevice::ReadOnly) && QString::fromUtf8(comm.readAll()).trimmed() == name)
-            return true;
-    }
-    return false;
 }
 
 // A search for a text that several cells of the case hold: the search thread hands each hit to the window and waits

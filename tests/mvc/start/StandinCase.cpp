@@ -9,6 +9,7 @@
 #include "tests/acquisition/support/CaseValidation.h"
 #include "tests/acquisition/support/StandinCaseFixture.h"
 #include "tests/model/CaseFixture.h"
+#include "tests/support/ForkedChild.h"
 #include "tests/support/TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -47,12 +48,15 @@ class StandinCaseWriter : public StandinCaseFixture {
 public:
     void TestBody() override { }
 
-    bool Write(const QString& path, bool bookmarked)
+    // With a scenario file, the plug-in plays that instead of its default scenario.
+    bool Write(const QString& path, bool bookmarked, const QString& scenarioFile = QString())
     {
         SetUp();
         if (!HasFatalFailure()) {
             view_.AnswerPin(QStringLiteral("1234"));
-            const PluginManager::Status status = Acquire(DefaultDevice(PluginManager::PluginIdSimCardReader));
+            const PluginManager::Status status
+                = Acquire(scenarioFile.isEmpty() ? DefaultDevice(PluginManager::PluginIdSimCardReader)
+                                                 : SimulatedDevice(PluginManager::PluginIdSimCardReader, scenarioFile));
             EXPECT_EQ(status.code, PluginManager::StatusCode::Successful)
                 << QString::fromStdU16String(status.GetError()).toStdString();
             EXPECT_EQ(SealAndValidate(), QStringList { "good" });
@@ -114,26 +118,19 @@ bool AtRestAndGood(const QStringList& paths)
     return InChild([&paths] { return CasesAtRestAndGood(paths) ? 0 : 1; }) == 0;
 }
 
-bool WriteStandinCase(const QString& path, bool bookmarked)
+bool WriteStandinCase(const QString& path, bool bookmarked, const QString& scenarioFile)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        bool written = false;
-        {
-            StandinCaseWriter writer;
-            written = writer.Write(path, bookmarked);
-        }
-        ::_exit(written ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return InChild([&] {
+        StandinCaseWriter writer;
+        return writer.Write(path, bookmarked, scenarioFile) ? 0 : 1;
+    }) == 0;
 }
 
 int InChild(const std::function<int()>& work)
 {
     const pid_t child = ::fork();
     if (child == 0)
-        ::_exit(work());
+        LeaveChild(work());
     int status = 0;
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -9,8 +9,8 @@
 
 // A sealed case that the SIM-card reader's stand-in plug-in filled, as an acquisition leaves it, written in a child
 // process (the acquisition needs an application object and a loader library of its own); with a bookmark on its
-// first grid row when asked.
-bool WriteStandinCase(const QString& path, bool bookmarked = false);
+// first grid row when asked, and from the scenario file when one is given.
+bool WriteStandinCase(const QString& path, bool bookmarked = false, const QString& scenarioFile = QString());
 // What the function returns when run in a child process, which keeps the engine out of the test's own; -1 when the
 // child does not end with a status.
 int InChild(const std::function<int()>& work);

@@ -2,6 +2,7 @@
 
 #include "mainwindow/InstanceLock.h"
 #include "tests/mvc/support/FakeController.h"
+#include "tests/support/ForkedChild.h"
 #include "widgets/ModalSeam.h"
 
 #include <QApplication>
@@ -21,6 +22,9 @@
 #include <unistd.h>
 
 namespace {
+
+// The record's line for a check that failed in the child.
+const char* const FailedCheckLine = "failed check";
 
 // Notes the shows of the splash screen and of the main window, application-wide.
 class ShowWatch : public QObject {
@@ -100,7 +104,9 @@ int StartRun::Run(const QStringList& arguments)
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        const QByteArray record = Record(RunHere(arguments));
+        QByteArray record = Record(RunHere(arguments));
+        if (ChildCheckHasFailed())
+            record += "\n" + QByteArray(FailedCheckLine);
         for (qint64 written = 0; written < record.size();) {
             const ssize_t count = ::write(channel[1], record.constData() + written, static_cast<size_t>(record.size() - written));
             if (count <= 0)
@@ -125,6 +131,7 @@ int StartRun::Run(const QStringList& arguments)
     int status = 0;
     ::waitpid(child, &status, 0);
     exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    endingSignal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return ReadRecord(record);
 }
 
@@ -149,7 +156,9 @@ int StartRun::ReadRecord(const QByteArray& record)
     for (const QString& line : QString::fromUtf8(record).split('\n', Qt::SkipEmptyParts)) {
         const QString kind = line.section(' ', 0, 0);
         const QString text = line.section(' ', 1);
-        if (kind == QLatin1String("result"))
+        if (line == QLatin1String(FailedCheckLine))
+            ADD_FAILURE() << "a check failed in the program's process (its output above says which)";
+        else if (kind == QLatin1String("result"))
             result = text.toInt();
         else if (kind == QLatin1String("event"))
             events_.push_back(text.toStdString());

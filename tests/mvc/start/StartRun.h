@@ -61,6 +61,8 @@ public:
     bool endAsTheProgram = false;
     // The child's exit status, or -1 when a signal ended it.
     int ExitStatus() const { return exitStatus_; }
+    // The signal that ended the child, 0 when it exited.
+    int EndingSignal() const { return endingSignal_; }
 
 private:
     static const QString LockHeldNote;
@@ -78,4 +80,5 @@ private:
     QStringList dialogs_;
     QStringList notes_;
     int exitStatus_ = -1;
+    int endingSignal_ = 0;
 };

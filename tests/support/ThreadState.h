@@ -1,0 +1,46 @@
+#pragma once
+
+// The threads of this process as the system shows them, by the name Qt gives a thread from its class (at most 15
+// characters, as /proc keeps it): for a test that must know a thread waits before it checks that nothing came of it.
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+// The task folders under /proc/self/task of the threads of that name.
+inline QStringList ThreadFolders(const QString& name)
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    QStringList folders;
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && QString::fromUtf8(comm.readAll()).trimmed() == name)
+            folders << tasks.filePath(task);
+    }
+    return folders;
+}
+
+// Whether a thread of this process runs under the name.
+inline bool ThreadRuns(const QString& name)
+{
+    return !ThreadFolders(name).isEmpty();
+}
+
+// Whether a thread of that name runs and every one sleeps in a wait for a futex, as a thread blocked on a semaphore,
+// a condition or a lock does.
+inline bool ThreadWaits(const QString& name)
+{
+    const QStringList folders = ThreadFolders(name);
+    for (const QString& folder : folders) {
+        QFile stat(folder + QStringLiteral("/stat"));
+        QFile call(folder + QStringLiteral("/syscall"));
+        if (!stat.open(QIODevice::ReadOnly) || !call.open(QIODevice::ReadOnly))
+            return false;
+        // The state follows the name in parentheses; 202 is the futex call on x86-64.
+        const QByteArray fields = stat.readAll();
+        const int nameEnd = fields.lastIndexOf(')');
+        if (nameEnd < 0 || fields.mid(nameEnd + 2, 1) != "S" || !call.readAll().startsWith("202 "))
+            return false;
+    }
+    return !folders.isEmpty();
+}
