@@ -468,6 +468,9 @@ protected:
     // The pages of a stored-file category's gallery, turned until its loader ends.
     static void TurnGalleryPages(MVC_Model& model, int feature)
     {
+        // Only the pictures, the multimedia and the recovered data have a gallery.
+        if (feature != 16 && feature != 32 && feature != 128)
+            return;
         const Model::PixmapLoadThread* loader = model.GetLoaderThread(feature);
         while (loader) {
             ASSERT_TRUE(WaitUntil([loader] { return loader->isFinished() || loader->IsWaiting(); }, HangMs))
