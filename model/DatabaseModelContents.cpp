@@ -1,9 +1,13 @@
 #include "model/DatabaseModel.h"
 
+#include "model/CaseCorruptedException.h"
 #include "model/ContentFeatures.h"
+#include "model/QueryError.h"
 #include "model/Statement.h"
 #include "model/grid/GridWrapper.h"
+#include "platform/tracing/Tracer.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -134,9 +138,17 @@ QString DatabaseModel::GetTreePath(int itemId)
     Statement::Run(query, { itemId }, context);
     if (!query.next())
         return {};
-    // The item's own name comes first, then each ancestor's; the last row has no name.
+    // The item's own name comes first, then each ancestor's; the last row has no name. The procedure follows the
+    // parents as the case has them: an item that is its own ancestor would go round for ever, so each comes once.
+    QSet<int> seen { query.value(0).toInt() };
     QString path = query.value(1).toString();
-    while (query.next()) {
+    while (NextRecord(query, context)) {
+        const int ancestor = query.value(0).toInt();
+        if (!query.value(0).isNull() && seen.contains(ancestor)) {
+            Tracer::PrintError("%s -> item %d is its own ancestor.", context, ancestor);
+            throw Utils::CaseCorruptedException();
+        }
+        seen.insert(ancestor);
         const QString title = query.value(1).toString();
         if (!title.isEmpty())
             path = title + QLatin1Char('\\') + path;

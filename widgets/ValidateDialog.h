@@ -35,13 +35,15 @@ public:
 signals:
     void signalOnCancelValidate();
 
+public slots:
+    void slotSetProgressState(int progress);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
     void slotOnValidateCancel();
-    void slotSetProgressState(int progress);
 
 private:
     std::unique_ptr<Ui::validationDialog> ui_;

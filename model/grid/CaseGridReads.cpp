@@ -10,6 +10,7 @@
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
+#include <QFileInfo>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -22,6 +23,9 @@ namespace {
     const int TextType = 1;
     // Up to this many rows a table's first count checks the rows' numbers: about a millisecond.
     constexpr int ExactRowCheckRows = 2000;
+    // No stored row takes fewer bytes of the file: its record header and its place on the page, its index entries
+    // besides.
+    constexpr qint64 SmallestStoredRowBytes = 16;
 
     const QString& CellDataStatement()
     {
@@ -90,16 +94,8 @@ CaseGridReads::RowNumbering CaseGridReads::GetRowNumbering(int gridId)
         return {};
     const int last = query.value(0).toInt();
     query.finish();
-    if (last > ExactRowCheckRows) {
-        query = model_.RunRead(QStringLiteral("SELECT KRITEMS.ITEMS FROM GRIDS JOIN KRITEMS ON KRITEMS.ID = GRIDS.ID_KRITEM"
-                                              " WHERE GRIDS.ID = %1")
-                                   .arg(gridId),
-            context);
-        const bool counted = NextRecord(query, context) && query.value(0).toInt() == last;
-        query.finish();
-        if (counted)
-            return { last, true };
-    }
+    if (last > ExactRowCheckRows && HighestNumberIsCount(gridId, last, context))
+        return { last, true };
     // Counting visits every row: cheap for a grid of this size, and for a larger one needed only where the highest
     // number and the item's count disagree.
     query = model_.RunRead(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT SEQUENCE_NUMBER), MIN(SEQUENCE_NUMBER),"
@@ -116,6 +112,42 @@ CaseGridReads::RowNumbering CaseGridReads::GetRowNumbering(int gridId)
                            "numbers.",
             context, rows, gridId, rows);
     return { rows, numbered };
+}
+
+bool CaseGridReads::HighestNumberIsCount(int gridId, int last, const char* context)
+{
+    // The file holds no more rows than it has room for: a number beyond that was never counted by an acquisition.
+    if (last > QFileInfo(model_.GetDatabasePath()).size() / SmallestStoredRowBytes)
+        return false;
+    QSqlQuery query = model_.RunRead(QStringLiteral("SELECT KRITEMS.ITEMS FROM GRIDS JOIN KRITEMS ON KRITEMS.ID = GRIDS.ID_KRITEM"
+                                                    " WHERE GRIDS.ID = %1")
+                                         .arg(gridId),
+        context);
+    const bool counted = NextRecord(query, context) && query.value(0).toInt() == last;
+    query.finish();
+    if (!counted)
+        return false;
+    // The item's count can be changed with the number: the lowest and the highest numbers must each be present once,
+    // along the index, so that neither a row renumbered far out nor a gap at either end passes as rows never read.
+    query = model_.RunRead(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT SEQUENCE_NUMBER) FROM \"ROWS\" WHERE ID_GRID = %1"
+                                          " AND (SEQUENCE_NUMBER < %2 OR SEQUENCE_NUMBER > %3)")
+                               .arg(gridId)
+                               .arg(ExactRowCheckRows + 1)
+                               .arg(last - ExactRowCheckRows),
+        context);
+    // The two ends overlap in a grid of fewer than twice the rows checked.
+    const int held = std::min(last, 2 * ExactRowCheckRows);
+    const bool ends = NextRecord(query, context) && query.value(0).toInt() == held && query.value(1).toInt() == held;
+    query.finish();
+    if (!ends)
+        return false;
+    query = model_.RunRead(QStringLiteral("SELECT FIRST 1 SEQUENCE_NUMBER FROM \"ROWS\" WHERE ID_GRID = %1"
+                                          " ORDER BY ID_GRID, SEQUENCE_NUMBER")
+                               .arg(gridId),
+        context);
+    const bool fromOne = NextRecord(query, context) && query.value(0).toInt() == 1;
+    query.finish();
+    return fromOne;
 }
 
 QVector<uint32_t> CaseGridReads::GetRowsNumbered(int gridId, int first, int count)

@@ -58,6 +58,10 @@ public:
     int GetCellData(int cellId, QByteArray& data);
 
 private:
+    // Whether the highest number last (above the rows checked exactly) is the count of the grid's rows: its item counts
+    // as many, the file has room for them, and the numbers at both ends are each held once, from 1.
+    bool HighestNumberIsCount(int gridId, int last, const char* context);
+
     DatabaseModel& model_;
 };
 

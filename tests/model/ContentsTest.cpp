@@ -1,3 +1,4 @@
+#include "model/CaseCorruptedException.h"
 #include "model/ContentFeatures.h"
 #include "model/DatabaseModel.h"
 #include "tests/model/GridFixture.h"
@@ -100,6 +101,32 @@ TEST_F(ContentsTest, NamesAndTreePathsKeepEveryCharacter)
 
     auto* named = GridPlugin::CreateGrid(rootTable_, u"Журнал звонков");
     EXPECT_EQ(database_->GetGridName(GridId(named)), QString::fromUtf8("Журнал звонков"));
+}
+
+// A changed case may make an item its own ancestor: the path is then damage, never a walk that goes round for ever.
+TEST_F(ContentsTest, TreePathOfAnItemThatIsItsOwnAncestorIsDamage)
+{
+    const int folder = AddItem(10, QStringLiteral("Folder"));
+    const int child = AddItem(10, QStringLiteral("Child"), folder);
+    const int grandchild = AddItem(1, QStringLiteral("Grandchild"), child);
+    struct Loop {
+        const char* name;
+        int item;
+        int parent;
+    };
+    const Loop loops[] = {
+        { "its own parent", grandchild, grandchild },
+        { "the child of its own child", folder, child },
+        { "the child of its grandchild", folder, grandchild },
+    };
+    for (const Loop& loop : loops) {
+        SCOPED_TRACE(loop.name);
+        Execute(*database_, QStringLiteral("UPDATE KRITEMS SET ID_PARENT = ? WHERE ID = ?"), { loop.parent, loop.item });
+        EXPECT_THROW(database_->GetTreePath(grandchild), Model::Utils::CaseCorruptedException);
+        Execute(*database_, QStringLiteral("UPDATE KRITEMS SET ID_PARENT = ? WHERE ID = ?"),
+            { loop.item == folder ? static_cast<int>(root_->GetID()) : child, loop.item });
+    }
+    EXPECT_EQ(database_->GetTreePath(grandchild), QStringLiteral("Device\\Folder\\Child\\Grandchild"));
 }
 
 } // namespace

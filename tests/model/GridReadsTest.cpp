@@ -93,6 +93,8 @@ TEST_F(GridReadsTest, RowsNotNumberedOneToTheirCountAreCountedAndReadInTheirOrde
         bool numbered;
         // The rows in the order read, as indexes into the rows written.
         std::vector<int> order;
+        // The rows the grid's item counts, changed with the numbers so that the highest agrees.
+        int items = 3;
     };
     const Numbers cases[] = {
         { "as written", { "1", "2", "3" }, true, { 0, 1, 2 } },
@@ -105,9 +107,16 @@ TEST_F(GridReadsTest, RowsNotNumberedOneToTheirCountAreCountedAndReadInTheirOrde
         { "from zero", { "0", "1", "2" }, false, { 0, 1, 2 } },
         { "negative", { "-2", "2", "3" }, false, { 0, 1, 2 } },
         { "null", { QString(), "2", "3" }, false, { 0, 1, 2 } },
+        { "last at a billion, its item counting as many", { "1", "2", "1000000000" }, false, { 0, 1, 2 }, 1000000000 },
+        { "last at the largest number, its item counting as many", { "1", "2", "2147483647" }, false, { 0, 1, 2 }, 2147483647 },
+        { "past the rows checked one by one, its item counting the last", { "2001", "2002", "2003" }, false, { 0, 1, 2 }, 2003 },
+        { "the lowest negative and the highest, its item counting the highest", { "-2147483648", "2", "4001" }, false,
+            { 0, 1, 2 }, 4001 },
     };
     for (const Numbers& numbers : cases) {
         SCOPED_TRACE(numbers.name);
+        Execute(*database_, QStringLiteral("UPDATE KRITEMS SET ITEMS = ? WHERE ID = (SELECT ID_KRITEM FROM GRIDS WHERE ID = ?)"),
+            { numbers.items, gridId_ });
         for (int index = 0; index < 3; ++index)
             Execute(*database_, QStringLiteral("UPDATE \"ROWS\" SET SEQUENCE_NUMBER = ? WHERE ID = ?"),
                 { numbers.numbers[index].isNull() ? QVariant(QVariant::Int) : QVariant(numbers.numbers[index].toInt()),

@@ -259,6 +259,8 @@ TEST_F(CaseModelGridsTest, TableShowsEveryRowOnceWhateverTheirNumbers)
         // Sets the numbers of the rows of "ADN" ("Anna Berg", "Bruno Carl", "Zoë Ødegård" in the order written).
         const char* statement;
         QStringList names;
+        // The rows the grid's item counts, changed with the numbers; 0 leaves the count.
+        int items = 0;
     };
     const Numbers cases[] = {
         { "second row numbered a billion", "IIF(SEQUENCE_NUMBER = 2, 1000000000, SEQUENCE_NUMBER)",
@@ -268,6 +270,10 @@ TEST_F(CaseModelGridsTest, TableShowsEveryRowOnceWhateverTheirNumbers)
             { "Anna Berg", "Zoë Ødegård", "Bruno Carl" } },
         { "one bit flipped onto the next row", "IIF(SEQUENCE_NUMBER = 2, 3, SEQUENCE_NUMBER)",
             { "Anna Berg", "Bruno Carl", "Zoë Ødegård" } },
+        { "third row numbered a billion, its item counting as many", "IIF(SEQUENCE_NUMBER = 3, 1000000000, SEQUENCE_NUMBER)",
+            { "Anna Berg", "Bruno Carl", "Zoë Ødegård" }, 1000000000 },
+        { "third row at the largest number, its item counting as many", "IIF(SEQUENCE_NUMBER = 3, 2147483647, SEQUENCE_NUMBER)",
+            { "Anna Berg", "Bruno Carl", "Zoë Ødegård" }, 2147483647 },
     };
     for (const Numbers& numbers : cases) {
         SCOPED_TRACE(numbers.name);
@@ -275,6 +281,12 @@ TEST_F(CaseModelGridsTest, TableShowsEveryRowOnceWhateverTheirNumbers)
             Execute(database,
                 QStringLiteral("UPDATE \"ROWS\" SET SEQUENCE_NUMBER = %1 WHERE ID_GRID = (SELECT MIN(ID) FROM GRIDS)")
                     .arg(QLatin1String(numbers.statement)));
+            if (numbers.items != 0)
+                Execute(database,
+                    QStringLiteral(
+                        "UPDATE KRITEMS SET ITEMS = ? WHERE ID = (SELECT ID_KRITEM FROM GRIDS WHERE ID = (SELECT MIN(ID)"
+                        " FROM GRIDS))"),
+                    { numbers.items });
         });
         sent_.clear();
         model_->slotSetSelected(0);

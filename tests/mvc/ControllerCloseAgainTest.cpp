@@ -92,7 +92,7 @@ TEST_F(ControllerCloseAgainTest, ACloseDuringACaseTaskIsAskedAgainOnlyFromTheIdl
         if (Platform::ProgramQuitAsked())
             QTest::qWait(HoldMs);
         else
-            QTest::qWaitFor([&] { return closes.size() > row.closes.size(); }, HoldMs);
+            static_cast<void>(QTest::qWaitFor([&] { return closes.size() > row.closes.size(); }, HoldMs));
         ASSERT_TRUE(flowDone);
         EXPECT_TRUE(opened);
         EXPECT_TRUE(closeRefused) << "no close came during the task";
