@@ -18,12 +18,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QTest>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
