@@ -2,6 +2,7 @@
 #include "model/FireBirdDatabase.h"
 #include "tests/model/CaseFixture.h"
 #include "tests/support/EmptyCase.h"
+#include "tests/support/FileBytes.h"
 
 #include <QFile>
 #include <QProcess>
@@ -77,14 +78,6 @@ QStringList FilledTable(int rows)
         QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
                        "INSERT INTO FILLER VALUES (:I, LPAD('', 1000, UUID_TO_CHAR(GEN_UUID()))); I = I + 1; END END")
             .arg(rows) };
-}
-
-void Overwrite(const QString& path, qint64 offset, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.seek(offset));
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 QByteArray LittleEndian32(quint32 value)
@@ -195,16 +188,9 @@ std::function<void(const QString&, const std::vector<PageListRow>&)> PointerPage
 std::function<void(const QString&, const std::vector<PageListRow>&)> FirstListRecordBytes(qint64 offset, const QByteArray& bytes)
 {
     return [=](const QString& path, const std::vector<PageListRow>&) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        const QByteArray header = file.read(24);
-        const quint32 pointerPage = qFromLittleEndian<quint32>(header.constData() + 20);
-        ASSERT_TRUE(file.seek(pointerPage * PageSize + 32));
-        const quint32 dataPage = qFromLittleEndian<quint32>(file.read(4).constData());
-        ASSERT_TRUE(file.seek(dataPage * PageSize + 24));
-        const quint16 recordOffset = qFromLittleEndian<quint16>(file.read(2).constData());
-        file.close();
-        Overwrite(path, dataPage * PageSize + recordOffset + offset, bytes);
+        const qint64 record = FirstPageListRecordOffset(path, PageSize);
+        ASSERT_GE(record, 0);
+        Overwrite(path, record + offset, bytes);
     };
 }
 

@@ -76,9 +76,9 @@ protected:
     {
         thread_->SetSearchList(terms);
         thread_->start();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return thread_->isFinished(); }, WaitMilliseconds));
-        // Finished counts while the end is still being emitted; once joined, its queued deliveries are all posted.
-        ASSERT_TRUE(thread_->wait(WaitMilliseconds));
+        // Finished counts while the end is still being emitted, maybe into a blocking delivery to this thread: it is
+        // joined with this thread's events running. Once joined, its queued deliveries are all posted.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return thread_->wait(0); }, WaitMilliseconds));
         QCoreApplication::processEvents();
     }
 

@@ -11,7 +11,9 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
+#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 
@@ -22,6 +24,22 @@ namespace {
 constexpr int WaitMs = 60000;
 // Long enough for the close to be asked again several times.
 constexpr int HoldMs = 400;
+
+// The program's main loop, which the test's outermost wait stands for: an event loop of its own, so that the rows'
+// nested loops run one level inside it, as they do in the program.
+void RunAsTheMainLoopUntil(const std::function<bool()>& done, int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || deadline.hasExpired())
+            loop.quit();
+    });
+    poll.start(5);
+    if (!done())
+        loop.exec();
+}
 
 class ControllerCloseAgainTest : public ControllerCaseFixture { };
 
@@ -37,7 +55,13 @@ TEST_F(ControllerCloseAgainTest, ACloseDuringACaseTaskIsAskedAgainOnlyFromTheIdl
         QStringList closes;
     };
     const Row rows[] = {
-        { "a nested loop right after the task", [] { QTest::qWait(HoldMs); }, { QStringLiteral("done") } },
+        { "a nested loop right after the task",
+            [] {
+                QEventLoop nested;
+                QTimer::singleShot(HoldMs, &nested, &QEventLoop::quit);
+                nested.exec();
+            },
+            { QStringLiteral("done") } },
         { "a question up after the task",
             [&] {
                 question.show();
@@ -88,11 +112,12 @@ TEST_F(ControllerCloseAgainTest, ACloseDuringACaseTaskIsAskedAgainOnlyFromTheIdl
             flowDone = true;
         });
         Examiner none;
-        static_cast<void>(QTest::qWaitFor([&] { return flowDone && phase == QLatin1String("done"); }, WaitMs));
+        RunAsTheMainLoopUntil([&] { return flowDone && phase == QLatin1String("done"); }, WaitMs);
+        // After the quit Qt starts no new loop: the events are handled by hand.
         if (Platform::ProgramQuitAsked())
             QTest::qWait(HoldMs);
         else
-            static_cast<void>(QTest::qWaitFor([&] { return closes.size() > row.closes.size(); }, HoldMs));
+            RunAsTheMainLoopUntil([&] { return closes.size() > row.closes.size(); }, HoldMs);
         ASSERT_TRUE(flowDone);
         EXPECT_TRUE(opened);
         EXPECT_TRUE(closeRefused) << "no close came during the task";

@@ -5,6 +5,7 @@
 #include "tests/mvc/support/FakeMainWindow.h"
 #include "tests/mvc/support/GuiApplication.h"
 #include "tests/support/EmptyCase.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/Privileges.h"
 #include "tests/support/RecordDamage.h"
 #include "tests/support/SmallFileSystem.h"
@@ -48,15 +49,6 @@ QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Writes the bytes at the offset of an existing file, keeping its length.
-void Overwrite(const QString& path, qint64 offset, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.seek(offset));
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 QByteArray NoisePage()

@@ -1,0 +1,39 @@
+#include "tests/support/FileBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QtEndian>
+
+void Overwrite(const QString& path, qint64 offset, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(offset));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+qint64 FirstPageListRecordOffset(const QString& path, qint64 pageSize)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    // The header names the page list's pointer page; its first slot names the first data page, whose first line
+    // gives the record's place on that page.
+    const QByteArray header = file.read(24);
+    if (header.size() != 24)
+        return -1;
+    const quint32 pointerPage = qFromLittleEndian<quint32>(header.constData() + 20);
+    if (!file.seek(pointerPage * pageSize + 32))
+        return -1;
+    const QByteArray slot = file.read(4);
+    if (slot.size() != 4)
+        return -1;
+    const quint32 dataPage = qFromLittleEndian<quint32>(slot.constData());
+    if (!file.seek(dataPage * pageSize + 24))
+        return -1;
+    const QByteArray line = file.read(2);
+    if (line.size() != 2)
+        return -1;
+    return dataPage * pageSize + qFromLittleEndian<quint16>(line.constData());
+}
