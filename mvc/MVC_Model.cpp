@@ -2,6 +2,7 @@
 
 #include "model/CaseCorruptedException.h"
 #include "model/DatabaseModel.h"
+#include "model/QueryError.h"
 #include "model/detect/DetectorWrapper.h"
 #include "model/loaders/BinaryLoadThread.h"
 #include "model/loaders/PixmapLoadThread.h"
@@ -170,7 +171,15 @@ bool MVC_Model::OpenCase(const QString& path)
     if (RefusedWhileCaseTask("OpenCase"))
         return false;
     try {
-        return OpenPreparedCase(path);
+        try {
+            return OpenPreparedCase(path);
+        } catch (const Model::QueryFailure& failure) {
+            // The first reads after the open (the bookmarks, the acquisitions' results) fail on damage the engine
+            // found in their records as any other read does: the case is corrupted.
+            if (Model::SaysDamaged(failure.EngineText()))
+                throw Model::Utils::CaseCorruptedException();
+            throw;
+        }
     } catch (const Model::Utils::CaseCorruptedException&) {
         emit signalCaseCorrupted();
         // Closing tells the view once (signalModelClosed); a case left open would count as open to the

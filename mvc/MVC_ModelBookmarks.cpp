@@ -11,6 +11,7 @@
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/contract/Exception.h"
 #include "widgets/CellItems.h"
+#include "widgets/CustomTableModel.h"
 #include "widgets/CustomTableWidget.h"
 #include "widgets/EditBookmarkDialogWidget.h"
 #include "widgets/ModalSeam.h"
@@ -34,7 +35,7 @@ namespace {
 
     // The values of the row's first cell with the text of its first non-empty naming column and the icon of its
     // first cell that has one.
-    QMap<int, QVariant> SummaryCell(const CustomTableWidget& table, int row)
+    QMap<int, QVariant> ReadSummaryCell(const CustomTableWidget& table, int row)
     {
         const QTableWidgetItem* first = table.item(row, 0);
         QMap<int, QVariant> summary = first ? CellItems::Values(*first) : QMap<int, QVariant>();
@@ -55,6 +56,20 @@ namespace {
             }
         }
         return summary;
+    }
+
+    // A bookmarked row that the case cannot give back is named as its table shows it: damage read at the open must
+    // not end the program. A cell that cannot be deciphered still says the case is corrupted.
+    QMap<int, QVariant> SummaryCell(const CustomTableWidget& table, int row)
+    {
+        try {
+            return ReadSummaryCell(table, row);
+        } catch (const Model::Utils::CaseCorruptedException&) {
+            throw;
+        } catch (const std::exception& error) {
+            Tracer::PrintError("ModelViewController::SummaryCell: row %d cannot be read: %s", row, error.what());
+            return { { Qt::DisplayRole, CustomTableModel::UnreadableRowText() } };
+        }
     }
 
     // "header: text; " for every non-empty cell of the row, from the left.

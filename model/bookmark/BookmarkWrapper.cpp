@@ -6,6 +6,7 @@
 #include "model/StoredText.h"
 #include "model/bookmark/StoredBookmark.h"
 #include "model/crypt/DatabaseCryptor.h"
+#include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
 #include <QDateTime>
@@ -78,8 +79,14 @@ void BookmarkWrapper::ReadRowCell(StoredBookmark& bookmark)
     }
     if (!cells.next())
         return;
-    bookmark.item = DatabaseModel::ShownValue(cells.value(1).toInt(), cells.value(0).toByteArray(), cells.value(2).toInt());
     bookmark.cellId = cells.value(3).toInt();
+    try {
+        bookmark.item = DatabaseModel::ShownValue(cells.value(1).toInt(), cells.value(0).toByteArray(), cells.value(2).toInt());
+    } catch (const std::runtime_error& error) {
+        // A value of no known type fails its row in the row's table, which then names the bookmark as it shows the
+        // row: the other bookmarks and the case stay readable.
+        Tracer::PrintError("%s: the cell of row %d cannot be shown: %s", context, bookmark.rowId, error.what());
+    }
 }
 
 void BookmarkWrapper::DeleteBookmark(int bookmarkId)

@@ -7,6 +7,7 @@
 #include "model/crypt/DatabaseCryptor.h"
 #include "mvc/MVC_Model.h"
 #include "tests/mvc/support/CaseModelFixture.h"
+#include "widgets/CustomTableModel.h"
 #include "widgets/CustomTableWidget.h"
 #include "widgets/EditBookmarkDialogWidget.h"
 #include "widgets/ModalSeam.h"
@@ -415,6 +416,29 @@ TEST_F(CaseModelBookmarksTest, DeletingRemovesExactlyTheSelectedBookmarksAndLoad
     EXPECT_EQ(storedWhenSent, std::vector<int>({ 1 }));
     EXPECT_TRUE(model_->GetBookmarks().isEmpty());
     EXPECT_TRUE(StoredNames().isEmpty());
+    EXPECT_TRUE(messages_.isEmpty());
+}
+
+// A bookmarked row whose value the case can no longer give back is listed as its table shows it: the open goes on.
+TEST_F(CaseModelBookmarksTest, ABookmarkedRowThatCannotBeReadIsListedAsUnreadableAndTheCaseOpens)
+{
+    OpenFilledCase();
+    EditorAnswers editors;
+    for (int row = 0; row < 3; ++row) {
+        editors.Accept(QStringLiteral("Note %1").arg(QChar('A' + row)));
+        BookmarkRow(QStringLiteral("Notes"), row);
+    }
+    ASSERT_EQ(model_->GetBookmarks().size(), 3);
+    Execute(Case(), QStringLiteral("UPDATE DATAS SET \"TYPE\" = 99 WHERE ID IN (SELECT ID_DATA FROM CELLS WHERE ID_ROW = ?)"),
+        { model_->GetBookmarks()[1].rowId });
+
+    ASSERT_TRUE(model_->OpenCase(path_));
+    const QVector<Model::BookmarkData>& bookmarks = model_->GetBookmarks();
+    ASSERT_EQ(Names(bookmarks), QStringList({ "Note A", "Note B", "Note C" }));
+    QStringList summaries;
+    for (const Model::BookmarkData& bookmark : bookmarks)
+        summaries.append(bookmark.summary.value(Qt::DisplayRole).toString());
+    EXPECT_EQ(summaries, QStringList({ QStringLiteral("A"), CustomTableModel::UnreadableRowText(), QStringLiteral("C") }));
     EXPECT_TRUE(messages_.isEmpty());
 }
 

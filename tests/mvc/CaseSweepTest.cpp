@@ -6,6 +6,10 @@
 
 #include "model/DatabaseModel.h"
 #include "model/FireBirdDatabase.h"
+#include "model/bookmark/StoredBookmark.h"
+#include "model/loaders/PixmapLoadThread.h"
+#include "model/records/AcquisitionResult.h"
+#include "model/records/CaseInfo.h"
 #include "mvc/MVC_Model.h"
 #include "pluginmanager/DocumentOpener.h"
 #include "pluginmanager/ExportManager.h"
@@ -13,6 +17,7 @@
 #include "tests/model/CaseFixture.h"
 #include "tests/mvc/support/CaseModelFixture.h"
 #include "tests/mvc/support/CaseModelProbe.h"
+#include "tests/mvc/support/CoordinatedChanges.h"
 #include "tests/mvc/support/SealedCaseEdits.h"
 #include "tests/support/RecordDamage.h"
 #include "widgets/CustomTableWidget.h"
@@ -21,7 +26,9 @@
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QSqlQuery>
@@ -29,6 +36,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <iostream>
@@ -56,6 +65,22 @@ constexpr SealedCaseEdits::Width SweepWidth = SealedCaseEdits::Width::Suite;
 constexpr unsigned FlipsPerTable = 1;
 #endif
 constexpr int ExportWaitMs = 120000;
+// Longer than this on one change is a hang.
+constexpr int HangMs = 10000;
+// Tables up to this many rows are read whole; larger ones (a number read from a changed case) at their ends only.
+constexpr int WholeTableRows = 500;
+// What the program may hold beyond what it held before a change: this many bytes for each byte of the case file,
+// and a spare for the engine's cache, the views and the export.
+constexpr qint64 MemoryPerFileByte = 16;
+constexpr qint64 SpareMemoryBytes = qint64(256) * 1024 * 1024;
+// The changes of several related places at once: as many in the suite, more in the campaign.
+#ifdef VKR_SWEEP_CAMPAIGN
+constexpr int CoordinatedChangesCount = 2000;
+#else
+constexpr int CoordinatedChangesCount = 210;
+#endif
+// As many shards as the suite instantiates below.
+constexpr size_t CoordinatedShards = 3;
 
 // A SIM card with two properties, a grid of three rows and one without rows, a grid of two rows and a recovered file of
 // two chunks.
@@ -120,6 +145,23 @@ const Table CoveredTables[] = {
     { "INTERNALINFO", "ID", "ID_KRITEM", nullptr, { { "the device's", "SELECT MIN(ID) FROM INTERNALINFO" } }, { "PLUGIN_ID" } },
     { "HASH", "VALUE", nullptr, nullptr, { { "the seal", "SELECT FIRST 1 \"VALUE\" FROM \"HASH\"" } }, { "VALUE" } },
 };
+
+// The most memory the process has held so far.
+long PeakMemoryKiB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Each table's own seed, the same in every run, so that the tables' flips differ from each other (FNV-1a of the name).
+unsigned SeedOf(const char* table)
+{
+    uint32_t hash = 2166136261u;
+    for (const char* at = table; *at != '\0'; ++at)
+        hash = (hash ^ static_cast<unsigned char>(*at)) * 16777619u;
+    return hash;
+}
 
 // Every user table of a case, for the flipped bits.
 const char* const UserTables[]
@@ -281,6 +323,7 @@ protected:
         file.write(SweepSimCard);
         file.close();
         EXPECT_EQ(Acquire(SimulatedDevice(SimCardReaderId, scenario)).code, PluginManager::StatusCode::Successful);
+        AddRecordsBesideTheAcquisition();
         EXPECT_EQ(SealAndValidate(), QStringList { QStringLiteral("good") });
         database_->Close();
         const SealedCases made { store.filePath(QStringLiteral("constrained.kr")),
@@ -303,6 +346,38 @@ protected:
         if (!HasFailure())
             cases = made;
         return cases;
+    }
+
+    // What an examiner's work adds to an acquired case, so that every table holds a record to change: the acquisition's
+    // summary with a feature, the case information and a bookmark on a row with its properties.
+    void AddRecordsBesideTheAcquisition()
+    {
+        QSqlQuery device = Execute(*database_, QStringLiteral("SELECT " DEVICE " FROM RDB$DATABASE"));
+        EXPECT_TRUE(device.next());
+        Model::AcquisitionResult summary;
+        summary.rootItemId = device.value(0).toInt();
+        summary.duration = QStringLiteral("00:00:07");
+        summary.action = QStringLiteral("Acquisition");
+        summary.result = QStringLiteral("Completed");
+        summary.advice = QStringLiteral("None");
+        const int summaryId = database_->AddAcquisitionResult(summary);
+        EXPECT_GT(database_->AddAcquiredFeature({ QStringLiteral("Phonebook"), 1, QStringLiteral("Acquired"), summaryId }), 0);
+        Model::CaseInfo info;
+        info.caseNumber = QStringLiteral("2024-017");
+        info.examiner = QStringLiteral("Ines Vogt");
+        database_->SetCaseInfo(info);
+        Model::StoredBookmark bookmark;
+        QSqlQuery row = Execute(*database_,
+            QStringLiteral("SELECT " ADN_SECOND_ROW ", " ADN_SECOND_CELL ", ID_KRITEM FROM GRIDS"
+                           " WHERE ID = " GRID_OF("ADN")));
+        EXPECT_TRUE(row.next());
+        bookmark.rowId = row.value(0).toInt();
+        bookmark.cellId = row.value(1).toInt();
+        bookmark.itemId = row.value(2).toInt();
+        bookmark.name = QStringLiteral("Second contact");
+        bookmark.description = QStringLiteral("Called twice");
+        bookmark.bookmarkId = database_->AddBookmarkItem(bookmark);
+        EXPECT_GT(database_->AddBookmarksProperties(bookmark, QStringLiteral("Bruno Carl")), 0);
     }
 
     QString FreshCopy(const QString& sealed)
@@ -351,15 +426,13 @@ protected:
         for (int index = 0; index < model->GetContentFeatures().size(); ++index) {
             model->slotSetSelected(index);
             for (const ModelViewController::GridModel& grid : model->GetGridGroups().value(index)) {
-                if (!grid.table)
-                    continue;
-                const QAbstractItemModel& table = *grid.table->model();
-                for (int row = 0; row < table.rowCount(); ++row) {
-                    for (int column = 0; column < table.columnCount(); ++column)
-                        table.data(table.index(row, column));
-                }
+                if (grid.table)
+                    ShowAndRead(*grid.table);
             }
+            TurnGalleryPages(*model, model->GetContentFeatures().at(index));
         }
+        for (int bookmark = 0; bookmark < model->GetBookmarks().size(); ++bookmark)
+            model->slotBookmarkCurrentIndexChanged(bookmark);
         ExportManager& exporter = *ExportManager::Instance();
         exporter.SetOpener(std::make_shared<NoOpener>());
         exporter.SetModel(model.get());
@@ -371,6 +444,45 @@ protected:
         model.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return outcomes;
+    }
+
+    // A table as the view shows it: its header sized, its first and its last row painted, and every cell read where the
+    // table is small enough to read whole.
+    static void ShowAndRead(CustomTableWidget& view)
+    {
+        view.resize(800, 400);
+        const QAbstractItemModel& table = *view.model();
+        const int rows = table.rowCount();
+        for (const int row : { 0, rows - 1 }) {
+            if (row < 0)
+                continue;
+            view.scrollTo(table.index(row, 0));
+            view.grab();
+        }
+        if (rows > WholeTableRows)
+            return;
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < table.columnCount(); ++column)
+                table.data(table.index(row, column));
+        }
+    }
+
+    // The pages of a stored-file category's gallery, turned until its loader ends.
+    static void TurnGalleryPages(MVC_Model& model, int feature)
+    {
+        // Only the pictures, the multimedia and the recovered data have a gallery.
+        if (feature != 16 && feature != 32 && feature != 128)
+            return;
+        const Model::PixmapLoadThread* loader = model.GetLoaderThread(feature);
+        while (loader) {
+            ASSERT_TRUE(QTest::qWaitFor([loader] { return loader->isFinished() || loader->IsWaiting(); }, HangMs))
+                << "the gallery hangs";
+            if (loader->isFinished())
+                return;
+            emit model.signalLoadNextPage();
+            ASSERT_TRUE(QTest::qWaitFor([loader] { return loader->isFinished() || !loader->IsWaiting(); }, HangMs))
+                << "the gallery hangs";
+        }
     }
 
     void Report(const std::string& table)
@@ -482,11 +594,12 @@ TEST_P(CaseBitFlipSweepTest, EveryFlippedBitIsSeenOrNamedAndTheProgramStandsIt)
         ASSERT_TRUE(query.next());
         relation = query.value(0).toInt();
     }
-    for (unsigned seed = 1; seed <= FlipsPerTable; ++seed) {
+    for (unsigned flip = 0; flip < FlipsPerTable; ++flip) {
+        const unsigned seed = SeedOf(table) + flip;
         const QString path = FreshCopy(sealed.atRest);
         FlippedBit flipped;
-        if (!FlipRecordBit(path, relation, seed, &flipped))
-            break;
+        // The fixture fills every table: one without a record would pass with nothing flipped.
+        ASSERT_TRUE(FlipRecordBit(path, relation, seed, &flipped)) << table << " holds no record to flip";
         const std::string name = std::string(table) + " bit " + std::to_string(flipped.bit) + " of byte "
             + std::to_string(flipped.byte) + " of record " + std::to_string(flipped.line) + " on page "
             + std::to_string(flipped.page);
@@ -513,5 +626,45 @@ TEST_P(CaseBitFlipSweepTest, EveryFlippedBitIsSeenOrNamedAndTheProgramStandsIt)
 
 INSTANTIATE_TEST_SUITE_P(Tables, CaseBitFlipSweepTest, ::testing::ValuesIn(UserTables),
     [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+class CaseCoordinatedSweepTest : public CaseSweepTest, public ::testing::WithParamInterface<int> { };
+
+// Changes in two or three related places at once that agree with each other, from a seeded generator: each must make
+// the case validate bad or corrupted (all of them alter data that validation covers), and the program must open,
+// show, read and export it within the time a hang would exceed, its memory bounded by what the file holds. The
+// changes are dealt to a few shards so that each stays well inside a test's time on a slow machine.
+TEST_P(CaseCoordinatedSweepTest, EveryCoordinatedChangeIsSeenAndTheProgramStandsIt)
+{
+    const SealedCases& sealed = Sealed();
+    ASSERT_FALSE(sealed.unconstrained.isEmpty());
+    const std::vector<CoordinatedChanges::Change> changes
+        = CoordinatedChanges::Generate(SeedOf("coordinated"), CoordinatedChangesCount);
+    for (size_t index = static_cast<size_t>(GetParam()); index < changes.size(); index += CoordinatedShards) {
+        const CoordinatedChanges::Change& change = changes[index];
+        SCOPED_TRACE(change.name.toStdString());
+        const QString path = FreshCopy(sealed.unconstrained);
+        {
+            Connection changing(path);
+            ASSERT_TRUE(changing.IsOpen());
+            QString reason;
+            EXPECT_TRUE(CoordinatedChanges::Apply(changing.Queries(), change, &reason)) << reason.toStdString();
+        }
+        database_->LifeCycle().SetReadOnlyMode(path, true);
+        const qint64 fileBytes = QFileInfo(path).size();
+        const long peakBefore = PeakMemoryKiB();
+        QElapsedTimer timer;
+        timer.start();
+        ExpectSeenOrNamed(OpenInProgram(path), false, change.name);
+        EXPECT_LT(timer.elapsed(), HangMs) << "the program hangs over the change";
+        // Whatever a number in the case says, the program holds no more than a few times the file.
+        EXPECT_LT((PeakMemoryKiB() - peakBefore) * 1024, MemoryPerFileByte * fileBytes + SpareMemoryBytes)
+            << "an allocation beyond what the file holds";
+    }
+    Report("coordinated, shard " + std::to_string(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shard0, CaseCoordinatedSweepTest, ::testing::Values(0));
+INSTANTIATE_TEST_SUITE_P(Shard1, CaseCoordinatedSweepTest, ::testing::Values(1));
+INSTANTIATE_TEST_SUITE_P(Shard2, CaseCoordinatedSweepTest, ::testing::Values(2));
 
 } // namespace

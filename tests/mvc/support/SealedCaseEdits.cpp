@@ -16,18 +16,6 @@ namespace {
     // What a renumbering adds to each number of a parent's rows: their order stays.
     constexpr int Shift = 4;
 
-    QSqlQuery Execute(const Queries& queries, const QString& statement, const QVariantList& values = {})
-    {
-        QSqlQuery query = queries();
-        if (!query.prepare(statement))
-            throw std::runtime_error(query.lastError().text().toStdString());
-        for (const QVariant& value : values)
-            query.addBindValue(value);
-        if (!query.exec())
-            throw std::runtime_error(query.lastError().text().toStdString());
-        return query;
-    }
-
     QVariant Scalar(const Queries& queries, const QString& statement, const QVariantList& values = {})
     {
         QSqlQuery query = Execute(queries, statement, values);
@@ -128,6 +116,18 @@ namespace {
     }
 
 } // namespace
+
+QSqlQuery Execute(const Queries& queries, const QString& statement, const QVariantList& values)
+{
+    QSqlQuery query = queries();
+    if (!query.prepare(statement))
+        throw std::runtime_error(query.lastError().text().toStdString());
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw std::runtime_error(query.lastError().text().toStdString());
+    return query;
+}
 
 const char* NameOf(Kind kind)
 {

@@ -21,6 +21,9 @@ namespace SealedCaseEdits {
 // New queries on the connection to the case that the changes read and write.
 using Queries = std::function<QSqlQuery()>;
 
+// Runs a statement with its values bound in order; throws std::runtime_error with the engine's text when it fails.
+QSqlQuery Execute(const Queries& queries, const QString& statement, const QVariantList& values = {});
+
 // The kinds of change applied to each table.
 enum class Kind {
     DeleteOneRow,
