@@ -210,10 +210,12 @@ private:
     void StartAcquisition(bool textualData);
     // Pauses detection, names and creates the run's case; resumes detection when the create failed.
     bool CreateCaseForRun();
-    // Stores the open case's global hash, computed on a pool thread while this one waits. When that fails the
-    // examiner is told at once, in the program's box, with the reason, which is returned; empty when sealed.
+    // Stores the open case's global hash, computed on a pool thread while this one waits with the examiner's input
+    // going (requests that would harm the seal are refused or put off). When that fails the examiner is told at once,
+    // in the program's box, with the reason, which is returned; empty when sealed.
     QString SealOpenCase();
-    // Adds the content kinds the open case holds, read on a pool thread while this one waits.
+    // Adds the content kinds the open case holds, read on a pool thread while this one waits, input going as in the
+    // seal.
     void LoadAcquiredContents();
     // The close (MVC_ControllerClose.cpp), the work on the open case (MVC_ControllerCaseWork.cpp), the options and
     // the online update (MVC_ControllerOptions.cpp) and the hand-over to Korvath (MVC_ControllerKorvath.cpp).

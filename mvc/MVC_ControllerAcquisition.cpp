@@ -146,10 +146,13 @@ QString MVC_Controller::SealOpenCase()
         return QString();
     QString reason;
     {
-        // The hash reads the whole case: the GUI thread keeps delivering events meanwhile, and refuses case operations.
+        // The hash reads the whole case, seconds on a big phone: the window takes the examiner's input meanwhile. The
+        // case operations refuse, the close is put off until the program is idle, and a new run is refused while the
+        // finished one still counts as running.
         const QScopedValueRollback<bool> busy(caseOperationRunning_, true);
         try {
-            reason = RunCaseWork(*database, [database] { return database->Seal(); });
+            reason = RunCaseWork(
+                *database, [database] { return database->Seal(); }, QEventLoop::AllEvents);
         } catch (const std::exception& error) {
             reason = QString::fromLocal8Bit(error.what());
         } catch (...) {
@@ -173,7 +176,8 @@ void MVC_Controller::LoadAcquiredContents()
     QList<uint32_t> contents;
     try {
         const QScopedValueRollback<bool> busy(caseOperationRunning_, true);
-        contents = RunCaseWork(*database, [database] { return database->GetDatabaseContents(); });
+        contents = RunCaseWork(
+            *database, [database] { return database->GetDatabaseContents(); }, QEventLoop::AllEvents);
     } catch (const std::exception& error) {
         Tracer::PrintError("The contents of the case were not read: %s", error.what());
         return;

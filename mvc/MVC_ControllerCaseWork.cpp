@@ -117,7 +117,8 @@ void MVC_Controller::AbortExport()
 void MVC_Controller::slotOnValidate()
 {
     Validator::CaseValidator& validator = *caseValidator_;
-    if (validator.isRunning())
+    // The seal computes the case's signature meanwhile, and the loader keeps one running signature for all.
+    if (validator.isRunning() || RefusedWhileBusy("slotOnValidate"))
         return;
     Model::DatabaseModel* database = OpenDatabase();
     if (!database)

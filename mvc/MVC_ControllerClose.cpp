@@ -63,7 +63,8 @@ void MVC_Controller::AskCloseAgainWhenIdle()
 void MVC_Controller::CloseEvent(QCloseEvent* event)
 {
     TRACE_METHOD("ModelViewController::MVC_Controller::CloseEvent");
-    // Closing now would take the case from under the operation that waits; the wait delivers signals, not input.
+    // Closing now would take the case from under the operation that waits: its wait delivers signals, and the seal's
+    // wait the examiner's input too.
     if (CaseOperationWaiting()) {
         Tracer::PrintError("A case operation is running; the close is asked again once it has ended.");
         event->ignore();

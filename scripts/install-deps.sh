@@ -15,6 +15,8 @@ packages=(
   # The layout check of the sources (scripts/format.sh).
   clang-format-14
   xvfb xauth fonts-dejavu-core ccache
+  # The input stall probe sends its keys through the X server (gui-bench, the tests of input during case work).
+  libx11-dev
   # A window manager and the X property reader: a second start must bring back a window the manager iconified.
   openbox x11-utils
   # A real spreadsheet program reads the exported workbook in the tests.

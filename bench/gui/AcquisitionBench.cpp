@@ -1,3 +1,4 @@
+#include "bench/InputStallProbe.h"
 #include "bench/StallProbe.h"
 #include "bench/gui/ControllerRun.h"
 #include "bench/gui/Modes.h"
@@ -56,7 +57,7 @@ int RunAcquisition()
         if (line.startsWith(QLatin1String("message ")))
             ++questions;
     });
-    StallProbe probe;
+    InputStallProbe probe;
     QElapsedTimer elapsed;
     elapsed.start();
     probe.Reset();

@@ -1,4 +1,5 @@
 #include "bench/BigPhoneScenario.h"
+#include "bench/InputStallProbe.h"
 #include "bench/StallProbe.h"
 #include "bench/gui/ControllerRun.h"
 #include "bench/gui/Modes.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -21,7 +23,8 @@
 // (the stand-in plug-in playing the phone at a fifth of its size: 40,000 messages, 1,000 pictures, 140 MB of
 // recovered files), with the stall probe watching the GUI thread from the examiner's request to the step's end:
 // the start of an acquisition (the new case made, on a phone a thousandth of that size), the first export and the
-// first validation of the acquired case, and its Save As to another file.
+// first validation of the acquired case, and its Save As to another file; and a whole acquisition of that phone,
+// measured at its start and at its end alone.
 namespace GuiBench {
 
 namespace {
@@ -37,7 +40,7 @@ namespace {
     // Measures the step from its start to its end: the longest stall and the elapsed time, the step's own fields.
     int Measure(const char* mode, const std::function<StepOutcome()>& step)
     {
-        StallProbe probe;
+        InputStallProbe probe;
         QElapsedTimer elapsed;
         elapsed.start();
         probe.Reset();
@@ -76,6 +79,40 @@ int RunAcquisitionStart()
     // The run goes on to its end, unmeasured, so that the case closes as after any acquisition.
     const QString outcome = run.WaitForCall({ QStringLiteral("slotAcquisitionFinished ") }, mark);
     return result == 0 && outcome.startsWith(QLatin1String("slotAcquisitionFinished 4|")) ? 0 : 1;
+}
+
+int RunAcquisitionEnds()
+{
+    ControllerRun run;
+    run.SelectDevice(Bench::BigPhoneScenario(PhoneScale));
+    InputStallProbe probe;
+    QElapsedTimer sinceLastFeature;
+    // The end counts from the last feature's end: the run's own end, the summary, the seal and the contents read.
+    run.OnCall([&probe, &sinceLastFeature](const QString& line) {
+        if (line.startsWith(QLatin1String("slotNewFeatureAcquired ")) || line.startsWith(QLatin1String("slotFeatureFailed "))) {
+            probe.Reset();
+            sinceLastFeature.start();
+        }
+    });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    probe.Reset();
+    const int mark = run.Mark();
+    emit run.View().signalStartAcquisitionAllData();
+    const QString started
+        = run.WaitForCall({ QStringLiteral("slotAcquisitionDataStarted"), QStringLiteral("slotAcquisitionFinished ") }, mark);
+    const auto startStall = probe.LongestStall();
+    const QString outcome = run.WaitForCall({ QStringLiteral("slotAcquisitionFinished ") }, mark);
+    const auto endStall = probe.LongestStall();
+    const bool succeeded = started == QLatin1String("slotAcquisitionDataStarted")
+        && outcome.startsWith(QLatin1String("slotAcquisitionFinished 4|")) && outcome.endsWith(QLatin1Char('|'));
+    std::printf("start_stall_ms=%lld end_stall_ms=%lld succeeded=%d\n", static_cast<long long>(startStall.count()),
+        static_cast<long long>(endStall.count()), succeeded ? 1 : 0);
+    std::printf("%s\n",
+        StallResultLine("acquisition-ends", std::max(startStall, endStall),
+            { { "elapsed_ms", std::to_string(elapsed.elapsed()) }, { "end_ms", std::to_string(sinceLastFeature.elapsed()) } })
+            .c_str());
+    return succeeded ? 0 : 1;
 }
 
 int RunFirstExport()

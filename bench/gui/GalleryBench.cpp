@@ -1,3 +1,4 @@
+#include "bench/InputStallProbe.h"
 #include "bench/ScenarioAcquisition.h"
 #include "bench/StallProbe.h"
 #include "bench/gui/Modes.h"
@@ -122,7 +123,7 @@ int RunGallery()
     QObject::connect(&model, &ModelViewController::MVC_Model::signalRecoveredDataModelsChanged, [&recovered] { ++recovered; });
     QObject::connect(&model, &ModelViewController::MVC_Model::signalRecoveryModelsEndChanging, &loop, &QEventLoop::quit);
 
-    StallProbe probe;
+    InputStallProbe probe;
     QElapsedTimer elapsed;
     elapsed.start();
     probe.Reset();

@@ -1,5 +1,6 @@
 #include "bench/gui/GalleryWidgetBench.h"
 
+#include "bench/InputStallProbe.h"
 #include "bench/StallProbe.h"
 #include "controls/GalleryView.h"
 #include "controls/GraphicsViewWidget.h"
@@ -70,7 +71,7 @@ int RunGalleryWidget()
     // captions' font before the measurement.
     widget.AddItem(0, QPixmap(), QString(), PictureNodeType, false, QColor(26, 26, 26), Qt::white);
     widget.Clear();
-    StallProbe probe;
+    InputStallProbe probe;
     ThumbnailSource source;
     int pagesDone = 0;
     QEventLoop loop;

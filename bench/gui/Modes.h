@@ -13,6 +13,7 @@ int RunSearch();
 #ifdef VKR_CONTROLLER_BENCHES
 int RunAcquisition();
 int RunAcquisitionStart();
+int RunAcquisitionEnds();
 int RunFirstExport();
 int RunFirstValidation();
 int RunSaveAs();
@@ -25,8 +26,8 @@ int RunViewSearch();
 
 // The modes of gui-bench, each ending with the StallProbe's RESULT line (bench/StallProbe.h). The GUI issues add
 // theirs here: "table" and "gallery-widget" (widgets), "gallery", "search", "acquisition" and the steps that wait on
-// a case, "acquisition-start", "first-export", "first-validation" and "save-as" (the case model and controller),
-// "view-acquisition", "view-gallery" and "view-search" (the main window's views).
+// a case, "acquisition-start", "acquisition-ends", "first-export", "first-validation" and "save-as" (the case model and
+// controller), "view-acquisition", "view-gallery" and "view-search" (the main window's views).
 inline const std::vector<Bench::Mode>& Modes()
 {
     // The view modes run the main window's views on the fake controller, which the tests build.
@@ -34,6 +35,7 @@ inline const std::vector<Bench::Mode>& Modes()
 #ifdef VKR_CONTROLLER_BENCHES
         // The controller on the scripted view of the tests.
         { "acquisition", &RunAcquisition },
+        { "acquisition-ends", &RunAcquisitionEnds },
         { "acquisition-start", &RunAcquisitionStart },
         { "first-export", &RunFirstExport },
         { "first-validation", &RunFirstValidation },

@@ -1,5 +1,6 @@
 #include "bench/BenchCase.h"
 #include "bench/BulkRows.h"
+#include "bench/InputStallProbe.h"
 #include "bench/StallProbe.h"
 #include "bench/gui/Modes.h"
 
@@ -164,7 +165,7 @@ int RunSearch()
     manager.SetSearchMode(1);
     manager.SetSearchText(wordList);
 
-    StallProbe probe;
+    InputStallProbe probe;
     probe.Reset();
     sinceStart.start();
     const double fullSeconds = Search(model, manager, placed, 0);

@@ -1,5 +1,6 @@
 #include "bench/BenchCase.h"
 #include "bench/BulkRows.h"
+#include "bench/InputStallProbe.h"
 #include "bench/StallProbe.h"
 #include "bench/gui/Modes.h"
 
@@ -95,7 +96,7 @@ int RunTable()
     std::printf("table: %d rows, first show %lld ms, %d rows read\n", table.model()->rowCount(),
         static_cast<long long>(firstShowMs), reads.rowsRead.size());
 
-    StallProbe probe;
+    InputStallProbe probe;
     QScrollBar* scrollBar = table.verticalScrollBar();
     QEventLoop loop;
     QTimer pager;

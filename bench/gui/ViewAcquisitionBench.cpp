@@ -1,3 +1,4 @@
+#include "bench/InputStallProbe.h"
 #include "bench/StallProbe.h"
 #include "bench/gui/Modes.h"
 #include "controls/DevicesViewWidget.h"
@@ -44,7 +45,7 @@ int RunViewAcquisition()
         QMetaObject::invokeMethod(
             &view, [] {}, Qt::BlockingQueuedConnection);
     };
-    StallProbe probe;
+    InputStallProbe probe;
     QElapsedTimer elapsed;
     elapsed.start();
     ScriptWorker worker;

@@ -1,3 +1,4 @@
+#include "bench/InputStallProbe.h"
 #include "bench/StallProbe.h"
 #include "bench/gui/Modes.h"
 #include "controls/GalleryView.h"
@@ -84,7 +85,7 @@ int RunViewGallery()
     QEventLoop settle;
     QTimer::singleShot(200, &settle, &QEventLoop::quit);
     settle.exec();
-    StallProbe probe;
+    InputStallProbe probe;
     QElapsedTimer elapsed;
     elapsed.start();
     ScriptWorker worker;

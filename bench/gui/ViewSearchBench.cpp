@@ -1,3 +1,4 @@
+#include "bench/InputStallProbe.h"
 #include "bench/StallProbe.h"
 #include "bench/gui/Modes.h"
 #include "mainwindow/FormPages.h"
@@ -73,8 +74,8 @@ int RunViewSearch()
     FakeSearchManager& search = window.Controller().search;
 
     // The window's first layout and paint come before the search and are not part of it.
-    StallProbe probe;
-    static_cast<void>(QTest::qWaitFor([&probe] { return probe.Ticks() >= 2; }, 5000));
+    InputStallProbe probe;
+    static_cast<void>(QTest::qWaitFor([&probe] { return probe.Delivered() >= 2; }, 5000));
     probe.Reset();
     QElapsedTimer elapsed;
     elapsed.start();

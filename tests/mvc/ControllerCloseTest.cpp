@@ -10,6 +10,7 @@
 #include "mvc/Update.h"
 #include "pluginmanager/ExportManager.h"
 #include "pluginmanager/LoaderWrapper.h"
+#include "tests/acquisition/support/CaseValidation.h"
 #include "tests/mvc/support/ControllerCaseFixture.h"
 #include "tests/mvc/support/StoredFiles.h"
 #include "tests/mvc/update/UpdateServerSide.h"
@@ -22,9 +23,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
@@ -94,6 +97,19 @@ protected:
         return path;
     }
 
+    // A phone whose contacts grid takes far longer to store than a close may take; the plug-in tells the progress of
+    // the rows' hand-over, which stores them.
+    QString BigGridScenario()
+    {
+        const QString path = folder_.File(QStringLiteral("big grid.json"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"pluginId": 3, "features": [{"name": "Phonebook", "contentType": 1, "steps": [
+            {"step": "folder", "name": "Phonebook", "steps": [{"step": "grid", "name": "ADN", "columns": [{"name": "Name", "type": "text"}, {"name": "Number", "type": "text"}],
+                    "generate": {"count": 150000, "row": ["Contact {n}", "+49170{n}"]}}]}]}]})");
+        return path;
+    }
+
     Acquisition::AcquisitionManager& Acquisition() { return *controller_->acquisitionManager_; }
     Validator::CaseValidator& CaseValidator() { return *controller_->caseValidator_; }
 
@@ -150,6 +166,32 @@ TEST_F(ControllerCloseTest, DuringAnAcquisitionOnlyYesStopsItAndTheCaseIsThenHan
     EXPECT_FALSE(Acquisition().IsAcquisitionRunning());
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(OpenPath(), QString());
+}
+
+// Yes stops the run inside its grid's save as a termination signal stops it: the rows stored so far are committed, the
+// case is sealed, and the save question moves it, read-only at rest, all within seconds.
+TEST_F(ControllerCloseTest, ACloseDuringABigGridsSaveEndsWithinSecondsWithTheCaseSealedAtRest)
+{
+    Open(NewCase(QStringLiteral("big.kr")));
+    Acquisition().slotDeviceSelected(StandInDevice(SimCardReaderId, BigGridScenario()));
+    ASSERT_TRUE(Acquisition().StartAcqusitionAllData(Database()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return !view_.Calls().filter(QRegularExpression(QStringLiteral("^slotOnProgress \\d+\\|ADN: "))).isEmpty(); },
+        WaitMs));
+
+    const QString target = folder_.File(QStringLiteral("big saved.kr"));
+    Examiner examiner({ Pressed(QMessageBox::Yes), Pressed(QMessageBox::Yes), Typed(target) });
+    QElapsedTimer closing;
+    closing.start();
+    EXPECT_TRUE(Close());
+    EXPECT_LT(closing.elapsed(), 5000);
+    EXPECT_EQ(Joined(examiner.shown), Joined(QStringList({ AcquisitionQuestion, CloseSaveQuestion(), SaveDialog })));
+    EXPECT_FALSE(Acquisition().IsAcquisitionRunning());
+    EXPECT_EQ(ReadOnlyFlag(target), 1);
+    Model::DatabaseModel saved(nullptr);
+    ASSERT_TRUE(saved.Open(target, 9));
+    EXPECT_EQ(ValidateCase(saved), QStringList { "good" });
+    saved.Close();
 }
 
 // A run that ends before the device gave anything (the PIN question cancelled) and a run stopped by the close before
