@@ -208,6 +208,23 @@ TEST_F(ControllerCaseWorkTest, ExportingNoCaseOrAnEmptyCaseGivesTheErrorWithinTh
     EXPECT_FALSE(QFile::exists(workbook));
 }
 
+// A case that cannot be read is no empty case: the export says that the case could not be read. Here its file went
+// away while it was open (its drive pulled, say): the emptiness check's own connection then finds no case.
+TEST_F(ControllerCaseWorkTest, ExportingACaseThatCannotBeReadSaysSoAndNotThatThereIsNoData)
+{
+    const QString path = NewCase(QStringLiteral("gone.kr"), true);
+    Open(path);
+    ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".moved")));
+    const QString workbook = folder_.File(QStringLiteral("case.xlsx"));
+    NewCalls();
+    emit view_.signalOnExport(workbook, false);
+    const QStringList calls = NewCalls();
+    EXPECT_TRUE(calls.contains(QStringLiteral("slotShowExportError Export.Error.CaseNotRead"))) << Joined(calls);
+    EXPECT_FALSE(calls.contains(QStringLiteral("slotShowExportError Export.Error.NoDataToExport")));
+    EXPECT_FALSE(controller_->exportManager_->isRunning());
+    EXPECT_FALSE(QFile::exists(workbook));
+}
+
 TEST_F(ControllerCaseWorkTest, ACaseExportsThroughTheWorkbookPluginOpensItAndTheViewShowsTheStatus)
 {
     OpenCaseWithPicture();
