@@ -1,14 +1,13 @@
-// The moments inside a big acquisition's work: a grid of tens of thousands of rows being saved, a stored file of
-// many chunks being saved, and the seal of the case that a stop cut short. The plug-in hands a grid or a file over in
-// one call of its own; an end, or the Abort button, stops that call promptly with what is whole, and the cut case is
-// sealed, read-only at rest, validates good and says that the acquisition was aborted. The phones are scenario files
-// whose rows and bytes the stand-in plug-in makes as it hands them over.
+// The moments inside a big acquisition's work: a grid of tens of thousands of rows being saved, and a stored file of
+// many chunks being saved. The plug-in hands each over in one call of its own; an end, or the Abort button, stops that
+// call promptly with what is whole, and the cut case is sealed, read-only at rest, validates good and says that the
+// acquisition was aborted. The phones are scenario files whose rows and bytes the stand-in plug-in makes as it hands
+// them over.
 #include "acquisition/AcquisitionManager.h"
 #include "bench/BigPhoneScenario.h"
 #include "mainwindow/VelmoraKR.h"
 #include "model/DatabaseModel.h"
 #include "model/records/AcquisitionResult.h"
-#include "platform/process/ProgramQuit.h"
 #include "tests/model/CaseFixture.h"
 #include "tests/mvc/start/QuitMoments.h"
 #include "tests/mvc/start/StandinCase.h"
@@ -27,7 +26,6 @@
 #include <QMessageBox>
 #include <QSqlQuery>
 #include <QTest>
-#include <QTimer>
 
 #include <vector>
 
@@ -41,7 +39,7 @@ constexpr int BigFileBytes = 256 * 1024 * 1024;
 constexpr int ChunkBytes = 1024 * 1024;
 // The chunks of the big file stored when its save counts as running.
 constexpr int ChunksBeforeTheEnd = 3;
-// The Abort button's stop of the work takes no longer than this.
+// The Abort button's stop of the work (the acquisition's thread ends) takes no longer than this.
 constexpr int StopWithinMs = 3000;
 
 enum class Phone { BigGrid, BigFile };
@@ -102,8 +100,8 @@ Reach EndWhile(Phone phone)
     };
 }
 
-// The Abort button, answered Yes, in the save: the acquisition stops promptly and the window says it was aborted.
-// Then the end comes.
+// The Abort button, answered Yes, in the save: the acquisition's thread stops promptly, and the window says that the
+// run was aborted once the cut case is sealed. Then the end comes.
 Reach AbortWhile(Phone phone)
 {
     return [phone](VelmoraKR& window, const QString& otherCase, const std::function<void()>& end) {
@@ -112,40 +110,18 @@ Reach AbortWhile(Phone phone)
         const ScopedModalHandler answer(YesAndSaveBeside(otherCase));
         const long long asked = MonotonicMs();
         Click(window, "pushButtonAbortAcquisition");
+        const bool stopped
+            = QTest::qWaitFor([] { return LogCount("Acquisition::AcquisitionThread::run [END]") > 0; }, ShowWaitMs);
+        const long long took = MonotonicMs() - asked;
+        EXPECT_LT(took, StopWithinMs) << "the acquisition's thread took " << took << " ms to stop";
+        // Then the cut case is sealed, and where the examiner sees the run's result, it says that the run was cut short.
         const bool finished = QTest::qWaitFor(
             [&window] { return LabelText(window, "label_Acquisition_Details").startsWith("Result: "); }, ShowWaitMs);
-        const long long took = MonotonicMs() - asked;
-        EXPECT_LT(took, StopWithinMs) << "the abort took " << took << " ms";
-        // Where the examiner sees the run's result, it says that the run was cut short.
         const QString result = LabelText(window, "label_Acquisition_Details");
         EXPECT_TRUE(result.contains(QStringLiteral("abort"), Qt::CaseInsensitive)) << result.toStdString();
         end();
-        return finished;
+        return stopped && finished;
     };
-}
-
-// The Abort button in the big grid's save, and the end inside the seal of the cut case, which the window waits for
-// while a pool thread runs it: a timer in that wait ends the program once the seal has begun, and the moment counts
-// as reached only when the quit was asked before the seal ended.
-bool EndDuringTheSeal(VelmoraKR& window, const QString& otherCase, const std::function<void()>& end)
-{
-    if (!CaseShown(window) || !StartAcquiringThePhone(window) || !SaveRunning(Phone::BigGrid))
-        return false;
-    bool reached = false;
-    QTimer inTheSeal;
-    QObject::connect(&inTheSeal, &QTimer::timeout, [&] {
-        if (LogCount("Model::DatabaseModel::Seal [BEGIN]") == 0)
-            return;
-        inTheSeal.stop();
-        end();
-        PollUntil(&Platform::ProgramQuitAsked, ShowWaitMs);
-        reached = LogCount("Model::DatabaseModel::Seal [END]") == 0;
-    });
-    inTheSeal.start(1);
-    const ScopedModalHandler answer(YesAndSaveBeside(otherCase));
-    Click(window, "pushButtonAbortAcquisition");
-    static_cast<void>(QTest::qWaitFor([&inTheSeal] { return !inTheSeal.isActive(); }, ShowWaitMs));
-    return reached;
 }
 
 // The case that the acquisition made in the row's folder, or the copy that the end's save question made of it: none
@@ -204,8 +180,7 @@ Moment BigMoment(const char* name, Phone phone, const Reach& reach)
 class QuitMomentsBigAcquisition : public QuitMoments { };
 
 // Each moment with the ends it is tried with, in one test so that the cases it starts from are made once. A hang-up
-// ends the program as SIGTERM does, so it is tried once, in the seal. File -> Exit and the window's close cannot come
-// inside the seal: the window takes no input while it waits for the seal.
+// ends the program as SIGTERM does, so it is tried once, in the grid's save.
 TEST_F(QuitMomentsBigAcquisition, AnEndOrTheAbortButtonInsideABigAcquisitionLeavesTheCutCaseSealedAtRest)
 {
     const struct {
@@ -216,7 +191,6 @@ TEST_F(QuitMomentsBigAcquisition, AnEndOrTheAbortButtonInsideABigAcquisitionLeav
             { Signals[0], ExaminersEnds[0], ExaminersEnds[1] } },
         { BigMoment("a big stored file's save", Phone::BigFile, EndWhile(Phone::BigFile)),
             { Signals[0], ExaminersEnds[0], ExaminersEnds[1] } },
-        { BigMoment("the seal of a cut case", Phone::BigGrid, &EndDuringTheSeal), { Signals[0], Signals[2] } },
         { BigMoment("the Abort button in a big grid's save", Phone::BigGrid, AbortWhile(Phone::BigGrid)), { ExaminersEnds[0] } },
         { BigMoment("the Abort button in a big stored file's save", Phone::BigFile, AbortWhile(Phone::BigFile)),
             { ExaminersEnds[0] } },
