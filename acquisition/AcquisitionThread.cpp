@@ -1,6 +1,7 @@
 #include "acquisition/AcquisitionThread.h"
 
 #include "acquisition/AcquisitionHandler.h"
+#include "model/stream/FilesLeftOpen.h"
 #include "model/threads/WriteStop.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
@@ -230,7 +231,11 @@ void AcquisitionThread::Acquire(PluginManager::AcquisitionPlugin* plugin, Featur
         connected = true;
         ThrowWhenAborted();
         Tracer::PrintLevel1("Reading properties...");
-        plugin->GetPropertiesFeature()->Acquire(session);
+        {
+            // A file the plug-in leaves half-written is closed before anything else is written.
+            const Model::FilesLeftOpenGuard closeLeftOpen;
+            plugin->GetPropertiesFeature()->Acquire(session);
+        }
         AcquisitionHandler::Instance()->AddInternalInfo(pluginId_);
         emit signalPropertiesAcquired();
         Tracer::PrintLevel1("Begin acquisition of features...");
@@ -278,6 +283,8 @@ void AcquisitionThread::AcquireFeatures(const FeatureList& chosen)
     for (int i = 0; i < chosen.size(); ++i) {
         PluginManager::IFeature* feature = chosen[i];
         try {
+            // As for the properties.
+            const Model::FilesLeftOpenGuard closeLeftOpen;
             Tracer::PrintLevel1("Acquiring feature #%d", i);
             feature->Acquire(session);
             emit signalFeatureAcquired(i);

@@ -1,6 +1,7 @@
 #include "acquisition/ImportThread.h"
 
 #include "acquisition/ImportHandler.h"
+#include "model/stream/FilesLeftOpen.h"
 #include "model/threads/WriteStop.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
@@ -57,7 +58,13 @@ void ImportThread::run()
         }
         emit signalContentFeatureFound(plugin->GetContentType());
         emit signalFeatureFound(QStringLiteral("Import"));
-        if (plugin->Import(session) != 0) {
+        int failed = 0;
+        {
+            // A file the plug-in leaves half-written is closed before anything else is written.
+            const Model::FilesLeftOpenGuard closeLeftOpen;
+            failed = plugin->Import(session);
+        }
+        if (failed != 0) {
             Tracer::PrintError("Import failed");
             // A plug-in that failed without saying why still failed.
             if (GetSession()->GetStatus().code != PluginManager::StatusCode::Successful)

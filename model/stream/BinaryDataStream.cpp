@@ -6,6 +6,8 @@
 #include "model/QueryError.h"
 #include "model/Statement.h"
 #include "model/crypt/DatabaseCryptor.h"
+#include "model/stream/FilesLeftOpen.h"
+#include "model/threads/WriteStop.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/LoaderWrapper.h"
@@ -109,6 +111,7 @@ BinaryDataStream::~BinaryDataStream()
 {
     TRACE_METHOD("Model::BinaryDataStream::~BinaryDataStream");
     // Bytes still buffered are lost; a file left half-written leaves nothing in the signature.
+    FilesLeftOpen::Remove(*this);
     DiscardSignature();
     digests_.Settle();
 }
@@ -124,6 +127,7 @@ void BinaryDataStream::Initialize(int binaryId, int mode, uint64_t creation)
 {
     // The buffers may still be hashed from.
     digests_.Settle();
+    FilesLeftOpen::Remove(*this);
     DiscardSignature();
     readQuery_.reset();
     writer_ = false;
@@ -156,6 +160,8 @@ void BinaryDataStream::Initialize(int binaryId, int mode, uint64_t creation)
         MeasureStoredSize();
     digests_.Reset();
     head_.clear();
+    if (writer_)
+        FilesLeftOpen::Add(*this);
 }
 
 void BinaryDataStream::PrepareReadQuery(int32_t firstChunk)
@@ -276,6 +282,7 @@ void BinaryDataStream::Write(const std::vector<unsigned char>& data)
     }
     if (failed_)
         throw std::runtime_error("Stored file is incomplete: a chunk could not be stored.");
+    ThrowWhenWritesStopped();
     ++writeCalls_;
     // The buffer now holds bytes to store, no chunk read back.
     currentChunk_ = -1;
@@ -286,6 +293,8 @@ void BinaryDataStream::Write(const std::vector<unsigned char>& data)
     while (remaining > 0) {
         // A full buffer waits for more bytes, so that the last chunk stored is never empty.
         if (buffered_ == ChunkSize) {
+            // A plug-in may hand a whole file over in one piece: the run's stop is heeded at every chunk.
+            ThrowWhenWritesStopped();
             WriteToDatabase(buffer_.data(), ChunkSize, false);
             buffered_ = 0;
             // The stored chunk is hashed from while the next one fills the other buffer.
@@ -362,6 +371,7 @@ void BinaryDataStream::Close()
     }
     // The owner may keep the closed stream for a while; it should not keep a statement or a chunk.
     closed_ = true;
+    FilesLeftOpen::Remove(*this);
     readQuery_.reset();
     digests_.Settle();
     std::vector<unsigned char>().swap(buffer_);

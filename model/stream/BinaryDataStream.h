@@ -30,8 +30,8 @@ class DatabaseModel;
 // file group in which the binary was created when it still runs (Close then leaves the commit to the
 // group, see FileWriteGroup), otherwise one of its own, which Close commits. The erasing, the chunks, the
 // hash and what the owner stores on closing commit together. Other writes on the thread in between
-// commit what is stored so far, and the stream goes on in a new bulk write; without Close, the thread's
-// next write or the end of its connection commits it.
+// commit what is stored so far, and the stream goes on in a new bulk write. A writing stream that its
+// writer leaves open is closed by the host (FilesLeftOpen).
 class BinaryDataStream : public QObject, public PluginManager::INStream {
     Q_OBJECT
 
@@ -79,7 +79,9 @@ public:
     // Origins: 0 the start, 2 the end (only a negative offset moves back from it), 1 or any other value
     // the current position. The position stays between 0 and the size.
     void Seek(int64_t offset, int32_t origin, int64_t* newPosition) override;
-    // Refused with std::runtime_error when the binary already had content: a file is written whole.
+    // Refused with std::runtime_error when the binary already had content: a file is written whole. Once the
+    // thread's run is asked to stop (ScopedWriteStop), throws the contract's AbortException before the next
+    // chunk is stored; what was handed over is stored when the stream closes.
     void Write(const std::vector<unsigned char>& data) override;
     int64_t GetSize() override { return size_; }
     // Stores what is buffered and the hash, then emits signalStreamClosed. Afterwards the stream holds

@@ -5,8 +5,9 @@
 namespace Model {
 
 // The stop of a run that writes into the case on its own thread (an acquisition, an import). The plug-in hands
-// over a grid's rows in one call of its own, which may take minutes; the grid's writes on that thread look at the
-// run's stop at every row, so that a stop ends the call with the rows stored so far, whole and hashed.
+// over a grid's rows or a file's bytes in one call of its own, which may take minutes; the case's writes on that
+// thread look at the run's stop at every row and every chunk, so that a stop ends the call with what is stored so
+// far, whole and hashed.
 class ScopedWriteStop {
 public:
     // The calling thread's writes heed stop until the scope ends.

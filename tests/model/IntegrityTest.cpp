@@ -1,6 +1,9 @@
 #include "model/grid/StoredRows.h"
 #include "model/grid/StoredValueColumns.h"
+#include "model/stream/FilesLeftOpen.h"
+#include "model/threads/WriteStop.h"
 #include "model/validate/CaseValidatorWrapper.h"
+#include "pluginmanager/contract/Exception.h"
 #include "tests/model/IntegrityFixture.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -286,6 +290,67 @@ TEST_F(IntegrityTest, BookmarksMayChangeAfterSealing)
     EXPECT_EQ(FailingCheck(), 0);
 
     Execute(*database_, QStringLiteral("EXECUTE PROCEDURE REMOVE_BOOKMARK(?)"), { bookmark });
+    EXPECT_EQ(FailingCheck(), 0);
+}
+
+// A plug-in stopped part-way through a file never closes its stream. The host closes it once the plug-in's call
+// has returned: the file keeps a beginning of the bytes handed over, with their hash and properties, and the case
+// it is sealed in validates good.
+TEST_F(IntegrityTest, AFileCutShortByAStopKeepsABeginningOfItsBytesWithTheirHash)
+{
+    constexpr size_t MiB = 1024 * 1024;
+    // Bytes that differ from one chunk to the next, made quickly.
+    Bytes content(24 * MiB);
+    for (size_t index = 0; index < content.size(); ++index)
+        content[index] = static_cast<unsigned char>(index % 251 ^ index >> 20);
+    const auto piece = [&](size_t from, size_t to) { return Bytes(content.begin() + from, content.begin() + to); };
+    std::atomic_bool stop(false);
+    const Model::ScopedWriteStop heedStop(stop);
+    const struct {
+        const char* name;
+        // What the plug-in does once its first piece of 1.5 MiB is stored; the run is asked to stop meanwhile.
+        std::function<void(PluginManager::INStream&)> goOn;
+        size_t handedOver;
+        bool all; // every byte handed over is kept
+    } cases[] = {
+        { "the rest in one piece, stopped while it is stored",
+            [&](PluginManager::INStream& stream) {
+                std::thread raiser([&] { stop = true; });
+                EXPECT_THROW(stream.Write(piece(3 * MiB / 2, content.size())), PluginManager::AbortException);
+                raiser.join();
+            },
+            content.size(), false },
+        { "the plug-in's own check of the stop between two pieces",
+            [&](PluginManager::INStream& stream) {
+                stream.Write(piece(3 * MiB / 2, 2 * MiB + 10));
+                stop = true;
+                throw PluginManager::AbortException();
+            },
+            2 * MiB + 10, true },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        stop = false;
+        PluginManager::BinaryCallbacks* binary = CreateBinary(u"cut.bin");
+        try {
+            const Model::FilesLeftOpenGuard closeLeftOpen;
+            PluginManager::INStream* stream = Open(binary, 2);
+            stream->Write(piece(0, 3 * MiB / 2));
+            test.goOn(*stream);
+        } catch (const PluginManager::AbortException&) {
+        }
+        const QByteArray stored = StoredContent(BinaryIdOf(binary));
+        ASSERT_GE(stored.size(), 1);
+        const auto kept = static_cast<size_t>(stored.size());
+        EXPECT_EQ(kept == test.handedOver, test.all) << kept;
+        EXPECT_EQ(stored, ToArray(piece(0, kept)));
+        EXPECT_EQ(StoredHash(BinaryIdOf(binary)).toString().toStdString(), Sha256Hex(piece(0, kept)).toStdString());
+        EXPECT_EQ(PropertiesOf(binary).value(QStringLiteral("Acquired file size ")).toStdString(), std::to_string(kept));
+    }
+    // The run's next file is stored whole after the cut ones.
+    stop = false;
+    WriteFile(CreateBinary(u"next.bin"), RandomBytes(MiB + 5, 3));
+    Seal();
     EXPECT_EQ(FailingCheck(), 0);
 }
 

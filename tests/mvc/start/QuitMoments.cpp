@@ -1,5 +1,6 @@
 #include "tests/mvc/start/QuitMoments.h"
 
+#include "acquisition/AcquisitionManager.h"
 #include "mainwindow/EditionTable.h"
 #include "mainwindow/VelmoraKR.h"
 #include "mvc/MVC_Controller.h"
@@ -83,6 +84,10 @@ struct ControllerParts : MVC_Controller {
         return *(controller.*(&ControllerParts::model_));
     }
     static SearchManager& Search(MVC_Controller& controller) { return *(controller.*(&ControllerParts::searchManager_)); }
+    static Acquisition::AcquisitionManager& Acquisitions(MVC_Controller& controller)
+    {
+        return *(controller.*(&ControllerParts::acquisitionManager_));
+    }
 };
 
 // The program's editions, each noting the controller it makes.
@@ -179,6 +184,23 @@ ModelViewController::MVC_Model& ShownCaseModel()
 SearchManager& ShownSearch()
 {
     return ControllerParts::Search(*shownController);
+}
+
+Acquisition::AcquisitionManager& ShownAcquisitions()
+{
+    return ControllerParts::Acquisitions(*shownController);
+}
+
+bool StartAcquiringThePhone(VelmoraKR& window)
+{
+    // The one question: whether to close the open case.
+    const ScopedModalHandler letGo([](QDialog&) { return int(QMessageBox::Yes); });
+    window.findChild<QAbstractButton*>(QStringLiteral("pushButtonStartAcquisition_VKR_page"))->click();
+    if (!QTest::qWaitFor([&window] { return DeviceCount(window) == 1; }, ShowWaitMs))
+        return false;
+    PickDevice(window, 0);
+    Click(window, "pushButtonAcquireAllFeatures");
+    return true;
 }
 
 Reach Once(bool (*reached)(VelmoraKR& window))

@@ -21,6 +21,9 @@
 
 class SearchManager;
 class VelmoraKR;
+namespace Acquisition {
+class AcquisitionManager;
+}
 namespace ModelViewController {
 class MVC_Model;
 }
@@ -54,6 +57,8 @@ int LogCount(const std::string& line);
 ModelViewController::MVC_Model& ShownCaseModel();
 // The search of the window's controller, once the window has been made.
 SearchManager& ShownSearch();
+// The acquisitions of the window's controller, once the window has been made.
+Acquisition::AcquisitionManager& ShownAcquisitions();
 
 // A moment of the program: how its case is made and what the examiner did before the end comes. `reach` brings the
 // window there and says whether it did; the end comes where it calls `end` (inside a question, as a worker runs), or
@@ -90,6 +95,9 @@ void EndAtTheFirst(
         Qt::DirectConnection);
 }
 
+// The welcome page's Start Acquisition with the open case let go, the phone picked and all its data asked for: the
+// case for the run is created on a pool thread while the window waits, and the acquisition starts after it.
+bool StartAcquiringThePhone(VelmoraKR& window);
 // A moment that the window has reached once the condition holds.
 Reach Once(bool (*reached)(VelmoraKR& window));
 // The welcome page's Open Case with the other case chosen and the question to close the open one answered Yes: the

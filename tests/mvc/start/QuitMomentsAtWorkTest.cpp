@@ -17,13 +17,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QTest>
 
 #include <atomic>
@@ -34,20 +32,6 @@ namespace {
 
 constexpr int PicturesKind = 16;
 const QString ViewerName = QStringLiteral("Quit Viewer");
-
-// The welcome page's Start Acquisition with the open case let go, the phone picked and all its data asked for: the
-// case for the run is created on a pool thread while the window waits, and the acquisition starts after it.
-bool StartAcquiringThePhone(VelmoraKR& window)
-{
-    // The one question: whether to close the open case.
-    const ScopedModalHandler letGo([](QDialog&) { return int(QMessageBox::Yes); });
-    window.findChild<QAbstractButton*>(QStringLiteral("pushButtonStartAcquisition_VKR_page"))->click();
-    if (!QTest::qWaitFor([&window] { return DeviceCount(window) == 1; }, ShowWaitMs))
-        return false;
-    PickDevice(window, 0);
-    Click(window, "pushButtonAcquireAllFeatures");
-    return true;
-}
 
 bool AcquireThePhone(VelmoraKR& window)
 {

@@ -1,0 +1,203 @@
+// The moments inside a big acquisition's work: a grid of tens of thousands of rows being saved, and a stored file of
+// many chunks being saved. The plug-in hands each over in one call of its own; an end, or the Abort button, stops that
+// call promptly with what is whole, and the cut case is sealed, read-only at rest, validates good and says that the
+// acquisition was aborted. The phones are scenario files whose rows and bytes the stand-in plug-in makes as it hands
+// them over.
+#include "acquisition/AcquisitionManager.h"
+#include "bench/BigPhoneScenario.h"
+#include "mainwindow/VelmoraKR.h"
+#include "model/DatabaseModel.h"
+#include "model/records/AcquisitionResult.h"
+#include "tests/model/CaseFixture.h"
+#include "tests/mvc/start/QuitMoments.h"
+#include "tests/mvc/start/StandinCase.h"
+#include "tests/mvc/start/endtoend/EditionSteps.h"
+#include "tests/mvc/start/endtoend/ScenarioWriter.h"
+#include "tests/mvc/start/endtoend/WindowDriving.h"
+#include "widgets/ModalSeam.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <vector>
+
+namespace {
+
+// The big phone at its full size; its first grid, the address book, is saved first. Of its rows and of the big file's
+// bytes, only those handed over are ever made.
+constexpr double BigPhoneScale = 1.0;
+// A stored file of many chunks.
+constexpr int BigFileBytes = 256 * 1024 * 1024;
+constexpr int ChunkBytes = 1024 * 1024;
+// The chunks of the big file stored when its save counts as running.
+constexpr int ChunksBeforeTheEnd = 3;
+// The Abort button's stop of the work (the acquisition's thread ends) takes no longer than this.
+constexpr int StopWithinMs = 3000;
+
+enum class Phone { BigGrid, BigFile };
+
+void PlaceBigPhone(const TempFolder& cases, Phone phone)
+{
+    const QString devices = cases.File(QStringLiteral("devices"));
+    ASSERT_TRUE(QDir().mkpath(devices));
+    const QString path = QDir(devices).filePath(QStringLiteral("phone.json"));
+    if (phone == Phone::BigGrid) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Bench::BigPhoneScenario(BigPhoneScale));
+        return;
+    }
+    using namespace ScenarioWriter;
+    Write(Device(Bench::IPhoneUsbId, QStringLiteral("Big phone"), {}, {},
+              { Feature(QStringLiteral("Files"), EditionSteps::RecoveredKind,
+                  { Folder(QStringLiteral("Files"), { SeededBinary(QStringLiteral("backup.bin"), BigFileBytes, 9) }) }) }),
+        path);
+}
+
+// Waits on the window's thread until the big phone's save is running: the grid's hand-over has reported its rows
+// (it does once it has run for a while), or the file has stored a few chunks.
+bool SaveRunning(Phone phone)
+{
+    if (phone == Phone::BigFile) {
+        return QTest::qWaitFor(
+            [] { return LogCount("Model::BinaryDataStream::WriteToDatabase [BEGIN]") >= ChunksBeforeTheEnd; }, ShowWaitMs);
+    }
+    bool handingOver = false;
+    QObject hook;
+    QObject::connect(&ShownAcquisitions(), &Acquisition::AcquisitionManager::signalOnProgress, &hook,
+        [&handingOver](int, const QString& text) { handingOver = handingOver || text.endsWith(QStringLiteral(" rows")); });
+    return QTest::qWaitFor([&handingOver] { return handingOver; }, ShowWaitMs);
+}
+
+// Every question answered Yes; a save that the end asks for goes beside the other case.
+ModalHandler YesAndSaveBeside(const QString& otherCase)
+{
+    return [otherCase](QDialog& dialog) {
+        if (qobject_cast<QFileDialog*>(&dialog))
+            return ChooseFile(dialog, QFileInfo(otherCase).dir().filePath(QStringLiteral("saved.kr")));
+        return int(QMessageBox::Yes);
+    };
+}
+
+// The big phone's acquisition started and brought to its save; the end comes there, every question answered Yes
+// (the window's close asks whether to stop the acquisition and whether to save the case).
+Reach EndWhile(Phone phone)
+{
+    return [phone](VelmoraKR& window, const QString& otherCase, const std::function<void()>& end) {
+        if (!CaseShown(window) || !StartAcquiringThePhone(window) || !SaveRunning(phone))
+            return false;
+        const ScopedModalHandler answer(YesAndSaveBeside(otherCase));
+        end();
+        return true;
+    };
+}
+
+// The Abort button, answered Yes, in the save: the acquisition's thread stops promptly, and the window says that the
+// run was aborted once the cut case is sealed. Then the end comes.
+Reach AbortWhile(Phone phone)
+{
+    return [phone](VelmoraKR& window, const QString& otherCase, const std::function<void()>& end) {
+        if (!CaseShown(window) || !StartAcquiringThePhone(window) || !SaveRunning(phone))
+            return false;
+        const ScopedModalHandler answer(YesAndSaveBeside(otherCase));
+        const long long asked = MonotonicMs();
+        Click(window, "pushButtonAbortAcquisition");
+        const bool stopped
+            = QTest::qWaitFor([] { return LogCount("Acquisition::AcquisitionThread::run [END]") > 0; }, ShowWaitMs);
+        const long long took = MonotonicMs() - asked;
+        EXPECT_LT(took, StopWithinMs) << "the acquisition's thread took " << took << " ms to stop";
+        // Then the cut case is sealed, and where the examiner sees the run's result, it says that the run was cut short.
+        const bool finished = QTest::qWaitFor(
+            [&window] { return LabelText(window, "label_Acquisition_Details").startsWith("Result: "); }, ShowWaitMs);
+        const QString result = LabelText(window, "label_Acquisition_Details");
+        EXPECT_TRUE(result.contains(QStringLiteral("abort"), Qt::CaseInsensitive)) << result.toStdString();
+        end();
+        return stopped && finished;
+    };
+}
+
+// The case that the acquisition made in the row's folder, or the copy that the end's save question made of it: none
+// of those the row began with or linked to.
+QString AcquiredCase(const TempFolder& cases)
+{
+    const QString saved = cases.File(QStringLiteral("saved.kr"));
+    if (QFile::exists(saved))
+        return saved;
+    const QStringList others { QFileInfo(RowCasePath(cases)).fileName(), QStringLiteral("other.kr"), QStringLiteral("plain.kr") };
+    for (const QString& name : QDir(cases.Path()).entryList({ QStringLiteral("*.kr") }, QDir::Files))
+        if (!others.contains(name))
+            return cases.File(name);
+    return QString();
+}
+
+// The acquisition's case says that it was cut short, and holds part of the big phone's save: some rows of the grid,
+// or some chunks of the file. Read in a child process, which writes the stored result to a file.
+void ExpectCutShort(const TempFolder& cases, Phone phone)
+{
+    const QString path = AcquiredCase(cases);
+    ASSERT_FALSE(path.isEmpty()) << "the acquisition's case is gone";
+    const QString resultFile = cases.File(QStringLiteral("result"));
+    const QString count = phone == Phone::BigGrid ? QStringLiteral("SELECT COUNT(*) FROM \"ROWS\"")
+                                                  : QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE ID_BINARY IS NOT NULL");
+    const qint64 whole = phone == Phone::BigGrid ? Bench::BigPhoneAt(BigPhoneScale).contacts : BigFileBytes / ChunkBytes;
+    // 1: part of the save stored; 0: none of it; 2: all of it (the end did not come inside the save).
+    const int part = InChild([&] {
+        Model::DatabaseModel database(nullptr);
+        if (!database.Open(path, 9))
+            return 255;
+        QFile out(resultFile);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(database.GetAcquisitionResult().result.toUtf8());
+        out.close();
+        QSqlQuery query = Execute(database, count);
+        const qint64 stored = query.next() ? query.value(0).toLongLong() : -1;
+        database.Close();
+        return stored > 0 ? (stored < whole ? 1 : 2) : 0;
+    });
+    EXPECT_EQ(part, 1);
+    QFile result(resultFile);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly)) << "the case did not open";
+    const QString stored = QString::fromUtf8(result.readAll());
+    EXPECT_TRUE(stored.contains(QStringLiteral("abort"), Qt::CaseInsensitive)) << stored.toStdString();
+}
+
+// The process's end is held to the table's own bound: after the program's close, a sanitised process spends more
+// than a second in its exit on a busy machine. The stop of the work itself is held to StopWithinMs.
+Moment BigMoment(const char* name, Phone phone, const Reach& reach)
+{
+    return { name, false, reach, true, [phone](const TempFolder& cases) { PlaceBigPhone(cases, phone); },
+        [phone](const TempFolder& cases) { ExpectCutShort(cases, phone); } };
+}
+
+class QuitMomentsBigAcquisition : public QuitMoments { };
+
+// Each moment with the ends it is tried with, in one test so that the cases it starts from are made once. A hang-up
+// ends the program as SIGTERM does, so it is tried once, in the grid's save.
+TEST_F(QuitMomentsBigAcquisition, AnEndOrTheAbortButtonInsideABigAcquisitionLeavesTheCutCaseSealedAtRest)
+{
+    const struct {
+        Moment moment;
+        std::vector<EndingRow> endings;
+    } table[] = {
+        { BigMoment("a big grid's save", Phone::BigGrid, EndWhile(Phone::BigGrid)),
+            { Signals[0], ExaminersEnds[0], ExaminersEnds[1] } },
+        { BigMoment("a big stored file's save", Phone::BigFile, EndWhile(Phone::BigFile)),
+            { Signals[0], ExaminersEnds[0], ExaminersEnds[1] } },
+        { BigMoment("the Abort button in a big grid's save", Phone::BigGrid, AbortWhile(Phone::BigGrid)), { ExaminersEnds[0] } },
+        { BigMoment("the Abort button in a big stored file's save", Phone::BigFile, AbortWhile(Phone::BigFile)),
+            { ExaminersEnds[0] } },
+    };
+    for (const auto& row : table)
+        for (const EndingRow& ending : row.endings)
+            RunTo(row.moment, ending);
+}
+
+} // namespace
