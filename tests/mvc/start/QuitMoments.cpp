@@ -12,6 +12,7 @@
 #include "tests/mvc/start/endtoend/ScenarioWriter.h"
 #include "tests/mvc/start/endtoend/WindowDriving.h"
 #include "tests/support/LogReader.h"
+#include "tests/support/ThreadState.h"
 #include "widgets/ModalSeam.h"
 
 #include <QAbstractButton>
@@ -22,6 +23,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QThread>
@@ -49,13 +51,34 @@ bool BySignal(Ending how)
     return how == Ending::Sigterm || how == Ending::Sigint || how == Ending::Sighup;
 }
 
-// Ends the program the row's way; the time it was asked goes to the file first.
-void EndProgram(VelmoraKR& window, Ending how, const QString& askedAtFile)
+// Set on the window's thread as the examiner's end begins.
+std::atomic_bool examinersEndBegun { false };
+
+bool EndUnderWay()
 {
-    QFile asked(askedAtFile);
+    return Platform::ProgramQuitAsked() || examinersEndBegun;
+}
+
+// The work's own Cancel, then File -> Exit once the work has stopped; a work that runs on past the prompt end leaves
+// the file behind.
+void CancelTheWorkThenExit(VelmoraKR& window, const Moment& moment, const QString& wentOnFile)
+{
+    moment.cancel(window);
+    if (!QTest::qWaitFor([&moment] { return !moment.working(); }, moment.promptEndMs)) {
+        QFile wentOn(wentOnFile);
+        wentOn.open(QIODevice::WriteOnly);
+    }
+    PickMenuEntry(window, "pushButtonFile", QStringLiteral("Exit"));
+}
+
+// Ends the program the row's way; the time it was asked goes to the file first.
+void EndProgram(VelmoraKR& window, Ending how, const Moment& moment, const TempFolder& cases)
+{
+    QFile asked(cases.File(QStringLiteral("asked-at")));
     if (asked.open(QIODevice::WriteOnly))
         asked.write(QByteArray::number(MonotonicMs()));
     asked.close();
+    examinersEndBegun = !BySignal(how);
     switch (how) {
     case Ending::Sigterm:
         ::kill(::getpid(), SIGTERM);
@@ -71,6 +94,9 @@ void EndProgram(VelmoraKR& window, Ending how, const QString& askedAtFile)
         break;
     case Ending::WindowClose:
         window.close();
+        break;
+    case Ending::TheWorksCancel:
+        CancelTheWorkThenExit(window, moment, cases.File(QStringLiteral("went-on")));
         break;
     }
 }
@@ -134,6 +160,7 @@ const EndingRow ExaminersEnds[2] = {
     { "File -> Exit", Ending::FileExit },
     { "the window's close", Ending::WindowClose },
 };
+const EndingRow TheWorksCancel { "the work's own Cancel, then File -> Exit", Ending::TheWorksCancel };
 
 QString RowCasePath(const TempFolder& cases)
 {
@@ -146,6 +173,12 @@ long long MonotonicMs()
     timespec now {};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void EndFromAWorker(const std::function<void()>& end)
+{
+    QMetaObject::invokeMethod(qApp, end, Qt::QueuedConnection);
+    PollUntil(&EndUnderWay, ShowWaitMs);
 }
 
 bool PollUntil(const std::function<bool()>& condition, int timeoutMs)
@@ -227,13 +260,28 @@ Reach EndDuringAnOpen(bool whileAttaching)
     };
 }
 
+Reach EndWhileASearchRuns(const QString& text)
+{
+    return [text](VelmoraKR& window, const QString&, const std::function<void()>& end) {
+        if (!CaseShown(window))
+            return false;
+        FindPart<QLineEdit>(window, "lineEditSearch").setText(text);
+        Click(window, "pushButtonSearch");
+        // The name as the system keeps it: fifteen characters of the class's.
+        if (!QTest::qWaitFor([] { return ThreadRuns(QStringLiteral("Model::SearchTh")); }, ShowWaitMs)
+            || LabelText(window, "labelSearchInProgress").endsWith(QStringLiteral(" items found.")))
+            return false;
+        end();
+        return true;
+    };
+}
+
 bool EndDuringASaveCopy(const QString& otherCase, const std::function<void()>& end, const std::function<void()>& askSave)
 {
     std::atomic_bool copied { false };
     MVC_Controller::SetCaseFileSystem({ {},
         [&end, &copied](const QString& from, const QString& to, Platform::CopyProgressRoutine progress, void* data) {
-            end();
-            PollUntil(&Platform::ProgramQuitAsked, ShowWaitMs);
+            EndFromAWorker(end);
             copied = true;
             return ModelViewController::CaseFileSystem().CopyFile(from, to, progress, data);
         },
@@ -296,6 +344,7 @@ void QuitMoments::RunTo(const Moment& moment, const EndingRow& ending)
     const QString casePath = RowCasePath(cases);
     const QString otherCase = cases.File(QStringLiteral("other.kr"));
     const QString askedAt = cases.File(QStringLiteral("asked-at"));
+    const QString wentOnAt = cases.File(QStringLiteral("went-on"));
     const QString notReachedAt = cases.File(QStringLiteral("not-reached"));
     ASSERT_TRUE(QFile::copy(Source(moment.bookmarked), casePath));
     ASSERT_TRUE(QFile::copy(Source(false), otherCase));
@@ -314,12 +363,12 @@ void QuitMoments::RunTo(const Moment& moment, const EndingRow& ending)
         moment.prepare(cases);
     start.seams.editions = &NotingEditions();
     start.seams.initializeLoader = nullptr;
+    // Asked once, from whichever thread the moment runs it on; a worker's request may come after the moment returned.
+    std::atomic_bool endAsked { false };
     start.seams.afterShown = [&](VelmoraKR& window) {
-        // Asked once, from whichever thread the moment runs it on.
-        std::atomic_bool asked { false };
-        const std::function<void()> end = [&] {
-            if (!asked.exchange(true))
-                EndProgram(window, ending.how, askedAt);
+        const std::function<void()> end = [&window, &endAsked, &ending, &moment, &cases] {
+            if (!endAsked.exchange(true))
+                EndProgram(window, ending.how, moment, cases);
         };
         if (!moment.reach(window, otherCase, end)) {
             QFile notReached(notReachedAt);
@@ -333,6 +382,7 @@ void QuitMoments::RunTo(const Moment& moment, const EndingRow& ending)
     MVC_Controller::SetWatcherFactory(std::make_shared<FakeWatcherFactory>(journal_));
 
     EXPECT_FALSE(QFile::exists(notReachedAt)) << "the moment was not reached";
+    EXPECT_FALSE(QFile::exists(wentOnAt)) << "the work ran on past its cancel";
     QFile asked(askedAt);
     ASSERT_TRUE(asked.open(QIODevice::ReadOnly)) << "the end was never asked";
     const long long took = ended - asked.readAll().toLongLong();
