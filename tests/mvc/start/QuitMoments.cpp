@@ -35,6 +35,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -59,26 +60,25 @@ bool EndUnderWay()
     return Platform::ProgramQuitAsked() || examinersEndBegun;
 }
 
-// The work's own Cancel, then File -> Exit once the work has stopped; a work that runs on past the prompt end leaves
-// the file behind.
-void CancelTheWorkThenExit(VelmoraKR& window, const Moment& moment, const QString& wentOnFile)
+void WriteFile(const QString& path, const QByteArray& bytes)
 {
-    moment.cancel(window);
-    if (!QTest::qWaitFor([&moment] { return !moment.working(); }, moment.promptEndMs)) {
-        QFile wentOn(wentOnFile);
-        wentOn.open(QIODevice::WriteOnly);
-    }
-    PickMenuEntry(window, "pushButtonFile", QStringLiteral("Exit"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
 }
 
-// Ends the program the row's way; the time it was asked goes to the file first.
-void EndProgram(VelmoraKR& window, Ending how, const Moment& moment, const TempFolder& cases)
+// The work's own Cancel, then the window's close once the work has stopped (the window may give its menus back only
+// later); a work that runs on past the prompt end leaves the file behind.
+void CancelTheWorkThenClose(VelmoraKR& window, const Moment& moment, const QString& wentOnFile)
 {
-    QFile asked(cases.File(QStringLiteral("asked-at")));
-    if (asked.open(QIODevice::WriteOnly))
-        asked.write(QByteArray::number(MonotonicMs()));
-    asked.close();
-    examinersEndBegun = !BySignal(how);
+    moment.cancel(window);
+    if (!QTest::qWaitFor([&moment] { return !moment.working(); }, moment.promptEndMs))
+        WriteFile(wentOnFile, {});
+    window.close();
+}
+
+void EndTheRowsWay(VelmoraKR& window, Ending how, const Moment& moment, const TempFolder& cases)
+{
     switch (how) {
     case Ending::Sigterm:
         ::kill(::getpid(), SIGTERM);
@@ -96,8 +96,22 @@ void EndProgram(VelmoraKR& window, Ending how, const Moment& moment, const TempF
         window.close();
         break;
     case Ending::TheWorksCancel:
-        CancelTheWorkThenExit(window, moment, cases.File(QStringLiteral("went-on")));
+        CancelTheWorkThenClose(window, moment, cases.File(QStringLiteral("went-on")));
         break;
+    }
+}
+
+// Ends the program the row's way; the time it was asked goes to the file first. An end that the window refuses (a
+// disabled entry, a button not shown) is told through a file, and SIGTERM ends the program instead.
+void EndProgram(VelmoraKR& window, Ending how, const Moment& moment, const TempFolder& cases)
+{
+    WriteFile(cases.File(QStringLiteral("asked-at")), QByteArray::number(MonotonicMs()));
+    examinersEndBegun = !BySignal(how);
+    try {
+        EndTheRowsWay(window, how, moment, cases);
+    } catch (const std::exception& refused) {
+        WriteFile(cases.File(QStringLiteral("refused")), refused.what());
+        ::kill(::getpid(), SIGTERM);
     }
 }
 
@@ -160,7 +174,7 @@ const EndingRow ExaminersEnds[2] = {
     { "File -> Exit", Ending::FileExit },
     { "the window's close", Ending::WindowClose },
 };
-const EndingRow TheWorksCancel { "the work's own Cancel, then File -> Exit", Ending::TheWorksCancel };
+const EndingRow TheWorksCancel { "the work's own Cancel, then the window's close", Ending::TheWorksCancel };
 
 QString RowCasePath(const TempFolder& cases)
 {
@@ -383,6 +397,8 @@ void QuitMoments::RunTo(const Moment& moment, const EndingRow& ending)
 
     EXPECT_FALSE(QFile::exists(notReachedAt)) << "the moment was not reached";
     EXPECT_FALSE(QFile::exists(wentOnAt)) << "the work ran on past its cancel";
+    QFile refused(cases.File(QStringLiteral("refused")));
+    EXPECT_FALSE(refused.open(QIODevice::ReadOnly)) << "the window refused the end: " << refused.readAll().toStdString();
     QFile asked(askedAt);
     ASSERT_TRUE(asked.open(QIODevice::ReadOnly)) << "the end was never asked";
     const long long took = ended - asked.readAll().toLongLong();

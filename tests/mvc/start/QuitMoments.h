@@ -37,7 +37,7 @@ long long MonotonicMs();
 bool PollUntil(const std::function<bool()>& condition, int timeoutMs);
 
 // TheWorksCancel stops the moment's work with its own Cancel in the window, and once it has stopped, ends the program
-// by File -> Exit.
+// by the window's close.
 enum class Ending { Sigterm, Sigint, Sighup, FileExit, WindowClose, TheWorksCancel };
 
 struct EndingRow {

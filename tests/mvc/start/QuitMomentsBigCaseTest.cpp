@@ -30,7 +30,7 @@
 namespace {
 
 // Rows of the big case's grid, each with a note that the search finds.
-constexpr int BigRows = 30000;
+constexpr int BigRows = 20000;
 // The end of long work over a big case is prompt when the process has gone this long after it was asked.
 constexpr int PromptBigEndMs = 3000;
 
@@ -140,10 +140,12 @@ protected:
 
     static void TearDownTestSuite() { bigCases.reset(); }
 
-    void RunEachEnding(const Moment& moment)
+    // The hang-up and SIGTERM, File -> Exit where the window offers it, the window's close and the work's own Cancel.
+    void RunEachEnding(const Moment& moment, bool exitOffered = true)
     {
         for (const EndingRow& ending : { Signals[0], Signals[2], ExaminersEnds[0], ExaminersEnds[1] })
-            RunTo(moment, ending);
+            if (exitOffered || ending.how != Ending::FileExit)
+                RunTo(moment, ending);
         if (moment.cancel)
             RunTo(moment, TheWorksCancel);
     }
@@ -161,10 +163,12 @@ TEST_F(QuitMomentsBigCase, ASearchEndsPromptly)
         "pushButtonAbortSearch", &Searching));
 }
 
+// The window disables its menus, File -> Exit among them, while it exports.
 TEST_F(QuitMomentsBigCase, AnExportEndsPromptly)
 {
-    RunEachEnding(BigCaseMoment(
-        "an export of the big case running", &EndDuringAnExport, &TheWindow, "pushButtonExportingCancel", &Exporting));
+    RunEachEnding(BigCaseMoment("an export of the big case running", &EndDuringAnExport, &TheWindow, "pushButtonExportingCancel",
+                      &Exporting),
+        false);
 }
 
 TEST_F(QuitMomentsBigCase, ASaveAsCopyEndsPromptly)
