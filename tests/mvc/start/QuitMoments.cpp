@@ -13,6 +13,7 @@
 #include "tests/mvc/start/endtoend/ScenarioWriter.h"
 #include "tests/mvc/start/endtoend/WindowDriving.h"
 #include "tests/support/LogReader.h"
+#include "tests/support/ThreadState.h"
 #include "widgets/ModalSeam.h"
 
 #include <QAbstractButton>
@@ -23,6 +24,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QThread>
@@ -34,6 +36,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -50,13 +53,33 @@ bool BySignal(Ending how)
     return how == Ending::Sigterm || how == Ending::Sigint || how == Ending::Sighup;
 }
 
-// Ends the program the row's way; the time it was asked goes to the file first.
-void EndProgram(VelmoraKR& window, Ending how, const QString& askedAtFile)
+// Set on the window's thread as the examiner's end begins.
+std::atomic_bool examinersEndBegun { false };
+
+bool EndUnderWay()
 {
-    QFile asked(askedAtFile);
-    if (asked.open(QIODevice::WriteOnly))
-        asked.write(QByteArray::number(MonotonicMs()));
-    asked.close();
+    return Platform::ProgramQuitAsked() || examinersEndBegun;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+// The work's own Cancel, then the window's close once the work has stopped (the window may give its menus back only
+// later); a work that runs on past the prompt end leaves the file behind.
+void CancelTheWorkThenClose(VelmoraKR& window, const Moment& moment, const QString& wentOnFile)
+{
+    moment.cancel(window);
+    if (!QTest::qWaitFor([&moment] { return !moment.working(); }, moment.promptEndMs))
+        WriteFile(wentOnFile, {});
+    window.close();
+}
+
+void EndTheRowsWay(VelmoraKR& window, Ending how, const Moment& moment, const TempFolder& cases)
+{
     switch (how) {
     case Ending::Sigterm:
         ::kill(::getpid(), SIGTERM);
@@ -73,6 +96,23 @@ void EndProgram(VelmoraKR& window, Ending how, const QString& askedAtFile)
     case Ending::WindowClose:
         window.close();
         break;
+    case Ending::TheWorksCancel:
+        CancelTheWorkThenClose(window, moment, cases.File(QStringLiteral("went-on")));
+        break;
+    }
+}
+
+// Ends the program the row's way; the time it was asked goes to the file first. An end that the window refuses (a
+// disabled entry, a button not shown) is told through a file, and SIGTERM ends the program instead.
+void EndProgram(VelmoraKR& window, Ending how, const Moment& moment, const TempFolder& cases)
+{
+    WriteFile(cases.File(QStringLiteral("asked-at")), QByteArray::number(MonotonicMs()));
+    examinersEndBegun = !BySignal(how);
+    try {
+        EndTheRowsWay(window, how, moment, cases);
+    } catch (const std::exception& refused) {
+        WriteFile(cases.File(QStringLiteral("refused")), refused.what());
+        ::kill(::getpid(), SIGTERM);
     }
 }
 
@@ -139,6 +179,7 @@ const EndingRow ExaminersEnds[2] = {
     { "File -> Exit", Ending::FileExit },
     { "the window's close", Ending::WindowClose },
 };
+const EndingRow TheWorksCancel { "the work's own Cancel, then the window's close", Ending::TheWorksCancel };
 
 QString RowCasePath(const TempFolder& cases)
 {
@@ -151,6 +192,12 @@ long long MonotonicMs()
     timespec now {};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void EndFromAWorker(const std::function<void()>& end)
+{
+    QMetaObject::invokeMethod(qApp, end, Qt::QueuedConnection);
+    PollUntil(&EndUnderWay, ShowWaitMs);
 }
 
 bool PollUntil(const std::function<bool()>& condition, int timeoutMs)
@@ -249,13 +296,28 @@ Reach EndDuringAnOpen(bool whileAttaching)
     };
 }
 
+Reach EndWhileASearchRuns(const QString& text)
+{
+    return [text](VelmoraKR& window, const QString&, const std::function<void()>& end) {
+        if (!CaseShown(window))
+            return false;
+        FindPart<QLineEdit>(window, "lineEditSearch").setText(text);
+        Click(window, "pushButtonSearch");
+        // The name as the system keeps it: fifteen characters of the class's.
+        if (!QTest::qWaitFor([] { return ThreadRuns(QStringLiteral("Model::SearchTh")); }, ShowWaitMs)
+            || LabelText(window, "labelSearchInProgress").endsWith(QStringLiteral(" items found.")))
+            return false;
+        end();
+        return true;
+    };
+}
+
 bool EndDuringASaveCopy(const QString& otherCase, const std::function<void()>& end, const std::function<void()>& askSave)
 {
     std::atomic_bool copied { false };
     MVC_Controller::SetCaseFileSystem({ {},
         [&end, &copied](const QString& from, const QString& to, Platform::CopyProgressRoutine progress, void* data) {
-            end();
-            PollUntil(&Platform::ProgramQuitAsked, ShowWaitMs);
+            EndFromAWorker(end);
             copied = true;
             return ModelViewController::CaseFileSystem().CopyFile(from, to, progress, data);
         },
@@ -318,6 +380,7 @@ void QuitMoments::RunTo(const Moment& moment, const EndingRow& ending)
     const QString casePath = RowCasePath(cases);
     const QString otherCase = cases.File(QStringLiteral("other.kr"));
     const QString askedAt = cases.File(QStringLiteral("asked-at"));
+    const QString wentOnAt = cases.File(QStringLiteral("went-on"));
     const QString notReachedAt = cases.File(QStringLiteral("not-reached"));
     ASSERT_TRUE(QFile::copy(Source(moment.bookmarked), casePath));
     ASSERT_TRUE(QFile::copy(Source(false), otherCase));
@@ -336,12 +399,12 @@ void QuitMoments::RunTo(const Moment& moment, const EndingRow& ending)
         moment.prepare(cases);
     start.seams.editions = &NotingEditions();
     start.seams.initializeLoader = nullptr;
+    // Asked once, from whichever thread the moment runs it on; a worker's request may come after the moment returned.
+    std::atomic_bool endAsked { false };
     start.seams.afterShown = [&](VelmoraKR& window) {
-        // Asked once, from whichever thread the moment runs it on.
-        std::atomic_bool asked { false };
-        const std::function<void()> end = [&] {
-            if (!asked.exchange(true))
-                EndProgram(window, ending.how, askedAt);
+        const std::function<void()> end = [&window, &endAsked, &ending, &moment, &cases] {
+            if (!endAsked.exchange(true))
+                EndProgram(window, ending.how, moment, cases);
         };
         if (!moment.reach(window, otherCase, end)) {
             QFile notReached(notReachedAt);
@@ -355,6 +418,9 @@ void QuitMoments::RunTo(const Moment& moment, const EndingRow& ending)
     MVC_Controller::SetWatcherFactory(std::make_shared<FakeWatcherFactory>(journal_));
 
     EXPECT_FALSE(QFile::exists(notReachedAt)) << "the moment was not reached";
+    EXPECT_FALSE(QFile::exists(wentOnAt)) << "the work ran on past its cancel";
+    QFile refused(cases.File(QStringLiteral("refused")));
+    EXPECT_FALSE(refused.open(QIODevice::ReadOnly)) << "the window refused the end: " << refused.readAll().toStdString();
     QFile asked(askedAt);
     ASSERT_TRUE(asked.open(QIODevice::ReadOnly)) << "the end was never asked";
     const long long took = ended - asked.readAll().toLongLong();

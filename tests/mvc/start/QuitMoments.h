@@ -39,7 +39,9 @@ long long MonotonicMs();
 // meanwhile (the test's own process has no event loop; a worker holds where the moment wants it).
 bool PollUntil(const std::function<bool()>& condition, int timeoutMs);
 
-enum class Ending { Sigterm, Sigint, Sighup, FileExit, WindowClose };
+// TheWorksCancel stops the moment's work with its own Cancel in the window, and once it has stopped, ends the program
+// by the window's close.
+enum class Ending { Sigterm, Sigint, Sighup, FileExit, WindowClose, TheWorksCancel };
 
 struct EndingRow {
     const char* name;
@@ -48,6 +50,7 @@ struct EndingRow {
 
 extern const EndingRow Signals[3];
 extern const EndingRow ExaminersEnds[2];
+extern const EndingRow TheWorksCancel;
 
 // Waits until the window shows the case's evidence tree.
 bool CaseShown(VelmoraKR& window);
@@ -76,10 +79,19 @@ struct Moment {
     std::function<void(const TempFolder& cases)> check = {};
     // The end is prompt when the process has gone this long after it was asked.
     int promptEndMs = 5000;
+    // For the work's own Cancel: what presses it, and whether the work still runs.
+    std::function<void(VelmoraKR& window)> cancel = {};
+    std::function<bool()> working = {};
 };
 
-// Ends the program at the sender's first emission of the signal, on the thread that emits it, which then holds there
-// until the quit has been asked; reached tells that it came.
+// From a worker in the middle of its work: the end comes on the window's thread, as the examiner's does, and the worker
+// holds until it is under way (a signal taken, the examiner's end begun), so that the end lands inside the work
+// whatever the machine's speed. A close stops the case's workers before it asks the quit: a worker that held until
+// the quit would hold the close.
+void EndFromAWorker(const std::function<void()>& end);
+
+// Ends the program at the sender's first emission of the signal, on the thread that emits it (EndFromAWorker); reached
+// tells that it came.
 template <typename Sender, typename Signal>
 void EndAtTheFirst(
     Sender* sender, Signal signal, const QObject& context, const std::function<void()>& end, std::atomic_bool& reached)
@@ -87,10 +99,8 @@ void EndAtTheFirst(
     QObject::connect(
         sender, signal, &context,
         [&end, &reached] {
-            if (reached.exchange(true))
-                return;
-            end();
-            PollUntil(&Platform::ProgramQuitAsked, ShowWaitMs);
+            if (!reached.exchange(true))
+                EndFromAWorker(end);
         },
         Qt::DirectConnection);
 }
@@ -106,9 +116,12 @@ Reach Once(bool (*reached)(VelmoraKR& window));
 // whileAttaching the timer waits for the pool thread's attach of the other case to begin, and the moment counts as
 // reached only when the quit was asked before the attach ended.
 Reach EndDuringAnOpen(bool whileAttaching);
+// A search for the text: the search thread hands each hit to the window and waits until it has been taken, so it runs
+// on while the window has hits to take. The end comes while it runs.
+Reach EndWhileASearchRuns(const QString& text);
 // The save that askSave asks for, with a path beside the other case chosen and its question answered Yes: the window
-// waits while a worker copies the case, which ends the program as it begins and goes on once the quit has been asked,
-// so the quit comes in the middle of the wait. Whether the copy ran.
+// waits while a worker copies the case, which ends the program as it begins (EndFromAWorker), so the end comes in the
+// middle of the wait. Whether the copy ran.
 bool EndDuringASaveCopy(const QString& otherCase, const std::function<void()>& end, const std::function<void()>& askSave);
 // File -> Save As with a path beside the other case chosen: the quit comes in the middle of the wait for the copy.
 bool EndDuringTheSaveCopy(VelmoraKR& window, const QString& otherCase, const std::function<void()>& end);

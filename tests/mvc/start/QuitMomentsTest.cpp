@@ -10,7 +10,6 @@
 #include "tests/mvc/start/StandinCase.h"
 #include "tests/mvc/start/endtoend/WindowDriving.h"
 #include "tests/support/LogReader.h"
-#include "tests/support/ThreadState.h"
 #include "widgets/ModalSeam.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +20,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QSettings>
 #include <QTest>
 
@@ -113,22 +111,6 @@ bool AskToCloseForAnother(VelmoraKR& window, const QString& otherCase, const std
     return asked;
 }
 
-// A search for a text that several cells of the case hold: the search thread hands each hit to the window and waits
-// until it has been taken, so it runs on while the window has hits to take. The end comes while it runs.
-bool EndWhileASearchRuns(VelmoraKR& window, const QString&, const std::function<void()>& end)
-{
-    if (!CaseShown(window))
-        return false;
-    FindPart<QLineEdit>(window, "lineEditSearch").setText(QStringLiteral("+49"));
-    Click(window, "pushButtonSearch");
-    // The name as the system keeps it: fifteen characters of the class's.
-    if (!QTest::qWaitFor([] { return ThreadRuns(QStringLiteral("Model::SearchTh")); }, ShowWaitMs)
-        || LabelText(window, "labelSearchInProgress").endsWith(QStringLiteral(" items found.")))
-        return false;
-    end();
-    return true;
-}
-
 // Each suite a test of its own for the test runner, which keeps each one's time short.
 class QuitMomentsByTheExaminer : public QuitMoments { };
 class QuitMomentsOfTheExecutable : public QuitMoments { };
@@ -139,7 +121,8 @@ const Moment TableShown { "a category with a table shown", false, Once(&ShowAGri
 const Moment BookmarkedTableShown { "a bookmarked case's table shown", true, Once(&ShowAGridTable) };
 const Moment QuestionUp { "a question up", true, &AskToCloseForAnother };
 const Moment SaveCopyRunning { "the copy of a save running", true, &EndDuringTheSaveCopy };
-const Moment SearchRunning { "a search running", true, &EndWhileASearchRuns };
+// Several cells of the case hold the text.
+const Moment SearchRunning { "a search running", true, EndWhileASearchRuns(QStringLiteral("+49")) };
 const Moment OpenRunning { "another case's open running", true, EndDuringAnOpen(false) };
 
 TEST_F(QuitMoments, ATerminationSignalAtEachMomentClosesTheCaseAtRestPromptly)

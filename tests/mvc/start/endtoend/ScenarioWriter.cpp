@@ -19,6 +19,16 @@ namespace {
         return node;
     }
 
+    QJsonObject GridNode(const QString& name, const QList<Column>& columns, NodeType nodeType)
+    {
+        QJsonArray columnArray;
+        for (const Column& column : columns)
+            columnArray.append(QJsonObject { { "name", column.name }, { "type", column.type } });
+        QJsonObject grid = Node("grid", name, nodeType);
+        grid.insert("columns", columnArray);
+        return grid;
+    }
+
     // Written and closed in place: a watcher of the folder notices the file when it is closed. (A file saved through
     // a linked temporary file, as QSaveFile does, would only be created under its name, never closed under it.)
     void WriteWhole(const QByteArray& bytes, const QString& path)
@@ -39,15 +49,19 @@ QJsonObject Folder(const QString& name, const QJsonArray& steps, NodeType nodeTy
 
 QJsonObject TextGrid(const QString& name, const QList<Column>& columns, const QList<QStringList>& rows, NodeType nodeType)
 {
-    QJsonArray columnArray;
-    for (const Column& column : columns)
-        columnArray.append(QJsonObject { { "name", column.name }, { "type", column.type } });
     QJsonArray rowArray;
     for (const QStringList& row : rows)
         rowArray.append(QJsonArray::fromStringList(row));
-    QJsonObject grid = Node("grid", name, nodeType);
-    grid.insert("columns", columnArray);
+    QJsonObject grid = GridNode(name, columns, nodeType);
     grid.insert("rows", rowArray);
+    return grid;
+}
+
+QJsonObject GeneratedTextGrid(
+    const QString& name, const QList<Column>& columns, int count, const QStringList& pattern, NodeType nodeType)
+{
+    QJsonObject grid = GridNode(name, columns, nodeType);
+    grid.insert("generate", QJsonObject { { "count", count }, { "row", QJsonArray::fromStringList(pattern) } });
     return grid;
 }
 

@@ -24,6 +24,9 @@ struct Column {
 // A grid of textual columns; every row holds one text per column.
 QJsonObject TextGrid(
     const QString& name, const QList<Column>& columns, const QList<QStringList>& rows, NodeType nodeType = std::nullopt);
+// A grid of textual columns whose count rows the plug-in generates: row n holds each pattern with "{n}" replaced by n.
+QJsonObject GeneratedTextGrid(
+    const QString& name, const QList<Column>& columns, int count, const QStringList& pattern, NodeType nodeType = std::nullopt);
 // A tiny real file that type detection recognises: "png", "gif" or "mp4".
 QJsonObject MediaBinary(const QString& name, const QString& media, NodeType nodeType = std::nullopt);
 // size bytes computed from the seed.
