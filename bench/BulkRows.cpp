@@ -28,6 +28,19 @@ namespace {
         return ids;
     }
 
+    // The grid's item counts the rows, as the grid table's row insert counts each row it adds; inside the bulk write.
+    void CountRowsInItem(Model::DatabaseModel& database, int gridId, int rows)
+    {
+        QSqlQuery item = database.Transactions().GetKeptTransactionQuery();
+        Model::Statement::Prepare(item, QStringLiteral("SELECT ID_KRITEM FROM GRIDS WHERE ID=?"), Context);
+        Model::Statement::Run(item, { gridId }, Context);
+        if (!item.next())
+            throw std::runtime_error("The grid has no item.");
+        QSqlQuery count = database.Transactions().GetKeptTransactionQuery();
+        Model::Statement::Prepare(count, QStringLiteral("EXECUTE PROCEDURE INCREMENT_SUBITEMS (?, ?, 0, ?)"), Context);
+        Model::Statement::Run(count, { item.value(0).toInt(), rows, rows }, Context);
+    }
+
 } // namespace
 
 std::vector<uint8_t> TextCell(const QString& text)
@@ -106,6 +119,7 @@ void WritePlainRows(Model::DatabaseModel& database, int gridId, int rows, const 
                 Model::Statement::Run(insertCell, { rowId, columnIds[static_cast<size_t>(column)], dataId }, Context);
             }
         }
+        CountRowsInItem(database, gridId, rows);
     }
     database.Transactions().EndBulkWrite();
 }

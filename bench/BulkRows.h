@@ -26,7 +26,8 @@ using CellSource = std::function<const std::vector<uint8_t>&(int row, int column
 void WriteGridRows(PluginManager::FolderCallbacks* folder, const std::u16string& name, int rows, const CellSource& cell);
 
 // Stores rows of text cells straight into the grid's tables with prepared INSERTs in one bulk write,
-// enciphered as the grid table stores them; cell(row, column) gives each cell's bytes.
+// enciphered as the grid table stores them and counted in the grid's item as it counts them; cell(row, column) gives
+// each cell's bytes.
 void WritePlainRows(Model::DatabaseModel& database, int gridId, int rows, const CellSource& cell);
 
 } // namespace Bench

@@ -60,6 +60,8 @@ MVC_Controller::MVC_Controller(Ui::VelmoraKRClass*, QWidget* mainWindow, IView* 
     caseValidator_ = std::make_shared<Validator::CaseValidator>(model_->GetDatabaseModel(), Loader::Instance());
 
     ConnectSignals();
+    closeAgain_.setSingleShot(true);
+    connect(&closeAgain_, &QTimer::timeout, this, &MVC_Controller::LookWhetherToCloseAgain);
 
     Tracer::PrintLevel1("Initializing Device Manager...");
     deviceManager_.Initialize();

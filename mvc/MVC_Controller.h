@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -113,6 +114,9 @@ protected:
     DeviceManager deviceManager_;
     QWidget* mainWindow_;
     Settings* settings_;
+    // Runs while a close that had to wait is pending: at each timeout the controller looks whether the program is
+    // idle in its main loop again (AskCloseAgainWhenIdle).
+    QTimer closeAgain_;
 
     // Case file operations (MVC_ControllerCaseFiles.cpp). Every operation that closes, moves, copies, deletes or
     // replaces the open case first stops the workers that read it (StopCaseWorkers). The waits of these operations
@@ -274,10 +278,11 @@ private:
     // Emits signalOnClose once the program is idle in its main loop; one request however many closes came, and none
     // once the program is quitting.
     void AskCloseAgainWhenIdle();
+    // The close that waits comes now when the program is idle, else it waits on.
+    void LookWhetherToCloseAgain();
     // An accepted close starts the updater that an update left pending, once; a refused one discards it.
     void FinishPendingUpdate(bool closing);
 
-    bool closeAskedAgain_ = false;
     bool updaterStarted_ = false;
 };
 

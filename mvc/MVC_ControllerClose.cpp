@@ -44,20 +44,19 @@ bool MVC_Controller::IdleInTheMainLoop() const
 
 void MVC_Controller::AskCloseAgainWhenIdle()
 {
-    closeAskedAgain_ = true;
-    QTimer::singleShot(CloseAgainMilliseconds, this, [this] {
-        // The program's own quit closes the case after the loop; a close asked now would only come in its way.
-        if (Platform::ProgramQuitAsked()) {
-            closeAskedAgain_ = false;
-            return;
-        }
-        if (!IdleInTheMainLoop()) {
-            AskCloseAgainWhenIdle();
-            return;
-        }
-        closeAskedAgain_ = false;
-        emit signalOnClose();
-    });
+    closeAgain_.start(CloseAgainMilliseconds);
+}
+
+void MVC_Controller::LookWhetherToCloseAgain()
+{
+    // The program's own quit closes the case after the loop; a close asked now would only come in its way.
+    if (Platform::ProgramQuitAsked())
+        return;
+    if (!IdleInTheMainLoop()) {
+        AskCloseAgainWhenIdle();
+        return;
+    }
+    emit signalOnClose();
 }
 
 void MVC_Controller::CloseEvent(QCloseEvent* event)
@@ -68,7 +67,7 @@ void MVC_Controller::CloseEvent(QCloseEvent* event)
     if (CaseOperationWaiting()) {
         Tracer::PrintError("A case operation is running; the close is asked again once it has ended.");
         event->ignore();
-        if (!closeAskedAgain_)
+        if (!closeAgain_.isActive())
             AskCloseAgainWhenIdle();
         return;
     }

@@ -127,27 +127,28 @@ bool CaseGridReads::HighestNumberIsCount(int gridId, int last, const char* conte
     query.finish();
     if (!counted)
         return false;
-    // The item's count can be changed with the number: the lowest and the highest numbers must each be present once,
-    // along the index, so that neither a row renumbered far out nor a gap at either end passes as rows never read.
-    query = model_.RunRead(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT SEQUENCE_NUMBER) FROM \"ROWS\" WHERE ID_GRID = %1"
-                                          " AND (SEQUENCE_NUMBER < %2 OR SEQUENCE_NUMBER > %3)")
-                               .arg(gridId)
-                               .arg(ExactRowCheckRows + 1)
-                               .arg(last - ExactRowCheckRows),
+    // The item's count can be changed with the number: the lowest and the highest numbers must each be held once,
+    // from 1, and no row may lack its number, so that neither a row renumbered far out nor a gap at either end passes
+    // as rows never read. Each part is one range of the (ID_GRID, SEQUENCE_NUMBER) index, so that the engine reads
+    // only those rows: with the parts joined by OR, or ordered against that descending index, it reads every row of
+    // the grid at the table's first show.
+    const int highFrom = std::max(ExactRowCheckRows, last - ExactRowCheckRows);
+    query = model_.RunRead(
+        QStringLiteral("SELECT COUNT(*), COUNT(ENDS.N), COUNT(DISTINCT ENDS.N), MIN(ENDS.N) FROM ("
+                       "SELECT SEQUENCE_NUMBER N FROM \"ROWS\" WHERE ID_GRID = %1 AND SEQUENCE_NUMBER <= %2"
+                       " UNION ALL SELECT SEQUENCE_NUMBER FROM \"ROWS\" WHERE ID_GRID = %1 AND SEQUENCE_NUMBER > %3"
+                       " UNION ALL SELECT SEQUENCE_NUMBER FROM \"ROWS\" WHERE ID_GRID = %1 AND SEQUENCE_NUMBER IS NULL)"
+                       " ENDS")
+            .arg(gridId)
+            .arg(ExactRowCheckRows)
+            .arg(highFrom),
         context);
-    // The two ends overlap in a grid of fewer than twice the rows checked.
-    const int held = std::min(last, 2 * ExactRowCheckRows);
-    const bool ends = NextRecord(query, context) && query.value(0).toInt() == held && query.value(1).toInt() == held;
+    // The two ends meet in a grid of fewer than twice the rows checked.
+    const int held = ExactRowCheckRows + (last - highFrom);
+    const bool ends = NextRecord(query, context) && query.value(0).toInt() == held && query.value(1).toInt() == held
+        && query.value(2).toInt() == held && query.value(3).toInt() == 1;
     query.finish();
-    if (!ends)
-        return false;
-    query = model_.RunRead(QStringLiteral("SELECT FIRST 1 SEQUENCE_NUMBER FROM \"ROWS\" WHERE ID_GRID = %1"
-                                          " ORDER BY ID_GRID, SEQUENCE_NUMBER")
-                               .arg(gridId),
-        context);
-    const bool fromOne = NextRecord(query, context) && query.value(0).toInt() == 1;
-    query.finish();
-    return fromOne;
+    return ends;
 }
 
 QVector<uint32_t> CaseGridReads::GetRowsNumbered(int gridId, int first, int count)

@@ -1,8 +1,12 @@
+#include "model/CaseTransactions.h"
 #include "model/DatabaseModel.h"
 #include "tests/model/GridFixture.h"
 #include "tests/model/RowCells.h"
 
 #include <gtest/gtest.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <atomic>
@@ -134,6 +138,49 @@ TEST_F(GridReadsTest, RowsNotNumberedOneToTheirCountAreCountedAndReadInTheirOrde
             EXPECT_EQ(database_->GridReads().GetRowsNumbered(gridId_, 0, 3), expected);
         }
     }
+}
+
+// The records the engine has read for this thread's attachment so far.
+qint64 RecordReads(Model::DatabaseModel& database)
+{
+    return Scalar(database,
+        QStringLiteral(
+            "SELECT R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS FROM MON$ATTACHMENTS A"
+            " JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+        .toLongLong();
+}
+
+// A big grid's count is its highest number, checked at the ends of its numbers only: its table's first show reads a
+// few thousand of its rows, whatever its size. A row without a number in the middle has the rows counted.
+TEST_F(GridReadsTest, ABigGridIsCountedFromTheEndsOfItsNumbers)
+{
+    constexpr int Rows = 6000;
+    // Executed as it stands: preparing would rewrite the block's :N.
+    database_->Transactions().BeginBulkWrite();
+    {
+        QSqlQuery add = database_->Transactions().GetKeptTransactionQuery();
+        EXPECT_TRUE(add.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE N INTEGER = 4; BEGIN WHILE (N <= %2) DO BEGIN"
+                                            " INSERT INTO \"ROWS\" (ID, ID_GRID, SEQUENCE_NUMBER, CHECK_STATE)"
+                                            " VALUES (GEN_ID(ROWSGENERATOR, 1), %1, :N, 0); N = N + 1; END END")
+                                 .arg(gridId_)
+                                 .arg(Rows)))
+            << add.lastError().text().toStdString();
+    }
+    database_->Transactions().EndBulkWrite();
+    Execute(*database_, QStringLiteral("UPDATE KRITEMS SET ITEMS = ? WHERE ID = (SELECT ID_KRITEM FROM GRIDS WHERE ID = ?)"),
+        { Rows, gridId_ });
+    const qint64 before = RecordReads(*database_);
+    Model::CaseGridReads::RowNumbering numbering = database_->GridReads().GetRowNumbering(gridId_);
+    EXPECT_LT(RecordReads(*database_) - before, Rows);
+    EXPECT_EQ(numbering.count, Rows);
+    EXPECT_TRUE(numbering.numbered);
+
+    Execute(*database_, QStringLiteral("ALTER TABLE \"ROWS\" ALTER COLUMN SEQUENCE_NUMBER DROP NOT NULL"));
+    Execute(*database_, QStringLiteral("UPDATE \"ROWS\" SET SEQUENCE_NUMBER = NULL WHERE ID_GRID = ? AND SEQUENCE_NUMBER = ?"),
+        { gridId_, Rows / 2 });
+    numbering = database_->GridReads().GetRowNumbering(gridId_);
+    EXPECT_EQ(numbering.count, Rows);
+    EXPECT_FALSE(numbering.numbered);
 }
 
 TEST_F(GridReadsTest, CountsRowsOfATableWithOrWithoutACondition)

@@ -21,6 +21,7 @@
 #include "tests/mvc/support/ControllerCaseFixture.h"
 #include "tests/mvc/support/EventTicks.h"
 #include "tests/mvc/support/StoredFiles.h"
+#include "tests/support/ThreadState.h"
 #include "widgets/CustomTableWidget.h"
 #include "widgets/MessageBoxWithCheck.h"
 
@@ -128,6 +129,14 @@ protected:
         return ticked;
     }
 
+    // Delivers whatever a search thread that ran has reported: its end is posted before the thread ends, so once no
+    // search thread runs, the events posted so far hold every report.
+    static void DeliverTheSearchsReports()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([] { return !ThreadRuns(QStringLiteral("Model::SearchTh")); }, WaitMs));
+        QCoreApplication::sendPostedEvents();
+    }
+
     Validator::CaseValidator& CaseValidator() { return *controller_->caseValidator_; }
     ModelViewController::MVC_Model& Model() { return *controller_->model_; }
     std::vector<std::string> LogWith(const std::string& text) const
@@ -157,7 +166,7 @@ TEST_F(ControllerCaseWorkTest, SearchingWithoutACaseOnlyEmptiesTheResults)
     Database()->Close();
     emit view_.signalStartSearch(QStringLiteral("photo"));
     emit view_.signalSearchResultCurrentIndexChanged(0);
-    QTest::qWait(200);
+    DeliverTheSearchsReports();
     const QStringList calls = NewCalls();
     EXPECT_FALSE(calls.contains(shown)) << Joined(calls);
     EXPECT_FALSE(calls.contains(QStringLiteral("slotSearchFinished"))) << Joined(calls);
@@ -168,7 +177,7 @@ TEST_F(ControllerCaseWorkTest, AWordListThatCannotBeReadIsShownBeforeTheViewsSea
     OpenCaseWithPicture();
     NewCalls();
     emit view_.signalStartSearchWordList(folder_.File(QStringLiteral("missing-words.txt")));
-    QTest::qWait(200);
+    DeliverTheSearchsReports();
     EXPECT_EQ(Joined(NewCalls()),
         Joined({ QStringLiteral("slotShowMessage Controller.Search.WordListError.Title|Controller.Search.WordListError.Text|2"),
             QStringLiteral("slotSearchFinished") }));
@@ -179,7 +188,7 @@ TEST_F(ControllerCaseWorkTest, AWordListThatCannotBeReadIsShownBeforeTheViewsSea
     ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(SearchManager::MaxWordListBytes + 1));
     file.close();
     emit view_.signalStartSearchWordList(large);
-    QTest::qWait(200);
+    DeliverTheSearchsReports();
     EXPECT_EQ(Joined(NewCalls()),
         Joined(
             { QStringLiteral("slotShowMessage Controller.Search.WordListError.Title|Controller.Search.WordListTooLarge.Text|2"),
@@ -189,7 +198,7 @@ TEST_F(ControllerCaseWorkTest, AWordListThatCannotBeReadIsShownBeforeTheViewsSea
     emit view_.signalStartSearch(QStringLiteral("photo"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return view_.Calls().contains(QStringLiteral("slotSearchFinished")); }, WaitMs));
     emit view_.signalStopSearch();
-    QTest::qWait(100);
+    DeliverTheSearchsReports();
     EXPECT_EQ(NewCalls().filter(QStringLiteral("slotSearchFinished")).size(), 1);
 }
 

@@ -1,7 +1,8 @@
 // A close that the window gets while a case task runs is refused then and asked again later: only from the main loop,
 // with no modal up and no case task running, and never once the program's quit has been asked. Each row opens a case
 // from the main loop (the test's outermost wait stands for it); the close comes while the open's pool task runs, and
-// right after the task the open's flow stays where the row says for a while.
+// right after the task the open's flow stays where the row says until the controller has looked a few times whether
+// the close may come again.
 
 #include "mvc/MVC_Model.h"
 #include "platform/process/ProgramQuit.h"
@@ -18,12 +19,13 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
 constexpr int WaitMs = 60000;
-// Long enough for the close to be asked again several times.
-constexpr int HoldMs = 400;
+// How often the controller looks whether the close may come again while a row holds the open's flow where it is.
+constexpr int Looks = 3;
 
 // The program's main loop, which the test's outermost wait stands for: an event loop of its own, so that the rows'
 // nested loops run one level inside it, as they do in the program.
@@ -41,6 +43,19 @@ void RunAsTheMainLoopUntil(const std::function<bool()>& done, int milliseconds)
         loop.exec();
 }
 
+// Runs the step once, right after the controller's looks'th look from now whether the close that waits may come.
+void AtLook(QTimer& closeAgain, int looks, QObject& context, const std::function<void()>& step)
+{
+    auto seen = std::make_shared<int>(0);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(&closeAgain, &QTimer::timeout, &context, [seen, looks, step, connection] {
+        if (++*seen < looks)
+            return;
+        QObject::disconnect(*connection);
+        step();
+    });
+}
+
 class ControllerCloseAgainTest : public ControllerCaseFixture { };
 
 TEST_F(ControllerCloseAgainTest, ACloseDuringACaseTaskIsAskedAgainOnlyFromTheIdleMainLoop)
@@ -54,28 +69,34 @@ TEST_F(ControllerCloseAgainTest, ACloseDuringACaseTaskIsAskedAgainOnlyFromTheIdl
         std::function<void()> afterTheTask;
         QStringList closes;
     };
+    QTimer& closeAgain = controller_->closeAgain_;
     const Row rows[] = {
         { "a nested loop right after the task",
-            [] {
+            [&] {
                 QEventLoop nested;
-                QTimer::singleShot(HoldMs, &nested, &QEventLoop::quit);
+                AtLook(closeAgain, Looks, nested, [&nested] { nested.quit(); });
+                QTimer::singleShot(WaitMs, &nested, &QEventLoop::quit);
                 nested.exec();
             },
             { QStringLiteral("done") } },
         { "a question up after the task",
             [&] {
                 question.show();
-                QTimer::singleShot(HoldMs, &question, [&] {
+                AtLook(closeAgain, Looks, question, [&] {
                     question.hide();
                     phase = QStringLiteral("done");
                 });
             },
             { QStringLiteral("done") } },
-        // Last: the quit stays asked for the rest of the process.
+        // Last: the quit stays asked for the rest of the process. After it Qt starts no new loop: the events are
+        // handled by hand until the controller has looked once more and stopped looking.
         { "the quit asked right after the task",
-            [] {
+            [&] {
                 Platform::AskProgramQuit();
-                QTest::qWait(HoldMs);
+                bool looked = false;
+                QObject context;
+                AtLook(closeAgain, 1, context, [&looked] { looked = true; });
+                EXPECT_TRUE(QTest::qWaitFor([&] { return looked && !closeAgain.isActive(); }, WaitMs));
             },
             {} },
     };
@@ -113,11 +134,12 @@ TEST_F(ControllerCloseAgainTest, ACloseDuringACaseTaskIsAskedAgainOnlyFromTheIdl
         });
         Examiner none;
         RunAsTheMainLoopUntil([&] { return flowDone && phase == QLatin1String("done"); }, WaitMs);
-        // After the quit Qt starts no new loop: the events are handled by hand.
+        // Once the controller no longer looks, no close is left to come.
+        const auto settled = [&] { return !closeAgain.isActive() && closes.size() >= row.closes.size(); };
         if (Platform::ProgramQuitAsked())
-            QTest::qWait(HoldMs);
+            EXPECT_TRUE(QTest::qWaitFor(settled, WaitMs));
         else
-            RunAsTheMainLoopUntil([&] { return closes.size() > row.closes.size(); }, HoldMs);
+            RunAsTheMainLoopUntil(settled, WaitMs);
         ASSERT_TRUE(flowDone);
         EXPECT_TRUE(opened);
         EXPECT_TRUE(closeRefused) << "no close came during the task";

@@ -15,6 +15,7 @@
 #include "tests/mvc/support/StoredFiles.h"
 #include "tests/mvc/update/UpdateServerSide.h"
 #include "tests/pluginmanager/ExportFixture.h"
+#include "tests/support/ChildState.h"
 #include "tests/support/SleepUntil.h"
 #include "tests/support/ThreadState.h"
 
@@ -459,8 +460,8 @@ TEST_F(ControllerCloseTest, ACloseDuringACopyIsRefusedAndAskedAgainOnceAfterIt)
             controller_->slotSaveCase();
         }
         EXPECT_EQ(Joined(closes), Joined(QStringList { QStringLiteral("ignored during") }));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return closes.size() == 2; }, WaitMs));
-        QTest::qWait(300);
+        // Once the controller no longer looks whether to close again, no further close is left to come.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return closes.size() >= 2 && !controller_->closeAgain_.isActive(); }, WaitMs));
         EXPECT_EQ(Joined(closes), Joined(QStringList({ QStringLiteral("ignored during"), QStringLiteral("accepted after") })));
         EXPECT_EQ(Joined(closeSignals), Joined(row.closeSignals));
         EXPECT_EQ(OpenPath(), QString());
@@ -558,7 +559,8 @@ TEST_F(ControllerCloseUpdateTest, AnAcceptedCloseStartsThePendingUpdaterOnceARef
                 QStringLiteral("QuenfelDuruz.exe"), QStringLiteral("end") };
             EXPECT_TRUE(QTest::qWaitFor([&] { return runs().contains(QStringLiteral("end")); }, WaitMs));
         }
-        QTest::qWait(300);
+        // Every updater started has ended: a run not expected has shown in the lines.
+        EXPECT_TRUE(QTest::qWaitFor([] { return !ChildrenLeft(); }, WaitMs));
         EXPECT_EQ(Joined(runs()), Joined(expected));
         QDir(work).removeRecursively();
         QDir(Temporary()).removeRecursively();

@@ -3,6 +3,7 @@
 
 #include "tests/mvc/support/ControllerCaseFixture.h"
 #include "tests/mvc/support/KorvathInstallation.h"
+#include "tests/support/ChildState.h"
 
 #include <gtest/gtest.h>
 
@@ -95,8 +96,9 @@ TEST_F(ControllerKorvathTest, WhatStopsTheHandOverIsShownOrLoggedAndReleasesNoth
     }
     const std::vector<std::string> log = LogMessages();
     EXPECT_EQ(std::count(log.begin(), log.end(), "Invalid model state"), 1);
-    QTest::qWait(200);
-    EXPECT_FALSE(QFile::exists(installed + QStringLiteral("/record.txt")));
+    // A program started on the way would run still or have written its first line by now.
+    EXPECT_FALSE(ChildrenLeft());
+    EXPECT_FALSE(QFile::exists(installed + QStringLiteral("/starts.txt")));
 }
 
 TEST_F(ControllerKorvathTest, YesStartsKorvathWithTheCaseInItsFolderReleasesTheLocksOnceAndCloses)

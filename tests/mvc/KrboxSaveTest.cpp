@@ -11,6 +11,7 @@
 #include "tests/mvc/support/EditionControllerFixture.h"
 #include "tests/mvc/support/KorvathInstallation.h"
 #include "tests/mvc/support/ScriptedDrives.h"
+#include "tests/support/ChildState.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@ protected:
         EditionProbe<MVC_Controller_KRBOX>& krbox = MakeEdition<MVC_Controller_KRBOX>();
         krbox_ = &krbox;
         validator_ = krbox.caseValidator_.get();
+        closeAgain_ = &krbox.closeAgain_;
         ASSERT_TRUE(QDir().mkpath(usb_));
         drives_.Report({ ScriptedDrives::Listed(RemovableMedia, usb_) });
         NewCalls();
@@ -89,6 +91,7 @@ protected:
 
     MVC_Controller_KRBOX* krbox_ = nullptr;
     Validator::CaseValidator* validator_ = nullptr;
+    QTimer* closeAgain_ = nullptr;
     QString usb_ = folder_.File(QStringLiteral("usb"));
     ScriptedDrives drives_;
 };
@@ -316,8 +319,8 @@ TEST_F(KrboxSaveTest, ACloseDuringTheDriveWaitIsIgnoredAndRunsOnceTheSaveHasEnde
         EXPECT_FALSE(krbox_->AskToSaveCase());
     }
     saveEnded = true;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closes.size() == 3; }, WaitMs)) << Joined(closes);
-    QTest::qWait(300);
+    // Once the controller no longer looks whether to close again, no further close is left to come.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closes.size() >= 3 && !closeAgain_->isActive(); }, WaitMs)) << Joined(closes);
     EXPECT_EQ(Joined(closes), Joined({ "ignored during", "ignored during", "accepted after" }));
     EXPECT_EQ(OnDrive().size(), 1);
 }
@@ -354,8 +357,8 @@ TEST_F(KrboxSaveTest, KorvathGetsACopyOnceWithoutAQuestionAndTheProgramGoesOnWit
         emit view_.signalExportCaseToKorvath();
     }
     ASSERT_TRUE(QTest::qWaitFor([&record] { return QFile::exists(record); }, WaitMs));
-    // Time for a second start to show.
-    QTest::qWait(300);
+    // Every program started has ended: a second start has shown in the lines.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ChildrenLeft(); }, WaitMs));
     EXPECT_EQ(ReadAll(record), QStringLiteral("1\n%1\n%2\n").arg(copy, installed));
     EXPECT_EQ(ReadAll(installed + QStringLiteral("/starts.txt")), QStringLiteral("started\n"));
     EXPECT_EQ(OpenPath(), source);

@@ -8,6 +8,7 @@
 template <typename Controller> class EditionProbe : public Controller {
 public:
     using Controller::caseValidator_;
+    using Controller::closeAgain_;
     using Controller::Controller;
     using Controller::exportManager_;
     using Controller::model_;
