@@ -171,8 +171,9 @@ bool WaitUntilAnEndDelivered()
     return delivered;
 }
 
-// A pool task whose progress signal, posted before its end, must reach its receiver before the wait returns.
-bool WaitForAPoolTask()
+// A pool task whose progress signal, posted before its end, must reach its receiver before the wait returns; the
+// wait holds input back or lets it through as the flags say.
+bool WaitForAPoolTask(QEventLoop::ProcessEventsFlags flags)
 {
     QObject receiver;
     bool progressDelivered = false;
@@ -181,7 +182,7 @@ bool WaitForAPoolTask()
         QMetaObject::invokeMethod(
             &receiver, [&progressDelivered] { progressDelivered = true; }, Qt::QueuedConnection);
     });
-    Platform::WaitForFuture(task);
+    Platform::WaitForFuture(task, flags);
     return task.isFinished() && progressDelivered;
 }
 
@@ -211,7 +212,9 @@ bool JoinAThreadThatAsksThisThread()
 
 const QuitDuringAWait QuitsDuringAWait[] = {
     { "WaitUntil, ended by a queued receiver", &WaitUntilAnEndDelivered },
-    { "WaitForFuture", &WaitForAPoolTask },
+    { "WaitForFuture", [] { return WaitForAPoolTask(QEventLoop::ExcludeUserInputEvents); } },
+    // The seal's wait lets the examiner's input through.
+    { "WaitForFuture, letting input through", [] { return WaitForAPoolTask(QEventLoop::AllEvents); } },
     { "JoinThread", &JoinAThread },
     { "JoinThread, the worker asking this thread", &JoinAThreadThatAsksThisThread },
 };
