@@ -174,7 +174,8 @@ protected:
     // The program's save question; the standard button clicked.
     int AskSaveQuestion(const QString& title);
 
-    // Set while a case operation waits with this thread's events going; the guard of RefusedWhileBusy.
+    // Set while a case operation waits with this thread's events going; with the model's case task, the guard of
+    // RefusedWhileBusy.
     bool caseOperationRunning_ = false;
 
 private:
@@ -266,7 +267,8 @@ private:
     // Empties the search results and, with a case open, starts a search in the mode; false when the search manager
     // refused to start.
     SearchManager::StartOutcome StartSearch(int mode, const QString& text);
-    // Whether a case operation waits on its worker: a create, a copy, a deletion or the stop of the workers.
+    // Whether a case operation waits on its worker (a copy, a deletion, the seal, the stop of the workers) or the
+    // model on its case task (a create, an open, the run's summary).
     bool CaseOperationWaiting() const;
     // The one close that the case does not outlive, for the window's close without new data and for the close after
     // the event loop: the acquisition and the detection stop, every worker that uses the case ends, the case's tables

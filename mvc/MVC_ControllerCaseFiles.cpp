@@ -78,9 +78,10 @@ bool MVC_Controller::RefusedWhileBusy(const char* operation) const
         Tracer::PrintError("The program is quitting; %s is refused.", operation);
         return true;
     }
-    if (caseOperationRunning_)
+    const bool busy = CaseOperationWaiting();
+    if (busy)
         Tracer::PrintError("A case operation is running; %s is refused.", operation);
-    return caseOperationRunning_;
+    return busy;
 }
 
 void MVC_Controller::ShowCritical(const QString& title, const QString& text)

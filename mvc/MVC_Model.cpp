@@ -141,7 +141,9 @@ bool MVC_Model::CreateNewCase(const QString& path)
     Reset();
     PrepareDatabase();
 
-    const CreateOutcome outcome = RunCaseTask<CreateOutcome>([this, path] { return CreateCaseWorker(path); });
+    // Seconds on a loaded machine: the window keeps taking input, which it cannot turn against the new case.
+    const CreateOutcome outcome
+        = RunCaseTask<CreateOutcome>([this, path] { return CreateCaseWorker(path); }, QEventLoop::AllEvents);
     emit signalAfterCreateCase();
 
     if (outcome == CreateOutcome::NotCreated) {

@@ -66,7 +66,8 @@ public:
     explicit MVC_Model(QWidget* mainWindow);
     ~MVC_Model() override;
 
-    // Creates and opens the case on a pool thread while this thread waits with user input held back.
+    // Creates and opens the case on a pool thread while this thread waits with its input going: the view disables
+    // its controls for the creation, and the controller refuses or puts off what the window still asks meanwhile.
     bool CreateNewCase(const QString& path);
     // True while a pool task of the model waits: CreateNewCase's, OpenCase's, or a read of the lists or a table for
     // a plug-in's thread.
@@ -286,13 +287,16 @@ private:
     // A second case operation while a case is being created or opened would close the database the pool task
     // uses, and none starts once the program is quitting: it is refused with a log line.
     bool RefusedWhileCaseTask(const char* operation) const;
-    // Runs the work on a pool thread while this thread waits with user input held back, then closes the pool
-    // thread's connection; what the work raised is raised again here.
-    template <typename Result> Result RunCaseTask(const std::function<Result()>& work)
+    // Runs the work on a pool thread while this thread waits, with user input held back unless the flags let it
+    // through, then closes the pool thread's connection; what the work raised is raised again here. While it runs
+    // the controller puts off the window's close and refuses the case operations (IsCaseTaskRunning).
+    template <typename Result>
+    Result RunCaseTask(
+        const std::function<Result()>& work, QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents)
     {
         const QScopedValueRollback<bool> running(caseTaskRunning_, true);
         // The task's queued signals all reach the view before the wait ends.
-        return RunCaseWork(*database_, work);
+        return RunCaseWork(*database_, work, flags);
     }
     // The steps of OpenCase after the database object is ready; exceptions go to OpenCase.
     bool OpenPreparedCase(const QString& path);

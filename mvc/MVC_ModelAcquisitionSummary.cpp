@@ -82,12 +82,15 @@ void MVC_Model::StoreAcquisitionResult(Model::AcquisitionResult& resultInfo)
 {
     Model::DatabaseModel* database = database_.get();
     int rootItemId = NoRootItem;
-    // The case is read and written on pool threads: this may be the GUI thread's first use of the new case.
+    // The case is read and written on pool threads, this thread's input going (a case task): this may be the GUI
+    // thread's first use of the new case, and a big case's lock can be held for long.
     if (database) {
-        rootItemId = RunCaseWork(*database, [database] {
-            const auto root = database->GetRootNode();
-            return root ? static_cast<int>(root->GetID()) : NoRootItem;
-        });
+        rootItemId = RunCaseTask<int>(
+            [database] {
+                const auto root = database->GetRootNode();
+                return root ? static_cast<int>(root->GetID()) : NoRootItem;
+            },
+            QEventLoop::AllEvents);
     }
     if (rootItemId == NoRootItem) {
         Tracer::PrintLevel1("Model or Root Node was not created");
@@ -104,14 +107,16 @@ void MVC_Model::StoreAcquisitionResult(Model::AcquisitionResult& resultInfo)
     pendingAcquisitionResult_.result = QString();
     pendingAcquisitionResult_.features.clear();
 
-    RunCaseWork(*database, [database, &resultInfo] {
-        const int acquisitionResultId = database->AddAcquisitionResult(resultInfo);
-        resultInfo.acquisitionResultId = acquisitionResultId;
-        for (Model::AcquiredFeature& feature : resultInfo.features) {
-            feature.acquisitionResultId = acquisitionResultId;
-            database->AddAcquiredFeature(feature);
-        }
-    });
+    RunCaseTask<void>(
+        [database, &resultInfo] {
+            const int acquisitionResultId = database->AddAcquisitionResult(resultInfo);
+            resultInfo.acquisitionResultId = acquisitionResultId;
+            for (Model::AcquiredFeature& feature : resultInfo.features) {
+                feature.acquisitionResultId = acquisitionResultId;
+                database->AddAcquiredFeature(feature);
+            }
+        },
+        QEventLoop::AllEvents);
 }
 
 } // namespace ModelViewController

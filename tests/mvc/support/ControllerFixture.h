@@ -16,6 +16,7 @@
 class ControllerProbe : public ModelViewController::MVC_Controller {
 public:
     using MVC_Controller::acquisitionManager_;
+    using MVC_Controller::caseOperationRunning_;
     using MVC_Controller::caseValidator_;
     using MVC_Controller::closeAgain_;
     using MVC_Controller::deviceManager_;

@@ -1,0 +1,234 @@
+// The examiner's input while a run waits on its case: its creation, its summary's store and its seal. The window takes
+// keys as they come through the X server, and every request that would harm the case or the wait is refused or put
+// off.
+
+#include "acquisition/AcquisitionManager.h"
+#include "bench/InputStallProbe.h"
+#include "model/DatabaseModel.h"
+#include "model/validate/CaseValidator.h"
+#include "mvc/MVC_Model.h"
+#include "platform/settings/Settings.h"
+#include "tests/acquisition/support/CaseValidation.h"
+#include "tests/mvc/support/ControllerFixture.h"
+#include "tests/support/EmptyCase.h"
+
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+
+namespace {
+
+using ModelViewController::MVC_Model;
+
+constexpr int RunWaitMs = 120000;
+constexpr int IPhoneId = 37;
+// How long the case's lock is held at most for the requests to be made and keys to come through: a wait that holds
+// input back never lets them.
+constexpr auto HoldDeadline = std::chrono::seconds(10);
+
+// The run's waits on its case, each held by holding the case's lock from a thread of the test.
+enum class RunWait { Creation, Summary, Seal };
+
+std::string WaitName(const testing::TestParamInfo<RunWait>& info)
+{
+    switch (info.param) {
+    case RunWait::Creation:
+        return "TheCasesCreation";
+    case RunWait::Summary:
+        return "TheSummarysStore";
+    case RunWait::Seal:
+        return "TheSeal";
+    }
+    return "Unknown";
+}
+
+class ControllerRunInputTest : public ControllerFixture, public testing::WithParamInterface<RunWait> {
+protected:
+    void SetUp() override
+    {
+        ControllerFixture::SetUp();
+        cases_ = folder_.File(QStringLiteral("cases"));
+        ASSERT_TRUE(QDir().mkpath(cases_));
+        Settings().SetCasesFolder(cases_);
+    }
+
+    Acquisition::AcquisitionManager& Manager() { return *controller_->acquisitionManager_; }
+    MVC_Model& Model() { return *controller_->model_; }
+    Model::DatabaseModel* Database() { return Model().GetDatabaseModel(); }
+
+    // Whether the controller's thread waits in the wait under test: the requests are made only then.
+    bool InTheWait() { return GetParam() == RunWait::Seal ? controller_->caseOperationRunning_ : Model().IsCaseTaskRunning(); }
+
+    bool LogHasLine(const std::string& line) const
+    {
+        const std::vector<std::string> log = LogMessages();
+        return std::find(log.begin(), log.end(), line) != log.end();
+    }
+
+    QString Phone()
+    {
+        const QString path = folder_.File(QStringLiteral("phone.json"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"pluginId": 37, "features": [{"name": "Contacts", "contentType": 1, "steps": [
+            {"step": "folder", "name": "Contacts", "steps": [{"step": "grid", "name": "Contacts",
+                "columns": [{"name": "Name", "type": "text"}], "generate": {"count": 50, "row": ["Contact {n}"]}}]}]}]})");
+        return path;
+    }
+
+    // Connects the hold to the moment before the wait under test: the case's close that its creation starts with (a
+    // case is open before the run for that), or the run's summary, before the model stores it or after.
+    void HoldAtTheWait(const QObject& context, const std::function<void()>& hold)
+    {
+        const auto summary = &Acquisition::AcquisitionManager::signalAddAcquisitionResult;
+        switch (GetParam()) {
+        case RunWait::Creation: {
+            const QString firstCase = folder_.File(QStringLiteral("first.kr"));
+            ASSERT_TRUE(CopyEmptyCase(firstCase));
+            controller_->OpenCaseFile(firstCase);
+            ASSERT_NE(Database(), nullptr);
+            ASSERT_TRUE(Database()->IsOpen());
+            QObject::connect(&Model(), &MVC_Model::signalModelClosed, &context, [hold, once = true]() mutable {
+                if (std::exchange(once, false))
+                    hold();
+            });
+            return;
+        }
+        case RunWait::Summary:
+            // The model is the first to hear the summary: the hold must come before its store.
+            ASSERT_TRUE(QObject::disconnect(&Manager(), summary, &Model(), &MVC_Model::slotAddAcquisitionResult));
+            QObject::connect(&Manager(), summary, &context, hold);
+            QObject::connect(&Manager(), summary, &Model(), &MVC_Model::slotAddAcquisitionResult);
+            return;
+        case RunWait::Seal:
+            QObject::connect(&Manager(), summary, &context, hold);
+            return;
+        }
+    }
+
+    QString cases_;
+};
+
+// The wait's work needs the case's lock, which a thread of the test takes at the moment before the wait and keeps
+// until the requests have been made inside the wait and keys sent after them have reached the window (or the deadline
+// has passed).
+TEST_P(ControllerRunInputTest, KeysReachTheWindowWhileRequestsThatWouldHarmTheCaseAreRefusedOrPutOff)
+{
+    struct Row {
+        const char* request;
+        std::function<void()> make;
+        std::string logLine;
+    };
+    bool closeAccepted = true;
+    const QString otherCase = folder_.File(QStringLiteral("other.kr"));
+    ASSERT_TRUE(CopyEmptyCase(otherCase));
+    // Before its creation's end the run is not running yet: the wait refuses the new one.
+    const std::string anotherRun = GetParam() == RunWait::Creation
+        ? "A case operation is running; slotStartAcquisitionAllData is refused."
+        : "An acquisition or import is running; slotStartAcquisitionAllData is refused.";
+    const Row rows[] = {
+        { "the window's close",
+            [&] {
+                QCloseEvent event;
+                controller_->CloseEvent(&event);
+                closeAccepted = event.isAccepted();
+            },
+            "A case operation is running; the close is asked again once it has ended." },
+        { "another acquisition", [this] { emit view_.signalStartAcquisitionAllData(); }, anotherRun },
+        { "another case", [&] { controller_->OpenCaseFile(otherCase); },
+            "A case operation is running; OpenCaseFile is refused." },
+        { "Save As", [this] { emit view_.signalOnSaveAs(); }, "A case operation is running; slotSaveCase is refused." },
+        { "a validation", [this] { emit view_.signalOnValidate(); }, "A case operation is running; slotOnValidate is refused." },
+        { "the case's deletion", [this] { controller_->slotDeleteCase(); },
+            "A case operation is running; slotDeleteCase is refused." },
+    };
+
+    InputStallProbe keys;
+    ASSERT_TRUE(QTest::qWaitFor([&keys] { return keys.Delivered() > 2; }, RunWaitMs));
+    QSignalSpy closesAskedAgain(controller_.get(), &ModelViewController::MVC_Controller::signalOnClose);
+    std::atomic<bool> requestsMade { false };
+    std::atomic<int> keysAtRequests { 0 };
+    std::atomic<bool> keysInTheWait { false };
+    std::thread holder;
+    // A failed wait below must not leave the holder running.
+    const std::unique_ptr<std::thread, void (*)(std::thread*)> joinAtTheEnd(&holder, [](std::thread* thread) {
+        if (thread->joinable())
+            thread->join();
+    });
+    QTimer lookForTheWait;
+    lookForTheWait.setInterval(InputStallProbe::SendEveryMs);
+    // Timers fire inside every wait, one that holds input back too.
+    QObject::connect(&lookForTheWait, &QTimer::timeout, [&] {
+        if (!InTheWait())
+            return;
+        lookForTheWait.stop();
+        keysAtRequests = keys.Delivered();
+        for (const Row& row : rows)
+            row.make();
+        requestsMade = true;
+    });
+    const QObject context;
+    HoldAtTheWait(context, [&] {
+        Platform::CriticalSection& lock = Database()->GetLock();
+        std::promise<void> held;
+        holder = std::thread([&] {
+            lock.Enter();
+            held.set_value();
+            const auto deadline = std::chrono::steady_clock::now() + HoldDeadline;
+            const auto keysCame = [&] { return requestsMade && keys.Delivered() > keysAtRequests + 2; };
+            while (!keysCame() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(InputStallProbe::SendEveryMs));
+            keysInTheWait = keysCame();
+            lock.Leave();
+        });
+        held.get_future().wait();
+        lookForTheWait.start();
+    });
+    if (HasFatalFailure())
+        return;
+
+    emit view_.signalDeviceSelected(StandInDevice(IPhoneId, Phone()));
+    emit view_.signalStartAcquisitionAllData();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return view_.Calls().filter(QStringLiteral("slotAcquisitionFinished ")).size() == 1
+                && !Manager().IsAcquisitionRunning();
+        },
+        RunWaitMs));
+    ASSERT_TRUE(holder.joinable());
+    holder.join();
+
+    EXPECT_TRUE(requestsMade);
+    EXPECT_TRUE(keysInTheWait);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.request);
+        EXPECT_TRUE(LogHasLine(row.logLine));
+    }
+    EXPECT_FALSE(closeAccepted);
+    EXPECT_EQ(view_.Calls().filter(QStringLiteral("slotAcquisitionFinished 4|")).size(), 1);
+    EXPECT_EQ(QDir(cases_).entryList(QDir::Files).size(), 1);
+    EXPECT_FALSE(controller_->caseValidator_->isRunning());
+    EXPECT_EQ(ValidateCase(*Database()), QStringList { "good" });
+    // The close that was put off comes again once the program is idle, once.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closesAskedAgain.size() == 1; }, RunWaitMs));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunWaits, ControllerRunInputTest, testing::Values(RunWait::Creation, RunWait::Summary, RunWait::Seal), WaitName);
+
+} // namespace
