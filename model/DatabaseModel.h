@@ -175,7 +175,8 @@ public:
     // Utils::CaseCorruptedException.
     // The global hash text of the case as it is now; nothing is stored.
     QString CalculateGlobalDatabaseHash();
-    // Seals the case; the engine's text when the hash could not be stored, empty when sealed.
+    // Seals the case; the engine's text when the hash could not be stored, empty when sealed. Its progress comes
+    // through signalSealProgress.
     QString Seal();
     // Whether the case carries a global hash.
     bool IsSealed();
@@ -265,6 +266,8 @@ public:
 signals:
     void signalOnGetRow(QByteArray, QString);
     void signalOnChangeValidationProgress(int);
+    // The seal's percentage, on the thread that seals.
+    void signalSealProgress(int percent);
     void signalDatabaseClosed();
     // The close found the case's path leading to another file, or to none: the case was moved or replaced while open.
     void signalCaseMovedWhileOpen(const QString& path);

@@ -217,8 +217,10 @@ private:
     bool CreateCaseForRun();
     // Stores the open case's global hash, computed on a pool thread while this one waits with the examiner's input
     // going (requests that would harm the seal are refused or put off). When that fails the examiner is told at once,
-    // in the program's box, with the reason, which is returned; empty when sealed.
+    // in the program's box, with the reason, which is returned; empty when sealed. The acquisition's panel shows the
+    // seal's progress meanwhile.
     QString SealOpenCase();
+    void ShowSealProgress(int percent);
     // Adds the content kinds the open case holds, read on a pool thread while this one waits, input going as in the
     // seal.
     void LoadAcquiredContents();

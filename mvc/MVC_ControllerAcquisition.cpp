@@ -150,6 +150,14 @@ QString MVC_Controller::SealOpenCase()
         // case operations refuse, the close is put off until the program is idle, and a new run is refused while the
         // finished one still counts as running.
         const QScopedValueRollback<bool> busy(caseOperationRunning_, true);
+        // A seal once begun is finished, a quit's included: a case left unsealed never validates. The Abort button
+        // has nothing left to stop.
+        view_->slotEnableCancel(false);
+        ShowSealProgress(0);
+        // Reports that come after the wait die with their receiver, so that they never cover the run's outcome.
+        const QObject progress;
+        connect(
+            database, &Model::DatabaseModel::signalSealProgress, &progress, [this](int percent) { ShowSealProgress(percent); });
         try {
             reason = RunCaseWork(
                 *database, [database] { return database->Seal(); }, QEventLoop::AllEvents);
@@ -166,6 +174,12 @@ QString MVC_Controller::SealOpenCase()
     ShowProgramBox(QMessageBox::Critical, tr("Acquisition.SealFailed.Title"),
         tr("Acquisition.SealFailed.Text") + QStringLiteral("\n\n") + reason, QMessageBox::Ok);
     return reason;
+}
+
+void MVC_Controller::ShowSealProgress(int percent)
+{
+    view_->slotOnProgress(
+        percent, QStringLiteral("Acquisition.Sealing.Progress"), QStringLiteral("Acquisition.Sealing.Topic"), QStringLiteral(""));
 }
 
 void MVC_Controller::LoadAcquiredContents()

@@ -56,6 +56,7 @@ CaseValidatorWrapper::CaseValidatorWrapper(DatabaseModel* model)
     // Direct: the case passes the progress on from the thread that checks, in the order it comes.
     connect(this, &CaseValidatorWrapper::signalOnChangeValidationProgress, model, &DatabaseModel::slotOnChangeValidationProgress,
         Qt::DirectConnection);
+    connect(this, &CaseValidatorWrapper::signalSealProgress, model, &DatabaseModel::signalSealProgress, Qt::DirectConnection);
 }
 
 CaseValidatorWrapper::~CaseValidatorWrapper() = default;
@@ -63,6 +64,11 @@ CaseValidatorWrapper::~CaseValidatorWrapper() = default;
 QString CaseValidatorWrapper::CalculateGlobalDatabaseHash()
 {
     progress_.SetStage(ValidationProgress::ComputingGlobalHash);
+    return HashRecords();
+}
+
+QString CaseValidatorWrapper::HashRecords()
+{
     LoaderWrapper& loader = *Loader::Instance();
     loader.ResetSignature();
     const std::atomic_bool never(false);
@@ -74,13 +80,25 @@ QString CaseValidatorWrapper::CalculateGlobalDatabaseHash()
     return QString::fromLatin1(hash);
 }
 
+int CaseValidatorWrapper::RecordsUnderTheGlobalHash()
+{
+    return static_cast<int>(model_->GetRowsInTable(QStringLiteral("KRITEMS"), QString())
+        + model_->GetRowsInTable(QStringLiteral("BINARIES"), QString())
+        + model_->GetRowsInTable(QStringLiteral("DATAS"), QString()));
+}
+
 QString CaseValidatorWrapper::Seal()
 {
-    const QString hash = CalculateGlobalDatabaseHash();
-    Platform::AutoCriticalSection guard(model_->GetLock());
+    // The seal of a big phone reads a million records and more: the examiner sees how far it is.
+    progress_.SetStage(ValidationProgress::Sealing);
+    progress_.SetTotal(RecordsUnderTheGlobalHash());
+    ReportSealProgress(0);
+    const QString hash = HashRecords();
     QSqlQuery query = model_->GetQuery();
-    if (StoreGlobalHash(hash, query))
+    if (StoreGlobalHash(hash, query)) {
+        ReportSealProgress(100);
         return QString();
+    }
     LogQueryError(query.lastError(), SealContext);
     // The engine's text says why, a full disk included.
     const QString reason = query.lastError().text().trimmed();
@@ -89,6 +107,7 @@ QString CaseValidatorWrapper::Seal()
 
 bool CaseValidatorWrapper::StoreGlobalHash(const QString& hash, QSqlQuery& query)
 {
+    Platform::AutoCriticalSection guard(model_->GetLock());
     if (!query.prepare(QStringLiteral("EXECUTE PROCEDURE SET_DATABASE_HASH(?)")))
         return false;
     query.addBindValue(hash);
@@ -161,9 +180,7 @@ void CaseValidatorWrapper::ValidateGlobalHash(std::atomic_bool* ok, std::atomic_
     }
     LoaderWrapper& loader = *Loader::Instance();
     loader.ResetVerification();
-    progress_.SetTotal(static_cast<int>(model_->GetRowsInTable(QStringLiteral("KRITEMS"), QString())
-        + model_->GetRowsInTable(QStringLiteral("BINARIES"), QString())
-        + model_->GetRowsInTable(QStringLiteral("DATAS"), QString())));
+    progress_.SetTotal(RecordsUnderTheGlobalHash());
     const QByteArray expected = stored.toLatin1();
     CalculateRSA_ForKRItems(&expected, *cancel);
     CalculateRSA_ForBinaries(&expected, *cancel);
@@ -428,8 +445,21 @@ void CaseValidatorWrapper::UpdateGridHashes(const GridHashList& hashes)
 void CaseValidatorWrapper::EmitProgress()
 {
     const int percent = progress_.Advance();
-    if (percent >= 0)
+    if (percent < 0)
+        return;
+    // Each percentage once, and the whole only once the hash is stored.
+    if (progress_.CurrentStage() == ValidationProgress::Sealing) {
+        if (percent > sealReported_ && percent < 100)
+            ReportSealProgress(percent);
+    } else
         emit signalOnChangeValidationProgress(percent);
+}
+
+void CaseValidatorWrapper::ReportSealProgress(int percent)
+{
+    sealReported_ = percent;
+    Tracer::PrintLevel1("Sealing the case: %d%%", percent);
+    emit signalSealProgress(percent);
 }
 
 } // namespace Model

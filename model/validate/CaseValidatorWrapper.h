@@ -43,7 +43,7 @@ public:
     QString CalculateGlobalDatabaseHash();
     // Computes and stores the case's one global hash, replacing any earlier one: the only way a case is sealed. The
     // engine's text when it could not be stored (logged), empty when sealed. A failed read while computing throws as
-    // the other reads do.
+    // the other reads do. Reports its progress: 0, each percentage of the records hashed once, and 100 once sealed.
     QString Seal();
     // The stored global hash text; empty when the case was never sealed.
     QString StoredGlobalHash();
@@ -66,10 +66,15 @@ public:
 
 signals:
     void signalOnChangeValidationProgress(int progress);
+    // On the sealing thread.
+    void signalSealProgress(int percent);
 
 private:
     using Fields = std::vector<RecordText::Field>;
 
+    // The global hash over the records as they are now.
+    QString HashRecords();
+    int RecordsUnderTheGlobalHash();
     // Feed the record texts into the running signature, or with an expected text into the running
     // verification.
     void CalculateRSA_ForKRItems(const QByteArray* expected, const std::atomic_bool& cancel);
@@ -91,9 +96,11 @@ private:
     // The deciphered values of the cells of the row rows[index] in column order, read with the rows after it.
     QByteArray RowBytes(StoredRows::Reader& rowReader, const QVector<uint32_t>& rows, int index);
     void EmitProgress();
+    void ReportSealProgress(int percent);
 
     DatabaseModel* model_;
     ValidationProgress progress_;
+    int sealReported_ = -1;
 };
 
 } // namespace Model

@@ -10,7 +10,7 @@ namespace {
     };
 
     // Indexed by stage; computing the global hash reports nothing.
-    const Range StageRanges[] = { { 0, 100 }, { 0, 20 }, { 20, 60 }, { 60, 100 } };
+    const Range StageRanges[] = { { 0, 100 }, { 0, 20 }, { 20, 60 }, { 60, 100 }, { 0, 100 } };
 
 } // namespace
 

@@ -2,15 +2,17 @@
 
 namespace Model {
 
-// The progress of the integrity checks: each stage covers a part of the range 0 to 100 and reports
+// The progress of the integrity checks and of the seal: each stage covers a part of the range 0 to 100 and reports
 // about one value per percent of its part, however many rows it processes.
 class ValidationProgress {
 public:
-    enum Stage { ComputingGlobalHash = 0, VerifyingGlobalHash = 1, VerifyingBinaries = 2, ProcessingGrids = 3 };
+    // Sealing computes the global hash as ComputingGlobalHash does, and reports it.
+    enum Stage { ComputingGlobalHash = 0, VerifyingGlobalHash = 1, VerifyingBinaries = 2, ProcessingGrids = 3, Sealing = 4 };
 
     // Starts a stage: no row done, one expected.
     void SetStage(Stage stage);
     void SetTotal(int total) { total_ = total; }
+    Stage CurrentStage() const { return stage_; }
     int Done() const { return done_; }
     // Counts one more row; the percentage to report, or -1 when this row reports none.
     int Advance();

@@ -1140,6 +1140,14 @@
             <source>Application.Plugin.Android.Restore.Message</source>
             <translation>Please unlock the device and confirm the restore on its screen.</translation>
         </message>
+        <message>
+            <source>Acquisition.Sealing.Topic</source>
+            <translation>Sealing the case</translation>
+        </message>
+        <message>
+            <source>Acquisition.Sealing.Progress</source>
+            <translation>The acquired data is being hashed, so that a validation can later show that the case is unchanged. Please wait.</translation>
+        </message>
     </context>
     <context>
         <name>ModelViewController::MVC_Controller</name>

@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <stdexcept>
@@ -366,6 +367,36 @@ TEST_F(IntegrityTest, GridAbortedBeforeItsEndLeavesTheSealOnTheSameThreadGood)
     const int item = Scalar(*database_, QStringLiteral("SELECT ID_KRITEM FROM GRIDS WHERE ID = ?"), { GridId(aborted) }).toInt();
     database_->RemoveNode(item);
     Seal();
+    EXPECT_EQ(FailingCheck(), 0);
+}
+
+// The seal tells how far it is from 0 to the whole, each percentage once however many records it hashes; computing
+// the hash for an upgrade tells nothing. Neither changes the hash.
+TEST_F(IntegrityTest, TheSealReportsItsProgressAboutOncePerPercentFromZeroToTheWhole)
+{
+    WriteSampleCase();
+    auto* many = GridPlugin::CreateGrid(folder_, u"Many");
+    GridPlugin::SetCaptions(many, { u"Name", u"Age" });
+    for (int row = 0; row < 600; ++row)
+        GridPlugin::AddRow(many, { GridPlugin::Text(u"Anna"), GridPlugin::Int(row) }, row);
+    GridPlugin::EndRows(many);
+    std::vector<int> sealProgress;
+    std::vector<int> validationProgress;
+    QObject::connect(database_.get(), &Model::DatabaseModel::signalSealProgress,
+        [&sealProgress](int percent) { sealProgress.push_back(percent); });
+    QObject::connect(database_.get(), &Model::DatabaseModel::signalOnChangeValidationProgress,
+        [&validationProgress](int percent) { validationProgress.push_back(percent); });
+    const QString hash = database_->CalculateGlobalDatabaseHash();
+    EXPECT_TRUE(sealProgress.empty());
+    Seal();
+    EXPECT_TRUE(validationProgress.empty());
+    ASSERT_GE(Scalar(*database_, QStringLiteral("SELECT COUNT(*) FROM DATAS")).toInt(), 1200);
+    ASSERT_GE(sealProgress.size(), 2u);
+    EXPECT_LE(sealProgress.size(), 101u);
+    EXPECT_EQ(sealProgress.front(), 0);
+    EXPECT_EQ(sealProgress.back(), 100);
+    EXPECT_TRUE(std::adjacent_find(sealProgress.begin(), sealProgress.end(), std::greater_equal<int>()) == sealProgress.end());
+    EXPECT_EQ(database_->CalculateGlobalDatabaseHash(), hash);
     EXPECT_EQ(FailingCheck(), 0);
 }
 

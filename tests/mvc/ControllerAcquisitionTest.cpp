@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -256,6 +257,28 @@ TEST_F(ControllerAcquisitionTest, AnAllDataAcquisitionPausesDetectionCreatesTheC
     controller_->CloseCase();
     ASSERT_TRUE(controller_->model_->OpenCase(path));
     EXPECT_EQ(ValidateCase(*Database()), QStringList { "good" });
+}
+
+// Between the run's end and its outcome the panel shows how far the seal is, from 0 to the whole, with Abort disabled:
+// the seal is not stopped. No report comes after the outcome, which would cover it.
+TEST_F(ControllerAcquisitionTest, ThePanelShowsTheSealsProgressUntilTheOutcome)
+{
+    AcquireAllData(StandInDevice(IPhoneId));
+    ASSERT_TRUE(WaitForRunEnd());
+    // What the seal posted is delivered by now.
+    QCoreApplication::processEvents();
+    const QStringList calls = view_.Calls();
+    const QString seal = QStringLiteral("|Acquisition.Sealing.Progress|Acquisition.Sealing.Topic|");
+    const QStringList reports = calls.filter(seal);
+    ASSERT_GE(reports.size(), 2) << calls.join('\n').toStdString();
+    EXPECT_EQ(reports.first(), QStringLiteral("slotOnProgress 0") + seal);
+    EXPECT_EQ(reports.last(), QStringLiteral("slotOnProgress 100") + seal);
+    const int disabled = calls.lastIndexOf(QStringLiteral("slotEnableCancel 0"));
+    // A list's search by expression matches whole lines.
+    const int outcome = calls.indexOf(QRegularExpression(QStringLiteral("slotAcquisitionFinished .*")));
+    EXPECT_GE(disabled, 0);
+    EXPECT_LT(disabled, calls.indexOf(reports.first()));
+    EXPECT_GT(outcome, calls.lastIndexOf(QRegularExpression(QStringLiteral(".*") + QRegularExpression::escape(seal))));
 }
 
 // The seal fails once the run has stored its summary (here the engine no longer knows the statement that stores it):

@@ -1,13 +1,15 @@
 // The moments inside a big acquisition's work: a grid of tens of thousands of rows being saved, and a stored file of
 // many chunks being saved. The plug-in hands each over in one call of its own; an end, or the Abort button, stops that
 // call promptly with what is whole, and the cut case is sealed, read-only at rest, validates good and says that the
-// acquisition was aborted. The phones are scenario files whose rows and bytes the stand-in plug-in makes as it hands
-// them over.
+// acquisition was aborted. An end inside the seal of a whole acquisition lets the seal finish: a case left unsealed
+// never validates. The phones are scenario files whose rows and bytes the stand-in plug-in makes as it hands them
+// over.
 #include "acquisition/AcquisitionManager.h"
 #include "bench/BigPhoneScenario.h"
 #include "mainwindow/VelmoraKR.h"
 #include "model/DatabaseModel.h"
 #include "model/records/AcquisitionResult.h"
+#include "mvc/MVC_Model.h"
 #include "tests/model/CaseFixture.h"
 #include "tests/mvc/start/QuitMoments.h"
 #include "tests/mvc/start/StandinCase.h"
@@ -23,10 +25,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QSqlQuery>
 #include <QTest>
 
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -42,7 +46,10 @@ constexpr int ChunksBeforeTheEnd = 3;
 // The Abort button's stop of the work (the acquisition's thread ends) takes no longer than this.
 constexpr int StopWithinMs = 3000;
 
-enum class Phone { BigGrid, BigFile };
+// A phone whose acquisition ends by itself, leaving a case of many records to seal.
+constexpr int SealedGridRows = 5000;
+
+enum class Phone { BigGrid, BigFile, WholeGrid };
 
 void PlaceBigPhone(const TempFolder& cases, Phone phone)
 {
@@ -56,9 +63,12 @@ void PlaceBigPhone(const TempFolder& cases, Phone phone)
         return;
     }
     using namespace ScenarioWriter;
+    const QJsonObject step = phone == Phone::BigFile
+        ? SeededBinary(QStringLiteral("backup.bin"), BigFileBytes, 9)
+        : GeneratedTextGrid(QStringLiteral("Messages"), { { QStringLiteral("Sender") }, { QStringLiteral("Text") } },
+            SealedGridRows, { QStringLiteral("+49170{n}"), QStringLiteral("Message {n}") });
     Write(Device(Bench::IPhoneUsbId, QStringLiteral("Big phone"), {}, {},
-              { Feature(QStringLiteral("Files"), EditionSteps::RecoveredKind,
-                  { Folder(QStringLiteral("Files"), { SeededBinary(QStringLiteral("backup.bin"), BigFileBytes, 9) }) }) }),
+              { Feature(QStringLiteral("Files"), EditionSteps::RecoveredKind, { Folder(QStringLiteral("Files"), { step }) }) }),
         path);
 }
 
@@ -100,6 +110,27 @@ Reach EndWhile(Phone phone)
     };
 }
 
+// The acquisition of the whole phone ended by itself, and the end comes inside its seal: past the seal's first
+// report above 0, which holds until the end is under way.
+Reach EndInTheSeal()
+{
+    return [](VelmoraKR& window, const QString& otherCase, const std::function<void()>& end) {
+        if (!CaseShown(window) || !StartAcquiringThePhone(window))
+            return false;
+        std::atomic_bool reached { false };
+        QObject hook;
+        QObject::connect(
+            ShownCaseModel().GetDatabaseModel(), &Model::DatabaseModel::signalSealProgress, &hook,
+            [&end, &reached](int percent) {
+                if (percent > 0 && !reached.exchange(true))
+                    EndFromAWorker(end);
+            },
+            Qt::DirectConnection);
+        const ScopedModalHandler answer(YesAndSaveBeside(otherCase));
+        return QTest::qWaitFor([&reached] { return reached.load(); }, ShowWaitMs);
+    };
+}
+
 // The Abort button, answered Yes, in the save: the acquisition's thread stops promptly, and the window says that the
 // run was aborted once the cut case is sealed. Then the end comes.
 Reach AbortWhile(Phone phone)
@@ -138,18 +169,23 @@ QString AcquiredCase(const TempFolder& cases)
     return QString();
 }
 
-// The acquisition's case says that it was cut short, and holds part of the big phone's save: some rows of the grid,
-// or some chunks of the file. Read in a child process, which writes the stored result to a file.
-void ExpectCutShort(const TempFolder& cases, Phone phone)
+// How much of the phone's save the acquisition's case holds.
+enum Stored { NoneOfIt = 0, PartOfIt = 1, AllOfIt = 2 };
+
+// The acquisition's case holds the stored part of the phone's save (rows of the grid, or chunks of the file), and
+// its stored result says whether the acquisition was aborted. Read in a child process, which writes the stored result
+// to a file.
+void ExpectAcquired(const TempFolder& cases, Phone phone, Stored expected, bool aborted)
 {
     const QString path = AcquiredCase(cases);
     ASSERT_FALSE(path.isEmpty()) << "the acquisition's case is gone";
     const QString resultFile = cases.File(QStringLiteral("result"));
-    const QString count = phone == Phone::BigGrid ? QStringLiteral("SELECT COUNT(*) FROM \"ROWS\"")
-                                                  : QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE ID_BINARY IS NOT NULL");
-    const qint64 whole = phone == Phone::BigGrid ? Bench::BigPhoneAt(BigPhoneScale).contacts : BigFileBytes / ChunkBytes;
-    // 1: part of the save stored; 0: none of it; 2: all of it (the end did not come inside the save).
-    const int part = InChild([&] {
+    const QString count = phone == Phone::BigFile ? QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE ID_BINARY IS NOT NULL")
+                                                  : QStringLiteral("SELECT COUNT(*) FROM \"ROWS\"");
+    const qint64 whole = phone == Phone::BigGrid ? Bench::BigPhoneAt(BigPhoneScale).contacts
+        : phone == Phone::BigFile                ? BigFileBytes / ChunkBytes
+                                                 : SealedGridRows;
+    const int part = InChild([&]() -> int {
         Model::DatabaseModel database(nullptr);
         if (!database.Open(path, 9))
             return 255;
@@ -160,21 +196,25 @@ void ExpectCutShort(const TempFolder& cases, Phone phone)
         QSqlQuery query = Execute(database, count);
         const qint64 stored = query.next() ? query.value(0).toLongLong() : -1;
         database.Close();
-        return stored > 0 ? (stored < whole ? 1 : 2) : 0;
+        return stored > 0 ? (stored < whole ? PartOfIt : AllOfIt) : NoneOfIt;
     });
-    EXPECT_EQ(part, 1);
+    EXPECT_EQ(part, expected);
     QFile result(resultFile);
     ASSERT_TRUE(result.open(QIODevice::ReadOnly)) << "the case did not open";
     const QString stored = QString::fromUtf8(result.readAll());
-    EXPECT_TRUE(stored.contains(QStringLiteral("abort"), Qt::CaseInsensitive)) << stored.toStdString();
+    EXPECT_EQ(stored.contains(QStringLiteral("abort"), Qt::CaseInsensitive), aborted) << stored.toStdString();
 }
 
-// The process's end is held to the table's own bound: after the program's close, a sanitised process spends more
-// than a second in its exit on a busy machine. The stop of the work itself is held to StopWithinMs.
+// A moment inside the save leaves part of it, marked aborted; the seal comes after the whole save. The process's end
+// is held to the harness's bound, not to StopWithinMs: at a load of 20 the program's own close (the run's stop, the
+// case's close and read-only switch, the save that the close asks for) took up to 2.9 s, the process's exit 0.1 to
+// 0.3 s more.
 Moment BigMoment(const char* name, Phone phone, const Reach& reach)
 {
+    const bool inTheSave = phone != Phone::WholeGrid;
     return { name, false, reach, true, [phone](const TempFolder& cases) { PlaceBigPhone(cases, phone); },
-        [phone](const TempFolder& cases) { ExpectCutShort(cases, phone); } };
+        [phone, inTheSave](
+            const TempFolder& cases) { ExpectAcquired(cases, phone, inTheSave ? PartOfIt : AllOfIt, inTheSave); } };
 }
 
 class QuitMomentsBigAcquisition : public QuitMoments { };
@@ -191,6 +231,7 @@ TEST_F(QuitMomentsBigAcquisition, AnEndOrTheAbortButtonInsideABigAcquisitionLeav
             { Signals[0], ExaminersEnds[0], ExaminersEnds[1] } },
         { BigMoment("a big stored file's save", Phone::BigFile, EndWhile(Phone::BigFile)),
             { Signals[0], ExaminersEnds[0], ExaminersEnds[1] } },
+        { BigMoment("a big case's seal", Phone::WholeGrid, EndInTheSeal()), { Signals[0], ExaminersEnds[0], ExaminersEnds[1] } },
         { BigMoment("the Abort button in a big grid's save", Phone::BigGrid, AbortWhile(Phone::BigGrid)), { ExaminersEnds[0] } },
         { BigMoment("the Abort button in a big stored file's save", Phone::BigFile, AbortWhile(Phone::BigFile)),
             { ExaminersEnds[0] } },
