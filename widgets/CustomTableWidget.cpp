@@ -268,11 +268,13 @@ void CustomTableWidget::SizeRowsInView()
 
 std::pair<int, int> CustomTableWidget::ReadRowsInView() const
 {
-    // One read of the case for the rows coming into view costs far less than one for each row as it is drawn.
+    // One read of the case for the rows coming into view costs far less than one for each row as it is drawn. Only
+    // the rows the header holds: as the table ends, Qt empties its headers before it lets go of the model, and
+    // reading to the grid's end then read every row of the case.
     const int first = std::max(0, rowAt(0));
     int last = rowAt(viewport()->height());
     if (last == -1)
-        last = model_->rowCount() - 1;
+        last = verticalHeader()->count() - 1;
     model_->ReadRows(first, last);
     return { first, last };
 }

@@ -2,6 +2,7 @@
 
 #include "model/DatabaseModel.h"
 
+#include "model/JoinedBulkRead.h"
 #include "model/QueryError.h"
 #include "model/Statement.h"
 #include "model/StoredText.h"
@@ -85,6 +86,8 @@ CaseGridReads::RowNumbering CaseGridReads::GetRowNumbering(int gridId)
 {
     const char* const context = "Model::DatabaseModel::GetRowNumbering";
     Platform::AutoCriticalSection guard(model_.GetLock());
+    // The count's statements in one transaction: each statement's own costs the table's first show a commit.
+    const JoinedBulkRead read(model_);
     // Ordered as the index is, as the row insert reads it: the engine takes the first entry and stops.
     QSqlQuery query = model_.RunRead(QStringLiteral("SELECT FIRST 1 SEQUENCE_NUMBER FROM \"ROWS\" WHERE ID_GRID = %1"
                                                     " ORDER BY ID_GRID DESC, SEQUENCE_NUMBER DESC")

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 using GridPlugin::Row;
@@ -38,6 +39,24 @@ protected:
         return rowIds;
     }
     QStringList Texts(int rowId) { return RowTexts(*database_, static_cast<uint32_t>(rowId)); }
+    // Numbered rows without cells up to the count, which the grid's item then counts, as an acquisition's would.
+    void GrowGridTo(int rows)
+    {
+        // Executed as it stands: preparing would rewrite the block's :N.
+        database_->Transactions().BeginBulkWrite();
+        {
+            QSqlQuery add = database_->Transactions().GetKeptTransactionQuery();
+            EXPECT_TRUE(add.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE N INTEGER = 4; BEGIN WHILE (N <= %2) DO BEGIN"
+                                                " INSERT INTO \"ROWS\" (ID, ID_GRID, SEQUENCE_NUMBER, CHECK_STATE)"
+                                                " VALUES (GEN_ID(ROWSGENERATOR, 1), %1, :N, 0); N = N + 1; END END")
+                                     .arg(gridId_)
+                                     .arg(rows)))
+                << add.lastError().text().toStdString();
+        }
+        database_->Transactions().EndBulkWrite();
+        Execute(*database_, QStringLiteral("UPDATE KRITEMS SET ITEMS = ? WHERE ID = (SELECT ID_KRITEM FROM GRIDS WHERE ID = ?)"),
+            { rows, gridId_ });
+    }
 
     PluginManager::GridCallbacks* grid_ = nullptr;
     int gridId_ = 0;
@@ -155,20 +174,7 @@ qint64 RecordReads(Model::DatabaseModel& database)
 TEST_F(GridReadsTest, ABigGridIsCountedFromTheEndsOfItsNumbers)
 {
     constexpr int Rows = 6000;
-    // Executed as it stands: preparing would rewrite the block's :N.
-    database_->Transactions().BeginBulkWrite();
-    {
-        QSqlQuery add = database_->Transactions().GetKeptTransactionQuery();
-        EXPECT_TRUE(add.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE N INTEGER = 4; BEGIN WHILE (N <= %2) DO BEGIN"
-                                            " INSERT INTO \"ROWS\" (ID, ID_GRID, SEQUENCE_NUMBER, CHECK_STATE)"
-                                            " VALUES (GEN_ID(ROWSGENERATOR, 1), %1, :N, 0); N = N + 1; END END")
-                                 .arg(gridId_)
-                                 .arg(Rows)))
-            << add.lastError().text().toStdString();
-    }
-    database_->Transactions().EndBulkWrite();
-    Execute(*database_, QStringLiteral("UPDATE KRITEMS SET ITEMS = ? WHERE ID = (SELECT ID_KRITEM FROM GRIDS WHERE ID = ?)"),
-        { Rows, gridId_ });
+    GrowGridTo(Rows);
     const qint64 before = RecordReads(*database_);
     Model::CaseGridReads::RowNumbering numbering = database_->GridReads().GetRowNumbering(gridId_);
     EXPECT_LT(RecordReads(*database_) - before, Rows);
@@ -181,6 +187,38 @@ TEST_F(GridReadsTest, ABigGridIsCountedFromTheEndsOfItsNumbers)
     numbering = database_->GridReads().GetRowNumbering(gridId_);
     EXPECT_EQ(numbering.count, Rows);
     EXPECT_FALSE(numbering.numbered);
+}
+
+// A table's first show reads the count and the rows in view on the GUI thread; each transaction's commit there is a
+// wait on the disk, so each of these reads, whatever statements it runs, costs one.
+TEST_F(GridReadsTest, EachReadOfATablesFirstShowCostsOneTransaction)
+{
+    // The transactions started so far; its own read starts one.
+    const auto transactions
+        = [this] { return Scalar(*database_, QStringLiteral("SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE")).toLongLong(); };
+    const struct {
+        const char* read;
+        int rows;
+        // Of the grid, and of the page of its first rows read before.
+        std::function<void(Model::CaseGridReads&, int, const QVector<uint32_t>&)> run;
+    } cases[] = {
+        { "a small grid's count", 3,
+            [](Model::CaseGridReads& reads, int grid, const QVector<uint32_t>&) { reads.GetRowNumbering(grid); } },
+        { "a big grid's count", 6000,
+            [](Model::CaseGridReads& reads, int grid, const QVector<uint32_t>&) { reads.GetRowNumbering(grid); } },
+        { "the cells of a page of rows", 6000,
+            [](Model::CaseGridReads& reads, int, const QVector<uint32_t>& page) { reads.GetRowsCells(page); } },
+    };
+    int rows = 3;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.read);
+        if (row.rows > rows)
+            GrowGridTo(rows = row.rows);
+        const QVector<uint32_t> page = database_->GridReads().GetRowsNumbered(gridId_, 0, 40);
+        const qint64 before = transactions();
+        row.run(database_->GridReads(), gridId_, page);
+        EXPECT_EQ(transactions() - before, 2);
+    }
 }
 
 TEST_F(GridReadsTest, CountsRowsOfATableWithOrWithoutACondition)

@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
@@ -479,6 +480,35 @@ TEST(CustomTableWidgetTest, LargeGridReadsOnlyTheRowsAndRowIdPagesItShows)
     EXPECT_EQ(Shown(table, 2 * pageRows + 36, 0), QStringLiteral("name %1").arg(2 * pageRows + 36));
     EXPECT_EQ(table.RowId(pageRows), FirstRowId + static_cast<uint32_t>(pageRows));
     EXPECT_EQ(made.reads->rowIds.size(), 3);
+}
+
+// Qt takes the rows out of view as the table ends: the table's end must read nothing of the grid, wherever it was.
+TEST(CustomTableWidgetTest, TheEndOfAShownTableReadsNoRow)
+{
+    const int pageRows = CustomTableModel::RowIdPageRows;
+    const struct {
+        const char* where;
+        void (*place)(CustomTableWidget&);
+    } cases[] = {
+        { "at its top", [](CustomTableWidget&) {} },
+        { "in its middle",
+            [](CustomTableWidget& table) { table.verticalScrollBar()->setValue(table.verticalScrollBar()->maximum() / 2); } },
+        { "at its end", [](CustomTableWidget& table) { table.scrollToBottom(); } },
+        { "hidden", [](CustomTableWidget& table) { table.hide(); } },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.where);
+        auto made = MakeTable({ QStringLiteral("A"), QStringLiteral("B") }, NumberedRows(4 * pageRows));
+        ShowAndWait(*made.table);
+        row.place(*made.table);
+        made.table->viewport()->repaint();
+        const int rowsRead = made.reads->rows.size();
+        const int pagesRead = made.reads->rowIds.size();
+        ASSERT_GT(rowsRead, 0);
+        made.table.reset();
+        EXPECT_EQ(made.reads->rows.size(), rowsRead);
+        EXPECT_EQ(made.reads->rowIds.size(), pagesRead);
+    }
 }
 
 struct UnreadableRowCase {
