@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -117,6 +118,9 @@ protected:
     // Runs while a close that had to wait is pending: at each timeout the controller looks whether the program is
     // idle in its main loop again (AskCloseAgainWhenIdle).
     QTimer closeAgain_;
+    // Set from a close that came during a case operation's wait until the close runs again: a copy of the case
+    // heeds it at its next chunk, as it heeds the program's quit. Read on the copying thread.
+    std::atomic_bool closeWaiting_ { false };
 
     // Case file operations (MVC_ControllerCaseFiles.cpp). Every operation that closes, moves, copies, deletes or
     // replaces the open case first stops the workers that read it (StopCaseWorkers). The waits of these operations
@@ -142,10 +146,9 @@ public:
     // case is opened afterwards, with deleteSource the file that was open is removed after the copy.
     bool SaveCaseToDisk(bool reopen, bool deleteSource);
     // Copies on a pool thread under a wait dialog with a progress bar; a failure is shown through
-    // signalShowMessage and leaves no file at the target.
+    // signalShowMessage and leaves no file at the target. A quit or a close ends the copy at its next chunk, with
+    // nothing of it left and no failure told.
     bool CopyCaseWithProgress(const QString& source, const QString& target);
-    // Runs on the copying thread with the wait dialog as data; the share copied reaches the dialog queued.
-    static Platform::CopyProgressAnswer CopyProgressRoutine(uint64_t totalBytes, uint64_t copiedBytes, void* waitDialog);
     virtual void CloseCase();
     // Only an edition that keeps its cases elsewhere gives it a body; throws std::runtime_error here.
     virtual void RemoveLocalCase();
