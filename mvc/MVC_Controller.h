@@ -118,9 +118,10 @@ protected:
     // Runs while a close that had to wait is pending: at each timeout the controller looks whether the program is
     // idle in its main loop again (AskCloseAgainWhenIdle).
     QTimer closeAgain_;
-    // Set from a close that came during a case operation's wait until the close runs again: a copy of the case
-    // heeds it at its next chunk, as it heeds the program's quit. Read on the copying thread.
-    std::atomic_bool closeWaiting_ { false };
+    // Whether a copy of the case runs (CopyCaseWithProgress), and whether a close came while it ran: the copy heeds
+    // that at its next chunk, as it heeds the program's quit. The stop is read on the copying thread.
+    bool caseCopyRunning_ = false;
+    std::atomic_bool caseCopyStopAsked_ { false };
 
     // Case file operations (MVC_ControllerCaseFiles.cpp). Every operation that closes, moves, copies, deletes or
     // replaces the open case first stops the workers that read it (StopCaseWorkers). The waits of these operations

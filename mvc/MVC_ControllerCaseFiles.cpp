@@ -56,7 +56,7 @@ namespace {
     // What the copying thread reports to and heeds.
     struct CaseCopyProgress {
         WaitDialogWidget* dialog;
-        const std::atomic_bool* closeWaiting;
+        const std::atomic_bool* stopAsked;
     };
 
     // Runs on the copying thread; the share copied reaches the dialog queued. A quit or a close ends the copy at its
@@ -69,7 +69,7 @@ namespace {
         const int percent = totalBytes == 0 ? 100 : static_cast<int>(static_cast<double>(copiedBytes) / totalBytes * 100);
         QMetaObject::invokeMethod(
             dialog, [dialog, percent] { dialog->SetProgress(percent); }, Qt::QueuedConnection);
-        const bool stop = Platform::ProgramQuitAsked() || *progress.closeWaiting;
+        const bool stop = Platform::ProgramQuitAsked() || *progress.stopAsked;
         return stop ? Platform::CopyProgressAnswer::Cancel : Platform::CopyProgressAnswer::Continue;
     }
 
@@ -433,7 +433,9 @@ bool MVC_Controller::CopyCaseWithProgress(const QString& source, const QString& 
     int result = Platform::CopyFailed;
     {
         const QScopedValueRollback<bool> busy(caseOperationRunning_, true);
-        CaseCopyProgress progress { &dialog, &closeWaiting_ };
+        const QScopedValueRollback<bool> copying(caseCopyRunning_, true);
+        caseCopyStopAsked_ = false;
+        CaseCopyProgress progress { &dialog, &caseCopyStopAsked_ };
         const QFuture<int> copy = QtConcurrent::run(
             [source, target, &progress] { return FileSystem().CopyFile(source, target, &ReportCaseCopyProgress, &progress); });
         Platform::WaitForFuture(copy);
@@ -443,7 +445,7 @@ bool MVC_Controller::CopyCaseWithProgress(const QString& source, const QString& 
     if (result == Platform::CopySucceeded)
         return true;
     // The program ends or the window closes: a copy that this cut short is no failure to tell.
-    if (Platform::ProgramQuitAsked() || closeWaiting_)
+    if (Platform::ProgramQuitAsked() || caseCopyStopAsked_)
         return false;
     QString reason;
     if (result == Platform::CopyDiskFull)
