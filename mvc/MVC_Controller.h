@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -117,6 +118,10 @@ protected:
     // Runs while a close that had to wait is pending: at each timeout the controller looks whether the program is
     // idle in its main loop again (AskCloseAgainWhenIdle).
     QTimer closeAgain_;
+    // Whether a copy of the case runs (CopyCaseWithProgress), and whether a close came while it ran: the copy heeds
+    // that at its next chunk, as it heeds the program's quit. The stop is read on the copying thread.
+    bool caseCopyRunning_ = false;
+    std::atomic_bool caseCopyStopAsked_ { false };
 
     // Case file operations (MVC_ControllerCaseFiles.cpp). Every operation that closes, moves, copies, deletes or
     // replaces the open case first stops the workers that read it (StopCaseWorkers). The waits of these operations
@@ -142,10 +147,9 @@ public:
     // case is opened afterwards, with deleteSource the file that was open is removed after the copy.
     bool SaveCaseToDisk(bool reopen, bool deleteSource);
     // Copies on a pool thread under a wait dialog with a progress bar; a failure is shown through
-    // signalShowMessage and leaves no file at the target.
+    // signalShowMessage and leaves no file at the target. A quit or a close ends the copy at its next chunk, with
+    // nothing of it left and no failure told.
     bool CopyCaseWithProgress(const QString& source, const QString& target);
-    // Runs on the copying thread with the wait dialog as data; the share copied reaches the dialog queued.
-    static Platform::CopyProgressAnswer CopyProgressRoutine(uint64_t totalBytes, uint64_t copiedBytes, void* waitDialog);
     virtual void CloseCase();
     // Only an edition that keeps its cases elsewhere gives it a body; throws std::runtime_error here.
     virtual void RemoveLocalCase();

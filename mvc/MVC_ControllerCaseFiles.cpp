@@ -53,6 +53,26 @@ namespace {
         return fileSystem;
     }
 
+    // What the copying thread reports to and heeds.
+    struct CaseCopyProgress {
+        WaitDialogWidget* dialog;
+        const std::atomic_bool* stopAsked;
+    };
+
+    // Runs on the copying thread; the share copied reaches the dialog queued. A quit or a close ends the copy at its
+    // next chunk, whatever the case's size; the copy removes what it wrote.
+    Platform::CopyProgressAnswer ReportCaseCopyProgress(uint64_t totalBytes, uint64_t copiedBytes, void* data)
+    {
+        const auto& progress = *static_cast<const CaseCopyProgress*>(data);
+        WaitDialogWidget* dialog = progress.dialog;
+        // An empty file is copied at once.
+        const int percent = totalBytes == 0 ? 100 : static_cast<int>(static_cast<double>(copiedBytes) / totalBytes * 100);
+        QMetaObject::invokeMethod(
+            dialog, [dialog, percent] { dialog->SetProgress(percent); }, Qt::QueuedConnection);
+        const bool stop = Platform::ProgramQuitAsked() || *progress.stopAsked;
+        return stop ? Platform::CopyProgressAnswer::Cancel : Platform::CopyProgressAnswer::Continue;
+    }
+
     // The case database can take such a path only through a symbolic link.
     bool IsOutsideLatin1(const QString& path)
     {
@@ -405,17 +425,6 @@ bool MVC_Controller::SaveCaseToDisk(bool reopen, bool deleteSource)
     return reopen ? OpenCaseReported(target) : true;
 }
 
-Platform::CopyProgressAnswer MVC_Controller::CopyProgressRoutine(uint64_t totalBytes, uint64_t copiedBytes, void* waitDialog)
-{
-    auto* dialog = static_cast<WaitDialogWidget*>(waitDialog);
-    // An empty file is copied at once.
-    const int percent = totalBytes == 0 ? 100 : static_cast<int>(static_cast<double>(copiedBytes) / totalBytes * 100);
-    QMetaObject::invokeMethod(
-        dialog, [dialog, percent] { dialog->SetProgress(percent); }, Qt::QueuedConnection);
-    // A quit ends the copy at its next chunk, whatever the case's size; the copy removes what it wrote.
-    return Platform::ProgramQuitAsked() ? Platform::CopyProgressAnswer::Cancel : Platform::CopyProgressAnswer::Continue;
-}
-
 bool MVC_Controller::CopyCaseWithProgress(const QString& source, const QString& target)
 {
     WaitDialogWidget dialog(nullptr, Qt::Tool | Qt::FramelessWindowHint);
@@ -425,17 +434,19 @@ bool MVC_Controller::CopyCaseWithProgress(const QString& source, const QString& 
     int result = Platform::CopyFailed;
     {
         const QScopedValueRollback<bool> busy(caseOperationRunning_, true);
-        const QFuture<int> copy = QtConcurrent::run([source, target, &dialog] {
-            return FileSystem().CopyFile(source, target, &MVC_Controller::CopyProgressRoutine, &dialog);
-        });
+        const QScopedValueRollback<bool> copying(caseCopyRunning_, true);
+        caseCopyStopAsked_ = false;
+        CaseCopyProgress progress { &dialog, &caseCopyStopAsked_ };
+        const QFuture<int> copy = QtConcurrent::run(
+            [source, target, &progress] { return FileSystem().CopyFile(source, target, &ReportCaseCopyProgress, &progress); });
         Platform::WaitForFuture(copy);
         result = copy.result();
     }
     dialog.CloseDialog();
     if (result == Platform::CopySucceeded)
         return true;
-    // The program ends: a copy that its quit cut short is no failure to tell.
-    if (Platform::ProgramQuitAsked())
+    // The program ends or the window closes: a copy that this cut short is no failure to tell.
+    if (Platform::ProgramQuitAsked() || caseCopyStopAsked_)
         return false;
     QString reason;
     if (result == Platform::CopyDiskFull)

@@ -63,9 +63,11 @@ void MVC_Controller::CloseEvent(QCloseEvent* event)
 {
     TRACE_METHOD("ModelViewController::MVC_Controller::CloseEvent");
     // Closing now would take the case from under the operation that waits: its wait delivers signals, and the seal's
-    // wait the examiner's input too.
+    // wait the examiner's input too. A running copy of the case ends at its next chunk instead of running to its end.
     if (CaseOperationWaiting()) {
         Tracer::PrintError("A case operation is running; the close is asked again once it has ended.");
+        if (caseCopyRunning_)
+            caseCopyStopAsked_ = true;
         event->ignore();
         if (!closeAgain_.isActive())
             AskCloseAgainWhenIdle();

@@ -32,7 +32,7 @@ protected:
     {
         int ready[2];
         EXPECT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
+        const pid_t child = ForkChild();
         if (child == 0) {
             ::close(ready[0]);
             const bool opened = open();
@@ -84,7 +84,7 @@ protected:
     void ExpectEndedBySigtermAndCaseOpensAgain(const int status)
     {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
-        const pid_t child = ::fork();
+        const pid_t child = ForkChild();
         if (child == 0) {
             bool opened = false;
             {
@@ -170,7 +170,7 @@ TEST_F(EngineSignalsTest, ATerminationSignalInterruptsNoWaitAndAsksTheQuitOnce)
         int report[2];
         ASSERT_EQ(::pipe(asked), 0);
         ASSERT_EQ(::pipe(report), 0);
-        const pid_t child = ::fork();
+        const pid_t child = ForkChild();
         if (child == 0) {
             {
                 const pid_t main = ::gettid();

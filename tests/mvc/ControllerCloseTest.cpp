@@ -401,10 +401,11 @@ TEST_F(ControllerCloseTest, ABulkExportEndsBeforeTheCaseCloses)
     QThreadPool::globalInstance()->waitForDone();
 }
 
-// A close that comes while a save-as copy waits on its worker is refused then and asked again once, after the copy
-// has ended; that close runs. The close comes requested by a signal, or as the window system's close comes to the
-// window, which hands it to the controller; a close signal goes to the window, as in the program.
-TEST_F(ControllerCloseTest, ACloseDuringACopyIsRefusedAndAskedAgainOnceAfterIt)
+// A close that comes while a save-as copy waits on its worker ends the copy at its next chunk, leaving nothing of it;
+// the close is refused then and asked again once, after the copy has ended; that close runs. The close comes
+// requested by a signal, or as the window system's close comes to the window, which hands it to the controller; a
+// close signal goes to the window, as in the program.
+TEST_F(ControllerCloseTest, ACloseDuringACopyEndsItAndIsAskedAgainOnceAfterIt)
 {
     struct Row {
         const char* name;
@@ -425,13 +426,14 @@ TEST_F(ControllerCloseTest, ACloseDuringACopyIsRefusedAndAskedAgainOnceAfterIt)
         std::atomic_bool copying { false };
         std::atomic_bool closeCame { false };
         std::atomic_bool copied { false };
+        std::atomic_int copyResult { Platform::CopySucceeded };
         MVC_Controller::SetCaseFileSystem({ {},
             [&](const QString& from, const QString& to, Platform::CopyProgressRoutine progress, void* data) {
                 copying = true;
                 SleepUntil([&closeCame] { return closeCame.load(); }, WaitMs);
-                const int result = CaseFileSystem().CopyFile(from, to, progress, data);
+                copyResult = CaseFileSystem().CopyFile(from, to, progress, data);
                 copied = true;
-                return result;
+                return copyResult.load();
             },
             {} });
         QStringList closes;
@@ -465,7 +467,8 @@ TEST_F(ControllerCloseTest, ACloseDuringACopyIsRefusedAndAskedAgainOnceAfterIt)
         EXPECT_EQ(Joined(closes), Joined(QStringList({ QStringLiteral("ignored during"), QStringLiteral("accepted after") })));
         EXPECT_EQ(Joined(closeSignals), Joined(row.closeSignals));
         EXPECT_EQ(OpenPath(), QString());
-        EXPECT_TRUE(QFile::exists(target));
+        EXPECT_NE(copyResult, Platform::CopySucceeded) << "the copy ran to its end";
+        EXPECT_FALSE(QFile::exists(target));
         window_->ForwardCloseEvents({});
     }
 }

@@ -43,7 +43,7 @@ public:
         int toChild[2];
         if (::pipe(toTest) != 0 || ::pipe(toChild) != 0)
             return;
-        child_ = ::fork();
+        child_ = ForkChild();
         if (child_ == 0) {
             ::close(toTest[0]);
             ::close(toChild[1]);

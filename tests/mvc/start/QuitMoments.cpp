@@ -312,23 +312,35 @@ Reach EndWhileASearchRuns(const QString& text)
     };
 }
 
+QString SavedCasePath(const QString& otherCase)
+{
+    return QFileInfo(otherCase).dir().filePath(QStringLiteral("saved.kr"));
+}
+
+void SaveThrough(
+    const QString& otherCase, const ModelViewController::CaseFileSystem::Copy& copy, const std::function<void()>& askSave)
+{
+    MVC_Controller::SetCaseFileSystem({ {}, copy, {} });
+    const ScopedModalHandler answer([&otherCase](QDialog& dialog) {
+        if (qobject_cast<QFileDialog*>(&dialog))
+            return ChooseFile(dialog, SavedCasePath(otherCase));
+        return int(QMessageBox::Yes);
+    });
+    askSave();
+    MVC_Controller::SetCaseFileSystem({});
+}
+
 bool EndDuringASaveCopy(const QString& otherCase, const std::function<void()>& end, const std::function<void()>& askSave)
 {
     std::atomic_bool copied { false };
-    MVC_Controller::SetCaseFileSystem({ {},
+    SaveThrough(
+        otherCase,
         [&end, &copied](const QString& from, const QString& to, Platform::CopyProgressRoutine progress, void* data) {
             EndFromAWorker(end);
             copied = true;
             return ModelViewController::CaseFileSystem().CopyFile(from, to, progress, data);
         },
-        {} });
-    const ScopedModalHandler answer([&otherCase](QDialog& dialog) {
-        if (qobject_cast<QFileDialog*>(&dialog))
-            return ChooseFile(dialog, QFileInfo(otherCase).dir().filePath(QStringLiteral("saved.kr")));
-        return int(QMessageBox::Yes);
-    });
-    askSave();
-    MVC_Controller::SetCaseFileSystem({});
+        askSave);
     return copied;
 }
 

@@ -4,6 +4,7 @@
 // controller, in a child process of its own (StartRun); once its window is shown it is brought to a moment and ended
 // there: by a termination signal, by File -> Exit or by the window's close. The end must come promptly, never by the
 // 10-second guard of the signals, and every case involved must be read-only at rest and validate good afterwards.
+#include "mvc/CaseFileSystem.h"
 #include "platform/process/ProgramQuit.h"
 #include "tests/autodetect/Fakes.h"
 #include "tests/support/TempFolder.h"
@@ -119,9 +120,14 @@ Reach EndDuringAnOpen(bool whileAttaching);
 // A search for the text: the search thread hands each hit to the window and waits until it has been taken, so it runs
 // on while the window has hits to take. The end comes while it runs.
 Reach EndWhileASearchRuns(const QString& text);
-// The save that askSave asks for, with a path beside the other case chosen and its question answered Yes: the window
-// waits while a worker copies the case, which ends the program as it begins (EndFromAWorker), so the end comes in the
-// middle of the wait. Whether the copy ran.
+// Where a save beside the other case puts its copy.
+QString SavedCasePath(const QString& otherCase);
+// The save that askSave asks for, with SavedCasePath chosen and its question answered Yes: the window waits while a
+// worker copies the case through `copy`.
+void SaveThrough(
+    const QString& otherCase, const ModelViewController::CaseFileSystem::Copy& copy, const std::function<void()>& askSave);
+// SaveThrough a copy that ends the program as it begins (EndFromAWorker), so the end comes in the middle of the
+// wait. Whether the copy ran.
 bool EndDuringASaveCopy(const QString& otherCase, const std::function<void()>& end, const std::function<void()>& askSave);
 // File -> Save As with a path beside the other case chosen: the quit comes in the middle of the wait for the copy.
 bool EndDuringTheSaveCopy(VelmoraKR& window, const QString& otherCase, const std::function<void()>& end);

@@ -20,12 +20,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -122,6 +125,72 @@ bool Exporting()
     return ExportManager::Instance()->isRunning();
 }
 
+// A target that takes this long for each MiB written, as a slow drive does: the big case's copy takes seconds there,
+// and the end comes while it runs.
+constexpr int SlowTargetMsPerMiB = 400;
+
+// The copy of a Save As to the slow target; the end comes once the target has grown by a first part of the copy and
+// not by all of it, and the copy heeds the program's answers as it goes.
+class CopyToASlowTarget {
+public:
+    explicit CopyToASlowTarget(const std::function<void()>& end)
+        : end_(end)
+    {
+    }
+
+    int operator()(const QString& from, const QString& to, Platform::CopyProgressRoutine progress, void* data)
+    {
+        target_ = to;
+        programsProgress_ = progress;
+        programsData_ = data;
+        return ModelViewController::CaseFileSystem().CopyFile(from, to, &CopyToASlowTarget::Written, this);
+    }
+
+    // Whether the end came while the copy ran.
+    bool EndCame() const { return endCame_; }
+
+private:
+    static Platform::CopyProgressAnswer Written(uint64_t totalBytes, uint64_t copiedBytes, void* data)
+    {
+        auto& copy = *static_cast<CopyToASlowTarget*>(data);
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds((copiedBytes - copy.paced_) * SlowTargetMsPerMiB / (uint64_t(1) << 20)));
+        copy.paced_ = copiedBytes;
+        const bool growing = copiedBytes < totalBytes && QFileInfo(copy.target_).size() >= qint64(copiedBytes);
+        if (growing && !copy.endCame_.exchange(true))
+            EndFromAWorker(copy.end_);
+        return copy.programsProgress_(totalBytes, copiedBytes, copy.programsData_);
+    }
+
+    const std::function<void()>& end_;
+    QString target_;
+    Platform::CopyProgressRoutine programsProgress_ = nullptr;
+    void* programsData_ = nullptr;
+    uint64_t paced_ = 0;
+    std::atomic_bool endCame_ { false };
+};
+
+// File -> Save As of the big case to the slow target: the end comes while its copy runs.
+bool EndWhileTheSaveCopyGrows(VelmoraKR& window, const QString& otherCase, const std::function<void()>& end)
+{
+    if (!CaseShown(window))
+        return false;
+    CopyToASlowTarget copy(end);
+    SaveThrough(
+        otherCase,
+        [&copy](const QString& from, const QString& to, Platform::CopyProgressRoutine progress, void* data) {
+            return copy(from, to, progress, data);
+        },
+        [&window] { PickMenuEntry(window, "pushButtonFile", QStringLiteral("Save As")); });
+    return copy.EndCame();
+}
+
+// A copy cut short leaves nothing of itself.
+void ExpectNoSavedCopy(const TempFolder& cases)
+{
+    EXPECT_FALSE(QFile::exists(SavedCasePath(cases.File(QStringLiteral("other.kr"))))) << "the copy was left at the target";
+}
+
 class QuitMomentsBigCase : public QuitMoments {
 protected:
     static void SetUpTestSuite()
@@ -171,9 +240,11 @@ TEST_F(QuitMomentsBigCase, AnExportEndsPromptly)
         false);
 }
 
-TEST_F(QuitMomentsBigCase, ASaveAsCopyEndsPromptly)
+TEST_F(QuitMomentsBigCase, ASaveAsCopyEndsPromptlyLeavingNoCopy)
 {
-    RunEachEnding(BigCaseMoment("the copy of the big case's Save As running", &EndDuringTheSaveCopy));
+    Moment moment = BigCaseMoment("the copy of the big case's Save As to a slow target growing", &EndWhileTheSaveCopyGrows);
+    moment.check = &ExpectNoSavedCopy;
+    RunEachEnding(moment);
 }
 
 } // namespace

@@ -52,7 +52,7 @@ public:
     bool Write(const QString& path, bool bookmarked, const QString& scenarioFile = QString())
     {
         SetUp();
-        if (!HasFatalFailure()) {
+        if (!ChildCheckHasFailedFatally()) {
             view_.AnswerPin(QStringLiteral("1234"));
             const PluginManager::Status status
                 = Acquire(scenarioFile.isEmpty() ? DefaultDevice(PluginManager::PluginIdSimCardReader)
@@ -66,7 +66,7 @@ public:
             EXPECT_TRUE(QFile::copy(CasePath(), path));
         }
         TearDown();
-        return !HasFailure();
+        return !ChildCheckHasFailed();
     }
 };
 
@@ -128,7 +128,7 @@ bool WriteStandinCase(const QString& path, bool bookmarked, const QString& scena
 
 int InChild(const std::function<int()>& work)
 {
-    const pid_t child = ::fork();
+    const pid_t child = ForkChild();
     if (child == 0)
         LeaveChild(work());
     int status = 0;

@@ -5,6 +5,8 @@
 #include "tests/support/ForkedChild.h"
 #include "widgets/ModalSeam.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -101,7 +103,7 @@ int StartRun::Run(const QStringList& arguments)
         return -1;
     // Whatever the test has buffered is written once, not again by a child that leaves through exit().
     std::fflush(nullptr);
-    const pid_t child = ::fork();
+    const pid_t child = ForkChild();
     if (child == 0) {
         ::close(channel[0]);
         QByteArray record = Record(RunHere(arguments));
