@@ -6,6 +6,7 @@
 #include "mvc/IView.h"
 #include "mvc/MVC_Model.h"
 #include "platform/settings/Settings.h"
+#include "platform/sync/LatestValuePost.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "widgets/CustomMessageBox.h"
@@ -154,10 +155,12 @@ QString MVC_Controller::SealOpenCase()
         // has nothing left to stop.
         view_->slotEnableCancel(false);
         ShowSealProgress(0);
-        // Reports that come after the wait die with their receiver, so that they never cover the run's outcome.
-        const QObject progress;
-        connect(
-            database, &Model::DatabaseModel::signalSealProgress, &progress, [this](int percent) { ShowSealProgress(percent); });
+        // The seal reports every percent, within milliseconds on a small case: the panel shows the latest report
+        // once per turn of the loop, so that the window is not busy drawing each one while a close waits. Reports
+        // that come after the wait die with their receiver, so that they never cover the run's outcome.
+        Platform::LatestValuePost progress([this](int percent) { ShowSealProgress(percent); });
+        connect(database, &Model::DatabaseModel::signalSealProgress, &progress, &Platform::LatestValuePost::Report,
+            Qt::DirectConnection);
         try {
             reason = RunCaseWork(
                 *database, [database] { return database->Seal(); }, QEventLoop::AllEvents);

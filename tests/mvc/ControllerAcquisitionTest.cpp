@@ -26,6 +26,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -260,17 +261,36 @@ TEST_F(ControllerAcquisitionTest, AnAllDataAcquisitionPausesDetectionCreatesTheC
 }
 
 // Between the run's end and its outcome the panel shows how far the seal is, from 0 to the whole, with Abort disabled:
-// the seal is not stopped. No report comes after the outcome, which would cover it.
+// the seal is not stopped. No report comes after the outcome, which would cover it. The window is held at the seal's
+// first report from the pool until the seal has reported the whole: the reports that came meanwhile are shown once, as
+// the latest, not one by one while a close waits for the seal.
 TEST_F(ControllerAcquisitionTest, ThePanelShowsTheSealsProgressUntilTheOutcome)
 {
+    const QString seal = QStringLiteral("|Acquisition.Sealing.Progress|Acquisition.Sealing.Topic|");
+    std::atomic_bool sealReportedWhole { false };
+    QObject hook;
+    int sealShown = 0;
+    view_.OnCall([&](const QString& line) {
+        if (!line.endsWith(seal))
+            return;
+        // The first is shown before the seal begins.
+        if (++sealShown == 1)
+            QObject::connect(
+                Database(), &Model::DatabaseModel::signalSealProgress, &hook,
+                [&sealReportedWhole](int percent) { sealReportedWhole = sealReportedWhole || percent == 100; },
+                Qt::DirectConnection);
+        else if (sealShown == 2)
+            SleepUntil([&sealReportedWhole] { return sealReportedWhole.load(); }, RunWaitMs);
+    });
     AcquireAllData(StandInDevice(IPhoneId));
     ASSERT_TRUE(WaitForRunEnd());
     // What the seal posted is delivered by now.
     QCoreApplication::processEvents();
     const QStringList calls = view_.Calls();
-    const QString seal = QStringLiteral("|Acquisition.Sealing.Progress|Acquisition.Sealing.Topic|");
     const QStringList reports = calls.filter(seal);
     ASSERT_GE(reports.size(), 2) << calls.join('\n').toStdString();
+    EXPECT_TRUE(sealReportedWhole);
+    EXPECT_LE(reports.size(), 3) << reports.join('\n').toStdString();
     EXPECT_EQ(reports.first(), QStringLiteral("slotOnProgress 0") + seal);
     EXPECT_EQ(reports.last(), QStringLiteral("slotOnProgress 100") + seal);
     const int disabled = calls.lastIndexOf(QStringLiteral("slotEnableCancel 0"));

@@ -43,7 +43,8 @@ constexpr int BigFileBytes = 256 * 1024 * 1024;
 constexpr int ChunkBytes = 1024 * 1024;
 // The chunks of the big file stored when its save counts as running.
 constexpr int ChunksBeforeTheEnd = 3;
-// The Abort button's stop of the work (the acquisition's thread ends) takes no longer than this.
+// The Abort button's stop of the work (the acquisition's thread ends), and an end of the program from the moment it
+// was asked until its process has gone, take no longer than this.
 constexpr int StopWithinMs = 3000;
 
 // A phone whose acquisition ends by itself, leaving a case of many records to seal.
@@ -206,15 +207,18 @@ void ExpectAcquired(const TempFolder& cases, Phone phone, Stored expected, bool 
 }
 
 // A moment inside the save leaves part of it, marked aborted; the seal comes after the whole save. The process's end
-// is held to the harness's bound, not to StopWithinMs: at a load of 20 the program's own close (the run's stop, the
-// case's close and read-only switch, the save that the close asks for) took up to 2.9 s, the process's exit 0.1 to
-// 0.3 s more.
+// is held to StopWithinMs. In the sanitized build, each row held to a sixth of one core, the ends took 1.7 to 2.6 s:
+// the run's stop 0.3 to 0.6 s, its summary and seal 0.6 to 0.7 s, the contents' read after it 0.3 s, the save that
+// the close asks for 0.5 s, the process's exit after the start returned 0.3 to 0.4 s. The seal's progress drawn once
+// per report had added up to 1.9 s, and 6 of the 9 ends took 3.6 to 5.2 s.
 Moment BigMoment(const char* name, Phone phone, const Reach& reach)
 {
     const bool inTheSave = phone != Phone::WholeGrid;
-    return { name, false, reach, true, [phone](const TempFolder& cases) { PlaceBigPhone(cases, phone); },
+    Moment moment { name, false, reach, true, [phone](const TempFolder& cases) { PlaceBigPhone(cases, phone); },
         [phone, inTheSave](
             const TempFolder& cases) { ExpectAcquired(cases, phone, inTheSave ? PartOfIt : AllOfIt, inTheSave); } };
+    moment.promptEndMs = StopWithinMs;
+    return moment;
 }
 
 class QuitMomentsBigAcquisition : public QuitMoments { };
