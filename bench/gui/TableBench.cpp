@@ -12,24 +12,28 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QIcon>
 #include <QScrollBar>
 #include <QSet>
 #include <QTableWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 
-// Shows a large grid of a real case in a case table and scrolls it to its end a page at a time, measuring the
-// first show and the longest stall of the GUI thread while scrolling.
+// Shows a large grid of a real case in a case table of the shown window and scrolls it to its end a page at a time,
+// measuring the first show and the longest stall of the GUI thread while scrolling.
 namespace GuiBench {
 
 namespace {
 
     const int Rows = 100000;
     const char* const TableSheetPath = ":/VelmoraKR/Resources/Stylesheets/VKR/CustomTableWidget.qss";
+    // One of the pictures the window's own buttons show.
+    const char* const WindowIconPath = ":/VelmoraKR/Resources/Images/disk_yellow.png";
 
     // The case's grid, noting which rows had their cells read.
     class RowsReadSource : public DatabaseGridSource {
@@ -74,13 +78,20 @@ int RunTable()
     const int gridId = WriteGrid(database);
     const std::shared_ptr<Model::DatabaseModel> shared(&database, [](Model::DatabaseModel*) {});
 
-    // The program's window is up before it shows a grid, with tables of its own in the case tables' style and
-    // sheet: the process's first table pays for loading the style, the sheet's first use and the fonts, once and
-    // outside the measure.
-    QTableWidget window(1, 1);
-    ApplyPlastiqueStyle(window);
-    if (const std::optional<QString> sheet = LoadStyleSheetFile(QString::fromLatin1(TableSheetPath)))
-        window.setStyleSheet(*sheet);
+    // The program's window is up before it shows a grid, with a table of its own in the case tables' style and
+    // sheet and buttons with pictures: the process's first table pays for loading the style, the sheet's first use,
+    // the fonts and the picture plug-ins, once and outside the measure. The grid's table goes into that window's page
+    // as the view puts it there, with the sheet.
+    const std::optional<QString> sheet = LoadStyleSheetFile(QString::fromLatin1(TableSheetPath));
+    QWidget window;
+    QVBoxLayout page(&window);
+    auto* warmUp = new QTableWidget(1, 1);
+    warmUp->setItem(0, 0, new QTableWidgetItem(QIcon(QString::fromLatin1(WindowIconPath)), QStringLiteral("Case")));
+    ApplyPlastiqueStyle(*warmUp);
+    if (sheet)
+        warmUp->setStyleSheet(*sheet);
+    page.addWidget(warmUp);
+    window.resize(1000, 700);
     window.show();
     WaitForPaint(window);
 
@@ -89,7 +100,10 @@ int RunTable()
     auto source = std::make_unique<RowsReadSource>(shared, gridId);
     RowsReadSource& reads = *source;
     CustomTableWidget table(nullptr, std::move(source));
-    table.resize(1000, 700);
+    if (sheet)
+        table.setStyleSheet(*sheet);
+    delete warmUp;
+    page.addWidget(&table);
     table.show();
     WaitForPaint(table);
     const qint64 firstShowMs = firstShow.elapsed();

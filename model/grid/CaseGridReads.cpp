@@ -24,6 +24,9 @@ namespace {
     const int TextType = 1;
     // Up to this many rows a table's first count checks the rows' numbers: about a millisecond.
     constexpr int ExactRowCheckRows = 2000;
+    // Of a bigger grid, this many numbers at each end: the table's first show reads twice as many rows for it, which
+    // at the case's first reads after a grid was written costs milliseconds per thousand.
+    constexpr int EndRowsChecked = 250;
     // No stored row takes fewer bytes of the file: its record header and its place on the page, its index entries
     // besides.
     constexpr qint64 SmallestStoredRowBytes = 16;
@@ -135,7 +138,7 @@ bool CaseGridReads::HighestNumberIsCount(int gridId, int last, const char* conte
     // as rows never read. Each part is one range of the (ID_GRID, SEQUENCE_NUMBER) index, so that the engine reads
     // only those rows: with the parts joined by OR, or ordered against that descending index, it reads every row of
     // the grid at the table's first show.
-    const int highFrom = std::max(ExactRowCheckRows, last - ExactRowCheckRows);
+    const int highFrom = std::max(EndRowsChecked, last - EndRowsChecked);
     query = model_.RunRead(
         QStringLiteral("SELECT COUNT(*), COUNT(ENDS.N), COUNT(DISTINCT ENDS.N), MIN(ENDS.N) FROM ("
                        "SELECT SEQUENCE_NUMBER N FROM \"ROWS\" WHERE ID_GRID = %1 AND SEQUENCE_NUMBER <= %2"
@@ -143,11 +146,11 @@ bool CaseGridReads::HighestNumberIsCount(int gridId, int last, const char* conte
                        " UNION ALL SELECT SEQUENCE_NUMBER FROM \"ROWS\" WHERE ID_GRID = %1 AND SEQUENCE_NUMBER IS NULL)"
                        " ENDS")
             .arg(gridId)
-            .arg(ExactRowCheckRows)
+            .arg(EndRowsChecked)
             .arg(highFrom),
         context);
     // The two ends meet in a grid of fewer than twice the rows checked.
-    const int held = ExactRowCheckRows + (last - highFrom);
+    const int held = EndRowsChecked + (last - highFrom);
     const bool ends = NextRecord(query, context) && query.value(0).toInt() == held && query.value(1).toInt() == held
         && query.value(2).toInt() == held && query.value(3).toInt() == 1;
     query.finish();

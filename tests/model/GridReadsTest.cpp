@@ -170,14 +170,15 @@ qint64 RecordReads(Model::DatabaseModel& database)
 }
 
 // A big grid's count is its highest number, checked at the ends of its numbers only: its table's first show reads a
-// few thousand of its rows, whatever its size. A row without a number in the middle has the rows counted.
+// few hundred of its rows, whatever its size. A row without a number in the middle has the rows counted.
 TEST_F(GridReadsTest, ABigGridIsCountedFromTheEndsOfItsNumbers)
 {
     constexpr int Rows = 6000;
+    constexpr int FewHundred = 1000;
     GrowGridTo(Rows);
     const qint64 before = RecordReads(*database_);
     Model::CaseGridReads::RowNumbering numbering = database_->GridReads().GetRowNumbering(gridId_);
-    EXPECT_LT(RecordReads(*database_) - before, Rows);
+    EXPECT_LT(RecordReads(*database_) - before, FewHundred);
     EXPECT_EQ(numbering.count, Rows);
     EXPECT_TRUE(numbering.numbered);
 
