@@ -5,6 +5,7 @@
 #include "widgets/CustomTableModel.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/PlastiqueStyle.h"
+#include "widgets/RowNumbersHeader.h"
 #include "widgets/StyleSheetFile.h"
 #include "widgets/TableViewDelegate.h"
 
@@ -64,6 +65,7 @@ CustomTableWidget::CustomTableWidget(QWidget* parent, std::unique_ptr<ICaseGridS
 CustomTableWidget::CustomTableWidget(QWidget* parent, std::unique_ptr<CustomTableModel> model)
     : QTableView(parent)
 {
+    setVerticalHeader(new RowNumbersHeader(this));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &CustomTableWidget::customContextMenuEvent);
 
@@ -290,11 +292,34 @@ int CustomTableWidget::sizeHintForRow(int row) const
     // instead of making every row a paragraph.
     const QStyleOptionViewItem option = viewOptions();
     int ownLines = 0;
+    int tallestColumn = -1;
     for (int column = 0; column < model_->columnCount(); ++column) {
-        if (!isColumnHidden(column))
-            ownLines = std::max(ownLines, delegate_->UnwrappedSize(option, model_->index(row, column)).height());
+        if (isColumnHidden(column))
+            continue;
+        const int lines = delegate_->UnwrappedSize(option, model_->index(row, column)).height();
+        if (lines > ownLines) {
+            ownLines = lines;
+            tallestColumn = column;
+        }
     }
-    return std::min({ QTableView::sizeHintForRow(row), ownLines, viewport()->height() });
+    // Qt's measure wraps the cells in view at their columns' widths, which never gives a cell fewer lines than its
+    // own: it can only lower the height when the cell of the most lines is out of view. Wrapping every cell of each
+    // row coming into view cost a large table's first show and each page of a scroll milliseconds.
+    if (tallestColumn != -1 && !ColumnInView(tallestColumn))
+        ownLines = std::min(QTableView::sizeHintForRow(row), ownLines);
+    return std::min(ownLines, viewport()->height());
+}
+
+bool CustomTableWidget::ColumnInView(int column) const
+{
+    // As Qt's row measure counts them: from the column at the viewport's left edge to the one at its right edge.
+    const QHeaderView* header = horizontalHeader();
+    const int first = std::max(0, header->visualIndexAt(0));
+    int last = header->visualIndexAt(viewport()->width());
+    if (last == -1)
+        last = header->count() - 1;
+    const int place = header->visualIndex(column);
+    return place >= first && place <= last;
 }
 
 int CustomTableWidget::sizeHintForColumn(int column) const

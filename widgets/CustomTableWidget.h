@@ -88,6 +88,8 @@ private:
     // True when exactly one row is selected.
     bool OneRowSelected() const;
     void SizeRowsInView();
+    // Whether a column lies, even in part, between the viewport's edges.
+    bool ColumnInView(int column) const;
     // The rows first .. last in view, their cells read together.
     std::pair<int, int> ReadRowsInView() const;
 

@@ -11,6 +11,7 @@
 #include "widgets/StyleSheetFile.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QIcon>
 #include <QScrollBar>
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 // Shows a large grid of a real case in a case table of the shown window and scrolls it to its end a page at a time,
@@ -60,13 +62,42 @@ namespace {
         return gridId;
     }
 
-    // Runs the event loop until the widget has been painted once.
+    // Ends a loop on the turn after the widget's first paint event, when the paint has been put on the screen.
+    class PaintWatch : public QObject {
+    public:
+        explicit PaintWatch(QEventLoop& loop)
+            : loop_(loop)
+        {
+        }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                watched->removeEventFilter(this);
+                QTimer::singleShot(0, &loop_, &QEventLoop::quit);
+            }
+            return false;
+        }
+
+    private:
+        QEventLoop& loop_;
+    };
+
+    // Runs the event loop until the widget has been painted: the program paints a new table from its event loop only,
+    // once, where a forced repaint here would paint it twice.
     void WaitForPaint(QWidget& widget)
     {
+        const int limitMs = 10000;
         QEventLoop loop;
-        QTimer::singleShot(0, &loop, &QEventLoop::quit);
-        widget.repaint();
-        loop.exec();
+        PaintWatch watch(loop);
+        widget.installEventFilter(&watch);
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+        limit.start(limitMs);
+        if (loop.exec() != 0)
+            throw std::runtime_error("a table was not painted within 10 s");
     }
 
 } // namespace
@@ -93,7 +124,7 @@ int RunTable()
     page.addWidget(warmUp);
     window.resize(1000, 700);
     window.show();
-    WaitForPaint(window);
+    WaitForPaint(*warmUp->viewport());
 
     QElapsedTimer firstShow;
     firstShow.start();
@@ -105,7 +136,7 @@ int RunTable()
     delete warmUp;
     page.addWidget(&table);
     table.show();
-    WaitForPaint(table);
+    WaitForPaint(*table.viewport());
     const qint64 firstShowMs = firstShow.elapsed();
     std::printf("table: %d rows, first show %lld ms, %d rows read\n", table.model()->rowCount(),
         static_cast<long long>(firstShowMs), reads.rowsRead.size());

@@ -363,6 +363,40 @@ TEST(CustomTableWidgetTest, ASelectedRowGrowsToShowItsWholeTextUpToTheViewport)
     }
 }
 
+// A row is as high as the most lines a cell's own text has, but a cell out of view to the right never makes it
+// higher than its cells in view need.
+TEST(CustomTableWidgetTest, ARowIsAsHighAsItsCellsInViewNeed)
+{
+    const QString oneLine = QStringLiteral("Harbour office 2024");
+    const QString twoLines = QStringLiteral("Ann\nBerg");
+    const QString threeLines = QStringLiteral("Calls\nat\nnight");
+    const QString fourLines = QStringLiteral("Harbour Street 4\nFlat 2\nPort Town\nNorth");
+    // Eight columns of one-line texts that fit them, wider together than the view: the last lies out of view.
+    const auto row = [&](const QString& first, const QString& second, const QString& last) {
+        QStringList cells { first, second };
+        while (cells.size() < 7)
+            cells.append(oneLine);
+        cells.append(last);
+        return cells;
+    };
+    QStringList captions;
+    for (int column = 1; column <= 8; ++column)
+        captions.append(QStringLiteral("Column %1").arg(column));
+    auto made = MakeTable(captions,
+        {
+            row(oneLine, oneLine, oneLine),
+            row(oneLine, oneLine, fourLines),
+            row(twoLines, oneLine, fourLines),
+            row(oneLine, threeLines, oneLine),
+        });
+    CustomTableWidget& table = *made.table;
+    ShowAndWait(table);
+    ASSERT_GE(table.columnViewportPosition(7), table.viewport()->width());
+    EXPECT_EQ(table.rowHeight(1), table.rowHeight(0)) << "four lines out of view";
+    EXPECT_GT(table.rowHeight(2), table.rowHeight(0)) << "two lines in view, four out of view";
+    EXPECT_GT(table.rowHeight(3), table.rowHeight(2)) << "three lines in view";
+}
+
 // A contacts grid as a category's tab shows it: put into a new tab page of the shown window before its layout ran,
 // the table first shows in a viewport of a row or two. Rows of the same lines are then as high as each other, those
 // in view first and those scrolled to alike.
