@@ -194,12 +194,20 @@ TEST_F(ControllerCaseWorkTest, AWordListThatCannotBeReadIsShownBeforeTheViewsSea
             { QStringLiteral("slotShowMessage Controller.Search.WordListError.Title|Controller.Search.WordListTooLarge.Text|2"),
                 QStringLiteral("slotSearchFinished") }));
 
-    // A term is searched on the search thread, which ends the view's search once.
+    // A term is searched on the search thread, which ends the view's search once; a stop after its end adds no
+    // second end. Only the calls since the start count: the refused lists above ended the view's search too.
     emit view_.signalStartSearch(QStringLiteral("photo"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return view_.Calls().contains(QStringLiteral("slotSearchFinished")); }, WaitMs));
+    QStringList calls;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            calls += NewCalls();
+            return calls.contains(QStringLiteral("slotSearchFinished"));
+        },
+        WaitMs));
     emit view_.signalStopSearch();
     DeliverTheSearchsReports();
-    EXPECT_EQ(NewCalls().filter(QStringLiteral("slotSearchFinished")).size(), 1);
+    calls += NewCalls();
+    EXPECT_EQ(calls.filter(QStringLiteral("slotSearchFinished")).size(), 1) << Joined(calls);
 }
 
 TEST_F(ControllerCaseWorkTest, ExportingNoCaseOrAnEmptyCaseGivesTheErrorWithinTheViewsEmission)
