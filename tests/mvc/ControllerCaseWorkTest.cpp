@@ -137,6 +137,17 @@ protected:
         QCoreApplication::sendPostedEvents();
     }
 
+    // Adds the view's new calls to the list until it holds the call; whether it came.
+    bool GatherCallsUntil(QStringList& calls, const QString& call)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                calls += NewCalls();
+                return calls.contains(call);
+            },
+            WaitMs);
+    }
+
     Validator::CaseValidator& CaseValidator() { return *controller_->caseValidator_; }
     ModelViewController::MVC_Model& Model() { return *controller_->model_; }
     std::vector<std::string> LogWith(const std::string& text) const
@@ -198,12 +209,7 @@ TEST_F(ControllerCaseWorkTest, AWordListThatCannotBeReadIsShownBeforeTheViewsSea
     // second end. Only the calls since the start count: the refused lists above ended the view's search too.
     emit view_.signalStartSearch(QStringLiteral("photo"));
     QStringList calls;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            calls += NewCalls();
-            return calls.contains(QStringLiteral("slotSearchFinished"));
-        },
-        WaitMs));
+    ASSERT_TRUE(GatherCallsUntil(calls, QStringLiteral("slotSearchFinished")));
     emit view_.signalStopSearch();
     DeliverTheSearchsReports();
     calls += NewCalls();
@@ -253,12 +259,7 @@ TEST_F(ControllerCaseWorkTest, ACaseExportsThroughTheWorkbookPluginOpensItAndThe
     emit view_.signalOnExport(workbook, true);
     // The thread counts as finished while it still emits its end, which reaches the view queued.
     QStringList calls;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            calls += NewCalls();
-            return calls.contains(QStringLiteral("slotShowStatus"));
-        },
-        WaitMs));
+    ASSERT_TRUE(GatherCallsUntil(calls, QStringLiteral("slotShowStatus")));
     ASSERT_TRUE(exporter.wait(WaitMs));
     EXPECT_EQ(exporter.GetErrorText(), QString());
     EXPECT_TRUE(QFile::exists(workbook));
