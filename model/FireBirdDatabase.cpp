@@ -175,7 +175,7 @@ bool FireBirdDatabase::Close()
                 "Model::FireBirdDatabase::Close Commit failed. Error=%s", database_.lastError().text().toUtf8().constData());
         if (database_.isValid()) {
             if (database_.isOpen())
-                database_.close();
+                Detach();
             database_ = QSqlDatabase();
             QSqlDatabase::removeDatabase(connectionName_);
         } else {
@@ -235,14 +235,43 @@ bool FireBirdDatabase::Commit()
 
 void FireBirdDatabase::EndAttachment()
 {
-    const QVariant handle = database_.driver() ? database_.driver()->handle() : QVariant();
-    isc_db_handle attachment = handle.isValid() ? *static_cast<const isc_db_handle*>(handle.constData()) : 0;
-    const long id = AttachmentId(attachment);
+    const long id = AttachmentId(AttachmentHandle());
     if (id <= 0 || !DeleteAttachment(id))
         Tracer::PrintError("Model::FireBirdDatabase::EndAttachment: the attachment of the failed commit was not ended.");
     const QSqlError failure = commitFailure_;
     Close();
     commitFailure_ = failure;
+}
+
+unsigned int FireBirdDatabase::AttachmentHandle() const
+{
+    const QVariant handle = database_.driver() ? database_.driver()->handle() : QVariant();
+    return handle.isValid() ? *static_cast<const isc_db_handle*>(handle.constData()) : 0;
+}
+
+void FireBirdDatabase::Detach()
+{
+    isc_db_handle attachment = AttachmentHandle();
+    database_.close();
+    if (!attachment)
+        return;
+    // The driver ignores a refused detach and forgets the handle. The engine refuses while a transaction is open
+    // that the driver no longer knows: a cancel that lands in the driver's own commit of a statement's transaction
+    // makes the driver drop it, though the engine keeps it. The refused attachment is left shut down, yet it holds
+    // the case file, which then can never switch to read-only; a second detach rolls the transaction back and ends
+    // it. A handle that was detached reports no attachment, and one handed out again meanwhile a live one.
+    const char items[] = { isc_info_attachment_id, isc_info_end };
+    char buffer[16] = {};
+    ISC_STATUS_ARRAY status = {};
+    isc_database_info(status, &attachment, sizeof items, items, sizeof buffer, buffer);
+    if (status[0] != 1 || status[1] != isc_att_shutdown)
+        return;
+    Tracer::PrintError("Model::FireBirdDatabase::Close: the engine refused the detach; detaching again.");
+    ISC_STATUS_ARRAY detached = {};
+    isc_detach_database(detached, &attachment);
+    if (detached[0] == 1 && detached[1] != 0)
+        Tracer::PrintError("Model::FireBirdDatabase::Close: the attachment could not be ended, SQL code %ld",
+            static_cast<long>(isc_sqlcode(detached)));
 }
 
 long FireBirdDatabase::AttachmentId(isc_db_handle attachment)

@@ -98,6 +98,10 @@ private:
     bool BeginKeptTransaction(uint64_t& number, bool read);
     // Ends the attachment through a second one, then closes the connection.
     void EndAttachment();
+    // The engine's handle of the connection's attachment, 0 while it has none.
+    unsigned int AttachmentHandle() const;
+    // Has the driver detach, and detaches again when the engine refused.
+    void Detach();
     // The engine's identifier of the attachment, 0 when it cannot be read.
     static long AttachmentId(unsigned int attachment);
     bool DeleteAttachment(long id);

@@ -137,6 +137,17 @@ protected:
         QCoreApplication::sendPostedEvents();
     }
 
+    // Adds the view's new calls to the list until it holds the call; whether it came.
+    bool GatherCallsUntil(QStringList& calls, const QString& call)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                calls += NewCalls();
+                return calls.contains(call);
+            },
+            WaitMs);
+    }
+
     Validator::CaseValidator& CaseValidator() { return *controller_->caseValidator_; }
     ModelViewController::MVC_Model& Model() { return *controller_->model_; }
     std::vector<std::string> LogWith(const std::string& text) const
@@ -194,12 +205,15 @@ TEST_F(ControllerCaseWorkTest, AWordListThatCannotBeReadIsShownBeforeTheViewsSea
             { QStringLiteral("slotShowMessage Controller.Search.WordListError.Title|Controller.Search.WordListTooLarge.Text|2"),
                 QStringLiteral("slotSearchFinished") }));
 
-    // A term is searched on the search thread, which ends the view's search once.
+    // A term is searched on the search thread, which ends the view's search once; a stop after its end adds no
+    // second end. Only the calls since the start count: the refused lists above ended the view's search too.
     emit view_.signalStartSearch(QStringLiteral("photo"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return view_.Calls().contains(QStringLiteral("slotSearchFinished")); }, WaitMs));
+    QStringList calls;
+    ASSERT_TRUE(GatherCallsUntil(calls, QStringLiteral("slotSearchFinished")));
     emit view_.signalStopSearch();
     DeliverTheSearchsReports();
-    EXPECT_EQ(NewCalls().filter(QStringLiteral("slotSearchFinished")).size(), 1);
+    calls += NewCalls();
+    EXPECT_EQ(calls.filter(QStringLiteral("slotSearchFinished")).size(), 1) << Joined(calls);
 }
 
 TEST_F(ControllerCaseWorkTest, ExportingNoCaseOrAnEmptyCaseGivesTheErrorWithinTheViewsEmission)
@@ -245,12 +259,7 @@ TEST_F(ControllerCaseWorkTest, ACaseExportsThroughTheWorkbookPluginOpensItAndThe
     emit view_.signalOnExport(workbook, true);
     // The thread counts as finished while it still emits its end, which reaches the view queued.
     QStringList calls;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            calls += NewCalls();
-            return calls.contains(QStringLiteral("slotShowStatus"));
-        },
-        WaitMs));
+    ASSERT_TRUE(GatherCallsUntil(calls, QStringLiteral("slotShowStatus")));
     ASSERT_TRUE(exporter.wait(WaitMs));
     EXPECT_EQ(exporter.GetErrorText(), QString());
     EXPECT_TRUE(QFile::exists(workbook));
