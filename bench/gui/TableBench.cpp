@@ -96,7 +96,11 @@ namespace {
         limit.setSingleShot(true);
         QObject::connect(&limit, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
         limit.start(limitMs);
-        if (loop.exec() != 0)
+        // Qt refuses a new loop once the application quits: exec then returns -1 at once.
+        const int ended = loop.exec();
+        if (ended == -1)
+            throw std::runtime_error("the application quit before a table was painted");
+        if (ended != 0)
             throw std::runtime_error("a table was not painted within 10 s");
     }
 
