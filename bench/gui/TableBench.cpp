@@ -10,6 +10,7 @@
 #include "widgets/PlastiqueStyle.h"
 #include "widgets/StyleSheetFile.h"
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
@@ -129,6 +130,10 @@ int RunTable()
     window.resize(1000, 700);
     window.show();
     WaitForPaint(*warmUp->viewport());
+    // The program's window has been up long before the examiner picks a grid; here the X server may still be busy
+    // with its first show, and a question the first show asks it (where the pointer is, as the table shown before
+    // ends) then waited 7-17 ms for it. Asking here, a round trip, lets the server catch up first.
+    QCursor::pos();
 
     QElapsedTimer firstShow;
     firstShow.start();
