@@ -9,6 +9,9 @@
 
 namespace {
 
+// Texts whose unwrapped size is kept: more than a few pages of a wide table's cells.
+constexpr int MeasuredTextsKept = 4096;
+
 // A text layout breaks lines only at Unicode line separators, as QPainter's own text drawing does.
 QString WithLineSeparators(QString text)
 {
@@ -22,6 +25,9 @@ TableViewDelegate::TableViewDelegate()
 {
     // Words stay whole where a line has a space to break at ("station", not "st" / "ation").
     textOption_.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // A cell's text is drawn right after it is laid out: kept, its shaped glyphs serve the drawing, which would
+    // otherwise shape the text again.
+    layout_->setCacheEnabled(true);
 }
 
 TableViewDelegate::~TableViewDelegate() = default;
@@ -107,12 +113,26 @@ QSize TableViewDelegate::UnwrappedSize(const QStyleOptionViewItem& option, const
 {
     if (!index.isValid())
         return {};
+    // A table's first show measures each cell in view twice, for its column's width and for its row's height:
+    // shaping a text costs far more than finding its size again.
+    if (option.font != measuredFont_) {
+        unwrappedSizes_.clear();
+        measuredFont_ = option.font;
+    }
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const auto measured = unwrappedSizes_.constFind(text);
+    if (measured != unwrappedSizes_.cend())
+        return *measured;
     layout_->setTextOption(textOption_);
-    layout_->setText(WithLineSeparators(index.data(Qt::DisplayRole).toString()));
+    layout_->setText(WithLineSeparators(text));
     layout_->setFont(option.font);
     LayoutLines(QWIDGETSIZE_MAX);
     qreal widest = 0;
     for (int line = 0; line < layout_->lineCount(); ++line)
         widest = std::max(widest, layout_->lineAt(line).naturalTextWidth());
-    return QSize(qCeil(widest), qCeil(layout_->boundingRect().height()) + 2);
+    const QSize size(qCeil(widest), qCeil(layout_->boundingRect().height()) + 2);
+    if (unwrappedSizes_.size() >= MeasuredTextsKept)
+        unwrappedSizes_.clear();
+    unwrappedSizes_.insert(text, size);
+    return size;
 }

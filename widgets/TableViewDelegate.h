@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
+#include <QSize>
+#include <QString>
 #include <QStyledItemDelegate>
 #include <QTextOption>
 
@@ -36,4 +40,7 @@ private:
 
     std::shared_ptr<QTextLayout> layout_;
     QTextOption textOption_;
+    // The unwrapped sizes of the texts measured last, in the font they were measured in.
+    mutable QHash<QString, QSize> unwrappedSizes_;
+    mutable QFont measuredFont_;
 };

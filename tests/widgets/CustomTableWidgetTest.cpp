@@ -463,6 +463,24 @@ TEST(CustomTableWidgetTest, DelegateDrawsLinesThatFitAndElidesWhatDoesNot)
     EXPECT_FALSE(delegate.sizeHint(CellOption(QRect(0, 0, 40, 10)), QModelIndex()).isValid());
 }
 
+TEST(CustomTableWidgetTest, AnUnwrappedSizeIsMeasuredAgainInAnotherFont)
+{
+    auto made = MakeTable({ QStringLiteral("A") }, { { QStringLiteral("one\ntwo") } });
+    const QModelIndex cell = made.table->model()->index(0, 0);
+    TableViewDelegate delegate;
+    QStyleOptionViewItem option = CellOption(QRect());
+    const QSize first = delegate.UnwrappedSize(option, cell);
+
+    // The size kept for the text must not stand for it in a larger font, nor be lost when the font comes back.
+    QFont larger = option.font;
+    larger.setPointSizeF(option.font.pointSizeF() * 2);
+    option.font = larger;
+    const QSize inLarger = delegate.UnwrappedSize(option, cell);
+    EXPECT_GT(inLarger.height(), first.height());
+    EXPECT_GT(inLarger.width(), first.width());
+    EXPECT_EQ(delegate.UnwrappedSize(CellOption(QRect()), cell), first);
+}
+
 TEST(CustomTableWidgetTest, CellSizeGrowsWithItsLinesAndWrapsAtSpacesElseAnywhere)
 {
     auto made = MakeTable({ QStringLiteral("A") },
