@@ -19,7 +19,9 @@ public:
     void Cancel();
 
     // While it lives, Cancel reaches the statements of the calling thread's connection to the case; made and ended on
-    // the worker's thread. A cancel ends the one statement: the transaction and the connection go on.
+    // the worker's thread. A cancel ends the one statement, and the transaction and the connection go on, except where
+    // it lands in the driver's own commit of that statement's transaction: the driver then drops the transaction the
+    // engine keeps, and the connection's close must detach twice (FireBirdDatabase::Detach).
     class Watch {
     public:
         Watch(RunningStatement& running, DatabaseModel& model);
