@@ -21,7 +21,6 @@
 #include "tests/mvc/support/ControllerCaseFixture.h"
 #include "tests/mvc/support/EventTicks.h"
 #include "tests/mvc/support/StoredFiles.h"
-#include "tests/support/ThreadState.h"
 #include "widgets/CustomTableWidget.h"
 #include "widgets/MessageBoxWithCheck.h"
 
@@ -129,11 +128,12 @@ protected:
         return ticked;
     }
 
-    // Delivers whatever a search thread that ran has reported: its end is posted before the thread ends, so once no
-    // search thread runs, the events posted so far hold every report.
-    static void DeliverTheSearchsReports()
+    // Delivers whatever a search that ran has reported: the search manager's stop returns once its thread has ended,
+    // whose end is posted before it ends, so the events posted by then hold every report. Not by the thread's name:
+    // the engine's own threads, started while the search thread attaches to the case, carry that name on.
+    void DeliverTheSearchsReports()
     {
-        EXPECT_TRUE(QTest::qWaitFor([] { return !ThreadRuns(QStringLiteral("Model::SearchTh")); }, WaitMs));
+        controller_->searchManager_->Stop();
         QCoreApplication::sendPostedEvents();
     }
 

@@ -2,6 +2,8 @@
 
 // The threads of this process as the system shows them, by the name Qt gives a thread from its class (at most 15
 // characters, as /proc keeps it): for a test that must know a thread waits before it checks that nothing came of it.
+// A thread the database engine starts while a worker attaches to a case takes the worker's name and outlives it, so
+// a name that is still there does not say the worker runs: wait for a worker's end by the worker itself.
 #include <QDir>
 #include <QFile>
 #include <QString>
