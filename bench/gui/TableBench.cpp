@@ -1,6 +1,7 @@
 #include "bench/BenchCase.h"
 #include "bench/BulkRows.h"
 #include "bench/InputStallProbe.h"
+#include "bench/PaintWait.h"
 #include "bench/StallProbe.h"
 #include "bench/gui/Modes.h"
 
@@ -12,7 +13,6 @@
 
 #include <QCursor>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QEventLoop>
 #include <QIcon>
 #include <QScrollBar>
@@ -24,7 +24,6 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 // Shows a large grid of a real case in a case table of the shown window and scrolls it to its end a page at a time,
@@ -63,48 +62,6 @@ namespace {
         return gridId;
     }
 
-    // Ends a loop on the turn after the widget's first paint event, when the paint has been put on the screen.
-    class PaintWatch : public QObject {
-    public:
-        explicit PaintWatch(QEventLoop& loop)
-            : loop_(loop)
-        {
-        }
-
-    protected:
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint) {
-                watched->removeEventFilter(this);
-                QTimer::singleShot(0, &loop_, &QEventLoop::quit);
-            }
-            return false;
-        }
-
-    private:
-        QEventLoop& loop_;
-    };
-
-    // Runs the event loop until the widget has been painted: the program paints a new table from its event loop only,
-    // once, where a forced repaint here would paint it twice.
-    void WaitForPaint(QWidget& widget)
-    {
-        const int limitMs = 10000;
-        QEventLoop loop;
-        PaintWatch watch(loop);
-        widget.installEventFilter(&watch);
-        QTimer limit;
-        limit.setSingleShot(true);
-        QObject::connect(&limit, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
-        limit.start(limitMs);
-        // Qt refuses a new loop once the application quits: exec then returns -1 at once.
-        const int ended = loop.exec();
-        if (ended == -1)
-            throw std::runtime_error("the application quit before a table was painted");
-        if (ended != 0)
-            throw std::runtime_error("a table was not painted within 10 s");
-    }
-
 } // namespace
 
 int RunTable()
@@ -129,7 +86,7 @@ int RunTable()
     page.addWidget(warmUp);
     window.resize(1000, 700);
     window.show();
-    WaitForPaint(*warmUp->viewport());
+    Bench::WaitForPaint(*warmUp->viewport());
     // The program's window has been up long before the examiner picks a grid; here the X server may still be busy
     // with its first show, and a question the first show asks it (where the pointer is, as the table shown before
     // ends) then waited 7-17 ms for it. Asking here, a round trip, lets the server catch up first.
@@ -145,7 +102,7 @@ int RunTable()
     delete warmUp;
     page.addWidget(&table);
     table.show();
-    WaitForPaint(*table.viewport());
+    Bench::WaitForPaint(*table.viewport());
     const qint64 firstShowMs = firstShow.elapsed();
     std::printf("table: %d rows, first show %lld ms, %d rows read\n", table.model()->rowCount(),
         static_cast<long long>(firstShowMs), reads.rowsRead.size());
