@@ -3,6 +3,7 @@
 #include "model/RunningStatement.h"
 #include "model/JoinedBulkRead.h"
 #include "tests/model/CaseFixture.h"
+#include "tests/support/SleepUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,19 @@ namespace {
 // Runs for many seconds: a triple join of the engine's own list of fields.
 const char* const LongStatement = "SELECT COUNT(*) FROM RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C";
 constexpr int PromptMs = 2000;
+// How long the engine may take to start the statement on a busy machine.
+constexpr int StartMs = 60000;
+
+// Whether the engine itself shows the long statement running on another attachment: a cancel that comes before it has
+// started finds nothing to end. Each look is a transaction of its own, since the engine's monitoring tables keep one
+// picture per transaction.
+bool EngineRunsTheLongStatement(Model::DatabaseModel& database)
+{
+    QSqlQuery query = database.GetQuery();
+    return query.exec(QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 "
+                                     "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'RDB$FIELDS C'"))
+        && query.next() && query.value(0).toInt() > 0;
+}
 
 using RunningStatementTest = CaseFixture;
 
@@ -42,7 +56,9 @@ TEST_F(RunningStatementTest, ACancelEndsTheStatementRunningNowAndTheConnectionGo
         bool longRan = false;
         bool nextRan = false;
         bool afterRan = false;
-        qint64 longMs = -1;
+        std::atomic<qint64> longEndedAt { -1 };
+        QElapsedTimer clock;
+        clock.start();
         std::thread worker([&] {
             {
                 const Model::JoinedBulkRead read(*database);
@@ -51,10 +67,8 @@ TEST_F(RunningStatementTest, ACancelEndsTheStatementRunningNowAndTheConnectionGo
                     QSqlQuery query = database->GetQuery();
                     watching = true;
                     if (row.duringTheStatement) {
-                        QElapsedTimer took;
-                        took.start();
                         longRan = query.exec(QString::fromLatin1(LongStatement)) && query.next();
-                        longMs = took.elapsed();
+                        longEndedAt = clock.elapsed();
                     } else {
                         while (!cancelled)
                             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -71,12 +85,17 @@ TEST_F(RunningStatementTest, ACancelEndsTheStatementRunningNowAndTheConnectionGo
         });
         while (!watching)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        bool seenRunning = false;
+        if (row.duringTheStatement)
+            seenRunning = SleepUntil([&] { return EngineRunsTheLongStatement(*database); }, StartMs);
+        const qint64 cancelledAt = clock.elapsed();
         running.Cancel();
         cancelled = true;
         worker.join();
         if (row.duringTheStatement) {
+            EXPECT_TRUE(seenRunning) << "the engine never showed the statement running";
             EXPECT_FALSE(longRan) << "the statement ran to its end";
-            EXPECT_LT(longMs, PromptMs);
+            EXPECT_LT(longEndedAt - cancelledAt, PromptMs) << "the statement went on after the cancel";
         }
         EXPECT_TRUE(nextRan) << "the cancel reached a statement after the watch";
         EXPECT_TRUE(afterRan) << "the cancel reached a statement after the transaction";
