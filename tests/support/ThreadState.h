@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+
 // The task folders under /proc/self/task of the threads of that name.
 inline QStringList ThreadFolders(const QString& name)
 {
@@ -28,6 +31,21 @@ inline bool ThreadRuns(const QString& name)
     return !ThreadFolders(name).isEmpty();
 }
 
+// Whether the thread of that task folder is inside the futex call and asked it to wait (its number and arguments, as
+// /proc shows a thread blocked in a call), rather than to wake another.
+inline bool InFutexWait(const QString& folder)
+{
+    QFile call(folder + QStringLiteral("/syscall"));
+    if (!call.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> fields = call.readAll().trimmed().split(' ');
+    if (fields.size() < 3 || fields[0].toLong() != SYS_futex)
+        return false;
+    bool isNumber = false;
+    const int command = static_cast<int>(fields[2].toLong(&isNumber, 16)) & FUTEX_CMD_MASK;
+    return isNumber && (command == FUTEX_WAIT || command == FUTEX_WAIT_BITSET);
+}
+
 // Whether a thread of that name runs and every one sleeps in a wait for a futex, as a thread blocked on a semaphore,
 // a condition or a lock does.
 inline bool ThreadWaits(const QString& name)
@@ -35,13 +53,12 @@ inline bool ThreadWaits(const QString& name)
     const QStringList folders = ThreadFolders(name);
     for (const QString& folder : folders) {
         QFile stat(folder + QStringLiteral("/stat"));
-        QFile call(folder + QStringLiteral("/syscall"));
-        if (!stat.open(QIODevice::ReadOnly) || !call.open(QIODevice::ReadOnly))
+        if (!stat.open(QIODevice::ReadOnly))
             return false;
-        // The state follows the name in parentheses; 202 is the futex call on x86-64.
+        // The state follows the name in parentheses.
         const QByteArray fields = stat.readAll();
         const int nameEnd = fields.lastIndexOf(')');
-        if (nameEnd < 0 || fields.mid(nameEnd + 2, 1) != "S" || !call.readAll().startsWith("202 "))
+        if (nameEnd < 0 || fields.mid(nameEnd + 2, 1) != "S" || !InFutexWait(folder))
             return false;
     }
     return !folders.isEmpty();
