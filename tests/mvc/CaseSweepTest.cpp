@@ -37,9 +37,10 @@
 #include <QTest>
 #include <QTextStream>
 
-#include <sys/resource.h>
+#include <sys/mman.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -146,12 +147,28 @@ const Table CoveredTables[] = {
     { "HASH", "VALUE", nullptr, nullptr, { { "the seal", "SELECT FIRST 1 \"VALUE\" FROM \"HASH\"" } }, { "VALUE" } },
 };
 
-// The most memory the process has held so far.
-long PeakMemoryKiB()
+// A figure of this process's memory in KiB as /proc shows it ("VmRSS", what it holds now; "VmHWM", the most it held
+// since the mark was last reset), or -1.
+long MemoryStatusKiB(const QByteArray& field)
 {
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Starts the high-water mark of the process's memory afresh from what it holds now, so that what one change
+// allocates is seen even below an earlier change's peak; that memory, or -1 when the mark cannot be reset.
+long ResetPeakMemoryKiB()
+{
+    QFile marks(QStringLiteral("/proc/self/clear_refs"));
+    if (!marks.open(QIODevice::WriteOnly) || marks.write("5") != 1)
+        return -1;
+    marks.close();
+    return MemoryStatusKiB("VmRSS");
 }
 
 // Each table's own seed, the same in every run, so that the tables' flips differ from each other (FNV-1a of the name).
@@ -502,6 +519,30 @@ protected:
 };
 
 // The documentation names each change that the sweep lets pass as good.
+// The sweep's memory bound sees what one change allocates even when an earlier change raised the process's peak
+// higher: pages touched and given back, then fewer touched again.
+TEST(CaseSweepMemoryTest, AnAllocationBelowAnEarlierPeakIsSeen)
+{
+    const size_t earlier = size_t(192) << 20;
+    const size_t later = size_t(64) << 20;
+    const auto touch = [](size_t bytes) {
+        void* pages = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        EXPECT_NE(pages, MAP_FAILED);
+        if (pages != MAP_FAILED)
+            std::memset(pages, 1, bytes);
+        return pages;
+    };
+    void* first = touch(earlier);
+    ::munmap(first, earlier);
+    const long heldBefore = ResetPeakMemoryKiB();
+    ASSERT_GT(heldBefore, 0);
+    void* second = touch(later);
+    const long seen = MemoryStatusKiB("VmHWM") - heldBefore;
+    ::munmap(second, later);
+    EXPECT_GE(seen * 1024, static_cast<long>(later) * 9 / 10) << "the allocation went unseen";
+    EXPECT_LT(seen * 1024, static_cast<long>(later + earlier / 2)) << "the earlier peak was counted";
+}
+
 TEST(CaseSweepDocumentationTest, NamesEveryChangeNotCovered)
 {
     const QString documentation = Documentation();
@@ -651,13 +692,14 @@ TEST_P(CaseCoordinatedSweepTest, EveryCoordinatedChangeIsSeenAndTheProgramStands
         }
         database_->LifeCycle().SetReadOnlyMode(path, true);
         const qint64 fileBytes = QFileInfo(path).size();
-        const long peakBefore = PeakMemoryKiB();
+        const long heldBefore = ResetPeakMemoryKiB();
+        ASSERT_GT(heldBefore, 0) << "the memory's high-water mark cannot be reset";
         QElapsedTimer timer;
         timer.start();
         ExpectSeenOrNamed(OpenInProgram(path), false, change.name);
         EXPECT_LT(timer.elapsed(), HangMs) << "the program hangs over the change";
         // Whatever a number in the case says, the program holds no more than a few times the file.
-        EXPECT_LT((PeakMemoryKiB() - peakBefore) * 1024, MemoryPerFileByte * fileBytes + SpareMemoryBytes)
+        EXPECT_LT((MemoryStatusKiB("VmHWM") - heldBefore) * 1024, MemoryPerFileByte * fileBytes + SpareMemoryBytes)
             << "an allocation beyond what the file holds";
     }
     Report("coordinated, shard " + std::to_string(GetParam()));
