@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -189,6 +190,53 @@ TEST_F(GridReadsTest, ABigGridIsCountedFromTheEndsOfItsNumbers)
     numbering = database_->GridReads().GetRowNumbering(gridId_);
     EXPECT_EQ(numbering.count, Rows);
     EXPECT_FALSE(numbering.numbered);
+}
+
+// The one shape the check of a big grid's ends cannot tell from a whole grid: rows numbered 1 to 250 and N - 249 to N
+// with the item counting N. The file holds no more rows than its size allows, so a count past that is not believed: the
+// rows are counted and shown in the order of their numbers. Up to it, the table has N rows, those between the ends
+// empty.
+TEST_F(GridReadsTest, AGridMissingItsMiddleIsBelievedOnlyUpToTheRowsTheFileCanHold)
+{
+    constexpr int Rows = 500;
+    constexpr int EndRows = 250;
+    GrowGridTo(Rows);
+    const QList<uint32_t> written = RowIds();
+    ASSERT_EQ(written.size(), Rows);
+    const auto fileBound = [this] { return QFileInfo(database_->GetDatabasePath()).size() / 16; };
+    int highest = Rows;
+    // The rows past the first ends move up together, so that the last holds the item's count.
+    const auto numberUpTo = [&](int last) {
+        Execute(*database_,
+            QStringLiteral("UPDATE \"ROWS\" SET SEQUENCE_NUMBER = SEQUENCE_NUMBER + ? WHERE ID_GRID = ? AND SEQUENCE_NUMBER > ?"),
+            { last - highest, gridId_, EndRows });
+        Execute(*database_, QStringLiteral("UPDATE KRITEMS SET ITEMS = ? WHERE ID = (SELECT ID_KRITEM FROM GRIDS WHERE ID = ?)"),
+            { last, gridId_ });
+        highest = last;
+    };
+    for (const qint64 beyond : { qint64(0), qint64(1) }) {
+        SCOPED_TRACE(beyond ? "one number past what the file can hold" : "at what the file can hold");
+        // The changes may take pages of their own: numbered again until the file's size stays.
+        for (int round = 0; round < 5 && highest != fileBound() + beyond; ++round)
+            numberUpTo(static_cast<int>(fileBound() + beyond));
+        ASSERT_EQ(highest, fileBound() + beyond);
+        const int last = highest;
+
+        const Model::CaseGridReads::RowNumbering numbering = database_->GridReads().GetRowNumbering(gridId_);
+        if (beyond) {
+            EXPECT_EQ(numbering.count, Rows);
+            EXPECT_FALSE(numbering.numbered);
+            const QVector<uint32_t> inOrder = database_->GridReads().GetRowsInOrder(gridId_, 0, Rows);
+            EXPECT_EQ(inOrder, QVector<uint32_t>(written.begin(), written.end()));
+        } else {
+            EXPECT_EQ(numbering.count, last);
+            EXPECT_TRUE(numbering.numbered);
+            EXPECT_EQ(
+                database_->GridReads().GetRowsNumbered(gridId_, EndRows - 1, 2), QVector<uint32_t>({ written[EndRows - 1], 0 }));
+            EXPECT_EQ(database_->GridReads().GetRowsNumbered(gridId_, last - EndRows - 1, 2),
+                QVector<uint32_t>({ 0, written[EndRows] }));
+        }
+    }
 }
 
 // A table's first show reads the count and the rows in view on the GUI thread; each transaction's commit there is a
