@@ -83,6 +83,9 @@ public:
         NotACaseFile,
         // The engine, or the look at the file before it, found the file damaged.
         Damaged,
+        // The case holds database code that is not the format's own (a trigger, a procedure or view that the
+        // program's scripts do not make): it was altered, and nothing of it may run.
+        ForeignCode,
         // Other users hold the names of this user's own folders for the engine's lock files or the links, and no
         // fresh one could be made.
         PrivateFolderTaken,
@@ -159,6 +162,9 @@ private:
     bool ReadBeforeSwitch(bool inPlace);
     // The version of the case that Open attaches; a failure notes the cause it shows before it passes on.
     QString ReadVersionOfOpeningCase();
+    // Whether the case that Open attaches holds no code but the format's own; refuses it, naming what it holds,
+    // when it does not.
+    bool HoldsOnlyTheFormatsCode(const QString& version);
     // Writes are synchronous in every case; only while the schema of a new, still empty case is
     // built are they not, which makes creating a case several times faster.
     void SetForcedWrites(const QString& path, bool forced);

@@ -3,6 +3,7 @@
 
 #include "model/CaseLifeCycle.h"
 
+#include "model/CaseCodeCheck.h"
 #include "model/CaseCorruptedException.h"
 #include "model/CaseFileAccess.h"
 #include "model/CaseFileCheck.h"
@@ -302,14 +303,10 @@ bool CaseLifeCycle::ReadBeforeSwitch(bool inPlace)
 {
     if (!AttachOnce(0))
         return false;
+    bool judged = false;
     try {
         AttachCurrentThread();
-        if (inPlace && !StillTheJudgedFile()) {
-            connections_.CloseAll();
-            caseOpen_ = false;
-            return false;
-        }
-        ReadVersionOfOpeningCase();
+        judged = (!inPlace || StillTheJudgedFile()) && HoldsOnlyTheFormatsCode(ReadVersionOfOpeningCase());
     } catch (...) {
         connections_.CloseAll();
         caseOpen_ = false;
@@ -318,7 +315,28 @@ bool CaseLifeCycle::ReadBeforeSwitch(bool inPlace)
     // The engine switches the mode only while no other attachment is open.
     connections_.CloseAll();
     caseOpen_ = false;
-    return true;
+    return judged;
+}
+
+bool CaseLifeCycle::HoldsOnlyTheFormatsCode(const QString& version)
+{
+    // The case's code is judged before the file is made writable: none of it ran at this attach (triggers are off),
+    // and none of it may run later.
+    ForeignCode found;
+    try {
+        found = FindForeignCode(connections_.ForCurrentThread(), version);
+    } catch (...) {
+        openRefusal_ = OpenRefusal::Damaged;
+        throw;
+    }
+    if (!found.Found())
+        return true;
+    Tracer::PrintError("The case was altered: it holds database code that is not the format's own (%s). It is refused "
+                       "as it is, and nothing of it runs. Path=%s",
+        found.Text().toUtf8().constData(), casePath_.toUtf8().constData());
+    openRefusal_ = OpenRefusal::ForeignCode;
+    lastErrorCode_ = FailureWithoutEngineCode;
+    return false;
 }
 
 QString CaseLifeCycle::ReadVersionOfOpeningCase()

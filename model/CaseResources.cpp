@@ -1,5 +1,8 @@
 #include "model/CaseResources.h"
 
+#include "platform/tracing/Tracer.h"
+
+#include <QFile>
 #include <QtGlobal>
 
 #include <mutex>
@@ -20,6 +23,23 @@ void Ensure()
 {
     static std::once_flag registered;
     std::call_once(registered, &RegisterModelResources);
+}
+
+bool ReadScript(const QString& resourcePath, QString& text)
+{
+    Ensure();
+    QFile script(resourcePath);
+    if (!script.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        Tracer::PrintError("Error opening script file resource.");
+        return false;
+    }
+    text = QString::fromUtf8(script.readAll());
+    return true;
+}
+
+QStringList ScriptPieces(const QString& scriptText)
+{
+    return scriptText.split(QLatin1Char('#'), Qt::SkipEmptyParts);
 }
 
 } // namespace Model::CaseResources

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace Model {
 
@@ -14,6 +15,12 @@ namespace CaseResources {
 
     // Registers the resources of this library; safe to call from any thread, any number of times.
     void Ensure();
+
+    // Reads a script resource as text (line ends become a single line feed); false when it cannot be opened.
+    bool ReadScript(const QString& resourcePath, QString& text);
+    // A script's pieces in order: the statements, each as the engine is given it (the script ends each with a line
+    // "#"), and the white space after the last one.
+    QStringList ScriptPieces(const QString& scriptText);
 
 } // namespace CaseResources
 

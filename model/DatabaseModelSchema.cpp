@@ -5,7 +5,6 @@
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
-#include <QFile>
 #include <QStringList>
 #include <QVariant>
 
@@ -15,22 +14,8 @@ namespace Model {
 
 namespace {
 
-    const char* const ScriptTerminator = "#";
     const char* const VersionStatement = "EXECUTE PROCEDURE SET_VERSION('";
     const char* const VersionNotFound = "Can't find DB version in the Korvath.sql script!";
-
-    // Reads a script resource as text (line ends become a single line feed); false when it cannot be opened.
-    bool ReadScript(const QString& resourcePath, QString& text)
-    {
-        CaseResources::Ensure();
-        QFile script(resourcePath);
-        if (!script.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            Tracer::PrintError("Error opening script file resource.");
-            return false;
-        }
-        text = QString::fromUtf8(script.readAll());
-        return true;
-    }
 
     void LogScriptError(int index, const QSqlError& error)
     {
@@ -80,9 +65,9 @@ bool DatabaseModel::ExecuteScriptForDatabase(const QString& scriptResourcePath)
     TRACE_METHOD("Model::DatabaseModel::ExecuteScriptForDatabase");
     Platform::AutoCriticalSection guard(lock_);
     QString text;
-    if (!ReadScript(scriptResourcePath, text))
+    if (!CaseResources::ReadScript(scriptResourcePath, text))
         return false;
-    const QStringList pieces = text.split(QLatin1String(ScriptTerminator), Qt::SkipEmptyParts);
+    const QStringList pieces = CaseResources::ScriptPieces(text);
     connections_.CloseCurrentThread();
     if (!lifeCycle_.OpenCurrentConnection()) {
         Tracer::PrintError("DatabaseModel::ExecuteScriptForDatabase Opening connection");
@@ -121,7 +106,7 @@ bool DatabaseModel::ExecuteScriptForDatabase(const QString& scriptResourcePath)
 QString DatabaseModel::GetScriptVersion()
 {
     QString text;
-    if (!ReadScript(QString::fromLatin1(CaseResources::SchemaScript), text))
+    if (!CaseResources::ReadScript(QString::fromLatin1(CaseResources::SchemaScript), text))
         return QString();
     return ParseScriptVersion(text);
 }

@@ -1,5 +1,6 @@
 #include "model/FireBirdDatabase.h"
 
+#include "model/AttachWithoutTriggers.h"
 #include "model/CaseChanges.h"
 #include "model/EngineProcess.h"
 #include "model/ParameterBlock.h"
@@ -129,6 +130,12 @@ bool FireBirdDatabase::Open(const QString& databasePath, const QString& userName
     lastErrorCode_ = 0;
     commitFailure_ = QSqlError();
     openFailure_ = QSqlError();
+    // Nothing of a case may run: an attach that would leave its triggers on is never made.
+    if (!EngineAttachesTurnTriggersOff()) {
+        Tracer::PrintError("Model::FireBirdDatabase::Open refused: the database driver's attaches do not pass through "
+                           "the program's, which turns the case's triggers off.");
+        return false;
+    }
     if (!InitializeDefault()) {
         Tracer::PrintError("Firebird database is not initialized.");
         return false;

@@ -320,6 +320,9 @@ void MVC_Model::ShowOpenRefusal(const QString& path, Model::CaseLifeCycle::OpenR
     case Refusal::Damaged:
         text = "Model.Error.ErrorOpenningCorruptedCase.Text";
         break;
+    case Refusal::ForeignCode:
+        text = "Model.Error.CaseWithForeignCode.Text";
+        break;
     case Refusal::PrivateFolderTaken:
         text = "Model.Error.PrivateFolderTaken.Text";
         break;

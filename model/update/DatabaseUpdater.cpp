@@ -27,34 +27,28 @@ namespace {
     const int DesktopProduct = 6;
     const int UpgradedService = 6;
 
-    struct Step {
-        QString version;
-        QString resource;
-    };
-
-    // The upgrade scripts after the case's version up to the target, in the order of their versions.
-    QVector<Step> StepsBetween(const QString& caseVersion, const QString& target)
-    {
-        CaseResources::Ensure();
-        const QString prefix = QLatin1String(ScriptPrefix);
-        const QString suffix = QLatin1String(ScriptSuffix);
-        const QDir folder { QLatin1String(CaseResources::ScriptsFolder) };
-        QVector<Step> steps;
-        for (const QString& name : folder.entryList(QDir::Files)) {
-            if (!name.startsWith(prefix) || !name.endsWith(suffix))
-                continue;
-            const QString version = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
-            if (SchemaVersion::Compare(version, caseVersion) > 0 && SchemaVersion::Compare(version, target) <= 0)
-                steps.append({ version, folder.filePath(name) });
-        }
-        std::sort(steps.begin(), steps.end(),
-            [](const Step& a, const Step& b) { return SchemaVersion::Compare(a.version, b.version) < 0; });
-        return steps;
-    }
-
 } // namespace
 
 const char* const DatabaseUpdater::OldestUpgradableVersion = "1.0.0.3";
+
+QVector<DatabaseUpdater::Step> DatabaseUpdater::StepsBetween(const QString& caseVersion, const QString& target)
+{
+    CaseResources::Ensure();
+    const QString prefix = QLatin1String(ScriptPrefix);
+    const QString suffix = QLatin1String(ScriptSuffix);
+    const QDir folder { QLatin1String(CaseResources::ScriptsFolder) };
+    QVector<Step> steps;
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        if (!name.startsWith(prefix) || !name.endsWith(suffix))
+            continue;
+        const QString version = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
+        if (SchemaVersion::Compare(version, caseVersion) > 0 && SchemaVersion::Compare(version, target) <= 0)
+            steps.append({ version, folder.filePath(name) });
+    }
+    std::sort(steps.begin(), steps.end(),
+        [](const Step& a, const Step& b) { return SchemaVersion::Compare(a.version, b.version) < 0; });
+    return steps;
+}
 
 DatabaseUpdater::DatabaseUpdater(DatabaseModel* database)
     : database_(database)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 
 namespace Model {
 
@@ -26,6 +27,14 @@ public:
     bool Run();
 
     static const char* const OldestUpgradableVersion;
+
+    // One upgrade script: the version it brings a case to, and its resource.
+    struct Step {
+        QString version;
+        QString resource;
+    };
+    // The upgrade scripts after the case's version up to the target, in the order of their versions.
+    static QVector<Step> StepsBetween(const QString& caseVersion, const QString& target);
 
 private:
     // After the step to the shared format: converts the stored values of the older format and, when every

@@ -1417,6 +1417,10 @@
             <translation>The case could not be opened: its path does not lead to a regular file. It is missing, or it is a folder, a device, a FIFO or a loop of symbolic links.</translation>
         </message>
         <message>
+            <source>Model.Error.CaseWithForeignCode.Text</source>
+            <translation>The case could not be opened: it was altered. It holds database code that this program does not make (a trigger, or a changed procedure or view), which could change the evidence when it runs. The case was left as it was; the program's log names what it holds.</translation>
+        </message>
+        <message>
             <source>Model.Error.NotACaseFile.Text</source>
             <translation>The case could not be opened: the file is not a case file.</translation>
         </message>

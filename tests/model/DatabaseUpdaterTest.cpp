@@ -1,4 +1,5 @@
 #include "model/update/DatabaseUpdater.h"
+#include "model/CaseCodeCheck.h"
 #include "model/SchemaVersion.h"
 #include "model/StoredText.h"
 #include "model/bookmark/StoredBookmark.h"
@@ -9,6 +10,8 @@
 #include "tests/model/OldCaseFixture.h"
 #include "tests/pluginmanager/fixtures/FixtureCalls.h"
 #include "tests/support/EmptyCase.h"
+#include "tests/support/EngineTools.h"
+#include "tests/support/FileBytes.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -175,9 +178,80 @@ TEST_P(EveryOldCaseTest, ReachesTheCurrentSchema)
     EXPECT_EQ(Count(*database, QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE ID_BINARY = -1")),
         Count(*database, QStringLiteral("SELECT COUNT(*) FROM CELLS"))
             + Count(*database, QStringLiteral("SELECT COUNT(*) FROM PROPERTY_CELLS")));
+    // It holds the format's code and nothing else: it opens again.
+    EXPECT_EQ(Model::FindForeignCode(database->LifeCycle().CurrentConnection(), version.first).Text(), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(OldCases, EveryOldCaseTest, ::testing::ValuesIn(UpgradableCases), CaseName);
+
+// An older case's procedure, changed to count its runs on a generator of the case's own.
+QString CountingRuns(const char* procedure, const char* parameters, const char* declarations, const char* body)
+{
+    return QStringLiteral("CREATE GENERATOR RUNS;\nCOMMIT;\nSET TERM ^;\nALTER PROCEDURE %1 %2 AS %3 BEGIN "
+                          "RUNS_SEEN = GEN_ID(RUNS, 1); %4 END^\nSET TERM ;^\n")
+        .arg(QLatin1String(procedure), QLatin1String(parameters), QLatin1String(declarations), QLatin1String(body));
+}
+
+// Of an older case, the code that its upgrade makes anew never runs, not even in the upgrade's own steps; the code
+// that the upgrade keeps must be the format's, or the case is refused as altered, as it is.
+TEST_F(DatabaseUpdaterTest, AnOlderCasesOwnCodeNeverRuns)
+{
+    const char* const rawData = "(ID_BINARY INTEGER, \"TYPE\" INTEGER, DATA BLOB SUB_TYPE 0 SEGMENT SIZE 32767, "
+                                "IS_CRYPTED INTEGER) RETURNS (NEWID INTEGER)";
+    const char* const treePath = "(ID_KRITEM INTEGER NOT NULL) RETURNS (NEWID INTEGER, TITLE KR_UNICODE_STRING_DOMAIN)";
+    const char* const runsSeen = "DECLARE VARIABLE RUNS_SEEN BIGINT;";
+    const struct {
+        const char* name;
+        const char* file;
+        int product;
+        QString alter;
+        bool opens;
+    } rows[] = {
+        // The step to the shared format once ran both of these before it made them.
+        { "the chunk writer of a 1.0.0.3 case", "Case_1.0.0.3_9.kr", 9,
+            CountingRuns("INSERT_RAW_DATA", rawData, runsSeen,
+                "NEWID = GEN_ID(DATASGENERATOR, 1); INSERT INTO DATAS (ID, ID_BINARY, \"TYPE\", DATA, SEQUENCE_NUMBER, "
+                "CRYPTED) VALUES (:NEWID, :ID_BINARY, :\"TYPE\", :DATA, 0, :IS_CRYPTED); SUSPEND;"),
+            true },
+        { "the key remover of a 1.0.0.5 case", "Case_1.0.0.5_9.kr", 9,
+            CountingRuns("RESET_INDEXES_CELLS", "RETURNS (RESULT_VALUE INTEGER)", runsSeen,
+                "IF (EXISTS (SELECT RDB$CONSTRAINT_NAME FROM RDB$REF_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = 'FK_CELLS_1')) "
+                "THEN EXECUTE STATEMENT 'ALTER TABLE CELLS DROP CONSTRAINT FK_CELLS_1'; RESULT_VALUE = 1; SUSPEND;"),
+            true },
+        { "the tree path of a 1.0.0.6 case, which the upgrade makes anew", "Case_1.0.0.6_9.kr", 9,
+            CountingRuns("GET_TREE_PATH", treePath, runsSeen, "SUSPEND;"), true },
+        { "the tree path of a 1.0.1.1 case, which the upgrade keeps", "Case_1.0.1.1_9.kr", 9,
+            CountingRuns("GET_TREE_PATH", treePath, runsSeen, "SUSPEND;"), false },
+        { "the cell writer of a 1.0.0.3 case, which the upgrade keeps", "Case_1.0.0.3_6.kr", 6,
+            CountingRuns("INSERT_CELL",
+                "(ID_ROW INTEGER NOT NULL, ID_COLUMN INTEGER NOT NULL, ID_DATA INTEGER NOT NULL) "
+                "RETURNS (NEWID INTEGER)",
+                runsSeen, "NEWID = 0; SUSPEND;"),
+            false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = CopyOldCase(QLatin1String(row.file));
+        RunIsql(path, row.alter + QStringLiteral("COMMIT;\n"));
+        ASSERT_FALSE(HasFatalFailure());
+        const FileState before = StateOf(path);
+        Model::DatabaseModel database(nullptr);
+        if (!row.opens) {
+            EXPECT_FALSE(database.Open(path, row.product));
+            EXPECT_EQ(database.LifeCycle().GetOpenRefusal(), Model::CaseLifeCycle::OpenRefusal::ForeignCode);
+            EXPECT_TRUE(LogHas("which differs from the format's"));
+            database.Close();
+            ExpectUnchanged(path, before, "the altered old case");
+            continue;
+        }
+        ASSERT_TRUE(database.Open(path, row.product));
+        ASSERT_TRUE(DatabaseUpdater(&database).Run());
+        EXPECT_EQ(Count(database, QStringLiteral("SELECT GEN_ID(RUNS, 0) FROM RDB$DATABASE")), 0) << "the case's own ran";
+        database.Close();
+        EXPECT_TRUE(database.Open(path, row.product));
+        database.Close();
+    }
+}
 
 TEST_F(DatabaseUpdaterTest, CaseOfTheOlderFormatGetsItsValuesInTheCurrentForm)
 {

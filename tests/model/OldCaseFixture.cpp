@@ -9,12 +9,18 @@
 #include <tuple>
 #include <vector>
 
-std::unique_ptr<Model::DatabaseModel> OldCaseFixture::OpenOldCase(const QString& fileName, int product)
+QString OldCaseFixture::CopyOldCase(const QString& fileName)
 {
     // A test may open the same old case more than once.
     const QString path = CasePath(QStringLiteral("%1-%2").arg(++opened_).arg(fileName));
     EXPECT_TRUE(QFile::copy(QStringLiteral(VKR_OLD_CASE_FOLDER "/") + fileName, path)) << fileName.toStdString();
     QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+std::unique_ptr<Model::DatabaseModel> OldCaseFixture::OpenOldCase(const QString& fileName, int product)
+{
+    const QString path = CopyOldCase(fileName);
     auto database = std::make_unique<Model::DatabaseModel>(nullptr);
     EXPECT_TRUE(database->Open(path, product));
     // The grid hashes are taken over the plain bytes, before the values are enciphered.

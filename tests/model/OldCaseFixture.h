@@ -16,6 +16,8 @@ class OldCaseFixture : public CaseFixture {
 protected:
     // The copy of the named old case, open with the product it was made by.
     std::unique_ptr<Model::DatabaseModel> OpenOldCase(const QString& fileName, int product);
+    // A copy of the named old case of the test's own, read-write as the engine's tool left it.
+    QString CopyOldCase(const QString& fileName);
 
     ScopedFakeCipher cipher_;
 

@@ -552,12 +552,12 @@ TEST_F(CaseModelBookmarksTest, TheCaseClosesWithTheModelWhileTheTablesOfAShownBo
 
 TEST_F(CaseModelBookmarksTest, AFailedStoreIsReportedAndLeavesListViewAndCaseUnchanged)
 {
-    OpenFilledCase([](Model::DatabaseModel& database) {
-        Execute(database, QStringLiteral("CREATE EXCEPTION NO_ROOM 'no room left'"));
-        Execute(database,
-            QStringLiteral("CREATE TRIGGER REFUSE_BOOKMARK_PROPERTIES FOR BOOKMARK_PROPERTIES BEFORE INSERT AS "
-                           "BEGIN EXCEPTION NO_ROOM; END"));
-    });
+    // The store fails as a full disk would; a case holding the trigger would not open, so it comes once the case is open.
+    OpenFilledCase();
+    Execute(Case(), QStringLiteral("CREATE EXCEPTION NO_ROOM 'no room left'"));
+    Execute(Case(),
+        QStringLiteral("CREATE TRIGGER REFUSE_BOOKMARK_PROPERTIES FOR BOOKMARK_PROPERTIES BEFORE INSERT AS "
+                       "BEGIN EXCEPTION NO_ROOM; END"));
     EditorAnswers editors;
     editors.Accept(QStringLiteral("Lost"));
     BookmarkRow(QStringLiteral("Notes"), 0);

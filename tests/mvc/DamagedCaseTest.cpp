@@ -5,6 +5,7 @@
 #include "tests/mvc/support/FakeMainWindow.h"
 #include "tests/mvc/support/GuiApplication.h"
 #include "tests/support/EmptyCase.h"
+#include "tests/support/EngineTools.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/Privileges.h"
 #include "tests/support/RecordDamage.h"
@@ -44,6 +45,7 @@ const char* const InUse = "Model.Error.CaseInUse.Text";
 const char* const NotARegularFile = "Model.Error.CaseNotARegularFile.Text";
 const char* const NotACaseFile = "Model.Error.NotACaseFile.Text";
 const char* const NoPermission = "Model.Error.CaseWithoutPermission.Text";
+const char* const ForeignCode = "Model.Error.CaseWithForeignCode.Text";
 
 QByteArray ReadAll(const QString& path)
 {
@@ -299,6 +301,16 @@ const DamagedCase DamagedCases[] = {
         ChangedCase({ QStringLiteral("DROP PROCEDURE SET_VERSION"),
             QStringLiteral("ALTER TABLE \"VERSION\" ALTER COLUMN FILE_VERSION TO OTHER_VERSION") }),
         NotACaseFile },
+    // A trigger added with the engine's tool, the case then put back at rest.
+    { "CaseWithATriggerOfItsOwn",
+        [](DamagedCaseTest& test) {
+            const QString path = test.CaseCopy();
+            RunGfix(path, QStringLiteral("read_write"));
+            RunIsql(path, QStringLiteral("CREATE TRIGGER ON_OPEN ON CONNECT AS BEGIN END;\nCOMMIT;\n"));
+            RunGfix(path, QStringLiteral("read_only"));
+            return path;
+        },
+        ForeignCode },
     { "ReadOnlyFileOfACaseWithoutItsVersion", ReadOnlyFile(ChangedCase({ QStringLiteral("DELETE FROM \"VERSION\"") })), Damaged },
     { "VersionRecordUnreadable",
         [](DamagedCaseTest& test) {

@@ -5,6 +5,30 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
+#include <string>
+
+#include <sys/stat.h>
+
+namespace {
+
+// The page size of the cases the program makes.
+constexpr qint64 PageSize = 16384;
+
+// The pages that differ, for the message of a failed comparison.
+std::string ChangedPages(const FileState& before, const FileState& after)
+{
+    std::string pages;
+    const qint64 length = std::max(before.bytes.size(), after.bytes.size());
+    for (qint64 page = 0; page * PageSize < length; ++page) {
+        if (before.bytes.mid(page * PageSize, PageSize) != after.bytes.mid(page * PageSize, PageSize))
+            pages += " " + std::to_string(page);
+    }
+    return pages;
+}
+
+} // namespace
+
 void Overwrite(const QString& path, qint64 offset, const QByteArray& bytes)
 {
     QFile file(path);
@@ -36,4 +60,23 @@ qint64 FirstPageListRecordOffset(const QString& path, qint64 pageSize)
     if (line.size() != 2)
         return -1;
     return dataPage * pageSize + qFromLittleEndian<quint16>(line.constData());
+}
+
+FileState StateOf(const QString& path)
+{
+    FileState state;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        state.bytes = file.readAll();
+    struct stat status { };
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0)
+        state.mode = status.st_mode & 07777;
+    return state;
+}
+
+void ExpectUnchanged(const QString& path, const FileState& before, const char* what)
+{
+    const FileState after = StateOf(path);
+    EXPECT_TRUE(after.bytes == before.bytes) << what << " was written to, pages" << ChangedPages(before, after);
+    EXPECT_EQ(after.mode, before.mode) << what;
 }
