@@ -184,6 +184,7 @@ std::optional<CaseLifeCycle::Judgement> CaseLifeCycle::JudgeFile(const QString& 
         openRefusal_ = OpenRefusal::NotACaseFile;
         return std::nullopt;
     case CaseFileVerdict::PointerPageMismatch:
+    case CaseFileVerdict::IndexRootMismatch:
     case CaseFileVerdict::TableListIncomplete:
         openRefusal_ = OpenRefusal::Damaged;
         return std::nullopt;

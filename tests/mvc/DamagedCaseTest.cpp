@@ -172,17 +172,24 @@ qint64 FirstPageOfTable(DamagedCaseTest& test, const QString& path, const char* 
         .toLongLong();
 }
 
-// Bytes at the offset of the first page that lists the data pages of a table. The version table is read by every
-// opening; the table of roles by the engine as it attaches.
-std::function<QString(DamagedCaseTest&)> PointerPageOverwritten(const char* table, qint64 offset, const QByteArray& bytes)
+// Bytes at the offset of the first page of a kind that belongs to a table.
+std::function<QString(DamagedCaseTest&)> TablePageOverwritten(
+    const char* table, int pageType, qint64 offset, const QByteArray& bytes)
 {
-    return [table, offset, bytes](DamagedCaseTest& test) {
+    return [table, pageType, offset, bytes](DamagedCaseTest& test) {
         const QString path = test.CasePath();
-        const qint64 page = FirstPageOfTable(test, path, table, PointerPageType);
+        const qint64 page = FirstPageOfTable(test, path, table, pageType);
         EXPECT_GT(page, 0);
         Overwrite(path, page * PageSize + offset, bytes);
         return path;
     };
+}
+
+// Bytes at the offset of the first page that lists the data pages of a table. The version table is read by every
+// opening; the table of roles by the engine as it attaches.
+std::function<QString(DamagedCaseTest&)> PointerPageOverwritten(const char* table, qint64 offset, const QByteArray& bytes)
+{
+    return TablePageOverwritten(table, PointerPageType, offset, bytes);
 }
 
 std::function<QString(DamagedCaseTest&)> VersionPointerPageOverwritten(const QByteArray& bytes)
@@ -325,6 +332,16 @@ const DamagedCase DamagedCases[] = {
     { "VersionPointerPageCountZeroed", PointerPageOverwritten("VERSION", 24, QByteArray(1, '\0')), Damaged },
     { "TableListPointerPageEntryZeroed", PointerPageOverwritten("RDB$RELATIONS", 32, QByteArray(1, '\0')), Damaged },
     { "IndexRootPageWithAnUnknownKeyType", IndexKeyTypeUnknown("RDB$ROLES"), Damaged },
+    // The type of a table's index root page, or its table, changed: the engine reads these index root pages only once
+    // the file is read-write (the version's as it collects the version row's garbage, the index segments' as it
+    // switches), or only when a view shows the table.
+    { "VersionIndexRootPageOfAnotherType", TablePageOverwritten("VERSION", IndexRootPageType, 0, QByteArray(1, '\x5c')),
+        Damaged },
+    { "IndexSegmentsIndexRootPageOfAnotherType",
+        TablePageOverwritten("RDB$INDEX_SEGMENTS", IndexRootPageType, 0, QByteArray(1, '\x5c')), Damaged },
+    { "ItemsIndexRootPageOfAnotherType", TablePageOverwritten("KRITEMS", IndexRootPageType, 0, QByteArray(1, '\x5c')), Damaged },
+    { "ItemsIndexRootPageOfAnotherTable",
+        TablePageOverwritten("KRITEMS", IndexRootPageType, 16, QByteArray::fromRawData("\x1e\x00", 2)), Damaged },
     { "TransactionPageZeroed", TransactionPageZeroed(), Damaged },
     // The engine would stop on its own latch and never return from attaching these.
     { "PointerPageWithAnotherSequence", PointerPageOverwritten("RDB$ROLES", 16, QByteArray::fromRawData("\x04\x00\x00\x00", 4)),
