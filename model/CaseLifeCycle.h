@@ -96,6 +96,9 @@ public:
     };
     // Called between the open's judging of the file and its attach: where a test changes what the path leads to.
     void SetBeforeAttach(std::function<void()> step);
+    // Called once the open has switched the file to read-write and attached it, before it reads it: where a test moves
+    // the case.
+    void SetAfterSwitch(std::function<void()> step);
 
     // Switches the file's read-only mode; needs every other attachment to the file closed.
     void SetReadOnlyMode(const QString& path, bool readOnly);
@@ -140,11 +143,14 @@ private:
     // After a failed open: closes what it attached, then puts back what it changed (the engine's mode, the file's
     // permissions, the link).
     void UndoFailedOpen();
-    // After a failed open: switches the file back to read-only when the open switched it.
+    // After a failed open: switches the file back to read-only when the open switched it, where it lies now.
     void SwitchBackAfterFailedOpen();
     // At the close of a case whose path no longer leads to its file: switches the file to read-only where it was moved
     // to, and never touches the file now at the path.
     void SwitchMovedCase();
+    // The path at which the engine reaches the opened file now: its own path while that still leads to it, else the
+    // name it was moved to on its file system; empty when no name leads to it.
+    QString WhereTheFileLies() const;
     // Puts back the mode of the file to which Open added the write permission.
     void RestoreFileMode();
     // Attaches the open's file and detaches at once, with the mode switch item (to read-write) unless it is 0; false,
@@ -196,6 +202,7 @@ private:
     // The file that Create made or Open judged: the only one that is attached, switched or made writable.
     std::unique_ptr<CaseFile> file_;
     std::function<void()> beforeAttach_;
+    std::function<void()> afterSwitch_;
     bool movedWhileOpen_ = false;
     // Whether Close has to switch the file back to read-only: Create or Open made it writable.
     bool madeWritable_ = false;

@@ -77,7 +77,7 @@ void CaseLifeCycle::UndoFailedOpen()
     // open itself changed is put back, so a file that it refused before switching is left as it was.
     connections_.CloseAll();
     caseOpen_ = false;
-    if (madeWritable_ && file_->IsAt(connectionPath_))
+    if (madeWritable_)
         SwitchBackAfterFailedOpen();
     madeWritable_ = false;
     switchedWritable_ = false;
@@ -227,6 +227,8 @@ bool CaseLifeCycle::AttachJudgedFile(const Judgement& judgement, int productId)
     madeWritable_ = true;
     switchedWritable_ = judgement.readOnlyMode.value_or(false);
     AttachCurrentThread();
+    if (afterSwitch_)
+        afterSwitch_();
     if (!StillTheJudgedFile())
         return false;
     Loader::Instance()->SetService(productId, ReadVersionOfOpeningCase().toStdU16String());
@@ -359,9 +361,23 @@ void CaseLifeCycle::SwitchBackAfterFailedOpen()
 {
     if (!switchedWritable_)
         return;
-    QString message;
-    if (!TrySwitchDatabaseMode(connectionPath_, isc_dpb_set_db_readonly, true, message))
+    // A case moved during its open is switched back where it went; the file now at its path is not the case.
+    const QString path = WhereTheFileLies();
+    QString message = QStringLiteral("no name leads to it any more");
+    if (path.isEmpty() || !TrySwitchDatabaseMode(path, isc_dpb_set_db_readonly, true, message))
         Tracer::PrintLevel1("The file that failed to open stays writable: %s", message.toUtf8().constData());
+    else if (path != connectionPath_)
+        Tracer::PrintError("The case file was moved during its open, to %s, where it is left read-only. Path=%s",
+            path.toUtf8().constData(), casePath_.toUtf8().constData());
+}
+
+QString CaseLifeCycle::WhereTheFileLies() const
+{
+    if (file_->IsAt(connectionPath_))
+        return connectionPath_;
+    // A file moved elsewhere on its file system is still reached by a name, which must lead to it once more.
+    const QString movedTo = QFileInfo(file_->Name()).symLinkTarget();
+    return file_->IsAt(movedTo) ? movedTo : QString();
 }
 
 bool CaseLifeCycle::Close()
@@ -399,10 +415,9 @@ bool CaseLifeCycle::Close()
 void CaseLifeCycle::SwitchMovedCase()
 {
     const QByteArray path = casePath_.toUtf8();
-    // A case moved elsewhere on its file system is still reached by a name, which must lead to it once more.
-    const QString movedTo = QFileInfo(file_->Name()).symLinkTarget();
+    const QString movedTo = WhereTheFileLies();
     QString refused;
-    if (!openFailed_ && file_->IsAt(movedTo) && TrySwitchDatabaseMode(movedTo, isc_dpb_set_db_readonly, true, refused)) {
+    if (!openFailed_ && !movedTo.isEmpty() && TrySwitchDatabaseMode(movedTo, isc_dpb_set_db_readonly, true, refused)) {
         Tracer::PrintError("The case file was moved while it was open, to %s, where it is left read-only; the file now at "
                            "its path is left as it is. Path=%s",
             movedTo.toUtf8().constData(), path.constData());
@@ -438,6 +453,12 @@ void CaseLifeCycle::SetBeforeAttach(std::function<void()> step)
 {
     Platform::AutoCriticalSection guard(lock_);
     beforeAttach_ = std::move(step);
+}
+
+void CaseLifeCycle::SetAfterSwitch(std::function<void()> step)
+{
+    Platform::AutoCriticalSection guard(lock_);
+    afterSwitch_ = std::move(step);
 }
 
 } // namespace Model
