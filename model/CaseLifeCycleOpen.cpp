@@ -10,17 +10,14 @@
 #include "model/QueryError.h"
 #include "model/ThreadConnections.h"
 #include "platform/io/FileIdentity.h"
-#include "platform/io/UserFolders.h"
+#include "platform/process/ProgramQuit.h"
 #include "platform/sync/CriticalSection.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/LoaderWrapper.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QStorageInfo>
-#include <QTemporaryDir>
 
 #include <ibase.h>
 
@@ -124,6 +121,7 @@ void CaseLifeCycle::ForgetLastCase(const QString& casePath)
     caseOpen_ = false;
     lastErrorCode_ = 0;
     openRefusal_ = OpenRefusal::Other;
+    copyRoom_ = {};
     forgetTree_();
     // A link made by Create leads to this same file and is used again; any other goes.
     if (casePath != casePath_)
@@ -252,26 +250,44 @@ bool CaseLifeCycle::StillTheJudgedFile()
 bool CaseLifeCycle::ReadCopyBeforeAttach()
 {
     // The engine rewrites the header page of a read-write database at every attach, and its transaction inventory at
-    // the first read. Where the temporary folder has no room for a copy, the file is attached as it is: a case left
-    // read-write (by a program that never closed it) must still open.
-    const QString folder = QString::fromStdString(Platform::TemporaryFolder());
-    if (QStorageInfo(folder).bytesAvailable() < file_->Size()) {
-        Tracer::PrintLevel1("No room for a copy of the read-write case to read first; it is attached as it is. Path=%s",
-            casePath_.toUtf8().constData());
+    // the first read: the file is read from a private copy first.
+    const CaseReadCopy copy(*file_, roomCheck_, &Platform::ProgramQuitAsked);
+    const QByteArray path = casePath_.toUtf8();
+    switch (copy.GetResult()) {
+    case CaseReadCopy::Result::Made: {
+        const QString original = std::exchange(connectionPath_, copy.Path());
+        const auto restore = qScopeGuard([&] { connectionPath_ = original; });
+        return ReadBeforeSwitch(false);
+    }
+    case CaseReadCopy::Result::Stopped:
+        Tracer::PrintError("The open stopped while it copied the read-write database to read it first: the program is "
+                           "quitting. The file is left as it was. Path=%s",
+            path.constData());
+        return false;
+    case CaseReadCopy::Result::NoRoom:
+    case CaseReadCopy::Result::Failed:
+        break;
+    }
+    // Without its copy, only a file whose pages showed a case's tables is attached in place: a case left read-write
+    // by a program that never closed it must still open. Any other file is refused as it is.
+    if (caseTablesFound_) {
+        Tracer::PrintLevel1("The read-write case cannot be read from a copy first; its pages show a case's tables, and it is "
+                            "attached as it is. Path=%s",
+            path.constData());
         return true;
     }
-    const QTemporaryDir copies(folder + QStringLiteral("/vkr-open-XXXXXX"));
-    const QString copy = copies.filePath(QStringLiteral("case.fdb"));
-    // The engine attaches a read-write database only from a file that its owner may write.
-    if (!copies.isValid() || !QFile::copy(file_->Name(), copy)
-        || !QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        Tracer::PrintLevel1("The read-write case could not be copied to be read first; it is attached as it is. Path=%s",
-            casePath_.toUtf8().constData());
-        return true;
+    if (copy.GetResult() == CaseReadCopy::Result::NoRoom) {
+        copyRoom_ = CopyRoom { copy.Folder(), copy.RoomNeeded() };
+        openRefusal_ = OpenRefusal::NoRoomForCopy;
+        Tracer::PrintError("The read-write database is refused as it is: it is read from a copy before anything writes to "
+                           "it, and the temporary folder %s has no room for the copy (%lld bytes needed). Path=%s",
+            copy.Folder().toUtf8().constData(), static_cast<long long>(copy.RoomNeeded()), path.constData());
+    } else {
+        Tracer::PrintError("The read-write database is refused as it is: it is read from a copy before anything writes to "
+                           "it, and the copy could not be made. Path=%s",
+            path.constData());
     }
-    const QString path = std::exchange(connectionPath_, copy);
-    const auto restore = qScopeGuard([&] { connectionPath_ = path; });
-    return ReadBeforeSwitch(false);
+    return false;
 }
 
 bool CaseLifeCycle::AttachOnce(char switchItem)
@@ -350,6 +366,12 @@ CaseLifeCycle::OpenRefusal CaseLifeCycle::GetOpenRefusal() const
 {
     Platform::AutoCriticalSection guard(lock_);
     return openRefusal_;
+}
+
+CaseLifeCycle::CopyRoom CaseLifeCycle::GetCopyRoom() const
+{
+    Platform::AutoCriticalSection guard(lock_);
+    return copyRoom_;
 }
 
 bool CaseLifeCycle::IsOpen() const
@@ -459,6 +481,12 @@ void CaseLifeCycle::SetAfterSwitch(std::function<void()> step)
 {
     Platform::AutoCriticalSection guard(lock_);
     afterSwitch_ = std::move(step);
+}
+
+void CaseLifeCycle::SetRoomCheck(CaseReadCopy::RoomCheck room)
+{
+    Platform::AutoCriticalSection guard(lock_);
+    roomCheck_ = std::move(room);
 }
 
 } // namespace Model

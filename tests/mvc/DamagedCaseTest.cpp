@@ -1,5 +1,8 @@
+#include "model/CaseReadCopy.h"
 #include "model/DatabaseModel.h"
 #include "mvc/MVC_Model.h"
+#include "platform/io/UserFolders.h"
+#include "resources/EditionResources.h"
 #include "tests/model/CaseFixture.h"
 #include "tests/mvc/support/CaseModelProbe.h"
 #include "tests/mvc/support/FakeMainWindow.h"
@@ -16,15 +19,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtEndian>
 
 #include <unistd.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 
@@ -487,6 +494,41 @@ TEST_F(DamagedCaseTest, CaseOfANewerSchemaIsRefusedAndKeepsItsVersion)
     Model::DatabaseModel database(nullptr);
     ASSERT_TRUE(database.Open(path, 9));
     EXPECT_EQ(database.GetVersion().first, QStringLiteral("9.0.0.0"));
+}
+
+// A read-write database is read from a copy in the temporary folder before anything writes to it. Where that folder
+// has no room for the copy, the box names the folder and the room the copy needs, and the file is left as it was.
+TEST_F(DamagedCaseTest, ReadWriteDatabaseWithoutRoomForItsCopyIsRefusedNamingTheRoomItNeeds)
+{
+    QTranslator english;
+    ASSERT_TRUE(english.load(Resources::TranslationPath(Resources::EditionVKR)));
+    QCoreApplication::installTranslator(&english);
+    const auto uninstall = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
+    const QString opened = CaseCopy();
+    const QString path = CasePath(QStringLiteral("altered.fdb"));
+    CreatePlainDatabase(path, { QStringLiteral("CREATE TABLE T (A INTEGER)"), QStringLiteral("ALTER TABLE T ADD B INTEGER") });
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray before = ReadAll(path);
+    const QFile::Permissions permissions = QFile::permissions(path);
+    FakeMainWindow window;
+    MVC_Model model(&window);
+    BoxAnswers boxes;
+    ASSERT_TRUE(model.OpenCase(opened));
+    model.GetDatabaseModel()->LifeCycle().SetRoomCheck([](const QString&) { return std::optional<qint64>(0); });
+
+    EXPECT_FALSE(model.OpenCase(path));
+
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    const ShownBox& box = boxes.Shown()[0];
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.title, QStringLiteral("Error Opening Case"));
+    const QString needed = QLocale().formattedDataSize(before.size() + Model::CaseReadCopy::Margin);
+    EXPECT_TRUE(box.text.contains(QStringLiteral("the temporary folder %1 has no room for that copy: it needs %2 free")
+                                      .arg(QString::fromStdString(Platform::TemporaryFolder()), needed)))
+        << box.text.toStdString();
+    EXPECT_FALSE(model.GetDatabaseModel()->IsOpen());
+    EXPECT_TRUE(ReadAll(path) == before) << "the refused file was written to";
+    EXPECT_EQ(QFile::permissions(path), permissions);
 }
 
 } // namespace
