@@ -21,6 +21,7 @@ namespace {
     constexpr char HeaderPageType = 1;
     constexpr char PointerPageType = 4;
     constexpr char DataPageType = 5;
+    constexpr char IndexRootPageType = 6;
     constexpr int PageTypeOffset = 0;
 
     // The header page: the page size, the on-disk version and the first pointer page of the page list itself.
@@ -37,6 +38,9 @@ namespace {
     constexpr int PointerCountOffset = 24;
     constexpr int PointerRelationOffset = 26;
     constexpr int PointerSlotsOffset = 32;
+
+    // An index root page: its table.
+    constexpr int IndexRootRelationOffset = 16;
 
     // A data page: its table, then a line (offset, length) for each record.
     constexpr int DataRelationOffset = 20;
@@ -405,16 +409,22 @@ CaseFileVerdict CheckCaseFile(const QString& casePath)
         break;
     }
     for (const PageListRow& row : rows) {
-        if (row.type != PointerPageType)
-            continue;
         // A page the file does not hold is left to the engine, which reports it.
-        const QByteArray pointer = reader.Page(row.page, PointerSlotsOffset);
-        if (pointer.isEmpty())
-            continue;
-        if (!IsPointerPage(pointer, row.relation, row.sequence)) {
-            Tracer::PrintError("The case file's page %u is not the pointer page %u of table %u that its page list names.",
-                row.page, row.sequence, static_cast<unsigned>(row.relation));
-            return CaseFileVerdict::PointerPageMismatch;
+        if (row.type == PointerPageType) {
+            const QByteArray pointer = reader.Page(row.page, PointerSlotsOffset);
+            if (!pointer.isEmpty() && !IsPointerPage(pointer, row.relation, row.sequence)) {
+                Tracer::PrintError("The case file's page %u is not the pointer page %u of table %u that its page list names.",
+                    row.page, row.sequence, static_cast<unsigned>(row.relation));
+                return CaseFileVerdict::PointerPageMismatch;
+            }
+        } else if (row.type == IndexRootPageType) {
+            const QByteArray root = reader.Page(row.page, IndexRootRelationOffset + static_cast<int>(sizeof(uint16_t)));
+            if (!root.isEmpty()
+                && (root[PageTypeOffset] != IndexRootPageType || Read<uint16_t>(root, IndexRootRelationOffset) != row.relation)) {
+                Tracer::PrintError("The case file's page %u is not the index root page of table %u that its page list names.",
+                    row.page, static_cast<unsigned>(row.relation));
+                return CaseFileVerdict::IndexRootMismatch;
+            }
         }
     }
     const auto names = ReadTableNames(reader, rows);

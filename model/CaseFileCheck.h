@@ -32,6 +32,10 @@ enum class CaseFileVerdict {
     NoneFound,
     // A page the list names as a table's pointer page is no pointer page, or one of another table or place.
     PointerPageMismatch,
+    // A page the list names as a table's index root page is none, or another table's. The engine reads a table's index
+    // root page only once the file is read-write, or only when it uses the table: it would find the damage only once
+    // the open had written to the file.
+    IndexRootMismatch,
     // The page list names a table whose record the list of tables (RDB$RELATIONS) does not hold: the engine has lost it.
     TableListIncomplete,
     // A database whose list of tables lacks a table that every case holds: no case.
@@ -46,8 +50,8 @@ bool BeginsWithDatabaseHeader(const QString& casePath);
 
 // A cheap look at the file before the engine attaches it, which writes to it. The engine stops on its own latch, and
 // the attach never returns, when a pointer page does not say what the list says of it; such a file is refused before
-// that. So is a database without the case's tables, by the names that its list of tables holds: no file that is no
-// case is written to by an attach.
+// that, and so is one whose index root pages do not. So is a database without the case's tables, by the names that
+// its list of tables holds: no file that is no case is written to by an attach.
 CaseFileVerdict CheckCaseFile(const QString& casePath);
 
 // Whether the header page marks the database read-only (the engine's mode, not the file's permissions); nothing when

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CaseReadCopy.h"
 #include "model/DatabaseAccount.h"
 
 #include <QString>
@@ -86,6 +87,9 @@ public:
         // The case holds database code that is not the format's own (a trigger, a procedure or view that the
         // program's scripts do not make): it was altered, and nothing of it may run.
         ForeignCode,
+        // The file is a read-write database that its pages have not shown to be a case, which is read from a private
+        // copy before anything writes to it, and the temporary folder has no room for that copy (GetCopyRoom).
+        NoRoomForCopy,
         // Other users hold the names of this user's own folders for the engine's lock files or the links, and no
         // fresh one could be made.
         PrivateFolderTaken,
@@ -93,12 +97,23 @@ public:
         Other,
     };
     OpenRefusal GetOpenRefusal() const;
+    // Where the last Open wanted to copy the file, and the room that the copy needed there.
+    struct CopyRoom {
+        QString folder;
+        qint64 needed = 0;
+    };
+    CopyRoom GetCopyRoom() const;
     // A file's permissions as they were before the open added the owner's write permission.
     struct ModeToRestore {
         mode_t mode;
     };
     // Called between the open's judging of the file and its attach: where a test changes what the path leads to.
     void SetBeforeAttach(std::function<void()> step);
+    // Called once the open has switched the file to read-write and attached it, before it reads it: where a test moves
+    // the case.
+    void SetAfterSwitch(std::function<void()> step);
+    // How the open tells the room in the temporary folder for a copy; empty (the default) is the system's own look.
+    void SetRoomCheck(CaseReadCopy::RoomCheck room);
 
     // Switches the file's read-only mode; needs every other attachment to the file closed.
     void SetReadOnlyMode(const QString& path, bool readOnly);
@@ -138,16 +153,20 @@ private:
     // Whether the engine's path still leads to the judged file; refuses the open, with a log line, when it does not.
     bool StillTheJudgedFile();
     // Reads a file that any attach would write to from a private copy first: false, or a throw, with the cause noted,
-    // when the copy is refused. The file itself is not attached.
+    // when the copy is refused, or cannot be made for a file whose pages did not show a case's tables. The file itself
+    // is not attached.
     bool ReadCopyBeforeAttach();
     // After a failed open: closes what it attached, then puts back what it changed (the engine's mode, the file's
     // permissions, the link).
     void UndoFailedOpen();
-    // After a failed open: switches the file back to read-only when the open switched it.
+    // After a failed open: switches the file back to read-only when the open switched it, where it lies now.
     void SwitchBackAfterFailedOpen();
     // At the close of a case whose path no longer leads to its file: switches the file to read-only where it was moved
     // to, and never touches the file now at the path.
     void SwitchMovedCase();
+    // The path at which the engine reaches the opened file now: its own path while that still leads to it, else the
+    // name it was moved to on its file system; empty when no name leads to it.
+    QString WhereTheFileLies() const;
     // Puts back the mode of the file to which Open added the write permission.
     void RestoreFileMode();
     // Attaches the open's file and detaches at once, with the mode switch item (to read-write) unless it is 0; false,
@@ -202,6 +221,9 @@ private:
     // The file that Create made or Open judged: the only one that is attached, switched or made writable.
     std::unique_ptr<CaseFile> file_;
     std::function<void()> beforeAttach_;
+    std::function<void()> afterSwitch_;
+    CaseReadCopy::RoomCheck roomCheck_;
+    CopyRoom copyRoom_;
     bool movedWhileOpen_ = false;
     // Whether Close has to switch the file back to read-only: Create or Open made it writable.
     bool madeWritable_ = false;

@@ -11,17 +11,14 @@
 #include "model/QueryError.h"
 #include "model/ThreadConnections.h"
 #include "platform/io/FileIdentity.h"
-#include "platform/io/UserFolders.h"
+#include "platform/process/ProgramQuit.h"
 #include "platform/sync/CriticalSection.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/LoaderWrapper.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QStorageInfo>
-#include <QTemporaryDir>
 
 #include <ibase.h>
 
@@ -78,7 +75,7 @@ void CaseLifeCycle::UndoFailedOpen()
     // open itself changed is put back, so a file that it refused before switching is left as it was.
     connections_.CloseAll();
     caseOpen_ = false;
-    if (madeWritable_ && file_->IsAt(connectionPath_))
+    if (madeWritable_)
         SwitchBackAfterFailedOpen();
     madeWritable_ = false;
     switchedWritable_ = false;
@@ -125,6 +122,7 @@ void CaseLifeCycle::ForgetLastCase(const QString& casePath)
     caseOpen_ = false;
     lastErrorCode_ = 0;
     openRefusal_ = OpenRefusal::Other;
+    copyRoom_ = {};
     forgetTree_();
     // A link made by Create leads to this same file and is used again; any other goes.
     if (casePath != casePath_)
@@ -185,6 +183,7 @@ std::optional<CaseLifeCycle::Judgement> CaseLifeCycle::JudgeFile(const QString& 
         openRefusal_ = OpenRefusal::NotACaseFile;
         return std::nullopt;
     case CaseFileVerdict::PointerPageMismatch:
+    case CaseFileVerdict::IndexRootMismatch:
     case CaseFileVerdict::TableListIncomplete:
         openRefusal_ = OpenRefusal::Damaged;
         return std::nullopt;
@@ -227,6 +226,8 @@ bool CaseLifeCycle::AttachJudgedFile(const Judgement& judgement, int productId)
     madeWritable_ = true;
     switchedWritable_ = judgement.readOnlyMode.value_or(false);
     AttachCurrentThread();
+    if (afterSwitch_)
+        afterSwitch_();
     if (!StillTheJudgedFile())
         return false;
     Loader::Instance()->SetService(productId, ReadVersionOfOpeningCase().toStdU16String());
@@ -250,26 +251,45 @@ bool CaseLifeCycle::StillTheJudgedFile()
 bool CaseLifeCycle::ReadCopyBeforeAttach()
 {
     // The engine rewrites the header page of a read-write database at every attach, and its transaction inventory at
-    // the first read. Where the temporary folder has no room for a copy, the file is attached as it is: a case left
-    // read-write (by a program that never closed it) must still open.
-    const QString folder = QString::fromStdString(Platform::TemporaryFolder());
-    if (QStorageInfo(folder).bytesAvailable() < file_->Size()) {
-        Tracer::PrintLevel1("No room for a copy of the read-write case to read first; it is attached as it is. Path=%s",
-            casePath_.toUtf8().constData());
-        return true;
+    // the first read: the file is read from a private copy first.
+    const CaseReadCopy copy(*file_, roomCheck_, &Platform::ProgramQuitAsked);
+    const QByteArray path = casePath_.toUtf8();
+    switch (copy.GetResult()) {
+    case CaseReadCopy::Result::Made: {
+        const QString original = std::exchange(connectionPath_, copy.Path());
+        const auto restore = qScopeGuard([&] { connectionPath_ = original; });
+        return ReadBeforeSwitch(false);
     }
-    const QTemporaryDir copies(folder + QStringLiteral("/vkr-open-XXXXXX"));
-    const QString copy = copies.filePath(QStringLiteral("case.fdb"));
-    // The engine attaches a read-write database only from a file that its owner may write.
-    if (!copies.isValid() || !QFile::copy(file_->Name(), copy)
-        || !QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        Tracer::PrintLevel1("The read-write case could not be copied to be read first; it is attached as it is. Path=%s",
-            casePath_.toUtf8().constData());
-        return true;
+    case CaseReadCopy::Result::Stopped:
+        Tracer::PrintError("The open stopped while it copied the read-write database to read it first: the program is "
+                           "quitting. The file is left as it was. Path=%s",
+            path.constData());
+        return false;
+    case CaseReadCopy::Result::NoRoom:
+    case CaseReadCopy::Result::Failed:
+        break;
     }
-    const QString path = std::exchange(connectionPath_, copy);
-    const auto restore = qScopeGuard([&] { connectionPath_ = path; });
-    return ReadBeforeSwitch(false);
+    // Without its copy, only a file whose pages showed a case's tables is attached in place: a case left read-write
+    // by a program that never closed it must still open. It is judged there as a copy would have been, its code
+    // included. Any other file is refused as it is.
+    if (caseTablesFound_) {
+        Tracer::PrintLevel1("The read-write case cannot be read from a copy first; its pages show a case's tables, and it is "
+                            "attached as it is. Path=%s",
+            path.constData());
+        return ReadBeforeSwitch(true);
+    }
+    if (copy.GetResult() == CaseReadCopy::Result::NoRoom) {
+        copyRoom_ = CopyRoom { copy.Folder(), copy.RoomNeeded() };
+        openRefusal_ = OpenRefusal::NoRoomForCopy;
+        Tracer::PrintError("The read-write database is refused as it is: it is read from a copy before anything writes to "
+                           "it, and the temporary folder %s has no room for the copy (%lld bytes needed). Path=%s",
+            copy.Folder().toUtf8().constData(), static_cast<long long>(copy.RoomNeeded()), path.constData());
+    } else {
+        Tracer::PrintError("The read-write database is refused as it is: it is read from a copy before anything writes to "
+                           "it, and the copy could not be made. Path=%s",
+            path.constData());
+    }
+    return false;
 }
 
 bool CaseLifeCycle::AttachOnce(char switchItem)
@@ -367,6 +387,12 @@ CaseLifeCycle::OpenRefusal CaseLifeCycle::GetOpenRefusal() const
     return openRefusal_;
 }
 
+CaseLifeCycle::CopyRoom CaseLifeCycle::GetCopyRoom() const
+{
+    Platform::AutoCriticalSection guard(lock_);
+    return copyRoom_;
+}
+
 bool CaseLifeCycle::IsOpen() const
 {
     return caseOpen_;
@@ -376,9 +402,23 @@ void CaseLifeCycle::SwitchBackAfterFailedOpen()
 {
     if (!switchedWritable_)
         return;
-    QString message;
-    if (!TrySwitchDatabaseMode(connectionPath_, isc_dpb_set_db_readonly, true, message))
+    // A case moved during its open is switched back where it went; the file now at its path is not the case.
+    const QString path = WhereTheFileLies();
+    QString message = QStringLiteral("no name leads to it any more");
+    if (path.isEmpty() || !TrySwitchDatabaseMode(path, isc_dpb_set_db_readonly, true, message))
         Tracer::PrintLevel1("The file that failed to open stays writable: %s", message.toUtf8().constData());
+    else if (path != connectionPath_)
+        Tracer::PrintError("The case file was moved during its open, to %s, where it is left read-only. Path=%s",
+            path.toUtf8().constData(), casePath_.toUtf8().constData());
+}
+
+QString CaseLifeCycle::WhereTheFileLies() const
+{
+    if (file_->IsAt(connectionPath_))
+        return connectionPath_;
+    // A file moved elsewhere on its file system is still reached by a name, which must lead to it once more.
+    const QString movedTo = QFileInfo(file_->Name()).symLinkTarget();
+    return file_->IsAt(movedTo) ? movedTo : QString();
 }
 
 bool CaseLifeCycle::Close()
@@ -416,10 +456,9 @@ bool CaseLifeCycle::Close()
 void CaseLifeCycle::SwitchMovedCase()
 {
     const QByteArray path = casePath_.toUtf8();
-    // A case moved elsewhere on its file system is still reached by a name, which must lead to it once more.
-    const QString movedTo = QFileInfo(file_->Name()).symLinkTarget();
+    const QString movedTo = WhereTheFileLies();
     QString refused;
-    if (!openFailed_ && file_->IsAt(movedTo) && TrySwitchDatabaseMode(movedTo, isc_dpb_set_db_readonly, true, refused)) {
+    if (!openFailed_ && !movedTo.isEmpty() && TrySwitchDatabaseMode(movedTo, isc_dpb_set_db_readonly, true, refused)) {
         Tracer::PrintError("The case file was moved while it was open, to %s, where it is left read-only; the file now at "
                            "its path is left as it is. Path=%s",
             movedTo.toUtf8().constData(), path.constData());
@@ -455,6 +494,18 @@ void CaseLifeCycle::SetBeforeAttach(std::function<void()> step)
 {
     Platform::AutoCriticalSection guard(lock_);
     beforeAttach_ = std::move(step);
+}
+
+void CaseLifeCycle::SetAfterSwitch(std::function<void()> step)
+{
+    Platform::AutoCriticalSection guard(lock_);
+    afterSwitch_ = std::move(step);
+}
+
+void CaseLifeCycle::SetRoomCheck(CaseReadCopy::RoomCheck room)
+{
+    Platform::AutoCriticalSection guard(lock_);
+    roomCheck_ = std::move(room);
 }
 
 } // namespace Model

@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLocale>
 #include <QScopedValueRollback>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -326,14 +327,22 @@ void MVC_Model::ShowOpenRefusal(const QString& path, Model::CaseLifeCycle::OpenR
     case Refusal::PrivateFolderTaken:
         text = "Model.Error.PrivateFolderTaken.Text";
         break;
+    case Refusal::NoRoomForCopy:
+        text = "Model.Error.NoRoomForCaseCopy.Text";
+        break;
     case Refusal::None:
     case Refusal::NotADatabase:
     case Refusal::Other:
         break;
     }
+    QString message = QCoreApplication::translate("ModelViewController::MVC_Model", text);
+    if (refusal == Refusal::NoRoomForCopy && database_) {
+        const Model::CaseLifeCycle::CopyRoom room = database_->LifeCycle().GetCopyRoom();
+        message = message.arg(room.folder, QLocale().formattedDataSize(room.needed));
+    }
     ShowMessage(QMessageBox::Critical,
         QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.ErrorOpenningCase.Title", "Database (2)"),
-        QCoreApplication::translate("ModelViewController::MVC_Model", text));
+        message);
 }
 
 MVC_Model::CaseOverview MVC_Model::ReadCaseOverview(Model::DatabaseModel& database) const

@@ -1,5 +1,6 @@
 #include "mvc/start/ProgramStart.h"
 
+#include "model/CaseReadCopy.h"
 #include "model/EngineProcess.h"
 #include "model/EngineSignals.h"
 #include "mvc/Application.h"
@@ -193,8 +194,10 @@ int StartProgram(int& argc, char** argv, const EditionParameters& parameters, co
     TRACE_METHOD("main");
     WriteStartLines(version);
     ReportCodeset(utf8, environmentCodeset);
-    // A process that was killed or crashed left its links behind; those of instances still running stay.
+    // A process that was killed or crashed left its links, and the copy that its open was reading, behind; those of
+    // instances still running stay.
     SymbolicLinkHelper::RemoveAbandonedLinks();
+    Model::CaseReadCopy::RemoveAbandoned();
 
     InstallExceptionFilter(parameters.exceptionFilter);
     VelmoraKR window(edition.code, nullptr, Qt::WindowFlags(), *seams.editions);

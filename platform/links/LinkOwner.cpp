@@ -1,11 +1,13 @@
 #include "platform/links/LinkOwner.h"
 
 #include "platform/io/FileIdentity.h"
+#include "platform/io/PathJoin.h"
 #include "platform/tracing/Tracer.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,4 +71,27 @@ std::string LinkOwner::LinkNameOf(const std::string& ownerFileName)
         || ownerFileName.compare(ownerFileName.size() - OwnerSuffix.size(), OwnerSuffix.size(), OwnerSuffix) != 0)
         return std::string();
     return ownerFileName.substr(OwnerPrefix.size(), ownerFileName.size() - affixes);
+}
+
+void LinkOwner::RemoveUnheld(const std::string& folder, const std::function<bool(const std::string& name)>& isName,
+    const std::function<bool(const std::string& path)>& isLeftOver, const std::function<void(const std::string& path)>& remove)
+{
+    // The names first: removing entries while the folder is read would skip some.
+    std::set<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const std::string entryName = isName(name) ? name : LinkNameOf(name);
+        if (isName(entryName))
+            names.insert(entryName);
+    }
+    for (const std::string& name : names) {
+        const std::string path = Platform::JoinPath(folder, name);
+        if (!isLeftOver(path))
+            continue;
+        // Held by this process, the name cannot get a new entry until the owner file is removed with it.
+        const LinkOwner owner(path);
+        if (owner.GetState() == Held && isLeftOver(path))
+            remove(path);
+    }
 }

@@ -2,12 +2,14 @@
 
 #include "platform/io/FileIdentity.h"
 
+#include <functional>
 #include <string>
 
-// The claim of a running process on one link name: an flock on the hidden owner file ".<name>.owner" beside the
-// link, taken before the link is made and let go once it is removed. The editions' executables share their links
-// folder, and any of them, of any user, may run at once: a link whose owner file nobody holds belongs to a process
-// that has ended. The descriptor is closed on exec, so a program started meanwhile does not keep the claim alive.
+// The claim of a running process on one name in a shared folder (a link's in the links folder, a private copy's
+// folder in the temporary folder): an flock on the hidden owner file ".<name>.owner" beside the entry, taken before
+// the entry is made and let go once it is removed. The editions' executables share these folders, and any of them, of
+// any user, may run at once: an entry whose owner file nobody holds belongs to a process that has ended. The
+// descriptor is closed on exec, so a program started meanwhile does not keep the claim alive.
 class LinkOwner {
 public:
     enum State { Held, HeldByAnother, Failed };
@@ -27,6 +29,15 @@ public:
     static std::string OwnerFilePath(const std::string& linkPath);
     // The link name of an owner file's name, empty when the name is no owner file's.
     static std::string LinkNameOf(const std::string& ownerFileName);
+
+    // Removes what processes that ended left in the folder: for each name there that isName accepts, an entry's own or
+    // that of an owner file left without its entry, whose path isLeftOver accepts both before and while this process
+    // holds the name, and that no running process holds, calls remove with the entry's path while holding the name;
+    // its owner file goes once remove returns. Whatever isLeftOver refuses (another's, or of another kind) is not
+    // claimed, and its owner file stays.
+    static void RemoveUnheld(const std::string& folder, const std::function<bool(const std::string& name)>& isName,
+        const std::function<bool(const std::string& path)>& isLeftOver,
+        const std::function<void(const std::string& path)>& remove);
 
 private:
     std::string ownerPath_;

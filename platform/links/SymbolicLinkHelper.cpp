@@ -16,7 +16,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <system_error>
@@ -131,20 +130,6 @@ HeldOwners& OwnersOfThisProcess()
     return *owners;
 }
 
-// The names of links, and of owner files left without their link, in the folder.
-std::set<std::string> LinkNamesIn(const std::string& folder)
-{
-    std::set<std::string> names;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
-        const std::string linkName = IsLinkName(name) ? name : LinkOwner::LinkNameOf(name);
-        if (IsLinkName(linkName))
-            names.insert(linkName);
-    }
-    return names;
-}
-
 } // namespace
 
 SymbolicLinkHelper::SymbolicLinkHelper()
@@ -213,23 +198,18 @@ std::vector<std::u16string> SymbolicLinkHelper::RemoveAbandonedLinks()
 std::vector<std::u16string> SymbolicLinkHelper::RemoveAbandonedLinks(const std::u16string& linksFolder)
 {
     std::vector<std::u16string> removed;
-    const std::string folder = Platform::Utf16ToUtf8(linksFolder);
-    for (const std::string& name : LinkNamesIn(folder)) {
-        const std::string link = Platform::JoinPath(folder, name);
-        // A file or folder of that name is no link of ours, nor is its owner file ours to remove.
-        if (Platform::FileExistsA(link) && !IsSymbolicLink(link))
-            continue;
-        // Held by this helper, the name cannot get a new link until the owner file is removed with it.
-        const LinkOwner owner(link);
-        if (owner.GetState() != LinkOwner::Held || !IsSymbolicLink(link))
-            continue;
+    // A file or folder of a link's name is no link of ours, nor is its owner file ours to remove.
+    const auto isLeftOver = [](const std::string& link) { return !Platform::FileExistsA(link) || IsSymbolicLink(link); };
+    LinkOwner::RemoveUnheld(Platform::Utf16ToUtf8(linksFolder), IsLinkName, isLeftOver, [&removed](const std::string& link) {
+        if (!IsSymbolicLink(link))
+            return;
         if (::unlink(link.c_str()) == 0) {
             Tracer::PrintLevel1("Removed the link %s, which no running instance held.", link.c_str());
             removed.push_back(Platform::Utf8ToUtf16(link));
         } else {
             Tracer::PrintError("The link %s, which no running instance holds, cannot be removed: errno %d.", link.c_str(), errno);
         }
-    }
+    });
     return removed;
 }
 

@@ -1441,6 +1441,10 @@
             <translation>The case could not be opened: another user of this computer holds the names of the folders that the program keeps for you alone in the temporary folder. Log in to a desktop session, which gives you a runtime folder of your own, or set TMPDIR to a folder of your own before you start the program, and open the case again.</translation>
         </message>
         <message>
+            <source>Model.Error.NoRoomForCaseCopy.Text</source>
+            <translation>The case could not be opened: the file is a database left open for writing, which the program reads from a copy of its own before anything writes to the file, and the temporary folder %1 has no room for that copy: it needs %2 free. The file was left as it was. Free room there, or set TMPDIR to a folder with room before you start the program, and open the case again.</translation>
+        </message>
+        <message>
             <source>Model.Error.ErrorCaseWithUnicodeInPath.Text</source>
             <translation>The case could not be opened: its path contains characters that cannot be used here. Move the case to a folder whose path has only Latin characters and open it again.</translation>
         </message>

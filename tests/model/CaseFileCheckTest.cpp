@@ -167,20 +167,22 @@ void PrintTo(const Damage& damage, std::ostream* out)
     *out << damage.name;
 }
 
-// The first pointer page of a table (0 is the page list itself, 31 the table of roles).
-PageListRow PointerPageOf(const std::vector<PageListRow>& rows, uint16_t relation)
+// The first page of a kind of a table (0 is the page list itself, 31 the table of roles).
+constexpr uint16_t PointerPageType = 4;
+constexpr uint16_t IndexRootPageType = 6;
+PageListRow PageOf(const std::vector<PageListRow>& rows, uint16_t relation, uint16_t type = PointerPageType)
 {
     const auto found = std::find_if(rows.begin(), rows.end(),
-        [relation](const PageListRow& row) { return row.type == 4 && row.relation == relation && row.sequence == 0; });
+        [relation, type](const PageListRow& row) { return row.type == type && row.relation == relation && row.sequence == 0; });
     EXPECT_NE(found, rows.end());
     return found == rows.end() ? PageListRow() : *found;
 }
 
-std::function<void(const QString&, const std::vector<PageListRow>&)> PointerPageBytes(
-    uint16_t relation, qint64 offset, const QByteArray& bytes)
+std::function<void(const QString&, const std::vector<PageListRow>&)> PageBytes(
+    uint16_t relation, qint64 offset, const QByteArray& bytes, uint16_t type = PointerPageType)
 {
     return [=](const QString& path, const std::vector<PageListRow>& rows) {
-        Overwrite(path, PointerPageOf(rows, relation).page * PageSize + offset, bytes);
+        Overwrite(path, PageOf(rows, relation, type).page * PageSize + offset, bytes);
     };
 }
 
@@ -201,7 +203,7 @@ std::function<void(const QString&, const std::vector<PageListRow>&)> FirstTableL
     return [=](const QString& path, const std::vector<PageListRow>& rows) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.seek(PointerPageOf(rows, 6).page * PageSize + 32));
+        ASSERT_TRUE(file.seek(PageOf(rows, 6).page * PageSize + 32));
         const quint32 dataPage = qFromLittleEndian<quint32>(file.read(4).constData());
         ASSERT_TRUE(file.seek(dataPage * PageSize + 24));
         const quint16 recordOffset = qFromLittleEndian<quint16>(file.read(2).constData());
@@ -211,17 +213,24 @@ std::function<void(const QString&, const std::vector<PageListRow>&)> FirstTableL
 }
 
 const Damage Damages[] = {
-    { "PointerPageWithAnotherSequence", PointerPageBytes(31, 16, LittleEndian32(4)), CaseFileVerdict::PointerPageMismatch, true },
-    { "PointerPageOfAnotherTable", PointerPageBytes(31, 26, QByteArray::fromRawData("\x1e\x00", 2)),
+    { "PointerPageWithAnotherSequence", PageBytes(31, 16, LittleEndian32(4)), CaseFileVerdict::PointerPageMismatch, true },
+    { "PointerPageOfAnotherTable", PageBytes(31, 26, QByteArray::fromRawData("\x1e\x00", 2)),
         CaseFileVerdict::PointerPageMismatch, true },
-    { "PointerPageZeroed", PointerPageBytes(31, 0, QByteArray(PageSize, '\0')), CaseFileVerdict::PointerPageMismatch, true },
-    { "PageListsOwnPointerPageWithAnotherSequence", PointerPageBytes(0, 16, LittleEndian32(1)),
-        CaseFileVerdict::PointerPageMismatch, false },
+    { "PointerPageZeroed", PageBytes(31, 0, QByteArray(PageSize, '\0')), CaseFileVerdict::PointerPageMismatch, true },
+    // The engine would read these only once the open had switched the file to read-write.
+    { "IndexRootPageOfAnotherType", PageBytes(31, 0, QByteArray(1, '\x5c'), IndexRootPageType),
+        CaseFileVerdict::IndexRootMismatch, true },
+    { "IndexRootPageOfAnotherTable", PageBytes(31, 16, QByteArray::fromRawData("\x1e\x00", 2), IndexRootPageType),
+        CaseFileVerdict::IndexRootMismatch, true },
+    { "IndexRootPageZeroed", PageBytes(4, 0, QByteArray(PageSize, '\0'), IndexRootPageType), CaseFileVerdict::IndexRootMismatch,
+        true },
+    { "PageListsOwnPointerPageWithAnotherSequence", PageBytes(0, 16, LittleEndian32(1)), CaseFileVerdict::PointerPageMismatch,
+        false },
     // What the engine reports on its own, without hanging, is left to it.
-    { "PointerPageCountAndNextChanged", PointerPageBytes(31, 20, QByteArray::fromRawData("\x07\x00\x00\x00\x09\x00", 6)),
+    { "PointerPageCountAndNextChanged", PageBytes(31, 20, QByteArray::fromRawData("\x07\x00\x00\x00\x09\x00", 6)),
         CaseFileVerdict::CaseTables, true },
     // The list of tables (6) lists its data pages in its pointer page: without the first, the case's tables are lost.
-    { "TableListDataPageUnlisted", PointerPageBytes(6, 32, LittleEndian32(0)), CaseFileVerdict::TableListIncomplete, true },
+    { "TableListDataPageUnlisted", PageBytes(6, 32, LittleEndian32(0)), CaseFileVerdict::TableListIncomplete, true },
     { "TableListRecordDeleted", FirstTableListRecordBytes(10, QByteArray::fromRawData("\x01\x00", 2)), CaseFileVerdict::NoneFound,
         true },
     { "TableListRecordOfAnotherFormat", FirstTableListRecordBytes(12, QByteArray(1, '\x01')), CaseFileVerdict::NoneFound, true },

@@ -1,5 +1,8 @@
+#include "model/CaseReadCopy.h"
 #include "model/DatabaseModel.h"
 #include "mvc/MVC_Model.h"
+#include "platform/io/UserFolders.h"
+#include "resources/EditionResources.h"
 #include "tests/model/CaseFixture.h"
 #include "tests/mvc/support/CaseModelProbe.h"
 #include "tests/mvc/support/FakeMainWindow.h"
@@ -17,15 +20,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtEndian>
 
 #include <unistd.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 
@@ -174,17 +181,24 @@ qint64 FirstPageOfTable(DamagedCaseTest& test, const QString& path, const char* 
         .toLongLong();
 }
 
-// Bytes at the offset of the first page that lists the data pages of a table. The version table is read by every
-// opening; the table of roles by the engine as it attaches.
-std::function<QString(DamagedCaseTest&)> PointerPageOverwritten(const char* table, qint64 offset, const QByteArray& bytes)
+// Bytes at the offset of the first page of a kind that belongs to a table.
+std::function<QString(DamagedCaseTest&)> TablePageOverwritten(
+    const char* table, int pageType, qint64 offset, const QByteArray& bytes)
 {
-    return [table, offset, bytes](DamagedCaseTest& test) {
+    return [table, pageType, offset, bytes](DamagedCaseTest& test) {
         const QString path = test.CasePath();
-        const qint64 page = FirstPageOfTable(test, path, table, PointerPageType);
+        const qint64 page = FirstPageOfTable(test, path, table, pageType);
         EXPECT_GT(page, 0);
         Overwrite(path, page * PageSize + offset, bytes);
         return path;
     };
+}
+
+// Bytes at the offset of the first page that lists the data pages of a table. The version table is read by every
+// opening; the table of roles by the engine as it attaches.
+std::function<QString(DamagedCaseTest&)> PointerPageOverwritten(const char* table, qint64 offset, const QByteArray& bytes)
+{
+    return TablePageOverwritten(table, PointerPageType, offset, bytes);
 }
 
 std::function<QString(DamagedCaseTest&)> VersionPointerPageOverwritten(const QByteArray& bytes)
@@ -337,6 +351,16 @@ const DamagedCase DamagedCases[] = {
     { "VersionPointerPageCountZeroed", PointerPageOverwritten("VERSION", 24, QByteArray(1, '\0')), Damaged },
     { "TableListPointerPageEntryZeroed", PointerPageOverwritten("RDB$RELATIONS", 32, QByteArray(1, '\0')), Damaged },
     { "IndexRootPageWithAnUnknownKeyType", IndexKeyTypeUnknown("RDB$ROLES"), Damaged },
+    // The type of a table's index root page, or its table, changed: the engine reads these index root pages only once
+    // the file is read-write (the version's as it collects the version row's garbage, the index segments' as it
+    // switches), or only when a view shows the table.
+    { "VersionIndexRootPageOfAnotherType", TablePageOverwritten("VERSION", IndexRootPageType, 0, QByteArray(1, '\x5c')),
+        Damaged },
+    { "IndexSegmentsIndexRootPageOfAnotherType",
+        TablePageOverwritten("RDB$INDEX_SEGMENTS", IndexRootPageType, 0, QByteArray(1, '\x5c')), Damaged },
+    { "ItemsIndexRootPageOfAnotherType", TablePageOverwritten("KRITEMS", IndexRootPageType, 0, QByteArray(1, '\x5c')), Damaged },
+    { "ItemsIndexRootPageOfAnotherTable",
+        TablePageOverwritten("KRITEMS", IndexRootPageType, 16, QByteArray::fromRawData("\x1e\x00", 2)), Damaged },
     { "TransactionPageZeroed", TransactionPageZeroed(), Damaged },
     // The engine would stop on its own latch and never return from attaching these.
     { "PointerPageWithAnotherSequence", PointerPageOverwritten("RDB$ROLES", 16, QByteArray::fromRawData("\x04\x00\x00\x00", 4)),
@@ -482,6 +506,41 @@ TEST_F(DamagedCaseTest, CaseOfANewerSchemaIsRefusedAndKeepsItsVersion)
     Model::DatabaseModel database(nullptr);
     ASSERT_TRUE(database.Open(path, 9));
     EXPECT_EQ(database.GetVersion().first, QStringLiteral("9.0.0.0"));
+}
+
+// A read-write database is read from a copy in the temporary folder before anything writes to it. Where that folder
+// has no room for the copy, the box names the folder and the room the copy needs, and the file is left as it was.
+TEST_F(DamagedCaseTest, ReadWriteDatabaseWithoutRoomForItsCopyIsRefusedNamingTheRoomItNeeds)
+{
+    QTranslator english;
+    ASSERT_TRUE(english.load(Resources::TranslationPath(Resources::EditionVKR)));
+    QCoreApplication::installTranslator(&english);
+    const auto uninstall = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
+    const QString opened = CaseCopy();
+    const QString path = CasePath(QStringLiteral("altered.fdb"));
+    CreatePlainDatabase(path, { QStringLiteral("CREATE TABLE T (A INTEGER)"), QStringLiteral("ALTER TABLE T ADD B INTEGER") });
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray before = ReadAll(path);
+    const QFile::Permissions permissions = QFile::permissions(path);
+    FakeMainWindow window;
+    MVC_Model model(&window);
+    BoxAnswers boxes;
+    ASSERT_TRUE(model.OpenCase(opened));
+    model.GetDatabaseModel()->LifeCycle().SetRoomCheck([](const QString&) { return std::optional<qint64>(0); });
+
+    EXPECT_FALSE(model.OpenCase(path));
+
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    const ShownBox& box = boxes.Shown()[0];
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.title, QStringLiteral("Error Opening Case"));
+    const QString needed = QLocale().formattedDataSize(before.size() + Model::CaseReadCopy::Margin);
+    EXPECT_TRUE(box.text.contains(QStringLiteral("the temporary folder %1 has no room for that copy: it needs %2 free")
+                                      .arg(QString::fromStdString(Platform::TemporaryFolder()), needed)))
+        << box.text.toStdString();
+    EXPECT_FALSE(model.GetDatabaseModel()->IsOpen());
+    EXPECT_TRUE(ReadAll(path) == before) << "the refused file was written to";
+    EXPECT_EQ(QFile::permissions(path), permissions);
 }
 
 } // namespace
