@@ -105,7 +105,7 @@ namespace {
                 throw std::runtime_error("the ceiling fetch failed");
             QByteArray value;
             while (query.next())
-                value = Model::StoredValueColumns::Bytes(query, 0);
+                value = Model::StoredValueColumns::Bytes(query, 0).bytes;
         });
         return run;
     }

@@ -9,6 +9,7 @@
 #include "model/tree/FolderWrapper.h"
 #include "platform/tracing/Tracer.h"
 #include "ui_VelmoraKR.h"
+#include "widgets/PlainTextWrap.h"
 
 #include <QIcon>
 
@@ -225,7 +226,7 @@ void MVC_View::slotExtendedViewDataChanged(const QByteArray& data, int)
     form_->textExtendedBrowser->setStyleSheet(ExtendedBrowserStyleSheet());
     InsertExtendedViewTab();
     // Device data, shown as it is: markup in it is neither rendered nor allowed to load a file.
-    form_->textExtendedBrowser->setPlainText(Model::DatabaseModel::TextUpToNul(data));
+    PlainTextWrap::SetPlainText(*form_->textExtendedBrowser, Model::DatabaseModel::TextUpToNul(data));
     tabs->setCurrentWidget(form_->tabExtendedView);
     form_->widgetPropertiesView->show();
 }

@@ -4,6 +4,7 @@
 #include "mainwindow/FormPages.h"
 #include "platform/utils/QtText.h"
 #include "ui_VelmoraKR.h"
+#include "widgets/PlainTextWrap.h"
 
 #include <QTextCodec>
 
@@ -79,7 +80,7 @@ void MVC_View::ShowInRecoveredDataViewer(const QByteArray& data)
     QTextEdit* viewer = form_->textEditMainRecoveredDataViewer;
     viewer->clear();
     // Device data, shown as it is: markup in it is neither rendered nor allowed to load a file.
-    viewer->setPlainText(DecodeForViewer(data, form_->comboBoxMainRecoveredDataViewerEncodings->currentText()));
+    PlainTextWrap::SetPlainText(*viewer, DecodeForViewer(data, form_->comboBoxMainRecoveredDataViewerEncodings->currentText()));
 }
 
 void MVC_View::slotLoadFileToRecoveryDataViewer(const QByteArray& data)

@@ -6,6 +6,7 @@
 #include "model/ThreadConnections.h"
 #include "model/grid/CaseGridReads.h"
 #include "model/grid/CellValue.h"
+#include "model/grid/StoredValueColumns.h"
 #include "platform/io/FileIdentity.h"
 #include "platform/sync/CriticalSection.h"
 
@@ -192,8 +193,9 @@ public:
 
     // A stored value as the tables show it: deciphered, with its display text. Throws
     // Utils::CaseCorruptedException for a value that cannot be deciphered and, unless the value is empty, as
-    // CellText does.
+    // CellText does. Of a value read in part (a bounded read), the part read is shown and marked as cut.
     static CellValue ShownValue(int type, const QByteArray& bytes, int crypted);
+    static CellValue ShownValue(int type, const StoredValueColumns::Read& stored, int crypted);
     // The text a table shows for a deciphered value; empty for a picture or an empty value. Throws
     // std::runtime_error "Unknown data type." for a tag without a display.
     static QString CellText(int type, const QByteArray& plain);

@@ -1,6 +1,7 @@
 #include "model/DatabaseModel.h"
 
 #include "model/crypt/DatabaseCryptor.h"
+#include "model/grid/ShownBounds.h"
 #include "pluginmanager/pluginside/DateTime.h"
 #include "pluginmanager/pluginside/Serialize.h"
 
@@ -136,10 +137,24 @@ QString DatabaseModel::SearchedText(int type, const QByteArray& plain)
 
 CellValue DatabaseModel::ShownValue(int type, const QByteArray& bytes, int crypted)
 {
+    return ShownValue(type, StoredValueColumns::Read { bytes, bytes.size() }, crypted);
+}
+
+CellValue DatabaseModel::ShownValue(int type, const StoredValueColumns::Read& stored, int crypted)
+{
     CellValue value;
     value.type = type;
-    value.plain = DatabaseCryptor::Decrypt(crypted, bytes);
+    value.plain = DatabaseCryptor::DecryptFirst(crypted, stored.bytes, stored.storedBytes);
     value.text = CellText(type, value.plain);
+    if (stored.Cut()) {
+        // A text made of the first bytes may end inside a character; a placeholder or a number is whole.
+        if (type == Text)
+            value.text = ShownBounds::CutText(value.text);
+        value.cutMark = ShownBounds::CutMark(value.plain.size(), stored.storedBytes);
+        if (!value.text.isEmpty())
+            value.cutMark.prepend(QLatin1Char(' '));
+        value.text += value.cutMark;
+    }
     return value;
 }
 

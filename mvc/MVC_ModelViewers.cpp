@@ -1,5 +1,6 @@
 #include "mvc/MVC_Model.h"
 
+#include "model/grid/ShownBounds.h"
 #include "model/stream/BinaryDataStream.h"
 #include "model/stream/ReadStreamData.h"
 #include "platform/tracing/Tracer.h"
@@ -46,15 +47,21 @@ void MVC_Model::slotTableItemClicked(QTableWidgetItem* item)
     clickedCellData_.clear();
     viewerData_.clear();
     int type = 0;
+    qint64 cutFrom = 0;
     try {
         if (database_)
-            type = database_->GridReads().GetCellData(static_cast<int>(cellId), clickedCellData_);
+            type = database_->GridReads().GetCellData(static_cast<int>(cellId), clickedCellData_, &cutFrom);
     } catch (const std::exception& error) {
         Tracer::PrintError("The cell %u was not read: %s", cellId, error.what());
         clickedCellData_.clear();
         type = 0;
     }
     const bool text = type == RichText || type == RichText2;
+    // A value read in part ends with the mark that says so.
+    if (cutFrom > 0 && text)
+        clickedCellData_ = Model::ShownBounds::MarkedTextBytes(clickedCellData_, cutFrom);
+    else if (cutFrom > 0 && type == BinaryData)
+        clickedCellData_ = Model::ShownBounds::MarkedBytes(clickedCellData_, cutFrom);
     emit signalExtendedViewDataChanged(text ? clickedCellData_ : QByteArray(), type);
     if (type == BinaryData)
         viewerData_ = clickedCellData_;

@@ -16,7 +16,8 @@ namespace {
 
     const char* const RichTextIcon = ":/VelmoraKR/Resources/Images/text_rich.png";
 
-    const int CaseItemRoles[] = { Qt::DisplayRole, Qt::DecorationRole, Qt::UserRole, Qt::UserRole + 1, Qt::UserRole + 2 };
+    const int CaseItemRoles[]
+        = { Qt::DisplayRole, Qt::DecorationRole, Qt::UserRole, Qt::UserRole + 1, Qt::UserRole + 2, CutMarkRole };
 
 } // namespace
 
@@ -34,6 +35,8 @@ QTableWidgetItem* Make(const Model::CellValue& value, bool keepBytes)
     if (keepBytes && value.type >= Text2 && value.type <= Picture)
         item->setData(Qt::UserRole + 2, value.plain);
     item->setData(Qt::UserRole + 1, value.type);
+    if (!value.cutMark.isEmpty())
+        item->setData(CutMarkRole, value.cutMark);
     return item.release();
 }
 

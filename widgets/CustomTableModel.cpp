@@ -2,6 +2,7 @@
 
 #include "model/CaseCorruptedException.h"
 #include "platform/tracing/Tracer.h"
+#include "widgets/CellItems.h"
 
 #include <QCoreApplication>
 #include <QTableWidgetItem>
@@ -289,7 +290,7 @@ const QTableWidgetItem* CustomTableModel::ShownItem(const QModelIndex& index) co
 
 QVariant CustomTableModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::DecorationRole))
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::DecorationRole && role != CellItems::CutMarkRole))
         return {};
     if (const QTableWidgetItem* cell = ShownItem(index))
         return cell->data(role);

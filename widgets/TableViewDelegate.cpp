@@ -1,5 +1,7 @@
 #include "widgets/TableViewDelegate.h"
 
+#include "widgets/CellItems.h"
+
 #include <QPainter>
 #include <QTextLayout>
 #include <QWidget>
@@ -44,7 +46,8 @@ void TableViewDelegate::LayoutLines(qreal width) const
     layout_->endLayout();
 }
 
-TableViewDelegate::DrawnText TableViewDelegate::TextToDraw(const QString& text, const QStyleOptionViewItem& option) const
+TableViewDelegate::DrawnText TableViewDelegate::TextToDraw(
+    const QString& text, const QStyleOptionViewItem& option, const QString& cutMark) const
 {
     const QRect& cell = option.rect;
     layout_->setFont(option.font);
@@ -70,12 +73,20 @@ TableViewDelegate::DrawnText TableViewDelegate::TextToDraw(const QString& text, 
     QString oneRun = text;
     oneRun.remove(QLatin1Char('\r'));
     oneRun.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return { false, option.fontMetrics.elidedText(oneRun, option.textElideMode, static_cast<int>(widthOfFittingLines)) };
+    const int room = static_cast<int>(widthOfFittingLines);
+    // A text cut short keeps its mark in view: the text before the mark is elided into the room the mark leaves.
+    const int markWidth = cutMark.isEmpty() ? 0 : option.fontMetrics.horizontalAdvance(cutMark);
+    if (markWidth > 0 && markWidth < room && oneRun.endsWith(cutMark)) {
+        oneRun.chop(cutMark.size());
+        return { false, option.fontMetrics.elidedText(oneRun, option.textElideMode, room - markWidth) + cutMark };
+    }
+    return { false, option.fontMetrics.elidedText(oneRun, option.textElideMode, room) };
 }
 
-void TableViewDelegate::DrawText(const QString& text, const QStyleOptionViewItem& option, QPainter* painter) const
+void TableViewDelegate::DrawText(
+    const QString& text, const QString& cutMark, const QStyleOptionViewItem& option, QPainter* painter) const
 {
-    const DrawnText drawn = TextToDraw(text, option);
+    const DrawnText drawn = TextToDraw(text, option, cutMark);
     if (drawn.fits)
         layout_->draw(painter, option.rect.topLeft());
     else
@@ -89,7 +100,7 @@ void TableViewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->save();
     const bool selected = option.state & QStyle::State_Selected;
     painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-    DrawText(index.data(Qt::DisplayRole).toString(), option, painter);
+    DrawText(index.data(Qt::DisplayRole).toString(), index.data(CellItems::CutMarkRole).toString(), option, painter);
     painter->restore();
 }
 

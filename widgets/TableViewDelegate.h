@@ -26,15 +26,16 @@ public:
     QSize UnwrappedSize(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     // What paint draws of a text in the option's rectangle and font: the text itself on its wrapped lines when
-    // they all fit, otherwise the elided fallback.
+    // they all fit, otherwise the elided fallback, which keeps the cut mark that ends the text of a value cut short
+    // (CellItems::CutMarkRole) whole where the room allows.
     struct DrawnText {
         bool fits;
         QString text;
     };
-    DrawnText TextToDraw(const QString& text, const QStyleOptionViewItem& option) const;
+    DrawnText TextToDraw(const QString& text, const QStyleOptionViewItem& option, const QString& cutMark = QString()) const;
 
 private:
-    void DrawText(const QString& text, const QStyleOptionViewItem& option, QPainter* painter) const;
+    void DrawText(const QString& text, const QString& cutMark, const QStyleOptionViewItem& option, QPainter* painter) const;
     // Lays the layout's text out in lines of the width, stacked from the top.
     void LayoutLines(qreal width) const;
 

@@ -6,6 +6,8 @@
 #include "model/StoredText.h"
 #include "model/bookmark/StoredBookmark.h"
 #include "model/crypt/DatabaseCryptor.h"
+#include "model/grid/ShownBounds.h"
+#include "model/grid/StoredValueColumns.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
@@ -69,9 +71,12 @@ void BookmarkWrapper::ReadRowCell(StoredBookmark& bookmark)
     const char* const context = "DatabaseModel::GetBookmarks::GET_CELL_DATA";
     QSqlQuery cells = database_.GetQuery();
     cells.setForwardOnly(true);
-    if (!cells.prepare(QStringLiteral("SELECT DATAS.DATA, DATAS.\"TYPE\", DATAS.CRYPTED, CELLS.ID FROM DATAS "
-                                      "INNER JOIN CELLS ON DATAS.ID = CELLS.ID_DATA WHERE \"CELLS\".\"ID_ROW\" = %1")
-                           .arg(bookmark.rowId))
+    // The row's cell as its table shows it: its first bytes only.
+    if (!cells.prepare(
+            QStringLiteral("SELECT DATAS.\"TYPE\", DATAS.CRYPTED, CELLS.ID, %1 FROM DATAS "
+                           "INNER JOIN CELLS ON DATAS.ID = CELLS.ID_DATA WHERE \"CELLS\".\"ID_ROW\" = %2")
+                .arg(StoredValueColumns::Select("DATAS.DATA", ShownBounds::ReadBytes("DATAS.\"TYPE\"", ShownBounds::CellBytes)))
+                .arg(bookmark.rowId))
         || !cells.exec()) {
         // A read: a failure here is never a full disk.
         LogQueryError(cells.lastError(), context);
@@ -79,9 +84,10 @@ void BookmarkWrapper::ReadRowCell(StoredBookmark& bookmark)
     }
     if (!cells.next())
         return;
-    bookmark.cellId = cells.value(3).toInt();
+    bookmark.cellId = cells.value(2).toInt();
     try {
-        bookmark.item = DatabaseModel::ShownValue(cells.value(1).toInt(), cells.value(0).toByteArray(), cells.value(2).toInt());
+        bookmark.item
+            = DatabaseModel::ShownValue(cells.value(0).toInt(), StoredValueColumns::Bytes(cells, 3), cells.value(1).toInt());
     } catch (const std::runtime_error& error) {
         // A value of no known type fails its row in the row's table, which then names the bookmark as it shows the
         // row: the other bookmarks and the case stay readable.

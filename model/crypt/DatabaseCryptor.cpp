@@ -18,8 +18,15 @@ namespace {
     // Services the loader selects around the calls of methods 2 and 8.
     const int PreviousKeyService = 9;
     const int CurrentKeyService = 6;
-    // The most that a cipher call adds to its input.
+    // The most that a cipher call adds to its input, and the block of the final-block cipher.
     const int CipherGrowth = 16;
+    const int BlockSize = 16;
+
+    [[noreturn]] void ThrowCannotDecrypt()
+    {
+        Tracer::PrintError("Cannot decrypt data");
+        throw Utils::CaseCorruptedException();
+    }
 
 } // namespace
 
@@ -42,6 +49,49 @@ QByteArray DatabaseCryptor::Encrypt(int crypted, const void* data, int size)
 QByteArray DatabaseCryptor::Decrypt(int crypted, const void* data, int size)
 {
     return Instance().Run(Direction::Decrypt, crypted, static_cast<const unsigned char*>(data), size);
+}
+
+QByteArray DatabaseCryptor::DecryptFirst(int crypted, const QByteArray& first, qint64 storedBytes)
+{
+    // Unciphered bytes and the length-preserving cipher decipher byte for byte: the first bytes as the whole.
+    if (storedBytes <= first.size() || SpanOf(Direction::Decrypt, crypted) != Span::Whole)
+        return Decrypt(crypted, first);
+    if (storedBytes % BlockSize != 0)
+        ThrowCannotDecrypt();
+    return Instance().DecryptWholeBlocks(crypted, first);
+}
+
+QByteArray DatabaseCryptor::DecryptWholeBlocks(int crypted, const QByteArray& first)
+{
+    const int size = first.size() - first.size() % BlockSize;
+    if (size <= 0)
+        return {};
+    // Each block of the final-block cipher deciphers from itself and the block before it, so the first blocks of a
+    // value followed by the last two blocks of another value decipher as the first blocks and then that value's
+    // padding: here the blocks of one block of zero bytes, enciphered with the same key.
+    QByteArray input(size + 2 * BlockSize, Qt::Uninitialized);
+    std::memcpy(input.data(), first.constData(), static_cast<size_t>(size));
+    QByteArray output(input.size() + CipherGrowth, Qt::Uninitialized);
+    auto* in = reinterpret_cast<unsigned char*>(input.data());
+    const unsigned char zeros[BlockSize] = {};
+    const bool switchService = crypted == Crypt_Service_Final;
+    int padded = -1;
+    int written = -1;
+    {
+        QMutexLocker guard(&lock_);
+        CellCipher& cipher = Cipher();
+        if (switchService)
+            cipher.SetService(PreviousKeyService);
+        padded = cipher.EncryptFinalBlock(zeros, BlockSize, in + size);
+        if (padded == 2 * BlockSize)
+            written = cipher.DecryptFinalBlock(in, input.size(), reinterpret_cast<unsigned char*>(output.data()));
+        if (switchService)
+            cipher.SetService(CurrentKeyService);
+    }
+    if (written != size + BlockSize)
+        ThrowCannotDecrypt();
+    output.resize(size);
+    return output;
 }
 
 void DatabaseCryptor::SetCipher(std::shared_ptr<CellCipher> cipher)
@@ -103,10 +153,8 @@ QByteArray DatabaseCryptor::Run(Direction direction, int crypted, const unsigned
     }
     // The block cipher keeps the length; anything else would leave no room for the unciphered rest.
     if (written < 0 || written > cipherSize + CipherGrowth || (span == Span::Prefix && written != cipherSize)) {
-        if (direction == Direction::Decrypt) {
-            Tracer::PrintError("Cannot decrypt data");
-            throw Utils::CaseCorruptedException();
-        }
+        if (direction == Direction::Decrypt)
+            ThrowCannotDecrypt();
         // Storing an empty value in place of the evidence would lose it without a word.
         Tracer::PrintError("Cannot encrypt data");
         throw std::runtime_error("Cannot encrypt data");

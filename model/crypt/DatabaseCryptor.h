@@ -35,6 +35,11 @@ public:
     static QByteArray Encrypt(int crypted, const void* data, int size);
     static QByteArray Decrypt(int crypted, const void* data, int size);
     static QByteArray Decrypt(int crypted, const QByteArray& data) { return Decrypt(crypted, data.constData(), data.size()); }
+    // The first bytes of a value deciphered from its first stored bytes, `first` of its storedBytes: as Decrypt
+    // deciphers them when they are all. Of a value ciphered whole, the whole blocks of `first` are deciphered, and
+    // its padding, which the bytes not read hold, is not checked; a value whose stored length no such cipher gives
+    // is damage, as Decrypt finds it.
+    static QByteArray DecryptFirst(int crypted, const QByteArray& first, qint64 storedBytes);
 
     // The cipher that the following calls use; the loader library's unless another is set.
     void SetCipher(std::shared_ptr<CellCipher> cipher);
@@ -46,6 +51,7 @@ private:
     DatabaseCryptor();
     static Span SpanOf(Direction direction, int crypted);
     QByteArray Run(Direction direction, int crypted, const unsigned char* data, int size);
+    QByteArray DecryptWholeBlocks(int crypted, const QByteArray& first);
     CellCipher& Cipher();
 
     // Held for every cipher call, so that a service switch stays together with its call.

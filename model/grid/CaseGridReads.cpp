@@ -7,7 +7,9 @@
 #include "model/Statement.h"
 #include "model/StoredText.h"
 #include "model/crypt/DatabaseCryptor.h"
+#include "model/grid/ShownBounds.h"
 #include "model/grid/StoredRows.h"
+#include "model/grid/StoredValueColumns.h"
 #include "platform/tracing/Tracer.h"
 #include "platform/tracing/Tracing.h"
 
@@ -33,9 +35,16 @@ namespace {
 
     const QString& CellDataStatement()
     {
-        static const QString text = QStringLiteral("SELECT DATAS.DATA, DATAS.\"TYPE\", CELLS.ID, DATAS.CRYPTED FROM DATAS"
-                                                   " INNER JOIN CELLS ON CELLS.ID_DATA = DATAS.ID WHERE CELLS.ID = %1");
+        static const QString text = QStringLiteral("SELECT DATAS.\"TYPE\", DATAS.CRYPTED, ")
+            + StoredValueColumns::Select("DATAS.DATA", ShownBounds::ReadBytes("DATAS.\"TYPE\"", ShownBounds::WholeBytes))
+            + QStringLiteral(" FROM DATAS INNER JOIN CELLS ON CELLS.ID_DATA = DATAS.ID WHERE CELLS.ID = %1");
         return text;
+    }
+
+    // A value longer than it is shown is named in the log, once for each read.
+    void LogCut(const char* context, int cellId, int shownBytes, qint64 storedBytes)
+    {
+        Tracer::PrintLevel1("%s -> cell %d holds %lld bytes: its first %d are shown.", context, cellId, storedBytes, shownBytes);
     }
 
     // The statement above reports a failure without the full-disk rule.
@@ -53,8 +62,12 @@ namespace {
         for (int index = first; index < end; ++index) {
             RowCellsRead& read = reads[static_cast<size_t>(index)];
             try {
-                for (const StoredRows::Cell& cell : rows.at(rowIds[index]))
-                    read.cells.push_back({ cell.cellId, DatabaseModel::ShownValue(cell.type, cell.bytes, cell.crypted) });
+                for (const StoredRows::Cell& cell : rows.at(rowIds[index])) {
+                    read.cells.push_back({ cell.cellId, DatabaseModel::ShownValue(cell.type, cell.stored, cell.crypted) });
+                    if (cell.stored.Cut())
+                        LogCut("Model::DatabaseModel::GetRowsCells", static_cast<int>(cell.cellId), cell.stored.bytes.size(),
+                            cell.stored.storedBytes);
+                }
             } catch (...) {
                 read.cells.clear();
                 read.failure = std::current_exception();
@@ -249,13 +262,13 @@ std::vector<RowCellsRead> CaseGridReads::GetRowsCells(const QVector<uint32_t>& r
     Platform::AutoCriticalSection guard(model_.GetLock());
     QSqlQuery query = model_.GetQuery();
     query.setForwardOnly(true);
-    Statement::Prepare(query, StoredRows::SelectStatement(), context);
+    Statement::Prepare(query, StoredRows::SelectStatement(ShownBounds::CellBytes), context);
     for (int first = 0; first < rowIds.size(); first += StoredRows::RowsPerStatement)
         TakeRowCells(StoredRows::Read(query, rowIds, first, context), rowIds, first, reads);
     return reads;
 }
 
-int CaseGridReads::GetCellData(int cellId, QByteArray& data)
+int CaseGridReads::GetCellData(int cellId, QByteArray& data, qint64* cutFrom)
 {
     TRACE_METHOD("Model::DatabaseModel::GetCellData");
     Platform::AutoCriticalSection guard(model_.GetLock());
@@ -264,9 +277,13 @@ int CaseGridReads::GetCellData(int cellId, QByteArray& data)
         ReportReadFailure(query, "DatabaseModel::GetCellData (2)");
     if (!query.next())
         return 0;
-    const QByteArray plain = DatabaseCryptor::Decrypt(query.value(3).toInt(), query.value(0).toByteArray());
-    data = plain;
-    return query.value(1).toInt();
+    const StoredValueColumns::Read stored = StoredValueColumns::Bytes(query, 2);
+    data = DatabaseCryptor::DecryptFirst(query.value(1).toInt(), stored.bytes, stored.storedBytes);
+    if (stored.Cut())
+        LogCut("Model::DatabaseModel::GetCellData", cellId, data.size(), stored.storedBytes);
+    if (cutFrom)
+        *cutFrom = stored.Cut() ? stored.storedBytes : 0;
+    return query.value(0).toInt();
 }
 
 } // namespace Model

@@ -51,11 +51,13 @@ public:
     // One caption per column in column order, empty where the caption is no text.
     void GetCaptionsForGrid(int gridId, QStringList& captions);
     // The cells of each of the rows as the tables show them (ShownValue), in their order, read a few rows per
-    // statement; a failed read of the case raises for all.
+    // statement, each value up to ShownBounds::CellBytes; a failed read of the case raises for all.
     std::vector<RowCellsRead> GetRowsCells(const QVector<uint32_t>& rowIds);
-    // The deciphered value of a cell into data, and its type tag; 0 and data untouched when there is no
-    // such cell. A failure is logged and throws std::runtime_error "Error executing Query.", also on a full disk.
-    int GetCellData(int cellId, QByteArray& data);
+    // The deciphered value of a cell into data, up to ShownBounds::WholeBytes of it, and its type tag; 0 and data
+    // untouched when there is no such cell. cutFrom (when given) is the count of bytes the case stores for a value
+    // cut short, else 0. A failure is logged and throws std::runtime_error "Error executing Query.", also on a full
+    // disk.
+    int GetCellData(int cellId, QByteArray& data, qint64* cutFrom = nullptr);
 
 private:
     // Whether the highest number last (above the rows checked exactly) is the count of the grid's rows: its item counts

@@ -32,8 +32,9 @@ public:
     // False once another statement of the thread has ended the bulk read: the statement is gone with it.
     bool IsRunning() const;
     // The first `columns` cells of the row rowIds[index] (ROWS.ID, in the table's order), blank past its last
-    // stored one. Raises the case database's errors, Utils::CaseCorruptedException for a value of this row
-    // that cannot be deciphered and std::runtime_error "Unknown data type." for a value that the tables
+    // stored one. A value longer than ShownBounds::WholeBytes comes as its first bytes, a text followed by a line
+    // break and the cut mark (ShownBounds::MarkedTextBytes). Raises the case database's errors, Utils::CaseCorruptedException for
+    // a value of this row that cannot be deciphered and std::runtime_error "Unknown data type." for a value that the tables
     // cannot show, as the table's own read of the row does.
     std::vector<Cell> Read(const QVector<uint32_t>& rowIds, int index, int columns);
 

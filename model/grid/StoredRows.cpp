@@ -3,6 +3,7 @@
 #include "model/DatabaseModel.h"
 #include "model/QueryError.h"
 #include "model/Statement.h"
+#include "model/grid/ShownBounds.h"
 #include "model/grid/StoredValueColumns.h"
 
 #include <QVariantList>
@@ -12,14 +13,14 @@
 
 namespace Model::StoredRows {
 
-QString SelectStatement()
+QString SelectStatement(std::optional<int> shownBytes)
 {
     // A row may be named more than once; each row's cells as the table's own order of columns has them.
     QString rows = QStringLiteral("?");
     for (int row = 1; row < RowsPerStatement; ++row)
         rows += QStringLiteral(", ?");
     return QStringLiteral("SELECT CELLS.ID_ROW, DATAS.\"TYPE\", DATAS.CRYPTED, CELLS.ID, ")
-        + StoredValueColumns::Select("DATAS.DATA")
+        + StoredValueColumns::Select("DATAS.DATA", shownBytes ? ShownBounds::ReadBytes("DATAS.\"TYPE\"", *shownBytes) : QString())
         + QStringLiteral(" FROM CELLS INNER JOIN DATAS ON DATAS.ID = CELLS.ID_DATA"
                          " LEFT JOIN \"COLUMNS\" ON CELLS.ID_COLUMN = \"COLUMNS\".ID"
                          " WHERE CELLS.ID_ROW IN (")
@@ -53,14 +54,14 @@ Rows Read(QSqlQuery& query, const QVector<uint32_t>& rowIds, int first, const ch
     return rows;
 }
 
-Reader::Reader(DatabaseModel& model, QSqlQuery query, const char* context)
+Reader::Reader(DatabaseModel& model, QSqlQuery query, const char* context, std::optional<int> shownBytes)
     : model_(model)
     , query_(std::move(query))
     , context_(context)
 {
     Platform::AutoCriticalSection guard(model_.GetLock());
     query_.setForwardOnly(true);
-    Statement::Prepare(query_, SelectStatement(), context_);
+    Statement::Prepare(query_, SelectStatement(shownBytes), context_);
 }
 
 const std::vector<Cell>& Reader::Row(const QVector<uint32_t>& rowIds, int index)

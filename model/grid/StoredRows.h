@@ -1,11 +1,14 @@
 #pragma once
 
+#include "model/grid/StoredValueColumns.h"
+
 #include <QByteArray>
 #include <QSqlQuery>
 #include <QString>
 #include <QVector>
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -26,14 +29,16 @@ namespace StoredRows {
         int type = 0;
         int crypted = 0;
         uint32_t cellId = 0;
-        QByteArray bytes;
+        // Its bytes as read: a bounded part of a long value when the statement bounds its reads.
+        StoredValueColumns::Read stored;
     };
 
     // Cells by ROWS.ID, each row's in column order.
     using Rows = std::unordered_map<uint32_t, std::vector<Cell>>;
 
-    // The statement's text, for a query of the caller's to prepare once and run many times.
-    QString SelectStatement();
+    // The statement's text, for a query of the caller's to prepare once and run many times: every value whole, or
+    // with shownBytes the first bytes of each that ShownBounds::ReadBytes gives.
+    QString SelectStatement(std::optional<int> shownBytes = std::nullopt);
 
     // Runs the prepared statement for rowIds[first] and the rows after it, up to RowsPerStatement of them,
     // with the case's lock held by the caller. Every row named is in the result, a row without cells empty;
@@ -47,7 +52,7 @@ namespace StoredRows {
     // values.
     class Reader {
     public:
-        Reader(DatabaseModel& model, QSqlQuery query, const char* context);
+        Reader(DatabaseModel& model, QSqlQuery query, const char* context, std::optional<int> shownBytes = std::nullopt);
         // The cells of the row rowIds[index]; failures as Read. Valid until the next call.
         const std::vector<Cell>& Row(const QVector<uint32_t>& rowIds, int index);
 

@@ -14,11 +14,20 @@ namespace Model::StoredValueColumns {
 // column instead.
 constexpr int InlineBytes = 1024;
 
-// The two select-list expressions, separated by a comma, of the value of the blob column expression.
-QString Select(const char* blobColumn);
+// A value's bytes as read, and how many bytes the case stores for it: more than were read when the read was bounded.
+struct Read {
+    QByteArray bytes;
+    qint64 storedBytes = 0;
+    bool Cut() const { return storedBytes > bytes.size(); }
+};
 
-// The value's bytes from the query's current row, whose two columns from `first` on were selected by
-// Select; no bytes for a NULL value.
-QByteArray Bytes(const QSqlQuery& query, int first);
+// The three select-list expressions, separated by commas, of the value of the blob column expression; with
+// readBytes (an SQL expression of more than InlineBytes), of at most that many of its first bytes. The engine
+// reads a blob's segments in order and stops at the bound.
+QString Select(const char* blobColumn, const QString& readBytes = QString());
+
+// The value from the query's current row, whose three columns from `first` on were selected by Select; no bytes
+// for a NULL value.
+Read Bytes(const QSqlQuery& query, int first);
 
 } // namespace Model::StoredValueColumns

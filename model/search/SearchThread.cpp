@@ -3,6 +3,7 @@
 #include "model/DatabaseModel.h"
 #include "model/Statement.h"
 #include "model/crypt/DatabaseCryptor.h"
+#include "model/grid/ShownBounds.h"
 #include "model/grid/StoredValueColumns.h"
 #include "model/threads/SerialWorker.h"
 #include "platform/sync/WaitUntil.h"
@@ -35,7 +36,8 @@ namespace {
     // tables read them: a blob read of its own for every value cost the search most of its time.
     QString ValuesStatement()
     {
-        return QStringLiteral("SELECT ID, \"TYPE\", CRYPTED, ") + StoredValueColumns::Select("DATA")
+        return QStringLiteral("SELECT ID, \"TYPE\", CRYPTED, ")
+            + StoredValueColumns::Select("DATA", ShownBounds::ReadBytes("\"TYPE\"", ShownBounds::WholeBytes))
             + QStringLiteral(" FROM DATAS WHERE ID_BINARY = -1");
     }
 
@@ -56,8 +58,10 @@ namespace {
                                            " RIGHT JOIN KRITEMS ON KRITEMS.ID = BINARIES.ID_KRITEM"
                                            " WHERE KRITEMS.ICON IN (6, 7, 25) ORDER BY KRITEMS.ICON, KRITEMS.ID";
 
+    // A value as read: its first bytes of those the case stores.
     struct StoredValue {
         QByteArray data;
+        qint64 storedBytes;
         int type;
         int id;
         int crypted;
@@ -75,7 +79,8 @@ namespace {
         if (cell.type == PictureType)
             return {};
         try {
-            return DatabaseModel::SearchedText(cell.type, DatabaseCryptor::Decrypt(cell.crypted, cell.data));
+            return DatabaseModel::SearchedText(
+                cell.type, DatabaseCryptor::DecryptFirst(cell.crypted, cell.data, cell.storedBytes));
         } catch (const std::runtime_error&) {
             return {};
         }
@@ -91,9 +96,13 @@ namespace {
                 return false;
             // The driver reads a long value into a buffer of 16 KiB or more; a batch keeps thousands of values,
             // so it keeps them at their own size, and the driver's buffer serves the next value.
-            QByteArray data = StoredValueColumns::Bytes(values, 3);
-            data.squeeze();
-            batch.push_back({ std::move(data), values.value(1).toInt(), values.value(0).toInt(), values.value(2).toInt() });
+            StoredValueColumns::Read value = StoredValueColumns::Bytes(values, 3);
+            value.bytes.squeeze();
+            const int id = values.value(0).toInt();
+            if (value.Cut())
+                Tracer::PrintLevel1("%s -> value %d holds %lld bytes: the search looks in its first %d.", CellsContext, id,
+                    value.storedBytes, value.bytes.size());
+            batch.push_back({ std::move(value.bytes), value.storedBytes, values.value(1).toInt(), id, values.value(2).toInt() });
         }
         return true;
     }

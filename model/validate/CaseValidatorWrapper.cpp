@@ -425,7 +425,7 @@ QByteArray CaseValidatorWrapper::RowBytes(StoredRows::Reader& rowReader, const Q
 {
     QByteArray bytes;
     for (const StoredRows::Cell& cell : rowReader.Row(rows, index))
-        bytes += DatabaseCryptor::Decrypt(cell.crypted, cell.bytes);
+        bytes += DatabaseCryptor::Decrypt(cell.crypted, cell.stored.bytes);
     return bytes;
 }
 

@@ -39,18 +39,25 @@ namespace {
         return escaped.replace(escapeLike, QStringLiteral("_x005F_"));
     }
 
-    // A text as the cell stores it: escaped, and cut to the cell's limit between whole characters.
+    // A text as the cell stores it: escaped, and when it exceeds the cell's limit, cut between whole characters to
+    // end with the mark that says so within the limit.
     std::string CellText(const QString& text)
     {
-        QString kept = Platform::LeftWholeCharacters(text, WorkbookWriter::CellTextLimit);
+        if (text.size() <= WorkbookWriter::CellTextLimit) {
+            const QString escaped = EscapeUnderscores(text);
+            if (escaped.size() <= WorkbookWriter::CellTextLimit)
+                return escaped.toStdString();
+        }
+        const int room = WorkbookWriter::CellTextLimit - WorkbookWriter::CellCutMark.size();
+        QString kept = Platform::LeftWholeCharacters(text, room);
         QString escaped = EscapeUnderscores(kept);
         // An escape at most doubles the text, so dropping half the excess never drops much more than needed.
-        while (escaped.size() > WorkbookWriter::CellTextLimit) {
-            const int excess = escaped.size() - WorkbookWriter::CellTextLimit;
+        while (escaped.size() > room) {
+            const int excess = escaped.size() - room;
             kept = Platform::LeftWholeCharacters(kept, kept.size() - (excess + 1) / 2);
             escaped = EscapeUnderscores(kept);
         }
-        return escaped.toStdString();
+        return (escaped + WorkbookWriter::CellCutMark).toStdString();
     }
 
     const QStringList CaseInformationCaptions = { QStringLiteral("Field"), QStringLiteral("Value") };
@@ -66,6 +73,7 @@ namespace {
 const QString WorkbookWriter::CaseInformationSheetName = QStringLiteral("Case information");
 const QString WorkbookWriter::BinariesSheetName = QStringLiteral("Binaries");
 const char* const WorkbookWriter::DateFormat = "mm/dd/yyyy hh:mm:ss";
+const QString WorkbookWriter::CellCutMark = QStringLiteral(" [cut here: a workbook cell holds at most 32767 characters]");
 
 WorkbookWriter::WorkbookWriter(const QString& path, uint32_t sheetRowLimit)
     : path_(path.toStdString())

@@ -41,8 +41,9 @@ public:
     // The rows of a sheet in the file format, the caption row included; tests pass fewer.
     static constexpr uint32_t SheetRowLimit = 1048576;
     static constexpr uint16_t SheetColumnLimit = 16384;
-    // The longest text a cell holds, in UTF-16 code units.
+    // The longest text a cell holds, in UTF-16 code units. A longer text is cut to end with CellCutMark within it.
     static constexpr int CellTextLimit = 32767;
+    static const QString CellCutMark;
     // The largest integer that a cell's number (a double) holds exactly.
     static constexpr qlonglong ExactIntegerLimit = 1LL << 53;
     // How the workbook shows its dates, as the program's tables do.

@@ -18,6 +18,8 @@
 #include "widgets/CustomTableWidget.h"
 #include "widgets/StyleSheetFile.h"
 
+#include "widgets/PlainTextWrap.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -374,6 +376,33 @@ TEST_F(ViewPanelTest, ALongNoteWrapsAtTheExtendedViewsWidth)
     QCoreApplication::processEvents();
     EXPECT_EQ(browser.horizontalScrollBar()->maximum(), 0);
     EXPECT_GT(browser.document()->size().height(), 3 * browser.fontMetrics().lineSpacing());
+}
+
+// A text holding a run of letters longer than a line can break at words (the case's data, cut to the bound the view
+// is given) is wrapped anywhere: the browser would search the run again for every line it fills, minutes for a run of
+// a million letters. The next ordinary note wraps at words again.
+TEST_F(ViewPanelTest, ARunTooLongToBreakAtWordsWrapsAnywhere)
+{
+    struct Case {
+        const char* what;
+        std::u16string text;
+        QTextOption::WrapMode wrap;
+    };
+    // A run between two places to break counts the space after its word.
+    const std::u16string longestAtWords(PlainTextWrap::LongestRunWrappedAtWords - 1, u'x');
+    const Case cases[] = {
+        { "a run one letter too long", u"see " + longestAtWords + u"x here", QTextOption::WrapAnywhere },
+        { "words", u"evidence of the case", QTextOption::WrapAtWordBoundaryOrAnywhere },
+        { "a run of 65,536 letters", std::u16string(1 << 16, u'x'), QTextOption::WrapAnywhere },
+        { "the longest run wrapped at words", u"see " + longestAtWords + u" here", QTextOption::WrapAtWordBoundaryOrAnywhere },
+        { "ideographs, each a place to break", std::u16string(5000, u'\u4e2d'), QTextOption::WrapAtWordBoundaryOrAnywhere },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        CellData(test.text);
+        EXPECT_EQ(Form().textExtendedBrowser->wordWrapMode(), test.wrap);
+        EXPECT_EQ(Form().textExtendedBrowser->toPlainText().size(), static_cast<int>(test.text.size()));
+    }
 }
 
 // A click on a cell without text (a name, a number) keeps the details panel open on the tab the examiner reads: the

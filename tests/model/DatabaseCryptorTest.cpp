@@ -189,4 +189,22 @@ TEST_F(DatabaseCryptorTest, FinalBlockValueCutToAnOddLengthIsACorruptedCase)
         Model::Utils::CaseCorruptedException);
 }
 
+// Of a value ciphered whole, the first blocks decipher followed by a padding pair that the cipher makes, under the
+// value's service; a stored length that the cipher never gives is damage, as the whole value's read finds it.
+TEST_F(DatabaseCryptorTest, TheFirstBlocksOfAValueCipheredWholeDecipherWithoutItsEnd)
+{
+    const QByteArray stored = FinalBlockOf(100);
+    for (int method : { 2, 6 }) {
+        SCOPED_TRACE("method " + std::to_string(method));
+        cipher_->calls.clear();
+        EXPECT_EQ(DatabaseCryptor::DecryptFirst(method, stored.left(40), stored.size()), Bytes(100).left(32));
+        const std::vector<std::string> calls { "EncryptFinalBlock(16)", "DecryptFinalBlock(64)" };
+        const std::vector<std::string> withService { "SetService(9)", calls[0], calls[1], "SetService(6)" };
+        EXPECT_EQ(CallNames(*cipher_), method == 2 ? withService : calls);
+    }
+    EXPECT_THROW(DatabaseCryptor::DecryptFirst(DatabaseCryptor::Crypt_Final, stored.left(40), stored.size() - 5),
+        Model::Utils::CaseCorruptedException);
+    EXPECT_EQ(LogCount("Cannot decrypt data"), 1);
+}
+
 } // namespace

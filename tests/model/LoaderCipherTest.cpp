@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 
+#include <string>
+
 using Model::DatabaseCryptor;
 
 namespace {
@@ -59,6 +61,27 @@ TEST_F(LoaderCipherTest, FinalBlockValueCutToAnOddLengthIsACorruptedCase)
     ASSERT_EQ(stored.size() % 16, 0);
     EXPECT_THROW(DatabaseCryptor::Decrypt(DatabaseCryptor::Crypt_Final, stored.left(stored.size() - 3)),
         Model::Utils::CaseCorruptedException);
+}
+
+// The first bytes of a stored value decipher to the value's first bytes, whatever its method: of a value ciphered
+// whole, the whole blocks among them (its padding, in its last block, is never among them).
+TEST_F(LoaderCipherTest, TheFirstBytesOfAStoredValueDecipherToItsFirstBytes)
+{
+    for (int method : { 0, 2, 4, 6 }) {
+        for (int size : { 40, 20000, 70000 }) {
+            const QByteArray plain = Bytes(size);
+            const QByteArray stored = DatabaseCryptor::Encrypt(method, plain.constData(), plain.size());
+            const bool wholeBlocks = method == 2 || method == 6;
+            for (int first : { 0, 1, 15, 16, 17, 16383, 16384, 16400, 32768, stored.size() - 1, stored.size() }) {
+                if (first < 0 || first > stored.size())
+                    continue;
+                SCOPED_TRACE(
+                    "method " + std::to_string(method) + " size " + std::to_string(size) + " first " + std::to_string(first));
+                const int expected = first == stored.size() ? size : wholeBlocks ? first - first % 16 : first;
+                EXPECT_EQ(DatabaseCryptor::DecryptFirst(method, stored.left(first), stored.size()), plain.left(expected));
+            }
+        }
+    }
 }
 
 } // namespace

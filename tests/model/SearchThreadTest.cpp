@@ -1,5 +1,6 @@
 #include "model/search/SearchThread.h"
 #include "model/detect/DetectorWrapper.h"
+#include "model/grid/ShownBounds.h"
 #include "model/grid/StoredValueColumns.h"
 #include "model/stream/BinaryDataStream.h"
 #include "model/tree/INodeWrapper.h"
@@ -253,6 +254,25 @@ TEST_F(SearchThreadTest, ValuesOfEveryLengthAndLetterAreSearched)
         if (hit.gridId == GridId(grid))
             found.emplace_back(hit.term, hit.rowIndex);
     EXPECT_EQ(found, expected);
+}
+
+// A value's length is a number read from the case: the search looks in the first ShownBounds::WholeBytes of a value, as
+// much as the Extended View shows, whatever the case claims beyond.
+TEST_F(SearchThreadTest, TheSearchLooksInTheFirstBytesOfALongValue)
+{
+    auto* grid = GridPlugin::CreateGrid(rootTable_, u"Long");
+    GridPlugin::SetCaptions(grid, { u"Text" });
+    const std::u16string filler(Model::ShownBounds::WholeBytes / 2, u'y');
+    GridPlugin::AddRow(grid, { GridPlugin::Text(u"needle " + filler + u" pin") }, 0);
+    GridPlugin::EndRows(grid);
+
+    Search({ QStringLiteral("needle"), QStringLiteral("pin") });
+
+    std::vector<QString> found;
+    for (const auto& hit : hits_)
+        if (hit.gridId == GridId(grid))
+            found.push_back(hit.term);
+    EXPECT_EQ(found, std::vector<QString> { QStringLiteral("needle") });
 }
 
 // Text values of the second and third kind show in the tables only as a placeholder, and stored bytes as

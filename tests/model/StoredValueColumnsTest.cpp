@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -90,7 +91,7 @@ TEST_F(StoredValueColumnsTest, StoredRowsReadEveryValueBackByteForByte)
         ASSERT_EQ(cells.size(), 1u);
         EXPECT_EQ(cells[0].type, 4);
         EXPECT_EQ(cells[0].crypted, 0);
-        const QByteArray read = cells[0].bytes;
+        const QByteArray read = cells[0].stored.bytes;
         const QByteArray expected = values[index].bytes.value_or(QByteArray());
         ASSERT_EQ(read.size(), expected.size());
         EXPECT_EQ(read, expected) << "first difference at byte "
@@ -113,7 +114,30 @@ TEST_F(StoredValueColumnsTest, ValuesUpToTheLimitComeInlineAndLongerOnesAsTheirB
         const bool inlined = stored && stored->size() <= InlineBytes;
         EXPECT_EQ(!query.value(0).isNull(), inlined);
         EXPECT_EQ(!query.value(1).isNull(), stored && stored->size() > InlineBytes);
-        EXPECT_EQ(Model::StoredValueColumns::Bytes(query, 0), stored.value_or(QByteArray()));
+        EXPECT_EQ(Model::StoredValueColumns::Bytes(query, 0).bytes, stored.value_or(QByteArray()));
+    }
+}
+
+// A bounded read takes a value's first bytes, up to the bound, and how many the case stores, whether the value came
+// inline or as its blob.
+TEST_F(StoredValueColumnsTest, ABoundedReadTakesTheFirstBytesAndTheStoredLength)
+{
+    constexpr int Bound = 3 * InlineBytes;
+    std::vector<StoredValue> values = Values();
+    for (const int size : { Bound - 1, Bound, Bound + 1, 40 * Bound })
+        values.push_back({ "around the bound", Bytes(size, [](int index) { return char(index * 5 + 1); }) });
+    const QVector<uint32_t> rowIds = StoreRows(values);
+    const QString statement = QStringLiteral("SELECT ") + Model::StoredValueColumns::Select("DATAS.DATA", QString::number(Bound))
+        + QStringLiteral(" FROM CELLS JOIN DATAS ON DATAS.ID = CELLS.ID_DATA WHERE CELLS.ID_ROW = ?");
+    for (size_t index = 0; index < values.size(); ++index) {
+        const QByteArray stored = values[index].bytes.value_or(QByteArray());
+        SCOPED_TRACE(std::string(values[index].what) + ", " + std::to_string(stored.size()) + " bytes");
+        QSqlQuery query = Execute(*database_, statement, { rowIds[static_cast<int>(index)] });
+        ASSERT_TRUE(query.next());
+        const Model::StoredValueColumns::Read read = Model::StoredValueColumns::Bytes(query, 0);
+        EXPECT_EQ(read.bytes, stored.left(Bound));
+        EXPECT_EQ(read.storedBytes, stored.size());
+        EXPECT_EQ(read.Cut(), stored.size() > Bound);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "model/DatabaseModel.h"
+#include "model/grid/ShownBounds.h"
 #include "model/tree/FolderWrapper.h"
 #include "mvc/MVC_Model.h"
 #include "mvc/OpenWithDialog.h"
@@ -645,6 +646,59 @@ TEST_F(CaseModelExportTest, ViewersGetTheCellsAndFilesTheirKindsShow)
     EXPECT_EQ(sent,
         QStringList({ "viewer ", "viewer " + hex, "extended 4 ", "viewer " + hex, "again " + hex, "extended 2 680069000000",
             "viewer ", "again " }));
+}
+
+// A cell longer than the viewers show comes to them as its first bytes, bounded, and marked as cut: a text with the mark
+// on a line of its own, bytes with the mark after a line break.
+TEST_F(CaseModelExportTest, AClickedCellTooLongForTheViewersComesCutAndMarked)
+{
+    constexpr int Long = Model::ShownBounds::WholeBytes + 4096;
+    const QString words = QStringLiteral("lorem ipsum ").repeated(Long / 24 + 1).left(Long / 2);
+    const QByteArray text(reinterpret_cast<const char*>(words.utf16()), words.size() * 2);
+    const QByteArray bytes = Content(Long, 7);
+    PluginManager::FolderCallbacks* folder = root_->GetCallbacks().get();
+    PluginManager::GridCallbacks* grid = nullptr;
+    ASSERT_EQ(folder->CreateGrid(folder->Node.UserData, u"Long", &grid), 0);
+    const std::u16string captions[] = { u"Text", u"Data" };
+    const PluginManager::CaptionData captionData[] = { { 1, captions[0].c_str(), 10 }, { 1, captions[1].c_str(), 10 } };
+    ASSERT_EQ(grid->SetCaptions(grid->Node.UserData, captionData, 2), 1);
+    const PluginManager::CellData cells[] = { { 2, text.constData(), text.size() }, { 4, bytes.constData(), bytes.size() } };
+    ASSERT_EQ(grid->AddRow(grid->Node.UserData, cells, 2, 0), 1);
+    ASSERT_EQ(grid->EndRows(grid->Node.UserData), 1);
+    QMap<int, uint> cellOfType;
+    QMap<int, qint64> storedOfType;
+    {
+        QSqlQuery query = Execute(*database_,
+            "SELECT CELLS.ID, DATAS.\"TYPE\", OCTET_LENGTH(DATAS.DATA) FROM CELLS INNER JOIN DATAS ON CELLS.ID_DATA = DATAS.ID");
+        while (query.next()) {
+            cellOfType.insert(query.value(1).toInt(), query.value(0).toUInt());
+            storedOfType.insert(query.value(1).toInt(), query.value(2).toLongLong());
+        }
+    }
+    ASSERT_TRUE(cellOfType.contains(2) && cellOfType.contains(4));
+    MVC_Model model(window_.get());
+    OpenIn(model);
+    QByteArray extended;
+    QByteArray viewer;
+    QObject::connect(
+        &model, &MVC_Model::signalExtendedViewDataChanged, [&extended](const QByteArray& data, int) { extended = data; });
+    QObject::connect(
+        &model, &MVC_Model::signalSendBinaryStreamForRecoveryViewer, [&viewer](const QByteArray& data) { viewer = data; });
+
+    QTableWidgetItem textCell;
+    textCell.setData(Qt::UserRole, cellOfType.value(2));
+    model.slotTableItemClicked(&textCell);
+    const int shown = Model::ShownBounds::WholeBytes + 16;
+    const QString mark = Model::ShownBounds::CutMark(shown, storedOfType.value(2));
+    const QString shownText = Model::DatabaseModel::TextUpToNul(extended);
+    EXPECT_TRUE(shownText.endsWith(QLatin1Char('\n') + mark)) << shownText.right(100).toStdString();
+    EXPECT_TRUE(words.startsWith(shownText.chopped(mark.size() + 1)));
+    EXPECT_LE(shownText.size(), shown / 2 + mark.size() + 1);
+
+    QTableWidgetItem binaryCell;
+    binaryCell.setData(Qt::UserRole, cellOfType.value(4));
+    model.slotTableItemClicked(&binaryCell);
+    EXPECT_EQ(viewer, bytes.left(shown) + '\n' + Model::ShownBounds::CutMark(shown, storedOfType.value(4)).toLatin1());
 }
 
 } // namespace

@@ -156,19 +156,25 @@ TEST(WorkbookWriter, LongTablesGoOnInFurtherSheetsWithTheirCaptions)
     EXPECT_EQ(sheets[5].rows[1], (QStringList { "p", "3", "3" }));
 }
 
-TEST(WorkbookWriter, CellTextsAreCutToTheCellLimit)
+// A text longer than a cell holds is cut between whole characters and ends with the mark that says so, within the limit;
+// a text of exactly the limit is kept whole.
+TEST(WorkbookWriter, CellTextsAreCutToTheCellLimitWithTheirMark)
 {
     TempFolder folder;
     const QString path = folder.File("cut.xlsx");
     const QString smiley = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString& mark = WorkbookWriter::CellCutMark;
+    const int room = WorkbookWriter::CellTextLimit - mark.size();
+    const QString exactlyFull(WorkbookWriter::CellTextLimit, QChar('z'));
     const QString longText = QString(WorkbookWriter::CellTextLimit + 100, QChar('x'));
-    // A surrogate pair that straddles the limit is dropped whole.
-    const QString straddling = QString(WorkbookWriter::CellTextLimit - 1, QChar('y')) + smiley;
+    // A surrogate pair that straddles the room left is dropped whole.
+    const QString straddling = QString(room - 1, QChar('y')) + smiley + QString(200, QChar('y'));
     // Escaped underscores count towards the limit too.
     const QString escapeLike = QStringLiteral("_x0041_").repeated(5000);
     {
         WorkbookWriter writer(path);
         writer.BeginGrid("Long", { "Text" });
+        writer.AddRow({ exactlyFull });
         writer.AddRow({ longText });
         writer.AddRow({ straddling });
         writer.AddRow({ escapeLike });
@@ -176,12 +182,14 @@ TEST(WorkbookWriter, CellTextsAreCutToTheCellLimit)
     }
     const std::vector<Worksheet> sheets = ReadWorkbook(path);
     ASSERT_EQ(sheets.size(), 1u);
-    ASSERT_EQ(sheets[0].rows.size(), 4u);
-    EXPECT_EQ(sheets[0].rows[1].value(0), longText.left(WorkbookWriter::CellTextLimit));
-    EXPECT_EQ(sheets[0].rows[2].value(0), straddling.left(WorkbookWriter::CellTextLimit - 1));
-    const QString keptEscapeLike = sheets[0].rows[3].value(0);
-    EXPECT_TRUE(escapeLike.startsWith(keptEscapeLike));
-    EXPECT_GT(keptEscapeLike.size(), WorkbookWriter::CellTextLimit / 2 - 14);
+    ASSERT_EQ(sheets[0].rows.size(), 5u);
+    EXPECT_EQ(sheets[0].rows[1].value(0), exactlyFull);
+    EXPECT_EQ(sheets[0].rows[2].value(0), longText.left(room) + mark);
+    EXPECT_EQ(sheets[0].rows[3].value(0), straddling.left(room - 1) + mark);
+    const QString keptEscapeLike = sheets[0].rows[4].value(0);
+    ASSERT_TRUE(keptEscapeLike.endsWith(mark));
+    EXPECT_TRUE(escapeLike.startsWith(keptEscapeLike.chopped(mark.size())));
+    EXPECT_GT(keptEscapeLike.size(), room / 2 - 14);
 }
 
 // A workbook holds evidence: its file is the user's alone whatever the umask, also where it replaces a file.

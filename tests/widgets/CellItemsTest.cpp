@@ -26,7 +26,8 @@ std::unique_ptr<QTableWidgetItem> Item(const Model::CellValue& value, bool keepB
     return std::unique_ptr<QTableWidgetItem>(CellItems::Make(value, keepBytes));
 }
 
-// What the item of each kind of value shows and carries: its text, its icon, the tag and, when asked, the bytes.
+// What the item of each kind of value shows and carries: its text, its icon, the tag, the cut mark of a value cut short
+// and, when asked, the bytes.
 TEST(CellItemsTest, EachValueKindMakesItsItem)
 {
     const QByteArray png = PngPicture();
@@ -36,14 +37,16 @@ TEST(CellItemsTest, EachValueKindMakesItsItem)
         bool icon;
         bool bytesKept;
     } cases[] = {
-        { "text", { 1, QByteArray("k\0\0\0", 4), QStringLiteral("k") }, false, false },
-        { "rich text", { 2, QByteArray("r\0", 2), QStringLiteral("Data >>") }, true, true },
-        { "third text kind", { 3, QByteArray("r\0", 2), QStringLiteral("Data >>") }, true, true },
-        { "binary data", { 4, QByteArray("\x01\x02", 2), QStringLiteral("[BINARY DATA]") }, false, true },
-        { "picture", { 5, png, QString() }, true, true },
-        { "no picture", { 5, QByteArray("not a picture"), QString() }, false, true },
-        { "int", { 6, QByteArray(4, '\0'), QStringLiteral("0") }, false, false },
-        { "date-time", { 8, QByteArray(36, '\1'), QStringLiteral("02/13/2014 10:00:19") }, false, false },
+        { "text", { 1, QByteArray("k\0\0\0", 4), QStringLiteral("k"), {} }, false, false },
+        { "rich text", { 2, QByteArray("r\0", 2), QStringLiteral("Data >>"), {} }, true, true },
+        { "third text kind", { 3, QByteArray("r\0", 2), QStringLiteral("Data >>"), {} }, true, true },
+        { "binary data", { 4, QByteArray("\x01\x02", 2), QStringLiteral("[BINARY DATA]"), {} }, false, true },
+        { "picture", { 5, png, QString(), {} }, true, true },
+        { "no picture", { 5, QByteArray("not a picture"), QString(), {} }, false, true },
+        { "int", { 6, QByteArray(4, '\0'), QStringLiteral("0"), {} }, false, false },
+        { "date-time", { 8, QByteArray(36, '\1'), QStringLiteral("02/13/2014 10:00:19"), {} }, false, false },
+        { "text cut short", { 1, QByteArray("k\0", 2), QStringLiteral("k [cut here]"), QStringLiteral(" [cut here]") }, false,
+            false },
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.what);
@@ -54,6 +57,8 @@ TEST(CellItemsTest, EachValueKindMakesItsItem)
             EXPECT_EQ(!item->icon().isNull(), entry.icon);
             EXPECT_EQ(item->data(Qt::UserRole + 1), QVariant(entry.value.type));
             EXPECT_FALSE(item->data(Qt::UserRole).isValid());
+            EXPECT_EQ(item->data(CellItems::CutMarkRole).isValid(), !entry.value.cutMark.isEmpty());
+            EXPECT_EQ(item->data(CellItems::CutMarkRole).toString(), entry.value.cutMark);
             if (keepBytes && entry.bytesKept)
                 EXPECT_EQ(item->data(Qt::UserRole + 2).toByteArray(), entry.value.plain);
             else
@@ -66,12 +71,12 @@ TEST(CellItemsTest, EachValueKindMakesItsItem)
 TEST(CellItemsTest, AValueWithoutBytesIsItsTextAlone)
 {
     for (int tag : { 0, 1, 5, 9 }) {
-        const auto empty = Item({ tag, QByteArray(), QString() }, true);
+        const auto empty = Item({ tag, QByteArray(), QString(), {} }, true);
         EXPECT_FALSE(empty->data(Qt::DisplayRole).isValid()) << tag;
         EXPECT_FALSE(empty->data(Qt::UserRole + 1).isValid()) << tag;
         EXPECT_FALSE(empty->data(Qt::UserRole + 2).isValid()) << tag;
     }
-    const auto named = Item({ 0, QByteArray(), QStringLiteral("Contacts") });
+    const auto named = Item({ 0, QByteArray(), QStringLiteral("Contacts"), {} });
     EXPECT_EQ(named->text(), QStringLiteral("Contacts"));
     EXPECT_TRUE(named->icon().isNull());
     EXPECT_FALSE(named->data(Qt::UserRole + 1).isValid());

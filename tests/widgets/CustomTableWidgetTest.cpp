@@ -463,6 +463,25 @@ TEST(CustomTableWidgetTest, DelegateDrawsLinesThatFitAndElidesWhatDoesNot)
     EXPECT_FALSE(delegate.sizeHint(CellOption(QRect(0, 0, 40, 10)), QModelIndex()).isValid());
 }
 
+// A value cut short keeps the mark at its text's end in view however little of the text the cell has room for; a cell
+// narrower than the mark elides it as any text.
+TEST(CustomTableWidgetTest, DelegateKeepsTheCutMarkOfAValueCutShort)
+{
+    TableViewDelegate delegate;
+    const int lineHeight = QFontMetrics(QApplication::font()).height();
+    const QString mark = QStringLiteral(" [cut here: 32784 of the value's 104857600 bytes are shown]");
+    const QString text = QString(400, QLatin1Char('w')) + QStringLiteral("\nmore") + mark;
+    const int markWidth = QFontMetrics(QApplication::font()).horizontalAdvance(mark);
+    const auto drawn = delegate.TextToDraw(text, CellOption(QRect(0, 0, markWidth + 60, lineHeight * 2)), mark);
+    EXPECT_FALSE(drawn.fits);
+    EXPECT_TRUE(drawn.text.startsWith(QStringLiteral("ww")));
+    EXPECT_TRUE(drawn.text.endsWith(QChar(0x2026) + mark)) << drawn.text.toStdString();
+
+    const auto narrow = delegate.TextToDraw(text, CellOption(QRect(0, 0, markWidth / 2, lineHeight)), mark);
+    EXPECT_FALSE(narrow.text.endsWith(mark));
+    EXPECT_TRUE(narrow.text.endsWith(QChar(0x2026)));
+}
+
 TEST(CustomTableWidgetTest, AnUnwrappedSizeIsMeasuredAgainInAnotherFont)
 {
     auto made = MakeTable({ QStringLiteral("A") }, { { QStringLiteral("one\ntwo") } });

@@ -452,7 +452,10 @@ void QuitMoments::RunTo(const Moment& moment, const EndingRow& ending)
         if (cases.File(name) != casePath)
             beside << cases.File(name);
     ExpectClosedAtRest(cases, casePath);
-    ExpectOpensAgain(cases, beside);
+    if (moment.validatesGood)
+        ExpectOpensAgain(cases, beside);
+    else
+        EXPECT_TRUE(AtRestAndGood(beside)) << "a case beside the changed one is not at rest or does not validate good";
     if (moment.check)
         moment.check(cases);
 }

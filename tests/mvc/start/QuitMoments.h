@@ -3,7 +3,8 @@
 // The harness of the table of moments: the program start runs with the program's own edition table, real view and
 // controller, in a child process of its own (StartRun); once its window is shown it is brought to a moment and ended
 // there: by a termination signal, by File -> Exit or by the window's close. The end must come promptly, never by the
-// 10-second guard of the signals, and every case involved must be read-only at rest and validate good afterwards.
+// 10-second guard of the signals, and every case involved must be read-only at rest and validate good afterwards (a
+// case that the row changed after its seal, at rest).
 #include "mvc/CaseFileSystem.h"
 #include "platform/process/ProgramQuit.h"
 #include "tests/autodetect/Fakes.h"
@@ -78,6 +79,9 @@ struct Moment {
     std::function<void(const TempFolder& cases)> prepare = {};
     // What the row checks besides, once the program has ended.
     std::function<void(const TempFolder& cases)> check = {};
+    // False for a case that its prepare changed after it was sealed: it must end at rest all the same, and validates
+    // bad.
+    bool validatesGood = true;
     // The end is prompt when the process has gone this long after it was asked.
     int promptEndMs = 5000;
     // For the work's own Cancel: what presses it, and whether the work still runs.

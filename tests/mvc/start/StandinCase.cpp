@@ -21,6 +21,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <exception>
 #include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,11 +91,10 @@ bool CaseAtRestAndGood(const QString& path)
     return false;
 }
 
-// In a child of the test, whose result says nothing of the child's own: the answers count, not the test's failures.
-// The case validator runs over the loader library with the plug-ins beside the binary, as the program has it.
-bool CasesAtRestAndGood(const QStringList& paths)
+// In a child of the test, as the program sets the process up before it opens a case: the loader library with the
+// plug-ins beside the binary. Whether the loader started.
+bool SetUpAsTheProgram()
 {
-    // As the program sets the process up before it opens a case.
     std::setlocale(LC_ALL, "");
     Platform::UseUtf8Codeset();
     TestApplication();
@@ -105,6 +105,15 @@ bool CasesAtRestAndGood(const QStringList& paths)
         std::fprintf(stderr, "The loader did not start.\n");
         return false;
     }
+    return true;
+}
+
+// In a child of the test, whose result says nothing of the child's own: the answers count, not the test's failures.
+// The case validator runs over the loader library with the plug-ins beside the binary, as the program has it.
+bool CasesAtRestAndGood(const QStringList& paths)
+{
+    if (!SetUpAsTheProgram())
+        return false;
     bool good = true;
     for (const QString& path : paths)
         good = CaseAtRestAndGood(path) && good;
@@ -116,6 +125,28 @@ bool CasesAtRestAndGood(const QStringList& paths)
 bool AtRestAndGood(const QStringList& paths)
 {
     return InChild([&paths] { return CasesAtRestAndGood(paths) ? 0 : 1; }) == 0;
+}
+
+bool ChangeCase(const QString& path, const std::function<void(Model::DatabaseModel&)>& change)
+{
+    return InChild([&] {
+        if (!SetUpAsTheProgram())
+            return 1;
+        Model::DatabaseModel database(nullptr);
+        if (!database.Open(path, 9)) {
+            std::fprintf(stderr, "%s does not open.\n", path.toUtf8().constData());
+            return 1;
+        }
+        try {
+            change(database);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "The change of %s failed: %s\n", path.toUtf8().constData(), error.what());
+            database.Close();
+            return 1;
+        }
+        database.Close();
+        return ReadOnlyFlag(path) == 1 ? 0 : 1;
+    }) == 0;
 }
 
 bool WriteStandinCase(const QString& path, bool bookmarked, const QString& scenarioFile)
