@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -119,7 +120,7 @@ const AlteredCase AlteredCases[] = {
         true, "computed column KRITEMS.NEXT_DATA" },
 };
 
-class AlteredCaseTest : public CaseFixture, public ::testing::WithParamInterface<AlteredCase> {
+class AlteredCaseFixture : public CaseFixture {
 protected:
     // A database that the case's code writes to when it runs.
     QString MakeWitness()
@@ -140,6 +141,9 @@ protected:
         return query.exec(QStringLiteral("SELECT COUNT(*) FROM WITNESS")) && query.next() ? query.value(0).toInt() : -1;
     }
 };
+
+class AlteredCaseTest : public AlteredCaseFixture, public ::testing::WithParamInterface<AlteredCase> { };
+using AlteredCaseWithoutCopyRoomTest = AlteredCaseFixture;
 
 TEST_P(AlteredCaseTest, IsRefusedAsItIsAndNothingOfItRuns)
 {
@@ -169,5 +173,26 @@ TEST_P(AlteredCaseTest, IsRefusedAsItIsAndNothingOfItRuns)
 
 INSTANTIATE_TEST_SUITE_P(Altered, AlteredCaseTest, ::testing::ValuesIn(AlteredCases),
     [](const ::testing::TestParamInfo<AlteredCase>& info) { return std::string(info.param.name); });
+
+// A case left read-write whose copy cannot be made for want of room is read where it lies, as a case left by a
+// program that never closed it must still open: its code is judged there as on the copy, and none of it runs.
+TEST_F(AlteredCaseWithoutCopyRoomTest, IsJudgedWhereItLiesAndNothingOfItRuns)
+{
+    const QString witness = MakeWitness();
+    const QString path = CasePath();
+    ASSERT_TRUE(CopyEmptyCase(path));
+    RunGfix(path, QStringLiteral("read_write"));
+    RunIsql(path, OnConnectTrigger(witness) + QStringLiteral("COMMIT;\n"));
+    ASSERT_FALSE(HasFailure());
+
+    Model::DatabaseModel database(nullptr);
+    database.LifeCycle().SetRoomCheck([](const QString&) { return std::optional<qint64>(0); });
+    EXPECT_FALSE(database.Open(path, 9));
+
+    EXPECT_TRUE(LogHas("its pages show a case's tables, and it is attached as it is"));
+    EXPECT_EQ(database.LifeCycle().GetOpenRefusal(), Refusal::ForeignCode);
+    database.Close();
+    EXPECT_EQ(WitnessRows(witness), 0) << "the case's code ran";
+}
 
 } // namespace
