@@ -271,12 +271,16 @@ bool CaseLifeCycle::ReadCopyBeforeAttach()
     }
     // Without its copy, only a file whose pages showed a case's tables is attached in place: a case left read-write
     // by a program that never closed it must still open. It is judged there as a copy would have been, its code
-    // included. Any other file is refused as it is.
+    // included; the engine attaches a read-write database only from a file that may be written. Any other file is
+    // refused as it is.
     if (caseTablesFound_) {
         Tracer::PrintLevel1("The read-write case cannot be read from a copy first; its pages show a case's tables, and it is "
                             "attached as it is. Path=%s",
             path.constData());
-        return ReadBeforeSwitch(true);
+        if (MakeWritable(*file_, &modeToRestore_))
+            return ReadBeforeSwitch(true);
+        RefuseReadOnly();
+        return false;
     }
     if (copy.GetResult() == CaseReadCopy::Result::NoRoom) {
         copyRoom_ = CopyRoom { copy.Folder(), copy.RoomNeeded() };
