@@ -74,6 +74,10 @@ bool CaseLifeCycle::BuildCase(int productId)
         throw;
     }
     FinishSchemaBuild();
+    // A new case is left at rest, as the program leaves every case: its open then reads it where it lies, without a
+    // copy, and a quit that comes before that open finds it read-only.
+    if (created)
+        SetReadOnlyMode(connectionPath_, true);
     return created;
 }
 
