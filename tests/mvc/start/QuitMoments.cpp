@@ -3,7 +3,9 @@
 #include "acquisition/AcquisitionManager.h"
 #include "mainwindow/EditionTable.h"
 #include "mainwindow/VelmoraKR.h"
+#include "model/DatabaseModel.h"
 #include "mvc/MVC_Controller.h"
+#include "mvc/MVC_Model.h"
 #include "platform/process/ProgramQuit.h"
 #include "platform/tracing/Tracer.h"
 #include "pluginmanager/ExportManager.h"
@@ -261,6 +263,10 @@ Reach EndDuringAnOpen(bool whileAttaching)
         if (!CaseShown(window))
             return false;
         bool reached = false;
+        // The pool thread's attach waits for the quit, so that the quit comes while it runs however fast it is.
+        if (whileAttaching)
+            ShownCaseModel().GetDatabaseModel()->LifeCycle().SetBeforeAttach(
+                [] { PollUntil(&Platform::ProgramQuitAsked, ShowWaitMs); });
         QTimer inTheWait;
         QObject::connect(&inTheWait, &QTimer::timeout, [&] {
             if (reached || QThread::currentThread()->loopLevel() < 2 || QApplication::activeModalWidget())
@@ -279,7 +285,6 @@ Reach EndDuringAnOpen(bool whileAttaching)
                 return;
             inTheWait.stop();
             end();
-            // The pool thread attaches on while this thread holds until the quit has been asked.
             PollUntil(&Platform::ProgramQuitAsked, ShowWaitMs);
             reached = LogCount(AttachEnded) == attachesEnded;
         });
