@@ -1,6 +1,7 @@
 #include "mvc/MVC_Controller.h"
 
 #include "acquisition/AcquisitionManager.h"
+#include "model/CaseFileAccess.h"
 #include "model/DatabaseModel.h"
 #include "model/detect/DetectorWrapper.h"
 #include "model/validate/CaseValidator.h"
@@ -33,6 +34,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 namespace ModelViewController {
@@ -85,6 +87,29 @@ namespace {
         return QDir::cleanPath(QFileInfo(target).absoluteFilePath()) == QDir::cleanPath(QFileInfo(source).absoluteFilePath());
     }
 
+    // The file that is the case, or was until its close; none when no case was opened or the last open failed.
+    std::optional<Platform::FileIdentity> CaseFileOf(Model::DatabaseModel* database)
+    {
+        return database ? database->LifeCycle().CaseFileIdentity() : std::nullopt;
+    }
+
+    // Whether the path leads to the file that is the case, or was until its close.
+    bool IsCaseFileAt(const QString& path, const std::optional<Platform::FileIdentity>& caseFile)
+    {
+        return caseFile && Platform::IdentityOfPath(QFile::encodeName(path).toStdString()) == caseFile;
+    }
+
+    // The same, with a log line of what is left alone when the case's path leads elsewhere. name: how the file is
+    // reached, which may be the case's path itself.
+    bool StillTheCaseFile(
+        const QString& path, const QString& name, const std::optional<Platform::FileIdentity>& caseFile, const char* leftAlone)
+    {
+        if (IsCaseFileAt(name, caseFile))
+            return true;
+        Tracer::PrintError("The case file is no longer at %s: %s.", path.toUtf8().constData(), leftAlone);
+        return false;
+    }
+
 } // namespace
 
 void MVC_Controller::SetCaseFileSystem(CaseFileSystem fileSystem)
@@ -125,13 +150,26 @@ bool MVC_Controller::OpenCaseReported(const QString& path)
 
 bool MVC_Controller::ReopenCase(const QString& path, bool newData)
 {
-    if (!OpenCaseReported(path))
+    if (!StillTheCaseFile(path, path, CaseFileOf(model_->GetDatabaseModel()), "what is there now is not opened in its place")
+        || !OpenCaseReported(path))
         return false;
     // Opening forgets the mark; without it the close would not ask to save the data again.
     Model::DatabaseModel* database = OpenDatabase();
     if (database && newData)
         database->MarkNewData();
     return true;
+}
+
+QString MVC_Controller::WhereTheCaseIs() const
+{
+    Model::DatabaseModel* database = model_->GetDatabaseModel();
+    if (!database)
+        return QString();
+    const QString path = database->GetDatabasePath();
+    if (IsCaseFileAt(path, CaseFileOf(database)))
+        return path;
+    const std::optional<Model::MovedCase> moved = database->LifeCycle().LastMove();
+    return moved ? moved->now : QString();
 }
 
 void MVC_Controller::StopCaseWorkers()
@@ -270,13 +308,20 @@ int MVC_Controller::AskSaveQuestion(const QString& title)
     return RunModal(box);
 }
 
-bool MVC_Controller::RemoveWithTries(const QString& path, int pauseMilliseconds, bool pauseAfterEveryTry)
+bool MVC_Controller::RemoveCaseFile(Model::DatabaseModel& database, int pauseMilliseconds, bool pauseAfterEveryTry)
 {
+    const QString path = database.GetDatabasePath();
+    const std::optional<Platform::FileIdentity> caseFile = CaseFileOf(&database);
+    if (path.isEmpty() || !caseFile)
+        return false;
     // Unlinking a big case file takes long, and so do the pauses: they run on a pool thread while this thread's
     // events go on.
     const QScopedValueRollback<bool> busy(caseOperationRunning_, true);
-    const QFuture<bool> removal = QtConcurrent::run([path, pauseMilliseconds, pauseAfterEveryTry] {
+    const QFuture<bool> removal = QtConcurrent::run([path, caseFile, pauseMilliseconds, pauseAfterEveryTry] {
         for (int attempt = 0; attempt < RemoveTries; ++attempt) {
+            // Looked at before every try: a file put at the path meanwhile is not the case.
+            if (!StillTheCaseFile(path, path, caseFile, "nothing is removed"))
+                return false;
             const bool removed = FileSystem().RemoveFile(path);
             if (!removed || pauseAfterEveryTry)
                 QThread::msleep(static_cast<unsigned long>(pauseMilliseconds));
@@ -295,9 +340,8 @@ void MVC_Controller::DiscardCase()
     StopCaseWorkers();
     Model::DetectorWrapper::FreeInstance();
     Model::DatabaseModel* database = model_->GetDatabaseModel();
-    const QString path = database->GetDatabasePath();
     database->Close();
-    RemoveWithTries(path, SaveQuestionRemovePause, false);
+    RemoveCaseFile(*database, SaveQuestionRemovePause, false);
 }
 
 bool MVC_Controller::SaveCase()
@@ -381,9 +425,10 @@ QString MVC_Controller::ChooseSaveTarget(const QString& source)
             target += QLatin1String(".kr");
         if (IsOwnPath(target, source))
             return target;
-        // Another name of the open case, through a link or a mount, is neither removed nor taken for the case's own
-        // path, where nothing would move: the examiner is told that it is the open case.
-        if (Platform::NameSameFile(target, source)) {
+        // Another name of the open case, through a link or a mount, or the name it was moved to while open, is neither
+        // removed nor taken for the case's own path, where nothing would move: the examiner is told that it is the
+        // open case.
+        if (Platform::NameSameFile(target, source) || IsCaseFileAt(target, CaseFileOf(model_->GetDatabaseModel()))) {
             model_->ShowOpenCaseItselfMessage();
             continue;
         }
@@ -420,13 +465,17 @@ bool MVC_Controller::SaveCaseToDisk(bool reopen, bool deleteSource)
         ReopenCase(source, newData);
         return false;
     }
-    if (deleteSource)
-        RemoveWithTries(source, MoveRemovePause, false);
+    if (deleteSource && database)
+        RemoveCaseFile(*database, MoveRemovePause, false);
     return reopen ? OpenCaseReported(target) : true;
 }
 
 bool MVC_Controller::CopyCaseWithProgress(const QString& source, const QString& target)
 {
+    // The file that was the case is copied, through its own descriptor, and no other file that its path leads to now.
+    const Model::CaseFile caseFile(source);
+    if (!StillTheCaseFile(source, caseFile.Name(), CaseFileOf(model_->GetDatabaseModel()), "nothing is copied from its path"))
+        return false;
     WaitDialogWidget dialog(nullptr, Qt::Tool | Qt::FramelessWindowHint);
     dialog.SetText(tr("Controller.SaveCase.PleaseWaitText"));
     dialog.SetProgress(-1);
@@ -437,8 +486,9 @@ bool MVC_Controller::CopyCaseWithProgress(const QString& source, const QString& 
         const QScopedValueRollback<bool> copying(caseCopyRunning_, true);
         caseCopyStopAsked_ = false;
         CaseCopyProgress progress { &dialog, &caseCopyStopAsked_ };
-        const QFuture<int> copy = QtConcurrent::run(
-            [source, target, &progress] { return FileSystem().CopyFile(source, target, &ReportCaseCopyProgress, &progress); });
+        const QFuture<int> copy = QtConcurrent::run([from = caseFile.Name(), target, &progress] {
+            return FileSystem().CopyFile(from, target, &ReportCaseCopyProgress, &progress);
+        });
         Platform::WaitForFuture(copy);
         result = copy.result();
     }
@@ -494,12 +544,15 @@ bool MVC_Controller::DeleteCase(const std::shared_ptr<MVC_Model>& model)
     TRACE_METHOD("ModelViewController::MVC_Controller::DeleteCase");
     StopCaseWorkers();
     Model::DatabaseModel* database = model->GetDatabaseModel();
-    const QString path = database ? database->GetDatabasePath() : QString();
-    if (path.isEmpty() || !QFile::exists(path))
+    if (!database || database->GetDatabasePath().isEmpty())
         return true;
     // A connection can be closed only on its own thread: this one's goes before the pool work starts.
     database->Close();
-    return RemoveWithTries(path, SaveQuestionRemovePause, true);
+    if (RemoveCaseFile(*database, SaveQuestionRemovePause, true))
+        return true;
+    // Gone already, unless the close found the case elsewhere.
+    const std::optional<Model::MovedCase> moved = database->LifeCycle().LastMove();
+    return !Platform::IdentityOfPath(QFile::encodeName(database->GetDatabasePath()).toStdString()) && (!moved || moved->deleted);
 }
 
 } // namespace ModelViewController
