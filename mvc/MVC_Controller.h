@@ -175,7 +175,7 @@ protected:
     // Opens the case through the model; an exception the model passes on is logged and shown as a failed open.
     bool OpenCaseReported(const QString& path);
     // Opens again a case that was closed for a copy; unsaved data it held (newData) is still unsaved. Only the file
-    // that was the case.
+    // that was the case, and not after a close of the window came during the copy.
     bool ReopenCase(const QString& path, bool newData);
     // Where the file that is the case, or was until its close, lies now: the path it was opened by while that leads
     // to it, else where the close found it moved to; empty when neither is known.

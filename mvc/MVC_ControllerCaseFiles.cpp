@@ -150,6 +150,11 @@ bool MVC_Controller::OpenCaseReported(const QString& path)
 
 bool MVC_Controller::ReopenCase(const QString& path, bool newData)
 {
+    // A close that came during the copy ends the work with the case as a quit does: the case stays closed, at rest.
+    if (caseCopyStopAsked_) {
+        Tracer::PrintLevel1("The window was closed during the copy; the case stays closed: %s", path.toUtf8().constData());
+        return false;
+    }
     if (!StillTheCaseFile(path, path, CaseFileOf(model_->GetDatabaseModel()), "what is there now is not opened in its place")
         || !OpenCaseReported(path))
         return false;
@@ -472,6 +477,7 @@ bool MVC_Controller::SaveCaseToDisk(bool reopen, bool deleteSource)
 
 bool MVC_Controller::CopyCaseWithProgress(const QString& source, const QString& target)
 {
+    caseCopyStopAsked_ = false;
     // The file that was the case is copied, through its own descriptor, and no other file that its path leads to now.
     const Model::CaseFile caseFile(source);
     if (!StillTheCaseFile(source, caseFile.Name(), CaseFileOf(model_->GetDatabaseModel()), "nothing is copied from its path"))
@@ -479,17 +485,23 @@ bool MVC_Controller::CopyCaseWithProgress(const QString& source, const QString& 
     WaitDialogWidget dialog(nullptr, Qt::Tool | Qt::FramelessWindowHint);
     dialog.SetText(tr("Controller.SaveCase.PleaseWaitText"));
     dialog.SetProgress(-1);
+    // The window stays the examiner's while the copy runs, and keeps the focus: its close (Alt+F4, File → Exit) ends
+    // the copy at its next chunk (CloseEvent), as a signal does; so does Alt+F4 on this dialog. Case operations asked
+    // meanwhile are refused (RefusedWhileBusy).
+    dialog.setWindowModality(Qt::NonModal);
+    dialog.setAttribute(Qt::WA_ShowWithoutActivating);
+    if (mainWindow_)
+        connect(&dialog, &WaitDialogWidget::signalCloseRefused, mainWindow_, &QWidget::close);
     dialog.show();
     int result = Platform::CopyFailed;
     {
         const QScopedValueRollback<bool> busy(caseOperationRunning_, true);
         const QScopedValueRollback<bool> copying(caseCopyRunning_, true);
-        caseCopyStopAsked_ = false;
         CaseCopyProgress progress { &dialog, &caseCopyStopAsked_ };
         const QFuture<int> copy = QtConcurrent::run([from = caseFile.Name(), target, &progress] {
             return FileSystem().CopyFile(from, target, &ReportCaseCopyProgress, &progress);
         });
-        Platform::WaitForFuture(copy);
+        Platform::WaitForFuture(copy, QEventLoop::AllEvents);
         result = copy.result();
     }
     dialog.CloseDialog();
