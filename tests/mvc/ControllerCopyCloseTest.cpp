@@ -1,8 +1,9 @@
-// The window's close during a Save As copy, as a window manager asks for it (Alt+F4) of the program's window or of the
-// copy's wait dialog, whichever has the focus: the request comes through the X server, as the examiner's keys and
-// clicks do, so a wait that holds input back, or a modal dialog that blocks the window, loses it. The close ends the
-// copy at its next chunk, as a termination signal does: nothing of the copy stays, the case stays closed and at rest
-// where it was, and the window closes once the copy has ended.
+// The window's close during a Save As copy, as the examiner asks for it: Alt+F4, which the window manager turns into a
+// close request of the program's window or of the copy's wait dialog, whichever has the focus, or Ctrl+Q, the key of
+// File → Exit. Each comes through the X server, as the examiner's keys and clicks do, so a wait that holds input back,
+// or a modal dialog that blocks the window, loses it. The close ends the copy at its next chunk, as a termination
+// signal does: nothing of the copy stays, the case stays closed and at rest where it was, and the window closes once
+// the copy has ended.
 
 #include "model/CaseFileCheck.h"
 #include "tests/mvc/support/ControllerCaseFixture.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -25,6 +27,7 @@
 
 // Last: its macros (None, Bool, Status) would clash with names in the headers above.
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -53,6 +56,33 @@ void CloseAsTheWindowManagerDoes(QWidget& window)
     XCloseDisplay(display);
 }
 
+// Presses and releases Ctrl+Q in the window, as the X server delivers the examiner's keys to the window with the focus.
+void PressCtrlQ(QWidget& window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const auto id = static_cast<Window>(window.winId());
+    for (const int type : { KeyPress, KeyRelease }) {
+        XEvent event {};
+        XKeyEvent& key = event.xkey;
+        key.type = type;
+        key.display = display;
+        key.window = id;
+        key.root = DefaultRootWindow(display);
+        key.subwindow = 0;
+        key.time = CurrentTime;
+        key.x = key.y = key.x_root = key.y_root = 1;
+        key.state = ControlMask;
+        key.keycode = XKeysymToKeycode(display, XK_q);
+        key.same_screen = True;
+        EXPECT_NE(XSendEvent(display, id, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event), 0);
+    }
+    XCloseDisplay(display);
+}
+
+// How the examiner asks for the close.
+enum class CloseAsked { WindowManagersCloseOfTheWindow, WindowManagersCloseOfTheWaitDialog, CtrlQ };
+
 // The copy's wait dialog on screen; null before it shows.
 QWidget* CopyWaitDialog()
 {
@@ -62,17 +92,22 @@ QWidget* CopyWaitDialog()
     return nullptr;
 }
 
-class ControllerCopyCloseTest : public ControllerCaseFixture, public testing::WithParamInterface<bool> { };
+class ControllerCopyCloseTest : public ControllerCaseFixture, public testing::WithParamInterface<CloseAsked> { };
 
-TEST_P(ControllerCopyCloseTest, TheWindowManagersCloseDuringACopyEndsItAndClosesTheWindowWithTheCaseAtRest)
+TEST_P(ControllerCopyCloseTest, TheCloseDuringACopyEndsItAndClosesTheWindowWithTheCaseAtRest)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    const bool ofTheDialog = GetParam();
     const QString source = OpenWithNewData(QStringLiteral("source.kr"));
     const std::optional<Platform::FileIdentity> caseFile = StateOf(source).identity;
     const QString target = folder_.File(QStringLiteral("copy.kr"));
+    // Ctrl+Q is the program's File → Exit: the view asks the controller to close.
+    QAction exit;
+    exit.setShortcut(QKeySequence(Qt::CTRL + Qt::Key_Q));
+    QObject::connect(&exit, &QAction::triggered, &view_, &ModelViewController::IView::signalOnClose);
+    window_->addAction(&exit);
     window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
 
     // The copy holds until the close has reached the controller, then copies with the program's own progress.
     std::atomic_bool copying { false };
@@ -101,10 +136,20 @@ TEST_P(ControllerCopyCloseTest, TheWindowManagersCloseDuringACopyEndsItAndCloses
     bool sent = false;
     QTimer sender;
     QObject::connect(&sender, &QTimer::timeout, [&] {
-        QWidget* window = ofTheDialog ? CopyWaitDialog() : window_.get();
-        if (!copying || !window || std::exchange(sent, true))
+        QWidget* dialog = CopyWaitDialog();
+        if (!copying || !dialog || std::exchange(sent, true))
             return;
-        CloseAsTheWindowManagerDoes(*window);
+        switch (GetParam()) {
+        case CloseAsked::WindowManagersCloseOfTheWindow:
+            CloseAsTheWindowManagerDoes(*window_);
+            break;
+        case CloseAsked::WindowManagersCloseOfTheWaitDialog:
+            CloseAsTheWindowManagerDoes(*dialog);
+            break;
+        case CloseAsked::CtrlQ:
+            PressCtrlQ(*window_);
+            break;
+        }
     });
     sender.start(5);
     {
@@ -125,7 +170,19 @@ TEST_P(ControllerCopyCloseTest, TheWindowManagersCloseDuringACopyEndsItAndCloses
     window_->ForwardCloseEvents({});
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ControllerCopyCloseTest, testing::Values(false, true),
-    [](const testing::TestParamInfo<bool>& info) { return info.param ? "OfTheWaitDialog" : "OfTheWindow"; });
+INSTANTIATE_TEST_SUITE_P(Examiner, ControllerCopyCloseTest,
+    testing::Values(
+        CloseAsked::WindowManagersCloseOfTheWindow, CloseAsked::WindowManagersCloseOfTheWaitDialog, CloseAsked::CtrlQ),
+    [](const testing::TestParamInfo<CloseAsked>& info) {
+        switch (info.param) {
+        case CloseAsked::WindowManagersCloseOfTheWindow:
+            return "WindowManagersCloseOfTheWindow";
+        case CloseAsked::WindowManagersCloseOfTheWaitDialog:
+            return "WindowManagersCloseOfTheWaitDialog";
+        case CloseAsked::CtrlQ:
+            return "CtrlQ";
+        }
+        return "Unknown";
+    });
 
 } // namespace
