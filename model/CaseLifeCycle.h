@@ -57,10 +57,10 @@ public:
     bool MovedWhileOpen() const;
     // What that Close found of the case's file and its path; nothing when the path still led to the file.
     std::optional<MovedCase> LastMove() const;
-    // The file that is the case, or was until its close: what follows a close (a discard, a delete, a Save As) acts
-    // on that file alone, whatever its path leads to by then. Nothing before the first case, and after a failed open
-    // or create.
-    std::optional<Platform::FileIdentity> CaseFileIdentity() const;
+    // Whether the path leads to the file that is the case, or was until its close: what follows a close (a discard, a
+    // delete, a Save As) acts on that file alone, whatever the case's path leads to by then. False before the first
+    // case, and after a failed open or create.
+    bool IsCaseFileAt(const QString& path) const;
     // Never waits for the lock.
     bool IsOpen() const;
     QString GetDatabasePath() const;

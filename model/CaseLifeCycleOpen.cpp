@@ -509,10 +509,10 @@ std::optional<MovedCase> CaseLifeCycle::LastMove() const
     return lastMove_;
 }
 
-std::optional<Platform::FileIdentity> CaseLifeCycle::CaseFileIdentity() const
+bool CaseLifeCycle::IsCaseFileAt(const QString& path) const
 {
     Platform::AutoCriticalSection guard(lock_);
-    return caseFileIdentity_;
+    return caseFileIdentity_ && Platform::IdentityOfPath(QFile::encodeName(path).toStdString()) == caseFileIdentity_;
 }
 
 void CaseLifeCycle::SetBeforeAttach(std::function<void()> step)

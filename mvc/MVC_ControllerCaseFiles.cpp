@@ -87,24 +87,11 @@ namespace {
         return QDir::cleanPath(QFileInfo(target).absoluteFilePath()) == QDir::cleanPath(QFileInfo(source).absoluteFilePath());
     }
 
-    // The file that is the case, or was until its close; none when no case was opened or the last open failed.
-    std::optional<Platform::FileIdentity> CaseFileOf(Model::DatabaseModel* database)
+    // Whether the name leads to the file that was the case (CaseLifeCycle::IsCaseFileAt), with a log line of what is
+    // left alone when it does not. name: how the file at the case's path is reached, which may be that path itself.
+    bool StillTheCaseFile(Model::DatabaseModel* database, const QString& path, const QString& name, const char* leftAlone)
     {
-        return database ? database->LifeCycle().CaseFileIdentity() : std::nullopt;
-    }
-
-    // Whether the path leads to the file that is the case, or was until its close.
-    bool IsCaseFileAt(const QString& path, const std::optional<Platform::FileIdentity>& caseFile)
-    {
-        return caseFile && Platform::IdentityOfPath(QFile::encodeName(path).toStdString()) == caseFile;
-    }
-
-    // The same, with a log line of what is left alone when the case's path leads elsewhere. name: how the file is
-    // reached, which may be the case's path itself.
-    bool StillTheCaseFile(
-        const QString& path, const QString& name, const std::optional<Platform::FileIdentity>& caseFile, const char* leftAlone)
-    {
-        if (IsCaseFileAt(name, caseFile))
+        if (database && database->LifeCycle().IsCaseFileAt(name))
             return true;
         Tracer::PrintError("The case file is no longer at %s: %s.", path.toUtf8().constData(), leftAlone);
         return false;
@@ -155,7 +142,7 @@ bool MVC_Controller::ReopenCase(const QString& path, bool newData)
         Tracer::PrintLevel1("The window was closed during the copy; the case stays closed: %s", path.toUtf8().constData());
         return false;
     }
-    if (!StillTheCaseFile(path, path, CaseFileOf(model_->GetDatabaseModel()), "what is there now is not opened in its place")
+    if (!StillTheCaseFile(model_->GetDatabaseModel(), path, path, "what is there now is not opened in its place")
         || !OpenCaseReported(path))
         return false;
     // Opening forgets the mark; without it the close would not ask to save the data again.
@@ -171,7 +158,7 @@ QString MVC_Controller::WhereTheCaseIs() const
     if (!database)
         return QString();
     const QString path = database->GetDatabasePath();
-    if (IsCaseFileAt(path, CaseFileOf(database)))
+    if (database->LifeCycle().IsCaseFileAt(path))
         return path;
     const std::optional<Model::MovedCase> moved = database->LifeCycle().LastMove();
     return moved ? moved->now : QString();
@@ -316,16 +303,15 @@ int MVC_Controller::AskSaveQuestion(const QString& title)
 bool MVC_Controller::RemoveCaseFile(Model::DatabaseModel& database, int pauseMilliseconds, bool pauseAfterEveryTry)
 {
     const QString path = database.GetDatabasePath();
-    const std::optional<Platform::FileIdentity> caseFile = CaseFileOf(&database);
-    if (path.isEmpty() || !caseFile)
+    if (path.isEmpty())
         return false;
     // Unlinking a big case file takes long, and so do the pauses: they run on a pool thread while this thread's
     // events go on.
     const QScopedValueRollback<bool> busy(caseOperationRunning_, true);
-    const QFuture<bool> removal = QtConcurrent::run([path, caseFile, pauseMilliseconds, pauseAfterEveryTry] {
+    const QFuture<bool> removal = QtConcurrent::run([&database, path, pauseMilliseconds, pauseAfterEveryTry] {
         for (int attempt = 0; attempt < RemoveTries; ++attempt) {
             // Looked at before every try: a file put at the path meanwhile is not the case.
-            if (!StillTheCaseFile(path, path, caseFile, "nothing is removed"))
+            if (!StillTheCaseFile(&database, path, path, "nothing is removed"))
                 return false;
             const bool removed = FileSystem().RemoveFile(path);
             if (!removed || pauseAfterEveryTry)
@@ -433,7 +419,8 @@ QString MVC_Controller::ChooseSaveTarget(const QString& source)
         // Another name of the open case, through a link or a mount, or the name it was moved to while open, is neither
         // removed nor taken for the case's own path, where nothing would move: the examiner is told that it is the
         // open case.
-        if (Platform::NameSameFile(target, source) || IsCaseFileAt(target, CaseFileOf(model_->GetDatabaseModel()))) {
+        Model::DatabaseModel* database = model_->GetDatabaseModel();
+        if (Platform::NameSameFile(target, source) || (database && database->LifeCycle().IsCaseFileAt(target))) {
             model_->ShowOpenCaseItselfMessage();
             continue;
         }
@@ -480,7 +467,7 @@ bool MVC_Controller::CopyCaseWithProgress(const QString& source, const QString& 
     caseCopyStopAsked_ = false;
     // The file that was the case is copied, through its own descriptor, and no other file that its path leads to now.
     const Model::CaseFile caseFile(source);
-    if (!StillTheCaseFile(source, caseFile.Name(), CaseFileOf(model_->GetDatabaseModel()), "nothing is copied from its path"))
+    if (!StillTheCaseFile(model_->GetDatabaseModel(), source, caseFile.Name(), "nothing is copied from its path"))
         return false;
     WaitDialogWidget dialog(nullptr, Qt::Tool | Qt::FramelessWindowHint);
     dialog.SetText(tr("Controller.SaveCase.PleaseWaitText"));
