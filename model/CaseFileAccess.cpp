@@ -1,6 +1,7 @@
 #include "model/CaseFileAccess.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -83,6 +84,19 @@ QString CaseFile::Name() const
 bool CaseFile::IsAt(const QString& path) const
 {
     return IsOpen() && Platform::IdentityOfPath(QFile::encodeName(path).toStdString()) == Identity();
+}
+
+QString CaseFile::CurrentName() const
+{
+    // The system names an open file by the name it was last given; a deleted one by that name with " (deleted)".
+    const QString name = QFileInfo(Name()).symLinkTarget();
+    return IsAt(name) ? name : QString();
+}
+
+bool CaseFile::Unlinked() const
+{
+    struct stat status { };
+    return IsOpen() && ::fstat(descriptor_, &status) == 0 && status.st_nlink == 0;
 }
 
 int CaseFile::Descriptor() const

@@ -27,6 +27,11 @@ public:
     QString Name() const;
     // Whether the path leads to this file now.
     bool IsAt(const QString& path) const;
+    // The name by which the system knows this file now, wherever it was moved; empty when that name no longer leads
+    // to it (the file was deleted, or the name was).
+    QString CurrentName() const;
+    // Whether no name leads to this file any more: it lives on only while it is open.
+    bool Unlinked() const;
     int Descriptor() const;
 
 private:

@@ -43,6 +43,7 @@ bool CaseLifeCycle::Create(const QString& casePath, int productId)
         return false;
     casePath_ = casePath;
     file_ = std::make_unique<CaseFile>(casePath);
+    caseFileIdentity_ = file_->Identity();
     madeWritable_ = true;
     openFailed_ = false;
     bool created = false;
@@ -91,6 +92,7 @@ void CaseLifeCycle::DiscardCase()
     else
         Tracer::PrintError("The case was not created; its file could not be removed: %s", casePath_.toUtf8().constData());
     casePath_.clear();
+    caseFileIdentity_.reset();
     file_.reset();
     madeWritable_ = false;
 }

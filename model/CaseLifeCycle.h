@@ -2,6 +2,8 @@
 
 #include "model/CaseReadCopy.h"
 #include "model/DatabaseAccount.h"
+#include "model/MovedCase.h"
+#include "platform/io/FileIdentity.h"
 
 #include <QString>
 
@@ -53,6 +55,12 @@ public:
     bool Close();
     // Whether the last Close found the case's path leading to another file, or to none.
     bool MovedWhileOpen() const;
+    // What that Close found of the case's file and its path; nothing when the path still led to the file.
+    std::optional<MovedCase> LastMove() const;
+    // Whether the path leads to the file that is the case, or was until its close: what follows a close (a discard, a
+    // delete, a Save As) acts on that file alone, whatever the case's path leads to by then. False before the first
+    // case, and after a failed open or create.
+    bool IsCaseFileAt(const QString& path) const;
     // Never waits for the lock.
     bool IsOpen() const;
     QString GetDatabasePath() const;
@@ -167,6 +175,9 @@ private:
     // The path at which the engine reaches the opened file now: its own path while that still leads to it, else the
     // name it was moved to on its file system; empty when no name leads to it.
     QString WhereTheFileLies() const;
+    // At the close of a case moved while open: where its file is now, in what state, and what lies at its path;
+    // writes nothing.
+    MovedCase DescribeMove() const;
     // Puts back the mode of the file to which Open added the write permission.
     void RestoreFileMode();
     // Attaches the open's file and detaches at once, with the mode switch item (to read-write) unless it is 0; false,
@@ -224,7 +235,9 @@ private:
     std::function<void()> afterSwitch_;
     CaseReadCopy::RoomCheck roomCheck_;
     CopyRoom copyRoom_;
-    bool movedWhileOpen_ = false;
+    std::optional<MovedCase> lastMove_;
+    // The identity of file_ once it is the case; kept after the close.
+    std::optional<Platform::FileIdentity> caseFileIdentity_;
     // Whether Close has to switch the file back to read-only: Create or Open made it writable.
     bool madeWritable_ = false;
     // Whether the engine kept the file read-only before Open switched it: only then does a failed open switch it back.

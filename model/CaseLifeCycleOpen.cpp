@@ -17,7 +17,7 @@
 #include "platform/tracing/Tracing.h"
 #include "pluginmanager/LoaderWrapper.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QScopeGuard>
 
 #include <ibase.h>
@@ -130,6 +130,7 @@ void CaseLifeCycle::ForgetLastCase(const QString& casePath)
     RestoreFileMode();
     file_.reset();
     casePath_ = casePath;
+    caseFileIdentity_.reset();
     linked_ = false;
     madeWritable_ = false;
     switchedWritable_ = false;
@@ -231,6 +232,7 @@ bool CaseLifeCycle::AttachJudgedFile(const Judgement& judgement, int productId)
     if (!StillTheJudgedFile())
         return false;
     Loader::Instance()->SetService(productId, ReadVersionOfOpeningCase().toStdU16String());
+    caseFileIdentity_ = file_->Identity();
     openFailed_ = false;
     openRefusal_ = OpenRefusal::None;
     return true;
@@ -421,8 +423,7 @@ QString CaseLifeCycle::WhereTheFileLies() const
     if (file_->IsAt(connectionPath_))
         return connectionPath_;
     // A file moved elsewhere on its file system is still reached by a name, which must lead to it once more.
-    const QString movedTo = QFileInfo(file_->Name()).symLinkTarget();
-    return file_->IsAt(movedTo) ? movedTo : QString();
+    return file_->CurrentName();
 }
 
 bool CaseLifeCycle::Close()
@@ -437,13 +438,14 @@ bool CaseLifeCycle::Close()
         // Only a file that this object made writable is switched back, and only while the path still leads to it: a
         // file that a failed open could not switch is attached no more, and the file now at a moved case's path is
         // not the case.
-        movedWhileOpen_ = madeWritable_ && !file_->IsAt(connectionPath_);
-        if (movedWhileOpen_)
+        const bool moved = madeWritable_ && !file_->IsAt(connectionPath_);
+        if (moved)
             SwitchMovedCase();
         else if (madeWritable_ && !openFailed_)
             SetReadOnlyMode(connectionPath_, true);
         else if (madeWritable_)
             SwitchBackAfterFailedOpen();
+        lastMove_ = moved ? std::optional<MovedCase>(DescribeMove()) : std::nullopt;
         madeWritable_ = false;
         switchedWritable_ = false;
         openFailed_ = false;
@@ -473,6 +475,17 @@ void CaseLifeCycle::SwitchMovedCase()
         path.constData());
 }
 
+MovedCase CaseLifeCycle::DescribeMove() const
+{
+    MovedCase moved;
+    moved.path = casePath_;
+    moved.now = file_->CurrentName();
+    moved.deleted = file_->Unlinked();
+    moved.atRest = IsReadOnlyDatabase(file_->Name()).value_or(false);
+    moved.otherAtPath = Platform::IdentityOfPath(QFile::encodeName(casePath_).toStdString()).has_value();
+    return moved;
+}
+
 void CaseLifeCycle::RestoreFileMode()
 {
     const std::optional<ModeToRestore> restore = std::exchange(modeToRestore_, std::nullopt);
@@ -491,7 +504,19 @@ void CaseLifeCycle::RestoreFileMode()
 bool CaseLifeCycle::MovedWhileOpen() const
 {
     Platform::AutoCriticalSection guard(lock_);
-    return movedWhileOpen_;
+    return lastMove_.has_value();
+}
+
+std::optional<MovedCase> CaseLifeCycle::LastMove() const
+{
+    Platform::AutoCriticalSection guard(lock_);
+    return lastMove_;
+}
+
+bool CaseLifeCycle::IsCaseFileAt(const QString& path) const
+{
+    Platform::AutoCriticalSection guard(lock_);
+    return caseFileIdentity_ && Platform::IdentityOfPath(QFile::encodeName(path).toStdString()) == caseFileIdentity_;
 }
 
 void CaseLifeCycle::SetBeforeAttach(std::function<void()> step)

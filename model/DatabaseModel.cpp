@@ -33,6 +33,8 @@ DatabaseModel::DatabaseModel(IModel* model)
 {
     TRACE_METHOD("Model::DatabaseModel::DatabaseModel");
     CaseResources::Ensure();
+    // A close on a pool thread (a create's) tells the GUI thread through a queued signal.
+    qRegisterMetaType<MovedCase>("Model::MovedCase");
     validator_ = std::make_shared<CaseValidatorWrapper>(this);
 }
 
@@ -62,8 +64,8 @@ void DatabaseModel::Close()
     TRACE_METHOD("Model::DatabaseModel::Close");
     if (!lifeCycle_.Close())
         return;
-    if (lifeCycle_.MovedWhileOpen())
-        emit signalCaseMovedWhileOpen(lifeCycle_.GetDatabasePath());
+    if (const std::optional<MovedCase> moved = lifeCycle_.LastMove())
+        emit signalCaseMovedWhileOpen(*moved);
     emit signalDatabaseClosed();
 }
 

@@ -3,6 +3,7 @@
 #include "model/CaseChanges.h"
 #include "model/CaseLifeCycle.h"
 #include "model/CaseTransactions.h"
+#include "model/MovedCase.h"
 #include "model/ThreadConnections.h"
 #include "model/grid/CaseGridReads.h"
 #include "model/grid/CellValue.h"
@@ -272,7 +273,7 @@ signals:
     void signalSealProgress(int percent);
     void signalDatabaseClosed();
     // The close found the case's path leading to another file, or to none: the case was moved or replaced while open.
-    void signalCaseMovedWhileOpen(const QString& path);
+    void signalCaseMovedWhileOpen(const Model::MovedCase& moved);
     void signalCreateCaseProgress(int, QString);
 
 public slots:

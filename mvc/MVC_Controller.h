@@ -146,15 +146,18 @@ public:
     // Whether the case was saved or nothing had to be done. The case is closed on the way; with reopen the saved
     // case is opened afterwards, with deleteSource the file that was open is removed after the copy.
     bool SaveCaseToDisk(bool reopen, bool deleteSource);
-    // Copies on a pool thread under a wait dialog with a progress bar; a failure is shown through
+    // Copies the closed case's file, through its own descriptor, on a pool thread under a wait dialog with a progress
+    // bar; nothing when the source path no longer leads to the file that was the case. A failure is shown through
     // signalShowMessage and leaves no file at the target. A quit or a close ends the copy at its next chunk, with
     // nothing of it left and no failure told.
     bool CopyCaseWithProgress(const QString& source, const QString& target);
     virtual void CloseCase();
     // Only an edition that keeps its cases elsewhere gives it a body; throws std::runtime_error here.
     virtual void RemoveLocalCase();
-    // Closes the model's case database and removes its file, from the path that the database still knows after a
-    // close, on a pool thread while this one waits; true when no file was there. Five tries, 200 ms after each.
+    // Closes the model's case database and removes its file from the path that the database still knows after a
+    // close, while that path leads to the file that was the case, on a pool thread while this one waits. True when
+    // the file was removed, or when nothing lies at the path and the close did not find the case elsewhere. Five
+    // tries, 200 ms after each.
     bool DeleteCase(const std::shared_ptr<MVC_Model>& model);
     // Aborts a running acquisition or import and waits until it has ended.
     void AbortAcquisition();
@@ -171,8 +174,12 @@ protected:
     bool RefusedWhileBusy(const char* operation) const;
     // Opens the case through the model; an exception the model passes on is logged and shown as a failed open.
     bool OpenCaseReported(const QString& path);
-    // Opens again a case that was closed for a copy; unsaved data it held (newData) is still unsaved.
+    // Opens again a case that was closed for a copy; unsaved data it held (newData) is still unsaved. Only the file
+    // that was the case, and not after a close of the window came during the copy.
     bool ReopenCase(const QString& path, bool newData);
+    // Where the file that is the case, or was until its close, lies now: the path it was opened by while that leads
+    // to it, else where the close found it moved to; empty when neither is known.
+    QString WhereTheCaseIs() const;
     // The deletion of the open case behind slotDeleteCase; false when it was refused or the file stayed.
     bool DeleteOpenCase();
     // The program's save question; the standard button clicked.
@@ -191,9 +198,11 @@ private:
     void DiscardCase();
     // Qt's critical box over the main window.
     void ShowCritical(const QString& title, const QString& text);
-    // Removes the file in up to five tries, pausing that long after each failed one (or after every one), on a pool
-    // thread while this thread's events go on and case operations are refused.
-    bool RemoveWithTries(const QString& path, int pauseMilliseconds, bool pauseAfterEveryTry);
+    // Removes the closed case's file from the path the case was opened by, in up to five tries, pausing that long after
+    // each failed one (or after every one), on a pool thread while this thread's events go on and case operations are
+    // refused. Only while that path leads to the file that was the case: a file moved or put there is left as it is,
+    // and so is the case's file elsewhere (the close told the examiner where). True when the file was removed.
+    bool RemoveCaseFile(Model::DatabaseModel& database, int pauseMilliseconds, bool pauseAfterEveryTry);
 
     // Acquisition and import (MVC_ControllerAcquisition.cpp). Device detection is paused from just before a new
     // case is created until the run has ended; every run's end seals the open case. A request to start while a run

@@ -1,6 +1,7 @@
 #include "mvc/MVC_Controller.h"
 
 #include "acquisition/AcquisitionManager.h"
+#include "model/CaseFileAccess.h"
 #include "model/DatabaseModel.h"
 #include "model/detect/DetectorWrapper.h"
 #include "model/validate/CaseValidator.h"
@@ -33,6 +34,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 namespace ModelViewController {
@@ -85,6 +87,16 @@ namespace {
         return QDir::cleanPath(QFileInfo(target).absoluteFilePath()) == QDir::cleanPath(QFileInfo(source).absoluteFilePath());
     }
 
+    // Whether the name leads to the file that was the case (CaseLifeCycle::IsCaseFileAt), with a log line of what is
+    // left alone when it does not. name: how the file at the case's path is reached, which may be that path itself.
+    bool StillTheCaseFile(Model::DatabaseModel* database, const QString& path, const QString& name, const char* leftAlone)
+    {
+        if (database && database->LifeCycle().IsCaseFileAt(name))
+            return true;
+        Tracer::PrintError("The case file is no longer at %s: %s.", path.toUtf8().constData(), leftAlone);
+        return false;
+    }
+
 } // namespace
 
 void MVC_Controller::SetCaseFileSystem(CaseFileSystem fileSystem)
@@ -125,13 +137,31 @@ bool MVC_Controller::OpenCaseReported(const QString& path)
 
 bool MVC_Controller::ReopenCase(const QString& path, bool newData)
 {
-    if (!OpenCaseReported(path))
+    // A close that came during the copy ends the work with the case as a quit does: the case stays closed, at rest.
+    if (caseCopyStopAsked_) {
+        Tracer::PrintLevel1("The window was closed during the copy; the case stays closed: %s", path.toUtf8().constData());
+        return false;
+    }
+    if (!StillTheCaseFile(model_->GetDatabaseModel(), path, path, "what is there now is not opened in its place")
+        || !OpenCaseReported(path))
         return false;
     // Opening forgets the mark; without it the close would not ask to save the data again.
     Model::DatabaseModel* database = OpenDatabase();
     if (database && newData)
         database->MarkNewData();
     return true;
+}
+
+QString MVC_Controller::WhereTheCaseIs() const
+{
+    Model::DatabaseModel* database = model_->GetDatabaseModel();
+    if (!database)
+        return QString();
+    const QString path = database->GetDatabasePath();
+    if (database->LifeCycle().IsCaseFileAt(path))
+        return path;
+    const std::optional<Model::MovedCase> moved = database->LifeCycle().LastMove();
+    return moved ? moved->now : QString();
 }
 
 void MVC_Controller::StopCaseWorkers()
@@ -270,13 +300,19 @@ int MVC_Controller::AskSaveQuestion(const QString& title)
     return RunModal(box);
 }
 
-bool MVC_Controller::RemoveWithTries(const QString& path, int pauseMilliseconds, bool pauseAfterEveryTry)
+bool MVC_Controller::RemoveCaseFile(Model::DatabaseModel& database, int pauseMilliseconds, bool pauseAfterEveryTry)
 {
+    const QString path = database.GetDatabasePath();
+    if (path.isEmpty())
+        return false;
     // Unlinking a big case file takes long, and so do the pauses: they run on a pool thread while this thread's
     // events go on.
     const QScopedValueRollback<bool> busy(caseOperationRunning_, true);
-    const QFuture<bool> removal = QtConcurrent::run([path, pauseMilliseconds, pauseAfterEveryTry] {
+    const QFuture<bool> removal = QtConcurrent::run([&database, path, pauseMilliseconds, pauseAfterEveryTry] {
         for (int attempt = 0; attempt < RemoveTries; ++attempt) {
+            // Looked at before every try: a file put at the path meanwhile is not the case.
+            if (!StillTheCaseFile(&database, path, path, "nothing is removed"))
+                return false;
             const bool removed = FileSystem().RemoveFile(path);
             if (!removed || pauseAfterEveryTry)
                 QThread::msleep(static_cast<unsigned long>(pauseMilliseconds));
@@ -295,9 +331,8 @@ void MVC_Controller::DiscardCase()
     StopCaseWorkers();
     Model::DetectorWrapper::FreeInstance();
     Model::DatabaseModel* database = model_->GetDatabaseModel();
-    const QString path = database->GetDatabasePath();
     database->Close();
-    RemoveWithTries(path, SaveQuestionRemovePause, false);
+    RemoveCaseFile(*database, SaveQuestionRemovePause, false);
 }
 
 bool MVC_Controller::SaveCase()
@@ -381,9 +416,11 @@ QString MVC_Controller::ChooseSaveTarget(const QString& source)
             target += QLatin1String(".kr");
         if (IsOwnPath(target, source))
             return target;
-        // Another name of the open case, through a link or a mount, is neither removed nor taken for the case's own
-        // path, where nothing would move: the examiner is told that it is the open case.
-        if (Platform::NameSameFile(target, source)) {
+        // Another name of the open case, through a link or a mount, or the name it was moved to while open, is neither
+        // removed nor taken for the case's own path, where nothing would move: the examiner is told that it is the
+        // open case.
+        Model::DatabaseModel* database = model_->GetDatabaseModel();
+        if (Platform::NameSameFile(target, source) || (database && database->LifeCycle().IsCaseFileAt(target))) {
             model_->ShowOpenCaseItselfMessage();
             continue;
         }
@@ -420,26 +457,38 @@ bool MVC_Controller::SaveCaseToDisk(bool reopen, bool deleteSource)
         ReopenCase(source, newData);
         return false;
     }
-    if (deleteSource)
-        RemoveWithTries(source, MoveRemovePause, false);
+    if (deleteSource && database)
+        RemoveCaseFile(*database, MoveRemovePause, false);
     return reopen ? OpenCaseReported(target) : true;
 }
 
 bool MVC_Controller::CopyCaseWithProgress(const QString& source, const QString& target)
 {
+    caseCopyStopAsked_ = false;
+    // The file that was the case is copied, through its own descriptor, and no other file that its path leads to now.
+    const Model::CaseFile caseFile(source);
+    if (!StillTheCaseFile(model_->GetDatabaseModel(), source, caseFile.Name(), "nothing is copied from its path"))
+        return false;
     WaitDialogWidget dialog(nullptr, Qt::Tool | Qt::FramelessWindowHint);
     dialog.SetText(tr("Controller.SaveCase.PleaseWaitText"));
     dialog.SetProgress(-1);
+    // The window stays the examiner's while the copy runs, and keeps the focus: its close (Alt+F4, File → Exit) ends
+    // the copy at its next chunk (CloseEvent), as a signal does; so does Alt+F4 on this dialog. Case operations asked
+    // meanwhile are refused (RefusedWhileBusy).
+    dialog.setWindowModality(Qt::NonModal);
+    dialog.setAttribute(Qt::WA_ShowWithoutActivating);
+    if (mainWindow_)
+        connect(&dialog, &WaitDialogWidget::signalCloseRefused, mainWindow_, &QWidget::close);
     dialog.show();
     int result = Platform::CopyFailed;
     {
         const QScopedValueRollback<bool> busy(caseOperationRunning_, true);
         const QScopedValueRollback<bool> copying(caseCopyRunning_, true);
-        caseCopyStopAsked_ = false;
         CaseCopyProgress progress { &dialog, &caseCopyStopAsked_ };
-        const QFuture<int> copy = QtConcurrent::run(
-            [source, target, &progress] { return FileSystem().CopyFile(source, target, &ReportCaseCopyProgress, &progress); });
-        Platform::WaitForFuture(copy);
+        const QFuture<int> copy = QtConcurrent::run([from = caseFile.Name(), target, &progress] {
+            return FileSystem().CopyFile(from, target, &ReportCaseCopyProgress, &progress);
+        });
+        Platform::WaitForFuture(copy, QEventLoop::AllEvents);
         result = copy.result();
     }
     dialog.CloseDialog();
@@ -494,12 +543,15 @@ bool MVC_Controller::DeleteCase(const std::shared_ptr<MVC_Model>& model)
     TRACE_METHOD("ModelViewController::MVC_Controller::DeleteCase");
     StopCaseWorkers();
     Model::DatabaseModel* database = model->GetDatabaseModel();
-    const QString path = database ? database->GetDatabasePath() : QString();
-    if (path.isEmpty() || !QFile::exists(path))
+    if (!database || database->GetDatabasePath().isEmpty())
         return true;
     // A connection can be closed only on its own thread: this one's goes before the pool work starts.
     database->Close();
-    return RemoveWithTries(path, SaveQuestionRemovePause, true);
+    if (RemoveCaseFile(*database, SaveQuestionRemovePause, true))
+        return true;
+    // Gone already, unless the close found the case elsewhere.
+    const std::optional<Model::MovedCase> moved = database->LifeCycle().LastMove();
+    return !Platform::IdentityOfPath(QFile::encodeName(database->GetDatabasePath()).toStdString()) && (!moved || moved->deleted);
 }
 
 } // namespace ModelViewController

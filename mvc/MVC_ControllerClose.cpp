@@ -127,12 +127,10 @@ void MVC_Controller::OnSaveQuestionAnswer(int answer, QCloseEvent* event)
         if (!SaveCaseToDisk(false, true))
             event->ignore();
         break;
-    case QMessageBox::No: {
-        const QString path = model_->GetDatabaseModel()->GetDatabasePath();
+    case QMessageBox::No:
         CloseCase();
-        RemoveWithTries(path, DiscardRemovePause, false);
+        RemoveCaseFile(*model_->GetDatabaseModel(), DiscardRemovePause, false);
         break;
-    }
     case QMessageBox::Cancel:
         event->ignore();
         break;

@@ -17,17 +17,18 @@ namespace ModelViewController {
 
 bool MVC_Controller_KRBOX::SaveThroughView()
 {
-    Model::DatabaseModel* database = OpenDatabase();
-    const QString path = database ? database->GetDatabasePath() : QString();
+    const bool open = OpenDatabase() != nullptr;
     savedToDrive_ = false;
     view_->slotSaveCaseClicked();
     if (std::exchange(savedToDrive_, false))
         return true;
     // The wait for a drive was cancelled, the copy declined or failed: the case is neither on a drive nor deleted,
-    // and the program may be about to end. The examiner learns where to find it.
-    if (!path.isEmpty())
+    // and the program may be about to end. The examiner learns where to find it: where it lies now, when it was moved
+    // while open; a case that no name leads to any more was told at its close.
+    const QString stays = open ? WhereTheCaseIs() : QString();
+    if (!stays.isEmpty())
         ShowProgramBox(QMessageBox::Information, tr("Case.NotSavedToDrive.Title"),
-            tr("Case.NotSavedToDrive.Text") + QStringLiteral("\n\n") + QDir::toNativeSeparators(path), QMessageBox::Ok);
+            tr("Case.NotSavedToDrive.Text") + QStringLiteral("\n\n") + QDir::toNativeSeparators(stays), QMessageBox::Ok);
     return false;
 }
 

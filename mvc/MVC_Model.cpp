@@ -30,6 +30,30 @@
 
 namespace ModelViewController {
 
+namespace {
+
+    // What happened to which file: where the case is now and in what state, then what lies at its old path.
+    QString DescribeMovedCase(const Model::MovedCase& moved)
+    {
+        QString text;
+        if (!moved.now.isEmpty() && moved.atRest)
+            text = QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.CaseMovedWhileOpen.AtRest")
+                       .arg(moved.now);
+        else if (!moved.now.isEmpty())
+            text = QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.CaseMovedWhileOpen.Writable")
+                       .arg(moved.now);
+        else if (moved.deleted)
+            text = QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.CaseMovedWhileOpen.Deleted");
+        else
+            text = QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.CaseMovedWhileOpen.NotFound");
+        const QString atPath = moved.otherAtPath
+            ? QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.CaseMovedWhileOpen.PathTaken")
+            : QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.CaseMovedWhileOpen.PathEmpty");
+        return text + QLatin1Char(' ') + atPath.arg(moved.path);
+    }
+
+} // namespace
+
 MVC_Model::MVC_Model(QWidget* mainWindow)
     : mainWindow_(mainWindow)
     , multimediaPicture_(DefaultLoaderPicture(MultimediaFeature))
@@ -64,14 +88,14 @@ void MVC_Model::slotModelClosed()
     emit signalModelClosed();
 }
 
-void MVC_Model::slotCaseMovedWhileOpen(const QString& path)
+void MVC_Model::slotCaseMovedWhileOpen(const Model::MovedCase& moved)
 {
     // A program that is quitting has no examiner to ask; the log says it.
     if (Platform::ProgramQuitAsked())
         return;
     ShowMessage(QMessageBox::Warning,
         QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.CaseMovedWhileOpen.Title"),
-        QCoreApplication::translate("ModelViewController::MVC_Model", "Model.Error.CaseMovedWhileOpen.Text").arg(path));
+        DescribeMovedCase(moved));
 }
 
 void MVC_Model::Reset()

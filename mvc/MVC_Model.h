@@ -136,9 +136,9 @@ signals:
 
 public slots:
     void slotModelClosed();
-    // Tells the examiner that the case's file was moved or replaced while open, and that the file now at its path was
-    // left as it is.
-    void slotCaseMovedWhileOpen(const QString& path);
+    // Tells the examiner that the case's file was moved or replaced while open: where the case is now and whether it
+    // is at rest, and what lies at the path it was opened by, which was left as it is.
+    void slotCaseMovedWhileOpen(const Model::MovedCase& moved);
     // Each bit of the argument that is not yet known, in the order of ContentFeatureOrder.
     void slotContentFeatureFound(int featureType);
     void slotPropertiesAcquired();

@@ -129,8 +129,9 @@ void MVC_Model::slotExportGraphicItem(int fileId)
             if (!QFileInfo(path).fileName().contains(QLatin1Char('.')))
                 path += suffix.isEmpty() ? QStringLiteral(".bin") : QLatin1Char('.') + suffix;
             const QFileInfo target(path);
-            // The open case under any of its names: the removal below would take it.
-            if (Platform::NameSameFile(path, database_->GetDatabasePath())) {
+            // The open case under any of its names, the one it was moved to while open among them: the removal below
+            // would take it.
+            if (Platform::NameSameFile(path, database_->GetDatabasePath()) || database_->LifeCycle().IsCaseFileAt(path)) {
                 ShowOpenCaseItselfMessage();
                 return;
             }

@@ -51,8 +51,10 @@ bool WaitDialogWidget::CloseDialog()
 
 void WaitDialogWidget::closeEvent(QCloseEvent* event)
 {
-    if (closeAllowed_)
+    if (closeAllowed_) {
         event->accept();
-    else
-        event->ignore();
+        return;
+    }
+    event->ignore();
+    emit signalCloseRefused();
 }

@@ -26,6 +26,11 @@ public:
     // Allows closing from now on and closes; close()'s result.
     bool CloseDialog();
 
+signals:
+    // A close that the dialog refused (the window manager's, Alt+F4): the opener may take it as the examiner's wish to
+    // end the work it waits for.
+    void signalCloseRefused();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

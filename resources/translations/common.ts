@@ -1405,8 +1405,28 @@
             <translation>Case Moved</translation>
         </message>
         <message>
-            <source>Model.Error.CaseMovedWhileOpen.Text</source>
-            <translation>The case file was moved or replaced while it was open. The file now at %1 was left as it is; the case was closed where it was moved to, or stays writable if it cannot be found.</translation>
+            <source>Model.Error.CaseMovedWhileOpen.AtRest</source>
+            <translation>The case file was moved while it was open. The case is now at %1, closed and read-only.</translation>
+        </message>
+        <message>
+            <source>Model.Error.CaseMovedWhileOpen.Writable</source>
+            <translation>The case file was moved while it was open. The case is now at %1; it could not be made read-only there and stays writable.</translation>
+        </message>
+        <message>
+            <source>Model.Error.CaseMovedWhileOpen.Deleted</source>
+            <translation>The case file was deleted while it was open, or another file was moved over it: no name leads to the case any more.</translation>
+        </message>
+        <message>
+            <source>Model.Error.CaseMovedWhileOpen.NotFound</source>
+            <translation>The case file was moved while it was open, and where it is now cannot be found: it stays writable.</translation>
+        </message>
+        <message>
+            <source>Model.Error.CaseMovedWhileOpen.PathTaken</source>
+            <translation>The file now at %1 is another file: it was left as it is, neither removed nor copied.</translation>
+        </message>
+        <message>
+            <source>Model.Error.CaseMovedWhileOpen.PathEmpty</source>
+            <translation>Nothing lies at %1 now.</translation>
         </message>
         <message>
             <source>Model.Error.CaseInUse.Text</source>

@@ -33,6 +33,7 @@
 #include <QTranslator>
 
 #include <atomic>
+#include <cstdio>
 #include <deque>
 #include <unistd.h>
 
@@ -301,6 +302,16 @@ TEST_F(CaseModelExportTest, SingleSaveRefusesTheOpenCaseFileUnderAnyOfItsNames)
         EXPECT_EQ(QFileInfo(CasePath()).size(), size);
         EXPECT_EQ(QFileInfo(hardLink).size(), size);
     }
+    // The name the case was moved to while open.
+    const QString moved = folder_.File(QStringLiteral("moved.kr"));
+    ASSERT_EQ(std::rename(QFile::encodeName(CasePath()).constData(), QFile::encodeName(moved).constData()), 0);
+    {
+        DialogScript dialogs({ moved });
+        model.slotExportGraphicItem(id);
+        EXPECT_EQ(dialogs.boxTexts, QStringList({ "Model.SavingDataDialog.Error.OpenCaseItself" }));
+    }
+    EXPECT_EQ(QFileInfo(moved).size(), size);
+    ASSERT_EQ(std::rename(QFile::encodeName(moved).constData(), QFile::encodeName(CasePath()).constData()), 0);
     EXPECT_TRUE(model.GetDatabaseModel()->IsOpen());
 }
 

@@ -10,14 +10,17 @@
 #include "tests/acquisition/support/CaseValidation.h"
 #include "tests/mvc/support/EditionControllerFixture.h"
 #include "tests/mvc/support/KorvathInstallation.h"
+#include "tests/mvc/support/MovedCaseFiles.h"
 #include "tests/mvc/support/ScriptedDrives.h"
 #include "tests/support/ChildState.h"
 
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -214,6 +217,48 @@ TEST_F(KrboxSaveTest, TheSaveQuestionSavesToTheDriveAndRemovesTheLocalCaseOnlyAf
             }
             krbox_->CloseCase();
         }
+    }
+}
+
+// The case's file moved, replaced or deleted while open: the save to the drive copies nothing but the case's own file,
+// opens no other file in its place and removes nothing; the box names where the case stays while it has a name.
+TEST_F(KrboxSaveTest, TheSaveToTheDriveCopiesOnlyTheCasesOwnFile)
+{
+    EnglishTexts english("Model.Error.CaseMovedWhileOpen.");
+    ASSERT_TRUE(english.Loaded());
+    QCoreApplication::installTranslator(&english);
+    const auto removeEnglish = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
+    const QString folder = folder_.File(QStringLiteral("flows"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString moved = QDir(folder).filePath(QStringLiteral("moved.kr"));
+    int number = 0;
+    for (const CaseFileChangeRow& row : CaseFileChanges) {
+        SCOPED_TRACE(row.name);
+        const QString name = QStringLiteral("case-%1.kr").arg(++number);
+        const QString path = OpenWithNewData(QStringLiteral("flows/") + name);
+        const std::optional<Platform::FileIdentity> caseFile = StateOf(path).identity;
+        ChangeCaseFile(row.change, path, moved, NewCase(QStringLiteral("flows/other.kr")));
+        const FolderState before = StateOfFolder(folder);
+        const int drivesBefore = OnDrive().size();
+        view_.AnswerDriveWait(true);
+        QStringList shown { SaveQuestion(), SaveToDrive };
+        if (row.change != CaseFileChange::None)
+            shown.append(MovedCaseBox(row.change, moved, path));
+        if (CaseMoves(row.change))
+            shown.append(QStringLiteral("box Case.NotSavedToDrive.Title|Case.NotSavedToDrive.Text\n\n") + moved);
+        {
+            Examiner examiner(
+                { Pressed(QMessageBox::Yes), Pressed(QMessageBox::Ok), Pressed(QMessageBox::Ok), Pressed(QMessageBox::Ok) });
+            EXPECT_FALSE(krbox_->AskToSaveCase());
+            EXPECT_EQ(Joined(examiner.shown), Joined(shown));
+        }
+        const bool inPlace = row.change == CaseFileChange::None;
+        EXPECT_EQ(OnDrive().size() - drivesBefore, inPlace ? 1 : 0);
+        ExpectFolder(folder, before, inPlace ? QStringList { name } : QStringList(), {}, moved, caseFile);
+        EXPECT_EQ(OpenPath().toStdString(), "");
+        krbox_->CloseCase();
+        for (const QString& file : QDir(folder).entryList(QDir::Files))
+            QFile::remove(QDir(folder).filePath(file));
     }
 }
 

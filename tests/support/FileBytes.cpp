@@ -68,15 +68,18 @@ FileState StateOf(const QString& path)
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
         state.bytes = file.readAll();
+    const QByteArray name = QFile::encodeName(path);
     struct stat status { };
-    if (::stat(QFile::encodeName(path).constData(), &status) == 0)
+    if (::stat(name.constData(), &status) == 0)
         state.mode = status.st_mode & 07777;
+    state.identity = Platform::IdentityOfPath(name.toStdString());
     return state;
 }
 
 void ExpectUnchanged(const QString& path, const FileState& before, const char* what)
 {
     const FileState after = StateOf(path);
+    EXPECT_TRUE(after.identity == before.identity) << what << " is no longer the file that was there";
     EXPECT_TRUE(after.bytes == before.bytes) << what << " was written to, pages" << ChangedPages(before, after);
     EXPECT_EQ(after.mode, before.mode) << what;
 }

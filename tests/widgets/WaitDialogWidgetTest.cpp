@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QWindow>
 
 namespace {
@@ -39,14 +40,17 @@ TEST(WaitDialogWidgetTest, ShowsTheTranslatedTextsOnItsOwnBackgroundWithTheCalle
     EXPECT_EQ(dialog.findChild<QLabel*>("label")->text(), QStringLiteral("Loading..."));
 }
 
+// Each refused close is told to the opener, which may take it as the examiner's wish to end the work.
 TEST(WaitDialogWidgetTest, RefusesEveryCloseUntilCloseDialogAndAcceptsThemAfterwards)
 {
     WaitDialogWidget dialog(nullptr, CallerFlags);
+    QSignalSpy refused(&dialog, &WaitDialogWidget::signalCloseRefused);
     dialog.show();
     EXPECT_FALSE(dialog.close());
     // As the window system's close (Alt+F4) arrives.
     EXPECT_FALSE(dialog.windowHandle()->close());
     EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(refused.size(), 2);
 
     EXPECT_TRUE(dialog.CloseDialog());
     EXPECT_FALSE(dialog.isVisible());
@@ -54,6 +58,7 @@ TEST(WaitDialogWidgetTest, RefusesEveryCloseUntilCloseDialogAndAcceptsThemAfterw
     dialog.show();
     EXPECT_TRUE(dialog.close());
     EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(refused.size(), 2);
 }
 
 TEST(WaitDialogWidgetTest, NegativeProgressHidesTheBarAndOtherValuesShowIt)

@@ -1,5 +1,7 @@
 #include "tests/mvc/support/Examiner.h"
 
+#include "resources/EditionResources.h"
+
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
@@ -66,6 +68,17 @@ int Examiner::Answer(QDialog& dialog)
     kinds.append(QString::fromLatin1(dialog.metaObject()->className()));
     checks->item(0)->setCheckState(reply.check ? Qt::Checked : Qt::Unchecked);
     return reply.button;
+}
+
+EnglishTexts::EnglishTexts(const char* prefix)
+    : prefix_(prefix)
+    , loaded_(english_.load(Resources::TranslationPath(Resources::EditionVKR)))
+{
+}
+
+QString EnglishTexts::translate(const char* context, const char* source, const char* disambiguation, int n) const
+{
+    return QByteArray(source).startsWith(prefix_) ? english_.translate(context, source, disambiguation, n) : QString();
 }
 
 QString KeyTranslator::translate(const char* context, const char* source, const char* disambiguation, int) const

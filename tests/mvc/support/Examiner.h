@@ -46,3 +46,19 @@ public:
     QString translate(const char* context, const char* source, const char* disambiguation, int) const override;
     bool isEmpty() const override { return false; }
 };
+
+// The texts of the keys that begin with the prefix in the program's English, as the examiner reads them with the
+// paths put in; installed after KeyTranslator, every other text still shows its key.
+class EnglishTexts : public QTranslator {
+public:
+    explicit EnglishTexts(const char* prefix);
+
+    bool Loaded() const { return loaded_; }
+    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override;
+    bool isEmpty() const override { return false; }
+
+private:
+    const QByteArray prefix_;
+    QTranslator english_;
+    bool loaded_ = false;
+};
