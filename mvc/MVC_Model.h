@@ -189,6 +189,8 @@ private:
     void ReadListsOfFill();
     // The category's grids as records without tables.
     void SetGrids(int index, const QVector<QPair<uint32_t, QString>>& named);
+    // Whether the category's grids have been read: it holds some, or it held none when the case was as it is now.
+    bool GridsRead(int index) const;
     // Makes the tables that the category's grids still lack.
     void MakeTables(int index);
     // The place of the first record that shows the grid; false when none does.
@@ -376,6 +378,9 @@ private:
 
     // One list of grids per found content feature, at the feature's position in contentFeatures_.
     QVector<QVector<GridModel>> gridGroups_;
+    // The case's change count at each category's last read of its grids, by position: a category without grids is
+    // read again only once the case has changed, not for every search hit and fill that passes it.
+    std::map<int, uint64_t> gridsReadAt_;
     std::unique_ptr<Model::PixmapLoadThread> recoveredDataLoader_;
     std::shared_ptr<Model::DatabaseModel> database_;
     QVector<int> contentFeatures_;

@@ -80,6 +80,7 @@ void MVC_Model::ClearModels()
         group.clear();
     }
     gridGroups_.clear();
+    gridsReadAt_.clear();
     openLists_ = CategoryLists();
     pictureItems_.clear();
     mapItems_.clear();

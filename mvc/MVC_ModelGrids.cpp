@@ -72,11 +72,10 @@ void MVC_Model::FillGrids(int index, bool quiet)
 {
     Tracer::PrintLevel1("Fill grid model...");
     QVector<QPair<uint32_t, QString>> openGrids;
-    const bool readAtOpen = gridGroups_.at(index).isEmpty() && TakeOpenGrids(contentFeatures_.at(index), &openGrids);
-    if (readAtOpen)
+    if (!GridsRead(index) && TakeOpenGrids(contentFeatures_.at(index), &openGrids))
         SetGrids(index, openGrids);
     const QVector<GridModel>& group = gridGroups_.at(index);
-    const bool unread = group.isEmpty() && !readAtOpen;
+    const bool unread = !GridsRead(index);
     const bool tablesLacking
         = !quiet && std::any_of(group.begin(), group.end(), [](const GridModel& grid) { return !grid.empty && !grid.table; });
     if (unread || tablesLacking) {
@@ -114,6 +113,15 @@ void MVC_Model::SetGrids(int index, const QVector<QPair<uint32_t, QString>>& nam
         grids.append(record);
     }
     gridGroups_[index] = grids;
+    gridsReadAt_[index] = database_->ChangeCount();
+}
+
+bool MVC_Model::GridsRead(int index) const
+{
+    if (!gridGroups_.at(index).isEmpty())
+        return true;
+    const auto read = gridsReadAt_.find(index);
+    return read != gridsReadAt_.end() && database_ && read->second == database_->ChangeCount();
 }
 
 void MVC_Model::MakeTables(int index)
@@ -173,7 +181,7 @@ void MVC_Model::ReadListsOfFill()
     std::vector<int> bits;
     for (int index = 0; index < contentFeatures_.size(); ++index) {
         const int bit = contentFeatures_.at(index);
-        const bool gridsUnread = HasGrids(bit) && gridGroups_.at(index).isEmpty() && !HoldsOpenList(openLists_.grids, bit);
+        const bool gridsUnread = HasGrids(bit) && !GridsRead(index) && !HoldsOpenList(openLists_.grids, bit);
         const bool filesUnread = !IsGridFeature(bit) && LoaderItemsUnread(bit) && !HoldsOpenList(openLists_.files, bit);
         if (gridsUnread || filesUnread)
             bits.push_back(bit);

@@ -68,20 +68,32 @@ void PrintTo(const PlacedHit& hit, std::ostream* out)
          << hit.categoryLabel.toStdString() << "\" cell " << hit.rowIndex << "," << hit.columnIndex;
 }
 
-class CaseModelSearchTest : public ScenarioCaseFixture {
+int IdOf(MVC_Model& model, const char* statement, const char* name)
+{
+    return Scalar(*model.GetDatabaseModel(), QString::fromLatin1(statement), { QString::fromLatin1(name) }).toInt();
+}
+
+int BinaryIdOf(MVC_Model& model, const char* name)
+{
+    return IdOf(model,
+        "SELECT BINARIES.ID FROM BINARIES INNER JOIN KRITEMS ON KRITEMS.ID = BINARIES.ID_KRITEM WHERE KRITEMS.NAME = ?", name);
+}
+
+int GridIdOf(MVC_Model& model, const char* name)
+{
+    return IdOf(
+        model, "SELECT GRIDS.ID FROM GRIDS INNER JOIN KRITEMS ON KRITEMS.ID = GRIDS.ID_KRITEM WHERE KRITEMS.NAME = ?", name);
+}
+
+// The case model on a case acquired from a scenario, opened as the program opens it.
+class SearchedCaseFixture : public ScenarioCaseFixture {
 protected:
-    void SetUp() override
+    void Open(const QByteArray& scenario, const QVector<int>& categories)
     {
-        ScenarioCaseFixture::SetUp();
         mainWindow_ = std::make_unique<FakeMainWindow>();
         model_ = std::make_unique<MVC_Model>(mainWindow_.get());
-        ASSERT_TRUE(model_->OpenCase(ScenarioCaseCopy(HarbourScenario)));
-        ASSERT_EQ(model_->GetContentFeatures(), (QVector<int> { 1, 16, 32, 128, 2048 }));
-        QObject::connect(model_.get(), &MVC_Model::signalSearchItemFound, [this](const Model::SearchResult& hit, int id) {
-            EXPECT_EQ(id, static_cast<int>(placed_.size()));
-            placed_.push_back(
-                { hit.term, hit.contentFeature, hit.memberIndex, hit.categoryLabel, hit.rowIndex, hit.columnIndex });
-        });
+        ASSERT_TRUE(model_->OpenCase(ScenarioCaseCopy(scenario)));
+        ASSERT_EQ(model_->GetContentFeatures(), categories);
     }
 
     void TearDown() override
@@ -89,6 +101,23 @@ protected:
         model_.reset();
         mainWindow_.reset();
         ScenarioCaseFixture::TearDown();
+    }
+
+    std::unique_ptr<FakeMainWindow> mainWindow_;
+    std::unique_ptr<MVC_Model> model_;
+};
+
+class CaseModelSearchTest : public SearchedCaseFixture {
+protected:
+    void SetUp() override
+    {
+        ScenarioCaseFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Open(HarbourScenario, { 1, 16, 32, 128, 2048 }));
+        QObject::connect(model_.get(), &MVC_Model::signalSearchItemFound, [this](const Model::SearchResult& hit, int id) {
+            EXPECT_EQ(id, static_cast<int>(placed_.size()));
+            placed_.push_back(
+                { hit.term, hit.contentFeature, hit.memberIndex, hit.categoryLabel, hit.rowIndex, hit.columnIndex });
+        });
     }
 
     // Searches the case for the term through the search manager, as the controller wires it.
@@ -103,20 +132,8 @@ protected:
         ASSERT_TRUE(finished.wait(WaitMs));
     }
 
-    int IdOf(const char* statement, const char* name)
-    {
-        return Scalar(*model_->GetDatabaseModel(), QString::fromLatin1(statement), { QString::fromLatin1(name) }).toInt();
-    }
-    int BinaryIdOf(const char* name)
-    {
-        return IdOf(
-            "SELECT BINARIES.ID FROM BINARIES INNER JOIN KRITEMS ON KRITEMS.ID = BINARIES.ID_KRITEM WHERE KRITEMS.NAME = ?",
-            name);
-    }
-    int GridIdOf(const char* name)
-    {
-        return IdOf("SELECT GRIDS.ID FROM GRIDS INNER JOIN KRITEMS ON KRITEMS.ID = GRIDS.ID_KRITEM WHERE KRITEMS.NAME = ?", name);
-    }
+    int BinaryIdOf(const char* name) { return ::BinaryIdOf(*model_, name); }
+    int GridIdOf(const char* name) { return ::GridIdOf(*model_, name); }
 
     // The search's hits placed, then a stored recovered file and a Skype cell with a label of its own
     // handed in as a search over their names would hand them.
@@ -136,8 +153,6 @@ protected:
         model_->slotSearchItemFound(labelled);
     }
 
-    std::unique_ptr<FakeMainWindow> mainWindow_;
-    std::unique_ptr<MVC_Model> model_;
     std::vector<PlacedHit> placed_;
 };
 
@@ -174,6 +189,61 @@ TEST_F(CaseModelSearchTest, EveryHitIsFiledUnderItsCategoryWithItsPositionThere)
     EXPECT_EQ(placed_,
         (std::vector<PlacedHit> { { QStringLiteral("quay"), 1, 1, Label("Feature.Contacts"), 0, 1 },
             { QStringLiteral("quay"), 16, 0, Label("Feature.Graphics"), -1, -1 } }));
+}
+
+// A case whose recovered data holds a file and no grid, with a grid of no category. Every hit a search brings here
+// passes the recovered data's grids on its way: read once, they are not read again for each hit while the case stays
+// as it is (a read per hit held the search thread for a case read on each of thousands of file hits).
+const QByteArray ShelfScenario = R"({ "pluginId": 3, "deviceName": "Shelf", "features": [
+  { "name": "Phonebook", "contentType": 1, "steps": [
+    { "step": "grid", "name": "Contacts", "nodeType": 1, "columns": [ { "name": "Name", "type": "text" } ], "rows": [ [ "Anna" ] ] },
+    { "step": "grid", "name": "Loose", "nodeType": 12, "columns": [ { "name": "Text", "type": "text" } ], "rows": [ [ "shelf" ] ] },
+    { "step": "binary", "name": "shelf.png", "media": "png" } ] },
+  { "name": "Deleted SMS", "contentType": 128, "steps": [
+    { "step": "binary", "name": "shelf.bin", "nodeType": 20, "size": 100, "seed": 1 } ] } ] })";
+
+class CaseModelShelfTest : public SearchedCaseFixture {
+protected:
+    void SetUp() override
+    {
+        ScenarioCaseFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Open(ShelfScenario, { 1, 16, 128 }));
+    }
+};
+
+TEST_F(CaseModelShelfTest, HitsReadACategoryWithoutGridsOnceNotOncePerHit)
+{
+    QSignalSpy placed(model_.get(), &MVC_Model::signalSearchItemFound);
+    // The transactions started in the case file so far; each read of the case starts one.
+    const auto transactions = [this] {
+        return Scalar(*model_->GetDatabaseModel(), QStringLiteral("SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE")).toLongLong();
+    };
+    Model::SearchResult picture;
+    picture.binaryId = BinaryIdOf(*model_, "shelf.png");
+    Model::SearchResult recovered;
+    recovered.binaryId = BinaryIdOf(*model_, "shelf.bin");
+    Model::SearchResult loose;
+    loose.gridId = GridIdOf(*model_, "Loose");
+    const struct {
+        const char* hit;
+        const Model::SearchResult& result;
+        bool filed;
+    } rows[] = { { "a picture's name", picture, true }, { "a recovered file's name", recovered, true },
+        { "a cell of a grid in no category", loose, false } };
+    const int hitsPerRow = 20;
+    // The first hits read what the open left for the categories' first fill.
+    for (const auto& row : rows)
+        model_->slotSearchItemFound(row.result);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.hit);
+        placed.clear();
+        const qint64 before = transactions();
+        for (int hit = 0; hit < hitsPerRow; ++hit)
+            model_->slotSearchItemFound(row.result);
+        // The count's own read starts one; the engine may start one of its own now and then, never one per hit.
+        EXPECT_LE(transactions() - before, 3);
+        EXPECT_EQ(placed.count(), row.filed ? hitsPerRow : 0);
+    }
 }
 
 // What the view is told, one line per signal, while the receiver lives.
