@@ -7,39 +7,49 @@
 
 #include <exception>
 #include <type_traits>
+#include <utility>
 
 namespace ModelViewController {
 
-// Runs work on the case on a pool thread while the calling GUI thread waits with its events going: the engine's
-// attach of a case that thread has not used yet, and the case's lock that a writing acquisition takes row by row,
-// would stall the window. User input is held back unless the caller lets it through (QEventLoop::AllEvents) where
-// every request that input can make is refused or put off while the work runs. The pool thread's connection closes
-// before the task ends, so that the case can still be switched read-only. The work's result is returned and its
-// exception thrown again here.
+// Starts work on the case on a pool thread and returns its future at once; the pool thread's connection closes before
+// the task ends, so that the case can still be switched read-only. The work catches what it throws and tells it in
+// its result, as RunCaseWork does for its callers.
+template <typename Work> auto StartCaseWork(Model::DatabaseModel& database, Work work) -> QFuture<decltype(work())>
+{
+    using Result = decltype(work());
+    return QtConcurrent::run([&database, work = std::move(work)]() mutable -> Result {
+        if constexpr (std::is_void_v<Result>) {
+            work();
+            database.CloseThreadConnection();
+        } else {
+            Result result = work();
+            database.CloseThreadConnection();
+            return result;
+        }
+    });
+}
+
+// Runs work on the case on a pool thread (StartCaseWork) while the calling GUI thread waits with its events going: the
+// engine's attach of a case that thread has not used yet, and the case's lock that a writing acquisition takes row by
+// row, would stall the window. User input is held back unless the caller lets it through (QEventLoop::AllEvents) where
+// every request that input can make is refused or put off while the work runs. Input let through can open a loop of
+// its own (a menu, a dialog, a drag) above the wait, which then returns only once that loop has ended: a step that must
+// not wait for the examiner starts its work with StartCaseWork and goes on when the work's end is delivered instead.
+// The work's result is returned and its exception thrown again here.
 template <typename Work>
 auto RunCaseWork(Model::DatabaseModel& database, Work work,
     QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents) -> decltype(work())
 {
     using Result = decltype(work());
     std::exception_ptr failure;
-    const QFuture<Result> task = QtConcurrent::run([&database, &work, &failure]() -> Result {
-        if constexpr (std::is_void_v<Result>) {
-            try {
-                work();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            database.CloseThreadConnection();
-        } else {
-            Result result {};
-            try {
-                result = work();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            database.CloseThreadConnection();
-            return result;
+    const QFuture<Result> task = StartCaseWork(database, [&work, &failure]() -> Result {
+        try {
+            return work();
+        } catch (...) {
+            failure = std::current_exception();
         }
+        if constexpr (!std::is_void_v<Result>)
+            return Result {};
     });
     Platform::WaitForFuture(task, flags);
     if (failure)

@@ -226,8 +226,11 @@ private:
     // Logs and drops a start that arrives while a run goes on or a case operation waits; the view goes back.
     bool RefusedWhileRunning(const char* request);
     void StartAcquisition(bool textualData);
-    // Pauses detection, names and creates the run's case; resumes detection when the create failed.
-    bool CreateCaseForRun();
+    // Pauses detection, names and creates the run's case, and starts the run once the case is open; resumes detection
+    // when the create failed. The creation's end comes as an event (MVC_Model::CreateNewCase), so that a loop the
+    // examiner opened meanwhile (a menu, a dialog) never holds the run's start. A quit asked meanwhile starts no run:
+    // the close that follows closes the new case.
+    void CreateCaseForRun(std::function<void()> startRun);
     // Stores the open case's global hash, computed on a pool thread while this one waits with the examiner's input
     // going (requests that would harm the seal are refused or put off). When that fails the examiner is told at once,
     // in the program's box, with the reason, which is returned; empty when sealed. The acquisition's panel shows the

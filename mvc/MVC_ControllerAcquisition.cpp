@@ -5,6 +5,7 @@
 #include "mvc/CaseWork.h"
 #include "mvc/IView.h"
 #include "mvc/MVC_Model.h"
+#include "platform/process/ProgramQuit.h"
 #include "platform/settings/Settings.h"
 #include "platform/sync/LatestValuePost.h"
 #include "platform/tracing/Tracer.h"
@@ -82,27 +83,29 @@ void MVC_Controller::StartAcquisition(bool textualData)
             ShowCritical(tr("Acquisition.Error.Title", "A1"), tr("Acquisition.Error.CaseFolderNotExists", "A1"));
         return;
     }
-    if (!CreateCaseForRun())
-        return;
-    acquisitionManager_->SetLogs(settings_->GetPluginLogs(), settings_->GetSerialLogs());
-    Model::DatabaseModel* database = OpenDatabase();
-    if (textualData)
-        acquisitionManager_->StartAcqusitionTextualData(database);
-    else
-        acquisitionManager_->StartAcqusitionAllData(database);
-    emit signalAcquisitionDataStarted();
+    CreateCaseForRun([this, textualData] {
+        acquisitionManager_->SetLogs(settings_->GetPluginLogs(), settings_->GetSerialLogs());
+        Model::DatabaseModel* database = OpenDatabase();
+        if (textualData)
+            acquisitionManager_->StartAcqusitionTextualData(database);
+        else
+            acquisitionManager_->StartAcqusitionAllData(database);
+        emit signalAcquisitionDataStarted();
+    });
 }
 
-bool MVC_Controller::CreateCaseForRun()
+void MVC_Controller::CreateCaseForRun(std::function<void()> startRun)
 {
     StopCaseWorkers();
     deviceManager_.Pause();
     const QString path = MakeNewCasePath(settings_->GetCasesFolder());
     emit signalBeforeCreateCase();
-    if (model_->CreateNewCase(path))
-        return true;
-    deviceManager_.Resume();
-    return false;
+    model_->CreateNewCase(path, [this, startRun = std::move(startRun)](bool created) {
+        if (!created)
+            deviceManager_.Resume();
+        else if (!Platform::ProgramQuitAsked())
+            startRun();
+    });
 }
 
 void MVC_Controller::slotAcquisitionIsAboutToStart(int pluginId)
@@ -221,11 +224,11 @@ void MVC_Controller::StartImport(QString path, PluginManager::PluginIdEnum plugi
         view_->slotSelectDeviceCancel();
         return;
     }
-    if (!CreateCaseForRun())
-        return;
-    emit signalAcquisitionDataStarted();
-    acquisitionManager_->SetLogs(settings_->GetPluginLogs(), settings_->GetSerialLogs());
-    acquisitionManager_->StartImportAllData(path, OpenDatabase(), pluginId);
+    CreateCaseForRun([this, path, pluginId] {
+        emit signalAcquisitionDataStarted();
+        acquisitionManager_->SetLogs(settings_->GetPluginLogs(), settings_->GetSerialLogs());
+        acquisitionManager_->StartImportAllData(path, OpenDatabase(), pluginId);
+    });
 }
 
 } // namespace ModelViewController

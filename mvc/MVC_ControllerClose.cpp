@@ -110,6 +110,8 @@ void MVC_Controller::CloseCaseAtQuit()
 void MVC_Controller::CloseForGood()
 {
     TRACE_METHOD("ModelViewController::MVC_Controller::CloseForGood");
+    // A run's case still being made is closed once it is there; its run does not begin (CreateCaseForRun).
+    model_->WaitForCreation();
     AbortAcquisition();
     Model::DetectorWrapper::FreeInstance();
     if (OpenDatabase()) {

@@ -64,11 +64,20 @@ MVC_Model::MVC_Model(QWidget* mainWindow)
         if (category.gridTypeCount > 0)
             gridContentsNodeTypesRelation[category.contentType]
                 = QList<int>(category.gridTypes, category.gridTypes + category.gridTypeCount);
+    // Delivered as an event to this thread, which every loop of Qt's serves.
+    connect(&creation_, &QFutureWatcherBase::finished, this, [this] {
+        caseTaskRunning_ = false;
+        if (const auto finish = std::exchange(finishCreation_, {}))
+            finish(creation_.result());
+    });
 }
 
 MVC_Model::~MVC_Model()
 {
     TRACE_METHOD("ModelViewController::MVC_Model::~MVC_Model");
+    // A creation still running uses the database: it ends first, and tells no one any more.
+    creation_.disconnect(this);
+    creation_.waitForFinished();
     // The database closes when its last holder lets it go, which may be this object's members: its closing
     // signal must not reach a model that is half gone.
     if (database_)
@@ -158,19 +167,31 @@ MVC_Model::CreateOutcome MVC_Model::CreateCaseWorker(const QString& path)
     return outcome;
 }
 
-bool MVC_Model::CreateNewCase(const QString& path)
+void MVC_Model::CreateNewCase(const QString& path, std::function<void(bool created)> created)
 {
     TRACE_METHOD("ModelViewController::MVC_Model::CreateNewCase");
-    if (RefusedWhileCaseTask("CreateNewCase"))
-        return false;
+    if (RefusedWhileCaseTask("CreateNewCase")) {
+        created(false);
+        return;
+    }
     Reset();
     PrepareDatabase();
 
     // Seconds on a loaded machine: the window keeps taking input, which it cannot turn against the new case.
-    const CreateOutcome outcome
-        = RunCaseTask<CreateOutcome>([this, path] { return CreateCaseWorker(path); }, QEventLoop::AllEvents);
-    emit signalAfterCreateCase();
+    caseTaskRunning_ = true;
+    finishCreation_
+        = [this, path, created = std::move(created)](CreateOutcome outcome) { created(FinishCreation(path, outcome)); };
+    creation_.setFuture(StartCaseWork(*database_, [this, path] { return CreateCaseWorker(path); }));
+}
 
+void MVC_Model::WaitForCreation()
+{
+    Platform::WaitUntil(&creation_, &QFutureWatcherBase::finished, [this] { return !finishCreation_; });
+}
+
+bool MVC_Model::FinishCreation(const QString& path, CreateOutcome outcome)
+{
+    emit signalAfterCreateCase();
     if (outcome == CreateOutcome::NotCreated) {
         Tracer::PrintError("[ERROR] CreateNewCase failed.");
         ShowMessage(QMessageBox::Critical,

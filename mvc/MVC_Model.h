@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QIODevice>
 #include <QList>
@@ -66,9 +67,15 @@ public:
     explicit MVC_Model(QWidget* mainWindow);
     ~MVC_Model() override;
 
-    // Creates and opens the case on a pool thread while this thread waits with its input going: the view disables
-    // its controls for the creation, and the controller refuses or puts off what the window still asks meanwhile.
-    bool CreateNewCase(const QString& path);
+    // Creates and opens the case on a pool thread and returns at once; `created` runs on this thread once the work has
+    // ended, with whether the case is open. Nothing waits for it here: its end is delivered by whichever loop this
+    // thread runs then, the main loop or one that the examiner opened meanwhile (a menu, a dialog, a drag), which
+    // would hold a wait below it until it ended. The view disables its controls for the creation, and the controller
+    // refuses or puts off what the window still asks meanwhile (IsCaseTaskRunning). A creation that is refused (the
+    // program quits, another case task runs) tells `created` false at once.
+    void CreateNewCase(const QString& path, std::function<void(bool created)> created);
+    // Waits until a creation begun has ended and told its caller: before the case is closed for good.
+    void WaitForCreation();
     // True while a pool task of the model waits: CreateNewCase's, OpenCase's, or a read of the lists or a table for
     // a plug-in's thread.
     bool IsCaseTaskRunning() const { return caseTaskRunning_; }
@@ -83,6 +90,8 @@ public:
     enum class CreateOutcome { NotCreated, NotOpened, Opened };
     // The pool task of CreateNewCase. Catches and logs every exception of the create and the open.
     CreateOutcome CreateCaseWorker(const QString& path);
+    // What CreateNewCase does once its pool task has ended: the view told, a failure shown; whether the case is open.
+    bool FinishCreation(const QString& path, CreateOutcome outcome);
     // Releases the grid records and empties every list of the model.
     void ClearModels();
     // The content kinds the case holds (DatabaseModel::GetDatabaseContents), each not yet known added as found and
@@ -410,6 +419,9 @@ private:
     const int productId_ = 9;
     bool caseTaskRunning_ = false;
     CategoryLists openLists_;
+    // The running creation's task, and what finishes it once the task has ended (CreateNewCase).
+    QFutureWatcher<CreateOutcome> creation_;
+    std::function<void(CreateOutcome)> finishCreation_;
 
     // Export of stored files, open with and the viewers' data.
     QFuture<void> exportTask_;

@@ -1,8 +1,12 @@
 #include "platform/io/BufferedWriteStream.h"
 
+#include "platform/io/PrivateFile.h"
+
 #include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 namespace Utilities::IO {
 
@@ -39,13 +43,14 @@ void BufferedWriteStream::AssertIsOpen() const
         throw std::runtime_error("<BufferedWriteStream::AssertIsOpen> : File not opened.");
 }
 
-void BufferedWriteStream::Open(const char* path, const char* mode)
+void BufferedWriteStream::Open(const char* path)
 {
     AssertFileName(path);
-    AssertPointer(mode);
     Close();
-    // Close-on-exec ("e"): no program that this process starts may hold the file.
-    file_ = std::fopen(path, (std::string(mode) + "e").c_str());
+    const int descriptor = Platform::OpenPrivateLogFile(path, O_WRONLY | O_TRUNC);
+    file_ = descriptor < 0 ? nullptr : ::fdopen(descriptor, "wb");
+    if (descriptor >= 0 && !file_)
+        ::close(descriptor);
     AssertIsOpen();
     // Unbuffered: each write reaches the system at once, so the count written is the count in the file.
     if (capacity_ == 0)
@@ -122,32 +127,6 @@ size_t BufferedWriteStream::DirectWritePartial(const void* bytes, size_t length)
     if (length == 0)
         return 0;
     return std::fwrite(bytes, 1, length, file_);
-}
-
-size_t BufferedWriteStream::Read(size_t count, std::vector<uint8_t>& bytes)
-{
-    AssertIsOpen();
-    if (count == 0)
-        return 0;
-    bytes.resize(count);
-    const size_t read = std::fread(bytes.data(), 1, count, file_);
-    bytes.resize(read);
-    return read;
-}
-
-size_t BufferedWriteStream::Read(size_t count, void* memory)
-{
-    AssertIsOpen();
-    if (count == 0)
-        return 0;
-    AssertPointer(memory);
-    return std::fread(memory, 1, count, file_);
-}
-
-bool BufferedWriteStream::Eof()
-{
-    AssertIsOpen();
-    return std::feof(file_) != 0;
 }
 
 uint32_t BufferedWriteStream::Tell() const

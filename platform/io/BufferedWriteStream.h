@@ -16,7 +16,9 @@ public:
     BufferedWriteStream(const BufferedWriteStream&) = delete;
     BufferedWriteStream& operator=(const BufferedWriteStream&) = delete;
 
-    void Open(const char* path, const char* mode);
+    // Opens the file for writing from its start, made or emptied, its user's alone (0600, whatever the umask), and
+    // closed on exec: no program that this process starts may hold it.
+    void Open(const char* path);
     void Close();
     void Flush();
     void FlushBuffer();
@@ -27,9 +29,6 @@ public:
     // Writes what it can and returns the count of bytes that reached the file; throws nothing for a short write.
     size_t DirectWritePartial(const void* bytes, size_t length);
 
-    size_t Read(size_t count, std::vector<uint8_t>& bytes);
-    size_t Read(size_t count, void* memory);
-    bool Eof();
     uint32_t Tell() const;
     bool IsOpen() const { return file_ != nullptr; }
 

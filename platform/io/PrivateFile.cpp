@@ -17,14 +17,29 @@ bool SetPrivateMode(int descriptor, const std::string& path)
     return false;
 }
 
+namespace {
+
+    // The descriptor; setMode runs for a regular file.
+    template <typename SetMode> int OpenPrivate(const std::string& path, int flags, SetMode setMode)
+    {
+        const int descriptor = ::open(path.c_str(), flags | O_CREAT | O_CLOEXEC, PrivateFileMode);
+        struct stat status { };
+        // A device or pipe named as the target keeps its mode: it is no file of the program's.
+        if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+            setMode(descriptor);
+        return descriptor;
+    }
+
+} // namespace
+
 int OpenPrivateFile(const std::string& path, int flags)
 {
-    const int descriptor = ::open(path.c_str(), flags | O_CREAT | O_CLOEXEC, PrivateFileMode);
-    struct stat status { };
-    // A device or pipe named as the target keeps its mode: it is no file of the program's.
-    if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
-        SetPrivateMode(descriptor, path);
-    return descriptor;
+    return OpenPrivate(path, flags, [&path](int descriptor) { SetPrivateMode(descriptor, path); });
+}
+
+int OpenPrivateLogFile(const std::string& path, int flags)
+{
+    return OpenPrivate(path, flags, [](int descriptor) { ::fchmod(descriptor, PrivateFileMode); });
 }
 
 } // namespace Platform

@@ -18,4 +18,8 @@ bool SetPrivateMode(int descriptor, const std::string& path);
 // before anything is written. The descriptor, or -1 with errno set.
 int OpenPrivateFile(const std::string& path, int flags);
 
+// As OpenPrivateFile, for the program's own log files: a mode that cannot be set is not logged, since the line would go
+// into the log being opened.
+int OpenPrivateLogFile(const std::string& path, int flags);
+
 } // namespace Platform

@@ -142,7 +142,9 @@ SymbolicLinkHelper::SymbolicLinkHelper(const std::u16string& linksFolder)
     , linksFolderAvailable_(false)
     , linksFolder_(linksFolder)
 {
-    linksFolderAvailable_ = Platform::FileExistsW(linksFolder_) || Platform::MakeDirectoryW(linksFolder_);
+    // A folder the program makes is its user's alone: the links name the cases that are open.
+    linksFolderAvailable_
+        = Platform::FileExistsW(linksFolder_) || Platform::MakePrivateFolders(Platform::Utf16ToUtf8(linksFolder_));
     systemSupported_ = CheckSupport(linksFolder_) == Supported;
 }
 

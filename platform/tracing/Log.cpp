@@ -44,7 +44,7 @@ bool Log::Open(const std::string& path)
 {
     Platform::AutoCriticalSection guard(lock_);
     try {
-        stream_.Open(path.c_str(), "wb");
+        stream_.Open(path.c_str());
         open_ = true;
         path_ = path;
         return true;

@@ -140,12 +140,13 @@ namespace {
     // Beside the executable where the process may write (a portable copy), else in the user's state folder, private to
     // the user, so that an install that its user cannot write still keeps the record of what the program did. The
     // folder beside serves the user who owns it: opening a log empties it and removes its parts, so another user who
-    // may write there too keeps their log in their own folders.
+    // may write there too keeps their log in their own folders. A folder made beside is private as every folder the
+    // program makes; one that exists keeps the mode its user gave it.
     std::string LogFolder()
     {
         const std::string beside = Platform::WritableFolderBesideExecutable("logs");
         if (!beside.empty()) {
-            ::mkdir(beside.c_str(), 0755);
+            Platform::MakePrivateFolders(beside);
             struct stat status { };
             if (::stat(beside.c_str(), &status) == 0 && status.st_uid == ::geteuid())
                 return beside;

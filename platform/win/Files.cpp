@@ -17,17 +17,6 @@
 
 namespace Platform {
 
-bool MakeDirectoryA(const std::string& path)
-{
-    // The umask decides the permissions, as for any folder the user creates.
-    return ::mkdir(path.c_str(), 0777) == 0;
-}
-
-bool MakeDirectoryW(const std::u16string& path)
-{
-    return MakeDirectoryA(Utf16ToUtf8(path));
-}
-
 bool FileExistsA(const std::string& path)
 {
     struct stat status { };

@@ -9,10 +9,6 @@ namespace Platform {
 // The longest path, in characters, that the functions which promise a limit accept.
 constexpr size_t MaxPath = 260;
 
-// Creates one folder (its parent must exist); false when it exists already or cannot be made.
-bool MakeDirectoryA(const std::string& path);
-bool MakeDirectoryW(const std::u16string& path);
-
 // True when anything exists at the path, a folder or a dangling symbolic link included.
 bool FileExistsA(const std::string& path);
 bool FileExistsW(const std::u16string& path);

@@ -1,5 +1,6 @@
 #include "plugins/scenario/SessionHost.h"
 
+#include "platform/tracing/Tracer.h"
 #include "pluginmanager/contract/INStream.h"
 #include "pluginmanager/contract/Session.h"
 #include "pluginmanager/pluginside/Binary.h"
@@ -46,6 +47,35 @@ namespace {
     {
         if (nodeType)
             node.SetType(*nodeType);
+    }
+
+    // A node cut short (the examiner's cancel, a signal's close, a failure) keeps what was handed over, and the case
+    // files it by its type: left at the host's default, a grid would sit under the organizer and a file under no
+    // category, or the one its first bytes suggest. So it is typed as the whole one would be. Only the cut's own
+    // exception travels on.
+    void TypeCutNode(PluginManager::INode& node, const NodeType& nodeType) noexcept
+    {
+        try {
+            SetTypeOf(node, nodeType);
+        } catch (const std::exception& error) {
+            Tracer::PrintError("The type of a node cut short was not set: %s", error.what());
+        } catch (...) {
+            Tracer::PrintError("The type of a node cut short was not set.");
+        }
+    }
+
+    // The host types a stored file by its first bytes when its stream closes; a file cut short is closed here, before
+    // its own type is set, as a whole one is. One that cannot be closed is left to the host, which closes what a
+    // plug-in left open.
+    void CloseCutFile(PluginManager::INStream& stream) noexcept
+    {
+        try {
+            stream.Close();
+        } catch (const std::exception& error) {
+            Tracer::PrintError("A stored file cut short was not closed: %s", error.what());
+        } catch (...) {
+            Tracer::PrintError("A stored file cut short was not closed.");
+        }
     }
 
     // PIN and PUK answers are Latin-1 bytes.
@@ -111,13 +141,18 @@ void SessionHost::WriteGrid(const GridStep& step, const NodeType& nodeType)
     for (const GridColumn& column : step.columns)
         columns.push_back({ column.name, column.type });
     handOver.SetColumns(columns);
-    handOver.AddRows(step.rows);
-    // In batches: each addition looks over the rows held before it.
-    for (int64_t first = 1; first <= step.generated.count; first += GeneratedRowsBatch) {
-        session_.CheckAbort();
-        handOver.AddRows(RowsOf(step.generated, first, GeneratedRowsBatch));
+    try {
+        handOver.AddRows(step.rows);
+        // In batches: each addition looks over the rows held before it.
+        for (int64_t first = 1; first <= step.generated.count; first += GeneratedRowsBatch) {
+            session_.CheckAbort();
+            handOver.AddRows(RowsOf(step.generated, first, GeneratedRowsBatch));
+        }
+        handOver.Save();
+    } catch (...) {
+        TypeCutNode(grid, nodeType);
+        throw;
     }
-    handOver.Save();
     SetPropertiesOf(grid, step.properties);
     SetTypeOf(grid, nodeType);
 }
@@ -129,10 +164,16 @@ void SessionHost::WriteBinary(
     SetPropertiesOf(binary, properties);
     // The host owns the stream; closing it stores the content and its hashes.
     PluginManager::INStream* stream = binary.GetWriteStream(ReplaceContent);
-    std::vector<unsigned char> piece(WritePieceSize);
-    while (const size_t count = content.Read(piece.data(), piece.size())) {
-        session_.CheckAbort();
-        stream->Write(std::vector<unsigned char>(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(count)));
+    try {
+        std::vector<unsigned char> piece(WritePieceSize);
+        while (const size_t count = content.Read(piece.data(), piece.size())) {
+            session_.CheckAbort();
+            stream->Write(std::vector<unsigned char>(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(count)));
+        }
+    } catch (...) {
+        CloseCutFile(*stream);
+        TypeCutNode(binary, nodeType);
+        throw;
     }
     stream->Close();
     SetTypeOf(binary, nodeType);

@@ -193,7 +193,7 @@ TEST_F(CaseModelRunTest, EachAcquisitionOfARunStoresOnlyItsOwnFeaturesWithTransl
     AcquireThroughModel(model, SimCardReaderId);
     EXPECT_TRUE(model.GetPendingAcquisitionResult().features.isEmpty());
     const auto first = StoredSummaries(*model.GetDatabaseModel());
-    ASSERT_TRUE(model.CreateNewCase(CasePath(QStringLiteral("second.kr"))));
+    ASSERT_TRUE(CreateCaseAndWait(model, CasePath(QStringLiteral("second.kr"))));
     AcquireThroughModel(model, GarminGpsId);
     const auto second = StoredSummaries(*model.GetDatabaseModel());
     QCoreApplication::removeTranslator(&translator);
@@ -310,13 +310,13 @@ TEST_F(CaseModelRunTest, CreateReportsProgressBeforeItEndsAndRefusesAnOpenMeanwh
     const QString other = FilledCase();
     bool refusedOpen = true;
     int opens = 0;
-    // Progress arrives while the create waits for its pool task: an open asked for then is refused.
+    // Progress arrives while the create's pool task runs: an open asked for then is refused.
     QObject::connect(&model, &MVC_Model::signalCreateCaseProgress, &model, [&] {
         if (opens++ == 0)
             refusedOpen = !model.OpenCase(other);
     });
 
-    ASSERT_TRUE(model.CreateNewCase(newCase));
+    ASSERT_TRUE(CreateCaseAndWait(model, newCase));
 
     EXPECT_TRUE(refusedOpen);
     EXPECT_TRUE(LogHas("A case is being created or opened; OpenCase is refused."));
@@ -336,7 +336,7 @@ TEST_F(CaseModelRunTest, CreatedCaseServesTheGuiThreadAndClosesReadOnly)
     FakeMainWindow window;
     MVC_Model model(&window);
     const QString newCase = CasePath(QStringLiteral("new.kr"));
-    ASSERT_TRUE(model.CreateNewCase(newCase));
+    ASSERT_TRUE(CreateCaseAndWait(model, newCase));
     Model::DatabaseModel& database = *model.GetDatabaseModel();
 
     Model::CaseInfo info;
@@ -356,7 +356,7 @@ TEST_F(CaseModelRunTest, CreateWhereNoFileCanBeMadeShowsTheCreationErrorAndClose
     RecordSignals(model, lines);
     BoxAnswers boxes;
 
-    EXPECT_FALSE(model.CreateNewCase(QStringLiteral("/sys/vkr-case.kr")));
+    EXPECT_FALSE(CreateCaseAndWait(model, QStringLiteral("/sys/vkr-case.kr")));
 
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].className, QStringLiteral("CustomMessageBox"));

@@ -489,6 +489,8 @@ TEST_F(ControllerAcquisitionTest, ACreateThatFailsResumesDetectionAndStartsNothi
     Examiner examiner({ Pressed(QMessageBox::Ok) });
     emit view_.signalDeviceSelected(StandInDevice(IPhoneId));
     emit view_.signalStartAcquisitionAllData();
+    // The creation's end arrives as an event.
+    controller_->model_->WaitForCreation();
     EXPECT_EQ(examiner.shown,
         QStringList { "box Model.Error.ErrorCreatingCase.Title [Database]|Model.Error.ErrorCreatingCase.Text [Database]" });
     EXPECT_FALSE(Manager().IsAcquisitionRunning());

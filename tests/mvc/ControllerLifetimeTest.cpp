@@ -4,6 +4,7 @@
 #include "model/validate/CaseValidator.h"
 #include "mvc/MVC_Model.h"
 #include "mvc/SearchManager.h"
+#include "tests/mvc/support/CaseModelProbe.h"
 #include "tests/mvc/support/ControllerFixture.h"
 #include "tests/mvc/support/StoredFiles.h"
 
@@ -85,7 +86,7 @@ TEST_F(ControllerLifetimeTest, TheWelcomePageAndThePanelsFollowTheCase)
 {
     EXPECT_EQ(Answers(), PanelAnswers("0", "null"));
 
-    ASSERT_TRUE(Model().CreateNewCase(CasePath(QStringLiteral("new.kr"))));
+    ASSERT_TRUE(CreateCaseAndWait(Model(), CasePath(QStringLiteral("new.kr"))));
     EXPECT_EQ(Answers(), PanelAnswers("2", "case"));
     // What an acquisition's session does first.
     ASSERT_TRUE(Database()->CreateRootNode(QStringLiteral("Device")));

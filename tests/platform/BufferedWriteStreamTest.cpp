@@ -18,7 +18,7 @@ TEST(BufferedWriteStreamTest, SmallWritesAreBufferedUntilTheyNoLongerFit)
     TempFolder folder;
     const std::string path = folder.FileUtf8("buffered.bin");
     BufferedWriteStream stream(8);
-    stream.Open(path.c_str(), "wb");
+    stream.Open(path.c_str());
     const uint8_t bytes[9] = { 1, 2, 3, 4, 5, 6, 7, 8, 9 };
     auto size = [&] {
         std::fflush(nullptr);
@@ -49,7 +49,7 @@ TEST(BufferedWriteStreamTest, ErrorsCarryTheirTexts)
         EXPECT_STREQ(error.what(), "<BufferedWriteStream::AssertIsOpen> : File not opened.");
     }
     try {
-        stream.Open(nullptr, "wb");
+        stream.Open(nullptr);
         FAIL();
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "<BufferedWriteStream::AssertFileName> : Null pointer passed.");
@@ -78,7 +78,7 @@ TEST(BufferedWriteStreamTest, TheFileIsClosedOnExec)
     TempFolder folder;
     const QString path = folder.File("log.txt");
     BufferedWriteStream stream(8);
-    stream.Open(path.toUtf8().constData(), "wb");
+    stream.Open(path.toUtf8().constData());
     struct stat file { };
     ASSERT_EQ(::stat(path.toUtf8().constData(), &file), 0);
     int flags = -1;

@@ -49,7 +49,7 @@ private:
 
 } // namespace
 
-TEST(FilesTest, ExistenceAndFolderCreation)
+TEST(FilesTest, Existence)
 {
     TempFolder temp;
     const std::string file = temp.FileUtf8("file");
@@ -59,11 +59,6 @@ TEST(FilesTest, ExistenceAndFolderCreation)
     EXPECT_TRUE(Platform::FileExistsW(Wide(temp.Path())));
     EXPECT_TRUE(Platform::FileExistsW(Wide(temp.File("dangling"))));
     EXPECT_FALSE(Platform::FileExistsA(temp.FileUtf8("missing")));
-
-    EXPECT_TRUE(Platform::MakeDirectoryW(Wide(temp.File("новая"))));
-    EXPECT_TRUE(Platform::FileExistsA(temp.FileUtf8("новая")));
-    EXPECT_FALSE(Platform::MakeDirectoryA(temp.FileUtf8("новая"))) << "exists already";
-    EXPECT_FALSE(Platform::MakeDirectoryA(temp.FileUtf8("missing/child")));
 }
 
 TEST(FilesTest, CurrentDirectoryRoundTripsAndReportsTheSizeItNeeds)

@@ -3,6 +3,7 @@
 #include "platform/text/Utf16.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/Privileges.h"
+#include "tests/support/ScopedUmask.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestLog.h"
@@ -126,6 +127,26 @@ protected:
 };
 
 } // namespace
+
+// The links name the open cases: the folder the helper makes for them is its user's alone whatever the umask, as every
+// folder the program makes; one that is there keeps the mode its user gave it.
+TEST_F(SymbolicLinkHelperTest, TheLinksFolderItMakesIsPrivate)
+{
+    for (const mode_t mask : TestedUmasks) {
+        SCOPED_TRACE(mask);
+        const QString made = folder_.File(QStringLiteral("made-%1").arg(mask, 0, 8));
+        {
+            const ScopedUmask scoped(mask);
+            SymbolicLinkHelper helper(Wide(made));
+        }
+        EXPECT_EQ(PermissionsOf(made.toStdString()), 0700);
+    }
+    ASSERT_TRUE(QDir().mkdir(links_));
+    ASSERT_EQ(::chmod(links_.toUtf8().constData(), 0750), 0);
+    SymbolicLinkHelper helper(Wide(links_));
+    EXPECT_EQ(PermissionsOf(links_.toStdString()), 0750);
+    EXPECT_EQ(Narrow(helper.CreateLink(Wide(casePath_))), links_ + "/tmpCase.kr");
+}
 
 TEST_F(SymbolicLinkHelperTest, LinksAreNumberedPastTakenNamesAndLeadToTheCase)
 {

@@ -47,7 +47,8 @@ bool EndDuringACreate(VelmoraKR& window, const QString&, const std::function<voi
     std::atomic_bool reached { false };
     QObject hook;
     EndAtTheFirst(ShownCaseModel().GetDatabaseModel(), &Model::DatabaseModel::signalCreateCaseProgress, hook, end, reached);
-    return StartAcquiringThePhone(window) && reached;
+    // The click returns as the creation begins; its work goes on on the pool thread.
+    return StartAcquiringThePhone(window) && QTest::qWaitFor([&reached] { return reached.load(); }, ShowWaitMs);
 }
 
 // The window's close after an acquisition, its save question answered Yes: the quit comes in the middle of the wait

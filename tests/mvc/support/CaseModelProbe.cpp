@@ -31,6 +31,14 @@ QStringList BoxAnswers::Titles() const
     return titles;
 }
 
+bool CreateCaseAndWait(MVC_Model& model, const QString& path)
+{
+    bool open = false;
+    model.CreateNewCase(path, [&open](bool created) { open = created; });
+    model.WaitForCreation();
+    return open;
+}
+
 QStringList& RecordSignals(MVC_Model& model, QStringList& lines)
 {
     const auto note = [&lines](const QString& line) { lines.append(line); };

@@ -38,6 +38,10 @@ private:
     ScopedModalHandler handler_;
 };
 
+// Creates the case as a run's start does (MVC_Model::CreateNewCase) and waits with the close's own wait until the
+// creation has told its end; whether the case is open.
+bool CreateCaseAndWait(ModelViewController::MVC_Model& model, const QString& path);
+
 // Every signal of the case model that tells the view about the case, one line each in the order they came:
 // "about to open", "bookmarks <count>", "summary", "opened", "case opened", "created", "after create",
 // "closed", "corrupted", "found <bit>", "loaded <bit>", "internal info", "properties", "progress",
