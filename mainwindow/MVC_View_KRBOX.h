@@ -8,6 +8,7 @@
 #include <memory>
 
 class QDialog;
+class WaitDialogWidget;
 
 namespace ModelViewController {
 
@@ -50,7 +51,8 @@ public:
     void slotStartImport() override;
 
 private:
-    void ShowWaitDialog(std::shared_ptr<QDialog>& dialog, const QString& text);
+    // A wait dialog with the text over the main window, not shown yet, which the holder owns from now on.
+    WaitDialogWidget& MakeWaitDialog(std::shared_ptr<QDialog>& dialog, const QString& text);
     // The caption under the welcome page's start button.
     void AddStartButtonCaption();
 

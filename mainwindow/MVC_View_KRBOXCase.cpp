@@ -45,7 +45,8 @@ void MVC_View_KRBOX::slotSaveCaseClicked()
 
 void MVC_View_KRBOX::slotSaveCaseStart(std::shared_ptr<QDialog>& dialog)
 {
-    ShowWaitDialog(dialog, tr("MVC_View_KRBOX.Wait"));
+    // The copy to the drive ends at the window's close, as at a signal: the window stays the examiner's meanwhile.
+    MakeWaitDialog(dialog, tr("MVC_View_KRBOX.Wait")).ShowBeside(mainWindow_);
 }
 
 void MVC_View_KRBOX::slotSaveCaseDone(std::shared_ptr<QDialog>& dialog, const QString& savedPath)
@@ -74,7 +75,9 @@ void MVC_View_KRBOX::slotOnDeleteCase()
 
 void MVC_View_KRBOX::slotCaseDeleteStart(std::shared_ptr<QDialog>& dialog)
 {
-    ShowWaitDialog(dialog, tr("MVC_View_KRBOX.WaitCleaning"));
+    WaitDialogWidget& wait = MakeWaitDialog(dialog, tr("MVC_View_KRBOX.WaitCleaning"));
+    wait.setWindowModality(Qt::WindowModal);
+    wait.show();
 }
 
 void MVC_View_KRBOX::slotCaseDeleteDone(std::shared_ptr<QDialog>& dialog)
@@ -88,15 +91,14 @@ void MVC_View_KRBOX::slotCaseDeleteError(std::shared_ptr<QDialog>& dialog)
     slotShowMessage(tr("MVC_View_KRBOX.CaseCleanup"), tr("MVC_View_KRBOX.ErrorCaseCleanup"));
 }
 
-void MVC_View_KRBOX::ShowWaitDialog(std::shared_ptr<QDialog>& dialog, const QString& text)
+WaitDialogWidget& MVC_View_KRBOX::MakeWaitDialog(std::shared_ptr<QDialog>& dialog, const QString& text)
 {
     auto* wait = new WaitDialogWidget(mainWindow_, Qt::Tool | Qt::FramelessWindowHint);
     // The holder owns it from here on; the dialog leaves its parent when the holder deletes it.
     dialog.reset(wait);
     wait->SetProgress(-1);
     wait->SetText(text);
-    wait->setWindowModality(Qt::WindowModal);
-    wait->show();
+    return *wait;
 }
 
 } // namespace ModelViewController

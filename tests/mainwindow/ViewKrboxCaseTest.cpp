@@ -171,7 +171,8 @@ TEST_F(ViewKrboxCaseTest, AFoundDriveClosesTheWaitingBoxSavesToItAndReportsTheSa
     EXPECT_EQ(waitDialog.text, QStringLiteral("Please, wait..."));
     EXPECT_TRUE(waitDialog.progressHidden);
     EXPECT_EQ(waitDialog.flags & (Qt::Tool | Qt::FramelessWindowHint), Qt::Tool | Qt::FramelessWindowHint);
-    EXPECT_EQ(waitDialog.modality, Qt::WindowModal);
+    // The window's close ends the copy: the dialog does not block the window.
+    EXPECT_EQ(waitDialog.modality, Qt::NonModal);
     EXPECT_EQ(waitDialog.parent, &window.Window());
 
     ASSERT_EQ(boxes.size(), 1U);
