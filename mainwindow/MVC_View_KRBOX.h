@@ -8,6 +8,7 @@
 #include <memory>
 
 class QDialog;
+class WaitDialogWidget;
 
 namespace ModelViewController {
 
@@ -50,7 +51,10 @@ public:
     void slotStartImport() override;
 
 private:
-    void ShowWaitDialog(std::shared_ptr<QDialog>& dialog, const QString& text);
+    // A wait dialog with the text over the main window, not shown yet, which the holder owns from now on.
+    WaitDialogWidget& MakeWaitDialog(std::shared_ptr<QDialog>& dialog, const QString& text);
+    // Disables the window's own buttons that are enabled now until the holder goes, then enables them again.
+    void HoldButtonsWhile(const QObject& holder);
     // The caption under the welcome page's start button.
     void AddStartButtonCaption();
 

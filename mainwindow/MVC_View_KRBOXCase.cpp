@@ -2,11 +2,13 @@
 
 #include "mainwindow/VelmoraKR.h"
 #include "platform/tracing/Tracing.h"
+#include "ui_VelmoraKR.h"
 #include "widgets/CustomMessageBox.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/WaitDialogWidget.h"
 
 #include <QFileInfo>
+#include <QPushButton>
 
 #include <mutex>
 
@@ -45,7 +47,11 @@ void MVC_View_KRBOX::slotSaveCaseClicked()
 
 void MVC_View_KRBOX::slotSaveCaseStart(std::shared_ptr<QDialog>& dialog)
 {
-    ShowWaitDialog(dialog, tr("MVC_View_KRBOX.Wait"));
+    // The copy to the drive ends at the window's close, as at a signal: the window stays the examiner's meanwhile,
+    // and its own buttons, which would start other work with the case, wait for the copy.
+    WaitDialogWidget& wait = MakeWaitDialog(dialog, tr("MVC_View_KRBOX.Wait"));
+    HoldButtonsWhile(wait);
+    wait.ShowBeside(mainWindow_);
 }
 
 void MVC_View_KRBOX::slotSaveCaseDone(std::shared_ptr<QDialog>& dialog, const QString& savedPath)
@@ -74,7 +80,9 @@ void MVC_View_KRBOX::slotOnDeleteCase()
 
 void MVC_View_KRBOX::slotCaseDeleteStart(std::shared_ptr<QDialog>& dialog)
 {
-    ShowWaitDialog(dialog, tr("MVC_View_KRBOX.WaitCleaning"));
+    WaitDialogWidget& wait = MakeWaitDialog(dialog, tr("MVC_View_KRBOX.WaitCleaning"));
+    wait.setWindowModality(Qt::WindowModal);
+    wait.show();
 }
 
 void MVC_View_KRBOX::slotCaseDeleteDone(std::shared_ptr<QDialog>& dialog)
@@ -88,15 +96,25 @@ void MVC_View_KRBOX::slotCaseDeleteError(std::shared_ptr<QDialog>& dialog)
     slotShowMessage(tr("MVC_View_KRBOX.CaseCleanup"), tr("MVC_View_KRBOX.ErrorCaseCleanup"));
 }
 
-void MVC_View_KRBOX::ShowWaitDialog(std::shared_ptr<QDialog>& dialog, const QString& text)
+void MVC_View_KRBOX::HoldButtonsWhile(const QObject& holder)
+{
+    for (QPushButton* button : { form_->pushButtonSaveCase, form_->pushButtonDeleteCase, form_->pushButtonBackToCase,
+             form_->pushButtonStartAcquisition_VKRBOX }) {
+        if (!button->isEnabled())
+            continue;
+        button->setEnabled(false);
+        connect(&holder, &QObject::destroyed, button, [button] { button->setEnabled(true); });
+    }
+}
+
+WaitDialogWidget& MVC_View_KRBOX::MakeWaitDialog(std::shared_ptr<QDialog>& dialog, const QString& text)
 {
     auto* wait = new WaitDialogWidget(mainWindow_, Qt::Tool | Qt::FramelessWindowHint);
     // The holder owns it from here on; the dialog leaves its parent when the holder deletes it.
     dialog.reset(wait);
     wait->SetProgress(-1);
     wait->SetText(text);
-    wait->setWindowModality(Qt::WindowModal);
-    wait->show();
+    return *wait;
 }
 
 } // namespace ModelViewController

@@ -475,11 +475,7 @@ bool MVC_Controller::CopyCaseWithProgress(const QString& source, const QString& 
     // The window stays the examiner's while the copy runs, and keeps the focus: its close (Alt+F4, File → Exit) ends
     // the copy at its next chunk (CloseEvent), as a signal does; so does Alt+F4 on this dialog. Case operations asked
     // meanwhile are refused (RefusedWhileBusy).
-    dialog.setWindowModality(Qt::NonModal);
-    dialog.setAttribute(Qt::WA_ShowWithoutActivating);
-    if (mainWindow_)
-        connect(&dialog, &WaitDialogWidget::signalCloseRefused, mainWindow_, &QWidget::close);
-    dialog.show();
+    dialog.ShowBeside(mainWindow_);
     int result = Platform::CopyFailed;
     {
         const QScopedValueRollback<bool> busy(caseOperationRunning_, true);

@@ -45,6 +45,9 @@ bool MVC_Controller::StartKorvath(const QString& program, const QString& casePat
 void MVC_Controller::slotOnExportToKorvath()
 {
     TRACE_METHOD("ModelViewController::MVC_Controller::slotOnExportToKorvath");
+    // The case closes on the way: not from under an operation that waits on it.
+    if (RefusedWhileBusy("slotOnExportToKorvath"))
+        return;
     const QString title = tr("Workspace.ExportToKorvath.Title");
     const QString program = KorvathProgram();
     if (program.isEmpty()) {
@@ -64,11 +67,23 @@ void MVC_Controller::slotOnExportToKorvath()
             QMessageBox::Question, title, tr("Workspace.ExportToKorvath.LaunchKRQuestion"), QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
+    // Korvath gets the file that is the case, at rest, where it lies now: its path may lead to another file, or to
+    // none, when it was moved or replaced while open. The close tells the examiner where it went; when no name leads
+    // to it any more, nothing is handed over and the program stays.
+    StopCaseWorkers();
+    CloseCase();
+    const QString casePath = WhereTheCaseIs();
+    if (casePath.isEmpty()) {
+        Tracer::PrintError(
+            "The case file is no longer at %s: nothing is handed to Korvath.", database->GetDatabasePath().toUtf8().constData());
+        ShowProgramBox(QMessageBox::Warning, title, tr("Workspace.ExportToKorvath.CaseGone.Text"), QMessageBox::Ok);
+        return;
+    }
     if (auto* services = dynamic_cast<IMainWindowServices*>(mainWindow_))
         services->ReleaseInstanceLocks();
     // Closes even when Korvath did not start (StartKorvath logs that): without its locks this program would run
     // beside a second instance, both writing one log.
-    StartKorvath(program, database->GetDatabasePath());
+    StartKorvath(program, casePath);
     emit signalOnClose();
 }
 

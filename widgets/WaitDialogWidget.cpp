@@ -49,6 +49,16 @@ bool WaitDialogWidget::CloseDialog()
     return close();
 }
 
+void WaitDialogWidget::ShowBeside(QWidget* window)
+{
+    // A modal dialog, of the window or of the application, makes the window system's close of the window go unseen.
+    setWindowModality(Qt::NonModal);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    if (window)
+        connect(this, &WaitDialogWidget::signalCloseRefused, window, &QWidget::close, Qt::UniqueConnection);
+    show();
+}
+
 void WaitDialogWidget::closeEvent(QCloseEvent* event)
 {
     if (closeAllowed_) {

@@ -25,6 +25,10 @@ public:
     int GetMaximum() const;
     // Allows closing from now on and closes; close()'s result.
     bool CloseDialog();
+    // Shows the dialog over work that the window's close may end: it neither blocks the window nor takes its focus, so
+    // that the window's close (Alt+F4, File → Exit) reaches the window, and a close asked of this dialog is passed on
+    // to the window as its own. Without a window only the first holds.
+    void ShowBeside(QWidget* window);
 
 signals:
     // A close that the dialog refused (the window manager's, Alt+F4): the opener may take it as the examiner's wish to

@@ -1345,6 +1345,10 @@
             <source>Workspace.ExportToKorvath.LaunchKRQuestion</source>
             <translation>The case will be opened in Korvath and this program will close. Do you want to continue?</translation>
         </message>
+        <message>
+            <source>Workspace.ExportToKorvath.CaseGone.Text</source>
+            <translation>No name leads to the case any more: Korvath was not started, and nothing was handed to it.</translation>
+        </message>
     </context>
     <context>
         <name>ModelViewController::MVC_Controller_KRBOX</name>

@@ -44,6 +44,8 @@ struct SeenWaitDialog {
     Qt::WindowFlags flags;
     Qt::WindowModality modality = Qt::NonModal;
     const QWidget* parent = nullptr;
+    // The window's own buttons that were enabled while it was up.
+    QStringList enabledButtons;
 };
 
 std::vector<QWidget*> VisibleTopLevels(const char* className)
@@ -73,6 +75,20 @@ CustomMessageBox* WaitingBox()
     EXPECT_EQ(boxes.size(), 1U);
     return boxes.empty() ? nullptr : qobject_cast<CustomMessageBox*>(boxes.front());
 }
+
+// The window's own buttons that start work with the case, those that are enabled.
+QStringList EnabledButtons(const Ui::VelmoraKRClass& form)
+{
+    QStringList enabled;
+    for (const QPushButton* button :
+        { form.pushButtonSaveCase, form.pushButtonDeleteCase, form.pushButtonBackToCase, form.pushButtonStartAcquisition_VKRBOX })
+        if (button->isEnabled())
+            enabled << button->objectName();
+    return enabled;
+}
+
+const QStringList AllButtons { "pushButtonSaveCase", "pushButtonDeleteCase", "pushButtonBackToCase",
+    "pushButtonStartAcquisition_VKRBOX" };
 
 class ViewKrboxCaseTest : public ::testing::Test {
 protected:
@@ -109,6 +125,7 @@ protected:
             waitDialog.flags = wait->windowFlags();
             waitDialog.modality = wait->windowModality();
             waitDialog.parent = wait->parentWidget();
+            waitDialog.enabledButtons = EnabledButtons(Form());
         });
     }
 
@@ -171,8 +188,12 @@ TEST_F(ViewKrboxCaseTest, AFoundDriveClosesTheWaitingBoxSavesToItAndReportsTheSa
     EXPECT_EQ(waitDialog.text, QStringLiteral("Please, wait..."));
     EXPECT_TRUE(waitDialog.progressHidden);
     EXPECT_EQ(waitDialog.flags & (Qt::Tool | Qt::FramelessWindowHint), Qt::Tool | Qt::FramelessWindowHint);
-    EXPECT_EQ(waitDialog.modality, Qt::WindowModal);
+    // The window's close ends the copy: the dialog does not block the window.
+    EXPECT_EQ(waitDialog.modality, Qt::NonModal);
     EXPECT_EQ(waitDialog.parent, &window.Window());
+    // The window's own buttons wait for the copy, and are back once it is done.
+    EXPECT_EQ(waitDialog.enabledButtons, QStringList());
+    EXPECT_EQ(EnabledButtons(Form()), AllButtons);
 
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_EQ(boxes[0].icon, QMessageBox::Information);
@@ -255,6 +276,7 @@ TEST_F(ViewKrboxCaseTest, AFailedCopyShowsTheControllersMessageOnlyAndDeletesNot
 {
     Controller().drive = folder.File(QStringLiteral("removed-drive"));
     QSignalSpy deletions(&View(), &IView::signalDeleteCase);
+    WatchWaitDialog(&FakeKrboxController::signalSaveCaseStart);
     const ScopedModalHandler answer = AnswerBoxes([](const QMessageBox&) { return int(QMessageBox::Ok); });
 
     View().slotSaveCaseClicked();
@@ -265,8 +287,10 @@ TEST_F(ViewKrboxCaseTest, AFailedCopyShowsTheControllersMessageOnlyAndDeletesNot
     EXPECT_EQ(deletions.count(), 0);
     EXPECT_EQ(Calls().filter("slotDeleteCase").size(), 0);
     EXPECT_TRUE(QFile::exists(Controller().caseFile));
-    // The wait dialog went with the controller's holder.
+    // The wait dialog went with the controller's holder, and the buttons it held are back.
     EXPECT_FALSE(WaitDialogShown());
+    EXPECT_EQ(waitDialog.enabledButtons, QStringList());
+    EXPECT_EQ(EnabledButtons(Form()), AllButtons);
 }
 
 TEST_F(ViewKrboxCaseTest, DeletingAnsweredNoChangesNothing)

@@ -1,11 +1,13 @@
 // What follows a close when the case's file was moved, replaced or deleted while it was open: the close's "No", a
-// discard, the deletion and Save As with its removal of the source act on the file that was the case and on no other,
-// and the box tells the examiner where the case is now, whether it is at rest, and what lies at its old path. Every
-// file of the cases' folder is compared before and after.
+// discard, the deletion, Save As with its removal of the source and the hand-over to Korvath act on the file that was
+// the case and on no other, and the box tells the examiner where the case is now, whether it is at rest, and what lies
+// at its old path. Every file of the cases' folder is compared before and after.
 
 #include "mvc/MVC_Constants.h"
 #include "tests/mvc/support/ControllerCaseFixture.h"
+#include "tests/mvc/support/KorvathInstallation.h"
 #include "tests/mvc/support/MovedCaseFiles.h"
+#include "tests/support/ChildState.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <deque>
 #include <functional>
@@ -21,6 +25,7 @@
 
 namespace {
 
+constexpr int WaitMs = 30000;
 const QString SaveDialog = QStringLiteral("file Model.SaveDataDialog.Title");
 
 class ControllerMovedCaseTest : public ControllerCaseFixture {
@@ -35,6 +40,7 @@ protected:
 
     void TearDown() override
     {
+        QFile::remove(KorvathInstallationFile());
         QCoreApplication::removeTranslator(&english_);
         ControllerCaseFixture::TearDown();
     }
@@ -43,10 +49,17 @@ protected:
     QString InFolder(const QString& name) const { return QDir(Folder()).filePath(name); }
     QString Moved() const { return InFolder(QStringLiteral("moved.kr")); }
 
-    // Opens a case with new data at the path, notes the identity of its file, then changes the file.
-    void OpenAndChange(const QString& path, CaseFileChange change)
+    // Opens a case at the path, with new data or a stored root item, notes the identity of its file, then changes the
+    // file.
+    void OpenAndChange(const QString& path, CaseFileChange change, bool newData = true)
     {
-        ASSERT_EQ(OpenWithNewData(QStringLiteral("flows/") + QFileInfo(path).fileName()), path);
+        const QString name = QStringLiteral("flows/") + QFileInfo(path).fileName();
+        if (newData) {
+            ASSERT_EQ(OpenWithNewData(name), path);
+        } else {
+            ASSERT_EQ(NewCase(name, true), path);
+            Open(path);
+        }
         caseFile_ = StateOf(path).identity;
         ASSERT_TRUE(caseFile_.has_value());
         ChangeCaseFile(change, path, Moved(), NewCase(QStringLiteral("flows/other.kr")));
@@ -162,6 +175,67 @@ TEST_F(ControllerMovedCaseTest, SaveAsOntoTheNameTheCaseWasMovedToIsRefusedAsThe
         ExpectFolder(Folder(), before, {}, {}, Moved(), caseFile_);
         EmptyFolder();
     }
+}
+
+// Korvath is handed the file that is the case, closed at rest, where it lies now; when no name leads to it any more,
+// nothing is handed over, the examiner is told so, and the program stays with its locks.
+TEST_F(ControllerMovedCaseTest, KorvathGetsTheCaseWhereItIsNowOrNothing)
+{
+    const QString launch = QStringLiteral("box Workspace.ExportToKorvath.Title|Workspace.ExportToKorvath.LaunchKRQuestion");
+    const QString gone = QStringLiteral("box Workspace.ExportToKorvath.Title|Workspace.ExportToKorvath.CaseGone.Text");
+    const QString installed = folder_.File(QStringLiteral("korvath"));
+    const QString record = RecordingKorvath(installed);
+    InstallKorvath(installed);
+    int number = 0;
+    int started = 0;
+    for (const CaseFileChangeRow& row : CaseFileChanges) {
+        SCOPED_TRACE(row.name);
+        const QString path = InFolder(QStringLiteral("case-%1.kr").arg(++number));
+        OpenAndChange(path, row.change, false);
+        const FolderState before = StateOfFolder(Folder());
+        QFile::remove(record);
+        QSignalSpy closing(controller_.get(), &ModelViewController::MVC_Controller::signalOnClose);
+        const int released = window_->Releases();
+
+        const bool inPlace = row.change == CaseFileChange::None;
+        // Where Korvath finds the case; empty when no name leads to it.
+        const QString handed = inPlace ? path : CaseMoves(row.change) ? Moved() : QString();
+        QStringList shown { launch };
+        std::deque<Reply> answers { Pressed(QMessageBox::Yes) };
+        if (!inPlace) {
+            shown.append(MovedCaseBox(row.change, Moved(), path));
+            answers.push_back(Pressed(QMessageBox::Ok));
+        }
+        if (handed.isEmpty()) {
+            shown.append(gone);
+            answers.push_back(Pressed(QMessageBox::Ok));
+        }
+        {
+            Examiner examiner(answers);
+            emit view_.signalExportCaseToKorvath();
+            EXPECT_EQ(Joined(examiner.shown), Joined(shown));
+        }
+
+        EXPECT_EQ(OpenPath().toStdString(), "") << "the case is still open";
+        // Nothing at the path is touched; the case's file is at rest wherever it lies.
+        ExpectFolder(Folder(), before, {}, {}, inPlace ? path : Moved(), caseFile_);
+        if (handed.isEmpty()) {
+            EXPECT_EQ(window_->Releases(), released);
+            EXPECT_EQ(closing.size(), 0);
+            EXPECT_FALSE(ChildrenLeft()) << "a program was started";
+            EXPECT_FALSE(QFile::exists(record));
+        } else {
+            EXPECT_EQ(window_->Releases(), released + 1);
+            EXPECT_EQ(closing.size(), 1);
+            ASSERT_TRUE(QTest::qWaitFor([&record] { return QFile::exists(record); }, WaitMs));
+            EXPECT_EQ(ReadAll(record), QStringLiteral("1\n%1\n%2\n").arg(handed, installed));
+            // Ended and reaped before the next row looks for a start.
+            ASSERT_TRUE(QTest::qWaitFor([] { return !ChildrenLeft(); }, WaitMs));
+            ++started;
+        }
+        EmptyFolder();
+    }
+    EXPECT_EQ(ReadAll(installed + QStringLiteral("/starts.txt")).count(QStringLiteral("started")), started);
 }
 
 } // namespace

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QWindow>
+
+#include <functional>
 
 namespace {
 
@@ -59,6 +62,58 @@ TEST(WaitDialogWidgetTest, RefusesEveryCloseUntilCloseDialogAndAcceptsThemAfterw
     EXPECT_TRUE(dialog.close());
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(refused.size(), 2);
+}
+
+// A window that counts the closes that reach it and stays open.
+class CountedWindow : public QWidget {
+public:
+    int closes = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++closes;
+        event->ignore();
+    }
+};
+
+// Over work that the window's close may end, the dialog leaves the window to the examiner: the window system's close of
+// the window (Alt+F4) reaches it, and the dialog's own is passed on to it. Shown as a modal dialog, the window's close
+// is lost.
+TEST(WaitDialogWidgetTest, ShownBesideTheWindowItLetsTheWindowsCloseThroughAndPassesItsOwnOn)
+{
+    const struct {
+        const char* name;
+        std::function<void(WaitDialogWidget& dialog, QWidget& window)> show;
+        bool ofTheDialog;
+        int windowCloses;
+    } rows[] = {
+        { "beside, the window's close", [](WaitDialogWidget& dialog, QWidget& window) { dialog.ShowBeside(&window); }, false, 1 },
+        { "beside, the dialog's close", [](WaitDialogWidget& dialog, QWidget& window) { dialog.ShowBeside(&window); }, true, 1 },
+        { "window-modal, the window's close",
+            [](WaitDialogWidget& dialog, QWidget&) {
+                dialog.setWindowModality(Qt::WindowModal);
+                dialog.show();
+            },
+            false, 0 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CountedWindow window;
+        window.show();
+        WaitDialogWidget dialog(&window, CallerFlags);
+        row.show(dialog, window);
+        ASSERT_TRUE(dialog.isVisible());
+        // As the window system's close arrives.
+        (row.ofTheDialog ? static_cast<QWidget&>(dialog) : window).windowHandle()->close();
+        EXPECT_EQ(window.closes, row.windowCloses);
+        EXPECT_TRUE(dialog.isVisible());
+        if (row.windowCloses > 0) {
+            EXPECT_EQ(dialog.windowModality(), Qt::NonModal);
+            EXPECT_TRUE(dialog.testAttribute(Qt::WA_ShowWithoutActivating)) << "the dialog takes the window's focus";
+        }
+        EXPECT_TRUE(dialog.CloseDialog());
+    }
 }
 
 TEST(WaitDialogWidgetTest, NegativeProgressHidesTheBarAndOtherValuesShowIt)

@@ -14,9 +14,11 @@
 #include "tests/mvc/start/StartRun.h"
 #include "tests/mvc/start/endtoend/ScenarioWriter.h"
 #include "tests/mvc/start/endtoend/WindowDriving.h"
+#include "tests/mvc/support/ScriptedDrives.h"
 #include "tests/support/LogReader.h"
 #include "tests/support/ThreadState.h"
 #include "widgets/ModalSeam.h"
+#include "widgets/WaitDialogWidget.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,9 +30,11 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -39,6 +43,7 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -55,12 +60,18 @@ bool BySignal(Ending how)
     return how == Ending::Sigterm || how == Ending::Sigint || how == Ending::Sighup;
 }
 
-// Set on the window's thread as the examiner's end begins.
+// Set on the window's thread as the examiner's end begins, and once the window has been asked for it.
 std::atomic_bool examinersEndBegun { false };
+std::atomic_bool examinersEndAsked { false };
 
 bool EndUnderWay()
 {
     return Platform::ProgramQuitAsked() || examinersEndBegun;
+}
+
+bool EndAsked()
+{
+    return Platform::ProgramQuitAsked() || examinersEndAsked;
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes)
@@ -68,6 +79,56 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
+}
+
+// Notes whether a close event reached the widget while this lives.
+class CloseWatch : public QObject {
+public:
+    explicit CloseWatch(QWidget& widget)
+        : widget_(&widget)
+    {
+        widget.installEventFilter(this);
+    }
+    ~CloseWatch() override
+    {
+        if (widget_)
+            widget_->removeEventFilter(this);
+    }
+
+    bool Reached() const { return reached_; }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        reached_ = reached_ || event->type() == QEvent::Close;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> widget_;
+    bool reached_ = false;
+};
+
+// The close that the window system asks of a widget's window (Alt+F4, a title bar's close), through Qt's window system
+// interface as the X server's request comes; Qt hands it to no window that a modal dialog blocks. Refused when no close
+// reached the program's window by it, asked of the window itself or passed on to it.
+void CloseAsTheWindowSystemDoes(VelmoraKR& window, QWidget& widget)
+{
+    const CloseWatch watch(window);
+    QWindow* handle = widget.windowHandle();
+    if (!handle)
+        throw std::runtime_error("the widget has no window of the window system");
+    handle->close();
+    if (!watch.Reached())
+        throw std::runtime_error("the window system's close did not reach the window");
+}
+
+// The wait dialog on screen over the window.
+QWidget& WaitDialogOver(VelmoraKR& window)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<WaitDialogWidget*>(widget) && widget->isVisible() && widget->parentWidget() == &window)
+            return *widget;
+    throw std::runtime_error("no wait dialog over the window");
 }
 
 // The work's own Cancel, then the window's close once the work has stopped (the window may give its menus back only
@@ -98,6 +159,12 @@ void EndTheRowsWay(VelmoraKR& window, Ending how, const Moment& moment, const Te
     case Ending::WindowClose:
         window.close();
         break;
+    case Ending::WindowSystemClose:
+        CloseAsTheWindowSystemDoes(window, window);
+        break;
+    case Ending::WaitDialogClose:
+        CloseAsTheWindowSystemDoes(window, WaitDialogOver(window));
+        break;
     case Ending::TheWorksCancel:
         CancelTheWorkThenClose(window, moment, cases.File(QStringLiteral("went-on")));
         break;
@@ -116,6 +183,7 @@ void EndProgram(VelmoraKR& window, Ending how, const Moment& moment, const TempF
         WriteFile(cases.File(QStringLiteral("refused")), refused.what());
         ::kill(::getpid(), SIGTERM);
     }
+    examinersEndAsked = !BySignal(how);
 }
 
 // The controller that the window made, and its protected case model.
@@ -180,6 +248,10 @@ const EndingRow Signals[3] = {
 const EndingRow ExaminersEnds[2] = {
     { "File -> Exit", Ending::FileExit },
     { "the window's close", Ending::WindowClose },
+};
+const EndingRow WindowsCloses[2] = {
+    { "the window system's close of the window", Ending::WindowSystemClose },
+    { "the window system's close of the wait dialog over the window", Ending::WaitDialogClose },
 };
 const EndingRow TheWorksCancel { "the work's own Cancel, then the window's close", Ending::TheWorksCancel };
 
@@ -329,7 +401,9 @@ void SaveThrough(
     const ScopedModalHandler answer([&otherCase](QDialog& dialog) {
         if (qobject_cast<QFileDialog*>(&dialog))
             return ChooseFile(dialog, SavedCasePath(otherCase));
-        return int(QMessageBox::Yes);
+        // The save's question, Yes or OK.
+        const auto* box = qobject_cast<QMessageBox*>(&dialog);
+        return int(box && !box->standardButtons().testFlag(QMessageBox::Yes) ? QMessageBox::Ok : QMessageBox::Yes);
     });
     askSave();
     MVC_Controller::SetCaseFileSystem({});
@@ -341,7 +415,8 @@ bool EndDuringASaveCopy(const QString& otherCase, const std::function<void()>& e
     SaveThrough(
         otherCase,
         [&end, &copied](const QString& from, const QString& to, Platform::CopyProgressRoutine progress, void* data) {
-            EndFromAWorker(end);
+            QMetaObject::invokeMethod(qApp, end, Qt::QueuedConnection);
+            PollUntil(&EndAsked, ShowWaitMs);
             copied = true;
             return ModelViewController::CaseFileSystem().CopyFile(from, to, progress, data);
         },
@@ -371,6 +446,20 @@ bool EndDuringTheSaveCopy(VelmoraKR& window, const QString& otherCase, const std
 {
     return CaseShown(window)
         && EndDuringASaveCopy(otherCase, end, [&window] { PickMenuEntry(window, "pushButtonFile", QStringLiteral("Save As")); });
+}
+
+QString DriveFolder(const QString& casesFolder)
+{
+    return QDir(casesFolder).filePath(QStringLiteral("drive"));
+}
+
+bool EndDuringTheCopyToADrive(VelmoraKR& window, const QString& otherCase, const std::function<void()>& end)
+{
+    if (!CaseShown(window))
+        return false;
+    ScriptedDrives drives;
+    drives.Report({ ScriptedDrives::Listed(Disk::Types::RemovableMedia, DriveFolder(QFileInfo(otherCase).path())) });
+    return EndDuringASaveCopy(otherCase, end, [&window] { Click(window, "pushButtonSaveCase"); });
 }
 
 void QuitMoments::SetUp()
@@ -405,6 +494,7 @@ void QuitMoments::RunTo(const Moment& moment, const EndingRow& ending)
     std::remove(logPath.c_str());
 
     StartRun start;
+    start.parameters = VKRNamespace::EditionParametersOf(moment.edition);
     if (moment.withDevice) {
         const QString devices = cases.File(QStringLiteral("devices"));
         PlacePhone(devices);

@@ -41,9 +41,12 @@ long long MonotonicMs();
 // meanwhile (the test's own process has no event loop; a worker holds where the moment wants it).
 bool PollUntil(const std::function<bool()>& condition, int timeoutMs);
 
+// WindowClose asks the window itself to close, WindowSystemClose is the window system's close of it (Alt+F4, its title
+// bar's close), WaitDialogClose the window system's close of the wait dialog over the window, whichever has the focus;
+// Qt hands a window no close of the window system that a modal dialog blocks, and such an end is told as refused.
 // TheWorksCancel stops the moment's work with its own Cancel in the window, and once it has stopped, ends the program
 // by the window's close.
-enum class Ending { Sigterm, Sigint, Sighup, FileExit, WindowClose, TheWorksCancel };
+enum class Ending { Sigterm, Sigint, Sighup, FileExit, WindowClose, WindowSystemClose, WaitDialogClose, TheWorksCancel };
 
 struct EndingRow {
     const char* name;
@@ -52,6 +55,8 @@ struct EndingRow {
 
 extern const EndingRow Signals[3];
 extern const EndingRow ExaminersEnds[2];
+// The KR Box's window has no menus: the window system's close of the window, and of the wait dialog over it.
+extern const EndingRow WindowsCloses[2];
 extern const EndingRow TheWorksCancel;
 
 // Waits until the window shows the case's evidence tree.
@@ -87,6 +92,8 @@ struct Moment {
     // For the work's own Cancel: what presses it, and whether the work still runs.
     std::function<void(VelmoraKR& window)> cancel = {};
     std::function<bool()> working = {};
+    // The edition the program starts as: 0 base, 1 QFP, 2 KRBOX, 3 TK.
+    int edition = 0;
 };
 
 // From a worker in the middle of its work: the end comes on the window's thread, as the examiner's does, and the worker
@@ -130,11 +137,17 @@ QString SavedCasePath(const QString& otherCase);
 // worker copies the case through `copy`.
 void SaveThrough(
     const QString& otherCase, const ModelViewController::CaseFileSystem::Copy& copy, const std::function<void()>& askSave);
-// SaveThrough a copy that ends the program as it begins (EndFromAWorker), so the end comes in the middle of the
-// wait. Whether the copy ran.
+// SaveThrough a copy that ends the program as it begins, so the end comes in the middle of the wait: the end comes on
+// the window's thread, and the copy holds until it has been asked (a signal taken, the examiner's end handed to the
+// window), which the copy then heeds at its first chunk; a close does not wait for the copy. Whether the copy ran.
 bool EndDuringASaveCopy(const QString& otherCase, const std::function<void()>& end, const std::function<void()>& askSave);
 // File -> Save As with a path beside the other case chosen: the quit comes in the middle of the wait for the copy.
 bool EndDuringTheSaveCopy(VelmoraKR& window, const QString& otherCase, const std::function<void()>& end);
+// The folder in a row's cases folder that stands in for a flash drive's mount point.
+QString DriveFolder(const QString& casesFolder);
+// The KR Box's Save the Case with a flash drive found at the DriveFolder beside the other case and the save to it
+// agreed: the end comes in the middle of the wait for the copy to the drive.
+bool EndDuringTheCopyToADrive(VelmoraKR& window, const QString& otherCase, const std::function<void()>& end);
 // File -> Excel with a workbook beside the other case chosen: the export thread writes it through the export plug-in,
 // and the end comes at the plug-in's first progress report, while the thread holds until the quit has been asked.
 bool EndDuringAnExport(VelmoraKR& window, const QString& otherCase, const std::function<void()>& end);

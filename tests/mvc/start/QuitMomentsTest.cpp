@@ -114,6 +114,7 @@ bool AskToCloseForAnother(VelmoraKR& window, const QString& otherCase, const std
 // Each suite a test of its own for the test runner, which keeps each one's time short.
 class QuitMomentsByTheExaminer : public QuitMoments { };
 class QuitMomentsOfTheExecutable : public QuitMoments { };
+class QuitMomentsOfTheKrBox : public QuitMoments { };
 
 const Moment JustOpened { "just opened", false, Once(&CaseShown) };
 const Moment BookmarkedOpened { "a bookmarked case just opened", true, Once(&CaseShown) };
@@ -124,6 +125,18 @@ const Moment SaveCopyRunning { "the copy of a save running", true, &EndDuringThe
 // Several cells of the case hold the text.
 const Moment SearchRunning { "a search running", true, EndWhileASearchRuns(QStringLiteral("+49")) };
 const Moment OpenRunning { "another case's open running", true, EndDuringAnOpen(false) };
+// The KR Box's copy of its case to a flash drive, which must leave nothing of itself on the drive when it is cut.
+const Moment DriveCopyRunning = [] {
+    Moment moment { "the copy to a flash drive running", false, &EndDuringTheCopyToADrive };
+    moment.edition = 2;
+    moment.prepare = [](const TempFolder& cases) { ASSERT_TRUE(QDir().mkpath(DriveFolder(cases.Path()))); };
+    moment.check = [](const TempFolder& cases) {
+        EXPECT_EQ(
+            QDir(DriveFolder(cases.Path())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+            << "the copy left something on the drive";
+    };
+    return moment;
+}();
 
 TEST_F(QuitMoments, ATerminationSignalAtEachMomentClosesTheCaseAtRestPromptly)
 {
@@ -135,9 +148,19 @@ TEST_F(QuitMoments, ATerminationSignalAtEachMomentClosesTheCaseAtRestPromptly)
 
 TEST_F(QuitMomentsByTheExaminer, TheExaminersEndAtEachMomentClosesTheCaseAtRestPromptly)
 {
-    for (const Moment& moment : { JustOpened, BookmarkedOpened, TableShown, BookmarkedTableShown })
+    for (const Moment& moment : { JustOpened, BookmarkedOpened, TableShown, BookmarkedTableShown, SaveCopyRunning })
         for (const EndingRow& ending : ExaminersEnds)
             RunTo(moment, ending);
+}
+
+// The copy to a flash drive ends as Save As's copy does, at a signal and at the examiner's close of the window or of
+// the wait dialog over it: the copy is cut, and the case stays closed at rest where it was.
+TEST_F(QuitMomentsOfTheKrBox, TheEndDuringTheCopyToAFlashDriveLeavesNothingOnItAndTheCaseAtRest)
+{
+    for (const EndingRow& ending : Signals)
+        RunTo(DriveCopyRunning, ending);
+    for (const EndingRow& ending : WindowsCloses)
+        RunTo(DriveCopyRunning, ending);
 }
 
 // The program's own executable as the examiner starts it, a bookmarked case on its command line, signalled a while
