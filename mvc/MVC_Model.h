@@ -194,6 +194,8 @@ private:
     void FillGrids(int index, bool quiet);
     // The category's grid records, without tables.
     void ReadGrids(int index);
+    // Fills every category quietly, as the slot does, without its trace lines: a search's file hit fills them each time.
+    void FillAllModels();
     // Reads on a pool thread the lists that a quiet fill of every category would read here.
     void ReadListsOfFill();
     // The category's grids as records without tables.

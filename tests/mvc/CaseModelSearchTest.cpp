@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -238,11 +239,20 @@ TEST_F(CaseModelShelfTest, HitsReadACategoryWithoutGridsOnceNotOncePerHit)
         SCOPED_TRACE(row.hit);
         placed.clear();
         const qint64 before = transactions();
+        const size_t linesBefore = LogLines().size();
         for (int hit = 0; hit < hitsPerRow; ++hit)
             model_->slotSearchItemFound(row.result);
         // The count's own read starts one; the engine may start one of its own now and then, never one per hit.
         EXPECT_LE(transactions() - before, 3);
         EXPECT_EQ(placed.count(), row.filed ? hitsPerRow : 0);
+        // A hit that reads nothing says nothing new in the log.
+        const std::vector<std::string> lines = LogLines();
+        EXPECT_EQ(std::count_if(lines.begin() + static_cast<std::ptrdiff_t>(linesBefore), lines.end(),
+                      [](const std::string& line) {
+                          return line.find("ill grid model") != std::string::npos
+                              || line.find("slotFillAllModels") != std::string::npos;
+                      }),
+            0);
     }
 }
 
