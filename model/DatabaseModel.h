@@ -160,8 +160,10 @@ public:
 
     // The item's property names with their value cells, in no defined order; names stored empty are left out.
     std::vector<std::pair<QString, int>> GetPropertiesNamesAndCellValueID(int itemId);
-    // The item's properties in order, one single-entry hash (name -> value) each.
-    QList<QHash<QString, QString>> GetProperties(int itemId);
+    // The item's properties in order, one single-entry hash (name -> value) each: each text as the views show it
+    // (ShownText), or whole for a plug-in, which may store again what it reads.
+    enum class PropertyTexts { Shown, Whole };
+    QList<QHash<QString, QString>> GetProperties(int itemId, PropertyTexts texts = PropertyTexts::Shown);
     // Stores a value as a new property cell of no binary; the cell's ID.
     int AddPropertyCellData(int type, int crypted, const void* data, int size);
     // Column name -> character length of a table's columns.
@@ -197,6 +199,11 @@ public:
     // CellText does. Of a value read in part (a bounded read), the part read is shown and marked as cut.
     static CellValue ShownValue(int type, const QByteArray& bytes, int crypted);
     static CellValue ShownValue(int type, const StoredValueColumns::Read& stored, int crypted);
+    // A stored text (a caption, a property, a bookmark's description: UTF-16 up to its first zero unit) as the views
+    // show it, from a read bounded as a table's cell is (ShownBounds::ReadBytes): of a text read in part, the part
+    // read and the cut mark, named in the log under the context with its DATAS.ID; a zero unit within the part read
+    // ends the text there, whole. Throws Utils::CaseCorruptedException for a value that cannot be deciphered.
+    static QString ShownText(const StoredValueColumns::Read& stored, int crypted, const char* context, int dataId);
     // The text a table shows for a deciphered value; empty for a picture or an empty value. Throws
     // std::runtime_error "Unknown data type." for a tag without a display.
     static QString CellText(int type, const QByteArray& plain);

@@ -1,5 +1,6 @@
 #include "model/DatabaseModel.h"
 
+#include "model/StoredText.h"
 #include "model/crypt/DatabaseCryptor.h"
 #include "model/grid/ShownBounds.h"
 #include "pluginmanager/pluginside/DateTime.h"
@@ -133,6 +134,16 @@ QString DatabaseModel::SearchedText(int type, const QByteArray& plain)
     default:
         return CellText(type, plain);
     }
+}
+
+QString DatabaseModel::ShownText(const StoredValueColumns::Read& stored, int crypted, const char* context, int dataId)
+{
+    const QByteArray plain = DatabaseCryptor::DecryptFirst(crypted, stored.bytes, stored.storedBytes);
+    const QString text = StoredText::Decode(plain);
+    if (!stored.Cut() || text.size() < plain.size() / 2)
+        return text;
+    ShownBounds::LogCut(context, "value", dataId, plain.size(), stored.storedBytes);
+    return ShownBounds::CutText(text) + QLatin1Char(' ') + ShownBounds::CutMark(plain.size(), stored.storedBytes);
 }
 
 CellValue DatabaseModel::ShownValue(int type, const QByteArray& bytes, int crypted)

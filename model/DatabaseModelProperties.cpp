@@ -3,6 +3,7 @@
 #include "model/Statement.h"
 #include "model/StoredText.h"
 #include "model/crypt/DatabaseCryptor.h"
+#include "model/grid/ShownBounds.h"
 #include "platform/tracing/Tracing.h"
 
 #include <QSqlQuery>
@@ -14,14 +15,26 @@ namespace Model {
 namespace {
 
     const int TextType = 1;
+    const char* const PropertiesContext = "Model::DatabaseModel::GetProperties";
 
-    // A stored text of the row's columns (bytes, type tag, method); empty for other tags.
+    // The select list of one text of the properties' view: its type tag, method, DATAS.ID and value columns (whole,
+    // or bounded as the views show it).
+    QString TextColumns(const char* prefix, DatabaseModel::PropertyTexts texts)
+    {
+        const QString name = QString::fromLatin1(prefix);
+        const QString data = name + QStringLiteral("_DATA");
+        return QStringLiteral("%1_TYPE, %1_CRYPT, %1_ID, ").arg(name)
+            + StoredValueColumns::Select(data.toLatin1().constData(),
+                texts == DatabaseModel::PropertyTexts::Shown ? ShownBounds::ReadBytes(ShownBounds::CellBytes) : QString());
+    }
+
+    // The stored text whose TextColumns begin at the column; empty for other tags.
     QString ReadText(const QSqlQuery& query, int firstColumn)
     {
-        if (query.value(firstColumn + 1).toInt() != TextType)
+        if (query.value(firstColumn).toInt() != TextType)
             return {};
-        return StoredText::Decode(
-            DatabaseCryptor::Decrypt(query.value(firstColumn + 2).toInt(), query.value(firstColumn).toByteArray()));
+        return DatabaseModel::ShownText(StoredValueColumns::Bytes(query, firstColumn + 3), query.value(firstColumn + 1).toInt(),
+            PropertiesContext, query.value(firstColumn + 2).toInt());
     }
 
 } // namespace
@@ -45,18 +58,20 @@ std::vector<std::pair<QString, int>> DatabaseModel::GetPropertiesNamesAndCellVal
     return names;
 }
 
-QList<QHash<QString, QString>> DatabaseModel::GetProperties(int itemId)
+QList<QHash<QString, QString>> DatabaseModel::GetProperties(int itemId, PropertyTexts texts)
 {
-    const char* const context = "Model::DatabaseModel::GetProperties";
-    TRACE_METHOD(context);
+    TRACE_METHOD(PropertiesContext);
     Platform::AutoCriticalSection guard(lock_);
     QSqlQuery query = GetQuery();
-    Statement::Prepare(query, QStringLiteral("SELECT * FROM PROPERTIES_NAME_VALUE_VIEW WHERE ID_KRITEM=?"), context);
-    Statement::Run(query, { itemId }, context);
+    Statement::Prepare(query,
+        QStringLiteral("SELECT %1, %2 FROM PROPERTIES_NAME_VALUE_VIEW WHERE ID_KRITEM=?")
+            .arg(TextColumns("D1", texts), TextColumns("D2", texts)),
+        PropertiesContext);
+    Statement::Run(query, { itemId }, PropertiesContext);
     QList<QHash<QString, QString>> properties;
     while (query.next()) {
         QHash<QString, QString> property;
-        property.insert(ReadText(query, 0), ReadText(query, 3));
+        property.insert(ReadText(query, 0), ReadText(query, 6));
         properties.append(property);
     }
     return properties;

@@ -194,6 +194,8 @@ private:
     void FillGrids(int index, bool quiet);
     // The category's grid records, without tables.
     void ReadGrids(int index);
+    // Fills every category quietly, as the slot does, without its trace lines: a search's file hit fills them each time.
+    void FillAllModels();
     // Reads on a pool thread the lists that a quiet fill of every category would read here.
     void ReadListsOfFill();
     // The category's grids as records without tables.
@@ -390,6 +392,8 @@ private:
     // The case's change count at each category's last read of its grids, by position: a category without grids is
     // read again only once the case has changed, not for every search hit and fill that passes it.
     std::map<int, uint64_t> gridsReadAt_;
+    // The same of each files category's list of files, by its bit: one without files is not read again for every hit.
+    std::map<int, uint64_t> filesReadAt_;
     std::unique_ptr<Model::PixmapLoadThread> recoveredDataLoader_;
     std::shared_ptr<Model::DatabaseModel> database_;
     QVector<int> contentFeatures_;
@@ -486,7 +490,8 @@ private:
     // FillModels' part for a stored-file category: starts its loader, or replays what a finished one loaded;
     // quiet leaves out the begin signals.
     void FillLoaderModel(int bit, bool quiet);
-    // Whether FillLoaderModel would read the category's stored files: none read yet and no loader running.
+    // Whether FillLoaderModel would read the category's stored files: none read yet, or none found and the case changed
+    // since, and no loader running.
     bool LoaderItemsUnread(int bit) const;
     // The category's stored files as the case lists them now.
     static QVector<QPair<uint32_t, uint32_t>> ReadCategoryItems(Model::DatabaseModel& database, const LoaderCategory& category);

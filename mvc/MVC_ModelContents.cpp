@@ -81,6 +81,7 @@ void MVC_Model::ClearModels()
     }
     gridGroups_.clear();
     gridsReadAt_.clear();
+    filesReadAt_.clear();
     openLists_ = CategoryLists();
     pictureItems_.clear();
     mapItems_.clear();

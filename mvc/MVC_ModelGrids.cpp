@@ -70,7 +70,6 @@ void MVC_Model::FillModels(int index, bool quiet)
 
 void MVC_Model::FillGrids(int index, bool quiet)
 {
-    Tracer::PrintLevel1("Fill grid model...");
     QVector<QPair<uint32_t, QString>> openGrids;
     if (!GridsRead(index) && TakeOpenGrids(contentFeatures_.at(index), &openGrids))
         SetGrids(index, openGrids);
@@ -79,6 +78,8 @@ void MVC_Model::FillGrids(int index, bool quiet)
     const bool tablesLacking
         = !quiet && std::any_of(group.begin(), group.end(), [](const GridModel& grid) { return !grid.empty && !grid.table; });
     if (unread || tablesLacking) {
+        // Only a fill that reads or makes tables is logged: a search passes every category for each of its hits.
+        Tracer::PrintLevel1("Fill grid model...");
         WaitDialogWidget wait(nullptr, Qt::Tool | Qt::FramelessWindowHint);
         wait.SetProgress(-1);
         wait.SetText(QCoreApplication::translate("ModelViewController::MVC_Model", "WaitDialog.Loading"));
@@ -89,8 +90,8 @@ void MVC_Model::FillGrids(int index, bool quiet)
         if (!quiet)
             MakeTables(index);
         wait.CloseDialog();
+        Tracer::PrintLevel1("End fill grid model...");
     }
-    Tracer::PrintLevel1("End fill grid model...");
 }
 
 void MVC_Model::ReadGrids(int index)
@@ -164,6 +165,11 @@ void MVC_Model::EmitGridModels(int index)
 void MVC_Model::slotFillAllModels()
 {
     TRACE_METHOD("ModelViewController::MVC_Model::slotFillAllModels");
+    FillAllModels();
+}
+
+void MVC_Model::FillAllModels()
+{
     try {
         ReadListsOfFill();
         for (int index = 0; index < contentFeatures_.size(); ++index)

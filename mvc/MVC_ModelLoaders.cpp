@@ -89,11 +89,11 @@ void MVC_Model::FillLoaderModel(int bit, bool quiet)
             emit(this->*category.begin)(items.size());
         return;
     }
-    if (items.isEmpty()) {
+    if (LoaderItemsUnread(bit)) {
         StartLoader(category, quiet);
         return;
     }
-    // A finished run: what it loaded is replayed as loaded, without reading the case again.
+    // A finished run, or a category without files: what it loaded is replayed as loaded, without reading the case again.
     if (!quiet)
         emit(this->*category.begin)(items.size());
     (this->*category.end)();
@@ -103,7 +103,11 @@ bool MVC_Model::LoaderItemsUnread(int bit) const
 {
     const LoaderCategory& category = CategoryOf(bit);
     const std::unique_ptr<Model::PixmapLoadThread>& loader = this->*category.loader;
-    return (this->*category.items).isEmpty() && !(loader && loader->isRunning());
+    if (!(this->*category.items).isEmpty() || (loader && loader->isRunning()))
+        return false;
+    // A category without files counts as read while the case is as it was when its files were read.
+    const auto read = filesReadAt_.find(bit);
+    return read == filesReadAt_.end() || !database_ || read->second != database_->ChangeCount();
 }
 
 void MVC_Model::StartLoader(const LoaderCategory& category, bool quiet)
@@ -116,6 +120,7 @@ void MVC_Model::StartLoader(const LoaderCategory& category, bool quiet)
     QVector<QPair<uint32_t, uint32_t>>& items = this->*category.items;
     if (!TakeOpenFiles(category.bit, &items))
         items = ReadCategoryItems(*database_, category);
+    filesReadAt_[category.bit] = database_->ChangeCount();
     if (!quiet)
         emit(this->*category.begin)(items.size());
     Model::PixmapLoadThread& loader = LoaderThread(category);

@@ -86,7 +86,7 @@ bool MVC_Model::PlaceCellHit(const Model::SearchResult& result)
 
 bool MVC_Model::PlaceFileHit(const Model::SearchResult& result)
 {
-    slotFillAllModels();
+    FillAllModels();
     const struct {
         const QVector<QPair<uint32_t, uint32_t>>& items;
         int bit;

@@ -28,8 +28,16 @@ void MVC_Model::slotOpenFileWithRecoveryDataViewer(int fileId)
     viewerData_.clear();
     try {
         if (database_) {
+            // A stored file's size is what the case holds, up to gigabytes: the viewer shows as much of it as of a
+            // clicked cell's bytes, marked as cut.
             Model::BinaryDataStream stream(database_.get(), fileId, Model::BinaryDataStream::ReadMode);
-            viewerData_ = Utils::ReadStreamData(stream);
+            int64_t size = 0;
+            viewerData_ = Utils::ReadStreamData(stream, Model::ShownBounds::WholeBytes, &size);
+            if (size > viewerData_.size()) {
+                Model::ShownBounds::LogCut("ModelViewController::MVC_Model::slotOpenFileWithRecoveryDataViewer", "stored file",
+                    fileId, viewerData_.size(), size);
+                viewerData_ = Model::ShownBounds::MarkedBytes(viewerData_, size);
+            }
         }
     } catch (const std::exception& error) {
         Tracer::PrintError("The stored file %d was not read for the viewer: %s", fileId, error.what());

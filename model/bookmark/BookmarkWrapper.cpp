@@ -40,23 +40,23 @@ void BookmarkWrapper::GetBookmarks(QVector<StoredBookmark>* bookmarks)
     Platform::AutoCriticalSection guard(database_.GetLock());
     QSqlQuery query = database_.GetQuery();
     query.setForwardOnly(true);
+    // The description as a table's cell shows a text: its first bytes only.
     if (!query.exec(
             QStringLiteral("SELECT \"BOOKMARKS\".ID_ROW, \"BOOKMARKS\".ID_KRITEM, \"BOOKMARKS\".NAME, DATAS.CRYPTED, "
-                           "DATAS.\"TYPE\", DATAS.DATA, "
-                           "\"BOOKMARKS\".ID FROM \"BOOKMARKS\" "
+                           "DATAS.ID, \"BOOKMARKS\".ID, %1 FROM \"BOOKMARKS\" "
                            "LEFT JOIN \"BOOKMARK_PROPERTIES\" ON \"BOOKMARK_PROPERTIES\".ID_BOOKMARK = \"BOOKMARKS\".ID "
                            "LEFT JOIN PROPERTY_CELLS ON PROPERTY_CELLS.ID = \"BOOKMARK_PROPERTIES\".ID_CELL_DETAILED_DESCRIPTION "
-                           "LEFT JOIN DATAS ON DATAS.ID = PROPERTY_CELLS.ID_DATA")))
+                           "LEFT JOIN DATAS ON DATAS.ID = PROPERTY_CELLS.ID_DATA")
+                .arg(StoredValueColumns::Select("DATAS.DATA", ShownBounds::ReadBytes(ShownBounds::CellBytes)))))
         DatabaseModel::ReportQueryError(query, context);
     while (query.next()) {
         StoredBookmark bookmark;
         bookmark.rowId = query.value(0).toInt();
         bookmark.itemId = query.value(1).toInt();
         bookmark.name = query.value(2).toString();
-        bookmark.bookmarkId = query.value(6).toInt();
-        const QByteArray description = DatabaseCryptor::Decrypt(query.value(3).toInt(), query.value(5).toByteArray());
-        if (!description.isEmpty())
-            bookmark.description = StoredText::Decode(description);
+        bookmark.bookmarkId = query.value(5).toInt();
+        bookmark.description = DatabaseModel::ShownText(
+            StoredValueColumns::Bytes(query, 6), query.value(3).toInt(), context, query.value(4).toInt());
         if (bookmark.rowId <= 0)
             bookmark.item.text = database_.GetNameByKrItemID(bookmark.itemId);
         else

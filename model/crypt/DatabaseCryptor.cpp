@@ -61,6 +61,30 @@ QByteArray DatabaseCryptor::DecryptFirst(int crypted, const QByteArray& first, q
     return Instance().DecryptWholeBlocks(crypted, first);
 }
 
+QByteArray DatabaseCryptor::DecryptPiece(
+    int crypted, const QByteArray& piece, qint64 offset, qint64 storedBytes, const QByteArray& before)
+{
+    if (offset == 0)
+        return DecryptFirst(crypted, piece, storedBytes);
+    switch (SpanOf(Direction::Decrypt, crypted)) {
+    case Span::None:
+        return piece;
+    case Span::Prefix:
+        if (offset < PrefixSize)
+            throw std::logic_error("A piece of a value inside its ciphered prefix");
+        return piece;
+    case Span::Whole:
+        break;
+    }
+    if (offset % BlockSize != 0 || before.size() != BlockSize)
+        throw std::logic_error("A piece of a value ciphered whole that does not follow a block");
+    // The block before the piece deciphers to nothing of the value, and makes the piece's first block decipher.
+    const QByteArray chained = before + piece;
+    const QByteArray plain
+        = offset + piece.size() >= storedBytes ? Decrypt(crypted, chained) : Instance().DecryptWholeBlocks(crypted, chained);
+    return plain.mid(BlockSize);
+}
+
 QByteArray DatabaseCryptor::DecryptWholeBlocks(int crypted, const QByteArray& first)
 {
     const int size = first.size() - first.size() % BlockSize;

@@ -40,6 +40,14 @@ public:
     // its padding, which the bytes not read hold, is not checked; a value whose stored length no such cipher gives
     // is damage, as Decrypt finds it.
     static QByteArray DecryptFirst(int crypted, const QByteArray& first, qint64 storedBytes);
+    // The plain bytes of a value from its stored byte `offset` on, deciphered from `piece`, its stored bytes from there
+    // (to the value's end when offset + piece.size() reaches storedBytes), so that a value of any length deciphers a
+    // piece at a time. From offset 0 as DecryptFirst. Past the start, a value ciphered whole deciphers each block from
+    // itself and the block before it: offset is a multiple of 16, `before` holds the 16 stored bytes before it, and a
+    // piece that does not end the value is whole blocks; of a value whose first PrefixSize bytes are ciphered, offset
+    // is at least PrefixSize. Failures as DecryptFirst's; std::logic_error for a piece placed otherwise.
+    static QByteArray DecryptPiece(
+        int crypted, const QByteArray& piece, qint64 offset, qint64 storedBytes, const QByteArray& before = QByteArray());
 
     // The cipher that the following calls use; the loader library's unless another is set.
     void SetCipher(std::shared_ptr<CellCipher> cipher);

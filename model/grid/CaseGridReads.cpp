@@ -5,7 +5,6 @@
 #include "model/JoinedBulkRead.h"
 #include "model/QueryError.h"
 #include "model/Statement.h"
-#include "model/StoredText.h"
 #include "model/crypt/DatabaseCryptor.h"
 #include "model/grid/ShownBounds.h"
 #include "model/grid/StoredRows.h"
@@ -41,12 +40,6 @@ namespace {
         return text;
     }
 
-    // A value longer than it is shown is named in the log, once for each read.
-    void LogCut(const char* context, int cellId, int shownBytes, qint64 storedBytes)
-    {
-        Tracer::PrintLevel1("%s -> cell %d holds %lld bytes: its first %d are shown.", context, cellId, storedBytes, shownBytes);
-    }
-
     // The statement above reports a failure without the full-disk rule.
     [[noreturn]] void ReportReadFailure(const QSqlQuery& query, const char* context)
     {
@@ -65,7 +58,7 @@ namespace {
                 for (const StoredRows::Cell& cell : rows.at(rowIds[index])) {
                     read.cells.push_back({ cell.cellId, DatabaseModel::ShownValue(cell.type, cell.stored, cell.crypted) });
                     if (cell.stored.Cut())
-                        LogCut("Model::DatabaseModel::GetRowsCells", static_cast<int>(cell.cellId), cell.stored.bytes.size(),
+                        ShownBounds::LogCut("Model::DatabaseModel::GetRowsCells", "cell", cell.cellId, cell.stored.bytes.size(),
                             cell.stored.storedBytes);
                 }
             } catch (...) {
@@ -239,18 +232,21 @@ void CaseGridReads::GetCaptionsForGrid(int gridId, QStringList& captions)
     const char* const context = "Model::DatabaseModel::GetCaptionsForGrid";
     Platform::AutoCriticalSection guard(model_.GetLock());
     QSqlQuery query = model_.GetQuery();
+    // A caption as a table's cell shows a text: its first bytes only.
     Statement::Prepare(query,
-        QStringLiteral("SELECT COLUMNS.ID, COLUMNS.COLUMN_TYPE, PROPERTY_CELLS.ID, DATAS.ID, DATAS.DATA, DATAS.\"TYPE\","
-                       " DATAS.CRYPTED FROM \"COLUMNS\""
-                       " LEFT JOIN PROPERTY_CELLS ON COLUMNS.ID_PROPERTY_CELL = PROPERTY_CELLS.ID"
-                       " LEFT JOIN DATAS ON PROPERTY_CELLS.ID_DATA = DATAS.ID"
-                       " WHERE COLUMNS.ID_GRID = ? ORDER BY COLUMNS.SEQUENCE_NUMBER"),
+        QStringLiteral("SELECT DATAS.\"TYPE\", DATAS.CRYPTED, DATAS.ID, ")
+            + StoredValueColumns::Select("DATAS.DATA", ShownBounds::ReadBytes(ShownBounds::CellBytes))
+            + QStringLiteral(" FROM \"COLUMNS\""
+                             " LEFT JOIN PROPERTY_CELLS ON COLUMNS.ID_PROPERTY_CELL = PROPERTY_CELLS.ID"
+                             " LEFT JOIN DATAS ON PROPERTY_CELLS.ID_DATA = DATAS.ID"
+                             " WHERE COLUMNS.ID_GRID = ? ORDER BY COLUMNS.SEQUENCE_NUMBER"),
         context);
     Statement::Run(query, { gridId }, context);
     while (query.next()) {
         QString caption;
-        if (query.value(5).toInt() == TextType)
-            caption = StoredText::Decode(DatabaseCryptor::Decrypt(query.value(6).toInt(), query.value(4).toByteArray()));
+        if (query.value(0).toInt() == TextType)
+            caption = DatabaseModel::ShownText(
+                StoredValueColumns::Bytes(query, 3), query.value(1).toInt(), context, query.value(2).toInt());
         captions.append(caption);
     }
 }
@@ -280,7 +276,7 @@ int CaseGridReads::GetCellData(int cellId, QByteArray& data, qint64* cutFrom)
     const StoredValueColumns::Read stored = StoredValueColumns::Bytes(query, 2);
     data = DatabaseCryptor::DecryptFirst(query.value(1).toInt(), stored.bytes, stored.storedBytes);
     if (stored.Cut())
-        LogCut("Model::DatabaseModel::GetCellData", cellId, data.size(), stored.storedBytes);
+        ShownBounds::LogCut("Model::DatabaseModel::GetCellData", "cell", cellId, data.size(), stored.storedBytes);
     if (cutFrom)
         *cutFrom = stored.Cut() ? stored.storedBytes : 0;
     return query.value(0).toInt();

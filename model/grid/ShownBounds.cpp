@@ -1,6 +1,7 @@
 #include "model/grid/ShownBounds.h"
 
 #include "platform/text/WholeCharacters.h"
+#include "platform/tracing/Tracer.h"
 
 #include <algorithm>
 
@@ -21,12 +22,23 @@ QString ReadBytes(const char* typeColumn, int bytes)
         .arg(QString::fromLatin1(typeColumn))
         .arg(PictureType)
         .arg(WholeBytes + PaddingBytes)
-        .arg(bytes + PaddingBytes);
+        .arg(ReadBytes(bytes));
+}
+
+QString ReadBytes(int bytes)
+{
+    return QString::number(bytes + PaddingBytes);
 }
 
 QString CutMark(qint64 shownBytes, qint64 storedBytes)
 {
     return QStringLiteral("[cut here: %1 of the value's %2 bytes are shown]").arg(shownBytes).arg(storedBytes);
+}
+
+void LogCut(const char* context, const char* what, qint64 id, qint64 shownBytes, qint64 storedBytes)
+{
+    Tracer::PrintLevel1("%s -> %s %lld holds %lld bytes: its first %lld are shown.", context, what, static_cast<long long>(id),
+        static_cast<long long>(storedBytes), static_cast<long long>(shownBytes));
 }
 
 QString CutText(const QString& text)

@@ -19,9 +19,13 @@ constexpr int WholeBytes = 2 * 1024 * 1024;
 // The SQL expression of how many bytes to read of a value whose type tag the column holds: up to WholeBytes of a
 // picture, up to `bytes` (more than StoredValueColumns::InlineBytes) of any other, each with its cipher's padding.
 QString ReadBytes(const char* typeColumn, int bytes);
+// The same of a value shown as a text whatever its type tag: up to `bytes` with its cipher's padding.
+QString ReadBytes(int bytes);
 
 // The text that ends a value shown cut, in ASCII: how many of its stored bytes are shown.
 QString CutMark(qint64 shownBytes, qint64 storedBytes);
+// Names a value read in part in the log (`what` and its ID), once for each read.
+void LogCut(const char* context, const char* what, qint64 id, qint64 shownBytes, qint64 storedBytes);
 // The start of a text cut short, without the character that the cut may have split (a surrogate pair, a letter's
 // marks).
 QString CutText(const QString& text);

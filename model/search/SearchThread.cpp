@@ -3,8 +3,9 @@
 #include "model/DatabaseModel.h"
 #include "model/Statement.h"
 #include "model/crypt/DatabaseCryptor.h"
-#include "model/grid/ShownBounds.h"
 #include "model/grid/StoredValueColumns.h"
+#include "model/grid/StoredValuePieces.h"
+#include "model/search/TermsInPieces.h"
 #include "model/threads/SerialWorker.h"
 #include "platform/sync/WaitUntil.h"
 #include "platform/tracing/Tracer.h"
@@ -22,8 +23,14 @@ namespace Model {
 namespace {
 
     const int PageSize = 100;
-    // Values matched on a worker at a time, while the search thread fetches the next ones.
+    // Values matched on a worker at a time, while the search thread fetches the next ones: at most this many, and no
+    // more pages once they hold BatchBytes.
     const int BatchSize = 2000;
+    const size_t BatchBytes = 16 * 1024 * 1024;
+    // What a batch holds of a value: its first 64 KiB, whole cipher blocks. A text longer than that is searched whole
+    // once its batch is matched, read a piece at a time (StoredValuePieces) on the search thread; what any other value
+    // shows is in its first bytes.
+    const int FirstBytes = 64 * 1024;
     // A picture shows no text in a table, so no term can match it; its item is never made.
     const int PictureType = 5;
 
@@ -36,8 +43,7 @@ namespace {
     // tables read them: a blob read of its own for every value cost the search most of its time.
     QString ValuesStatement()
     {
-        return QStringLiteral("SELECT ID, \"TYPE\", CRYPTED, ")
-            + StoredValueColumns::Select("DATA", ShownBounds::ReadBytes("\"TYPE\"", ShownBounds::WholeBytes))
+        return QStringLiteral("SELECT ID, \"TYPE\", CRYPTED, ") + StoredValueColumns::Select("DATA", QString::number(FirstBytes))
             + QStringLiteral(" FROM DATAS WHERE ID_BINARY = -1");
     }
 
@@ -73,7 +79,13 @@ namespace {
         int binaryId;
     };
 
-    // The text the search looks in; empty for a value that has none.
+    // A text longer than its batch holds, which is searched a piece at a time.
+    bool SearchedInPieces(const StoredValue& cell)
+    {
+        return cell.type >= 1 && cell.type <= 3 && cell.storedBytes > cell.data.size();
+    }
+
+    // The text the search looks in of a value that its batch holds; empty for a value that has none.
     QString SearchedTextOf(const StoredValue& cell)
     {
         if (cell.type == PictureType)
@@ -86,8 +98,30 @@ namespace {
         }
     }
 
-    // Appends the next page of values to the batch; false once there are no more.
-    bool FetchPage(DatabaseModel& model, QSqlQuery& values, std::vector<StoredValue>& batch)
+    // The terms in the text of a value longer than its batch holds, read a piece at a time, until a stop.
+    QStringList TermsOfPieces(
+        DatabaseModel& model, QSqlQuery& pieces, const QStringList& terms, const std::atomic_bool& stop, const StoredValue& value)
+    {
+        Tracer::PrintLevel1("%s -> value %d holds %lld bytes: the search reads it in pieces.", CellsContext, value.id,
+            static_cast<long long>(value.storedBytes));
+        StoredValuePieces read(model, pieces, value.id, value.crypted, value.storedBytes);
+        TermsInPieces found(terms, value.type, stop);
+        try {
+            bool more = true;
+            while (more && !read.AtEnd()) {
+                const QByteArray plain = read.Next();
+                more = found.Add(plain, read.AtEnd());
+            }
+        } catch (const std::runtime_error&) {
+            // A stop cancels the piece that is being read.
+            if (!stop)
+                throw;
+        }
+        return found.Found();
+    }
+
+    // Appends the next page of values to the batch, counting their bytes; false once there are no more.
+    bool FetchPage(DatabaseModel& model, QSqlQuery& values, std::vector<StoredValue>& batch, size_t& bytes)
     {
         // A page is copied out under the lock, which is never held while a hit is handed over.
         Platform::AutoCriticalSection guard(model.GetLock());
@@ -98,11 +132,9 @@ namespace {
             // so it keeps them at their own size, and the driver's buffer serves the next value.
             StoredValueColumns::Read value = StoredValueColumns::Bytes(values, 3);
             value.bytes.squeeze();
-            const int id = values.value(0).toInt();
-            if (value.Cut())
-                Tracer::PrintLevel1("%s -> value %d holds %lld bytes: the search looks in its first %d.", CellsContext, id,
-                    value.storedBytes, value.bytes.size());
-            batch.push_back({ std::move(value.bytes), value.storedBytes, values.value(1).toInt(), id, values.value(2).toInt() });
+            bytes += static_cast<size_t>(value.bytes.size());
+            batch.push_back({ std::move(value.bytes), value.storedBytes, values.value(1).toInt(), values.value(0).toInt(),
+                values.value(2).toInt() });
         }
         return true;
     }
@@ -112,6 +144,7 @@ namespace {
 struct SearchThread::Queries {
     QSqlQuery values;
     QSqlQuery cellsOfValue;
+    QSqlQuery pieces;
 };
 
 struct SearchThread::ValueMatch {
@@ -119,6 +152,8 @@ struct SearchThread::ValueMatch {
     size_t index;
     int valueId;
     QStringList terms;
+    // A text that its batch holds only the start of: its terms are not known until it has been read in pieces.
+    bool inPieces;
 };
 
 struct SearchThread::CellHit {
@@ -191,7 +226,7 @@ QStringList SearchThread::FindTerms(const QString& text) const
 {
     QStringList found;
     for (const QString& term : terms_)
-        if (!term.isEmpty() && text.contains(term, Qt::CaseInsensitive))
+        if (TermsInPieces::Holds(text, term))
             found.append(term);
     return found;
 }
@@ -255,13 +290,17 @@ void SearchThread::SearchInCells(Queries& queries, int64_t& done, int64_t total)
         queries.cellsOfValue = model_->GetQuery();
         queries.cellsOfValue.setForwardOnly(true);
         Statement::Prepare(queries.cellsOfValue, QString::fromLatin1(CellsOfValueStatement), CellsContext);
+        queries.pieces = model_->GetQuery();
+        queries.pieces.setForwardOnly(true);
+        Statement::Prepare(queries.pieces, StoredValuePieces::Statement(), CellsContext);
         Statement::Run(queries.values, {}, CellsContext);
     }
     // Three batches of values go at once: while this thread fetches a batch, one worker deciphers and
     // matches the batch before it, and another hands over the hits of the batch before that, whose cells
     // this thread looked up. The hits go a page at a time, each page counted once its hits are, so that a
     // stop keeps the hits of every page done. Both batches of values belong to this thread, which frees
-    // what it fetched; the workers only read what they are given, and end first.
+    // what it fetched; the workers only read what they are given, and end first. A text longer than its batch
+    // holds is read and searched in pieces by this thread once the worker has matched the rest of its batch.
     std::vector<StoredValue> fetched;
     std::vector<StoredValue> matched;
     std::vector<CellHit> hits;
@@ -270,23 +309,37 @@ void SearchThread::SearchInCells(Queries& queries, int64_t& done, int64_t total)
     SerialWorker matcher;
     SerialWorker handOver;
     bool more = true;
-    while (more && !stop_ && fetched.size() < static_cast<size_t>(BatchSize))
-        more = FetchPage(*model_, queries.values, fetched);
+    const auto fetchBatch = [&] {
+        size_t bytes = 0;
+        while (more && !stop_ && fetched.size() < static_cast<size_t>(BatchSize) && bytes < BatchBytes)
+            more = FetchPage(*model_, queries.values, fetched, bytes);
+    };
+    fetchBatch();
     while (!fetched.empty() && !stop_) {
         matched.swap(fetched);
         matching = matcher.Run([this, &matched] {
             std::vector<ValueMatch> matches;
             for (size_t index = 0; index < matched.size() && !stop_; ++index) {
+                if (SearchedInPieces(matched[index])) {
+                    matches.push_back({ index, matched[index].id, {}, true });
+                    continue;
+                }
                 QStringList terms = FindTerms(SearchedTextOf(matched[index]));
                 if (!terms.isEmpty())
-                    matches.push_back({ index, matched[index].id, std::move(terms) });
+                    matches.push_back({ index, matched[index].id, std::move(terms), false });
             }
             return matches;
         });
         fetched.clear();
-        while (more && !stop_ && fetched.size() < static_cast<size_t>(BatchSize))
-            more = FetchPage(*model_, queries.values, fetched);
-        const std::vector<ValueMatch> matches = matching.get();
+        fetchBatch();
+        std::vector<ValueMatch> matches = matching.get();
+        for (ValueMatch& match : matches)
+            if (match.inPieces && !stop_)
+                match.terms = TermsOfPieces(*model_, queries.pieces, terms_, stop_, matched[match.index]);
+        // Each value's terms as of a value read whole: one without any has no hits.
+        matches.erase(
+            std::remove_if(matches.begin(), matches.end(), [](const ValueMatch& match) { return match.terms.isEmpty(); }),
+            matches.end());
         if (handing.valid())
             handing.get();
         if (stop_)

@@ -2,15 +2,16 @@
 
 #include <QByteArray>
 
+#include <cstdint>
+
 namespace PluginManager {
 class INStream;
 }
 
 namespace Utils {
 
-// The whole content of a stored file, read from its start; empty for an empty file. Throws
-// std::runtime_error "Stored file is too large to read at once." for a file that does not fit in
-// one array.
-QByteArray ReadStreamData(PluginManager::INStream& stream);
+// The first bytes of a stored file, at most maxBytes of them, read from its start; empty for an empty file. The
+// file's whole size goes to size when it is given: more than the bytes read for a file cut short.
+QByteArray ReadStreamData(PluginManager::INStream& stream, int maxBytes, int64_t* size = nullptr);
 
 } // namespace Utils

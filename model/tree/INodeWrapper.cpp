@@ -168,7 +168,8 @@ INodeWrapper INodeWrapper::GetParent() const
 int INodeWrapper::GetProperties(const PluginManager::PropertyData** out)
 {
     TRACE_METHOD("Model::INodeWrapper::GetProperties");
-    const QList<QHash<QString, QString>> properties = model_->GetProperties(static_cast<int>(GetKRItemID()));
+    const QList<QHash<QString, QString>> properties
+        = model_->GetProperties(static_cast<int>(GetKRItemID()), DatabaseModel::PropertyTexts::Whole);
     propertyItems_.clear();
     propertyNames_.clear();
     propertyValues_.clear();

@@ -1,5 +1,4 @@
 #include "model/stream/BinaryDataStream.h"
-#include "model/stream/ReadStreamData.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "tests/model/BinaryFixture.h"
 
@@ -85,7 +84,7 @@ TEST_F(BinaryDataStreamTest, FilesAreStoredInChunksOfOneMebibyte)
         Model::BinaryDataStream stream(database_.get(), binaryId, 0);
         EXPECT_EQ(stream.GetSize(), static_cast<int64_t>(test.size));
         EXPECT_FALSE(stream.IsEmpty());
-        EXPECT_EQ(Utils::ReadStreamData(stream), ToArray(bytes));
+        EXPECT_EQ(ReadWhole(stream), ToArray(bytes));
     }
 }
 
@@ -130,7 +129,7 @@ TEST_F(BinaryDataStreamTest, AStreamOverNoChunksIsEmpty)
     EXPECT_EQ(stream.GetSize(), 0);
     unsigned char byte = 0;
     EXPECT_EQ(stream.Read(&byte, 1), 0);
-    EXPECT_TRUE(Utils::ReadStreamData(stream).isEmpty());
+    EXPECT_TRUE(ReadWhole(stream).isEmpty());
 }
 
 TEST_F(BinaryDataStreamTest, SeekStaysWithinTheFile)
@@ -277,9 +276,9 @@ TEST_F(BinaryDataStreamTest, OneStreamWalksManyFiles)
     WriteFile(secondBinary, second);
 
     Model::BinaryDataStream stream(database_.get(), BinaryIdOf(firstBinary), 0);
-    EXPECT_EQ(Utils::ReadStreamData(stream), ToArray(first));
+    EXPECT_EQ(ReadWhole(stream), ToArray(first));
     stream.Initialize(BinaryIdOf(secondBinary), 0);
-    EXPECT_EQ(Utils::ReadStreamData(stream), ToArray(second));
+    EXPECT_EQ(ReadWhole(stream), ToArray(second));
     stream.Reopen(database_.get(), BinaryIdOf(firstBinary), 0);
     EXPECT_EQ(ReadAt(stream, MiB - 1, 2), ToArray(first).mid(MiB - 1, 2));
 

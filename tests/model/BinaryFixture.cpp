@@ -2,6 +2,7 @@
 
 #include "model/crypt/DatabaseCryptor.h"
 #include "model/detect/DetectorWrapper.h"
+#include "model/stream/ReadStreamData.h"
 #include "platform/utils/ModuleFolder.h"
 #include "pluginmanager/LoaderWrapper.h"
 
@@ -120,6 +121,11 @@ BinaryFixture::Bytes BinaryFixture::RandomBytes(size_t size, unsigned seed)
 QByteArray BinaryFixture::ToArray(const Bytes& bytes)
 {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+}
+
+QByteArray BinaryFixture::ReadWhole(PluginManager::INStream& stream)
+{
+    return Utils::ReadStreamData(stream, 64 * 1024 * 1024);
 }
 
 namespace {

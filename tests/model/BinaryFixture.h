@@ -46,6 +46,8 @@ protected:
 
     static Bytes RandomBytes(size_t size, unsigned seed = 7);
     static QByteArray ToArray(const Bytes& bytes);
+    // A stored file of a test, up to 64 MiB, read whole through its stream.
+    static QByteArray ReadWhole(PluginManager::INStream& stream);
     static QString Sha256Hex(const Bytes& bytes);
     static QString Md5Hex(const Bytes& bytes);
     static QString Sha1Hex(const Bytes& bytes);

@@ -1,7 +1,6 @@
 #include "model/tree/BinaryWrapper.h"
 #include "model/FileWriteGroup.h"
 #include "model/detect/DetectorWrapper.h"
-#include "model/stream/ReadStreamData.h"
 #include "tests/fentrix/MediaSamples.h"
 #include "tests/model/BinaryFixture.h"
 #include "tests/support/TempFolder.h"
@@ -99,7 +98,7 @@ TEST_F(BinaryWrapperTest, ReadingBackAddsNoProperty)
     ASSERT_EQ(written.size(), 3);
 
     PluginManager::INStream* stream = Open(binary, 0);
-    EXPECT_EQ(Utils::ReadStreamData(*stream), ToArray(bytes));
+    EXPECT_EQ(ReadWhole(*stream), ToArray(bytes));
     stream->Close();
     EXPECT_EQ(database_->GetProperties(ItemIdOf(binary)), written);
 
@@ -177,7 +176,7 @@ TEST_F(BinaryWrapperTest, FoldersHoldBinaries)
     auto* listed = static_cast<PluginManager::BinaryCallbacks*>(children[0].table);
     EXPECT_EQ(BinaryIdOf(listed), BinaryIdOf(binary));
     PluginManager::INStream* stream = Open(listed, 0);
-    EXPECT_EQ(Utils::ReadStreamData(*stream), ToArray(bytes));
+    EXPECT_EQ(ReadWhole(*stream), ToArray(bytes));
     stream->Close();
 
     // The host's own listing makes a binary wrapper with the binary's ID.

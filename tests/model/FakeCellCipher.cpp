@@ -43,9 +43,10 @@ int FakeCellCipher::EncryptFinalBlock(const unsigned char* in, int size, unsigne
     if (Record("EncryptFinalBlock", size) < 0)
         return -1;
     const int padding = BlockSize - size % BlockSize;
-    Scramble(in, size, out);
-    for (int index = size; index < size + padding; ++index)
-        out[index] = static_cast<unsigned char>(padding);
+    for (int index = 0; index < size + padding; ++index) {
+        const unsigned char plain = index < size ? in[index] : static_cast<unsigned char>(padding);
+        out[index] = static_cast<unsigned char>(plain ^ Mask ^ (index >= BlockSize ? out[index - BlockSize] : 0));
+    }
     return size + padding;
 }
 
@@ -53,10 +54,11 @@ int FakeCellCipher::DecryptFinalBlock(const unsigned char* in, int size, unsigne
 {
     if (Record("DecryptFinalBlock", size) < 0 || size % BlockSize != 0)
         return -1;
-    const int padding = in[size - 1];
+    for (int index = 0; index < size; ++index)
+        out[index] = static_cast<unsigned char>(in[index] ^ Mask ^ (index >= BlockSize ? in[index - BlockSize] : 0));
+    const int padding = out[size - 1];
     if (padding < 1 || padding > BlockSize)
         return -1;
-    Scramble(in, size - padding, out);
     return size - padding;
 }
 

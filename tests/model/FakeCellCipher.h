@@ -7,8 +7,9 @@
 #include <vector>
 
 // A stand-in for the loader's cipher that behaves like it where the cryptor relies on it: the block
-// cipher keeps the length, the final-block cipher pads to a multiple of 16 bytes and refuses to decipher
-// a value whose length is not one or whose padding is wrong. It records every call.
+// cipher keeps the length, the final-block cipher pads to a multiple of 16 bytes, chains each block to
+// the one before it (so that a block deciphers from itself and the block before it) and refuses to
+// decipher a value whose length is not one or whose padding is wrong. It records every call.
 class FakeCellCipher : public Model::CellCipher {
 public:
     struct Call {

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 
+#include <stdexcept>
 #include <string>
 
 using Model::DatabaseCryptor;
@@ -82,6 +83,33 @@ TEST_F(LoaderCipherTest, TheFirstBytesOfAStoredValueDecipherToItsFirstBytes)
             }
         }
     }
+}
+
+// A value of any length deciphers a piece at a time: each piece from its stored bytes, and of a value ciphered whole
+// the 16 stored bytes before it, which the piece's first block deciphers from. A piece placed where it cannot decipher
+// on its own is a caller's error.
+TEST_F(LoaderCipherTest, AStoredValueDeciphersAPieceAtATime)
+{
+    for (int method : { 0, 2, 4, 6 }) {
+        for (int size : { 16384, 40000, 49152 }) {
+            SCOPED_TRACE("method " + std::to_string(method) + " size " + std::to_string(size));
+            const QByteArray plain = Bytes(size);
+            const QByteArray stored = DatabaseCryptor::Encrypt(method, plain.constData(), plain.size());
+            QByteArray pieces;
+            for (int offset = 0; offset < stored.size(); offset += DatabaseCryptor::PrefixSize)
+                pieces += DatabaseCryptor::DecryptPiece(method, stored.mid(offset, DatabaseCryptor::PrefixSize), offset,
+                    stored.size(), offset > 0 ? stored.mid(offset - 16, 16) : QByteArray());
+            EXPECT_EQ(pieces, plain);
+        }
+    }
+    const QByteArray stored = DatabaseCryptor::Encrypt(DatabaseCryptor::Crypt_Final, Bytes(40000).constData(), 40000);
+    EXPECT_THROW(DatabaseCryptor::DecryptPiece(
+                     DatabaseCryptor::Crypt_Final, stored.mid(20008, 32), 20008, stored.size(), stored.mid(19992, 16)),
+        std::logic_error);
+    EXPECT_THROW(DatabaseCryptor::DecryptPiece(DatabaseCryptor::Crypt_Final, stored.mid(20000, 32), 20000, stored.size()),
+        std::logic_error);
+    EXPECT_THROW(DatabaseCryptor::DecryptPiece(DatabaseCryptor::Crypt_Block_4K, stored.mid(8192, 32), 8192, stored.size()),
+        std::logic_error);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "model/search/SearchThread.h"
+#include "model/crypt/DatabaseCryptor.h"
 #include "model/detect/DetectorWrapper.h"
 #include "model/grid/ShownBounds.h"
 #include "model/grid/StoredValueColumns.h"
+#include "model/grid/StoredValuePieces.h"
 #include "model/stream/BinaryDataStream.h"
 #include "model/tree/INodeWrapper.h"
 #include "pluginmanager/contract/INStream.h"
@@ -12,8 +14,10 @@
 
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <numeric>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -256,23 +260,71 @@ TEST_F(SearchThreadTest, ValuesOfEveryLengthAndLetterAreSearched)
     EXPECT_EQ(found, expected);
 }
 
-// A value's length is a number read from the case: the search looks in the first ShownBounds::WholeBytes of a value, as
-// much as the Extended View shows, whatever the case claims beyond.
-TEST_F(SearchThreadTest, TheSearchLooksInTheFirstBytesOfALongValue)
+// A value's length is a number read from the case, and a term may lie anywhere in it: a text longer than its batch
+// holds is read a piece at a time, each piece deciphered, and a term is found past the bytes a view shows, across two
+// pieces and at the value's end, just as in a value read whole; a zero unit ends a rich text there, not a text.
+TEST_F(SearchThreadTest, ATermAnywhereInALongTextIsFound)
 {
+    using Model::DatabaseCryptor;
+    constexpr int MiB = 1024 * 1024;
+    constexpr int Piece = Model::StoredValuePieces::PieceBytes;
+    constexpr int PastTheView = Model::ShownBounds::WholeBytes + 100;
+    const QString term = QStringLiteral("needle");
+    const int termBytes = term.size() * 2;
+    const struct {
+        const char* what;
+        int type;
+        int crypted;
+        int bytes;
+        // Byte offsets of the term and of a zero unit in the text; -1 for none.
+        int termAt;
+        int zeroAt;
+        bool found;
+    } rows[] = {
+        { "past the bytes a view shows, ciphered whole", 1, DatabaseCryptor::Crypt_Final, 3 * MiB, PastTheView, -1, true },
+        { "across two pieces", 1, DatabaseCryptor::Crypt_Final, Piece + MiB, Piece - termBytes / 2, -1, true },
+        { "at the end of a value of three pieces", 1, DatabaseCryptor::Crypt_Final, 2 * Piece + MiB, 2 * Piece + MiB - termBytes,
+            -1, true },
+        { "past a ciphered prefix", 1, DatabaseCryptor::Crypt_Block_4K, 3 * MiB, PastTheView, -1, true },
+        { "in a text stored plain", 1, DatabaseCryptor::NotCrypted, 3 * MiB, PastTheView, -1, true },
+        { "in a rich text", 3, DatabaseCryptor::Crypt_Final, 3 * MiB, PastTheView, -1, true },
+        { "after a zero unit inside a text", 1, DatabaseCryptor::Crypt_Final, 3 * MiB, PastTheView, MiB, true },
+        { "after the zero unit that ends a rich text", 2, DatabaseCryptor::Crypt_Final, 3 * MiB, PastTheView, MiB, false },
+        { "in binary data", 4, DatabaseCryptor::Crypt_Final, 3 * MiB, PastTheView, -1, false },
+        { "nowhere in a long text", 1, DatabaseCryptor::Crypt_Final, 3 * MiB, -1, -1, false },
+    };
     auto* grid = GridPlugin::CreateGrid(rootTable_, u"Long");
     GridPlugin::SetCaptions(grid, { u"Text" });
-    const std::u16string filler(Model::ShownBounds::WholeBytes / 2, u'y');
-    GridPlugin::AddRow(grid, { GridPlugin::Text(u"needle " + filler + u" pin") }, 0);
     GridPlugin::EndRows(grid);
+    const QVariant column = Scalar(*database_, QStringLiteral("SELECT ID FROM \"COLUMNS\" WHERE ID_GRID = ?"), { GridId(grid) });
+    std::map<int, const char*> rowWhat;
+    std::set<int> expected;
+    for (const auto& row : rows) {
+        QString text(row.bytes / 2, QLatin1Char('y'));
+        if (row.termAt >= 0)
+            text.replace(row.termAt / 2, term.size(), term);
+        if (row.zeroAt >= 0)
+            text[row.zeroAt / 2] = QChar(0);
+        const QByteArray plain(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        const int dataId = NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_RAW_DATA (?, ?, ?, ?)"),
+            { -1, row.type, DatabaseCryptor::Encrypt(row.crypted, plain.constData(), plain.size()), row.crypted });
+        const int rowId = NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_ROW (?, ?)"), { GridId(grid), 0 });
+        NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_CELL (?, ?, ?)"), { rowId, column, dataId });
+        rowWhat[rowId] = row.what;
+        if (row.found)
+            expected.insert(rowId);
+    }
 
-    Search({ QStringLiteral("needle"), QStringLiteral("pin") });
+    Search({ term });
 
-    std::vector<QString> found;
+    std::set<int> found;
     for (const auto& hit : hits_)
-        if (hit.gridId == GridId(grid))
-            found.push_back(hit.term);
-    EXPECT_EQ(found, std::vector<QString> { QStringLiteral("needle") });
+        if (hit.gridId == GridId(grid)) {
+            EXPECT_EQ(hit.term, term);
+            EXPECT_TRUE(found.insert(hit.rowId).second) << "found twice: " << rowWhat[hit.rowId];
+        }
+    for (const auto& [rowId, what] : rowWhat)
+        EXPECT_EQ(found.count(rowId), expected.count(rowId)) << what;
 }
 
 // Text values of the second and third kind show in the tables only as a placeholder, and stored bytes as

@@ -3,6 +3,7 @@
 
 #include "model/grid/ShownBounds.h"
 #include "model/DatabaseModel.h"
+#include "model/StoredText.h"
 #include "model/bookmark/StoredBookmark.h"
 #include "model/crypt/DatabaseCryptor.h"
 #include "model/grid/GridRowReads.h"
@@ -176,6 +177,71 @@ TEST_F(ShownBoundsTest, AClickedCellAndTheExportReadTheFirstBytesOfALongValue)
         const bool text = value.type >= 1 && value.type <= 3;
         EXPECT_EQ(
             exported[0].bytes, bound.cut && text ? Model::ShownBounds::MarkedTextBytes(first, Stored(value).size()) : first);
+    }
+}
+
+// A column's caption, an item's property (the Properties dock) and a bookmark's description show a text as a table's
+// cell does: up to CellBytes of a long one, marked as cut. A plug-in still reads an item's properties whole.
+TEST_F(ShownBoundsTest, CaptionsPropertiesAndBookmarkDescriptionsShowTheFirstBytesOfALongText)
+{
+    const int gridId = GridId(grid_);
+    for (const StoredValue& value : values_) {
+        if (value.type != 1)
+            continue;
+        SCOPED_TRACE(value.what);
+        const QString whole = Model::StoredText::Decode(value.plain);
+        const Bound bound = BoundOf(value, CellBytes);
+        const auto expectShown = [&](const QString& shown, const char* where) {
+            SCOPED_TRACE(where);
+            if (!bound.cut) {
+                EXPECT_EQ(shown, whole);
+                return;
+            }
+            const QString mark = QLatin1Char(' ') + Model::ShownBounds::CutMark(bound.bytes, Stored(value).size());
+            ASSERT_TRUE(shown.endsWith(mark)) << shown.right(80).toStdString();
+            const QString before = shown.chopped(mark.size());
+            EXPECT_TRUE(whole.startsWith(before));
+            EXPECT_LE(before.size(), bound.bytes / 2);
+            EXPECT_GE(before.size(), bound.bytes / 2 - 2);
+        };
+        const auto newCell = [&] {
+            return database_->AddPropertyCellData(value.type, value.crypted, value.plain.constData(), value.plain.size());
+        };
+
+        Execute(
+            *database_, QStringLiteral("UPDATE \"COLUMNS\" SET ID_PROPERTY_CELL = ? WHERE ID_GRID = ?"), { newCell(), gridId });
+        QStringList captions;
+        database_->GridReads().GetCaptionsForGrid(gridId, captions);
+        ASSERT_EQ(captions.size(), 1);
+        expectShown(captions[0], "caption");
+
+        const int itemId = database_->AddKRItem(QStringLiteral("Item"), 0, 2, 0, QVariant(QVariant::Int));
+        NewId(*database_, QStringLiteral("EXECUTE PROCEDURE INSERT_PROPERTY (?, ?, ?)"), { itemId, newCell(), newCell() });
+        const QList<QHash<QString, QString>> properties = database_->GetProperties(itemId);
+        ASSERT_EQ(properties.size(), 1);
+        expectShown(properties[0].begin().key(), "property name");
+        expectShown(properties[0].begin().value(), "property value");
+        const QList<QHash<QString, QString>> read = database_->GetProperties(itemId, Model::DatabaseModel::PropertyTexts::Whole);
+        ASSERT_EQ(read.size(), 1);
+        EXPECT_EQ(read[0].begin().value(), whole);
+
+        Model::StoredBookmark bookmark;
+        bookmark.name = QStringLiteral("Kept");
+        bookmark.itemId = itemId;
+        database_->Transactions().RunInTransaction(
+            [&] {
+                bookmark.bookmarkId = database_->AddBookmarkItem(bookmark);
+                database_->AddBookmarksProperties(bookmark, QString());
+            },
+            "test");
+        Execute(*database_,
+            QStringLiteral("UPDATE \"BOOKMARK_PROPERTIES\" SET ID_CELL_DETAILED_DESCRIPTION = ? WHERE ID_BOOKMARK = ?"),
+            { newCell(), bookmark.bookmarkId });
+        QVector<Model::StoredBookmark> bookmarks;
+        database_->GetBookmarks(&bookmarks);
+        ASSERT_EQ(bookmarks.size(), 1);
+        expectShown(bookmarks[0].description, "bookmark description");
+        database_->DeleteAllBookmarks();
     }
 }
 

@@ -712,4 +712,32 @@ TEST_F(CaseModelExportTest, AClickedCellTooLongForTheViewersComesCutAndMarked)
     EXPECT_EQ(viewer, bytes.left(shown) + '\n' + Model::ShownBounds::CutMark(shown, storedOfType.value(4)).toLatin1());
 }
 
+// A stored file's size is what the case holds, up to gigabytes: the data viewer shows as much of it as of a clicked
+// cell's bytes, the first of them with the mark after a line break, and a file within that bound whole.
+TEST_F(CaseModelExportTest, AStoredFileTooLongForTheDataViewerComesCutAndMarked)
+{
+    constexpr int Bound = Model::ShownBounds::WholeBytes;
+    const struct {
+        const char* name;
+        int bytes;
+    } files[] = { { "bound.bin", Bound }, { "byte-more.bin", Bound + 1 }, { "long.bin", 3 * Bound + 7 } };
+    QMap<QString, int> ids;
+    for (const auto& file : files)
+        ids.insert(QLatin1String(file.name), Store(QLatin1String(file.name), Content(file.bytes, 5), 20));
+    MVC_Model model(window_.get());
+    OpenIn(model);
+    QByteArray viewer;
+    QObject::connect(
+        &model, &MVC_Model::signalSendBinaryStreamForRecoveryViewer, [&viewer](const QByteArray& data) { viewer = data; });
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        viewer.clear();
+        model.slotOpenFileWithRecoveryDataViewer(ids.value(QLatin1String(file.name)));
+        const QByteArray content = Content(file.bytes, 5);
+        EXPECT_EQ(viewer,
+            file.bytes <= Bound ? content
+                                : content.left(Bound) + '\n' + Model::ShownBounds::CutMark(Bound, file.bytes).toLatin1());
+    }
+}
+
 } // namespace

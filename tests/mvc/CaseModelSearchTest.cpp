@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -191,14 +192,16 @@ TEST_F(CaseModelSearchTest, EveryHitIsFiledUnderItsCategoryWithItsPositionThere)
             { QStringLiteral("quay"), 16, 0, Label("Feature.Graphics"), -1, -1 } }));
 }
 
-// A case whose recovered data holds a file and no grid, with a grid of no category. Every hit a search brings here
-// passes the recovered data's grids on its way: read once, they are not read again for each hit while the case stays
-// as it is (a read per hit held the search thread for a case read on each of thousands of file hits).
+// A case whose recovered data holds a file and no grid, whose multimedia holds no file, with a grid of no category.
+// Every hit a search brings here passes the recovered data's grids and the multimedia's files on its way: read once,
+// they are not read again for each hit while the case stays as it is (a read per hit held the search thread for a case
+// read on each of thousands of file hits).
 const QByteArray ShelfScenario = R"({ "pluginId": 3, "deviceName": "Shelf", "features": [
   { "name": "Phonebook", "contentType": 1, "steps": [
     { "step": "grid", "name": "Contacts", "nodeType": 1, "columns": [ { "name": "Name", "type": "text" } ], "rows": [ [ "Anna" ] ] },
     { "step": "grid", "name": "Loose", "nodeType": 12, "columns": [ { "name": "Text", "type": "text" } ], "rows": [ [ "shelf" ] ] },
-    { "step": "binary", "name": "shelf.png", "media": "png" } ] },
+    { "step": "binary", "name": "shelf.png", "media": "png" },
+    { "step": "folder", "name": "Clips", "nodeType": 7, "steps": [] } ] },
   { "name": "Deleted SMS", "contentType": 128, "steps": [
     { "step": "binary", "name": "shelf.bin", "nodeType": 20, "size": 100, "seed": 1 } ] } ] })";
 
@@ -207,7 +210,7 @@ protected:
     void SetUp() override
     {
         ScenarioCaseFixture::SetUp();
-        ASSERT_NO_FATAL_FAILURE(Open(ShelfScenario, { 1, 16, 128 }));
+        ASSERT_NO_FATAL_FAILURE(Open(ShelfScenario, { 1, 16, 32, 128 }));
     }
 };
 
@@ -238,11 +241,21 @@ TEST_F(CaseModelShelfTest, HitsReadACategoryWithoutGridsOnceNotOncePerHit)
         SCOPED_TRACE(row.hit);
         placed.clear();
         const qint64 before = transactions();
+        const size_t linesBefore = LogLines().size();
         for (int hit = 0; hit < hitsPerRow; ++hit)
             model_->slotSearchItemFound(row.result);
         // The count's own read starts one; the engine may start one of its own now and then, never one per hit.
         EXPECT_LE(transactions() - before, 3);
         EXPECT_EQ(placed.count(), row.filed ? hitsPerRow : 0);
+        // A hit that reads nothing says nothing new in the log, and starts no loader.
+        const std::vector<std::string> lines = LogLines();
+        EXPECT_EQ(std::count_if(lines.begin() + static_cast<std::ptrdiff_t>(linesBefore), lines.end(),
+                      [](const std::string& line) {
+                          return line.find("ill grid model") != std::string::npos
+                              || line.find("slotFillAllModels") != std::string::npos
+                              || line.find("StartLoader") != std::string::npos;
+                      }),
+            0);
     }
 }
 

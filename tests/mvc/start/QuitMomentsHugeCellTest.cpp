@@ -5,7 +5,9 @@
 // memory grows by far less than the value.
 #include "mainwindow/VelmoraKR.h"
 #include "model/DatabaseModel.h"
+#include "model/StoredText.h"
 #include "model/grid/ShownBounds.h"
+#include "model/tree/FolderWrapper.h"
 #include "tests/model/CaseFixture.h"
 #include "tests/mvc/start/QuitMoments.h"
 #include "tests/mvc/start/StandinCase.h"
@@ -63,31 +65,55 @@ constexpr int BinaryType = 4;
 const char* const ShownFile = "shown.txt";
 const std::string JumpBegun = "ModelViewController::MVC_Model::slotBookmarkCurrentIndexChanged [BEGIN]";
 
-// The bookmarked row's cells all hold one value of HugeBytes of that type, stored unciphered as an editor of the file
-// could write it: UTF-16 words for a text, a pattern of bytes for binary data.
-void WriteTheHugeValue(const TempFolder& cases, int type)
+// HugeBytes of a value of that type, stored unciphered as an editor of the file could write it: UTF-16 words for a text,
+// a pattern of bytes for binary data.
+QByteArray HugeValueBytes(int type)
+{
+    const QString words = QStringLiteral("lorem ipsum dolor sit amet ");
+    QByteArray unit(reinterpret_cast<const char*>(words.utf16()), words.size() * 2);
+    if (type == BinaryType) {
+        unit.resize(256);
+        for (int index = 0; index < unit.size(); ++index)
+            unit[index] = static_cast<char>(index * 7 + 3);
+    }
+    return unit.repeated(HugeBytes / unit.size() + 1).left(HugeBytes);
+}
+
+// Changes the case of the row's folder after its seal.
+void ChangeTheRowsCase(const TempFolder& cases, const std::function<void(Model::DatabaseModel&)>& change)
 {
     // The engine reaches a path outside Latin-1 only through the program's links.
     const QString casePath = RowCasePath(cases);
     const QString changed = cases.File(QStringLiteral("changed.kr"));
     ASSERT_TRUE(QFile::rename(casePath, changed));
-    ASSERT_TRUE(ChangeCase(changed, [type](Model::DatabaseModel& database) {
-        const QString words = QStringLiteral("lorem ipsum dolor sit amet ");
-        QByteArray unit(reinterpret_cast<const char*>(words.utf16()), words.size() * 2);
-        if (type == BinaryType) {
-            unit.resize(256);
-            for (int index = 0; index < unit.size(); ++index)
-                unit[index] = static_cast<char>(index * 7 + 3);
-        }
-        const QByteArray value = unit.repeated(HugeBytes / unit.size() + 1).left(HugeBytes);
+    ASSERT_TRUE(ChangeCase(changed, change));
+    ASSERT_TRUE(QFile::rename(changed, casePath));
+}
+
+// The bookmarked row's cells all hold one huge value of that type.
+void WriteTheHugeValue(const TempFolder& cases, int type)
+{
+    ChangeTheRowsCase(cases, [type](Model::DatabaseModel& database) {
         const QString row = QStringLiteral("(SELECT FIRST 1 ID_ROW FROM \"BOOKMARKS\" WHERE ID_ROW > 0)");
         const QString data
             = QStringLiteral("(SELECT ID_DATA FROM CELLS WHERE ID = (SELECT MIN(ID) FROM CELLS WHERE ID_ROW = %1))").arg(row);
         Execute(database, QStringLiteral("UPDATE DATAS SET \"TYPE\" = ?, CRYPTED = 0, DATA = ? WHERE ID = %1").arg(data),
-            { type, value });
+            { type, HugeValueBytes(type) });
         Execute(database, QStringLiteral("UPDATE CELLS SET ID_DATA = %1 WHERE ID_ROW = %2").arg(data, row));
-    }));
-    ASSERT_TRUE(QFile::rename(changed, casePath));
+    });
+}
+
+// The case's root item gets a property whose value is a huge text, which the Properties dock shows at the open.
+void WriteTheHugeProperty(const TempFolder& cases)
+{
+    ChangeTheRowsCase(cases, [](Model::DatabaseModel& database) {
+        const QByteArray name = Model::StoredText::Encode(QStringLiteral("Huge"));
+        const QByteArray value = HugeValueBytes(TextType);
+        const int rootId = static_cast<int>(database.GetRootNode()->GetID());
+        NewId(database, QStringLiteral("EXECUTE PROCEDURE INSERT_PROPERTY (?, ?, ?)"),
+            { rootId, database.AddPropertyCellData(TextType, 0, name.constData(), name.size()),
+                database.AddPropertyCellData(TextType, 0, value.constData(), value.size()) });
+    });
 }
 
 long PeakMemoryKiB()
@@ -104,10 +130,20 @@ CustomTableWidget* ShownTable(VelmoraKR& window)
     return page ? page->findChild<CustomTableWidget*>() : nullptr;
 }
 
+// What each place showed goes to a file beside the other case, one place and its text a line, for the row's check.
+bool WriteShown(const QString& otherCase, const std::map<QString, QString>& shown)
+{
+    QFile file(QFileInfo(otherCase).dir().filePath(QLatin1String(ShownFile)));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (const auto& [where, what] : shown)
+        file.write((where + QLatin1Char('\t') + QString::fromLatin1(what.toUtf8().toBase64()) + QLatin1Char('\n')).toUtf8());
+    return true;
+}
+
 // The bookmark's View, as the examiner's Return on its row asks it: the bookmarked row's table comes up with the row
 // selected, and a termination signal comes from another thread as the window begins to show it. The examiner points
-// at the row's first cell and clicks it. What each place showed goes to a file beside the other case, one place and
-// its text a line, for the row's check.
+// at the row's first cell and clicks it. What each place showed goes beside the other case (WriteShown).
 bool ShowTheHugeRowAsTheSignalComes(VelmoraKR& window, const QString& otherCase, const std::function<void()>& end)
 {
     if (!CaseShown(window))
@@ -154,12 +190,31 @@ bool ShowTheHugeRowAsTheSignalComes(VelmoraKR& window, const QString& otherCase,
     shown[QStringLiteral("data viewer")] = FindPart<QTextEdit>(window, "textEditMainRecoveredDataViewer").toPlainText();
     shown[QStringLiteral("growth KiB")] = QString::number(PeakMemoryKiB() - before);
 
-    QFile file(QFileInfo(otherCase).dir().filePath(QLatin1String(ShownFile)));
-    if (!file.open(QIODevice::WriteOnly))
+    return WriteShown(otherCase, shown) && signalled;
+}
+
+// The case opens with the huge property of its root in the Properties dock, and once the window has shown it a
+// termination signal comes. What the dock showed goes beside the other case as ShowTheHugeRowAsTheSignalComes puts it.
+bool ShowTheHugePropertyThenSignal(VelmoraKR& window, const QString& otherCase, const std::function<void()>& end)
+{
+    const long before = PeakMemoryKiB();
+    if (!CaseShown(window))
         return false;
-    for (const auto& [where, what] : shown)
-        file.write((where + QLatin1Char('\t') + QString::fromLatin1(what.toUtf8().toBase64()) + QLatin1Char('\n')).toUtf8());
-    return signalled;
+    auto& properties = FindPart<QTableWidget>(window, "tableWidgetPropertiesView");
+    const auto huge = [&properties]() -> int {
+        for (int row = 0; row < properties.rowCount(); ++row)
+            if (properties.item(row, 0) && properties.item(row, 0)->text() == QLatin1String("Huge") && properties.item(row, 1))
+                return row;
+        return -1;
+    };
+    if (!QTest::qWaitFor([&huge] { return huge() >= 0; }, ShowWaitMs))
+        return false;
+    properties.scrollToItem(properties.item(huge(), 1));
+    QApplication::processEvents();
+    const std::map<QString, QString> shown { { QStringLiteral("property"), properties.item(huge(), 1)->text() },
+        { QStringLiteral("growth KiB"), QString::number(PeakMemoryKiB() - before) } };
+    end();
+    return WriteShown(otherCase, shown);
 }
 
 std::map<QString, QString> ReadShown(const TempFolder& cases)
@@ -236,6 +291,27 @@ TEST_F(QuitMomentsHugeCell, AHugeRichTextInTheExtendedViewIsCutAndTheSignalEndsP
 TEST_F(QuitMomentsHugeCell, HugeBinaryDataInTheDataViewerIsCutAndTheSignalEndsPromptly)
 {
     RunWith({ "100 MiB of binary data", BinaryType, QStringLiteral("[BINARY DATA] "), "data viewer" });
+}
+
+// A property of the case's root of 100 MiB: the Properties dock shows its first bytes marked as cut, and a signal then
+// ends the program promptly.
+TEST_F(QuitMomentsHugeCell, AHugePropertyInThePropertiesDockIsCutAndTheSignalEndsPromptly)
+{
+    Moment moment { "a 100 MiB property", false, &ShowTheHugePropertyThenSignal };
+    moment.prepare = &WriteTheHugeProperty;
+    moment.validatesGood = false;
+    moment.check = [](const TempFolder& cases) {
+        const std::map<QString, QString> shown = ReadShown(cases);
+        ASSERT_EQ(shown.size(), 2u) << "the window did not show the property";
+        const QString& text = shown.at(QStringLiteral("property"));
+        const QString mark = QLatin1Char(' ') + CutMark(CellShownBytes, HugeBytes);
+        EXPECT_TRUE(text.endsWith(mark)) << text.right(120).toStdString();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("lorem ipsum dolor sit amet lorem"))) << text.left(120).toStdString();
+        EXPECT_LE(text.size(), CellShownBytes / 2 + mark.size());
+        EXPECT_LT(shown.at(QStringLiteral("growth KiB")).toLong(), ShownGrowthKiB);
+    };
+    for (const EndingRow& ending : Signals)
+        RunTo(moment, ending);
 }
 
 } // namespace
