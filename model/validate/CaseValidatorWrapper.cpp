@@ -1,6 +1,7 @@
 #include "model/validate/CaseValidatorWrapper.h"
 
 #include "model/CaseCorruptedException.h"
+#include "model/EngineSignals.h"
 #include "model/JoinedBulkRead.h"
 #include "model/QueryError.h"
 #include "model/Statement.h"
@@ -89,6 +90,8 @@ int CaseValidatorWrapper::RecordsUnderTheGlobalHash()
 
 QString CaseValidatorWrapper::Seal()
 {
+    // A termination signal's deadline waits for the seal: cut off, it would leave the case unsealed and writable.
+    const SealUnderWay underWay;
     // The seal of a big phone reads a million records and more: the examiner sees how far it is.
     progress_.SetStage(ValidationProgress::Sealing);
     progress_.SetTotal(RecordsUnderTheGlobalHash());
@@ -458,6 +461,7 @@ void CaseValidatorWrapper::EmitProgress()
 void CaseValidatorWrapper::ReportSealProgress(int percent)
 {
     sealReported_ = percent;
+    SealUnderWay::Report(percent);
     Tracer::PrintLevel1("Sealing the case: %d%%", percent);
     emit signalSealProgress(percent);
 }

@@ -31,6 +31,8 @@
 #include <QTest>
 
 #include <atomic>
+#include <chrono>
+#include <string>
 #include <vector>
 
 namespace {
@@ -49,6 +51,11 @@ constexpr int StopWithinMs = 3000;
 
 // A phone whose acquisition ends by itself, leaving a case of many records to seal.
 constexpr int SealedGridRows = 5000;
+// The close's deadline after a termination signal in the row whose seal outlasts it: long enough for the close that
+// follows the seal, short enough for the test.
+constexpr std::chrono::milliseconds ShortCloseDeadline { 3000 };
+// What the log says once that deadline has come while the seal runs.
+const std::string SealOutlastsTheDeadline = "the end waits for the seal";
 
 enum class Phone { BigGrid, BigFile, WholeGrid };
 
@@ -112,19 +119,23 @@ Reach EndWhile(Phone phone)
 }
 
 // The acquisition of the whole phone ended by itself, and the end comes inside its seal: past the seal's first
-// report above 0, which holds until the end is under way.
-Reach EndInTheSeal()
+// report above 0, which holds until the end is under way. With pastTheDeadline, the seal holds on until the log says
+// that the signal's deadline has come and the end waits for the seal.
+Reach EndInTheSeal(bool pastTheDeadline = false)
 {
-    return [](VelmoraKR& window, const QString& otherCase, const std::function<void()>& end) {
+    return [pastTheDeadline](VelmoraKR& window, const QString& otherCase, const std::function<void()>& end) {
         if (!CaseShown(window) || !StartAcquiringThePhone(window))
             return false;
         std::atomic_bool reached { false };
         QObject hook;
         QObject::connect(
             ShownCaseModel().GetDatabaseModel(), &Model::DatabaseModel::signalSealProgress, &hook,
-            [&end, &reached](int percent) {
-                if (percent > 0 && !reached.exchange(true))
-                    EndFromAWorker(end);
+            [&end, &reached, pastTheDeadline](int percent) {
+                if (percent == 0 || reached.exchange(true))
+                    return;
+                EndFromAWorker(end);
+                if (pastTheDeadline)
+                    PollUntil([] { return LogHolds(SealOutlastsTheDeadline); }, ShowWaitMs);
             },
             Qt::DirectConnection);
         const ScopedModalHandler answer(YesAndSaveBeside(otherCase));
@@ -221,6 +232,16 @@ Moment BigMoment(const char* name, Phone phone, const Reach& reach)
     return moment;
 }
 
+// A seal that runs on past the deadline of the termination signal that came during it: the end waits for the seal,
+// then closes the case, sealed and read-only; the deadline counts again from the seal's end.
+Moment SealPastTheDeadline()
+{
+    Moment moment = BigMoment("a big case's seal held past the signal's deadline", Phone::WholeGrid, EndInTheSeal(true));
+    moment.closeDeadline = ShortCloseDeadline;
+    moment.promptEndMs = static_cast<int>(ShortCloseDeadline.count()) + StopWithinMs;
+    return moment;
+}
+
 class QuitMomentsBigAcquisition : public QuitMoments { };
 
 // Each moment with the ends it is tried with, in one test so that the cases it starts from are made once. A hang-up
@@ -236,6 +257,7 @@ TEST_F(QuitMomentsBigAcquisition, AnEndOrTheAbortButtonInsideABigAcquisitionLeav
         { BigMoment("a big stored file's save", Phone::BigFile, EndWhile(Phone::BigFile)),
             { Signals[0], ExaminersEnds[0], ExaminersEnds[1] } },
         { BigMoment("a big case's seal", Phone::WholeGrid, EndInTheSeal()), { Signals[0], ExaminersEnds[0], ExaminersEnds[1] } },
+        { SealPastTheDeadline(), { Signals[0] } },
         { BigMoment("the Abort button in a big grid's save", Phone::BigGrid, AbortWhile(Phone::BigGrid)), { ExaminersEnds[0] } },
         { BigMoment("the Abort button in a big stored file's save", Phone::BigFile, AbortWhile(Phone::BigFile)),
             { ExaminersEnds[0] } },
