@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -48,6 +49,13 @@ constexpr int ChunksBeforeTheEnd = 3;
 // The Abort button's stop of the work (the acquisition's thread ends), and an end of the program from the moment it
 // was asked until its process has gone, take no longer than this.
 constexpr int StopWithinMs = 3000;
+// A signal deep in the big phone's messages comes once so many have been handed over, after the whole address book:
+// the cut case then holds about 220,000 stored values to seal. The acquisition may take this long to come there.
+constexpr qint64 MessagesBeforeTheEnd = 20000;
+constexpr int MessagesWaitMs = 300000;
+// That end, from the signal until the process has gone, in the sanitized build at load 15 to 19: 2.1 s (the thread's
+// stop 0.55 s, the seal 1.06 s); a seal that read each table twice and called a procedure per record took 3.05 s.
+constexpr int DeepEndWithinMs = 6000;
 
 // A phone whose acquisition ends by itself, leaving a case of many records to seal.
 constexpr int SealedGridRows = 5000;
@@ -95,6 +103,21 @@ bool SaveRunning(Phone phone)
     return QTest::qWaitFor([&handingOver] { return handingOver; }, ShowWaitMs);
 }
 
+// Waits on the window's thread until the big phone's messages, saved after its whole address book, have been handed
+// over up to the row given.
+bool MessagesHandedOver(qint64 rows)
+{
+    static const QRegularExpression handedOver(QStringLiteral("^Messages: (\\d+) of "));
+    bool reached = false;
+    QObject hook;
+    QObject::connect(&ShownAcquisitions(), &Acquisition::AcquisitionManager::signalOnProgress, &hook,
+        [&reached, rows](int, const QString& text) {
+            const QRegularExpressionMatch match = handedOver.match(text);
+            reached = reached || (match.hasMatch() && match.captured(1).toLongLong() >= rows);
+        });
+    return QTest::qWaitFor([&reached] { return reached; }, MessagesWaitMs);
+}
+
 // Every question answered Yes; a save that the end asks for goes beside the other case.
 ModalHandler YesAndSaveBeside(const QString& otherCase)
 {
@@ -105,17 +128,23 @@ ModalHandler YesAndSaveBeside(const QString& otherCase)
     };
 }
 
-// The big phone's acquisition started and brought to its save; the end comes there, every question answered Yes
-// (the window's close asks whether to stop the acquisition and whether to save the case).
-Reach EndWhile(Phone phone)
+// The big phone's acquisition started and brought to the point that `reached` waits for on the window's thread; the
+// end comes there, every question answered Yes (the window's close asks whether to stop the acquisition and whether to
+// save the case).
+Reach EndOnceReached(const std::function<bool()>& reached)
 {
-    return [phone](VelmoraKR& window, const QString& otherCase, const std::function<void()>& end) {
-        if (!CaseShown(window) || !StartAcquiringThePhone(window) || !SaveRunning(phone))
+    return [reached](VelmoraKR& window, const QString& otherCase, const std::function<void()>& end) {
+        if (!CaseShown(window) || !StartAcquiringThePhone(window) || !reached())
             return false;
         const ScopedModalHandler answer(YesAndSaveBeside(otherCase));
         end();
         return true;
     };
+}
+
+Reach EndWhile(Phone phone)
+{
+    return EndOnceReached([phone] { return SaveRunning(phone); });
 }
 
 // The acquisition of the whole phone ended by itself, and the end comes inside its seal: past the seal's first
@@ -194,7 +223,8 @@ void ExpectAcquired(const TempFolder& cases, Phone phone, Stored expected, bool 
     const QString resultFile = cases.File(QStringLiteral("result"));
     const QString count = phone == Phone::BigFile ? QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE ID_BINARY IS NOT NULL")
                                                   : QStringLiteral("SELECT COUNT(*) FROM \"ROWS\"");
-    const qint64 whole = phone == Phone::BigGrid ? Bench::BigPhoneAt(BigPhoneScale).contacts
+    const Bench::BigPhoneContents bigPhone = Bench::BigPhoneAt(BigPhoneScale);
+    const qint64 whole = phone == Phone::BigGrid ? bigPhone.contacts + bigPhone.messages
         : phone == Phone::BigFile                ? BigFileBytes / ChunkBytes
                                                  : SealedGridRows;
     const int part = InChild([&]() -> int {
@@ -242,6 +272,16 @@ Moment SealPastTheDeadline()
     return moment;
 }
 
+// A signal deep in a big grid's save: the cut case holds many records, and its end still comes well before the
+// signal's deadline.
+Moment DeepInTheMessages()
+{
+    Moment moment = BigMoment("a signal deep in the big phone's messages", Phone::BigGrid,
+        EndOnceReached([] { return MessagesHandedOver(MessagesBeforeTheEnd); }));
+    moment.promptEndMs = DeepEndWithinMs;
+    return moment;
+}
+
 class QuitMomentsBigAcquisition : public QuitMoments { };
 
 // Each moment with the ends it is tried with, in one test so that the cases it starts from are made once. A hang-up
@@ -254,6 +294,7 @@ TEST_F(QuitMomentsBigAcquisition, AnEndOrTheAbortButtonInsideABigAcquisitionLeav
     } table[] = {
         { BigMoment("a big grid's save", Phone::BigGrid, EndWhile(Phone::BigGrid)),
             { Signals[0], ExaminersEnds[0], ExaminersEnds[1] } },
+        { DeepInTheMessages(), { Signals[0] } },
         { BigMoment("a big stored file's save", Phone::BigFile, EndWhile(Phone::BigFile)),
             { Signals[0], ExaminersEnds[0], ExaminersEnds[1] } },
         { BigMoment("a big case's seal", Phone::WholeGrid, EndInTheSeal()), { Signals[0], ExaminersEnds[0], ExaminersEnds[1] } },
