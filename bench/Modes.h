@@ -9,6 +9,7 @@ namespace Bench {
 int RunBinary();
 int RunExport();
 int RunGrid();
+int RunSeal();
 int RunSearch();
 int RunValidate();
 int RunValidateRows();
@@ -17,7 +18,7 @@ int RunValidateRows();
 inline const std::vector<Mode>& Modes()
 {
     static const std::vector<Mode> modes { { "binary", &RunBinary }, { "export", &RunExport }, { "grid", &RunGrid },
-        { "search", &RunSearch }, { "validate", &RunValidate }, { "validate-rows", &RunValidateRows } };
+        { "seal", &RunSeal }, { "search", &RunSearch }, { "validate", &RunValidate }, { "validate-rows", &RunValidateRows } };
     return modes;
 }
 

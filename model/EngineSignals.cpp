@@ -4,6 +4,7 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -22,9 +23,10 @@
 namespace Model {
 namespace {
 
-    // How long the engine may take to close its databases after a termination signal before the process ends anyway.
-    // Its files are safe either way: the engine writes its pages in an order that survives an abrupt end.
-    constexpr int CloseDeadlineSeconds = 10;
+    using Clock = std::chrono::steady_clock;
+
+    // How often the log tells the progress of a seal that the end waits for.
+    constexpr std::chrono::seconds SealWaitLineInterval { 2 };
 
     constexpr int TerminationSignals[] = { SIGINT, SIGTERM };
     struct sigaction engineActions[2];
@@ -34,6 +36,26 @@ namespace {
     std::atomic<bool> signalCame { false };
     std::mutex askQuitMutex;
     std::function<void()> askQuit;
+
+    // The seals under way, the progress last reported, and when the last of them ended.
+    struct Seals {
+        int running = 0;
+        int percent = 0;
+        Clock::time_point lastEnd {};
+    };
+    std::mutex sealsMutex;
+    Seals seals;
+
+    Seals CurrentSeals()
+    {
+        const std::lock_guard<std::mutex> lock(sealsMutex);
+        return seals;
+    }
+
+    double Seconds(const std::chrono::milliseconds duration)
+    {
+        return std::chrono::duration<double>(duration).count();
+    }
 
     void EndAsSigtermEnds()
     {
@@ -56,26 +78,53 @@ namespace {
         return 0;
     }
 
-    // The close runs on the thread that owns the cases; when it cannot finish, the process ends all the same. The
-    // wait ends early when the stop descriptor (none when negative) becomes readable: the guard is going, and its end
-    // ends the process at once.
-    void AskQuitAndKeepTheDeadline(const int stop)
+    // The close runs on the thread that owns the cases; when it cannot finish, the process ends all the same, the
+    // deadline after the signal, or after the end of a seal that ran on past the signal. A seal is never cut off: the
+    // deadline waits while one runs. The wait ends early when the stop descriptor (none when negative) becomes
+    // readable: the guard is going, and its end ends the process at once.
+    void AskQuitAndKeepTheDeadline(const int stop, const std::chrono::milliseconds closeDeadline)
     {
         {
             const std::lock_guard<std::mutex> lock(askQuitMutex);
             if (askQuit)
                 askQuit();
         }
-        using Clock = std::chrono::steady_clock;
-        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(CloseDeadlineSeconds);
+        const Clock::time_point signalled = Clock::now();
+        bool waitedForASeal = false;
+        Clock::time_point nextWaitLine {};
+        Seals sealing;
         pollfd wait { stop, POLLIN, 0 };
-        for (Clock::time_point now = Clock::now(); now < deadline; now = Clock::now()) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
+        for (;;) {
+            sealing = CurrentSeals();
+            const Clock::time_point deadline = std::max(signalled, sealing.lastEnd) + closeDeadline;
+            const Clock::time_point now = Clock::now();
+            if (now >= deadline && sealing.running == 0)
+                break;
+            Clock::time_point wakeAt = deadline;
+            if (now >= deadline) {
+                if (now >= nextWaitLine) {
+                    if (waitedForASeal)
+                        Tracer::PrintLevel1("The end waits for the case's seal: %d%%.", sealing.percent);
+                    else
+                        Tracer::PrintLevel1("The deadline of %g s after the termination signal has come while the case is "
+                                            "sealed (%d%%): the end waits for the seal, then closes the case.",
+                            Seconds(closeDeadline), sealing.percent);
+                    waitedForASeal = true;
+                    nextWaitLine = now + SealWaitLineInterval;
+                }
+                wakeAt = nextWaitLine;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(wakeAt - now).count() + 1;
             if (::poll(&wait, 1, static_cast<int>(left)) > 0)
                 return;
         }
-        Tracer::PrintError(
-            "The cases were not closed within %d s of a termination signal; the process ends.", CloseDeadlineSeconds);
+        if (sealing.lastEnd > signalled)
+            Tracer::PrintError("The cases were not closed within %g s of the end of a seal that ran on past the "
+                               "termination signal; the process ends.",
+                Seconds(closeDeadline));
+        else
+            Tracer::PrintError(
+                "The cases were not closed within %g s of a termination signal; the process ends.", Seconds(closeDeadline));
         EndAsSigtermEnds();
     }
 
@@ -83,7 +132,7 @@ namespace {
     void EndWhenTheCloseOutlastsItsDeadline()
     {
         while (sem_wait(&signalled) != 0) { }
-        AskQuitAndKeepTheDeadline(-1);
+        AskQuitAndKeepTheDeadline(-1, TerminationCloseDeadline);
     }
 
     // In front of the engine's handler: only async-signal-safe calls before handing the signal on.
@@ -119,7 +168,7 @@ namespace {
 
     // The one thread that a termination signal reaches while the program closes its cases itself: the signal
     // interrupts no wait of any other thread, the engine's and the event loop's included.
-    void ReceiveTerminationSignal(const int signals, const int stop)
+    void ReceiveTerminationSignal(const int signals, const int stop, const std::chrono::milliseconds closeDeadline)
     {
         pollfd waits[] = { { signals, POLLIN, 0 }, { stop, POLLIN, 0 } };
         while (::poll(waits, 2, -1) < 0 && errno == EINTR) { }
@@ -129,7 +178,7 @@ namespace {
         if (::read(signals, &received, sizeof received) != static_cast<ssize_t>(sizeof received))
             return;
         signalCame = true;
-        AskQuitAndKeepTheDeadline(stop);
+        AskQuitAndKeepTheDeadline(stop, closeDeadline);
     }
 
     // A signal still at its default action ends the process by itself and needs nothing in front. Returns whether the
@@ -174,7 +223,7 @@ void EndProcessAfterEngineSignalShutdown()
         guarded = GuardTheEnginesHandlers();
 }
 
-QuitOnTerminationSignal::QuitOnTerminationSignal(std::function<void()> quit)
+QuitOnTerminationSignal::QuitOnTerminationSignal(std::function<void()> quit, const std::chrono::milliseconds closeDeadline)
     : signals_(-1)
     , stop_(::eventfd(0, EFD_CLOEXEC))
 {
@@ -193,7 +242,7 @@ QuitOnTerminationSignal::QuitOnTerminationSignal(std::function<void()> quit)
         pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
         return;
     }
-    receiver_ = std::thread(&ReceiveTerminationSignal, signals_, stop_);
+    receiver_ = std::thread(&ReceiveTerminationSignal, signals_, stop_, closeDeadline);
 }
 
 QuitOnTerminationSignal::~QuitOnTerminationSignal()
@@ -221,6 +270,26 @@ QuitOnTerminationSignal::~QuitOnTerminationSignal()
     // A signal that came meanwhile is delivered once the mask is back, to the engine's handler or the default action.
     programQuits = false;
     pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+}
+
+SealUnderWay::SealUnderWay()
+{
+    const std::lock_guard<std::mutex> lock(sealsMutex);
+    ++seals.running;
+    seals.percent = 0;
+}
+
+SealUnderWay::~SealUnderWay()
+{
+    const std::lock_guard<std::mutex> lock(sealsMutex);
+    --seals.running;
+    seals.lastEnd = Clock::now();
+}
+
+void SealUnderWay::Report(const int percent)
+{
+    const std::lock_guard<std::mutex> lock(sealsMutex);
+    seals.percent = percent;
 }
 
 } // namespace Model

@@ -107,10 +107,22 @@ int GridWrapper::SetRowEventHandler(const PluginManager::CellData* cells, int co
     }
     statements_->Store(cells);
     LoaderWrapper* loader = Loader::Instance();
-    for (int index = 0; index < count; ++index)
+    for (int index = 0; index < count; ++index) {
         loader->Update(cells[index].data, cells[index].size);
+        groupBytes_ += std::max(cells[index].size, 0);
+    }
     rowStored_ = true;
+    if (++groupRows_ >= RowsPerCommit || groupBytes_ >= BytesPerCommit)
+        CommitRowGroup();
     return 1;
+}
+
+void GridWrapper::CommitRowGroup()
+{
+    statements_.reset();
+    DatabaseModel* model = GetModel();
+    if (model->Transactions().IsBulkWriteRunning(bulkWrite_))
+        model->Transactions().EndBulkWrite();
 }
 
 bool GridWrapper::HasRows()
@@ -145,6 +157,8 @@ void GridWrapper::PrepareQueries()
             columnIds_.push_back(static_cast<int>(columns.value(0).toUInt()));
     }
     bulkWrite_ = model->Transactions().BeginBulkWrite();
+    groupRows_ = 0;
+    groupBytes_ = 0;
     statements_ = std::make_unique<GridRowStatements>(*model, static_cast<int>(GetID()), columnIds_);
 }
 
@@ -162,9 +176,7 @@ int GridWrapper::EndRows()
         Loader::Instance()->Finalize(nullptr, 0, signature, SignatureBufferSize);
         model->UpdateGridHashes({ { QString::fromLatin1(signature), static_cast<int>(GetID()) } });
     }
-    statements_.reset();
-    if (model->Transactions().IsBulkWriteRunning(bulkWrite_))
-        model->Transactions().EndBulkWrite();
+    CommitRowGroup();
     return 1;
 }
 

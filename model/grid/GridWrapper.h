@@ -19,12 +19,23 @@ class IModel;
 
 // The wrapper of a grid of the evidence tree (GRIDS with its COLUMNS, ROWS and CELLS). A plug-in writes
 // the grid through its grid table: the captions, the rows one by one from row index 0, then the end of
-// the rows. The rows of one series go in as one bulk write (one transaction) and their cell bytes make
-// the grid's hash. A plug-in may also read the grid back as the examiner's table widget shows it.
+// the rows. The rows of one series go in as bulk writes, each committed once it holds a group of rows, so that
+// no commit (at the end of the rows, or when an acquisition's stop ends them) has many to write; their cell bytes
+// make the grid's hash, stored with the last group. A plug-in may also read the grid back as the examiner's table
+// widget shows it.
 class GridWrapper : public QObject, public INodeWrapper {
     Q_OBJECT
 
 public:
+    // A series' rows commit in groups of at most so many rows or bytes of values. A commit writes every page its
+    // transaction changed, one synchronous write each (forced writes): the rows of a big grid in one transaction
+    // kept a stopped acquisition 6.2 s in the commit of a grid of messages cut short (load 46). Each commit also
+    // writes again the pages that the next rows change too (the last pages of the tables and their indexes), about
+    // 55 of them: 20,000 rows of ten values wrote 5,650 pages in one transaction, 6,220 in groups of 2,000 and 6,760
+    // in groups of 1,000.
+    static constexpr int RowsPerCommit = 2000;
+    static constexpr int64_t BytesPerCommit = 2 * 1024 * 1024;
+
     GridWrapper(DatabaseModel* model, IModel* modelInterface);
     GridWrapper(DatabaseModel* model, IModel* modelInterface, std::shared_ptr<PluginManager::FolderCallbacks> parentTable);
     ~GridWrapper() override;
@@ -38,7 +49,8 @@ public:
     int SetCaptions(const PluginManager::CaptionData* captions, int count);
     // Stores one row; row index 0 starts a new series of rows. Throws std::runtime_error "Columns count
     // != records count." when the cells do not match the columns. A row is stored whole or not at all,
-    // and its cell bytes enter the grid's hash only once it is stored.
+    // and its cell bytes enter the grid's hash only once it is stored. The rows stored so far are committed
+    // once they fill a group.
     int SetRowEventHandler(const PluginManager::CellData* cells, int count, int rowIndex);
     // Ends a series of rows: stores the grid's hash over the rows stored and commits them. A series that
     // stored no row stores no hash. Does nothing without a series.
@@ -69,6 +81,8 @@ private:
     bool HasRows();
     // Reads the column IDs and prepares the row statements inside a new bulk write.
     void PrepareQueries();
+    // Commits the rows of the running bulk write; the next row begins another.
+    void CommitRowGroup();
     // What the grid's widget shows, refreshed and copied when the case has changed since the last copy, and
     // copied again from the row on when the copy does not hold the row's ID (a row outside the table needs none);
     // null when the model shows no such grid. Raises what the widget raised while it was copied.
@@ -99,6 +113,9 @@ private:
     uint64_t bulkWrite_ = 0;
     std::unique_ptr<GridRowStatements> statements_;
     std::vector<int> columnIds_;
+    // The rows and value bytes stored in the running bulk write.
+    int groupRows_ = 0;
+    int64_t groupBytes_ = 0;
 };
 
 } // namespace Model

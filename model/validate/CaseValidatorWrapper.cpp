@@ -1,6 +1,7 @@
 #include "model/validate/CaseValidatorWrapper.h"
 
 #include "model/CaseCorruptedException.h"
+#include "model/EngineSignals.h"
 #include "model/JoinedBulkRead.h"
 #include "model/QueryError.h"
 #include "model/Statement.h"
@@ -14,6 +15,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -26,6 +29,9 @@ namespace {
 
     // The loader writes a hash text of up to 1,023 characters and its terminator.
     constexpr int HashBufferSize = 1024;
+    // The record texts reach the running signature a piece of about this many characters at a time: a call for each
+    // of a million records cost more than the hash itself.
+    constexpr int RecordPieceCharacters = 32 * 1024;
     const char* const ChunksStatement = "SELECT DATA, CRYPTED FROM DATAS WHERE ID_BINARY = ? ORDER BY SEQUENCE_NUMBER";
 
     const char* const GridListContext = "DatabaseModel::ValidateTables";
@@ -82,13 +88,22 @@ QString CaseValidatorWrapper::HashRecords()
 
 int CaseValidatorWrapper::RecordsUnderTheGlobalHash()
 {
-    return static_cast<int>(model_->GetRowsInTable(QStringLiteral("KRITEMS"), QString())
-        + model_->GetRowsInTable(QStringLiteral("BINARIES"), QString())
-        + model_->GetRowsInTable(QStringLiteral("DATAS"), QString()));
+    // Every record takes its ID from its table's generator, whose value counts them without reading them: a count of
+    // the records read them all, a pass as long as the hash's own. Only the progress rests on it.
+    const char* const context = "Model::CaseValidatorWrapper::RecordsUnderTheGlobalHash";
+    Platform::AutoCriticalSection guard(model_->GetLock());
+    QSqlQuery query = model_->GetQuery();
+    CheckStatements::RunStatement(query,
+        "SELECT GEN_ID(KRITEMSGENERATOR, 0) + GEN_ID(BINARIESGENERATOR, 0) + GEN_ID(DATASGENERATOR, 0) FROM RDB$DATABASE",
+        context);
+    const qint64 records = NextRecord(query, context) ? query.value(0).toLongLong() : 0;
+    return static_cast<int>(std::clamp<qint64>(records, 1, std::numeric_limits<int>::max()));
 }
 
 QString CaseValidatorWrapper::Seal()
 {
+    // A termination signal's deadline waits for the seal: cut off, it would leave the case unsealed and writable.
+    const SealUnderWay underWay;
     // The seal of a big phone reads a million records and more: the examiner sees how far it is.
     progress_.SetStage(ValidationProgress::Sealing);
     progress_.SetTotal(RecordsUnderTheGlobalHash());
@@ -198,8 +213,9 @@ void CaseValidatorWrapper::CalculateRSA_ForKRItems(const QByteArray* expected, c
     if (cancel)
         return;
     QSqlQuery query = model_->GetQuery();
-    FeedRecords(query, "SELECT * FROM GET_KRITEMS_DATA", fields, {}, expected, cancel,
-        "Model::CaseValidatorWrapper::CalculateRSA_ForKRItems");
+    FeedRecords(query,
+        "SELECT ID, NAME, MEANING, ICON, DATATYPE, ID_PARENT, PRIVATE_ITEMS, ITEMS, CHECK_STATE FROM KRITEMS ORDER BY ID", fields,
+        {}, expected, cancel, "Model::CaseValidatorWrapper::CalculateRSA_ForKRItems");
 }
 
 void CaseValidatorWrapper::CalculateRSA_ForBinaries(const QByteArray* expected, const std::atomic_bool& cancel)
@@ -209,7 +225,7 @@ void CaseValidatorWrapper::CalculateRSA_ForBinaries(const QByteArray* expected, 
     if (cancel)
         return;
     QSqlQuery query = model_->GetQuery();
-    FeedRecords(query, "SELECT * FROM GET_BINARIES_DATA", fields, {}, expected, cancel,
+    FeedRecords(query, "SELECT ID, ID_KRITEM, \"HASH\" FROM BINARIES ORDER BY ID", fields, {}, expected, cancel,
         "Model::CaseValidatorWrapper::CalculateRSA_ForBinaries");
 }
 
@@ -230,7 +246,8 @@ void CaseValidatorWrapper::CalculateRSA_ForDatas(const QByteArray* expected, con
     while (NextRecord(query, context))
         bookmarkValues.insert(query.value(0).toInt());
     query.finish();
-    FeedRecords(query, "SELECT * FROM GET_DATAS_DATA", fields, bookmarkValues, expected, cancel, context);
+    FeedRecords(query, "SELECT ID, ID_BINARY, \"TYPE\", SEQUENCE_NUMBER, CRYPTED FROM DATAS ORDER BY ID", fields, bookmarkValues,
+        expected, cancel, context);
 }
 
 void CaseValidatorWrapper::FeedRecords(QSqlQuery& query, const char* statement, const Fields& fields, const QSet<int>& skipped,
@@ -241,11 +258,19 @@ void CaseValidatorWrapper::FeedRecords(QSqlQuery& query, const char* statement, 
         CheckStatements::RunStatement(query, statement, context);
     }
     LoaderWrapper& loader = *Loader::Instance();
-    QString record;
+    // The hash runs over the record texts one after another, so a piece of many of them hashes as they do one by one.
+    QString records;
+    records.reserve(RecordPieceCharacters * 2);
+    const auto feed = [&] {
+        if (expected)
+            loader.UpdateVerify(Utf16Bytes(records), Utf16Size(records), expected->constData(), expected->size());
+        else
+            loader.Update(Utf16Bytes(records), Utf16Size(records));
+        records.resize(0);
+    };
     while (!cancel && NextRecord(query, context)) {
         if (!skipped.isEmpty() && skipped.contains(query.value(0).toInt()))
             continue;
-        record.clear();
         for (size_t column = 0; column < fields.size(); ++column) {
             const QVariant value = query.value(static_cast<int>(column));
             if (RecordText::IsMissing(value, fields[column])) {
@@ -253,14 +278,13 @@ void CaseValidatorWrapper::FeedRecords(QSqlQuery& query, const char* statement, 
                     "%s -> record %lld lacks its field %d.", context, query.value(0).toLongLong(), static_cast<int>(column));
                 throw Utils::CaseCorruptedException();
             }
-            RecordText::Append(record, value, fields[column]);
+            RecordText::Append(records, value, fields[column]);
         }
-        if (expected)
-            loader.UpdateVerify(Utf16Bytes(record), Utf16Size(record), expected->constData(), expected->size());
-        else
-            loader.Update(Utf16Bytes(record), Utf16Size(record));
+        if (records.size() >= RecordPieceCharacters)
+            feed();
         EmitProgress();
     }
+    feed();
     query.finish();
 }
 
@@ -458,6 +482,7 @@ void CaseValidatorWrapper::EmitProgress()
 void CaseValidatorWrapper::ReportSealProgress(int percent)
 {
     sealReported_ = percent;
+    SealUnderWay::Report(percent);
     Tracer::PrintLevel1("Sealing the case: %d%%", percent);
     emit signalSealProgress(percent);
 }

@@ -74,9 +74,11 @@ private:
 
     // The global hash over the records as they are now.
     QString HashRecords();
+    // About how many records the global hash covers, for its progress; at least 1.
     int RecordsUnderTheGlobalHash();
     // Feed the record texts into the running signature, or with an expected text into the running
-    // verification.
+    // verification: each table's records in the order of their IDs, as the case's procedures GET_KRITEMS_DATA,
+    // GET_BINARIES_DATA and GET_DATAS_DATA return them, read from the tables themselves.
     void CalculateRSA_ForKRItems(const QByteArray* expected, const std::atomic_bool& cancel);
     void CalculateRSA_ForBinaries(const QByteArray* expected, const std::atomic_bool& cancel);
     void CalculateRSA_ForDatas(const QByteArray* expected, const std::atomic_bool& cancel);

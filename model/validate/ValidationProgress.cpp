@@ -32,7 +32,9 @@ int ValidationProgress::Advance()
     const int step = total_ / span;
     if (step != 0 && done_ % step != 0)
         return -1;
-    return static_cast<int>(start_ + static_cast<float>(span) * static_cast<float>(done_) / static_cast<float>(total_));
+    // The total may be an estimate below the rows done: the stage never reports past its part.
+    const int counted = done_ < total_ ? done_ : total_;
+    return static_cast<int>(start_ + static_cast<float>(span) * static_cast<float>(counted) / static_cast<float>(total_));
 }
 
 } // namespace Model

@@ -154,7 +154,7 @@ int StartProgram(int& argc, char** argv, const EditionParameters& parameters, co
     // own close closes it. A quit asked before the loop runs would be lost, so the loop is then not entered at all.
     // Made before any thread starts, so that no thread of the application object or the engine is ever interrupted by
     // the signal.
-    const Model::QuitOnTerminationSignal quitOnSignal(&Platform::AskProgramQuit);
+    const Model::QuitOnTerminationSignal quitOnSignal(&Platform::AskProgramQuit, seams.closeDeadline);
     Application application(argc, argv);
     // The application object took the locale from the environment; paths are UTF-8 whatever it says.
     const std::string environmentCodeset = Platform::LocaleCodeset();

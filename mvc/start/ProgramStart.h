@@ -2,6 +2,7 @@
 
 #include "mainwindow/EditionTable.h"
 #include "mainwindow/VelmoraKR.h"
+#include "model/EngineSignals.h"
 #include "mvc/start/EditionParameters.h"
 
 #include <QString>
@@ -29,6 +30,8 @@ struct StartSeams {
     std::function<QString()> version;
     // When empty, the loader library beside the executable.
     LoaderInitialization initializeLoader;
+    // How long the close after a termination signal may take before the process ends anyway (a seal puts it off).
+    std::chrono::milliseconds closeDeadline = Model::TerminationCloseDeadline;
 };
 
 // The program: the application object, the restart wait, the translation, the single-instance checks, the log

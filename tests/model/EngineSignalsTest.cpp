@@ -5,6 +5,7 @@
 #include "model/EngineSignals.h"
 #include "tests/model/CaseFixture.h"
 #include "tests/support/ForkedChild.h"
+#include "tests/support/SleepUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,52 @@ TEST_F(EngineSignalsTest, ATerminationSignalInterruptsNoWaitAndAsksTheQuitOnce)
         for (const int descriptor : { asked[0], asked[1], report[0] })
             ::close(descriptor);
     }
+}
+
+// A seal is never cut off: the deadline after a termination signal that came during a seal waits for the seal, says
+// so in the log with the seal's progress, and counts again from the seal's end. Here the close never comes: once the
+// seal has ended, the deadline ends the process.
+TEST_F(EngineSignalsTest, TheDeadlineWaitsForASealAndCountsAgainFromItsEnd)
+{
+    constexpr std::chrono::milliseconds ShortDeadline { 300 };
+    int go[2];
+    int report[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ForkChild();
+    if (child == 0) {
+        const Model::QuitOnTerminationSignal guard([] {}, ShortDeadline);
+        {
+            const Model::SealUnderWay seal;
+            Model::SealUnderWay::Report(42);
+            char signal = 0;
+            if (::write(report[1], "s", 1) != 1 || ::read(go[0], &signal, 1) != 1)
+                ::_exit(3);
+        }
+        // Alive once the seal has ended, long past the deadline.
+        if (::write(report[1], "e", 1) != 1)
+            ::_exit(3);
+        for (;;)
+            ::pause();
+    }
+    ::close(report[1]);
+    char state = 0;
+    ASSERT_EQ(::read(report[0], &state, 1), 1);
+    EXPECT_EQ(state, 's');
+    ::kill(child, SIGTERM);
+    // The seal holds until the deadline has come and the end waits for it.
+    EXPECT_TRUE(SleepUntil([this] { return LogHas("sealed (42%): the end waits for the seal"); }, 30000))
+        << "the end did not wait for the seal";
+    EXPECT_EQ(::write(go[1], "g", 1), 1);
+    state = 0;
+    EXPECT_EQ(::read(report[0], &state, 1), 1);
+    EXPECT_EQ(state, 'e') << "the deadline cut the seal off";
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+    EXPECT_TRUE(LogHas("The cases were not closed within 0.3 s of the end of a seal"));
+    for (const int descriptor : { go[0], go[1], report[0] })
+        ::close(descriptor);
 }
 
 } // namespace

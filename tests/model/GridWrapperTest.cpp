@@ -1,3 +1,4 @@
+#include "model/grid/GridWrapper.h"
 #include "model/DatabaseModel.h"
 #include "model/crypt/DatabaseCryptor.h"
 #include "model/grid/GridRowStatements.h"
@@ -312,6 +313,43 @@ TEST_F(GridWrapperTest, RowsWithoutEndRowsAreCommittedByTheNextGridWhichHashesOn
     EXPECT_EQ(StoredHash(next), HashOf({ row }));
     EXPECT_EQ(StoredHash(abandoned), "");
     EXPECT_EQ(CellForeignKeys(), 3);
+}
+
+// A grid's rows commit a group at a time, so that the commit at the end of the rows, or at a stop inside them, never
+// has more than a group's pages to write; the hash stored at the end covers every row of every group.
+TEST_F(GridWrapperTest, RowsCommitInGroupsOfBoundedRowsOrBytes)
+{
+    const int bigCellUnits = static_cast<int>(Model::GridWrapper::BytesPerCommit / 2 / 3) + 1;
+    const struct {
+        const char* name;
+        int rows;
+        Row row;
+        int committed; // the rows another connection sees before the end, with one row more written
+    } cases[] = {
+        { "small rows", Model::GridWrapper::RowsPerCommit, { GridPlugin::Text(u"Ann") }, Model::GridWrapper::RowsPerCommit },
+        { "rows of big values", 3, { GridPlugin::Text(std::u16string(static_cast<size_t>(bigCellUnits), u'x')) }, 3 },
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        auto* grid = GridPlugin::CreateGrid(rootTable_, QString::fromLatin1(item.name).toStdU16String());
+        GridPlugin::SetCaptions(grid, { u"Name" });
+        const std::vector<Row> rows(static_cast<size_t>(item.rows + 1), item.row);
+        for (int index = 0; index <= item.rows; ++index)
+            GridPlugin::AddRow(grid, rows[static_cast<size_t>(index)], index);
+        const auto seenElsewhere = [this, grid] {
+            int seen = -1;
+            std::thread reader([&] {
+                seen = Count(QStringLiteral("SELECT COUNT(*) FROM \"ROWS\" WHERE ID_GRID = %1").arg(GridId(grid)));
+                database_->CloseThreadConnection();
+            });
+            reader.join();
+            return seen;
+        };
+        EXPECT_EQ(seenElsewhere(), item.committed);
+        GridPlugin::EndRows(grid);
+        EXPECT_EQ(seenElsewhere(), item.rows + 1);
+        EXPECT_EQ(StoredHash(grid), HashOf(rows));
+    }
 }
 
 TEST_F(GridWrapperTest, RowsOfAWorkerThreadAreCommittedWhenItsConnectionCloses)

@@ -297,6 +297,12 @@ int LogCount(const std::string& line)
     return static_cast<int>(std::count(log.begin(), log.end(), line));
 }
 
+bool LogHolds(const std::string& text)
+{
+    const std::vector<std::string> log = ReadLogMessages(Tracer::GetLogFilePath("GUI.log"));
+    return std::any_of(log.begin(), log.end(), [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
 ModelViewController::MVC_Model& ShownCaseModel()
 {
     return ControllerParts::CaseModel(*shownController);
@@ -506,6 +512,7 @@ void QuitMoments::RunTo(const Moment& moment, const EndingRow& ending)
         moment.prepare(cases);
     start.seams.editions = &NotingEditions();
     start.seams.initializeLoader = nullptr;
+    start.seams.closeDeadline = moment.closeDeadline;
     // Asked once, from whichever thread the moment runs it on; a worker's request may come after the moment returned.
     std::atomic_bool endAsked { false };
     start.seams.afterShown = [&](VelmoraKR& window) {
@@ -532,10 +539,7 @@ void QuitMoments::RunTo(const Moment& moment, const EndingRow& ending)
     ASSERT_TRUE(asked.open(QIODevice::ReadOnly)) << "the end was never asked";
     const long long took = ended - asked.readAll().toLongLong();
     EXPECT_LT(took, moment.promptEndMs) << "the program took " << took << " ms to end";
-    const std::vector<std::string> log = ReadLogMessages(logPath);
-    EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& line) {
-        return line.find(DeadlineLine) != std::string::npos;
-    })) << "the program ended by the guard's deadline";
+    EXPECT_FALSE(LogHolds(DeadlineLine)) << "the program ended by the guard's deadline";
     // Whichever termination signal came, the program ends as SIGTERM ends it; a crash in the close is no such end.
     EXPECT_EQ(start.EndingSignal(), BySignal(ending.how) ? SIGTERM : 0);
     if (!BySignal(ending.how)) {

@@ -3,8 +3,9 @@
 // The harness of the table of moments: the program start runs with the program's own edition table, real view and
 // controller, in a child process of its own (StartRun); once its window is shown it is brought to a moment and ended
 // there: by a termination signal, by File -> Exit or by the window's close. The end must come promptly, never by the
-// 10-second guard of the signals, and every case involved must be read-only at rest and validate good afterwards (a
-// case that the row changed after its seal, at rest).
+// deadline of the signals' guard (10 s, or the row's own), and every case involved must be read-only at rest and validate good
+// afterwards (a case that the row changed after its seal, at rest).
+#include "model/EngineSignals.h"
 #include "mvc/CaseFileSystem.h"
 #include "platform/process/ProgramQuit.h"
 #include "tests/autodetect/Fakes.h"
@@ -17,6 +18,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
@@ -63,6 +65,8 @@ extern const EndingRow TheWorksCancel;
 bool CaseShown(VelmoraKR& window);
 // How often the log says the line stands in it.
 int LogCount(const std::string& line);
+// Whether a line of the log holds the text.
+bool LogHolds(const std::string& text);
 // The case model of the window's controller, once the window has been made.
 ModelViewController::MVC_Model& ShownCaseModel();
 // The search of the window's controller, once the window has been made.
@@ -94,6 +98,8 @@ struct Moment {
     std::function<bool()> working = {};
     // The edition the program starts as: 0 base, 1 QFP, 2 KRBOX, 3 TK.
     int edition = 0;
+    // How long the close after a termination signal may take before the program ends anyway.
+    std::chrono::milliseconds closeDeadline = Model::TerminationCloseDeadline;
 };
 
 // From a worker in the middle of its work: the end comes on the window's thread, as the examiner's does, and the worker

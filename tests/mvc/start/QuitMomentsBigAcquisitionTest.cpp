@@ -27,10 +27,13 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 
 #include <atomic>
+#include <chrono>
+#include <string>
 #include <vector>
 
 namespace {
@@ -46,9 +49,21 @@ constexpr int ChunksBeforeTheEnd = 3;
 // The Abort button's stop of the work (the acquisition's thread ends), and an end of the program from the moment it
 // was asked until its process has gone, take no longer than this.
 constexpr int StopWithinMs = 3000;
+// A signal deep in the big phone's messages comes once so many have been handed over, after the whole address book:
+// the cut case then holds about 220,000 stored values to seal. The acquisition may take this long to come there.
+constexpr qint64 MessagesBeforeTheEnd = 20000;
+constexpr int MessagesWaitMs = 300000;
+// That end, from the signal until the process has gone, in the sanitized build at load 15 to 19: 2.1 s (the thread's
+// stop 0.55 s, the seal 1.06 s); a seal that read each table twice and called a procedure per record took 3.05 s.
+constexpr int DeepEndWithinMs = 6000;
 
 // A phone whose acquisition ends by itself, leaving a case of many records to seal.
 constexpr int SealedGridRows = 5000;
+// The close's deadline after a termination signal in the row whose seal outlasts it: long enough for the close that
+// follows the seal, short enough for the test.
+constexpr std::chrono::milliseconds ShortCloseDeadline { 3000 };
+// What the log says once that deadline has come while the seal runs.
+const std::string SealOutlastsTheDeadline = "the end waits for the seal";
 
 enum class Phone { BigGrid, BigFile, WholeGrid };
 
@@ -88,6 +103,21 @@ bool SaveRunning(Phone phone)
     return QTest::qWaitFor([&handingOver] { return handingOver; }, ShowWaitMs);
 }
 
+// Waits on the window's thread until the big phone's messages, saved after its whole address book, have been handed
+// over up to the row given.
+bool MessagesHandedOver(qint64 rows)
+{
+    static const QRegularExpression handedOver(QStringLiteral("^Messages: (\\d+) of "));
+    bool reached = false;
+    QObject hook;
+    QObject::connect(&ShownAcquisitions(), &Acquisition::AcquisitionManager::signalOnProgress, &hook,
+        [&reached, rows](int, const QString& text) {
+            const QRegularExpressionMatch match = handedOver.match(text);
+            reached = reached || (match.hasMatch() && match.captured(1).toLongLong() >= rows);
+        });
+    return QTest::qWaitFor([&reached] { return reached; }, MessagesWaitMs);
+}
+
 // Every question answered Yes; a save that the end asks for goes beside the other case.
 ModalHandler YesAndSaveBeside(const QString& otherCase)
 {
@@ -98,12 +128,13 @@ ModalHandler YesAndSaveBeside(const QString& otherCase)
     };
 }
 
-// The big phone's acquisition started and brought to its save; the end comes there, every question answered Yes
-// (the window's close asks whether to stop the acquisition and whether to save the case).
-Reach EndWhile(Phone phone)
+// The big phone's acquisition started and brought to the point that `reached` waits for on the window's thread; the
+// end comes there, every question answered Yes (the window's close asks whether to stop the acquisition and whether to
+// save the case).
+Reach EndOnceReached(const std::function<bool()>& reached)
 {
-    return [phone](VelmoraKR& window, const QString& otherCase, const std::function<void()>& end) {
-        if (!CaseShown(window) || !StartAcquiringThePhone(window) || !SaveRunning(phone))
+    return [reached](VelmoraKR& window, const QString& otherCase, const std::function<void()>& end) {
+        if (!CaseShown(window) || !StartAcquiringThePhone(window) || !reached())
             return false;
         const ScopedModalHandler answer(YesAndSaveBeside(otherCase));
         end();
@@ -111,20 +142,29 @@ Reach EndWhile(Phone phone)
     };
 }
 
-// The acquisition of the whole phone ended by itself, and the end comes inside its seal: past the seal's first
-// report above 0, which holds until the end is under way.
-Reach EndInTheSeal()
+Reach EndWhile(Phone phone)
 {
-    return [](VelmoraKR& window, const QString& otherCase, const std::function<void()>& end) {
+    return EndOnceReached([phone] { return SaveRunning(phone); });
+}
+
+// The acquisition of the whole phone ended by itself, and the end comes inside its seal: past the seal's first
+// report above 0, which holds until the end is under way. With pastTheDeadline, the seal holds on until the log says
+// that the signal's deadline has come and the end waits for the seal.
+Reach EndInTheSeal(bool pastTheDeadline = false)
+{
+    return [pastTheDeadline](VelmoraKR& window, const QString& otherCase, const std::function<void()>& end) {
         if (!CaseShown(window) || !StartAcquiringThePhone(window))
             return false;
         std::atomic_bool reached { false };
         QObject hook;
         QObject::connect(
             ShownCaseModel().GetDatabaseModel(), &Model::DatabaseModel::signalSealProgress, &hook,
-            [&end, &reached](int percent) {
-                if (percent > 0 && !reached.exchange(true))
-                    EndFromAWorker(end);
+            [&end, &reached, pastTheDeadline](int percent) {
+                if (percent == 0 || reached.exchange(true))
+                    return;
+                EndFromAWorker(end);
+                if (pastTheDeadline)
+                    PollUntil([] { return LogHolds(SealOutlastsTheDeadline); }, ShowWaitMs);
             },
             Qt::DirectConnection);
         const ScopedModalHandler answer(YesAndSaveBeside(otherCase));
@@ -183,7 +223,8 @@ void ExpectAcquired(const TempFolder& cases, Phone phone, Stored expected, bool 
     const QString resultFile = cases.File(QStringLiteral("result"));
     const QString count = phone == Phone::BigFile ? QStringLiteral("SELECT COUNT(*) FROM DATAS WHERE ID_BINARY IS NOT NULL")
                                                   : QStringLiteral("SELECT COUNT(*) FROM \"ROWS\"");
-    const qint64 whole = phone == Phone::BigGrid ? Bench::BigPhoneAt(BigPhoneScale).contacts
+    const Bench::BigPhoneContents bigPhone = Bench::BigPhoneAt(BigPhoneScale);
+    const qint64 whole = phone == Phone::BigGrid ? bigPhone.contacts + bigPhone.messages
         : phone == Phone::BigFile                ? BigFileBytes / ChunkBytes
                                                  : SealedGridRows;
     const int part = InChild([&]() -> int {
@@ -221,6 +262,26 @@ Moment BigMoment(const char* name, Phone phone, const Reach& reach)
     return moment;
 }
 
+// A seal that runs on past the deadline of the termination signal that came during it: the end waits for the seal,
+// then closes the case, sealed and read-only; the deadline counts again from the seal's end.
+Moment SealPastTheDeadline()
+{
+    Moment moment = BigMoment("a big case's seal held past the signal's deadline", Phone::WholeGrid, EndInTheSeal(true));
+    moment.closeDeadline = ShortCloseDeadline;
+    moment.promptEndMs = static_cast<int>(ShortCloseDeadline.count()) + StopWithinMs;
+    return moment;
+}
+
+// A signal deep in a big grid's save: the cut case holds many records, and its end still comes well before the
+// signal's deadline.
+Moment DeepInTheMessages()
+{
+    Moment moment = BigMoment("a signal deep in the big phone's messages", Phone::BigGrid,
+        EndOnceReached([] { return MessagesHandedOver(MessagesBeforeTheEnd); }));
+    moment.promptEndMs = DeepEndWithinMs;
+    return moment;
+}
+
 class QuitMomentsBigAcquisition : public QuitMoments { };
 
 // Each moment with the ends it is tried with, in one test so that the cases it starts from are made once. A hang-up
@@ -233,9 +294,11 @@ TEST_F(QuitMomentsBigAcquisition, AnEndOrTheAbortButtonInsideABigAcquisitionLeav
     } table[] = {
         { BigMoment("a big grid's save", Phone::BigGrid, EndWhile(Phone::BigGrid)),
             { Signals[0], ExaminersEnds[0], ExaminersEnds[1] } },
+        { DeepInTheMessages(), { Signals[0] } },
         { BigMoment("a big stored file's save", Phone::BigFile, EndWhile(Phone::BigFile)),
             { Signals[0], ExaminersEnds[0], ExaminersEnds[1] } },
         { BigMoment("a big case's seal", Phone::WholeGrid, EndInTheSeal()), { Signals[0], ExaminersEnds[0], ExaminersEnds[1] } },
+        { SealPastTheDeadline(), { Signals[0] } },
         { BigMoment("the Abort button in a big grid's save", Phone::BigGrid, AbortWhile(Phone::BigGrid)), { ExaminersEnds[0] } },
         { BigMoment("the Abort button in a big stored file's save", Phone::BigFile, AbortWhile(Phone::BigFile)),
             { ExaminersEnds[0] } },

@@ -9,7 +9,6 @@
 #include "tests/mvc/start/EditionSettings.h"
 #include "tests/mvc/start/StandinCase.h"
 #include "tests/mvc/start/endtoend/WindowDriving.h"
-#include "tests/support/LogReader.h"
 #include "widgets/ModalSeam.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +22,6 @@
 #include <QSettings>
 #include <QTest>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -195,13 +193,8 @@ TEST_F(QuitMomentsOfTheExecutable, TheProgramSignalledAWhileAfterItOpenedABookma
             = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).dir().filePath(QStringLiteral("VelmoraKR"));
         ProgramProcess program(executable, { casePath });
         ASSERT_TRUE(program.Started());
-        const auto logHas = [&logPath](const std::string& text) {
-            const std::vector<std::string> log = ReadLogMessages(logPath);
-            return std::any_of(
-                log.begin(), log.end(), [&text](const std::string& line) { return line.find(text) != std::string::npos; });
-        };
         ASSERT_TRUE(PollUntil(
-            [&] { return !program.Running() || logHas("ModelViewController::MVC_Model::OpenCase [END]"); }, ShowWaitMs * 4));
+            [&] { return !program.Running() || LogHolds("ModelViewController::MVC_Model::OpenCase [END]"); }, ShowWaitMs * 4));
         ASSERT_TRUE(program.Running());
         // The moment is a time after the start, counted from the open's end, which a sanitised start on a busy
         // machine may reach late: the program runs on by itself meanwhile.
@@ -210,7 +203,7 @@ TEST_F(QuitMomentsOfTheExecutable, TheProgramSignalledAWhileAfterItOpenedABookma
         const long long asked = MonotonicMs();
         ASSERT_TRUE(PollUntil([&] { return !program.Running(); }, 20000)) << "the signal did not end the program";
         EXPECT_LT(MonotonicMs() - asked, ExecutableEndMs) << "the program took " << MonotonicMs() - asked << " ms to end";
-        EXPECT_FALSE(logHas(DeadlineLine)) << "the program ended by the guard's deadline";
+        EXPECT_FALSE(LogHolds(DeadlineLine)) << "the program ended by the guard's deadline";
         ExpectClosedAtRest(cases, casePath);
         ExpectOpensAgain(cases);
     }
