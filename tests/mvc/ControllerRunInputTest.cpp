@@ -3,13 +3,13 @@
 // off.
 
 #include "acquisition/AcquisitionManager.h"
-#include "bench/InputStallProbe.h"
 #include "model/DatabaseModel.h"
 #include "model/validate/CaseValidator.h"
 #include "mvc/MVC_Model.h"
 #include "platform/settings/Settings.h"
 #include "tests/acquisition/support/CaseValidation.h"
 #include "tests/mvc/support/ControllerFixture.h"
+#include "tests/mvc/support/InputInTheWait.h"
 #include "tests/support/EmptyCase.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +19,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -74,12 +72,6 @@ protected:
     // Whether the controller's thread waits in the wait under test: the requests are made only then.
     bool InTheWait() { return GetParam() == RunWait::Seal ? controller_->caseOperationRunning_ : Model().IsCaseTaskRunning(); }
 
-    bool LogHasLine(const std::string& line) const
-    {
-        const std::vector<std::string> log = LogMessages();
-        return std::find(log.begin(), log.end(), line) != log.end();
-    }
-
     QString Phone()
     {
         const QString path = folder_.File(QStringLiteral("phone.json"));
@@ -129,11 +121,6 @@ protected:
 // has passed).
 TEST_P(ControllerRunInputTest, KeysReachTheWindowWhileRequestsThatWouldHarmTheCaseAreRefusedOrPutOff)
 {
-    struct Row {
-        const char* request;
-        std::function<void()> make;
-        std::string logLine;
-    };
     bool closeAccepted = true;
     const QString otherCase = folder_.File(QStringLiteral("other.kr"));
     ASSERT_TRUE(CopyEmptyCase(otherCase));
@@ -141,7 +128,7 @@ TEST_P(ControllerRunInputTest, KeysReachTheWindowWhileRequestsThatWouldHarmTheCa
     const std::string anotherRun = GetParam() == RunWait::Creation
         ? "A case operation is running; slotStartAcquisitionAllData is refused."
         : "An acquisition or import is running; slotStartAcquisitionAllData is refused.";
-    const Row rows[] = {
+    InputInTheWait input({
         { "the window's close",
             [&] {
                 QCloseEvent event;
@@ -156,31 +143,15 @@ TEST_P(ControllerRunInputTest, KeysReachTheWindowWhileRequestsThatWouldHarmTheCa
         { "a validation", [this] { emit view_.signalOnValidate(); }, "A case operation is running; slotOnValidate is refused." },
         { "the case's deletion", [this] { controller_->slotDeleteCase(); },
             "A case operation is running; slotDeleteCase is refused." },
-    };
-
-    InputStallProbe keys;
-    ASSERT_TRUE(QTest::qWaitFor([&keys] { return keys.Delivered() > 2; }, RunWaitMs));
+    });
+    ASSERT_TRUE(input.KeysFlow(RunWaitMs));
     QSignalSpy closesAskedAgain(controller_.get(), &ModelViewController::MVC_Controller::signalOnClose);
-    std::atomic<bool> requestsMade { false };
-    std::atomic<int> keysAtRequests { 0 };
     std::atomic<bool> keysInTheWait { false };
     std::thread holder;
     // A failed wait below must not leave the holder running.
     const std::unique_ptr<std::thread, void (*)(std::thread*)> joinAtTheEnd(&holder, [](std::thread* thread) {
         if (thread->joinable())
             thread->join();
-    });
-    QTimer lookForTheWait;
-    lookForTheWait.setInterval(InputStallProbe::SendEveryMs);
-    // Timers fire inside every wait, one that holds input back too.
-    QObject::connect(&lookForTheWait, &QTimer::timeout, [&] {
-        if (!InTheWait())
-            return;
-        lookForTheWait.stop();
-        keysAtRequests = keys.Delivered();
-        for (const Row& row : rows)
-            row.make();
-        requestsMade = true;
     });
     const QObject context;
     HoldAtTheWait(context, [&] {
@@ -189,15 +160,11 @@ TEST_P(ControllerRunInputTest, KeysReachTheWindowWhileRequestsThatWouldHarmTheCa
         holder = std::thread([&] {
             lock.Enter();
             held.set_value();
-            const auto deadline = std::chrono::steady_clock::now() + HoldDeadline;
-            const auto keysCame = [&] { return requestsMade && keys.Delivered() > keysAtRequests + 2; };
-            while (!keysCame() && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(InputStallProbe::SendEveryMs));
-            keysInTheWait = keysCame();
+            keysInTheWait = input.HoldUntilKeysCame(HoldDeadline);
             lock.Leave();
         });
         held.get_future().wait();
-        lookForTheWait.start();
+        input.MakeRequestsInTheWait([this] { return InTheWait(); });
     });
     if (HasFatalFailure())
         return;
@@ -213,11 +180,11 @@ TEST_P(ControllerRunInputTest, KeysReachTheWindowWhileRequestsThatWouldHarmTheCa
     ASSERT_TRUE(holder.joinable());
     holder.join();
 
-    EXPECT_TRUE(requestsMade);
+    EXPECT_TRUE(input.RequestsMade());
     EXPECT_TRUE(keysInTheWait);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.request);
-        EXPECT_TRUE(LogHasLine(row.logLine));
+    for (const InputInTheWait::Request& request : input.Requests()) {
+        SCOPED_TRACE(request.name);
+        EXPECT_TRUE(LogHasLine(request.logLine));
     }
     EXPECT_FALSE(closeAccepted);
     EXPECT_EQ(view_.Calls().filter(QStringLiteral("slotAcquisitionFinished 4|")).size(), 1);
