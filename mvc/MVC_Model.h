@@ -79,8 +79,9 @@ public:
     // True while a pool task of the model waits: CreateNewCase's, OpenCase's, or a read of the lists or a table for
     // a plug-in's thread.
     bool IsCaseTaskRunning() const { return caseTaskRunning_; }
-    // Attaches the case and reads what the views first show on pool threads while this thread waits with user
-    // input held back: a large case holds the window for long otherwise. The questions and boxes stay here.
+    // Attaches the case and reads what the views first show on pool threads while this thread waits with its input
+    // going: a large case holds the window for long otherwise. The view shows no case until the open's end, and the
+    // controller refuses or puts off the case operations meanwhile. The questions and boxes stay here.
     bool OpenCase(const QString& path);
     // The program's box that the case at the path could not be opened, naming the cause.
     void ShowOpenRefusal(const QString& path, Model::CaseLifeCycle::OpenRefusal refusal);
