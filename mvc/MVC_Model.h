@@ -199,6 +199,10 @@ private:
     void FillAllModels();
     // Reads on a pool thread the lists that a quiet fill of every category would read here.
     void ReadListsOfFill();
+    // Before a category's first table: reads its lists on a pool thread while the window takes input, and attaches this
+    // thread there (CallerAttach), so that neither the read, which waits for the case's lock that a writer's commit can
+    // hold for seconds, nor this thread's first attach holds the window.
+    void ReadListsOfSelection(int index);
     // The category's grids as records without tables.
     void SetGrids(int index, const QVector<QPair<uint32_t, QString>>& named);
     // Whether the category's grids have been read: it holds some, or it held none when the case was as it is now.
@@ -305,12 +309,12 @@ private:
     // through, then closes the pool thread's connection; what the work raised is raised again here. While it runs
     // the controller puts off the window's close and refuses the case operations (IsCaseTaskRunning).
     template <typename Result>
-    Result RunCaseTask(
-        const std::function<Result()>& work, QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents)
+    Result RunCaseTask(const std::function<Result()>& work,
+        QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents, CallerAttach attach = CallerAttach::No)
     {
         const QScopedValueRollback<bool> running(caseTaskRunning_, true);
         // The task's queued signals all reach the view before the wait ends.
-        return RunCaseWork(*database_, work, flags);
+        return RunCaseWork(*database_, work, flags, attach);
     }
     // The steps of OpenCase after the database object is ready; exceptions go to OpenCase.
     bool OpenPreparedCase(const QString& path);
