@@ -1,16 +1,21 @@
 #include "bench/InputStallProbe.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QWidget>
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <stdexcept>
 
-class InputStallProbe::Target : public QWidget {
+// The probe's window, and the filter that takes its keys as the GUI thread handles them off the X connection: where a
+// wait that holds input back keeps them queued, and before a modal dialog's block of other windows would swallow them
+// (a window that turns input away at once answers it).
+class InputStallProbe::Target : public QWidget, public QAbstractNativeEventFilter {
 public:
     Target(InputStallProbe& probe, unsigned keycode)
         : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
@@ -21,22 +26,31 @@ public:
         setFocusPolicy(Qt::NoFocus);
         resize(8, 8);
         show();
+        window_ = static_cast<xcb_window_t>(winId());
+        QCoreApplication::instance()->installNativeEventFilter(this);
     }
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override
+    ~Target() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long*) override
     {
-        if (event->nativeScanCode() != keycode_) {
-            QWidget::keyPressEvent(event);
-            return;
-        }
-        probe_.Receive(static_cast<qint64>(event->timestamp()));
-        event->accept();
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & ~0x80) != XCB_KEY_PRESS && (event->response_type & ~0x80) != XCB_KEY_RELEASE)
+            return false;
+        const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+        if (key->event != window_ || key->detail != keycode_)
+            return false;
+        if ((event->response_type & ~0x80) == XCB_KEY_PRESS)
+            probe_.Receive(static_cast<qint64>(key->time));
+        return true;
     }
 
 private:
     InputStallProbe& probe_;
     const unsigned keycode_;
+    xcb_window_t window_ = 0;
 };
 
 namespace {

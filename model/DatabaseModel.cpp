@@ -112,6 +112,12 @@ void DatabaseModel::CloseThreadConnection()
     connections_.CloseCurrentThread();
 }
 
+bool DatabaseModel::IsThreadConnected() const
+{
+    const FireBirdDatabase* connection = connections_.FindForCurrentThread();
+    return connection && connection->IsOpen();
+}
+
 Platform::CriticalSection& DatabaseModel::GetLock() const
 {
     return lock_;

@@ -111,6 +111,8 @@ public:
 
     // Work on a worker or pool thread ends with this, so that the file can be switched.
     void CloseThreadConnection();
+    // Whether the calling thread's connection to the open case is open: its next use of the case attaches nothing.
+    bool IsThreadConnected() const;
     Platform::CriticalSection& GetLock() const;
     // Which file is the case: its open with the refusals, its creation and close.
     CaseLifeCycle& LifeCycle();

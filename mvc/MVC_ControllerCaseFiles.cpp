@@ -306,7 +306,7 @@ bool MVC_Controller::RemoveCaseFile(Model::DatabaseModel& database, int pauseMil
     if (path.isEmpty())
         return false;
     // Unlinking a big case file takes long, and so do the pauses: they run on a pool thread while this thread's
-    // events go on.
+    // events go on, the examiner's input too. The case is closed, and the case operations refuse meanwhile.
     const QScopedValueRollback<bool> busy(caseOperationRunning_, true);
     const QFuture<bool> removal = QtConcurrent::run([&database, path, pauseMilliseconds, pauseAfterEveryTry] {
         for (int attempt = 0; attempt < RemoveTries; ++attempt) {
@@ -322,7 +322,7 @@ bool MVC_Controller::RemoveCaseFile(Model::DatabaseModel& database, int pauseMil
         Tracer::PrintError("The case file %s could not be removed.", path.toUtf8().constData());
         return false;
     });
-    Platform::WaitForFuture(removal);
+    Platform::WaitForFuture(removal, QEventLoop::AllEvents);
     return removal.result();
 }
 

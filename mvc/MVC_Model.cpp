@@ -257,12 +257,15 @@ bool MVC_Model::OpenPreparedCase(const QString& path)
 
     Model::DatabaseModel& database = *database_;
     const int productId = productId_;
-    const std::optional<SchemaVerdict> verdict
-        = RunCaseTask<std::optional<SchemaVerdict>>([&database, &path, productId]() -> std::optional<SchemaVerdict> {
-              if (!database.Open(path, productId))
-                  return std::nullopt;
-              return ReadSchemaVerdict(database);
-          });
+    // The attach and the first reads of a big case take seconds on a busy disk: the window keeps taking input, which
+    // finds no case to act on (the view shows none until the open's end) and the case operations refused.
+    const std::optional<SchemaVerdict> verdict = RunCaseTask<std::optional<SchemaVerdict>>(
+        [&database, &path, productId]() -> std::optional<SchemaVerdict> {
+            if (!database.Open(path, productId))
+                return std::nullopt;
+            return ReadSchemaVerdict(database);
+        },
+        QEventLoop::AllEvents);
     if (!verdict) {
         Tracer::PrintError("[ERROR] OpenCase failed.");
         ShowOpenRefusal(path, database_->LifeCycle().GetOpenRefusal());
@@ -274,7 +277,8 @@ bool MVC_Model::OpenPreparedCase(const QString& path)
         return false;
     }
 
-    CaseOverview overview = RunCaseTask<CaseOverview>([this, &database] { return ReadCaseOverview(database); });
+    CaseOverview overview
+        = RunCaseTask<CaseOverview>([this, &database] { return ReadCaseOverview(database); }, QEventLoop::AllEvents);
     openLists_ = std::move(overview.lists);
     LoadContentFeatures(overview.contents);
     if (overview.rootInternalInfo)

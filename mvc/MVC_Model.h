@@ -79,8 +79,9 @@ public:
     // True while a pool task of the model waits: CreateNewCase's, OpenCase's, or a read of the lists or a table for
     // a plug-in's thread.
     bool IsCaseTaskRunning() const { return caseTaskRunning_; }
-    // Attaches the case and reads what the views first show on pool threads while this thread waits with user
-    // input held back: a large case holds the window for long otherwise. The questions and boxes stay here.
+    // Attaches the case and reads what the views first show on pool threads while this thread waits with its input
+    // going: a large case holds the window for long otherwise. The view shows no case until the open's end, and the
+    // controller refuses or puts off the case operations meanwhile. The questions and boxes stay here.
     bool OpenCase(const QString& path);
     // The program's box that the case at the path could not be opened, naming the cause.
     void ShowOpenRefusal(const QString& path, Model::CaseLifeCycle::OpenRefusal refusal);
@@ -198,6 +199,10 @@ private:
     void FillAllModels();
     // Reads on a pool thread the lists that a quiet fill of every category would read here.
     void ReadListsOfFill();
+    // Before a category's first table: reads its lists on a pool thread while the window takes input, and attaches this
+    // thread there (CallerAttach), so that neither the read, which waits for the case's lock that a writer's commit can
+    // hold for seconds, nor this thread's first attach holds the window.
+    void ReadListsOfSelection(int index);
     // The category's grids as records without tables.
     void SetGrids(int index, const QVector<QPair<uint32_t, QString>>& named);
     // Whether the category's grids have been read: it holds some, or it held none when the case was as it is now.
@@ -304,12 +309,12 @@ private:
     // through, then closes the pool thread's connection; what the work raised is raised again here. While it runs
     // the controller puts off the window's close and refuses the case operations (IsCaseTaskRunning).
     template <typename Result>
-    Result RunCaseTask(
-        const std::function<Result()>& work, QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents)
+    Result RunCaseTask(const std::function<Result()>& work,
+        QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents, CallerAttach attach = CallerAttach::No)
     {
         const QScopedValueRollback<bool> running(caseTaskRunning_, true);
         // The task's queued signals all reach the view before the wait ends.
-        return RunCaseWork(*database_, work, flags);
+        return RunCaseWork(*database_, work, flags, attach);
     }
     // The steps of OpenCase after the database object is ready; exceptions go to OpenCase.
     bool OpenPreparedCase(const QString& path);

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace ModelViewController {
 
@@ -24,6 +26,10 @@ void MVC_Model::slotSetSelected(int index)
     TRACE_METHOD("ModelViewController::MVC_Model::slotSetSelected");
     selectedFeature_ = index;
     try {
+        ReadListsOfSelection(index);
+        // The examiner may pick another category while the lists are read: the last pick is shown.
+        if (selectedFeature_ != index)
+            return;
         FillModels(index, false);
         if (index >= 0 && index < gridGroups_.size() && IsGridFeature(contentFeatures_.at(index))) {
             Tracer::PrintLevel1("Grid model changed.");
@@ -196,6 +202,22 @@ void MVC_Model::ReadListsOfFill()
         return;
     Model::DatabaseModel& database = *database_;
     KeepCategoryLists(RunCaseTask<CategoryLists>([this, &database, &bits] { return ReadCategoryLists(database, bits); }));
+}
+
+void MVC_Model::ReadListsOfSelection(int index)
+{
+    if (index < 0 || index >= contentFeatures_.size() || !database_ || !database_->IsOpen())
+        return;
+    const int bit = contentFeatures_.at(index);
+    const bool gridsUnread = HasGrids(bit) && !GridsRead(index) && !HoldsOpenList(openLists_.grids, bit);
+    if (!gridsUnread && (!HasGrids(bit) || database_->IsThreadConnected()))
+        return;
+    Model::DatabaseModel& database = *database_;
+    const std::vector<int> bits = gridsUnread ? std::vector<int> { bit } : std::vector<int> {};
+    CategoryLists lists = RunCaseTask<CategoryLists>([this, &database, &bits] { return ReadCategoryLists(database, bits); },
+        QEventLoop::AllEvents, CallerAttach::WhileTheWorkHoldsTheCase);
+    if (!bits.empty())
+        KeepCategoryLists(std::move(lists));
 }
 
 bool MVC_Model::FindShownGrid(int gridId, int* index, int* member) const

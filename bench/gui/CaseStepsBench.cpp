@@ -1,8 +1,13 @@
 #include "bench/BigPhoneScenario.h"
 #include "bench/InputStallProbe.h"
+#include "bench/PaintWait.h"
 #include "bench/StallProbe.h"
 #include "bench/gui/ControllerRun.h"
 #include "bench/gui/Modes.h"
+#include "bench/gui/TablePage.h"
+#include "mvc/MVC_Model.h"
+#include "pluginmanager/contract/ContentCategories.h"
+#include "widgets/CustomTableWidget.h"
 #include "widgets/ModalSeam.h"
 
 #include <QElapsedTimer>
@@ -13,8 +18,10 @@
 #include <QMessageBox>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,8 +30,8 @@
 // (the stand-in plug-in playing the phone at a fifth of its size: 40,000 messages, 1,000 pictures, 140 MB of
 // recovered files), with the stall probe watching the GUI thread from the examiner's request to the step's end:
 // the start of an acquisition (the new case made, on a phone a thousandth of that size), the first export and the
-// first validation of the acquired case, and its Save As to another file; and a whole acquisition of that phone,
-// measured at its start and at its end alone.
+// first validation of the acquired case, its first table and its Save As to another file; and a whole acquisition of
+// that phone, measured at its start and at its end alone, or over its big grid of messages to the end of its feature.
 namespace GuiBench {
 
 namespace {
@@ -113,6 +120,74 @@ int RunAcquisitionEnds()
             { { "elapsed_ms", std::to_string(elapsed.elapsed()) }, { "end_ms", std::to_string(sinceLastFeature.elapsed()) } })
             .c_str());
     return succeeded ? 0 : 1;
+}
+
+int RunGridEnd()
+{
+    ControllerRun run;
+    run.SelectDevice(Bench::BigPhoneScenario(PhoneScale));
+    InputStallProbe probe;
+    // The messages are the last grid of the phone's first feature: from their first rows handed over to that
+    // feature's end, the rows, the grid's hash, its commit and what follows it until the view is told.
+    const QString messagesProgress = QStringLiteral("|Messages: ");
+    const QString featureEnd = QStringLiteral("slotNewFeatureAcquired 0");
+    QElapsedTimer sinceGridStart;
+    QElapsedTimer sinceLastProgress;
+    qint64 gridMs = -1;
+    qint64 gridEndMs = -1;
+    std::chrono::milliseconds stall { -1 };
+    run.OnCall([&](const QString& line) {
+        if (line.startsWith(QLatin1String("slotOnProgress ")) && line.contains(messagesProgress)) {
+            if (!sinceGridStart.isValid()) {
+                probe.Reset();
+                sinceGridStart.start();
+            }
+            sinceLastProgress.start();
+        } else if (line == featureEnd && sinceGridStart.isValid() && stall.count() < 0) {
+            stall = probe.LongestStall();
+            gridMs = sinceGridStart.elapsed();
+            gridEndMs = sinceLastProgress.elapsed();
+        }
+    });
+    const int mark = run.Mark();
+    emit run.View().signalStartAcquisitionAllData();
+    const QString outcome = run.WaitForCall({ QStringLiteral("slotAcquisitionFinished ") }, mark);
+    const bool succeeded
+        = outcome.startsWith(QLatin1String("slotAcquisitionFinished 4|")) && outcome.endsWith(QLatin1Char('|')) && gridEndMs >= 0;
+    std::printf("messages=%lld grid_ms=%lld grid_end_ms=%lld longest_stall_ms=%lld succeeded=%d\n",
+        static_cast<long long>(Bench::BigPhoneAt(PhoneScale).messages), static_cast<long long>(gridMs),
+        static_cast<long long>(gridEndMs), static_cast<long long>(stall.count()), succeeded ? 1 : 0);
+    std::printf("%s\n", StallResultLine("grid-end", stall, { { "grid_end_ms", std::to_string(gridEndMs) } }).c_str());
+    return succeeded ? 0 : 1;
+}
+
+int RunFirstTable()
+{
+    ControllerRun run;
+    AcquirePhone(run);
+    TablePage page;
+    ModelViewController::MVC_Model& model = run.Model();
+    const int messages = model.GetContentFeatures().indexOf(PluginManager::FeatureTypeMessages);
+    std::shared_ptr<CustomTableWidget> table;
+    const QObject context;
+    QObject::connect(&model, &ModelViewController::MVC_Model::signalGridModelsChanged, &context,
+        [&table](const QVector<ModelViewController::GridModel>& grids) {
+            if (!grids.isEmpty())
+                table = grids.first().table;
+        });
+    const int result = Measure("first-table", [&] {
+        // The examiner picks the messages in the tree; the view puts the grid's table into its page.
+        emit run.View().signalContentFeatureSelected(messages);
+        if (!table)
+            return StepOutcome { false, {} };
+        page.Show(*table);
+        Bench::WaitForPaint(*table->viewport());
+        return StepOutcome { true, { { "rows", std::to_string(table->model()->rowCount()) } } };
+    });
+    // The case model lets its tables go; the page must not delete this one under it.
+    if (table)
+        table->setParent(nullptr);
+    return result;
 }
 
 int RunFirstExport()

@@ -26,6 +26,13 @@ namespace {
 
 } // namespace
 
+// The controller with its case model open to the bench.
+class ControllerRun::OpenController : public ModelViewController::MVC_Controller {
+public:
+    using MVC_Controller::MVC_Controller;
+    ModelViewController::MVC_Model& CaseModel() { return *model_; }
+};
+
 ControllerRun::ControllerRun()
 {
     // The bench's settings and cases stay in its own folder.
@@ -47,7 +54,7 @@ ControllerRun::ControllerRun()
             waiting_(line);
     });
     ModelViewController::MVC_Controller::SetWatcherFactory(std::make_shared<FakeWatcherFactory>(journal_));
-    controller_ = std::make_unique<ModelViewController::MVC_Controller>(nullptr, &window_, &view_);
+    controller_ = std::make_unique<OpenController>(nullptr, &window_, &view_);
 }
 
 ControllerRun::~ControllerRun()
@@ -55,6 +62,16 @@ ControllerRun::~ControllerRun()
     controller_.reset();
     dialogs_.reset();
     ModelViewController::MVC_Controller::SetWatcherFactory(nullptr);
+}
+
+ModelViewController::MVC_Controller& ControllerRun::Controller()
+{
+    return *controller_;
+}
+
+ModelViewController::MVC_Model& ControllerRun::Model()
+{
+    return controller_->CaseModel();
 }
 
 QString ControllerRun::FilePath(const QString& name) const

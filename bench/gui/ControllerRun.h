@@ -15,6 +15,7 @@
 
 namespace ModelViewController {
 class DialogsManager;
+class MVC_Model;
 }
 
 namespace GuiBench {
@@ -31,7 +32,9 @@ public:
 
     QString FilePath(const QString& name) const;
     ScriptedView& View() { return view_; }
-    ModelViewController::MVC_Controller& Controller() { return *controller_; }
+    ModelViewController::MVC_Controller& Controller();
+    // The controller's case model, as the view's requests reach it.
+    ModelViewController::MVC_Model& Model();
 
     // Writes the scenario file and selects it as a device of the iPhone's stand-in plug-in, as the examiner picks a
     // device.
@@ -48,6 +51,8 @@ public:
     void AcquireAllData();
 
 private:
+    class OpenController;
+
     QTemporaryDir folder_;
     Journal journal_;
     FakeMainWindow window_;
@@ -55,7 +60,7 @@ private:
     std::shared_ptr<ModelViewController::DialogsManager> dialogs_;
     std::function<void(const QString&)> hook_;
     std::function<void(const QString&)> waiting_;
-    std::unique_ptr<ModelViewController::MVC_Controller> controller_;
+    std::unique_ptr<OpenController> controller_;
 };
 
 } // namespace GuiBench

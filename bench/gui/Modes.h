@@ -15,7 +15,9 @@ int RunAcquisition();
 int RunAcquisitionStart();
 int RunAcquisitionEnds();
 int RunFirstExport();
+int RunFirstTable();
 int RunFirstValidation();
+int RunGridEnd();
 int RunSaveAs();
 #endif
 #ifdef VKR_VIEW_BENCHES
@@ -26,8 +28,8 @@ int RunViewSearch();
 
 // The modes of gui-bench, each ending with the StallProbe's RESULT line (bench/StallProbe.h). The GUI issues add
 // theirs here: "table" and "gallery-widget" (widgets), "gallery", "search", "acquisition" and the steps that wait on
-// a case, "acquisition-start", "acquisition-ends", "first-export", "first-validation" and "save-as" (the case model and
-// controller), "view-acquisition", "view-gallery" and "view-search" (the main window's views).
+// a case, "acquisition-start", "acquisition-ends", "grid-end", "first-export", "first-table", "first-validation" and
+// "save-as" (the case model and controller), "view-acquisition", "view-gallery" and "view-search" (the main window's views).
 inline const std::vector<Bench::Mode>& Modes()
 {
     // The view modes run the main window's views on the fake controller, which the tests build.
@@ -38,7 +40,9 @@ inline const std::vector<Bench::Mode>& Modes()
         { "acquisition-ends", &RunAcquisitionEnds },
         { "acquisition-start", &RunAcquisitionStart },
         { "first-export", &RunFirstExport },
+        { "first-table", &RunFirstTable },
         { "first-validation", &RunFirstValidation },
+        { "grid-end", &RunGridEnd },
         { "save-as", &RunSaveAs },
 #endif
         { "gallery", &RunGallery },

@@ -4,26 +4,20 @@
 #include "bench/PaintWait.h"
 #include "bench/StallProbe.h"
 #include "bench/gui/Modes.h"
+#include "bench/gui/TablePage.h"
 
 #include "model/tree/FolderWrapper.h"
 #include "widgets/CaseGridSource.h"
 #include "widgets/CustomTableWidget.h"
-#include "widgets/PlastiqueStyle.h"
-#include "widgets/StyleSheetFile.h"
 
-#include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QIcon>
 #include <QScrollBar>
 #include <QSet>
-#include <QTableWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 
 // Shows a large grid of a real case in a case table of the shown window and scrolls it to its end a page at a time,
@@ -33,9 +27,6 @@ namespace GuiBench {
 namespace {
 
     const int Rows = 100000;
-    const char* const TableSheetPath = ":/VelmoraKR/Resources/Stylesheets/VKR/CustomTableWidget.qss";
-    // One of the pictures the window's own buttons show.
-    const char* const WindowIconPath = ":/VelmoraKR/Resources/Images/disk_yellow.png";
 
     // The case's grid, noting which rows had their cells read.
     class RowsReadSource : public DatabaseGridSource {
@@ -71,37 +62,13 @@ int RunTable()
     const int gridId = WriteGrid(database);
     const std::shared_ptr<Model::DatabaseModel> shared(&database, [](Model::DatabaseModel*) {});
 
-    // The program's window is up before it shows a grid, with a table of its own in the case tables' style and
-    // sheet and buttons with pictures: the process's first table pays for loading the style, the sheet's first use,
-    // the fonts and the picture plug-ins, once and outside the measure. The grid's table goes into that window's page
-    // as the view puts it there, with the sheet.
-    const std::optional<QString> sheet = LoadStyleSheetFile(QString::fromLatin1(TableSheetPath));
-    QWidget window;
-    QVBoxLayout page(&window);
-    auto* warmUp = new QTableWidget(1, 1);
-    warmUp->setItem(0, 0, new QTableWidgetItem(QIcon(QString::fromLatin1(WindowIconPath)), QStringLiteral("Case")));
-    ApplyPlastiqueStyle(*warmUp);
-    if (sheet)
-        warmUp->setStyleSheet(*sheet);
-    page.addWidget(warmUp);
-    window.resize(1000, 700);
-    window.show();
-    Bench::WaitForPaint(*warmUp->viewport());
-    // The program's window has been up long before the examiner picks a grid; here the X server may still be busy
-    // with its first show, and a question the first show asks it (where the pointer is, as the table shown before
-    // ends) then waited 7-17 ms for it. Asking here, a round trip, lets the server catch up first.
-    QCursor::pos();
-
+    TablePage page;
     QElapsedTimer firstShow;
     firstShow.start();
     auto source = std::make_unique<RowsReadSource>(shared, gridId);
     RowsReadSource& reads = *source;
     CustomTableWidget table(nullptr, std::move(source));
-    if (sheet)
-        table.setStyleSheet(*sheet);
-    delete warmUp;
-    page.addWidget(&table);
-    table.show();
+    page.Show(table);
     Bench::WaitForPaint(*table.viewport());
     const qint64 firstShowMs = firstShow.elapsed();
     std::printf("table: %d rows, first show %lld ms, %d rows read\n", table.model()->rowCount(),

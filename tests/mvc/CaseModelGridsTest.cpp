@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <stdexcept>
@@ -355,13 +357,21 @@ TEST_F(CaseModelGridsTest, WorkerReadsARealGridThroughTheModelAndGetsTheTablesEr
     }
 }
 
-TEST_F(CaseModelGridsTest, RequestQueuedBeforeAFillIsAnsweredAfterIt)
+class QueuedRequestTest : public CaseModelGridsTest, public testing::WithParamInterface<bool> { };
+
+// A worker's request to fill every model, queued on this thread before a selection as a blocking queued request is,
+// is never answered inside the selection's fill, whose lock it would take again (the fill shows its wait dialog all
+// along). The thread's first use of the case attaches it in a wait that serves events: the request is answered there,
+// before the fill, and fills quietly; once the thread is attached, the selection has no wait, and the request is
+// answered after the fill and finds its tables.
+TEST_P(QueuedRequestTest, RequestQueuedBeforeASelectionIsAnsweredOutsideItsFill)
 {
+    const bool attached = GetParam();
     OpenFilledCase();
-    // A worker's request to fill every model, waiting for its answer as a blocking queued request waits: it is
-    // queued on this thread before the fill below starts.
-    bool filling = false;
+    if (attached)
+        model_->GetDatabaseModel()->LifeCycle().CurrentConnection();
     bool ranInsideFill = false;
+    bool ranBeforeTheTables = false;
     std::shared_ptr<CustomTableWidget> seenByRequest;
     std::atomic_bool queued { false };
     std::atomic_bool answered { false };
@@ -370,9 +380,11 @@ TEST_F(CaseModelGridsTest, RequestQueuedBeforeAFillIsAnsweredAfterIt)
         QMetaObject::invokeMethod(
             model_.get(),
             [&] {
-                ranInsideFill = filling;
-                // Inside the fill, the fill lock would be taken twice.
-                if (!filling)
+                const QWidgetList windows = QApplication::topLevelWidgets();
+                ranInsideFill = std::any_of(windows.begin(), windows.end(),
+                    [](const QWidget* window) { return qobject_cast<const WaitDialogWidget*>(window) && window->isVisible(); });
+                ranBeforeTheTables = sent_.empty();
+                if (!ranInsideFill)
                     model_->slotFillAllModels();
                 seenByRequest = model_->GetGridGroups().at(0).value(0).table;
                 answer.release();
@@ -385,18 +397,25 @@ TEST_F(CaseModelGridsTest, RequestQueuedBeforeAFillIsAnsweredAfterIt)
     while (!queued)
         QThread::yieldCurrentThread();
 
-    filling = true;
     model_->slotSetSelected(0);
-    filling = false;
     EXPECT_TRUE(QTest::qWaitFor([&] { return answered.load(); }, 20000));
     worker.join();
 
     EXPECT_FALSE(ranInsideFill);
+    EXPECT_EQ(ranBeforeTheTables, !attached);
     ASSERT_EQ(sent_.size(), 1u);
     ASSERT_EQ(sent_[0].size(), 2);
-    // The request found the tables of the fill and built none of its own.
-    EXPECT_EQ(seenByRequest, sent_[0][0].table);
+    ASSERT_TRUE(sent_[0][0].table);
+    if (attached)
+        // The request found the tables of the fill and built none of its own.
+        EXPECT_EQ(seenByRequest, sent_[0][0].table);
+    else
+        // The quiet fill made no table.
+        EXPECT_FALSE(seenByRequest);
 }
+
+INSTANTIATE_TEST_SUITE_P(Attach, QueuedRequestTest, testing::Bool(),
+    [](const testing::TestParamInfo<bool>& info) { return info.param ? "Attached" : "FirstUse"; });
 
 TEST_F(CaseModelGridsTest, TablesLiveAsLongAsTheirLastRecord)
 {

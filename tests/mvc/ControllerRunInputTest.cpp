@@ -1,15 +1,16 @@
-// The examiner's input while a run waits on its case: its creation, its summary's store and its seal. The window takes
-// keys as they come through the X server, and every request that would harm the case or the wait is refused or put
-// off.
+// The examiner's input while a run waits on its case (its creation, its summary's store and its seal) and while its
+// first table waits for it. The window takes keys as they come through the X server, and every request that would harm
+// the case or the wait is refused or put off.
 
 #include "acquisition/AcquisitionManager.h"
-#include "bench/InputStallProbe.h"
 #include "model/DatabaseModel.h"
 #include "model/validate/CaseValidator.h"
 #include "mvc/MVC_Model.h"
 #include "platform/settings/Settings.h"
+#include "pluginmanager/contract/ContentCategories.h"
 #include "tests/acquisition/support/CaseValidation.h"
 #include "tests/mvc/support/ControllerFixture.h"
+#include "tests/mvc/support/InputInTheWait.h"
 #include "tests/support/EmptyCase.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +20,15 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
-#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -57,7 +56,9 @@ std::string WaitName(const testing::TestParamInfo<RunWait>& info)
     return "Unknown";
 }
 
-class ControllerRunInputTest : public ControllerFixture, public testing::WithParamInterface<RunWait> {
+// A controller that acquires a small phone into a cases folder of its own, and holds the case's lock from a thread of
+// the test while the examiner's keys and requests come.
+class RunFixture : public ControllerFixture {
 protected:
     void SetUp() override
     {
@@ -65,20 +66,20 @@ protected:
         cases_ = folder_.File(QStringLiteral("cases"));
         ASSERT_TRUE(QDir().mkpath(cases_));
         Settings().SetCasesFolder(cases_);
+        otherCase_ = folder_.File(QStringLiteral("other.kr"));
+        ASSERT_TRUE(CopyEmptyCase(otherCase_));
+    }
+
+    void TearDown() override
+    {
+        if (holder_.joinable())
+            holder_.join();
+        ControllerFixture::TearDown();
     }
 
     Acquisition::AcquisitionManager& Manager() { return *controller_->acquisitionManager_; }
     MVC_Model& Model() { return *controller_->model_; }
     Model::DatabaseModel* Database() { return Model().GetDatabaseModel(); }
-
-    // Whether the controller's thread waits in the wait under test: the requests are made only then.
-    bool InTheWait() { return GetParam() == RunWait::Seal ? controller_->caseOperationRunning_ : Model().IsCaseTaskRunning(); }
-
-    bool LogHasLine(const std::string& line) const
-    {
-        const std::vector<std::string> log = LogMessages();
-        return std::find(log.begin(), log.end(), line) != log.end();
-    }
 
     QString Phone()
     {
@@ -90,6 +91,85 @@ protected:
                 "columns": [{"name": "Name", "type": "text"}], "generate": {"count": 50, "row": ["Contact {n}"]}}]}]}]})");
         return path;
     }
+
+    void StartRun()
+    {
+        emit view_.signalDeviceSelected(StandInDevice(IPhoneId, Phone()));
+        emit view_.signalStartAcquisitionAllData();
+    }
+
+    bool RunEnded()
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return view_.Calls().filter(QStringLiteral("slotAcquisitionFinished ")).size() == 1
+                    && !Manager().IsAcquisitionRunning();
+            },
+            RunWaitMs);
+    }
+
+    // The requests that the wait must refuse or put off, with the line that says so.
+    std::vector<InputInTheWait::Request> Requests(const std::string& anotherRun)
+    {
+        return {
+            { "the window's close",
+                [this] {
+                    QCloseEvent event;
+                    controller_->CloseEvent(&event);
+                    closeAccepted_ = event.isAccepted();
+                },
+                "A case operation is running; the close is asked again once it has ended." },
+            { "another acquisition", [this] { emit view_.signalStartAcquisitionAllData(); }, anotherRun },
+            { "another case", [this] { controller_->OpenCaseFile(otherCase_); },
+                "A case operation is running; OpenCaseFile is refused." },
+            { "Save As", [this] { emit view_.signalOnSaveAs(); }, "A case operation is running; slotSaveCase is refused." },
+            { "a validation", [this] { emit view_.signalOnValidate(); },
+                "A case operation is running; slotOnValidate is refused." },
+            { "the case's deletion", [this] { controller_->slotDeleteCase(); },
+                "A case operation is running; slotDeleteCase is refused." },
+        };
+    }
+
+    // Takes the case's lock on a thread of the test and keeps it until the requests have been made inside the wait and
+    // keys sent after them have reached the window, or until the deadline; returns once the lock is held.
+    void HoldTheCase(InputInTheWait& input)
+    {
+        Platform::CriticalSection& lock = Database()->GetLock();
+        std::promise<void> held;
+        holder_ = std::thread([&] {
+            lock.Enter();
+            held.set_value();
+            keysInTheWait_ = input.HoldUntilKeysCame(HoldDeadline);
+            lock.Leave();
+        });
+        held.get_future().wait();
+    }
+
+    // Whether the requests were made, keys came after them and every request was refused or put off.
+    void ExpectTheWaitTookInput(const InputInTheWait& input)
+    {
+        ASSERT_TRUE(holder_.joinable());
+        holder_.join();
+        EXPECT_TRUE(input.RequestsMade());
+        EXPECT_TRUE(keysInTheWait_);
+        for (const InputInTheWait::Request& request : input.Requests()) {
+            SCOPED_TRACE(request.name);
+            EXPECT_TRUE(LogHasLine(request.logLine));
+        }
+        EXPECT_FALSE(closeAccepted_);
+    }
+
+    QString cases_;
+    QString otherCase_;
+    bool closeAccepted_ = true;
+    std::thread holder_;
+    std::atomic<bool> keysInTheWait_ { false };
+};
+
+class ControllerRunInputTest : public RunFixture, public testing::WithParamInterface<RunWait> {
+protected:
+    // Whether the controller's thread waits in the wait under test: the requests are made only then.
+    bool InTheWait() { return GetParam() == RunWait::Seal ? controller_->caseOperationRunning_ : Model().IsCaseTaskRunning(); }
 
     // Connects the hold to the moment before the wait under test: the case's close that its creation starts with (a
     // case is open before the run for that), or the run's summary, before the model stores it or after.
@@ -120,8 +200,6 @@ protected:
             return;
         }
     }
-
-    QString cases_;
 };
 
 // The wait's work needs the case's lock, which a thread of the test takes at the moment before the wait and keeps
@@ -129,97 +207,23 @@ protected:
 // has passed).
 TEST_P(ControllerRunInputTest, KeysReachTheWindowWhileRequestsThatWouldHarmTheCaseAreRefusedOrPutOff)
 {
-    struct Row {
-        const char* request;
-        std::function<void()> make;
-        std::string logLine;
-    };
-    bool closeAccepted = true;
-    const QString otherCase = folder_.File(QStringLiteral("other.kr"));
-    ASSERT_TRUE(CopyEmptyCase(otherCase));
     // Before its creation's end the run is not running yet: the wait refuses the new one.
-    const std::string anotherRun = GetParam() == RunWait::Creation
-        ? "A case operation is running; slotStartAcquisitionAllData is refused."
-        : "An acquisition or import is running; slotStartAcquisitionAllData is refused.";
-    const Row rows[] = {
-        { "the window's close",
-            [&] {
-                QCloseEvent event;
-                controller_->CloseEvent(&event);
-                closeAccepted = event.isAccepted();
-            },
-            "A case operation is running; the close is asked again once it has ended." },
-        { "another acquisition", [this] { emit view_.signalStartAcquisitionAllData(); }, anotherRun },
-        { "another case", [&] { controller_->OpenCaseFile(otherCase); },
-            "A case operation is running; OpenCaseFile is refused." },
-        { "Save As", [this] { emit view_.signalOnSaveAs(); }, "A case operation is running; slotSaveCase is refused." },
-        { "a validation", [this] { emit view_.signalOnValidate(); }, "A case operation is running; slotOnValidate is refused." },
-        { "the case's deletion", [this] { controller_->slotDeleteCase(); },
-            "A case operation is running; slotDeleteCase is refused." },
-    };
-
-    InputStallProbe keys;
-    ASSERT_TRUE(QTest::qWaitFor([&keys] { return keys.Delivered() > 2; }, RunWaitMs));
+    InputInTheWait input(Requests(GetParam() == RunWait::Creation
+            ? "A case operation is running; slotStartAcquisitionAllData is refused."
+            : "An acquisition or import is running; slotStartAcquisitionAllData is refused."));
+    ASSERT_TRUE(input.KeysFlow(RunWaitMs));
     QSignalSpy closesAskedAgain(controller_.get(), &ModelViewController::MVC_Controller::signalOnClose);
-    std::atomic<bool> requestsMade { false };
-    std::atomic<int> keysAtRequests { 0 };
-    std::atomic<bool> keysInTheWait { false };
-    std::thread holder;
-    // A failed wait below must not leave the holder running.
-    const std::unique_ptr<std::thread, void (*)(std::thread*)> joinAtTheEnd(&holder, [](std::thread* thread) {
-        if (thread->joinable())
-            thread->join();
-    });
-    QTimer lookForTheWait;
-    lookForTheWait.setInterval(InputStallProbe::SendEveryMs);
-    // Timers fire inside every wait, one that holds input back too.
-    QObject::connect(&lookForTheWait, &QTimer::timeout, [&] {
-        if (!InTheWait())
-            return;
-        lookForTheWait.stop();
-        keysAtRequests = keys.Delivered();
-        for (const Row& row : rows)
-            row.make();
-        requestsMade = true;
-    });
     const QObject context;
     HoldAtTheWait(context, [&] {
-        Platform::CriticalSection& lock = Database()->GetLock();
-        std::promise<void> held;
-        holder = std::thread([&] {
-            lock.Enter();
-            held.set_value();
-            const auto deadline = std::chrono::steady_clock::now() + HoldDeadline;
-            const auto keysCame = [&] { return requestsMade && keys.Delivered() > keysAtRequests + 2; };
-            while (!keysCame() && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(InputStallProbe::SendEveryMs));
-            keysInTheWait = keysCame();
-            lock.Leave();
-        });
-        held.get_future().wait();
-        lookForTheWait.start();
+        HoldTheCase(input);
+        input.MakeRequestsInTheWait([this] { return InTheWait(); });
     });
     if (HasFatalFailure())
         return;
 
-    emit view_.signalDeviceSelected(StandInDevice(IPhoneId, Phone()));
-    emit view_.signalStartAcquisitionAllData();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return view_.Calls().filter(QStringLiteral("slotAcquisitionFinished ")).size() == 1
-                && !Manager().IsAcquisitionRunning();
-        },
-        RunWaitMs));
-    ASSERT_TRUE(holder.joinable());
-    holder.join();
-
-    EXPECT_TRUE(requestsMade);
-    EXPECT_TRUE(keysInTheWait);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.request);
-        EXPECT_TRUE(LogHasLine(row.logLine));
-    }
-    EXPECT_FALSE(closeAccepted);
+    StartRun();
+    ASSERT_TRUE(RunEnded());
+    ExpectTheWaitTookInput(input);
     EXPECT_EQ(view_.Calls().filter(QStringLiteral("slotAcquisitionFinished 4|")).size(), 1);
     EXPECT_EQ(QDir(cases_).entryList(QDir::Files).size(), 1);
     EXPECT_FALSE(controller_->caseValidator_->isRunning());
@@ -230,5 +234,30 @@ TEST_P(ControllerRunInputTest, KeysReachTheWindowWhileRequestsThatWouldHarmTheCa
 
 INSTANTIATE_TEST_SUITE_P(
     RunWaits, ControllerRunInputTest, testing::Values(RunWait::Creation, RunWait::Summary, RunWait::Seal), WaitName);
+
+using FirstTableInputTest = RunFixture;
+
+// The first table after a run reads its category's grids, which waits for the case's lock (a writer's commit holds it
+// for seconds), and attaches the GUI thread to the case, which reads the whole database afresh when nothing else holds
+// it: both on a pool thread while the window takes input. A thread of the test holds the lock from the pick on.
+TEST_F(FirstTableInputTest, KeysReachTheWindowWhileTheFirstTableAfterARunWaitsForTheCase)
+{
+    StartRun();
+    ASSERT_TRUE(RunEnded());
+    const int contacts = Model().GetContentFeatures().indexOf(PluginManager::FeatureTypeContacts);
+    ASSERT_GE(contacts, 0);
+    InputInTheWait input(Requests("A case operation is running; slotStartAcquisitionAllData is refused."));
+    ASSERT_TRUE(input.KeysFlow(RunWaitMs));
+    HoldTheCase(input);
+    input.MakeRequestsInTheWait([this] { return Model().IsCaseTaskRunning(); });
+    NewCalls();
+
+    emit view_.signalContentFeatureSelected(contacts);
+
+    ExpectTheWaitTookInput(input);
+    const QStringList calls = NewCalls();
+    EXPECT_EQ(calls.filter(QStringLiteral("slotGridModelsChanged")).size(), 1) << calls.join('\n').toStdString();
+    EXPECT_TRUE(Database()->IsThreadConnected());
+}
 
 } // namespace

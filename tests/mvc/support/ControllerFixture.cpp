@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QThreadPool>
 
+#include <algorithm>
+
 const char* const ControllerFixture::PhonePath = "/DEV/PHONE";
 
 void ControllerFixture::SetUp()
@@ -49,6 +51,12 @@ QStringList ControllerFixture::NewCalls()
 std::vector<std::string> ControllerFixture::LogMessages() const
 {
     return ReadLogMessages(Tracer::GetLogFilePath(logName_ + ".log"));
+}
+
+bool ControllerFixture::LogHasLine(const std::string& line) const
+{
+    const std::vector<std::string> log = LogMessages();
+    return std::find(log.begin(), log.end(), line) != log.end();
 }
 
 Autodetect::DeviceInfo ControllerFixture::StandInDevice(int32_t pluginId, const QString& path)

@@ -42,6 +42,8 @@ protected:
     static Autodetect::DeviceInfo StandInDevice(int32_t pluginId, const QString& path = QStringLiteral("/dev/stand-in"));
     // The log's lines without their time and indentation.
     std::vector<std::string> LogMessages() const;
+    // Whether the log holds the line, without its time and indentation.
+    bool LogHasLine(const std::string& line) const;
 
     static const char* const PhonePath;
 
