@@ -50,6 +50,23 @@ std::vector<uint8_t> TextCell(const QString& text)
     return bytes;
 }
 
+namespace {
+    constexpr int DistinctMessageRows = 1000;
+}
+
+RepeatedMessageCells::RepeatedMessageCells()
+{
+    m_cells.reserve(static_cast<size_t>(DistinctMessageRows) * Columns);
+    for (int row = 0; row < DistinctMessageRows; ++row)
+        for (int column = 0; column < Columns; ++column)
+            m_cells.push_back(TextCell(QStringLiteral("Message %1, field %2: text of an acquired entry").arg(row).arg(column)));
+}
+
+const std::vector<uint8_t>& RepeatedMessageCells::operator()(int row, int column) const
+{
+    return m_cells[static_cast<size_t>(row % DistinctMessageRows) * Columns + static_cast<size_t>(column)];
+}
+
 PluginManager::GridCallbacks* NewGrid(PluginManager::FolderCallbacks* folder, const std::u16string& name)
 {
     PluginManager::GridCallbacks* grid = nullptr;

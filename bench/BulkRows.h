@@ -16,6 +16,17 @@ inline constexpr int Columns = 10;
 // A text cell as a plug-in passes it: UTF-16 code units with their terminator.
 std::vector<uint8_t> TextCell(const QString& text);
 
+// The cells of a big message grid, whose rows repeat the texts of a thousand rows: the texts need not differ, and
+// millions of them would only fill the memory. Passed as a CellSource with std::cref.
+class RepeatedMessageCells {
+public:
+    RepeatedMessageCells();
+    const std::vector<uint8_t>& operator()(int row, int column) const;
+
+private:
+    std::vector<std::vector<uint8_t>> m_cells;
+};
+
 // A new grid under the folder with Columns text captions.
 PluginManager::GridCallbacks* NewGrid(PluginManager::FolderCallbacks* folder, const std::u16string& name);
 int GridIdOf(PluginManager::GridCallbacks* grid);

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -27,22 +28,6 @@ namespace {
 
     constexpr int Rows = 200000;
     constexpr int HashBufferSize = 1024;
-
-    using Cells = std::vector<std::vector<uint8_t>>;
-
-    // The grid repeats the cells of a thousand rows: the texts need not differ, and two million of them would
-    // only fill the memory.
-    constexpr int DistinctRows = 1000;
-
-    Cells MakeCells()
-    {
-        Cells cells;
-        cells.reserve(static_cast<size_t>(DistinctRows) * Columns);
-        for (int row = 0; row < DistinctRows; ++row)
-            for (int column = 0; column < Columns; ++column)
-                cells.push_back(TextCell(QStringLiteral("Message %1, field %2: text of an acquired entry").arg(row).arg(column)));
-        return cells;
-    }
 
     double ValidateGrids(Model::DatabaseModel& database)
     {
@@ -75,18 +60,14 @@ namespace {
 
 int RunValidateRows()
 {
-    const Cells cells = MakeCells();
+    const RepeatedMessageCells cells;
     BenchCase benchCase;
     Model::DatabaseModel& database = benchCase.Database();
     auto root = database.CreateRootNode(QStringLiteral("Bench"));
 
     std::printf("validate-rows: %d rows of %d text cells\n", Rows, Columns);
     std::fflush(stdout);
-    const double written = SecondsOf([&] {
-        WriteGridRows(root->GetCallbacks().get(), u"Messages", Rows, [&](int row, int column) -> const std::vector<uint8_t>& {
-            return cells[static_cast<size_t>(row % DistinctRows) * Columns + static_cast<size_t>(column)];
-        });
-    });
+    const double written = SecondsOf([&] { WriteGridRows(root->GetCallbacks().get(), u"Messages", Rows, std::cref(cells)); });
     std::printf("written through the grid table in %.2f s\n", written);
     const int gridId = static_cast<int>(database.GetGrids().value(0));
     // Both measurements read a case whose pages have been read once since they were written.
