@@ -43,6 +43,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -583,12 +584,25 @@ TEST_F(ControllerCaseFilesTest, ASaveAsCancelsAndJoinsARunningValidationBeforeTh
             runningAtClose = validator.isRunning();
     });
     ASSERT_TRUE(validator.SetModel(Database()));
+    // The run is held at its start until the save is stopping the case's workers, so that it is still running
+    // when the save asks it to end however long the save took to get there (a small case validates in
+    // milliseconds). The GUI thread serves no event before that join, and the join asks for the cancel first.
+    std::optional<HeldValidation> held(std::in_place, validator);
+    QTimer watchSave;
+    QObject::connect(&watchSave, &QTimer::timeout, [this, &held] {
+        if (controller_->caseOperationRunning_)
+            held->Release();
+    });
+    watchSave.start(1);
     validator.start();
+    ASSERT_TRUE(held->WaitUntilHeld());
     const QString target = folder_.File(QStringLiteral("copy.kr"));
     {
         Examiner examiner({ Typed(target), Pressed(QMessageBox::Ok) });
         controller_->slotSaveCase();
     }
+    watchSave.stop();
+    held.reset();
     view_.OnCall({});
     EXPECT_FALSE(runningAtClose);
     EXPECT_EQ(OpenPath(), target);

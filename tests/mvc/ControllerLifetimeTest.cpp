@@ -14,6 +14,7 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -130,17 +131,24 @@ TEST_F(ControllerLifetimeTest, GoesWhileAnAcquisitionAValidationAndASearchRun)
 
     Validator::CaseValidator& validator = *controller_->caseValidator_;
     std::atomic_bool validating { false };
-    QSemaphore never;
+    QSemaphore go;
     QObject::connect(
         &validator, &Validator::CaseValidator::signalSetProgress, &validator,
         [&](int progress) {
             if (progress != 0 || validating)
                 return;
             validating = true;
-            // Held a while, so that the controller starts going while the run has not ended.
-            never.tryAcquire(1, 300);
+            // Held until the controller is going, so that it goes while the run has not ended.
+            go.tryAcquire(1, WaitMs);
         },
         Qt::DirectConnection);
+    // The pointer is null while the controller is being destroyed; its joins serve this thread's events.
+    QTimer whileGoing;
+    QObject::connect(&whileGoing, &QTimer::timeout, [this, &go] {
+        if (!controller_)
+            go.release();
+    });
+    whileGoing.start(1);
     validator.SetModel(Database());
     validator.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return validating.load(); }, WaitMs));
