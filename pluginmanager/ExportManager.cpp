@@ -46,9 +46,11 @@ void ExportManager::DeleteInstance()
 {
     if (!instance)
         return;
-    // The export may be waiting for the GUI thread (the opener), so the wait keeps its events going.
-    instance->Abort();
-    Platform::JoinThread(*instance, {}, QEventLoop::AllEvents);
+    // The export may be waiting for the GUI thread (the opener), so the wait keeps its events going. Asked again until
+    // the thread has ended: the plug-in can only be told once the run has made its session.
+    ExportManager& exporter = *instance;
+    Platform::JoinThread(
+        exporter, [&exporter] { exporter.Abort(); }, QEventLoop::AllEvents);
     PluginManager::SetExportHost(nullptr);
     delete instance;
     instance = nullptr;

@@ -1,6 +1,5 @@
 // Takes and holds instance locks as told, for the lock tests, which need other processes:
-//   instance-lock-helper hold <lock file> <ex|sh> [release after ms]   prints "held"; releases at the time given or
-//                                                                      when its input ends
+//   instance-lock-helper hold <lock file> <ex|sh>                      prints "held"; releases when its input ends
 //   instance-lock-helper probe <lock file>                             prints "free" or "held" (a fresh exclusive try)
 //   instance-lock-helper idle                                          prints "ready"; ends when its input ends
 //   instance-lock-helper window <product|case>                         takes the single-instance lock, shows a
@@ -12,12 +11,10 @@
 #include <QApplication>
 #include <QSocketNotifier>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -36,16 +33,13 @@ void WaitForEndOfInput()
     while (std::getline(std::cin, line)) { }
 }
 
-int Hold(const char* path, const char* mode, const char* releaseAfter)
+int Hold(const char* path, const char* mode)
 {
     const int descriptor = ::open(path, O_RDWR | O_CREAT, 0600);
     if (descriptor < 0 || ::flock(descriptor, std::strcmp(mode, "sh") == 0 ? LOCK_SH : LOCK_EX) != 0)
         return 2;
     Say("held");
-    if (releaseAfter)
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(releaseAfter)));
-    else
-        WaitForEndOfInput();
+    WaitForEndOfInput();
     ::close(descriptor);
     return 0;
 }
@@ -95,8 +89,8 @@ int Window(int argc, char* argv[], const char* title)
 int main(int argc, char* argv[])
 {
     const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "hold" && (argc == 4 || argc == 5))
-        return Hold(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
+    if (command == "hold" && argc == 4)
+        return Hold(argv[2], argv[3]);
     if (command == "probe" && argc == 3)
         return Probe(argv[2]);
     if (command == "idle") {

@@ -1,7 +1,9 @@
 #include "mainwindow/InstanceLock.h"
 #include "mainwindow/VelmoraKR.h"
 #include "tests/support/Privileges.h"
+#include "tests/support/SleepUntil.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ThreadState.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +13,18 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <iostream>
+#include <memory>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -78,6 +84,7 @@ public:
         EXPECT_TRUE(process_.waitForFinished(HelperTimeoutMs));
     }
     int ExitCode() const { return process_.exitCode(); }
+    pid_t ProcessId() const { return static_cast<pid_t>(process_.processId()); }
 
 private:
     QProcess process_;
@@ -308,31 +315,51 @@ TEST_F(InstanceLockTest, ASecondStartRaisesTheWindowWhatEverItShows)
 TEST_F(InstanceLockTest, TheRestartWaitGetsAndKeepsAReleasedLockOrTimesOut)
 {
     using std::chrono::milliseconds;
+    enum class Holder { None, Keeps, EndsDuringTheWait };
     const struct {
         const char* situation;
-        const char* holderReleasesAfter; // nullptr: no holder; "": the holder keeps it
+        Holder holder;
         milliseconds timeout;
         bool got;
         qint64 atLeastMs;
         qint64 belowMs;
     } cases[] = {
-        { "the holder releases after 200 ms", "200", milliseconds(20000), true, 50, 20000 },
-        { "the holder keeps it", "", milliseconds(700), false, 700, 20000 },
-        { "no holder", nullptr, milliseconds(20000), true, 0, 10000 },
+        { "the holder ends while the wait tries again", Holder::EndsDuringTheWait, milliseconds(20000), true, 0, 20000 },
+        { "the holder keeps it", Holder::Keeps, milliseconds(700), false, 700, 20000 },
+        { "no holder", Holder::None, milliseconds(20000), true, 0, 10000 },
     };
+    // The wait runs on this thread, which keeps what it gets.
+    const QString waitingThread = QStringLiteral("/proc/self/task/%1").arg(::getpid());
     for (const auto& row : cases) {
         std::unique_ptr<Helper> holder;
-        if (row.holderReleasesAfter) {
-            QStringList arguments { QStringLiteral("hold"), LockFile(SingleInstance), QStringLiteral("ex") };
-            if (*row.holderReleasesAfter)
-                arguments << QString::fromLatin1(row.holderReleasesAfter);
-            holder = std::make_unique<Helper>(arguments);
+        if (row.holder != Holder::None) {
+            holder = std::make_unique<Helper>(
+                QStringList { QStringLiteral("hold"), LockFile(SingleInstance), QStringLiteral("ex") });
             ASSERT_EQ(holder->ReadLine(), QStringLiteral("held")) << row.situation;
+        }
+        // The holder ends once the wait has found the lock held and sleeps before its next try, however late this
+        // thread reaches the wait: the lock comes to it only by waiting.
+        std::atomic_bool waitReturned { false };
+        bool endedDuringTheWait = false;
+        std::thread ender;
+        if (row.holder == Holder::EndsDuringTheWait) {
+            ender = std::thread([&, holderId = holder->ProcessId()] {
+                SleepUntil([&] { return waitReturned || SleepsIn(waitingThread, InTimedSleep); }, HelperTimeoutMs);
+                endedDuringTheWait = !waitReturned;
+                // Never a process group: a holder that is gone has no number.
+                if (holderId > 0)
+                    ::kill(holderId, SIGTERM);
+            });
         }
         QElapsedTimer clock;
         clock.start();
         EXPECT_EQ(VelmoraKR::WaitForInstanceLock(row.timeout), row.got) << row.situation;
         const qint64 elapsed = clock.elapsed();
+        waitReturned = true;
+        if (ender.joinable()) {
+            ender.join();
+            EXPECT_TRUE(endedDuringTheWait) << row.situation;
+        }
         EXPECT_GE(elapsed, row.atLeastMs) << row.situation;
         EXPECT_LT(elapsed, row.belowMs) << row.situation;
         holder.reset();

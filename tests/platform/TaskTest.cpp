@@ -127,15 +127,14 @@ TEST(TaskTest, InterruptingOneTaskLeavesTheOtherRunning)
     krb_util::Task secondTask(std::ref(second), secondInfo);
     firstTask.start();
     secondTask.start();
-    SleepUntil([&] { return first.started.load(); }, WaitLimitMs);
-    SleepUntil([&] { return second.started.load(); }, WaitLimitMs);
+    ASSERT_TRUE(SleepUntil([&] { return first.started.load() && second.started.load(); }, WaitLimitMs));
 
     firstTask.SafeInterrupt();
     ASSERT_TRUE(firstTask.wait(WaitLimitMs));
     const int pointsAfterFirstEnded = second.points.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // The other task goes on past its next interruption point, however long a busy machine keeps it from running.
+    EXPECT_TRUE(SleepUntil([&] { return second.points.load() > pointsAfterFirstEnded; }, WaitLimitMs));
     EXPECT_TRUE(secondTask.isRunning());
-    EXPECT_GT(second.points.load(), pointsAfterFirstEnded);
 
     secondTask.SafeInterrupt();
     ASSERT_TRUE(secondTask.wait(WaitLimitMs));

@@ -3,6 +3,7 @@
 // stop again until the run has ended, and delivers the run's questions meanwhile; every wait survives a quit.
 
 #include "platform/sync/WaitUntil.h"
+#include "tests/support/SleepUntil.h"
 #include "tests/support/TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -159,10 +160,22 @@ constexpr unsigned long WorkMs = 300;
 // A wait that outlives this has not survived the quit: the process is ended, since nothing else can end it.
 constexpr int GiveUpMs = 20000;
 
+// Set as the quit is asked, and by the work once it has seen the quit.
+std::atomic_bool quitAsked { false };
+std::atomic_bool workSawTheQuit { false };
+
+// The work: held at its start until the quit has been asked, however late a busy machine lets the quit come, so that
+// the quit lands inside the wait; it then takes WorkMs.
+void Work()
+{
+    workSawTheQuit = SleepUntil([] { return quitAsked.load(); }, GiveUpMs / 2);
+    QThread::msleep(WorkMs);
+}
+
 // The work's end announced to this thread through a queued signal, as a worker reaches its owner.
 bool WaitUntilAnEndDelivered()
 {
-    WorkThread task([] { QThread::msleep(WorkMs); });
+    WorkThread task(&Work);
     bool delivered = false;
     QObject::connect(&task, &QThread::finished, &task, [&delivered] { delivered = true; });
     task.start();
@@ -178,7 +191,7 @@ bool WaitForAPoolTask(QEventLoop::ProcessEventsFlags flags)
     QObject receiver;
     bool progressDelivered = false;
     const QFuture<void> task = QtConcurrent::run([&receiver, &progressDelivered] {
-        QThread::msleep(WorkMs);
+        Work();
         QMetaObject::invokeMethod(
             &receiver, [&progressDelivered] { progressDelivered = true; }, Qt::QueuedConnection);
     });
@@ -188,7 +201,7 @@ bool WaitForAPoolTask(QEventLoop::ProcessEventsFlags flags)
 
 bool JoinAThread()
 {
-    WorkThread task([] { QThread::msleep(WorkMs); });
+    WorkThread task(&Work);
     task.start();
     Platform::JoinThread(task);
     return task.isFinished();
@@ -201,7 +214,7 @@ bool JoinAThreadThatAsksThisThread()
     QObject receiver;
     bool answered = false;
     WorkThread task([&receiver, &answered] {
-        QThread::msleep(WorkMs);
+        Work();
         QMetaObject::invokeMethod(
             &receiver, [&answered] { answered = true; }, Qt::BlockingQueuedConnection);
     });
@@ -235,25 +248,27 @@ TEST_P(QuitDuringAWaitTest, TheWaitEndsOnItsOwnConditionAndTheQuitEndsTheLoop)
             std::abort();
         }
     });
-    bool quitCame = false;
+    quitAsked = false;
+    workSawTheQuit = false;
     bool sawTheEnd = false;
+    QElapsedTimer sinceTheWait;
     QTimer::singleShot(0, [&] {
-        QTimer::singleShot(QuitAfterMs, [&quitCame] {
-            quitCame = true;
+        QTimer::singleShot(QuitAfterMs, [] {
+            quitAsked = true;
             QCoreApplication::quit();
         });
         sawTheEnd = GetParam().waitForWork();
         waitEnded = true;
+        sinceTheWait.start();
     });
-    QElapsedTimer outer;
-    outer.start();
     QCoreApplication::exec();
     waitEnded = true;
     giveUp.join();
-    EXPECT_TRUE(quitCame) << "the work ended before the quit: nothing was tested";
+    EXPECT_TRUE(workSawTheQuit) << "the work ended before the quit: nothing was tested";
     EXPECT_TRUE(sawTheEnd);
-    // The outermost loop ends once the wait has returned to it.
-    EXPECT_LT(outer.elapsed(), static_cast<qint64>(WorkMs) + PromptMs);
+    // The outermost loop ends once the wait has returned to it, however long the work took on a busy machine.
+    ASSERT_TRUE(sinceTheWait.isValid());
+    EXPECT_LT(sinceTheWait.elapsed(), PromptMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, QuitDuringAWaitTest, ::testing::ValuesIn(QuitsDuringAWait));

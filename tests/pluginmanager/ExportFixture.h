@@ -24,7 +24,10 @@ public:
     ExportFixture(const ExportFixture&) = delete;
     ExportFixture& operator=(const ExportFixture&) = delete;
 
+    // Clears the calls recorded and a hold of the sessions.
     void Reset(ExportFixtureBehaviour behaviour) const { Function<void (*)(int32_t)>("ExportFixtureReset")(behaviour); }
+    // While held, an export's session is made only once the hold is let go.
+    void HoldSessions(bool held) const { Function<void (*)(int32_t)>("ExportFixtureHoldSessions")(held ? 1 : 0); }
     std::string Calls() const { return Function<const char* (*)()>("ExportFixtureCalls")(); }
     std::string Slot(PluginManager::CaseInformationBlock::Slot slot) const
     {

@@ -2,6 +2,7 @@
 #include "pluginmanager/DocumentOpener.h"
 #include "pluginmanager/LoaderWrapper.h"
 #include "tests/pluginmanager/ExportFixture.h"
+#include "tests/support/SleepUntil.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestApplication.h"
 
@@ -46,6 +47,14 @@ protected:
     {
         TestApplication();
         fixture_.Reset(Succeed);
+        UseNewManager();
+    }
+
+    void TearDown() override { ExportManager::DeleteInstance(); }
+
+    // The manager made on demand, set up for the tests: the one of the last test or row is deleted.
+    void UseNewManager()
+    {
         manager_ = ExportManager::Instance();
         manager_->SetOpener(opener_);
         manager_->SetCaseReader([this](ICaseModel*, bool withInformation) {
@@ -62,8 +71,6 @@ protected:
         });
         manager_->SetExportPath(folder_.File("case.report.xlsx"), true);
     }
-
-    void TearDown() override { ExportManager::DeleteInstance(); }
 
     static void InitializeLoader(const QString& pluginFolder)
     {
@@ -189,20 +196,39 @@ TEST_F(ExportManagerTest, AnAbortRequestStopsThePlugin)
     EXPECT_TRUE(opener_->opened.isEmpty());
 }
 
+// The manager is deleted while its plug-in exports, or before the run has made the session that an abort reaches: the
+// run is aborted either way.
 TEST_F(ExportManagerTest, DeletingTheManagerStopsARunningExport)
 {
     InitializeLoader(ExportPluginFolder);
-    fixture_.Reset(WaitForAbort);
-    manager_->start();
-    for (int wait = 0; wait < 500 && fixture_.Calls().find("Progress") == std::string::npos; ++wait)
-        QThread::msleep(10);
-    QElapsedTimer elapsed;
-    elapsed.start();
-    ExportManager::DeleteInstance();
-    EXPECT_LT(elapsed.elapsed(), 5000);
-    EXPECT_EQ(fixture_.Calls().find("No abort came"), std::string::npos);
-    EXPECT_NE(fixture_.Calls().find("Progress 1;Deinitialize;"), std::string::npos) << fixture_.Calls();
-    EXPECT_EQ(fixture_.LiveSessions(), 0);
+    const struct {
+        const char* name;
+        bool beforeTheSession;
+    } rows[] = {
+        { "while the plug-in exports", false },
+        { "before the run has made its session", true },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        UseNewManager();
+        fixture_.Reset(WaitForAbort);
+        fixture_.HoldSessions(row.beforeTheSession);
+        // The session is let go once this thread handles events: inside the deletion's wait, after its first abort.
+        QTimer letGo;
+        QObject::connect(&letGo, &QTimer::timeout, [this] { fixture_.HoldSessions(false); });
+        letGo.start(1);
+        manager_->start();
+        if (!row.beforeTheSession) {
+            ASSERT_TRUE(SleepUntil([this] { return fixture_.Calls().find("Progress") != std::string::npos; }, 60000));
+        }
+        QElapsedTimer elapsed;
+        elapsed.start();
+        ExportManager::DeleteInstance();
+        EXPECT_LT(elapsed.elapsed(), 5000);
+        EXPECT_EQ(fixture_.Calls().find("No abort came"), std::string::npos);
+        EXPECT_NE(fixture_.Calls().find("Progress 1;Deinitialize;"), std::string::npos) << fixture_.Calls();
+        EXPECT_EQ(fixture_.LiveSessions(), 0);
+    }
 }
 
 TEST_F(ExportManagerTest, WithoutTheExportPluginNoSessionIsCreated)

@@ -31,19 +31,46 @@ inline bool ThreadRuns(const QString& name)
     return !ThreadFolders(name).isEmpty();
 }
 
+// The fields of the call that the thread of that task folder is inside, its number first, as /proc shows a thread
+// blocked in a call; none when it cannot be read.
+inline QList<QByteArray> SystemCall(const QString& folder)
+{
+    QFile call(folder + QStringLiteral("/syscall"));
+    if (!call.open(QIODevice::ReadOnly))
+        return {};
+    return call.readAll().trimmed().split(' ');
+}
+
 // Whether the thread of that task folder is inside the futex call and asked it to wait (its number and arguments, as
 // /proc shows a thread blocked in a call), rather than to wake another.
 inline bool InFutexWait(const QString& folder)
 {
-    QFile call(folder + QStringLiteral("/syscall"));
-    if (!call.open(QIODevice::ReadOnly))
-        return false;
-    const QList<QByteArray> fields = call.readAll().trimmed().split(' ');
+    const QList<QByteArray> fields = SystemCall(folder);
     if (fields.size() < 3 || fields[0].toLong() != SYS_futex)
         return false;
     bool isNumber = false;
     const int command = static_cast<int>(fields[2].toLong(&isNumber, 16)) & FUTEX_CMD_MASK;
     return isNumber && (command == FUTEX_WAIT || command == FUTEX_WAIT_BITSET);
+}
+
+// Whether the thread of that task folder is inside a sleep for a time, as a wait that tries again at intervals
+// sleeps between its tries.
+inline bool InTimedSleep(const QString& folder)
+{
+    const QList<QByteArray> fields = SystemCall(folder);
+    return !fields.isEmpty() && (fields[0].toLong() == SYS_nanosleep || fields[0].toLong() == SYS_clock_nanosleep);
+}
+
+// Whether the thread of that task folder sleeps (its state) inside the call that inCall tells.
+inline bool SleepsIn(const QString& folder, bool (*inCall)(const QString& folder))
+{
+    QFile stat(folder + QStringLiteral("/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    // The state follows the name in parentheses.
+    const QByteArray fields = stat.readAll();
+    const int nameEnd = fields.lastIndexOf(')');
+    return nameEnd >= 0 && fields.mid(nameEnd + 2, 1) == "S" && inCall(folder);
 }
 
 // Whether a thread of that name runs and every one sleeps in a wait for a futex, as a thread blocked on a semaphore,
@@ -52,13 +79,7 @@ inline bool ThreadWaits(const QString& name)
 {
     const QStringList folders = ThreadFolders(name);
     for (const QString& folder : folders) {
-        QFile stat(folder + QStringLiteral("/stat"));
-        if (!stat.open(QIODevice::ReadOnly))
-            return false;
-        // The state follows the name in parentheses.
-        const QByteArray fields = stat.readAll();
-        const int nameEnd = fields.lastIndexOf(')');
-        if (nameEnd < 0 || fields.mid(nameEnd + 2, 1) != "S" || !InFutexWait(folder))
+        if (!SleepsIn(folder, InFutexWait))
             return false;
     }
     return !folders.isEmpty();
