@@ -199,12 +199,13 @@ private:
     void FillAllModels();
     // Reads on a pool thread the lists that a quiet fill of every category would read here.
     void ReadListsOfFill();
-    // Before a category's first table: reads its lists on a pool thread while the window takes input, and attaches this
-    // thread there (CallerAttach), so that neither the read, which waits for the case's lock that a writer's commit can
-    // hold for seconds, nor this thread's first attach holds the window.
+    // Before a category's tables: reads the lists it still lacks (grids, stored files) on a pool thread while the window
+    // takes input, and attaches this thread there (CallerAttach), so that neither the read, which waits for the case's
+    // lock that a writer's commit can hold for seconds, nor this thread's first attach holds the window. They are kept
+    // for the pick's fill (pickLists_).
     void ReadListsOfSelection(int index);
-    // The category's grids as records without tables.
-    void SetGrids(int index, const QVector<QPair<uint32_t, QString>>& named);
+    // The category's grids as records without tables, read when the case's change count was readAt.
+    void SetGrids(int index, const QVector<QPair<uint32_t, QString>>& named, uint64_t readAt);
     // Whether the category's grids have been read: it holds some, or it held none when the case was as it is now.
     bool GridsRead(int index) const;
     // Makes the tables that the category's grids still lack.
@@ -358,9 +359,10 @@ private:
     {
         return lists.count(bit) != 0 && openLists_.changeCount == database_->ChangeCount();
     }
-    // The category's list as the open read it, taken once, and only while the case has not changed since.
-    bool TakeOpenGrids(int bit, QVector<QPair<uint32_t, QString>>* grids);
-    bool TakeOpenFiles(int bit, QVector<QPair<uint32_t, uint32_t>>* files);
+    // The category's list as the pick being filled read it, else as the open read it while the case has not changed
+    // since; taken once, with the change count it was read at.
+    bool TakeOpenGrids(int bit, QVector<QPair<uint32_t, QString>>* grids, uint64_t* readAt);
+    bool TakeOpenFiles(int bit, QVector<QPair<uint32_t, uint32_t>>* files, uint64_t* readAt);
     void StoreAcquisitionResult(Model::AcquisitionResult& resultInfo);
     void SetPendingFeatureStatus(int index, int32_t statusCode);
     // The program's message box; the standard button clicked.
@@ -428,6 +430,9 @@ private:
     const int productId_ = 9;
     bool caseTaskRunning_ = false;
     CategoryLists openLists_;
+    // The lists read for the pick being filled: they serve its fill even when the case has changed since (a run writes
+    // on meanwhile), as read at their count, instead of a read on this thread. Empty outside slotSetSelected.
+    CategoryLists pickLists_;
     // The running creation's task, and what finishes it once the task has ended (CreateNewCase).
     QFutureWatcher<CreateOutcome> creation_;
     std::function<void(CreateOutcome)> finishCreation_;

@@ -24,6 +24,19 @@ namespace {
         return current;
     }
 
+    // The list the pick read, else the one the open read while it still holds; with the change count it was read at.
+    template <typename Lists, typename List>
+    bool TakeKeptList(
+        Lists& pick, Lists& open, std::map<int, List> Lists::*member, uint64_t now, int bit, List* list, uint64_t* readAt)
+    {
+        if (TakeList(pick.*member, true, bit, list)) {
+            *readAt = pick.changeCount;
+            return true;
+        }
+        *readAt = open.changeCount;
+        return TakeList(open.*member, open.changeCount == now, bit, list);
+    }
+
 } // namespace
 
 void MVC_Model::slotContentFeatureFound(int featureType)
@@ -37,14 +50,14 @@ void MVC_Model::slotContentFeatureFound(int featureType)
     }
 }
 
-bool MVC_Model::TakeOpenGrids(int bit, QVector<QPair<uint32_t, QString>>* grids)
+bool MVC_Model::TakeOpenGrids(int bit, QVector<QPair<uint32_t, QString>>* grids, uint64_t* readAt)
 {
-    return TakeList(openLists_.grids, openLists_.changeCount == database_->ChangeCount(), bit, grids);
+    return TakeKeptList(pickLists_, openLists_, &CategoryLists::grids, database_->ChangeCount(), bit, grids, readAt);
 }
 
-bool MVC_Model::TakeOpenFiles(int bit, QVector<QPair<uint32_t, uint32_t>>* files)
+bool MVC_Model::TakeOpenFiles(int bit, QVector<QPair<uint32_t, uint32_t>>* files, uint64_t* readAt)
 {
-    return TakeList(openLists_.files, openLists_.changeCount == database_->ChangeCount(), bit, files);
+    return TakeKeptList(pickLists_, openLists_, &CategoryLists::files, database_->ChangeCount(), bit, files, readAt);
 }
 
 void MVC_Model::KeepCategoryLists(CategoryLists read)
@@ -83,6 +96,7 @@ void MVC_Model::ClearModels()
     gridsReadAt_.clear();
     filesReadAt_.clear();
     openLists_ = CategoryLists();
+    pickLists_ = CategoryLists();
     pictureItems_.clear();
     mapItems_.clear();
     recoveredDataItems_.clear();

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QTableWidgetItem>
 
 #include <algorithm>
@@ -25,6 +26,8 @@ void MVC_Model::slotSetSelected(int index)
 {
     TRACE_METHOD("ModelViewController::MVC_Model::slotSetSelected");
     selectedFeature_ = index;
+    // The lists read for this pick serve its fill only.
+    const auto dropPickLists = qScopeGuard([this] { pickLists_ = CategoryLists(); });
     try {
         ReadListsOfSelection(index);
         // The examiner may pick another category while the lists are read: the last pick is shown.
@@ -77,10 +80,13 @@ void MVC_Model::FillModels(int index, bool quiet)
 void MVC_Model::FillGrids(int index, bool quiet)
 {
     QVector<QPair<uint32_t, QString>> openGrids;
-    if (!GridsRead(index) && TakeOpenGrids(contentFeatures_.at(index), &openGrids))
-        SetGrids(index, openGrids);
+    uint64_t readAt = 0;
+    bool unread = !GridsRead(index);
+    if (unread && TakeOpenGrids(contentFeatures_.at(index), &openGrids, &readAt)) {
+        SetGrids(index, openGrids, readAt);
+        unread = false;
+    }
     const QVector<GridModel>& group = gridGroups_.at(index);
-    const bool unread = !GridsRead(index);
     const bool tablesLacking
         = !quiet && std::any_of(group.begin(), group.end(), [](const GridModel& grid) { return !grid.empty && !grid.table; });
     if (unread || tablesLacking) {
@@ -106,10 +112,11 @@ void MVC_Model::ReadGrids(int index)
     if (nodeTypes == gridContentsNodeTypesRelation.end())
         throw std::runtime_error("selectedModel not found in gridContentsNodeTypesRelation");
     // The names come with the grids, in one read: a read per grid holds the GUI thread for long in a category of many.
-    SetGrids(index, database_->GetNamedGridsByContent(nodeTypes->second));
+    const uint64_t readAt = database_->ChangeCount();
+    SetGrids(index, database_->GetNamedGridsByContent(nodeTypes->second), readAt);
 }
 
-void MVC_Model::SetGrids(int index, const QVector<QPair<uint32_t, QString>>& named)
+void MVC_Model::SetGrids(int index, const QVector<QPair<uint32_t, QString>>& named, uint64_t readAt)
 {
     QVector<GridModel> grids;
     for (const QPair<uint32_t, QString>& grid : named) {
@@ -120,7 +127,7 @@ void MVC_Model::SetGrids(int index, const QVector<QPair<uint32_t, QString>>& nam
         grids.append(record);
     }
     gridGroups_[index] = grids;
-    gridsReadAt_[index] = database_->ChangeCount();
+    gridsReadAt_[index] = readAt;
 }
 
 bool MVC_Model::GridsRead(int index) const
@@ -210,14 +217,17 @@ void MVC_Model::ReadListsOfSelection(int index)
         return;
     const int bit = contentFeatures_.at(index);
     const bool gridsUnread = HasGrids(bit) && !GridsRead(index) && !HoldsOpenList(openLists_.grids, bit);
-    if (!gridsUnread && (!HasGrids(bit) || database_->IsThreadConnected()))
+    const bool filesUnread = !IsGridFeature(bit) && LoaderItemsUnread(bit) && !HoldsOpenList(openLists_.files, bit);
+    const bool unread = gridsUnread || filesUnread;
+    if (!unread && (!HasGrids(bit) || database_->IsThreadConnected()))
         return;
     Model::DatabaseModel& database = *database_;
-    const std::vector<int> bits = gridsUnread ? std::vector<int> { bit } : std::vector<int> {};
+    const std::vector<int> bits = unread ? std::vector<int> { bit } : std::vector<int> {};
     CategoryLists lists = RunCaseTask<CategoryLists>([this, &database, &bits] { return ReadCategoryLists(database, bits); },
         QEventLoop::AllEvents, CallerAttach::WhileTheWorkHoldsTheCase);
-    if (!bits.empty())
-        KeepCategoryLists(std::move(lists));
+    // Another pick made in the wait has read its own lists.
+    if (unread && selectedFeature_ == index)
+        pickLists_ = std::move(lists);
 }
 
 bool MVC_Model::FindShownGrid(int gridId, int* index, int* member) const

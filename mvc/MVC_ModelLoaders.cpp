@@ -118,9 +118,12 @@ void MVC_Model::StartLoader(const LoaderCategory& category, bool quiet)
         return;
     }
     QVector<QPair<uint32_t, uint32_t>>& items = this->*category.items;
-    if (!TakeOpenFiles(category.bit, &items))
+    uint64_t readAt = 0;
+    if (!TakeOpenFiles(category.bit, &items, &readAt)) {
+        readAt = database_->ChangeCount();
         items = ReadCategoryItems(*database_, category);
-    filesReadAt_[category.bit] = database_->ChangeCount();
+    }
+    filesReadAt_[category.bit] = readAt;
     if (!quiet)
         emit(this->*category.begin)(items.size());
     Model::PixmapLoadThread& loader = LoaderThread(category);

@@ -25,6 +25,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -88,7 +89,10 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(R"({"pluginId": 37, "features": [{"name": "Contacts", "contentType": 1, "steps": [
             {"step": "folder", "name": "Contacts", "steps": [{"step": "grid", "name": "Contacts",
-                "columns": [{"name": "Name", "type": "text"}], "generate": {"count": 50, "row": ["Contact {n}"]}}]}]}]})");
+                "columns": [{"name": "Name", "type": "text"}], "generate": {"count": 50, "row": ["Contact {n}"]}}]}]},
+            {"name": "Camera roll", "contentType": 16, "steps": [{"step": "folder", "name": "DCIM", "steps": [
+                {"step": "binary", "name": "IMG_{n}.JPG", "picture": {"width": 64, "height": 48}, "seed": 1,
+                    "count": 3}]}]}]})");
         return path;
     }
 
@@ -235,29 +239,47 @@ TEST_P(ControllerRunInputTest, KeysReachTheWindowWhileRequestsThatWouldHarmTheCa
 INSTANTIATE_TEST_SUITE_P(
     RunWaits, ControllerRunInputTest, testing::Values(RunWait::Creation, RunWait::Summary, RunWait::Seal), WaitName);
 
-using FirstTableInputTest = RunFixture;
+// A category picked after a run, with what its pick reads and what tells the view it came.
+struct FirstPick {
+    const char* name;
+    int feature;
+    const char* shownCall;
+};
 
-// The first table after a run reads its category's grids, which waits for the case's lock (a writer's commit holds it
-// for seconds), and attaches the GUI thread to the case, which reads the whole database afresh when nothing else holds
-// it: both on a pool thread while the window takes input. A thread of the test holds the lock from the pick on.
-TEST_F(FirstTableInputTest, KeysReachTheWindowWhileTheFirstTableAfterARunWaitsForTheCase)
+void PrintTo(const FirstPick& pick, std::ostream* out)
+{
+    *out << pick.name;
+}
+
+class FirstTableInputTest : public RunFixture, public testing::WithParamInterface<FirstPick> { };
+
+// The first pick of a category after a run reads its lists (the grids, the stored files), which waits for the case's
+// lock (a writer's commit holds it for seconds), and attaches the GUI thread to the case, which reads the whole
+// database afresh when nothing else holds it: both on a pool thread while the window takes input. A thread of the test
+// holds the lock from the pick on.
+TEST_P(FirstTableInputTest, KeysReachTheWindowWhileTheFirstPickAfterARunWaitsForTheCase)
 {
     StartRun();
     ASSERT_TRUE(RunEnded());
-    const int contacts = Model().GetContentFeatures().indexOf(PluginManager::FeatureTypeContacts);
-    ASSERT_GE(contacts, 0);
+    const int index = Model().GetContentFeatures().indexOf(GetParam().feature);
+    ASSERT_GE(index, 0);
     InputInTheWait input(Requests("A case operation is running; slotStartAcquisitionAllData is refused."));
     ASSERT_TRUE(input.KeysFlow(RunWaitMs));
     HoldTheCase(input);
     input.MakeRequestsInTheWait([this] { return Model().IsCaseTaskRunning(); });
     NewCalls();
 
-    emit view_.signalContentFeatureSelected(contacts);
+    emit view_.signalContentFeatureSelected(index);
 
     ExpectTheWaitTookInput(input);
     const QStringList calls = NewCalls();
-    EXPECT_EQ(calls.filter(QStringLiteral("slotGridModelsChanged")).size(), 1) << calls.join('\n').toStdString();
+    EXPECT_EQ(calls.filter(QString::fromLatin1(GetParam().shownCall)).size(), 1) << calls.join('\n').toStdString();
     EXPECT_TRUE(Database()->IsThreadConnected());
 }
+
+INSTANTIATE_TEST_SUITE_P(Categories, FirstTableInputTest,
+    testing::Values(FirstPick { "Contacts", PluginManager::FeatureTypeContacts, "slotGridModelsChanged" },
+        FirstPick { "Pictures", PluginManager::FeatureTypePictures, "slotGraphicsModelsBeginChanging 3" }),
+    [](const testing::TestParamInfo<FirstPick>& info) { return std::string(info.param.name); });
 
 } // namespace
