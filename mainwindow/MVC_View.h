@@ -232,6 +232,7 @@ public:
     void slotSearchItemFound(const Model::SearchResult& hit, int id) override;
     void slotOnProgress(int progress) override;
     void slotSearchFinished() override;
+    void slotSearchAborted() override;
     void slotSearchResultDoubleClicked(const QModelIndex& hit);
 
     // The bookmarks tab: its rows follow the case model's bookmark list, position for position.
@@ -426,6 +427,8 @@ private:
     void PrepareSearchTab();
     void SetSearchInputEnabled(bool enabled);
     void HideSearchProgress();
+    // The search tab's idle state, its label the text followed by the number of hits listed.
+    void EndSearch(const QString& text);
     // The bookmark's row: a copy of its item, its short and its detailed description.
     void FillBookmarkRow(int row, const Model::BookmarkData& bookmark);
     // Leaves the options, about or export page for another of them without stacking, and keeps the page to return to;

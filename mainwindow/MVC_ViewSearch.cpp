@@ -82,9 +82,19 @@ void MVC_View::slotStopSearch()
 
 void MVC_View::slotSearchFinished()
 {
+    EndSearch(tr("Search.Results.Text"));
+}
+
+void MVC_View::slotSearchAborted()
+{
+    EndSearch(tr("Search.Error.Text", "Search"));
+}
+
+void MVC_View::EndSearch(const QString& text)
+{
     searchHits_->Flush();
     SetSearchInputEnabled(true);
-    form_->labelSearchInProgress->setText(tr("Search.Results.Text") + QLatin1Char(' ')
+    form_->labelSearchInProgress->setText(text + QLatin1Char(' ')
         + QString::number(form_->tableViewSearchResults->model()->rowCount()) + QStringLiteral(" items found."));
     HideSearchProgress();
 }

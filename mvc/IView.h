@@ -245,8 +245,9 @@ public slots:
     virtual void slotOptions() = 0;
     virtual void slotSelectDeviceCancel() = 0;
 
-    // From the search manager.
+    // From the search manager: the search ran to its end or was stopped; it ended on an error or never ran.
     virtual void slotSearchFinished() = 0;
+    virtual void slotSearchAborted() = 0;
     virtual void slotOnProgress(int progress) = 0;
 
     // From the export manager: progress, and its thread's end.

@@ -266,6 +266,8 @@ public slots:
     void slotOnStartSearchWordList(const QString& wordListPath);
     // Returns once the search thread has ended.
     void slotOnStopSearch();
+    // The search ended on damage in the case: the examiner is told that the case is corrupted.
+    void slotSearchCaseDamaged();
     void slotOnExport(const QString& path, bool openWhenDone);
     void slotOnValidate();
     void slotStartUpdate();

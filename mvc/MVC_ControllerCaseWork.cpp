@@ -49,18 +49,25 @@ void MVC_Controller::slotOnStartSearchWordList(const QString& wordListPath)
     const SearchManager::StartOutcome outcome = StartSearch(SearchForWordList, wordListPath);
     if (outcome == SearchManager::StartOutcome::Started)
         return;
-    // Ended without a word the view would report "0 items found.": the examiner is told first.
+    // The view's search ends as one that did not run; the examiner is told why first.
     const QString text = outcome == SearchManager::StartOutcome::WordListTooLarge
         ? tr("Controller.Search.WordListTooLarge.Text").arg(SearchManager::MaxWordListBytes / (1024 * 1024))
         : tr("Controller.Search.WordListError.Text");
     emit signalShowMessage(tr("Controller.Search.WordListError.Title"), text, MessageIcon::Warning);
-    searchManager_->ReportFinished();
+    searchManager_->ReportAborted();
 }
 
 void MVC_Controller::slotOnStopSearch()
 {
     TRACE_METHOD("ModelViewController::MVC_Controller::slotOnStopSearch");
     searchManager_->Stop();
+}
+
+void MVC_Controller::slotSearchCaseDamaged()
+{
+    // The case stays open and the hits found before the damage stay listed: validating the case tells the rest.
+    emit signalShowMessage(
+        tr("Controller.Search.CaseDamaged.Title"), tr("Controller.Search.CaseDamaged.Text"), MessageIcon::Warning);
 }
 
 void MVC_Controller::slotOnExport(const QString& path, bool openWhenDone)

@@ -204,7 +204,8 @@ bool MVC_Controller::ConnectSignals()
 
     wire(search, &Searches::signalItemFound, model, &CaseModel::slotSearchItemFound);
     wire(search, &Searches::signalFinished, view, &View::slotSearchFinished);
-    wire(search, &Searches::signalAborted, view, &View::slotSearchFinished);
+    wire(search, &Searches::signalAborted, view, &View::slotSearchAborted);
+    wire(search, &Searches::signalCaseDamaged, this, &Self::slotSearchCaseDamaged);
     wire(search, &Searches::signalOnProgress, view, qOverload<int>(&View::slotOnProgress));
 
     wire(view, &View::signalOnAbortExport, exporter, &Exporter::slotOnAbortExport);

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cinttypes>
+#include <utility>
 
 namespace {
 
@@ -118,9 +119,9 @@ void SearchManager::Stop()
     Platform::JoinThread(thread, [&thread] { thread.Stop(); });
 }
 
-void SearchManager::ReportFinished()
+void SearchManager::ReportAborted()
 {
-    emit signalFinished();
+    emit signalAborted();
 }
 
 void SearchManager::CreateThread()
@@ -129,6 +130,8 @@ void SearchManager::CreateThread()
     // The thread waits for each hit to be handled here before it goes on.
     connect(searchThread_.get(), &Model::SearchThread::signalItemFound, this, &SearchManager::slotItemFound,
         Qt::BlockingQueuedConnection);
+    // Sent before the thread finishes, so it arrives before the end.
+    connect(searchThread_.get(), &Model::SearchThread::signalFailed, this, &SearchManager::slotFailed);
     connect(searchThread_.get(), &QThread::finished, this, &SearchManager::slotFinished);
     connect(searchThread_.get(), &Model::SearchThread::signalOnProgress, this, &SearchManager::slotOnProgress);
 }
@@ -145,7 +148,19 @@ void SearchManager::slotAborted()
 
 void SearchManager::slotFinished()
 {
-    emit signalFinished();
+    const std::optional<bool> failure = std::exchange(failure_, std::nullopt);
+    if (!failure) {
+        emit signalFinished();
+        return;
+    }
+    emit signalAborted();
+    if (*failure)
+        emit signalCaseDamaged();
+}
+
+void SearchManager::slotFailed(bool caseDamaged)
+{
+    failure_ = caseDamaged;
 }
 
 void SearchManager::slotTerminated()

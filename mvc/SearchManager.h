@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace Model {
 class DatabaseModel;
@@ -36,20 +37,24 @@ public:
     StartOutcome Start();
     // Returns once a running search has ended; hits delivered meanwhile are handled. User input waits.
     void Stop();
-    // Ends the view's search for a caller whose Start failed.
-    void ReportFinished();
+    // Ends the view's search as one that did not run to its end, for a caller whose Start failed.
+    void ReportAborted();
 
 signals:
     void signalItemFound(Model::SearchResult result);
-    // Never emitted: no search aborts on its own.
+    // The search's end: signalFinished once it ran to its end or was stopped, signalAborted when an error ended it
+    // first (the hits found until then were delivered) or its start failed.
     void signalAborted();
     void signalFinished();
+    // Right after signalAborted, when what ended the search was damage in the case.
+    void signalCaseDamaged();
     void signalOnProgress(int percent);
 
 private slots:
     void slotItemFound(Model::SearchResult result);
     void slotAborted();
     void slotFinished();
+    void slotFailed(bool caseDamaged);
     // Nothing connects it: the thread is never terminated.
     void slotTerminated();
     void slotOnProgress(int percent);
@@ -61,4 +66,6 @@ private:
     Model::DatabaseModel* model_ = nullptr;
     QString searchText_;
     int searchMode_ = 0;
+    // How the running search failed, once it said so; it reaches the view with the search's end.
+    std::optional<bool> failure_;
 };

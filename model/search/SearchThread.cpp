@@ -1,6 +1,8 @@
 #include "model/search/SearchThread.h"
 
+#include "model/CaseCorruptedException.h"
 #include "model/DatabaseModel.h"
+#include "model/QueryError.h"
 #include "model/Statement.h"
 #include "model/crypt/DatabaseCryptor.h"
 #include "model/grid/StoredValueColumns.h"
@@ -13,7 +15,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <future>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -126,7 +130,7 @@ namespace {
         // A page is copied out under the lock, which is never held while a hit is handed over.
         Platform::AutoCriticalSection guard(model.GetLock());
         for (int count = 0; count < PageSize; ++count) {
-            if (!values.next())
+            if (!NextRecord(values, CellsContext))
                 return false;
             // The driver reads a long value into a buffer of 16 KiB or more; a batch keeps thousands of values,
             // so it keeps them at their own size, and the driver's buffer serves the next value.
@@ -154,6 +158,12 @@ struct SearchThread::ValueMatch {
     QStringList terms;
     // A text that its batch holds only the start of: its terms are not known until it has been read in pieces.
     bool inPieces;
+};
+
+// The matches of a batch's values up to the first one that could not be read, and what failed there.
+struct SearchThread::BatchMatches {
+    std::vector<ValueMatch> matches;
+    std::exception_ptr failure;
 };
 
 struct SearchThread::CellHit {
@@ -238,13 +248,22 @@ void SearchThread::run()
     lastProgress_ = -1;
     if (!model_)
         return;
+    std::optional<bool> failure;
     try {
         ReadWordList();
         Search();
+    } catch (const Utils::CaseCorruptedException&) {
+        Tracer::PrintError("Model::SearchThread::run: the search ended on a value that cannot be read: the case is damaged.");
+        failure = true;
+    } catch (const QueryFailure& error) {
+        Tracer::PrintError("Model::SearchThread::run: the search ended on an error: %s", error.what());
+        failure = SaysDamaged(error.EngineText());
     } catch (const std::exception& error) {
         Tracer::PrintError("Model::SearchThread::run: the search ended on an error: %s", error.what());
+        failure = false;
     } catch (...) {
         Tracer::PrintError("Model::SearchThread::run: the search ended on an unknown error.");
+        failure = false;
     }
     // The case file can switch modes only once no thread keeps a connection to it.
     try {
@@ -252,6 +271,9 @@ void SearchThread::run()
     } catch (...) {
         Tracer::PrintError("Model::SearchThread::run: the thread's connection could not be closed.");
     }
+    // A stop cancels the statement that runs, which then fails: that failure is the stop's.
+    if (failure && !stop_)
+        emit signalFailed(*failure);
 }
 
 void SearchThread::Search()
@@ -304,38 +326,59 @@ void SearchThread::SearchInCells(Queries& queries, int64_t& done, int64_t total)
     std::vector<StoredValue> fetched;
     std::vector<StoredValue> matched;
     std::vector<CellHit> hits;
-    std::future<std::vector<ValueMatch>> matching;
+    std::future<BatchMatches> matching;
     std::future<void> handing;
     SerialWorker matcher;
     SerialWorker handOver;
     bool more = true;
+    // What ends the search: a value or a fetch that cannot be read. The values before it are still searched and their
+    // hits handed over; none after it.
+    std::exception_ptr failure;
     const auto fetchBatch = [&] {
         size_t bytes = 0;
-        while (more && !stop_ && fetched.size() < static_cast<size_t>(BatchSize) && bytes < BatchBytes)
-            more = FetchPage(*model_, queries.values, fetched, bytes);
+        try {
+            while (more && !stop_ && fetched.size() < static_cast<size_t>(BatchSize) && bytes < BatchBytes)
+                more = FetchPage(*model_, queries.values, fetched, bytes);
+        } catch (...) {
+            failure = std::current_exception();
+            more = false;
+        }
     };
     fetchBatch();
     while (!fetched.empty() && !stop_) {
         matched.swap(fetched);
         matching = matcher.Run([this, &matched] {
-            std::vector<ValueMatch> matches;
-            for (size_t index = 0; index < matched.size() && !stop_; ++index) {
-                if (SearchedInPieces(matched[index])) {
-                    matches.push_back({ index, matched[index].id, {}, true });
-                    continue;
+            BatchMatches batch;
+            try {
+                for (size_t index = 0; index < matched.size() && !stop_; ++index) {
+                    if (SearchedInPieces(matched[index])) {
+                        batch.matches.push_back({ index, matched[index].id, {}, true });
+                        continue;
+                    }
+                    QStringList terms = FindTerms(SearchedTextOf(matched[index]));
+                    if (!terms.isEmpty())
+                        batch.matches.push_back({ index, matched[index].id, std::move(terms), false });
                 }
-                QStringList terms = FindTerms(SearchedTextOf(matched[index]));
-                if (!terms.isEmpty())
-                    matches.push_back({ index, matched[index].id, std::move(terms), false });
+            } catch (...) {
+                batch.failure = std::current_exception();
             }
-            return matches;
+            return batch;
         });
         fetched.clear();
         fetchBatch();
-        std::vector<ValueMatch> matches = matching.get();
-        for (ValueMatch& match : matches)
-            if (match.inPieces && !stop_)
-                match.terms = TermsOfPieces(*model_, queries.pieces, terms_, stop_, matched[match.index]);
+        BatchMatches batch = matching.get();
+        for (size_t index = 0; index < batch.matches.size() && !batch.failure && !stop_; ++index) {
+            if (!batch.matches[index].inPieces)
+                continue;
+            try {
+                batch.matches[index].terms
+                    = TermsOfPieces(*model_, queries.pieces, terms_, stop_, matched[batch.matches[index].index]);
+            } catch (...) {
+                batch.failure = std::current_exception();
+                batch.matches.resize(index);
+            }
+        }
+        std::vector<ValueMatch>& matches = batch.matches;
         // Each value's terms as of a value read whole: one without any has no hits.
         matches.erase(
             std::remove_if(matches.begin(), matches.end(), [](const ValueMatch& match) { return match.terms.isEmpty(); }),
@@ -350,10 +393,17 @@ void SearchThread::SearchInCells(Queries& queries, int64_t& done, int64_t total)
             AddCellsOfValue(queries.cellsOfValue, match, hits);
         handing
             = handOver.Run([this, &hits, values = matched.size(), &done, total] { HandOverBatch(hits, values, done, total); });
+        // A value of this batch comes before anything fetched after it.
+        if (batch.failure) {
+            failure = batch.failure;
+            break;
+        }
     }
     // The last batch's hand-over ends the search on its error as every other's does.
     if (handing.valid())
         handing.get();
+    if (failure && !stop_)
+        std::rethrow_exception(failure);
 }
 
 void SearchThread::HandOverBatch(std::vector<CellHit>& hits, size_t values, int64_t& done, int64_t total)
@@ -394,7 +444,7 @@ void SearchThread::AddCellsOfValue(QSqlQuery& query, const ValueMatch& match, st
 {
     Platform::AutoCriticalSection guard(model_->GetLock());
     Statement::Run(query, { match.valueId }, CellsOfValueContext);
-    while (query.next()) {
+    while (NextRecord(query, CellsOfValueContext)) {
         CellHit hit { match.index, query.value(0).toInt(), SearchResult(), false, match.terms };
         // Column, row, grid and item all present, as an inner join over them would find the cell.
         hit.placed = !query.isNull(3) && !query.isNull(8) && !query.isNull(4) && !query.isNull(9);
@@ -420,7 +470,7 @@ void SearchThread::SearchInBinaries(int64_t& done, int64_t total)
         query.setForwardOnly(true);
         query.prepare(QString::fromLatin1(FileNamesStatement));
         Statement::Run(query, {}, BinariesContext);
-        while (query.next()) {
+        while (NextRecord(query, BinariesContext)) {
             // An item of these kinds without a stored file has no binary to point to.
             const int binaryId = query.isNull(2) ? -1 : query.value(2).toInt();
             files.push_back({ query.value(0).toString().toUpper(), query.value(1).toInt(), binaryId });

@@ -43,6 +43,9 @@ public:
 
 signals:
     void signalItemFound(Model::SearchResult result);
+    // The run ended on an error before its end, sent just before the thread finishes; never for a stop. caseDamaged:
+    // what ended it was damage in the case (a stored value that cannot be deciphered, a record the engine cannot read).
+    void signalFailed(bool caseDamaged);
     // The percentage done, sent only when it changes.
     void signalOnProgress(int percent);
 
@@ -55,6 +58,7 @@ private:
     struct Queries;
     // A value whose text holds at least one term, with the terms in list order.
     struct ValueMatch;
+    struct BatchMatches;
     // A cell that shows such a value.
     struct CellHit;
 

@@ -1317,6 +1317,14 @@
             <translation>The word list file is larger than %1 MiB. No search was run.</translation>
         </message>
         <message>
+            <source>Controller.Search.CaseDamaged.Title</source>
+            <translation>Search</translation>
+        </message>
+        <message>
+            <source>Controller.Search.CaseDamaged.Text</source>
+            <translation>The search stopped: a value stored in the case cannot be read, so the case is corrupted. The items found until then are listed.</translation>
+        </message>
+        <message>
             <source>Export.Error.NoDataToExport</source>
             <translation>There is no data to export.</translation>
         </message>
@@ -1688,6 +1696,10 @@
         <message>
             <source>Search.Results.Text</source>
             <translation>Search completed.</translation>
+        </message>
+        <message>
+            <source>Search.Error.Text</source>
+            <translation>Search stopped on an error.</translation>
         </message>
         <message>
             <source>Acquisition.Completed.Successful</source>

@@ -259,7 +259,7 @@ std::vector<Connection> ControllerConnections(FakeController& controller, View& 
         LINK(model, &Model::signalGoogleEarthDataModelsChanged, &view, &View::slotLoadKML),
         LINK(model, &Model::signalGraphicViewPageLoaded, &view, &View::slotGraphicViewPageLoaded),
         LINK(&controller.search, &FakeSearchManager::signalFinished, &view, &View::slotSearchFinished),
-        LINK(&controller.search, &FakeSearchManager::signalAborted, &view, &View::slotSearchFinished),
+        LINK(&controller.search, &FakeSearchManager::signalAborted, &view, &View::slotSearchAborted),
         LINK(&controller.search, &FakeSearchManager::signalOnProgress, &view, qOverload<int>(&View::slotOnProgress)),
         LINK(&controller.exporter, &FakeExportManager::signalOnProgressExport, &view, &View::slotOnProgressExport),
         LINK(&controller.exporter, &QThread::finished, &view, &View::slotShowStatus),

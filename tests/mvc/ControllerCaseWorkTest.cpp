@@ -191,7 +191,7 @@ TEST_F(ControllerCaseWorkTest, AWordListThatCannotBeReadIsShownBeforeTheViewsSea
     DeliverTheSearchsReports();
     EXPECT_EQ(Joined(NewCalls()),
         Joined({ QStringLiteral("slotShowMessage Controller.Search.WordListError.Title|Controller.Search.WordListError.Text|2"),
-            QStringLiteral("slotSearchFinished") }));
+            QStringLiteral("slotSearchAborted") }));
 
     // A list past the limit is named as such; nothing of it is read beyond the limit.
     const QString large = folder_.File(QStringLiteral("large-words.txt"));
@@ -203,7 +203,7 @@ TEST_F(ControllerCaseWorkTest, AWordListThatCannotBeReadIsShownBeforeTheViewsSea
     EXPECT_EQ(Joined(NewCalls()),
         Joined(
             { QStringLiteral("slotShowMessage Controller.Search.WordListError.Title|Controller.Search.WordListTooLarge.Text|2"),
-                QStringLiteral("slotSearchFinished") }));
+                QStringLiteral("slotSearchAborted") }));
 
     // A term is searched on the search thread, which ends the view's search once; a stop after its end adds no
     // second end. Only the calls since the start count: the refused lists above ended the view's search too.

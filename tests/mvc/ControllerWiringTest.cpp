@@ -734,7 +734,7 @@ std::vector<Wire> ControllerWiringTest::Wires()
         { "view signalStartSearchWordList -> controller",
             [&] { emit View().signalStartSearchWordList(folder_.File(QStringLiteral("no-words.txt"))); },
             { "slotShowMessage Controller.Search.WordListError.Title|Controller.Search.WordListError.Text|2",
-                "slotSearchFinished" },
+                "slotSearchAborted" },
             {} },
         { "view signalStopSearch -> controller",
             [&] {
@@ -810,7 +810,9 @@ std::vector<Wire> ControllerWiringTest::Wires()
             },
             { "slotSearchItemFound photo|0" }, {} },
         { "search signalFinished", [&] { emit Search().signalFinished(); }, { "slotSearchFinished" }, {} },
-        { "search signalAborted", [&] { emit Search().signalAborted(); }, { "slotSearchFinished" }, {} },
+        { "search signalAborted", [&] { emit Search().signalAborted(); }, { "slotSearchAborted" }, {} },
+        { "search signalCaseDamaged", [&] { emit Search().signalCaseDamaged(); },
+            { "slotShowMessage Controller.Search.CaseDamaged.Title|Controller.Search.CaseDamaged.Text|2" }, {} },
         { "search signalOnProgress", [&] { emit Search().signalOnProgress(33); }, { "slotOnProgress 33" }, {} },
 
         { "view signalOnAbortExport -> export manager",
@@ -841,7 +843,7 @@ std::vector<Wire> ControllerWiringTest::Wires()
 }
 
 // The connections that ConnectSignals makes, one row each above.
-constexpr size_t ConnectionCount = 144;
+constexpr size_t ConnectionCount = 145;
 
 TEST_F(ControllerWiringTest, EveryConnectionReachesItsOwnEnd)
 {

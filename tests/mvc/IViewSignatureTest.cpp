@@ -153,6 +153,7 @@ const Member ViewEnd[] = {
     { false, "slotSelectDeviceCancel()" },
     // Search manager, export manager and case validator.
     { false, "slotSearchFinished()" },
+    { false, "slotSearchAborted()" },
     { false, "slotOnProgress(int)" },
     { true, "signalOnAbortExport()" },
     { false, "slotOnProgressExport(const QString&)" },

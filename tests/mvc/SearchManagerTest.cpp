@@ -157,13 +157,15 @@ TEST_F(SearchManagerTest, AWordListThatCannotBeOpenedStartsNothingUntilTheCaller
     EXPECT_TRUE(found.isEmpty());
     EXPECT_TRUE(progress.isEmpty());
 
-    manager_->ReportFinished();
-    EXPECT_EQ(finished_->count(), 1);
+    manager_->ReportAborted();
+    EXPECT_EQ(finished_->count(), 0);
+    EXPECT_EQ(aborted_->count(), 1);
+    aborted_->clear();
 
-    // No search was left running: the next start is not dropped.
+    // No search was left running: the next start is not dropped, and it runs to its end.
     manager_->SetSearchText(WordList("needle 7\n"));
     EXPECT_EQ(manager_->Start(), SearchManager::StartOutcome::Started);
-    WaitForFinished(2);
+    WaitForFinished(1);
     EXPECT_EQ(terms_, QStringList { "needle 7" });
 }
 

@@ -147,7 +147,7 @@ void FakeController::ConnectView(ModelViewController::IView& view)
     connect(this, &Controller::signalStartingAcquisitionFailed, &view, &View::slotStartingAcquisitionFailed);
 
     connect(&search, &FakeSearchManager::signalFinished, &view, &View::slotSearchFinished);
-    connect(&search, &FakeSearchManager::signalAborted, &view, &View::slotSearchFinished);
+    connect(&search, &FakeSearchManager::signalAborted, &view, &View::slotSearchAborted);
     connect(&search, &FakeSearchManager::signalOnProgress, &view, qOverload<int>(&View::slotOnProgress));
 
     connect(&view, &View::signalOnAbortExport, &exporter, &FakeExportManager::slotOnAbortExport);

@@ -582,6 +582,11 @@ void ScriptedView::slotSearchFinished()
     Record("slotSearchFinished");
 }
 
+void ScriptedView::slotSearchAborted()
+{
+    Record("slotSearchAborted");
+}
+
 void ScriptedView::slotOnProgress(int progress)
 {
     Record("slotOnProgress", progress);

@@ -158,6 +158,7 @@ public slots:
     void slotSelectDeviceCancel() override;
 
     void slotSearchFinished() override;
+    void slotSearchAborted() override;
     void slotOnProgress(int progress) override;
     void slotOnProgressExport(const QString& text) override;
     void slotShowStatus() override;
