@@ -168,8 +168,16 @@ TEST_F(ViewSearchTest, AfterAStopTheLabelReadsAbortedUntilTheEndGivesTheCountSoF
     emit CaseModel().signalSearchItemFound(Hit("x", "Calls", "Xena"), 6);
     QCoreApplication::processEvents();
     EXPECT_EQ(Label(), QStringLiteral("Search aborted."));
-    emit Search().signalAborted();
+    // A stopped search ends as one that ran to its end.
+    emit Search().signalFinished();
     EXPECT_EQ(Label(), QStringLiteral("Search completed. 2 items found."));
+    ExpectRunning(false);
+
+    // One that an error ended says so, with the hits it found until then.
+    StartTextSearch(QStringLiteral("y"));
+    emit CaseModel().signalSearchItemFound(Hit("y", "Calls", "Yara"), 7);
+    emit Search().signalAborted();
+    EXPECT_EQ(Label(), QStringLiteral("Search stopped on an error. 1 items found."));
     ExpectRunning(false);
 }
 
