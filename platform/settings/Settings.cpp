@@ -30,10 +30,14 @@ QVariant Read(const char* key, const QVariant& fallback)
     return QSettings().value(key, fallback);
 }
 
-// The store object writes the change through when it is dropped.
+// The store object writes the change through when it is dropped, and syncs the file to disk, which can take a second
+// on a busy disk. A value the store already holds is not written again: reading a setting writes back what it read.
 void Write(const char* key, const QVariant& value)
 {
-    QSettings().setValue(key, value);
+    QSettings store;
+    if (store.contains(key) && store.value(key) == value)
+        return;
+    store.setValue(key, value);
 }
 
 // Empty: the executable's folder.

@@ -11,6 +11,9 @@
 #include <QStandardPaths>
 
 #include <functional>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -148,6 +151,51 @@ TEST_F(SettingsTest, DialogStatesAndFoldersAreStoredUnchanged)
     EXPECT_EQ(reader.GetSaveDialogState(), state.left(3));
     EXPECT_EQ(reader.GetLastOpenDir(), QString::fromUtf8("/cases/Дело 1"));
     EXPECT_EQ(reader.GetLastSaveDir(), "/exports");
+}
+
+// Every write of the store replaces its file and syncs it to disk, which holds the window on a busy disk: reading a
+// setting, which writes back what it read, or setting the value it holds leaves the file as it is; a change reaches it.
+TEST_F(SettingsTest, TheStoreFileIsWrittenOnlyForAChange)
+{
+    const QByteArray state("\x00\xff\x01state\x00", 10);
+    struct Access {
+        const char* name;
+        std::function<void(Settings&)> same;
+        std::function<void(Settings&)> change;
+    };
+    const std::vector<Access> accesses = {
+        { "the cases folder read", [](Settings& s) { s.GetCasesFolder(); },
+            [](Settings& s) { s.SetCasesFolder("/cases/elsewhere"); } },
+        { "a log switch read", [](Settings& s) { s.GetPluginLogs(); }, [](Settings& s) { s.SetPluginLogs(false); } },
+        { "a switch set as it is", [](Settings& s) { s.SetShowNeedUpdate(s.GetShowNeedUpdate()); },
+            [](Settings& s) { s.SetShowNeedUpdate(!s.GetShowNeedUpdate()); } },
+        { "a folder set as it is", [](Settings& s) { s.SetLastSaveDir("/exports"); },
+            [](Settings& s) { s.SetLastSaveDir("/exports/2"); } },
+        { "a dialog state set as it is", [&state](Settings& s) { s.SetOpenDialogState(state); },
+            [&state](Settings& s) { s.SetOpenDialogState(state.left(4)); } },
+    };
+    Settings settings;
+    settings.GetCasesFolder();
+    settings.GetPluginLogs();
+    settings.SetShowNeedUpdate(true);
+    settings.SetLastSaveDir("/exports");
+    settings.SetOpenDialogState(state);
+    // A write puts a new file in the old one's place, made while the old one still is: its inode tells them apart
+    // whatever the clock's grain (a second write may bring the first inode back).
+    const QByteArray file = QFile::encodeName(QSettings().fileName());
+    const auto inode = [&file]() -> ino_t {
+        struct stat info { };
+        return ::stat(file.constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    for (const Access& access : accesses) {
+        SCOPED_TRACE(access.name);
+        const ino_t before = inode();
+        ASSERT_NE(before, 0u);
+        access.same(settings);
+        EXPECT_EQ(inode(), before) << "the store's file was written again";
+        access.change(settings);
+        EXPECT_NE(inode(), before) << "the change did not reach the store's file";
+    }
 }
 
 TEST_F(SettingsTest, SidebarListsCasesFolderDesktopDocumentsAndDrives)
