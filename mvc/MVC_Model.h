@@ -12,6 +12,7 @@
 #include "mvc/MessageIcon.h"
 #include "pluginmanager/ICaseModel.h"
 #include "pluginmanager/contract/InternalInfo.h"
+#include "widgets/CustomTableModel.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -37,7 +38,6 @@
 #include <optional>
 #include <vector>
 
-class CustomTableModel;
 class IDocumentOpener;
 class QTableWidgetItem;
 class QWidget;
@@ -204,6 +204,9 @@ private:
     // lock that a writer's commit can hold for seconds, nor this thread's first attach holds the window. They are kept
     // for the pick's fill (pickLists_).
     void ReadListsOfSelection(int index);
+    // Before a category's tables are made: reads what making them reads (each grid's count, captions and first row
+    // IDs) on a pool thread while the window takes input, into models kept for the pick's fill (pickModels_).
+    void ReadTablesOfSelection(int index);
     // The category's grids as records without tables, read when the case's change count was readAt.
     void SetGrids(int index, const QVector<QPair<uint32_t, QString>>& named, uint64_t readAt);
     // Whether the category's grids have been read: it holds some, or it held none when the case was as it is now.
@@ -433,6 +436,9 @@ private:
     // The lists read for the pick being filled: they serve its fill even when the case has changed since (a run writes
     // on meanwhile), as read at their count, instead of a read on this thread. Empty outside slotSetSelected.
     CategoryLists pickLists_;
+    // The table models read for the pick being filled, by grid; its tables are made over them. Empty outside
+    // slotSetSelected.
+    std::map<int, std::unique_ptr<CustomTableModel>> pickModels_;
     // The running creation's task, and what finishes it once the task has ended (CreateNewCase).
     QFutureWatcher<CreateOutcome> creation_;
     std::function<void(CreateOutcome)> finishCreation_;

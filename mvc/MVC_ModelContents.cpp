@@ -97,6 +97,7 @@ void MVC_Model::ClearModels()
     filesReadAt_.clear();
     openLists_ = CategoryLists();
     pickLists_ = CategoryLists();
+    pickModels_.clear();
     pictureItems_.clear();
     mapItems_.clear();
     recoveredDataItems_.clear();

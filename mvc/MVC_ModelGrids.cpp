@@ -26,11 +26,17 @@ void MVC_Model::slotSetSelected(int index)
 {
     TRACE_METHOD("ModelViewController::MVC_Model::slotSetSelected");
     selectedFeature_ = index;
-    // The lists read for this pick serve its fill only.
-    const auto dropPickLists = qScopeGuard([this] { pickLists_ = CategoryLists(); });
+    // What was read for this pick serves its fill only.
+    const auto dropPickReads = qScopeGuard([this] {
+        pickLists_ = CategoryLists();
+        pickModels_.clear();
+    });
     try {
         ReadListsOfSelection(index);
-        // The examiner may pick another category while the lists are read: the last pick is shown.
+        // The examiner may pick another category while the case is read: the last pick is shown.
+        if (selectedFeature_ != index)
+            return;
+        ReadTablesOfSelection(index);
         if (selectedFeature_ != index)
             return;
         FillModels(index, false);
@@ -148,8 +154,14 @@ void MVC_Model::MakeTables(int index)
 CustomTableWidget& MVC_Model::GridTable(int index, int member, std::unique_ptr<CustomTableModel> model)
 {
     GridModel& grid = gridGroups_[index][member];
-    if (!grid.table)
+    if (!grid.table) {
+        const auto read = pickModels_.find(grid.gridId);
+        if (!model && read != pickModels_.end()) {
+            model = std::move(read->second);
+            pickModels_.erase(read);
+        }
         grid = GridModel(grid.name, CreateTable(model ? std::move(model) : NewTableModel(grid.gridId)), grid.gridId);
+    }
     return *grid.table;
 }
 
@@ -228,6 +240,53 @@ void MVC_Model::ReadListsOfSelection(int index)
     // Another pick made in the wait has read its own lists.
     if (unread && selectedFeature_ == index)
         pickLists_ = std::move(lists);
+}
+
+void MVC_Model::ReadTablesOfSelection(int index)
+{
+    if (index < 0 || index >= contentFeatures_.size() || !HasGrids(contentFeatures_.at(index)) || !database_
+        || !database_->IsOpen())
+        return;
+    // The lists, as the pick read them, without tables yet.
+    FillGrids(index, true);
+    struct TableRead {
+        int gridId;
+        std::unique_ptr<CustomTableModel> model;
+        std::unique_ptr<CustomTableModel::PendingReads> reads;
+        bool read = false;
+    };
+    std::vector<TableRead> tables;
+    for (const GridModel& grid : gridGroups_.at(index)) {
+        if (grid.empty || grid.table)
+            continue;
+        std::unique_ptr<CustomTableModel> model = NewTableModel(grid.gridId);
+        std::unique_ptr<CustomTableModel::PendingReads> reads = model->ReadsLackingFor(0, CustomTableModel::RowIdPageRows);
+        if (reads)
+            tables.push_back({ grid.gridId, std::move(model), std::move(reads) });
+    }
+    if (tables.empty())
+        return;
+    RunCaseTask<void>(
+        [&tables] {
+            for (TableRead& table : tables) {
+                // A table that cannot be read here is made as before, and its own reads show and log the failure.
+                try {
+                    table.reads->Read();
+                    table.read = true;
+                } catch (const std::exception& error) {
+                    Tracer::PrintError("The first reads of grid %d failed: %s", table.gridId, error.what());
+                }
+            }
+        },
+        QEventLoop::AllEvents);
+    if (selectedFeature_ != index)
+        return;
+    for (TableRead& table : tables) {
+        if (!table.read)
+            continue;
+        table.model->Keep(*table.reads);
+        pickModels_[table.gridId] = std::move(table.model);
+    }
 }
 
 bool MVC_Model::FindShownGrid(int gridId, int* index, int* member) const

@@ -239,11 +239,13 @@ TEST_P(ControllerRunInputTest, KeysReachTheWindowWhileRequestsThatWouldHarmTheCa
 INSTANTIATE_TEST_SUITE_P(
     RunWaits, ControllerRunInputTest, testing::Values(RunWait::Creation, RunWait::Summary, RunWait::Seal), WaitName);
 
-// A category picked after a run, with what its pick reads and what tells the view it came.
+// A category picked after a run, with what tells the view it came, and whether a quiet fill (a search's, a plug-in's
+// read) read its grids before, which leaves their tables to the pick.
 struct FirstPick {
     const char* name;
     int feature;
     const char* shownCall;
+    bool quietFillBefore;
 };
 
 void PrintTo(const FirstPick& pick, std::ostream* out)
@@ -253,16 +255,18 @@ void PrintTo(const FirstPick& pick, std::ostream* out)
 
 class FirstTableInputTest : public RunFixture, public testing::WithParamInterface<FirstPick> { };
 
-// The first pick of a category after a run reads its lists (the grids, the stored files), which waits for the case's
-// lock (a writer's commit holds it for seconds), and attaches the GUI thread to the case, which reads the whole
-// database afresh when nothing else holds it: both on a pool thread while the window takes input. A thread of the test
-// holds the lock from the pick on.
+// The first pick of a category after a run reads its lists (the grids, the stored files) and what its tables first
+// show (their counts, captions and first row IDs), which waits for the case's lock (a writer's commit holds it for
+// seconds), and attaches the GUI thread to the case, which reads the whole database afresh when nothing else holds it:
+// all on a pool thread while the window takes input. A thread of the test holds the lock from the pick on.
 TEST_P(FirstTableInputTest, KeysReachTheWindowWhileTheFirstPickAfterARunWaitsForTheCase)
 {
     StartRun();
     ASSERT_TRUE(RunEnded());
     const int index = Model().GetContentFeatures().indexOf(GetParam().feature);
     ASSERT_GE(index, 0);
+    if (GetParam().quietFillBefore)
+        Model().FillModels(index, true);
     InputInTheWait input(Requests("A case operation is running; slotStartAcquisitionAllData is refused."));
     ASSERT_TRUE(input.KeysFlow(RunWaitMs));
     HoldTheCase(input);
@@ -278,8 +282,9 @@ TEST_P(FirstTableInputTest, KeysReachTheWindowWhileTheFirstPickAfterARunWaitsFor
 }
 
 INSTANTIATE_TEST_SUITE_P(Categories, FirstTableInputTest,
-    testing::Values(FirstPick { "Contacts", PluginManager::FeatureTypeContacts, "slotGridModelsChanged" },
-        FirstPick { "Pictures", PluginManager::FeatureTypePictures, "slotGraphicsModelsBeginChanging 3" }),
+    testing::Values(FirstPick { "Contacts", PluginManager::FeatureTypeContacts, "slotGridModelsChanged", false },
+        FirstPick { "ContactsReadByAQuietFill", PluginManager::FeatureTypeContacts, "slotGridModelsChanged", true },
+        FirstPick { "Pictures", PluginManager::FeatureTypePictures, "slotGraphicsModelsBeginChanging 3", false }),
     [](const testing::TestParamInfo<FirstPick>& info) { return std::string(info.param.name); });
 
 } // namespace
