@@ -42,7 +42,6 @@
 
 namespace {
 
-using ModelViewController::CaseFileSystem;
 using ModelViewController::MVC_Controller;
 
 constexpr int WaitMs = 60000;
@@ -423,36 +422,25 @@ TEST_F(ControllerCloseTest, ACloseDuringACopyEndsItAndIsAskedAgainOnceAfterIt)
         SCOPED_TRACE(row.name);
         Open(NewCase(QStringLiteral("source-%1.kr").arg(++number), true));
         // The worker holds until the close has come, while the controller waits on it with events going.
-        std::atomic_bool copying { false };
-        std::atomic_bool closeCame { false };
-        std::atomic_bool copied { false };
-        std::atomic_int copyResult { Platform::CopySucceeded };
-        MVC_Controller::SetCaseFileSystem({ {},
-            [&](const QString& from, const QString& to, Platform::CopyProgressRoutine progress, void* data) {
-                copying = true;
-                SleepUntil([&closeCame] { return closeCame.load(); }, WaitMs);
-                copyResult = CaseFileSystem().CopyFile(from, to, progress, data);
-                copied = true;
-                return copyResult.load();
-            },
-            {} });
+        CopyHeldUntilClose copy(WaitMs);
         QStringList closes;
         window_->ForwardCloseEvents([&](QCloseEvent* event) {
             controller->CloseEvent(event);
-            closes.append(QStringLiteral("%1 %2").arg(event->isAccepted() ? "accepted" : "ignored", copied ? "after" : "during"));
+            closes.append(
+                QStringLiteral("%1 %2").arg(event->isAccepted() ? "accepted" : "ignored", copy.copied ? "after" : "during"));
         });
         QStringList closeSignals;
         QObject rowConnections;
         QObject::connect(controller, &MVC_Controller::signalOnClose, &rowConnections, [&] {
-            closeSignals.append(copied ? QStringLiteral("after") : QStringLiteral("during"));
+            closeSignals.append(copy.copied ? QStringLiteral("after") : QStringLiteral("during"));
             window_->close();
         });
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [&] {
-            if (!copying || closeCame)
+            if (!copy.copying || copy.closeCame)
                 return;
             row.close(*controller, *window_);
-            closeCame = true;
+            copy.closeCame = true;
         });
         closer.start(5);
 
@@ -467,7 +455,7 @@ TEST_F(ControllerCloseTest, ACloseDuringACopyEndsItAndIsAskedAgainOnceAfterIt)
         EXPECT_EQ(Joined(closes), Joined(QStringList({ QStringLiteral("ignored during"), QStringLiteral("accepted after") })));
         EXPECT_EQ(Joined(closeSignals), Joined(row.closeSignals));
         EXPECT_EQ(OpenPath(), QString());
-        EXPECT_NE(copyResult, Platform::CopySucceeded) << "the copy ran to its end";
+        EXPECT_NE(copy.result, Platform::CopySucceeded) << "the copy ran to its end";
         EXPECT_FALSE(QFile::exists(target));
         window_->ForwardCloseEvents({});
     }

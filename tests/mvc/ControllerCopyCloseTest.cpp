@@ -8,7 +8,6 @@
 #include "model/CaseFileCheck.h"
 #include "tests/mvc/support/ControllerCaseFixture.h"
 #include "tests/support/FileBytes.h"
-#include "tests/support/SleepUntil.h"
 #include "widgets/WaitDialogWidget.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +30,6 @@
 
 namespace {
 
-using ModelViewController::CaseFileSystem;
 using ModelViewController::MVC_Controller;
 
 constexpr int WaitMs = 60000;
@@ -110,25 +108,14 @@ TEST_P(ControllerCopyCloseTest, TheCloseDuringACopyEndsItAndClosesTheWindowWithT
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
 
     // The copy holds until the close has reached the controller, then copies with the program's own progress.
-    std::atomic_bool copying { false };
-    std::atomic_bool closeCame { false };
-    std::atomic_bool copied { false };
-    std::atomic_int copyResult { Platform::CopySucceeded };
-    MVC_Controller::SetCaseFileSystem({ {},
-        [&](const QString& from, const QString& to, Platform::CopyProgressRoutine progress, void* data) {
-            copying = true;
-            SleepUntil([&closeCame] { return closeCame.load(); }, CloseDeadlineMs);
-            copyResult = CaseFileSystem().CopyFile(from, to, progress, data);
-            copied = true;
-            return copyResult.load();
-        },
-        {} });
+    CopyHeldUntilClose copy(CloseDeadlineMs);
     MVC_Controller* controller = controller_.get();
     QStringList closes;
     window_->ForwardCloseEvents([&](QCloseEvent* event) {
         controller->CloseEvent(event);
-        closes.append(QStringLiteral("%1 %2").arg(event->isAccepted() ? "accepted" : "ignored", copied ? "after" : "during"));
-        closeCame = true;
+        closes.append(
+            QStringLiteral("%1 %2").arg(event->isAccepted() ? "accepted" : "ignored", copy.copied ? "after" : "during"));
+        copy.closeCame = true;
     });
     // The close asked again goes to the window, as in the program.
     QObject context;
@@ -137,7 +124,7 @@ TEST_P(ControllerCopyCloseTest, TheCloseDuringACopyEndsItAndClosesTheWindowWithT
     QTimer sender;
     QObject::connect(&sender, &QTimer::timeout, [&] {
         QWidget* dialog = CopyWaitDialog();
-        if (!copying || !dialog || std::exchange(sent, true))
+        if (!copy.copying || !dialog || std::exchange(sent, true))
             return;
         switch (GetParam()) {
         case CloseAsked::WindowManagersCloseOfTheWindow:
@@ -161,7 +148,7 @@ TEST_P(ControllerCopyCloseTest, TheCloseDuringACopyEndsItAndClosesTheWindowWithT
         << Joined(closes);
     EXPECT_EQ(Joined(closes), Joined({ "ignored during", "accepted after" }));
     EXPECT_FALSE(window_->isVisible());
-    EXPECT_NE(copyResult, Platform::CopySucceeded) << "the copy ran to its end";
+    EXPECT_NE(copy.result, Platform::CopySucceeded) << "the copy ran to its end";
     EXPECT_FALSE(QFile::exists(target));
     // The case where it was, its file the same, closed and at rest.
     EXPECT_EQ(OpenPath().toStdString(), "");

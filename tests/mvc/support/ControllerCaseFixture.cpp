@@ -6,6 +6,7 @@
 #include "mvc/MVC_Model.h"
 #include "platform/settings/Settings.h"
 #include "tests/support/EmptyCase.h"
+#include "tests/support/SleepUntil.h"
 #include "widgets/DialogsManager.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,25 @@ HeldValidation::~HeldValidation()
 {
     QObject::disconnect(connection_);
     Release();
+}
+
+CopyHeldUntilClose::CopyHeldUntilClose(int deadlineMs)
+    : result(Platform::CopySucceeded)
+{
+    ModelViewController::MVC_Controller::SetCaseFileSystem({ {},
+        [this, deadlineMs](const QString& from, const QString& to, Platform::CopyProgressRoutine progress, void* data) {
+            copying = true;
+            SleepUntil([this] { return closeCame.load(); }, deadlineMs);
+            result = ModelViewController::CaseFileSystem().CopyFile(from, to, progress, data);
+            copied = true;
+            return result.load();
+        },
+        {} });
+}
+
+CopyHeldUntilClose::~CopyHeldUntilClose()
+{
+    ModelViewController::MVC_Controller::SetCaseFileSystem({});
 }
 
 bool HeldValidation::WaitUntilHeld()

@@ -40,6 +40,21 @@ private:
     QMetaObject::Connection connection_;
 };
 
+// The controller's case copies (a Save As's, a close's save) hold at their start, on the copy's thread, until the test
+// says the close came (at the latest after the deadline), then copy as the program does; installed while it lives.
+class CopyHeldUntilClose {
+public:
+    explicit CopyHeldUntilClose(int deadlineMs);
+    ~CopyHeldUntilClose();
+    CopyHeldUntilClose(const CopyHeldUntilClose&) = delete;
+    CopyHeldUntilClose& operator=(const CopyHeldUntilClose&) = delete;
+
+    std::atomic_bool copying { false };
+    std::atomic_bool closeCame { false };
+    std::atomic_bool copied { false };
+    std::atomic_int result { 0 };
+};
+
 // The controller over real cases copied from the empty case, its boxes showing their keys, a dialogs manager of
 // the view's and a cases folder of the test's own.
 class ControllerCaseFixture : public ControllerFixture {
