@@ -25,12 +25,8 @@ namespace {
     constexpr int64_t InitialRotationLimit = 2147483647;
     constexpr int64_t DefaultRotationLimit = 26214400;
 
-    // A writer takes its own reference to the log (CurrentLog) and writes through it, so a log that Uninitialize
-    // closes and lets go meanwhile lives until its last writer is done: it is closed under its own lock, so a line
-    // begun before the close is written whole, and one begun after it writes nothing. The slot itself changes
-    // only under ProcessLock, with atomic stores; the part names are read and written under ProcessLock alone.
     struct LogSlot {
-        std::shared_ptr<Log> log;
+        std::unique_ptr<Log> log;
         std::string firstPart;
         std::string secondPart;
     };
@@ -110,17 +106,12 @@ namespace {
         return lease.Get();
     }
 
-    std::shared_ptr<Log> CurrentLog(const LogSlot& slot)
-    {
-        return std::atomic_load(&slot.log);
-    }
-
     void RotateIfNeeded(LogSlot& slot);
 
     void VPrint(const char* format, va_list arguments)
     {
         try {
-            const std::shared_ptr<Log> log = CurrentLog(State().text);
+            Log* log = State().text.log.get();
             if (!log || !format)
                 return;
             char* message = MessageBuffer();
@@ -182,18 +173,8 @@ namespace {
         slot.secondPart = base + "_part2" + extension;
         RemoveIfExists(slot.firstPart);
         RemoveIfExists(slot.secondPart);
-        auto log = std::make_shared<Log>(key);
-        log->Open(base + extension);
-        std::atomic_store(&slot.log, std::move(log));
-    }
-
-    // Returns whether the slot held a log. The log is closed here even while writers still hold it.
-    bool CloseSlot(LogSlot& slot)
-    {
-        const std::shared_ptr<Log> log = std::atomic_exchange(&slot.log, std::shared_ptr<Log>());
-        if (log)
-            log->Close();
-        return log != nullptr;
+        slot.log = std::make_unique<Log>(key);
+        slot.log->Open(base + extension);
     }
 
     // Checked after every write, so that a log of lines alone is bounded as well. The log's lock is held across the
@@ -203,7 +184,7 @@ namespace {
         if (!State().rotationEnabled.load())
             return;
         Platform::AutoCriticalSection guard(ProcessLock());
-        const std::shared_ptr<Log> log = CurrentLog(slot);
+        Log* log = slot.log.get();
         if (!log)
             return;
         Platform::AutoCriticalSection logGuard(log->Lock());
@@ -225,21 +206,18 @@ namespace {
     void DumpExchange(const char* label, const uint8_t* bytes, size_t length)
     {
         LogSlot& slot = State().dump;
-        if (!label || !bytes || length == 0)
+        if (!slot.log || !label || !bytes || length == 0)
             return;
         try {
-            const std::shared_ptr<Log> log = CurrentLog(slot);
-            if (!log)
-                return;
-            const std::string elapsed = log->GetElapsedTime();
-            const std::string stamp = log->GetTimeStamp();
+            const std::string elapsed = slot.log->GetElapsedTime();
+            const std::string stamp = slot.log->GetTimeStamp();
             {
-                Platform::AutoCriticalSection guard(log->Lock());
-                log->Printf("%s: %s (+%s seconds)\n\n", label, stamp.c_str(), elapsed.c_str());
-                log->HexDump(1, bytes, length);
-                log->Printf("\n");
+                Platform::AutoCriticalSection guard(slot.log->Lock());
+                slot.log->Printf("%s: %s (+%s seconds)\n\n", label, stamp.c_str(), elapsed.c_str());
+                slot.log->HexDump(1, bytes, length);
+                slot.log->Printf("\n");
             }
-            log->Flush();
+            slot.log->Flush();
             RotateIfNeeded(slot);
         } catch (...) {
         }
@@ -282,10 +260,15 @@ void Uninitialize(int flags)
     WriteFooter();
     Platform::AutoCriticalSection guard(ProcessLock());
     TracerState& state = State();
-    if (flags & DumpLog)
-        CloseSlot(state.dump);
-    if ((flags & TextLog) && CloseSlot(state.text))
+    if ((flags & DumpLog) && state.dump.log) {
+        state.dump.log->Close();
+        state.dump.log.reset();
+    }
+    if ((flags & TextLog) && state.text.log) {
+        state.text.log->Close();
+        state.text.log.reset();
         state.headerWritten = false;
+    }
 }
 
 void SetLevel(int level)
@@ -372,20 +355,17 @@ VKR_DEFINE_FIXED_LEVEL_SYNC(5)
 void DumpBlock(int indent, const uint8_t* bytes, size_t length)
 {
     LogSlot& slot = State().text;
-    if (!bytes || length == 0)
+    if (!slot.log || !bytes || length == 0)
         return;
     try {
-        const std::shared_ptr<Log> log = CurrentLog(slot);
-        if (!log)
-            return;
         {
-            Platform::AutoCriticalSection guard(log->Lock());
-            const std::string head = log->GetElapsedTime() + std::string(indent > 0 ? static_cast<size_t>(indent) : 0, ' ')
+            Platform::AutoCriticalSection guard(slot.log->Lock());
+            const std::string head = slot.log->GetElapsedTime() + std::string(indent > 0 ? static_cast<size_t>(indent) : 0, ' ')
                 + "DUMP[" + std::to_string(length) + "]\n";
-            log->Printf("%s", head.c_str());
-            log->HexDump(indent + GetIndentation() + 9, bytes, length);
+            slot.log->Printf("%s", head.c_str());
+            slot.log->HexDump(indent + GetIndentation() + 9, bytes, length);
         }
-        log->Flush();
+        slot.log->Flush();
         RotateIfNeeded(slot);
     } catch (...) {
     }
