@@ -361,9 +361,9 @@ class QueuedRequestTest : public CaseModelGridsTest, public testing::WithParamIn
 
 // A worker's request to fill every model, queued on this thread before a selection as a blocking queued request is,
 // is never answered inside the selection's fill, whose lock it would take again (the fill shows its wait dialog all
-// along). The thread's first use of the case attaches it in a wait that serves events: the request is answered there,
-// before the fill, and fills quietly; once the thread is attached, the selection has no wait, and the request is
-// answered after the fill and finds its tables.
+// along). The selection reads the case in waits that serve events before its fill: the thread's first use of the case
+// attaches it in one, and the tables' first reads come in another, attached or not. The request is answered there,
+// before the tables, and fills quietly, making none.
 TEST_P(QueuedRequestTest, RequestQueuedBeforeASelectionIsAnsweredOutsideItsFill)
 {
     const bool attached = GetParam();
@@ -402,16 +402,11 @@ TEST_P(QueuedRequestTest, RequestQueuedBeforeASelectionIsAnsweredOutsideItsFill)
     worker.join();
 
     EXPECT_FALSE(ranInsideFill);
-    EXPECT_EQ(ranBeforeTheTables, !attached);
+    EXPECT_TRUE(ranBeforeTheTables);
     ASSERT_EQ(sent_.size(), 1u);
     ASSERT_EQ(sent_[0].size(), 2);
     ASSERT_TRUE(sent_[0][0].table);
-    if (attached)
-        // The request found the tables of the fill and built none of its own.
-        EXPECT_EQ(seenByRequest, sent_[0][0].table);
-    else
-        // The quiet fill made no table.
-        EXPECT_FALSE(seenByRequest);
+    EXPECT_FALSE(seenByRequest);
 }
 
 INSTANTIATE_TEST_SUITE_P(Attach, QueuedRequestTest, testing::Bool(),
