@@ -6,13 +6,13 @@
 #include "platform/text/Utf16.h"
 #include "platform/tracing/Log.h"
 #include "platform/utils/ModuleFolder.h"
+#include "platform/utils/NeverDestroyed.h"
 #include "platform/win/Time.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -21,7 +21,6 @@ namespace Tracer {
 
 namespace {
 
-    constexpr size_t MessageBufferSize = 65536;
     constexpr int64_t InitialRotationLimit = 2147483647;
     constexpr int64_t DefaultRotationLimit = 26214400;
 
@@ -46,64 +45,14 @@ namespace {
     // flushed at once, so nothing is lost by leaving the files to the system.
     Platform::CriticalSection& ProcessLock()
     {
-        static auto* lock = new Platform::CriticalSection;
-        return *lock;
+        static Platform::NeverDestroyed<Platform::CriticalSection> lock;
+        return lock.Get();
     }
 
     TracerState& State()
     {
-        static auto* state = new TracerState;
-        return *state;
-    }
-
-    // Each thread formats into its own buffer, so concurrent lines never share one.
-    // A thread's buffer goes back to a process-wide pool when the thread ends, so buffers are reused and
-    // stay reachable from a global (threads still alive at exit are no leak).
-    class MessageBufferLease {
-    public:
-        MessageBufferLease()
-        {
-            std::lock_guard<std::mutex> lock(PoolMutex());
-            auto& pool = Pool();
-            if (pool.empty()) {
-                buffer_ = new char[MessageBufferSize]();
-                Owned().push_back(buffer_);
-            } else {
-                buffer_ = pool.back();
-                pool.pop_back();
-            }
-        }
-        ~MessageBufferLease()
-        {
-            std::lock_guard<std::mutex> lock(PoolMutex());
-            Pool().push_back(buffer_);
-        }
-        char* Get() const { return buffer_; }
-
-    private:
-        static std::mutex& PoolMutex()
-        {
-            static auto* mutex = new std::mutex;
-            return *mutex;
-        }
-        static std::vector<char*>& Pool()
-        {
-            static auto* pool = new std::vector<char*>;
-            return *pool;
-        }
-        static std::vector<char*>& Owned()
-        {
-            static auto* owned = new std::vector<char*>;
-            return *owned;
-        }
-
-        char* buffer_;
-    };
-
-    char* MessageBuffer()
-    {
-        thread_local MessageBufferLease lease;
-        return lease.Get();
+        static Platform::NeverDestroyed<TracerState> state;
+        return state.Get();
     }
 
     void RotateIfNeeded(LogSlot& slot);
@@ -114,9 +63,10 @@ namespace {
             Log* log = State().text.log.get();
             if (!log || !format)
                 return;
-            char* message = MessageBuffer();
-            vsnprintf(message, MessageBufferSize, format, arguments);
-            message[MessageBufferSize - 1] = '\0';
+            // On the caller's stack, as long as the log lets a line be: concurrent lines never share a buffer, and
+            // a plug-in's copy of this library keeps none that its unloading would strand.
+            char message[MaxPieceLength + 1];
+            vsnprintf(message, sizeof message, format, arguments);
             log->WriteLine(State().indentation.load(), message);
             RotateIfNeeded(State().text);
         } catch (...) {
@@ -175,6 +125,15 @@ namespace {
         RemoveIfExists(slot.secondPart);
         slot.log = std::make_unique<Log>(key);
         slot.log->Open(base + extension);
+    }
+
+    // A closed slot keeps nothing, not even its parts' names, so a plug-in's copy holds no block when the plug-in is
+    // unloaded. Swapped out rather than assigned: a string assigned an empty one keeps its buffer.
+    void CloseSlot(LogSlot& slot)
+    {
+        slot.log->Close();
+        LogSlot closed;
+        std::swap(slot, closed);
     }
 
     // Checked after every write, so that a log of lines alone is bounded as well. The log's lock is held across the
@@ -260,13 +219,10 @@ void Uninitialize(int flags)
     WriteFooter();
     Platform::AutoCriticalSection guard(ProcessLock());
     TracerState& state = State();
-    if ((flags & DumpLog) && state.dump.log) {
-        state.dump.log->Close();
-        state.dump.log.reset();
-    }
+    if ((flags & DumpLog) && state.dump.log)
+        CloseSlot(state.dump);
     if ((flags & TextLog) && state.text.log) {
-        state.text.log->Close();
-        state.text.log.reset();
+        CloseSlot(state.text);
         state.headerWritten = false;
     }
 }

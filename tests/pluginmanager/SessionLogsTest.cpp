@@ -8,16 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
 
-using RunLoggingSessionFunction = void (*)(const char*, int32_t, int32_t, const char*);
+using RunLoggingSessionFunction = void (*)(const char*, int32_t, int32_t, const char*, int32_t);
 
 // The plug-in's log files of one test, removed with it.
 class PluginLogFiles {
@@ -53,20 +57,42 @@ bool Holds(const std::vector<std::string>& lines, const std::string& line)
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// Loaded for each test and unloaded after it, as the loader does with a plug-in.
 class SessionLogsTest : public ::testing::Test {
 protected:
-    // The module stays loaded, as a plug-in does while the program runs: its tracer keeps its state in
-    // objects that are never destroyed, which unloading would leave unreachable.
     void SetUp() override
     {
-        static void* module = dlopen(LOGGING_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(module, nullptr) << dlerror();
-        run_ = reinterpret_cast<RunLoggingSessionFunction>(dlsym(module, "RunLoggingSession"));
+        module_ = dlopen(LOGGING_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(module_, nullptr) << dlerror();
+        run_ = reinterpret_cast<RunLoggingSessionFunction>(dlsym(module_, "RunLoggingSession"));
         ASSERT_NE(run_, nullptr);
     }
+    void TearDown() override { Unload(); }
 
+    void Unload()
+    {
+        if (module_)
+            dlclose(module_);
+        module_ = nullptr;
+    }
+
+    void* module_ = nullptr;
     RunLoggingSessionFunction run_ = nullptr;
 };
+
+struct UnloadedRun {
+    const char* name;
+    int32_t pluginLogs;
+    int32_t serialLogs;
+    int32_t threads;
+};
+
+void PrintTo(const UnloadedRun& run, std::ostream* out)
+{
+    *out << run.name;
+}
+
+class UnloadedSessionLogsTest : public SessionLogsTest, public ::testing::WithParamInterface<UnloadedRun> { };
 
 } // namespace
 
@@ -75,7 +101,7 @@ TEST_F(SessionLogsTest, PluginLogsGetAHeaderAndLeaveTheProgramsLogAlone)
     TestLog programLog("session-logs-program");
     PluginLogFiles pluginLog("session-logs-plugin");
     Tracer::PrintLevel1("program before");
-    run_(pluginLog.Name().c_str(), 1, 0, "plug-in line");
+    run_(pluginLog.Name().c_str(), 1, 0, "plug-in line", 0);
     Tracer::PrintLevel1("program after");
 
     EXPECT_EQ(programLog.Count("program before"), 1u);
@@ -96,7 +122,28 @@ TEST_F(SessionLogsTest, PluginLogsGetAHeaderAndLeaveTheProgramsLogAlone)
 TEST_F(SessionLogsTest, SerialLogsAloneOpenOnlyTheDumpLog)
 {
     PluginLogFiles pluginLog("session-logs-serial");
-    run_(pluginLog.Name().c_str(), 0, 1, "plug-in line");
+    run_(pluginLog.Name().c_str(), 0, 1, "plug-in line", 0);
     EXPECT_TRUE(std::filesystem::exists(pluginLog.DumpPath()));
     EXPECT_FALSE(std::filesystem::exists(pluginLog.TextPath()));
 }
+
+// What a plug-in's copy of the tracing library kept lives in the plug-in's own storage or was freed with its logs:
+// once the plug-in is unloaded, no block of it is left that nothing points to.
+TEST_P(UnloadedSessionLogsTest, LeavesNothingBehind)
+{
+    const UnloadedRun& run = GetParam();
+    PluginLogFiles pluginLog(std::string("session-logs-unloaded-") + run.name);
+    run_(pluginLog.Name().c_str(), run.pluginLogs, run.serialLogs, "plug-in line", run.threads);
+    Unload();
+    ASSERT_EQ(dlopen(LOGGING_PLUGIN_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the module stayed loaded";
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#else
+    GTEST_SKIP() << "only a build with the leak checker can look for blocks left behind";
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, UnloadedSessionLogsTest,
+    ::testing::Values(UnloadedRun { "NoLogs", 0, 0, 0 }, UnloadedRun { "TextLog", 1, 0, 0 }, UnloadedRun { "BothLogs", 1, 1, 0 },
+        UnloadedRun { "TextLogFromThreads", 1, 0, 3 }),
+    [](const ::testing::TestParamInfo<UnloadedRun>& info) { return std::string(info.param.name); });
