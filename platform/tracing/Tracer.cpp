@@ -24,8 +24,12 @@ namespace {
     constexpr int64_t InitialRotationLimit = 2147483647;
     constexpr int64_t DefaultRotationLimit = 26214400;
 
+    // A writer takes its own reference to the log (CurrentLog) and writes through it, so a log that Uninitialize
+    // closes and lets go meanwhile lives until its last writer is done: it is closed under its own lock, so a line
+    // begun before the close is written whole, and one begun after it writes nothing. The slot itself changes
+    // only under ProcessLock, with atomic stores; the part names are read and written under ProcessLock alone.
     struct LogSlot {
-        std::unique_ptr<Log> log;
+        std::shared_ptr<Log> log;
         std::string firstPart;
         std::string secondPart;
     };
@@ -55,12 +59,17 @@ namespace {
         return state.Get();
     }
 
+    std::shared_ptr<Log> CurrentLog(const LogSlot& slot)
+    {
+        return std::atomic_load(&slot.log);
+    }
+
     void RotateIfNeeded(LogSlot& slot);
 
     void VPrint(const char* format, va_list arguments)
     {
         try {
-            Log* log = State().text.log.get();
+            const std::shared_ptr<Log> log = CurrentLog(State().text);
             if (!log || !format)
                 return;
             // On the caller's stack, as long as the log lets a line be: concurrent lines never share a buffer, and
@@ -123,17 +132,22 @@ namespace {
         slot.secondPart = base + "_part2" + extension;
         RemoveIfExists(slot.firstPart);
         RemoveIfExists(slot.secondPart);
-        slot.log = std::make_unique<Log>(key);
-        slot.log->Open(base + extension);
+        auto log = std::make_shared<Log>(key);
+        log->Open(base + extension);
+        std::atomic_store(&slot.log, std::move(log));
     }
 
-    // A closed slot keeps nothing, not even its parts' names, so a plug-in's copy holds no block when the plug-in is
-    // unloaded. Swapped out rather than assigned: a string assigned an empty one keeps its buffer.
-    void CloseSlot(LogSlot& slot)
+    // Returns whether the slot held a log. The log is closed here even while writers still hold it. The slot then
+    // keeps nothing, not even its parts' names, so a plug-in's copy holds no block when the plug-in is unloaded
+    // (swapped out: a string assigned an empty one keeps its buffer).
+    bool CloseSlot(LogSlot& slot)
     {
-        slot.log->Close();
-        LogSlot closed;
-        std::swap(slot, closed);
+        const std::shared_ptr<Log> log = std::atomic_exchange(&slot.log, std::shared_ptr<Log>());
+        std::string().swap(slot.firstPart);
+        std::string().swap(slot.secondPart);
+        if (log)
+            log->Close();
+        return log != nullptr;
     }
 
     // Checked after every write, so that a log of lines alone is bounded as well. The log's lock is held across the
@@ -143,7 +157,7 @@ namespace {
         if (!State().rotationEnabled.load())
             return;
         Platform::AutoCriticalSection guard(ProcessLock());
-        Log* log = slot.log.get();
+        const std::shared_ptr<Log> log = CurrentLog(slot);
         if (!log)
             return;
         Platform::AutoCriticalSection logGuard(log->Lock());
@@ -165,18 +179,21 @@ namespace {
     void DumpExchange(const char* label, const uint8_t* bytes, size_t length)
     {
         LogSlot& slot = State().dump;
-        if (!slot.log || !label || !bytes || length == 0)
+        if (!label || !bytes || length == 0)
             return;
         try {
-            const std::string elapsed = slot.log->GetElapsedTime();
-            const std::string stamp = slot.log->GetTimeStamp();
+            const std::shared_ptr<Log> log = CurrentLog(slot);
+            if (!log)
+                return;
+            const std::string elapsed = log->GetElapsedTime();
+            const std::string stamp = log->GetTimeStamp();
             {
-                Platform::AutoCriticalSection guard(slot.log->Lock());
-                slot.log->Printf("%s: %s (+%s seconds)\n\n", label, stamp.c_str(), elapsed.c_str());
-                slot.log->HexDump(1, bytes, length);
-                slot.log->Printf("\n");
+                Platform::AutoCriticalSection guard(log->Lock());
+                log->Printf("%s: %s (+%s seconds)\n\n", label, stamp.c_str(), elapsed.c_str());
+                log->HexDump(1, bytes, length);
+                log->Printf("\n");
             }
-            slot.log->Flush();
+            log->Flush();
             RotateIfNeeded(slot);
         } catch (...) {
         }
@@ -219,12 +236,10 @@ void Uninitialize(int flags)
     WriteFooter();
     Platform::AutoCriticalSection guard(ProcessLock());
     TracerState& state = State();
-    if ((flags & DumpLog) && state.dump.log)
+    if (flags & DumpLog)
         CloseSlot(state.dump);
-    if ((flags & TextLog) && state.text.log) {
-        CloseSlot(state.text);
+    if ((flags & TextLog) && CloseSlot(state.text))
         state.headerWritten = false;
-    }
 }
 
 void SetLevel(int level)
@@ -311,17 +326,20 @@ VKR_DEFINE_FIXED_LEVEL_SYNC(5)
 void DumpBlock(int indent, const uint8_t* bytes, size_t length)
 {
     LogSlot& slot = State().text;
-    if (!slot.log || !bytes || length == 0)
+    if (!bytes || length == 0)
         return;
     try {
+        const std::shared_ptr<Log> log = CurrentLog(slot);
+        if (!log)
+            return;
         {
-            Platform::AutoCriticalSection guard(slot.log->Lock());
-            const std::string head = slot.log->GetElapsedTime() + std::string(indent > 0 ? static_cast<size_t>(indent) : 0, ' ')
+            Platform::AutoCriticalSection guard(log->Lock());
+            const std::string head = log->GetElapsedTime() + std::string(indent > 0 ? static_cast<size_t>(indent) : 0, ' ')
                 + "DUMP[" + std::to_string(length) + "]\n";
-            slot.log->Printf("%s", head.c_str());
-            slot.log->HexDump(indent + GetIndentation() + 9, bytes, length);
+            log->Printf("%s", head.c_str());
+            log->HexDump(indent + GetIndentation() + 9, bytes, length);
         }
-        slot.log->Flush();
+        log->Flush();
         RotateIfNeeded(slot);
     } catch (...) {
     }

@@ -1,14 +1,16 @@
 #include "tests/support/LogReader.h"
 
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 
 std::string ReadDescrambledLog(const std::string& path, const Tracer::ScramblerKey& key)
 {
+    // Read whole at once: a character at a time is slow in the sanitized build, and tests read big logs.
     std::ifstream file(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    std::string bytes = contents.str();
     Tracer::Cryptor cryptor(key);
     auto* data = reinterpret_cast<uint8_t*>(bytes.data());
     cryptor.Crypt(data, data, bytes.size());
